@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with the CI preset (sanitizers on) and
-# runs the whole test suite; extra arguments go to ctest. Ends with the
+# Installs what is missing, builds with the CI preset (sanitizers on), checks
+# that units and headers compile without the precompiled headers, and runs
+# the whole test suite; extra arguments go to ctest. Ends with the
 # compiler cache's hit rate and the slowest units of the build, also when the
-# build or a test fails, and exits with the build's or ctest's status.
+# build or a test fails, and exits with the build's, ctest's or the include
+# check's status.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd -P)
@@ -34,4 +36,10 @@ trap summary EXIT
 
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
+# The build precompiles common headers into each unit; this compiles units
+# and headers again without them (the changed files and a slice of the rest,
+# through the compiler cache), so that each includes what it uses.
+includes=0
+python3 scripts/check-includes --build build/ci --jobs "$jobs" || includes=$?
 ctest --preset ci -j "$jobs" "$@"
+exit "$includes"

@@ -163,6 +163,8 @@ VariationChartSettingsEditor::~VariationChartSettingsEditor()
     }
 }
 
+ColorValueWidget* VariationChartSettingsEditor::valuesWidget() const { return m_values->widget(); }
+
 InkVariationControl* VariationChartSettingsEditor::axis(int n) const
 {
     return n >= 1 && n <= 3 ? m_axes[n - 1] : nullptr;

@@ -60,7 +60,7 @@ public:
     QFrame* bottomSeparator() const { return m_bottomSeparator; }
     WarningWidget* warning() const { return m_warning; }
     QWidget* swatch() const { return m_swatch; }
-    ColorValueWidget* valuesWidget() const { return m_values->widget(); }
+    ColorValueWidget* valuesWidget() const;
     boost::shared_ptr<VariationChartSettingsModel> model() const { return m_model; }
 
 private:

@@ -26,7 +26,6 @@
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
 #include "Preferences/GeneralPreferences.h"
-#include "Preferences/HiddenPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
 
@@ -541,6 +540,11 @@ void InlineCheckAndRecalibrateDialog::dropStepProgress()
     m_stepProgress.reset();
 }
 
+std::string InlineCheckAndRecalibrateDialog::workingFolder(const ProoferModel& proofer)
+{
+    return appendPath(proofer.proofFolder(), "inline");
+}
+
 std::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const TCgats* chart, std::string& errorMessage)
 {
     if (!chart || !m_proofer)
@@ -550,7 +554,7 @@ std::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const T
         errorMessage = "Could not create temporary workflow";
         return nullptr;
     }
-    const std::string folder = appendPath(m_proofer->proofFolder(), "inline");
+    const std::string folder = workingFolder(*m_proofer);
     std::error_code ignored;
     fs::create_directory(fs::u8path(folder), ignored);
     const std::string reference = appendPath(folder, "inline-measurement-reference.it8");
@@ -590,19 +594,21 @@ std::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const T
     return measurement;
 }
 
-std::vector<std::string> InlineCheckAndRecalibrateDialog::externalMeasurementFiles()
+std::vector<std::string> InlineCheckAndRecalibrateDialog::externalMeasurementFiles(const std::string& workingFolder)
 {
-    // A list in the working folder replaces the printer's measurements of a
-    // run: a service aid that must not reach a device by accident, so it is
-    // read only while the development tools are switched on.
+    // A list that replaces the printer's measurements of a run is taken from
+    // the proofer's own working folder only, never from wherever the program
+    // was started; a relative entry is a file of that folder.
     std::vector<std::string> files;
-    if (!HiddenPreferences::instance()->enableDevelopmentTools())
+    if (workingFolder.empty())
         return files;
-    std::ifstream in("externalmeasurements.txt");
+    std::ifstream in(fs::u8path(appendPath(workingFolder, "externalmeasurements.txt")));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (!line.empty() && fs::u8path(line).is_relative())
+            line = appendPath(workingFolder, line);
         files.push_back(line);
     }
     return files;
@@ -613,8 +619,9 @@ void InlineCheckAndRecalibrateDialog::runCycles()
     m_runState = Running;
     bool relinearizing = m_relinearizeFirst && m_lastCycle == -2;
     int cycle = relinearizing ? -1 : 0;
-    const std::vector<std::string> external =
-        m_recorded.empty() ? externalMeasurementFiles() : std::vector<std::string>();
+    const std::vector<std::string> external = m_recorded.empty() && m_proofer && !m_proofer->proofFolder().empty()
+                                                  ? externalMeasurementFiles(workingFolder(*m_proofer))
+                                                  : std::vector<std::string>();
     reportStatus("INITIALIZING...");
     const bool resumed = m_runResult == StopRequested && m_recalibration;
     if (resumed && !relinearizing)

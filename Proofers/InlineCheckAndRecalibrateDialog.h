@@ -67,10 +67,12 @@ public:
     // The recorded measurement files of dropped files and folders: text
     // files whose path ends in ".txt" and names "inline_measurements".
     static std::vector<std::string> measurementFilesFromMimeData(const QMimeData* data);
-    // The measurement files of "externalmeasurements.txt" in the working
-    // folder, one a line, in step order; empty unless the development tools
-    // are on.
-    static std::vector<std::string> externalMeasurementFiles();
+    // The proofer's working folder of the inline runs (its proof folder's
+    // "inline").
+    static std::string workingFolder(const ProoferModel& proofer);
+    // The measurement files of "externalmeasurements.txt" in that folder,
+    // one a line, in step order.
+    static std::vector<std::string> externalMeasurementFiles(const std::string& workingFolder);
     // Restores a recorded run from its files (the relinearization, then
     // cycle 1, 2, ...) and starts it on a fresh session.
     void loadRecordedMeasurements(const std::vector<std::string>& files);

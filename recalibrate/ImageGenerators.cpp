@@ -51,13 +51,25 @@ private:
 
 unsigned char rgbByte(double v) { return static_cast<unsigned char>(std::clamp(std::lround(v * 254.0), 0L, 254L)); }
 
-void xyzToLab(const double xyz[3], double lab[3])
+// Lab of the grid points through the colour library's Lab process of
+// 5000 K.
+class LabProcess
 {
-    cmsCIEXYZ x{xyz[0], xyz[1], xyz[2]};
-    cmsCIELab l;
-    cmsXYZ2Lab(cmsD50_XYZ(), &l, &x);
-    lab[0] = l.L, lab[1] = l.a, lab[2] = l.b;
-}
+public:
+    LabProcess() : proc_(TCMS_ProcLabNew(TCMSLibraryPtr(), 5000.0)) {}
+    ~LabProcess() { TCMS_ProcKill(proc_); }
+    LabProcess(const LabProcess&) = delete;
+    LabProcess& operator=(const LabProcess&) = delete;
+    bool ok() const { return proc_ != nullptr; }
+    void lab(const double xyz[3], double out[3]) const
+    {
+        if (TCMS_ProcFromXYZ(proc_, xyz, 1, out) != 0)
+            out[0] = out[1] = out[2] = 0.0;
+    }
+
+private:
+    TProc* proc_;
+};
 
 bool toRgb(TProc* rgb, const double xyz[3], unsigned char out[3])
 {
@@ -123,14 +135,15 @@ double* do_generate_lab_image(const char* profile, int* points, bool layout, TIm
 {
     return guarded<double*>("do_generate_lab_image", nullptr, [&]() -> double* {
         auto p = openProfile(profile, layout);
-        if (!p)
+        const LabProcess lab;
+        if (!p || !lab.ok())
             return nullptr;
         auto* out = new double[size_t(p->points) * 3]();
         Progress bar(progress, p->points);
         double xyz[3];
         int x, y, i = 0;
         for (bool first = true; i < p->points && p->nextXYZ(first, xyz, &x, &y, false); first = false) {
-            xyzToLab(xyz, out + size_t(i) * 3);
+            lab.lab(xyz, out + size_t(i) * 3);
             bar.at(i++);
         }
         if (points)
@@ -274,15 +287,16 @@ int compare_profiles(const char* profileA, const char* profileB)
 {
     return guarded("compare_profiles", -1, [&] {
         auto a = openProfile(profileA, false), b = openProfile(profileB, false), ad = openProfile(profileA, false);
-        if (!a || !b || !ad || a->inks > kMaxChannels)
+        const LabProcess lab;
+        if (!a || !b || !ad || a->inks > kMaxChannels || !lab.ok())
             return -1;
         double xa[3], xb[3], dv[kMaxChannels], la[3], lb[3], maximum = 0, sum = 0;
         int x, y, count = 0;
         for (bool first = true; a->nextXYZ(first, xa, &x, &y, false) && b->nextXYZ(first, xb, &x, &y, false)
                                 && ad->nextDeviceValues(first, dv, &x, &y);
              first = false) {
-            xyzToLab(xa, la);
-            xyzToLab(xb, lb);
+            lab.lab(xa, la);
+            lab.lab(xb, lb);
             const double de = std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1])
                                         + (la[2] - lb[2]) * (la[2] - lb[2]));
             for (int k = 0; k < a->inks; ++k)

@@ -267,10 +267,10 @@ const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library)
     return root.c_str();
 }
 
-TProc* TCMS_ProcLabNew(const TCMSLibraryPtr& library, double whitePoint)
+// A Lab process needs no colour-settings folder, so it is made without a
+// started library too.
+TProc* TCMS_ProcLabNew(const TCMSLibraryPtr&, double whitePoint)
 {
-    if (!validLibrary(library))
-        return nullptr;
     cmsCIExyY white;
     if (!cmsWhitePointFromTemp(&white, whitePoint)) {
         error_set("no white point for that temperature");
@@ -281,6 +281,12 @@ TProc* TCMS_ProcLabNew(const TCMSLibraryPtr& library, double whitePoint)
     p->channels = 3;
     p->type = "lab";
     p->profile = cmsCreateLab4Profile(whitePoint == 5000.0 ? nullptr : &white);
+    cmsCIEXYZ whiteXYZ = *cmsD50_XYZ();
+    if (whitePoint != 5000.0)
+        cmsxyY2XYZ(&whiteXYZ, &white);
+    p->labWhite[0] = whiteXYZ.X;
+    p->labWhite[1] = whiteXYZ.Y;
+    p->labWhite[2] = whiteXYZ.Z;
     if (!p->profile) {
         error_set("Little CMS could not make the Lab profile");
         return nullptr;

@@ -69,7 +69,9 @@ int TCMS_GetPath(const TCMSLibraryPtr& library, char* buffer, int size, const ch
 int TCMS_GetDefaultIlluminant(const TCMSLibraryPtr& library);
 int TCMS_GetDefaultObserver(const TCMSLibraryPtr& library);
 
-// The Lab process (D50 when whitePoint is 5000).
+// The Lab process of a white point given as a colour temperature (D50 when
+// whitePoint is 5000); the library may be null. TCMS_ProcFromXYZ gives its
+// L*, a*, b*.
 TProc* TCMS_ProcLabNew(const TCMSLibraryPtr& library, double whitePoint);
 // A profile of the database by name, compared without regard to case.
 TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name);

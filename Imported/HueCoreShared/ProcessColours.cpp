@@ -352,6 +352,14 @@ int TCMS_ProcFromXYZ(const TProc* proc, const double* xyz, int count, double* de
 {
     if (!xyz || count < 0)
         return -1;
+    // The values of a Lab process are the colour itself, relative to its white.
+    if (auto data = huecore::processOf(proc); data && data->type == "lab") {
+        if (!device)
+            return -1;
+        for (int p = 0; p < count; ++p)
+            xyzToLab(xyz + size_t(p) * 3, data->labWhite, device + size_t(p) * 3);
+        return 0;
+    }
     std::vector<double> lab(size_t(count) * 3);
     for (int p = 0; p < count; ++p)
         xyzToLab(xyz + size_t(p) * 3, d50(), &lab[size_t(p) * 3]);

@@ -32,7 +32,8 @@ QString tr(const char* key) { return translateToQString(key); }
 class InlineConnection : public RefinementTest::DeviceConnection
 {
 public:
-    std::string selectedPaper, inlinePaper;
+    std::string selectedPaper, inlinePaper, folder;
+    std::string proofFolder() const override { return folder.empty() ? DeviceConnection::proofFolder() : folder; }
     bool hasDryingTime(const std::string&) const override { return true; }
     std::string mediaSetName(const std::string&, std::string* inlineMediaSizeName) const override
     {
@@ -314,40 +315,47 @@ TEST_F(InlineDialogTest, ARecordedRunIsReplayedAndItsCheckSaved)
 
 } // namespace
 
-#include "Preferences/HiddenPreferences.h"
-
 namespace {
 
-TEST_F(InlineDialogTest, AnExternalListInTheWorkingFolderStandsInForThePrinterOnlyWithTheDevelopmentTools)
+TEST_F(InlineDialogTest, AnExternalListInTheProofersWorkingFolderStandsInForThePrinter)
 {
     const auto recording = ProoferRecalibrationSession::createForInline(proofer(), CAndRTolerances(), false, false);
     const TCgats* chart = recording->generateChart(nullptr);
     ASSERT_TRUE(chart);
+    connection->folder = (m_dir / "proof").string();
+    const fs::path working = m_dir / "proof" / "inline";
+    fs::create_directories(working);
     const std::string file = (m_dir / "check.txt").string();
     ASSERT_EQ(chart->SaveAs(file.c_str()), 0);
+    ASSERT_EQ(chart->SaveAs((working / "kept.txt").string().c_str()), 0);
 
+    // The program's current folder is no place for the list.
     const fs::path savedFolder = fs::current_path();
-    const bool savedTools = HiddenPreferences::instance()->enableDevelopmentTools();
     fs::current_path(m_dir);
+    const QString printed =
+        translateReplacingToQString("RECALIBRATION ERROR: %1", {"%1", "Could not create temporary workflow"}, "");
     // clang-format off
-    const struct { bool tools; std::string line; int runResult; QString message; } cases[] = {
+    const struct { fs::path list; std::string line; int runResult; QString message; } cases[] = {
         // Ignored: the run prints, and without a proof server it fails.
-        {false, file, InlineCheckAndRecalibrateDialog::Error,
-         translateReplacingToQString("RECALIBRATION ERROR: %1", {"%1", "Could not create temporary workflow"},
-                                     std::string())},
-        {true, file + "\r", InlineCheckAndRecalibrateDialog::CheckDone, QString()},
-        {true, (m_dir / "missing.txt").string(), InlineCheckAndRecalibrateDialog::Error,
+        {m_dir,   file,                               InlineCheckAndRecalibrateDialog::Error,     printed},
+        {working, file + "\r",                        InlineCheckAndRecalibrateDialog::CheckDone, QString()},
+        // A relative entry names a file of the working folder.
+        {working, "kept.txt",                         InlineCheckAndRecalibrateDialog::CheckDone, QString()},
+        {working, (m_dir / "missing.txt").string(),   InlineCheckAndRecalibrateDialog::Error,
+         tr("ERROR LOADING EXTERNAL MEASUREMENTS")},
+        {working, "check.txt",                        InlineCheckAndRecalibrateDialog::Error,
          tr("ERROR LOADING EXTERNAL MEASUREMENTS")},
     };
     // clang-format on
     for (const auto& c : cases) {
-        HiddenPreferences::instance()->setEnableDevelopmentTools(c.tools);
-        std::ofstream(m_dir / "externalmeasurements.txt") << c.line << "\n";
+        for (const fs::path& where : {m_dir, working})
+            fs::remove(where / "externalmeasurements.txt");
+        std::ofstream(c.list / "externalmeasurements.txt") << c.line << "\n";
         m_messages.clear();
         InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
         dialog.startRecalibration();
         waitIdle(dialog);
-        EXPECT_EQ(dialog.runResult(), c.runResult) << c.line;
+        EXPECT_EQ(dialog.runResult(), c.runResult) << c.list << ": " << c.line;
         if (c.message.isEmpty()) {
             EXPECT_EQ(dialog.statusLabel()->text(),
                       tr("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH."));
@@ -362,7 +370,6 @@ TEST_F(InlineDialogTest, AnExternalListInTheWorkingFolderStandsInForThePrinterOn
         }
         dialog.reject();
     }
-    HiddenPreferences::instance()->setEnableDevelopmentTools(savedTools);
     fs::current_path(savedFolder);
 }
 

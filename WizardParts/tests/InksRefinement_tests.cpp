@@ -5,6 +5,8 @@
 
 #include "AppServices/Progress.h"
 #include "Imported/HueCoreShared/InkRefinement.h"
+#include "Imported/HueCoreShared/StrategyInks.h"
+#include "Imported/HueCoreShared/TintRefinement.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/StrategyModel.h"
@@ -13,6 +15,7 @@
 #include <boost/make_shared.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -239,6 +242,51 @@ TEST_F(InksRefinementTest, RefinementFilesKeepTheRunningStateForAResume)
     for (int e = 0; e < 2; ++e) {
         EXPECT_EQ(restored.entry(e).state, refinement->entry(e).state);
         EXPECT_EQ(restored.entry(e).refinedValues.values, refinement->entry(e).refinedValues.values);
+    }
+}
+
+TEST_F(InksRefinementTest, InkMaskLocksSwitchedOffInksAndUnderSecondCmykPolicyTwoTheInksPastTheFourth)
+{
+    // clang-format off
+    const struct { const char* strategy; int secondPolicy; std::string mask; } cases[] = {
+        {"Offset to Proof", 0, "++++++"},
+        {"Offset to Proof", 1, "++++++"},
+        {"Offset to Proof", 2, "++++--"},
+        {"Offset to Proof", 3, "++++++"},
+        {"Switched Off",    0, "+-++++"},
+        {"Switched Off",    2, "+-++--"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const StrategyModelPtr strategy = findStrategyByName(c.strategy);
+        ASSERT_TRUE(strategy) << c.strategy;
+        TCMS_ColTransfSetCMYKPolicy(strategy->handle(), 0, c.secondPolicy, 0.0);
+        ASSERT_EQ(strategy->secondaryCmykPolicy(), c.secondPolicy);
+        for (int kind : {SpotColorRefinementKind, TintRefinementKind}) {
+            Progress progress;
+            InksRefinement refinement(kind, strategy, items({"Deep Red"}), &progress, 2, 1.5, 20);
+            const std::string path = (m_dir / "mask.txt").string();
+            ASSERT_EQ(
+                kind == SpotColorRefinementKind
+                    ? TCMS_SpotColorRefinementWriteToFile(refinement.spotColorRefinements().front().get(), path.c_str())
+                    : TCMS_TintRefinementWriteToFile(refinement.tintRefinements().front().get(), path.c_str()),
+                0);
+            std::ifstream in(path);
+            std::string line, mask;
+            while (std::getline(in, line))
+                if (line.rfind("mask ", 0) == 0)
+                    mask = line.substr(5);
+            EXPECT_EQ(mask, c.mask) << c.strategy << " policy " << c.secondPolicy << " kind " << kind;
+            // No test patch moves a locked ink away from the start recipe.
+            const auto chart = refinement.chart();
+            const ColorValues& start = refinement.entry(0).startValues;
+            for (int i = 0; i < chart->patchCount(); ++i)
+                for (std::size_t k = 0; k < c.mask.size(); ++k)
+                    if (c.mask[k] == '-')
+                        EXPECT_NEAR(chart->patch(i).values.values[k], start.values[k], 1e-9)
+                            << c.strategy << " patch " << i << " ink " << k;
+        }
+        TCMS_ColTransfSetCMYKPolicy(strategy->handle(), 0, 0, 0.0);
     }
 }
 

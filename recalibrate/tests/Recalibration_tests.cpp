@@ -205,6 +205,34 @@ TEST(Recalibration, KeepsThresholdsWithTheirDefaults)
     TRECAL_KillSession(s);
 }
 
+// The printed chart's reference lays the patches out for the instrument:
+// thirty a row, ten rows for the test chart of 300.
+TEST(Recalibration, ReferenceChartHoldsThirtyPatchesARowForTheInlineInstrument)
+{
+    Server server;
+    Setting setting(server);
+    // No job file: the cycle stops after saving the chart's reference,
+    // which stays for the step that resumes.
+    const std::string missing = (server.root / "templates/missing.pdf").string();
+    ASSERT_EQ(TRECAL_Setup(setting.log.c_str(), missing.c_str(), missing.c_str()), 0);
+    TRecalibration* s = TRECAL_CreateSession(server.name().c_str(), "t", "Inline Epson", "SimProofer", nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(TRECAL_Recalibrate(s), -1);
+    std::vector<fs::path> references;
+    for (const auto& e : fs::recursive_directory_iterator(server.root))
+        if (e.path().filename() == "inline-measurement-reference.it8")
+            references.push_back(e.path());
+    ASSERT_EQ(references.size(), 1u);
+    std::unique_ptr<TCGATS, void (*)(TCGATS*)> chart(TCMS_CGATSLoad(references[0].c_str()), TCMS_CGATSKill);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(TCMS_CGATSGetNrSamples(chart.get()), 300);
+    const TCGATSLayout layout = TCMS_CGATSGetLayout(chart.get());
+    EXPECT_EQ(layout.columns, 30);
+    EXPECT_EQ(layout.rows, 10);
+    EXPECT_EQ(layout.instrument, 45);
+    TRECAL_KillSession(s);
+}
+
 // Imported measurements stand in for printing, cycle by cycle.
 TEST(Recalibration, UsesImportedMeasurementsInPlaceOfPrinting)
 {

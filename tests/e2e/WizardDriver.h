@@ -14,6 +14,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QMessageBox;
+class QObject;
 class QWidget;
 class QWizard;
 class QWizardPage;

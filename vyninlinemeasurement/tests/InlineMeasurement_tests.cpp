@@ -95,6 +95,39 @@ TEST(InlineMeasurement, ReturnsTheMeasuredLabOfEveryStripPatch)
     freeLab(lab, int(kPatches.size()));
 }
 
+TEST(InlineMeasurement, JobCarriesFifteenTolerancesOfOneHundredAndAFailedVerificationStillReadsLab)
+{
+    Server server(true);
+    const std::string it8 = server.writeFile("strips/six.it8", inlinetest::cmykStrip(kPatches));
+    const std::string job = server.writeFile("jobs/chart.pdf", "%PDF-1.4\n");
+    double** lab = nullptr;
+    int jobId = -1;
+    auto run = std::async(std::launch::async, [&] {
+        return inlineMeasurementWithFeedback(c(server.name()), c("Inline Epson"), c(it8), c(job), &jobId, &lab, nullptr,
+                                             nullptr);
+    });
+    const int32_t started = inlinetest::waitForNotifications(*server.sim);
+    ASSERT_GE(started, 1);
+    // The 15 tolerances of the job, every one 100; the positions past them unused.
+    for (int32_t pos = 0; pos <= 20; ++pos) {
+        const auto preset = server.sim->read(3, started, "Remote/Measurement/Values/Preset", 3, pos);
+        ASSERT_TRUE(preset) << pos;
+        EXPECT_EQ(preset->d, pos < 15 ? 100.0 : -1.0) << pos;
+    }
+    // A tolerance no print can meet: the verifier reports the failure (212).
+    ASSERT_TRUE(
+        server.sim->write(3, started, "Remote/Measurement/Values/Preset", 0, proofsim::WireValue::ofDouble(0.0)));
+    ASSERT_TRUE(server.sim->runJobToEnd(started, 1000));
+    // A failed verification is a finished one: the Lab values are read.
+    ASSERT_EQ(run.get(), 1);
+    ASSERT_NE(lab, nullptr);
+    EXPECT_GT(lab[0][0], 85.0);
+    EXPECT_LT(lab[4][0], 30.0);
+    EXPECT_STREQ(getLastInlineMeasurementStatus(jobId), "job's verification failed (set by verifier)");
+    EXPECT_FALSE(server.sim->ticketExists(3, jobId));
+    freeLab(lab, int(kPatches.size()));
+}
+
 TEST(InlineMeasurement, UnknownWorkflowFailsAndReleasesItsConnection)
 {
     Server server;

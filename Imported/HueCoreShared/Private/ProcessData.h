@@ -32,6 +32,8 @@ struct ProcessData
     std::string type;
     bool icc = true;
     std::map<std::string, std::string> sidecar;
+    // Lab processes: the white their colours are relative to (XYZ, Y = 1).
+    double labWhite[3] = {0.0, 0.0, 0.0};
     // Opened from a package and not saved yet: sidecar changes stay here.
     bool detached = false;
     std::shared_ptr<void> cache; // answers handed out as pointers, kept alive here

@@ -2,6 +2,7 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
@@ -238,6 +239,37 @@ TEST_F(ColourSettings, ListsTheStrategiesAndLinksThatUseAProfile)
     TCMS::ProcReferences none;
     EXPECT_EQ(TCMSDB_ProcIsReferenced(lib_, "Unused Press", &none), 0);
     EXPECT_TRUE(none.strategies.empty() && none.links.empty());
+}
+
+TEST(LabProcess, TurnsXyzIntoLabOfItsOwnWhiteWithoutAStartedLibrary)
+{
+    // clang-format off
+    const struct { double kelvin; double xyz[3]; double lab[3]; } cases[] = {
+        // 5000 K is the D50 white.
+        {5000.0, {0.9642, 1.0, 0.8249},  {100.0, 0.0, 0.0}},
+        {5000.0, {0.17356, 0.18, 0.14848}, {49.4961, 0.0, 0.0}},
+        {5000.0, {0.4124, 0.2126, 0.0193}, {53.2329, 78.3040, 62.1645}},
+        // Another temperature: its own white is neutral, D50 is not.
+        {6500.0, {0.950166, 1.0, 1.087654}, {100.0, 0.0, 0.0}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        TProc* lab = TCMS_ProcLabNew(TCMSLibraryPtr(), c.kelvin);
+        ASSERT_NE(lab, nullptr) << c.kelvin;
+        EXPECT_EQ(TCMS_ProcGetChannels(lab), 3);
+        double out[3] = {-1, -1, -1};
+        ASSERT_EQ(TCMS_ProcFromXYZ(lab, c.xyz, 1, out), 0);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(out[k], c.lab[k], 0.05) << c.kelvin << " " << k;
+        TCMS_ProcKill(lab);
+    }
+    TProc* d65 = TCMS_ProcLabNew(TCMSLibraryPtr(), 6500.0);
+    const double d50White[3] = {0.9642, 1.0, 0.8249};
+    double out[3];
+    ASSERT_EQ(TCMS_ProcFromXYZ(d65, d50White, 1, out), 0);
+    EXPECT_GT(std::hypot(out[1], out[2]), 5.0) << "D50 is not neutral under 6500 K";
+    TCMS_ProcKill(d65);
+    EXPECT_EQ(TCMS_ProcLabNew(TCMSLibraryPtr(), 100.0), nullptr) << "no white point so cold";
 }
 
 TEST_F(ColourSettings, DisplayLinkTurnsEncodedLabIntoInvertedMonitorBytes)

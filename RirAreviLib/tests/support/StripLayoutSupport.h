@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "RirAreviLib/tests/support/PageTestSupport.h"
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
 #include "RirAreviLib/layout/instruments/EyeOneRev1.h"
