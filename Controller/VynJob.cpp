@@ -326,6 +326,7 @@ void VynJob::reportStatus(int code, const char* statusText)
         m_firstStatusSeen = true;
         return;
     }
+    m_statusActedOn = true;
     applyStatusLocked(code, statusText);
 }
 
@@ -432,17 +433,20 @@ void VynJob::watchdog()
                 return;
         }
         sleepFor(std::chrono::milliseconds(1000));
-        bool reported = false;
+        bool actedOn = false;
         {
             std::lock_guard<std::mutex> g(m_mutex);
-            reported = m_firstStatusSeen;
+            actedOn = m_statusActedOn;
         }
+        // A job the server ends at once (an input it cannot read) may end
+        // before its reports are turned on, or its end may be its first
+        // report, which is ignored: until a report has been acted on, the
+        // server's state is asked each second, so the user is told at once.
         if (m_feedbackSeen.exchange(false)) {
             silence = 0;
-        } else if (!reported && silence < kSilentSecondsBeforeCheck) {
-            // A job the server ends at once (an input it cannot read) may
-            // end before its reports are turned on: until one arrives, the
-            // server's state is asked each second, so the user is told at once.
+            if (!actedOn)
+                checkUnannouncedEnd();
+        } else if (!actedOn && silence < kSilentSecondsBeforeCheck) {
             ++silence;
             checkUnannouncedEnd();
         } else if (silence < kSilentSecondsBeforeCheck) {

@@ -128,6 +128,8 @@ private:
     std::atomic<bool> m_feedbackSeen{false};
     std::atomic<bool> m_closed{false};
     bool m_firstStatusSeen = false;
+    // A report after the ignored first one has been acted on.
+    bool m_statusActedOn = false;
     std::atomic<bool> m_endAnnounced{false};
 
     // The two child progresses; reports and detaching exclude each other.

@@ -15,7 +15,10 @@
 #include <QCoreApplication>
 #include <boost/signals2/connection.hpp>
 
+#include <condition_variable>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -367,6 +370,54 @@ TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
     EXPECT_EQ(job->state(), 4);
     EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
                              + ": status 49 on the server without a report.\n"));
+}
+
+TEST_F(ServerJobTest, AJobWhoseOnlyReportIsItsFailureIsToldAtOnce)
+{
+    // The server fails the job after its reports are on, so that the failure
+    // is the job's first report, which is ignored. The watchdog's first
+    // second lasts until that report has come; a connection that does not
+    // answer makes a missed failure end as a time-out instead.
+    std::mutex gateLock;
+    std::condition_variable gateChanged;
+    bool gateOpen = false;
+    VynJob::setSleeper([&](std::chrono::milliseconds) {
+        std::unique_lock<std::mutex> lock(gateLock);
+        gateChanged.wait(lock, [&] { return gateOpen; });
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    VynJob::setConnectionCheck([](const std::string&) { return false; });
+    Progress progress;
+    start(progress);
+    ASSERT_TRUE(notificationsOn());
+    std::filesystem::remove(copy); // an input the server cannot read
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    bool ignored = false;
+    for (int i = 0; i < 400 && !ignored; ++i) {
+        ignored = log->hasInfo("VynConnectModel - Ignoring first log message!\n");
+        if (!ignored)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    {
+        std::lock_guard<std::mutex> lock(gateLock);
+        gateOpen = true;
+    }
+    gateChanged.notify_all();
+    ASSERT_TRUE(ignored);
+    // The ignored report was the failure itself.
+    bool failureReported = false;
+    for (const auto& line : log->infos())
+        failureReported = failureReported || line.rfind("VynConnectModel - 80: ", 0) == 0;
+    EXPECT_TRUE(failureReported);
+    waitForEnd();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 5) << job->message();
+    EXPECT_EQ(job->message(), "Input file '" + copy + "' cannot be read");
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
+                             + ": status 80 on the server without a report.\n"));
+    for (const auto& line : log->infos())
+        EXPECT_EQ(line.find(": validating connection."), std::string::npos) << line;
 }
 
 TEST_F(ServerJobTest, ARefusedSubmissionFailsTheJobOnce)
