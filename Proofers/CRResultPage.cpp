@@ -137,11 +137,14 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
     statisticsRow->addLayout(left);
     statisticsRow->addLayout(right);
 
-    auto* hintRow = new QHBoxLayout;
-    auto* arrow = new QLabel(this);
+    m_hint = new QWidget(this);
+    m_hint->setObjectName(QStringLiteral("RECALIBRATION HINT"));
+    auto* hintRow = new QHBoxLayout(m_hint);
+    hintRow->setContentsMargins(0, 0, 0, 0);
+    auto* arrow = new QLabel(m_hint);
     arrow->setPixmap(QPixmap(QStringLiteral(":/ArrowRight.png")));
     hintRow->addWidget(arrow);
-    hintRow->addWidget(keyLabel("GOING THROUGH ONE OR MORE RECALIBRATION CYCLES MAY IMPROVE COLOR ACCURACY!", this));
+    hintRow->addWidget(keyLabel("GOING THROUGH ONE OR MORE RECALIBRATION CYCLES MAY IMPROVE COLOR ACCURACY!", m_hint));
     hintRow->addStretch();
     m_nextText = new QLabel(this);
     m_nextText->setObjectName(QStringLiteral("NEXT INSTRUCTION"));
@@ -157,7 +160,7 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
     layout->addSpacing(10);
     layout->addLayout(statisticsRow);
     layout->addSpacing(4);
-    layout->addLayout(hintRow);
+    layout->addWidget(m_hint);
     layout->addSpacing(12);
     layout->addWidget(m_nextText);
     layout->addSpacing(4);
@@ -368,6 +371,8 @@ void CRResultPage::updateFinishControls()
     QWizard* w = wizard();
     const QString next = w ? wizardButtonName(w, QWizard::NextButton) : QString();
     auto* crWizard = dynamic_cast<CheckAndRecalibrateWizard*>(w);
+    // More cycles are suggested only while something is out of tolerance.
+    m_hint->setVisible(!within);
     const char* leaveKey = checkOnly
                                ? (relin ? "CLICK %1 TO SAVE THE RELINEARIZATION AND LEAVE THE WIZARD."
                                         : "CLICK %1 TO LEAVE THE WIZARD. NO RECALIBRATION WILL BE PERFORMED.")

@@ -54,6 +54,8 @@ public:
     CheckAndRecalibrateCycleMetricsWidget* cycleMetrics() const { return m_metrics; }
     QLabel* nextInstruction() const { return m_nextText; }
     QLabel* finishInstruction() const { return m_finishText; }
+    // The suggestion to run more recalibration cycles.
+    QWidget* recalibrationHint() const { return m_hint; }
     QLabel* detailsLabel() const { return m_detailsLabel; }
     WarningWidget* warningWidget() const { return m_warning; }
     bool isProcessed() const { return m_processed; }
@@ -91,6 +93,7 @@ private:
     PatchDetailsWidget* m_details;
     QLabel* m_nextText;
     QLabel* m_finishText;
+    QWidget* m_hint;
     WarningWidget* m_warning;
     std::vector<boost::shared_ptr<class ScopedConnection>> m_connections;
 };

@@ -43,9 +43,20 @@ public:
     // Writes every refined ink into the strategy (an ink modification or an
     // exception) and saves it; false when any ink or the save failed.
     bool updateStrategy();
+    // How the finished run left its inks, kept for the summary once the
+    // refinement itself is dropped: inks on target of inks refined.
+    void setOutcome(int onTarget, int refined)
+    {
+        m_inksOnTarget = onTarget;
+        m_inksRefined = refined;
+    }
+    int inksOnTarget() const { return m_inksOnTarget; }
+    int inksRefined() const { return m_inksRefined; }
 
 private:
     boost::shared_ptr<ProoferModel> m_proofer;
     boost::shared_ptr<VynWorkflow> m_temporaryWorkflow;
     std::string m_name;
+    int m_inksOnTarget = 0;
+    int m_inksRefined = 0;
 };

@@ -73,7 +73,14 @@ void RISummaryPage::storeInRecord()
 void RISummaryPage::initializePage()
 {
     try {
-        m_congratulation->setText(translated("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
+        // Only a run that brought every ink on target is congratulated.
+        const int onTarget = data()->inksOnTarget(), refined = data()->inksRefined();
+        if (onTarget < refined)
+            m_congratulation->setText(translateReplacingToQString(
+                "THE REFINEMENT HAS FINISHED WITH %1 OF %2 INKS ON TARGET.", {"%1", std::to_string(onTarget)},
+                {"%2", std::to_string(refined)}, std::string()));
+        else
+            m_congratulation->setText(translated("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
         const char* key = wizard()->selectProoferMode() ? "THE COLOR STRATEGY '%s' WILL BE UPDATED."
                                                         : "THE COLOR STRATEGY '%s' HAS BEEN UPDATED.";
         m_strategy->setText(translateReplacingToQString(key, {"%s", data()->name()}, std::string()));

@@ -29,6 +29,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QCursor>
 #include <QMessageBox>
 #include <QPushButton>
@@ -654,6 +655,8 @@ void RIChoosePatchesPerInkPage::storeInRecord()
         return;
     record->PageId = 4;
     record->NumPatchesPerInk = numPatchesPerInk();
+    // The fill choice belongs to the chart as much as the count does.
+    record->FillPage = m_wizard->data()->fillPage();
     writeRecord(this, m_wizard, "FAILED TO WRITE RECORD %1");
 }
 
@@ -663,5 +666,7 @@ bool RIChoosePatchesPerInkPage::autoAdvanceOnResume()
     if (!record)
         return false;
     setPatchCount(record->NumPatchesPerInk);
+    fillPageBox()->setChecked(record->FillPage);
+    m_wizard->data()->setFillPage(record->FillPage);
     return record->PageId != 4;
 }

@@ -1394,6 +1394,11 @@ bool RIResultPage::validatePage()
     if (!data->updateStrategy())
         QMessageBox::warning(this, translated("MESSAGE"), translated("THERE WAS AN ERROR UPDATING THE COLOR STRATEGY"),
                              QMessageBox::Ok);
+    int onTarget = 0, refined = 0;
+    if (const auto refinement = data->refinement())
+        for (; refined < refinement->entryCount(); ++refined)
+            onTarget += refinement->entry(refined).state == OnTarget;
+    data->setOutcome(onTarget, refined);
     data->chartChanged(std::string());
     data->setRefinement(nullptr);
     data->setIteration(0);

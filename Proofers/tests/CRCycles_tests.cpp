@@ -244,6 +244,8 @@ TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrat
     EXPECT_TRUE(result->finishInstruction()->text().isEmpty());
     EXPECT_FALSE(result->finishButton()->isVisible());
     EXPECT_EQ(result->nextId(), 31000);
+    // Nothing to improve: no suggestion of further cycles.
+    EXPECT_FALSE(result->recalibrationHint()->isVisible());
     // The samples view with its contents label; the chart view highlights.
     EXPECT_EQ(result->stackedWidget()->currentWidget(), result->statisticsWidget());
     EXPECT_EQ(result->contentsLabel()->text(), tr("CONTENTS:"));
@@ -295,6 +297,7 @@ TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
     EXPECT_TRUE(check->finishButton()->isVisible());
     EXPECT_EQ(check->finishButton()->text(), tr("FINISH CHECK"));
     EXPECT_EQ(check->nextId(), 207);
+    EXPECT_TRUE(check->recalibrationHint()->isVisible());
 
     // Next adds the first recalibration iteration and goes to its print page.
     wizard.next();

@@ -437,10 +437,16 @@ TEST_F(RIWizardTest, DrivesFromStrategyThroughInksToTheChartSize)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(wizard.quitLaterButton()->isVisible());
     sizePage->setPatchCount(12);
+    sizePage->fillPageBox()->setChecked(false);
     EXPECT_TRUE(sizePage->validatePage());
     EXPECT_EQ(wizard.data()->patchesPerInk(), 12);
+    EXPECT_FALSE(wizard.data()->fillPage());
     EXPECT_EQ(wizard.recorder()->record()->PageId, 4);
     EXPECT_EQ(wizard.recorder()->record()->NumPatchesPerInk, 12);
+    EXPECT_FALSE(wizard.recorder()->record()->FillPage);
+    sizePage->fillPageBox()->setChecked(true);
+    EXPECT_TRUE(sizePage->validatePage());
+    EXPECT_TRUE(wizard.recorder()->record()->FillPage);
     wizard.hide();
 }
 
@@ -617,8 +623,14 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
             wizard.next();
         else
             wizard.finishButton()->click();
+        int onTarget = 0;
+        for (int i = 0; i < refinement->entryCount(); ++i)
+            onTarget += refinement->entry(i).state == OnTarget;
         ASSERT_EQ(wizard.currentId(), int(RIWizard::SummaryPageId));
         EXPECT_TRUE(boxes.texts.contains(QStringLiteral("DO YOU WANT TO SAVE A REPORT?")));
+        // The summary knows how the run left the inks.
+        EXPECT_EQ(wizard.data()->inksRefined(), refinement->entryCount());
+        EXPECT_EQ(wizard.data()->inksOnTarget(), onTarget);
         EXPECT_FALSE(boxes.texts.contains(QStringLiteral("THERE WAS AN ERROR UPDATING THE COLOR STRATEGY")));
         EXPECT_FALSE(wizard.data()->refinement());
         EXPECT_EQ(wizard.data()->iteration(), 0);
@@ -933,6 +945,7 @@ TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)
         record->StationId = 0;
         record->CmsId = 0;
         record->NumPatchesPerInk = 7;
+        record->FillPage = false;
         record->Inks.push_back(
             boost::make_shared<RefineInkRecord>("Spot", "Deep Red", std::array<double, 3>{lab[0], lab[1], lab[2]}, 0));
         RIWizard wizard(nullptr, record, false);
@@ -953,6 +966,8 @@ TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)
             EXPECT_EQ(
                 dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.page(RIWizard::ChartSizePageId))->numPatchesPerInk(),
                 7);
+            // The resumed run keeps the recorded fill choice.
+            EXPECT_FALSE(wizard.data()->fillPage());
             EXPECT_EQ(wizard.data()->strategy(), strategy);
         }
     }
@@ -1051,6 +1066,32 @@ TEST_F(RIWizardTest, SinglePatchChartIsRefusedUnlessThePageIsFilled)
     }
 }
 
+TEST_F(RIWizardTest, SummaryCongratulatesOnlyWhenEveryInkIsOnTarget)
+{
+    // clang-format off
+    const struct { int onTarget; int refined; const char* text; } cases[] = {
+        {2, 2, "CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"},
+        {0, 0, "CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"},
+        {0, 2, "THE REFINEMENT HAS FINISHED WITH 0 OF 2 INKS ON TARGET."},
+        {3, 4, "THE REFINEMENT HAS FINISHED WITH 3 OF 4 INKS ON TARGET."},
+    };
+    // clang-format on
+    const std::string tasks = (m_dir / "tasks").string();
+    fs::create_directories(m_dir / "tasks" / "w");
+    ASSERT_TRUE(initIncompleteWorkModel(tasks, nullptr));
+    for (const auto& c : cases) {
+        RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {}, nullptr, false, "Run Name");
+        wizard.data()->setProofer(proofer());
+        wizard.data()->setOutcome(c.onTarget, c.refined);
+        auto* summary = dynamic_cast<RISummaryPage*>(wizard.page(RIWizard::SummaryPageId));
+        ASSERT_TRUE(summary);
+        summary->initializePage();
+        EXPECT_EQ(summary->congratulationLabel()->text().toStdString(), c.text) << c.onTarget << "/" << c.refined;
+        EXPECT_EQ(summary->strategyLabel()->text().toStdString(), "THE COLOR STRATEGY 'Run Name' HAS BEEN UPDATED.");
+    }
+    resetIncompleteWorkModel();
+}
+
 TEST_F(RIWizardTest, SummaryAcceptsTheRunAndRemovesItsUnfinishedTask)
 {
     // clang-format off
@@ -1075,6 +1116,7 @@ TEST_F(RIWizardTest, SummaryAcceptsTheRunAndRemovesItsUnfinishedTask)
         ASSERT_TRUE(summary);
         EXPECT_EQ(summary->wizard(), &wizard);
         EXPECT_EQ(summary->data(), wizard.data());
+        wizard.data()->setOutcome(2, 2);
         summary->initializePage();
         EXPECT_EQ(summary->congratulationLabel()->text(),
                   QStringLiteral("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -152,6 +153,27 @@ bool handleModal(QWidget* modal)
     return true;
 }
 
+// Reports the wizard's current page when it is not the one last reported.
+void enterPage(QWizard* wizard)
+{
+    Driver& d = driver();
+    QWizardPage* page = wizard->currentPage();
+    if (!page || (wizard == d.wizard && page == d.page && wizard->currentId() == d.id))
+        return;
+    d.wizard = wizard;
+    d.page = page;
+    d.id = wizard->currentId();
+    d.context = PageContext{wizard, page, d.id};
+    d.context.visit = ++d.visits[d.id];
+    d.lastTexts.clear();
+    report("PAGE", QString::number(d.id) + " " + className(page) + " " + plain(page->title()));
+    const QString texts = d.context.texts();
+    if (!texts.isEmpty()) {
+        d.lastTexts = texts;
+        report("TEXTS", texts);
+    }
+}
+
 void tick()
 {
     Driver& d = driver();
@@ -168,15 +190,13 @@ void tick()
     QWizardPage* page = wizard->currentPage();
     if (!page)
         return;
-    if (wizard != d.wizard || page != d.page || wizard->currentId() != d.id) {
-        d.wizard = wizard;
-        d.page = page;
-        d.id = wizard->currentId();
-        d.context = PageContext{wizard, page, d.id};
-        d.context.visit = ++d.visits[d.id];
-        d.lastTexts.clear();
-        report("PAGE", QString::number(d.id) + " " + className(page) + " " + plain(page->title()));
+    if (wizard != d.wizard) {
+        // A page the wizard leaves by itself within a tick is seen all the
+        // same; one it only passes on its way to another is not.
+        QObject::connect(wizard, &QWizard::currentIdChanged, wizard,
+                         [wizard] { QTimer::singleShot(0, wizard, [wizard] { enterPage(wizard); }); });
     }
+    enterPage(wizard);
     PageContext& c = d.context;
     ++c.ticks;
     const QString texts = c.texts();
@@ -300,6 +320,28 @@ bool PageContext::clickToolButton(const char* widgetClass, int index) const
                 return false;
             report("CLICK", QString("%1 button %2").arg(widgetClass).arg(index));
             clickLater(buttons[index]);
+            return true;
+        }
+    return false;
+}
+
+bool PageContext::setSpinBox(const char* objectName, int value) const
+{
+    for (QSpinBox* box : page->findChildren<QSpinBox*>(QLatin1String(objectName)))
+        if (shown(box) && box->isEnabled() && value >= box->minimum() && value <= box->maximum()) {
+            box->setValue(value);
+            report("SET", QString("%1 to %2").arg(objectName).arg(value));
+            return true;
+        }
+    return false;
+}
+
+bool PageContext::setChecked(const QString& text, bool checked) const
+{
+    for (QCheckBox* box : page->findChildren<QCheckBox*>())
+        if (shown(box) && box->isEnabled() && plain(box->text()).remove('&').compare(text, Qt::CaseInsensitive) == 0) {
+            box->setChecked(checked);
+            report("SET", QString("%1 %2").arg(text, checked ? "ticked" : "cleared"));
             return true;
         }
     return false;

@@ -41,6 +41,11 @@ struct PageContext
     QString texts() const;                                     // the visible texts of the page, joined with " | "
     // The index-th tool button inside the first visible widget of the class.
     bool clickToolButton(const char* widgetClass, int index) const;
+    // The visible spin box of the object name set to the value; false when
+    // it is missing or the value is outside its range.
+    bool setSpinBox(const char* objectName, int value) const;
+    // The visible check box with the text (no mnemonic) ticked or cleared.
+    bool setChecked(const QString& text, bool checked) const;
 };
 
 // Helpers on any widget (a page or a dialog).

@@ -9,6 +9,7 @@
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "tests/e2e/WizardDriver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -101,10 +102,28 @@ void chooseInks(QWidget* dialog, const QString& book, const QStringList& names)
     }
 }
 
-e2e::Scenario refineInksScenario()
+// The patch count and the fill-page choice of the chart-size page.
+e2e::PageHandler choosePatches(int patches, bool fill)
+{
+    return [patches, fill](e2e::PageContext& c) {
+        if (c.ticks == 2) {
+            if (!c.setSpinBox("NUMBER OF PATCHES SPINBOX", patches))
+                e2e::report("FAIL", "no patch count " + QString::number(patches) + ": " + c.texts());
+            if (!c.setChecked("Add extra patches to fill page", fill))
+                e2e::report("FAIL", "no fill-page choice: " + c.texts());
+        } else if (c.ticks > 4 && c.next()) {
+            c.done = true;
+        }
+    };
+}
+
+// Refines two spot colours with the patch count and fill-page choice given,
+// through the given number of iterations, then finishes the cycle.
+e2e::Scenario refineInksScenario(int patches = 6, bool fill = false, int iterations = 2)
 {
     e2e::Scenario s;
     s.name = "refine-inks";
+    s.pages["RIChoosePatchesPerInkPage"] = choosePatches(patches, fill);
     s.pages["RISelectSpotColorsPage"] = addDesignerInks;
     s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
         chooseInks(d, "Test Inks", {"Soft Rose", "Dusty Blue"});
@@ -112,11 +131,10 @@ e2e::Scenario refineInksScenario()
     s.pages["RISelectProoferPage"] = chooseFirstProofer;
     s.pages["RIPrintTargetPage"] = printThenNext;
     s.pages["MeasurePageWizardPage"] = measureThenNext;
-    // Two iterations, then the cycle is finished.
-    s.pages["RIResultPage"] = [](e2e::PageContext& c) {
+    s.pages["RIResultPage"] = [iterations](e2e::PageContext& c) {
         if (c.ticks < 3)
             return;
-        if (c.visit < 2) {
+        if (c.visit < iterations) {
             c.done = c.next();
             return;
         }
@@ -140,7 +158,7 @@ e2e::Scenario refineInksScenario()
 e2e::Scenario failingPrintScenario()
 {
     static QElapsedTimer sinceClick;
-    e2e::Scenario s = refineInksScenario();
+    e2e::Scenario s = refineInksScenario(10, true, 1);
     s.name = "failing-print";
     s.pages["RIPrintTargetPage"] = [](e2e::PageContext& c) {
         if (c.ticks == 3 && c.click("Proof test chart"))
@@ -157,10 +175,84 @@ e2e::Scenario failingPrintScenario()
     return s;
 }
 
+// Prints with the page's print button of the text given, then goes on when
+// the chart has been sent.
+e2e::PageHandler printWith(const QString& button)
+{
+    return [button](e2e::PageContext& c) {
+        if (c.ticks < 3)
+            return;
+        if (c.ticks == 3) {
+            if (!c.click(button))
+                e2e::report("FAIL", "no button " + button + ": " + c.texts());
+            return;
+        }
+        if (c.texts().contains("Chart successfully sent to proofer.") && c.next())
+            c.done = true;
+    };
+}
+
+// Checks the proofer, recalibrates while the result asks for it (at most
+// two cycles), then finishes.
+e2e::Scenario checkAndRecalibrateScenario()
+{
+    e2e::Scenario s;
+    s.name = "check-and-recalibrate";
+    s.pages["CRPrintPage"] = [](e2e::PageContext& c) {
+        // The print button reads as the page's title before its iteration.
+        printWith(c.page->title().section(':', 0, 0))(c);
+    };
+    s.pages["MeasurePageWizardPage"] = measureThenNext;
+    s.pages["CRResultPage"] = [](e2e::PageContext& c) {
+        if (c.ticks < 4)
+            return;
+        QAbstractButton* finish = c.wizard->button(QWizard::CustomButton2);
+        if (c.visit >= 3 && finish && finish->isVisible())
+            c.done = c.click(finish->text().remove('&'));
+        else
+            c.done = c.next();
+    };
+    s.pages["CRSummaryPage"] = [](e2e::PageContext& c) {
+        if (c.ticks > 2 && c.finish())
+            c.done = true;
+    };
+    return s;
+}
+
+// Starts the inline run, waits for its end and closes the dialog.
+e2e::Scenario inlineCheckScenario()
+{
+    e2e::Scenario s;
+    s.name = "inline-check";
+    s.dialogs["InlineCheckAndRecalibrateDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        static QString last;
+        ++ticks;
+        const QString texts = e2e::textsIn(dialog);
+        if (texts != last) {
+            last = texts;
+            e2e::report("DIALOG-TEXTS", texts);
+        }
+        if (ticks == 3 && !e2e::clickButtonIn(dialog, "Start"))
+            e2e::report("FAIL", "the inline dialog cannot start: " + e2e::buttonsIn(dialog));
+        if (ticks > 3 && texts.contains("Close the window to finish", Qt::CaseInsensitive)) {
+            e2e::report("DIALOG-END", texts);
+            QMetaObject::invokeMethod(dialog, "close", Qt::QueuedConnection);
+        }
+    };
+    return s;
+}
+
 e2e::Scenario scenarioNamed(const std::string& name)
 {
+    if (name == "inline-check")
+        return inlineCheckScenario();
+    if (name == "check-and-recalibrate")
+        return checkAndRecalibrateScenario();
     if (name == "refine-inks")
         return refineInksScenario();
+    if (name == "refine-inks-fill")
+        return refineInksScenario(6, true, 1);
     if (name == "failing-print")
         return failingPrintScenario();
     e2e::Scenario none;
@@ -237,6 +329,36 @@ protected:
     }
 
     QString cms() const { return home.path() + "/cms"; }
+
+    static QString readText(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // The one task folder a run of the wizard kind left under the log folder.
+    QString taskFolder(const QString& kind) const
+    {
+        const QStringList runs = QDir(home.path() + "/logs/" + kind).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(runs.size(), 1) << runs.join(", ").toStdString();
+        return runs.isEmpty() ? QString() : home.path() + "/logs/" + kind + "/" + runs.first();
+    }
+
+    // The number of measured sets of a chart's measurement file; -1 without one.
+    static int cgatsSets(const QString& path)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression("^NUMBER_OF_SETS\\s+(\\d+)", QRegularExpression::MultilineOption).match(readText(path));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+
+    // The value of an XML element of a task record; empty without one.
+    static QString recordField(const QString& record, const QString& element)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression("<" + element + ">([^<]*)</" + element + ">").match(record);
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
 
     static void writeFile(const QString& path, const QString& text)
     {
@@ -338,8 +460,26 @@ protected:
     std::unique_ptr<proofsim::ProofServer> proofServer;
 };
 
+// The state a result page shows for an ink: the last cell of its row.
+QString inkState(const QString& resultTexts, const QString& ink)
+{
+    const int at = resultTexts.indexOf("row:  ; " + ink + " ; ");
+    if (at < 0)
+        return QString();
+    return resultTexts.mid(at).section(" | ", 0, 0).section(" ; ", -1).trimmed();
+}
+
+// The summary's first text for a run that left onTarget of refined inks on target.
+QString expectedSummary(int onTarget, int refined)
+{
+    return onTarget == refined
+               ? QString("Congratulations! Your inks have been refined successfully!")
+               : QString("The refinement has finished with %1 of %2 inks on target.").arg(onTarget).arg(refined);
+}
+
 TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
 {
+    ASSERT_FALSE(readText(cms() + "/strategies/Demo strategy.ini").contains("exception."));
     const e2e::WizardLog log = run("refine-inks", {writeSettings(1)});
     EXPECT_EQ(log.result, 0);
     const std::vector<std::string> pages = {
@@ -347,9 +487,10 @@ TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
         "MeasurePageWizardPage", "RIResultPage",           "RIPrintTargetPage",         "MeasurePageWizardPage",
         "RIResultPage",          "RISummaryPage"};
     EXPECT_EQ(log.classesVisited(), pages);
-    // Ten patches for each of the two colours fill one chart page.
-    EXPECT_TRUE(log.textsOf("RIChoosePatchesPerInkPage").contains("(1 chart page, 1 layout)"))
-        << log.textsOf("RIChoosePatchesPerInkPage").toStdString();
+    // Six patches for each of the two colours, without filling the page.
+    const QString patches = log.textsOf("RIChoosePatchesPerInkPage");
+    EXPECT_TRUE(patches.contains("(1 chart page, 1 layout)")) << patches.toStdString();
+    EXPECT_TRUE(patches.contains("[ ] Add extra patches to fill page")) << patches.toStdString();
     const QString print = log.textsOf("RIPrintTargetPage");
     EXPECT_TRUE(print.contains("Chart size: ")) << print.toStdString();
     EXPECT_FALSE(print.contains("Could not create layout")) << print.toStdString();
@@ -364,7 +505,83 @@ TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
         EXPECT_TRUE(result.contains("Current average measured delta E:")) << result.toStdString();
     }
     EXPECT_TRUE(log.textsOf("RIResultPage", 1).contains("(Iteration 1)"));
-    e2e::report("SUMMARY", log.textsOf("RISummaryPage"));
+
+    // The summary says what the last result showed.
+    const QString last = log.textsOf("RIResultPage", 1);
+    int onTarget = 0;
+    for (const char* ink : {"Soft Rose", "Dusty Blue"}) {
+        const QString state = inkState(last, ink);
+        EXPECT_FALSE(state.isEmpty()) << ink << " " << last.toStdString();
+        onTarget += state == "On target";
+    }
+    const QString summary = log.textsOf("RISummaryPage");
+    EXPECT_TRUE(summary.startsWith(expectedSummary(onTarget, 2) + " | ")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
+    if (onTarget < 2)
+        EXPECT_FALSE(summary.contains("Congratulations")) << summary.toStdString();
+
+    // The task record of the finished run: on the summary, with the chosen
+    // patch count, each iteration's measurements and tint refinements.
+    const QString task = taskFolder("refine-inks");
+    const QString record = readText(task + "/record.xml");
+    EXPECT_EQ(recordField(record, "PageId"), "8");
+    EXPECT_EQ(recordField(record, "NumPatchesPerInk"), "6");
+    EXPECT_EQ(recordField(record, "FillPage"), "0");
+    EXPECT_EQ(recordField(record, "ProoferName"), "Sim Proofer 24");
+    EXPECT_EQ(recordField(record, "StrategyName"), "Demo strategy");
+    for (const char* file : {"0.txt", "1.txt", "2.txt"}) {
+        EXPECT_TRUE(record.contains(QString("<Item>%1</Item>").arg(file))) << file;
+        EXPECT_GT(QFileInfo(task + "/" + file).size(), 0) << file;
+    }
+    EXPECT_GT(QFileInfo(task + "/report.txt").size(), 0);
+    // One patch a chosen patch of each colour: twelve measured sets a chart.
+    for (const char* iteration : {"Iteration0", "Iteration1"})
+        EXPECT_EQ(cgatsSets(task + "/" + iteration + "/chart0.cgats"), 12) << iteration;
+
+    // The strategy holds both refined colours, with the values the last
+    // result showed for the first of them.
+    const QString strategy = readText(cms() + "/strategies/Demo strategy.ini");
+    const QRegularExpressionMatch rose =
+        QRegularExpression("^exception\\.\\d+=\\d+\\|[^|]*\\|Soft Rose\\|(\\S+) (\\S+) (\\S+) (\\S+)",
+                           QRegularExpression::MultilineOption)
+            .match(strategy);
+    ASSERT_TRUE(rose.hasMatch()) << strategy.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression("^exception\\.\\d+=\\d+\\|[^|]*\\|Dusty Blue\\|", QRegularExpression::MultilineOption)
+            .match(strategy)
+            .hasMatch())
+        << strategy.toStdString();
+    const QString details = last.mid(last.indexOf("State: |"));
+    QRegularExpressionMatchIterator shown = QRegularExpression("\\| (-?[0-9.]+) \\| %").globalMatch(details);
+    for (int channel = 1; channel <= 4; ++channel) {
+        ASSERT_TRUE(shown.hasNext()) << details.toStdString();
+        EXPECT_NEAR(shown.next().captured(1).toDouble(), rose.captured(channel).toDouble(), 0.051) << channel;
+    }
+}
+
+TEST_F(WizardFlows, RefineInksFillsTheChartPageWhenAsked)
+{
+    const e2e::WizardLog log = run("refine-inks-fill", {writeSettings(1)});
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = {
+        "RISelectProoferPage", "RISelectSpotColorsPage", "RIChoosePatchesPerInkPage",
+        "RIPrintTargetPage",   "MeasurePageWizardPage",  "RIResultPage",
+        "RISummaryPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    const QString patches = log.textsOf("RIChoosePatchesPerInkPage");
+    EXPECT_TRUE(patches.contains("[x] Add extra patches to fill page")) << patches.toStdString();
+    const QString task = taskFolder("refine-inks");
+    const QString record = readText(task + "/record.xml");
+    EXPECT_EQ(recordField(record, "NumPatchesPerInk"), "6");
+    EXPECT_EQ(recordField(record, "FillPage"), "1");
+    // The page is filled well beyond the twelve chosen patches.
+    EXPECT_GT(cgatsSets(task + "/Iteration0/chart0.cgats"), 100);
+    const QString last = log.textsOf("RIResultPage");
+    int onTarget = 0;
+    for (const char* ink : {"Soft Rose", "Dusty Blue"})
+        onTarget += inkState(last, ink) == "On target";
+    EXPECT_TRUE(log.textsOf("RISummaryPage").startsWith(expectedSummary(onTarget, 2)))
+        << log.textsOf("RISummaryPage").toStdString();
 }
 
 TEST_F(WizardFlows, APrintTheServerFailsTellsTheUserItsReasonAtOnce)
@@ -383,6 +600,101 @@ TEST_F(WizardFlows, APrintTheServerFailsTellsTheUserItsReasonAtOnce)
     ASSERT_TRUE(after.hasMatch());
     EXPECT_LT(after.captured(1).toInt(), 15000);
     EXPECT_EQ(log.visits("MeasurePageWizardPage"), 0);
+}
+
+// The figures of the cycle-metrics rows a result page shows, by row name.
+std::map<QString, double> cycleMetrics(const QString& texts)
+{
+    std::map<QString, double> out;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression("row: ((?:Average|Maximum|Substrate|Grey) delta E|Primaries delta H): ; (-?[0-9.]+) ;")
+            .globalMatch(texts);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out.emplace(m.captured(1), m.captured(2).toDouble());
+    }
+    return out;
+}
+
+TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
+{
+    const e2e::WizardLog log =
+        run("check-and-recalibrate", {writeSettings(2, {{"Recalibration/ProoferName", "Sim Proofer 24"}})});
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = log.classesVisited();
+    ASSERT_GE(pages.size(), 4u);
+    const std::vector<std::string> check = {"CRPrintPage", "MeasurePageWizardPage", "CRResultPage"};
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), check);
+    EXPECT_EQ(pages.back(), "CRSummaryPage");
+    // Each further cycle prints, measures and shows its result.
+    const int cycles = log.visits("CRResultPage");
+    EXPECT_EQ(log.visits("CRPrintPage"), cycles);
+    EXPECT_EQ(log.visits("MeasurePageWizardPage"), cycles);
+    EXPECT_EQ(pages.size(), std::size_t(3 * cycles + 1));
+    EXPECT_TRUE(log.textsOf("CRPrintPage").contains("Chart successfully sent to proofer."));
+
+    // The result shows the check's figures, and suggests more cycles exactly
+    // when it asks to recalibrate.
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const QString result = log.textsOf("CRResultPage", cycle);
+        const auto metrics = cycleMetrics(result);
+        for (const char* row :
+             {"Average delta E", "Maximum delta E", "Substrate delta E", "Primaries delta H", "Grey delta E"})
+            EXPECT_EQ(metrics.count(row), 1u) << row << " " << result.toStdString();
+        const bool leaves = result.contains("to leave the wizard. No recalibration will be performed")
+                            || result.contains("to save the recalibration and leave the wizard");
+        const bool recalibrates =
+            result.contains("to start recalibrating") || result.contains("to continue recalibrating");
+        EXPECT_NE(leaves, recalibrates) << result.toStdString();
+        EXPECT_EQ(result.contains("Going through one or more recalibration cycles may improve color accuracy!"),
+                  recalibrates)
+            << result.toStdString();
+    }
+    const QString summary = log.textsOf("CRSummaryPage");
+    if (cycles == 1)
+        EXPECT_TRUE(summary.contains("Check completed. No recalibration performed.")) << summary.toStdString();
+    else
+        EXPECT_FALSE(summary.contains("No recalibration performed.")) << summary.toStdString();
+
+    // The chart went to the proofer, its measurements were kept, and the
+    // proofer's history holds the check with the thresholds of the file.
+    EXPECT_FALSE(QDir(home.path() + "/proofserver/output/Sim Proofer 24")
+                     .entryList({"*Check and Recalibrate Chart*"})
+                     .isEmpty());
+    const QFileInfoList measured = QDir(home.path() + "/logs/measurements").entryInfoList(QDir::Files);
+    ASSERT_FALSE(measured.isEmpty());
+    EXPECT_EQ(cgatsSets(measured.first().filePath()), 40);
+    const QString history = readText(cms() + "/devices/tdm-0.ini");
+    const QRegularExpressionMatch item =
+        QRegularExpression(
+            "^item\\|\\d+\\|101\\|(Check|Recalibration)\\|[^|]*\\|[^|]*\\|Sim Proofer 24\\|Sim Proof CMYK\\|.*\\|0 3 1 1\\.5 1 4 1 1 1 2 1 2 DE2000\\|",
+            QRegularExpression::MultilineOption)
+            .match(history);
+    ASSERT_TRUE(item.hasMatch()) << history.toStdString();
+    EXPECT_EQ(item.captured(1), cycles == 1 ? "Check" : "Recalibration");
+}
+
+// Waits for the fixed chart documents the inline run prints (Resources/
+// ProoferRecalibration/test_chart.pdf and its two siblings): the program does
+// not ship them yet, so the run stops at its first print with "Missing chart
+// document". Run it with --gtest_also_run_disabled_tests.
+TEST_F(WizardFlows, DISABLED_InlineCheckAndRecalibrateMeasuresOnTheProofer)
+{
+    // The proofer's model carries an inline measuring device.
+    proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    QString err;
+    const e2e::WizardLog log =
+        run("inline-check", {writeSettings(3, {{"Recalibration/ProoferName", "Sim Proofer 24"}})}, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(log.boxes.filter("Recalibration error").isEmpty()) << log.boxes.join('\n').toStdString();
+    const QRegularExpressionMatch end =
+        QRegularExpression("^E2E-DIALOG-END (.*)$", QRegularExpression::MultilineOption).match(err);
+    ASSERT_TRUE(end.hasMatch());
+    EXPECT_TRUE(end.captured(1).contains(
+        QRegularExpression("(Check|Recalibration) complete", QRegularExpression::CaseInsensitiveOption)))
+        << end.captured(1).toStdString();
+    EXPECT_TRUE(readText(cms() + "/devices/tdm-0.ini")
+                    .contains(QRegularExpression("^item\\|\\d+\\|101\\|", QRegularExpression::MultilineOption)));
 }
 
 } // namespace
