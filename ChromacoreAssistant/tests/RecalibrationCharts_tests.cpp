@@ -27,11 +27,11 @@ TEST(RecalibrationChartsTest, EveryChartIsAPageWithItsReferenceBeside)
     using Values = std::vector<double>;
     // clang-format off
     const struct { std::string name; std::size_t samples; std::size_t index; Values values; } cases[] = {
-        {"test_chart", 30, 0, {0, 0, 0, 0}},
-        {"test_chart", 30, 4, {0, 0, 0, 100}},
-        {"test_chart", 30, 5, {100, 100, 0, 0}},
-        {"test_chart", 30, 29, {0, 0, 0, 80}},
-        {"recalibration_chart", 30, 11, {25, 20, 20, 0}},
+        {"test_chart", 40, 0, {0, 0, 0, 0}},
+        {"test_chart", 40, 4, {0, 0, 0, 100}},
+        {"test_chart", 40, 5, {100, 100, 0, 0}},
+        {"test_chart", 40, 39, {100, 50, 0, 75}},
+        {"recalibration_chart", 40, 8, {25, 20, 20, 0}},
         {"relinearization_chart", 41, 0, {0, 0, 0, 0}},
         {"relinearization_chart", 41, 1, {10, 0, 0, 0}},
         {"relinearization_chart", 41, 40, {0, 0, 0, 100}},
