@@ -352,8 +352,12 @@ void InlineCheckAndRecalibrateDialog::reportError(const std::string& text)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_errorText = QString::fromStdString(text);
-        m_errorPending = true;
+        // The status line must not keep announcing the step that failed.
+        if (!text.empty()) {
+            m_errorText = QString::fromStdString(text);
+            m_errorPending = true;
+            m_statusText = QString::fromStdString(loc("RECALIBRATION ERROR."));
+        }
     }
     m_runResult = Error;
     post();

@@ -138,6 +138,8 @@ TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
     EXPECT_EQ(m_titles[0], tr("WARNING (LOWERCASE)"));
     EXPECT_EQ(m_messages[0], translateReplacingToQString("RECALIBRATION ERROR: %1",
                                                          {"%1", "Could not create temporary workflow"}, std::string()));
+    // The status no longer reads as if the chart were still on its way.
+    EXPECT_EQ(dialog.statusLabel()->text(), tr("RECALIBRATION ERROR."));
     dialog.reject();
     EXPECT_FALSE(dialog.outcomeSaved());
 }

@@ -674,19 +674,29 @@ TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
     EXPECT_EQ(item.captured(1), cycles == 1 ? "Check" : "Recalibration");
 }
 
-// Waits for the fixed chart documents the inline run prints (Resources/
-// ProoferRecalibration/test_chart.pdf and its two siblings): the program does
-// not ship them yet, so the run stops at its first print with "Missing chart
-// document". Run it with --gtest_also_run_disabled_tests.
-TEST_F(WizardFlows, DISABLED_InlineCheckAndRecalibrateMeasuresOnTheProofer)
+// The inline run prints the fixed chart documents shipped beside the program
+// (Resources/ProoferRecalibration), measures them on the proofer, and ends
+// with the check's outcome shown and kept in the proofer's history.
+TEST_F(WizardFlows, InlineCheckAndRecalibrateMeasuresOnTheProofer)
 {
     // The proofer's model carries an inline measuring device.
     proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    // The proofer prints as its profile says: the check finds it on target.
+    {
+        printworld::World world;
+        printworld::DeviceSpec spec = world.device("Sim Proofer 24");
+        spec.profile = (cms() + "/profiles/" + kProoferProfile + ".icc").toStdString();
+        spec.drift = 0.0;
+        std::string error;
+        ASSERT_TRUE(world.setDevice(spec, &error)) << error;
+    }
     QString err;
     const e2e::WizardLog log =
         run("inline-check", {writeSettings(3, {{"Recalibration/ProoferName", "Sim Proofer 24"}})}, {}, &err);
     EXPECT_EQ(log.result, 0);
     EXPECT_TRUE(log.boxes.filter("Recalibration error").isEmpty()) << log.boxes.join('\n').toStdString();
+    // The paper the proofer prints is the paper its profile promises.
+    EXPECT_TRUE(log.boxes.filter("paper color").isEmpty()) << log.boxes.join('\n').toStdString();
     const QRegularExpressionMatch end =
         QRegularExpression("^E2E-DIALOG-END (.*)$", QRegularExpression::MultilineOption).match(err);
     ASSERT_TRUE(end.hasMatch());
