@@ -568,9 +568,12 @@ void VynJob::proofThread()
         VynConnect_deleteJobTicket(m_jobId, server);
         m_closed.store(true);
     }
-    // The job's own copy of the chart.
+    // The job's own copy of the chart and of its reference beside it.
     if (!chartFile.empty() && isExistingFile(chartFile))
         removePath(chartFile);
+    if (const std::string reference = VynWorkflow::chartReferenceOf(chartFile);
+        !reference.empty() && isExistingFile(reference))
+        removePath(reference);
     logInfoStream() << "VynJob - Job " << job << ": closing proof thread." << '\n';
 }
 

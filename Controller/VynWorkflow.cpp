@@ -34,14 +34,32 @@ bool onGuiThread()
 }
 
 // A copy of the chart beside it for one job: the job deletes what it
-// printed, and the workflow deletes its input files after printing.
+// printed, and the workflow deletes its input files after printing. A page
+// image is read back through its chart reference file of the same name, so
+// the copy takes a copy of that reference beside it.
 std::string jobCopyOf(const std::string& chartFile)
 {
     static std::atomic<unsigned> counter{0};
     const std::string mark =
         ".job-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" + currentTimeStamp();
     const std::string copy = insertBeforeExtension(chartFile, mark);
-    return copyFile(chartFile, copy, false) ? copy : std::string();
+    if (!copyFile(chartFile, copy, false))
+        return std::string();
+    const std::string reference = VynWorkflow::chartReferenceOf(chartFile);
+    if (!reference.empty() && isExistingFile(reference)
+        && !copyFile(reference, VynWorkflow::chartReferenceOf(copy), false)) {
+        removePath(copy);
+        return std::string();
+    }
+    return copy;
+}
+
+void removeJobCopy(const std::string& copy)
+{
+    removePath(copy);
+    const std::string reference = VynWorkflow::chartReferenceOf(copy);
+    if (!reference.empty() && isExistingFile(reference))
+        removePath(reference);
 }
 
 // The measured Lab values as a data set with the reference's patches.
@@ -188,6 +206,15 @@ bool VynWorkflow::runJob(boost::shared_ptr<VynJob> job, std::string* errorText, 
     return ok;
 }
 
+std::string VynWorkflow::chartReferenceOf(const std::string& chartFile)
+{
+    // A file without an extension or a chart reference itself has none.
+    if (extensionOf(chartFile).empty())
+        return std::string();
+    const std::string reference = removeExtension(chartFile) + ".it8";
+    return reference == chartFile ? std::string() : reference;
+}
+
 bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::vector<std::string> chartFiles,
                                  boost::shared_ptr<ProoferPreferencesModel> preferences, std::string* errorText,
                                  Progress* parent, std::vector<PrintChartReference>* references)
@@ -217,11 +244,11 @@ bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::v
             id >= 0 ? VynConnectModel::instance().createJob(workflow, id) : boost::shared_ptr<VynJob>();
         if (!job) {
             logErrorStream() << "VynWorkflow - Could not obtain job handle for job " << id << '\n';
-            removePath(copy);
+            removeJobCopy(copy);
             return false;
         }
         if (!referenceFile.empty() && !job->setupInlineMeasurement(referenceFile)) {
-            removePath(copy);
+            removeJobCopy(copy);
             return false;
         }
         job->setAcceptPreview(acceptPreview);

@@ -52,6 +52,10 @@ public:
     // has a reference file. Never call it on the GUI thread: it waits for
     // each job's end, which is announced there. Each job prints its own
     // copy of the chart file; the caller's files stay.
+    // The chart reference file a page image is read back through: the same
+    // name with ".it8"; empty for a file that is no page image.
+    static std::string chartReferenceOf(const std::string& chartFile);
+
     static bool printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::vector<std::string> chartFiles,
                                boost::shared_ptr<ProoferPreferencesModel> preferences, std::string* errorText,
                                Progress* parent, std::vector<PrintChartReference>* references);

@@ -203,11 +203,17 @@ e2e::Scenario checkAndRecalibrateScenario()
         printWith(c.page->title().section(':', 0, 0))(c);
     };
     s.pages["MeasurePageWizardPage"] = measureThenNext;
-    s.pages["CRResultPage"] = [](e2e::PageContext& c) {
+    // Each cycle's result is a page of its own, so the results are counted
+    // here rather than by the page's visits.
+    auto results = std::make_shared<int>(0);
+    s.pages["CRResultPage"] = [results](e2e::PageContext& c) {
         if (c.ticks < 4)
             return;
-        QAbstractButton* finish = c.wizard->button(QWizard::CustomButton2);
-        if (c.visit >= 3 && finish && finish->isVisible())
+        if (c.ticks == 4)
+            ++*results;
+        // The wizard's finish button is its third custom button.
+        QAbstractButton* finish = c.wizard->button(QWizard::CustomButton3);
+        if (*results >= 3 && finish && finish->isVisible())
             c.done = c.click(finish->text().remove('&'));
         else
             c.done = c.next();
