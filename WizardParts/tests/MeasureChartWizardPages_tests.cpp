@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QWizard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -272,14 +273,22 @@ TEST_F(MeasurePagesTest, MeasuringAPageAdvancesSavesItAndSignalsStartAndEndOnce)
     w.pages->setLastPageCallback([&] { ++lastPageCalls; });
     w.pages->setup(nullptr);
     w.wizard.show();
+    // The simulated instrument may measure a small page faster than a
+    // polling test looks, so the pages are recorded as the wizard shows them.
+    std::vector<int> visited;
+    std::vector<std::vector<bool>> changesOnEntry;
+    QObject::connect(&w.wizard, &QWizard::currentIdChanged, [&](int id) {
+        visited.push_back(id);
+        changesOnEntry.push_back(changes);
+    });
     w.wizard.next();
     ASSERT_EQ(w.wizard.currentId(), kFirst);
-    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kFirst + 1; }));
-    EXPECT_TRUE(w.page(1)->measured());
-    EXPECT_EQ(changes, (std::vector<bool>{true, false, true})); // page 2 starts at once
-    EXPECT_EQ(measuredPages, (std::vector<int>{0}));
-    EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
     ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kNext; }));
+    EXPECT_EQ(visited, (std::vector<int>{kFirst, kFirst + 1, kNext}));
+    ASSERT_EQ(changesOnEntry.size(), 3u);
+    EXPECT_EQ(changesOnEntry[1], (std::vector<bool>{true, false, true})); // page 2 starts at once
+    EXPECT_TRUE(w.page(1)->measured());
+    EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
     EXPECT_EQ(lastPageCalls, 1);
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(measuredPages, (std::vector<int>{0, 1}));
