@@ -82,7 +82,7 @@ private:
     const PrintingModel& model(const DeviceSpec& spec);
 
     std::string m_folder;
-    std::map<std::string, std::shared_ptr<PrintingModel>> m_models; // by the spec's text
+    std::map<std::string, std::shared_ptr<PrintingModel>> m_models; // keyed by the device description's text
 };
 
 // A small, repeatable instrument noise for a reading, seeded by what is
