@@ -418,7 +418,7 @@ function(zq_tests folder)
 endfunction()
 
 # A module folder of the desktop program: the static library <folder> of the
-# sources its fragments listed in <FOLDER>_SOURCES (with <FOLDER>_LIBS), and
+# sources its list names in <FOLDER>_SOURCES (with <FOLDER>_LIBS), and
 # <folder>_tests of <FOLDER>_TEST_SOURCES (run with <FOLDER>_TEST_ENVIRONMENT);
 # OWN_MAIN when the tests bring their own main. Nothing is made while the
 # folder has no sources.
