@@ -30,7 +30,7 @@
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
-#include "Widgets/DevicePreferencesWidget.h"
+#include "View/DevicePreferencesWidget.h"
 #include "Widgets/LockFile.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"

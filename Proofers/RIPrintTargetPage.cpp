@@ -31,7 +31,7 @@
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 #include "WizardParts/MeasureChartWizardPages.h"
-#include "Widgets/ProoferPreferencesWidget.h"
+#include "View/ProoferPreferencesWidget.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <boost/make_shared.hpp>
