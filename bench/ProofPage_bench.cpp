@@ -310,9 +310,16 @@ ChildRun runChild(const std::vector<std::string>& args, const std::vector<std::s
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The given NAME=value entries replace the inherited ones of that name.
     std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e)
-        envText.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& x : extraEnv)
+            replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+        if (!replaced)
+            envText.push_back(entry);
+    }
     for (const std::string& e : extraEnv)
         envText.push_back(e);
     std::vector<char*> env;

@@ -101,9 +101,9 @@ int processBlock(ProofJob* job, OutputModule* module, const OutputJob& settings,
     return handOverBlock(job, module, settings, block, n);
 }
 
-// The render of contone pages in bands: this thread reads and converts the
-// lines of each band in page order and hands the screened bands to the
-// module in that order; the workers screen them. A band's generator state
+// The render of contone pages in bands: this thread reads the lines of
+// each band in page order and hands the screened bands to the module in
+// that order; the workers convert and screen them. A band's generator state
 // is the one the single-threaded render would have at its first line, so
 // the output is the same byte for byte. At most threads + 2 bands are
 // held. The lines produced, or -1.
@@ -119,7 +119,7 @@ struct BandSlot
 class BandWorkers
 {
 public:
-    BandWorkers(ProofJob* job, int threads) : job_(job)
+    BandWorkers(ProofJob* job, LineBuffers* buffers, int threads) : job_(job), buffers_(buffers)
     {
         for (int i = 0; i < threads; ++i)
             threads_.emplace_back([this] { work(); });
@@ -167,8 +167,15 @@ private:
                 slot = queue_.front();
                 queue_.pop_front();
             }
+            // The colour conversion keeps working state in its transform:
+            // one band converts at a time, while the others screen.
+            bool ok = false;
+            {
+                std::lock_guard<std::mutex> g(conversion_);
+                ok = convertContoneBand(job_, &slot->band, buffers_) == 0;
+            }
             bindSoftScreenRandom(&slot->random);
-            const bool ok = screenContoneBand(job_, slot->band, &slot->block) == 0;
+            ok = ok && screenContoneBand(job_, slot->band, &slot->block) == 0;
             bindSoftScreenRandom(nullptr);
             {
                 std::lock_guard<std::mutex> g(lock_);
@@ -180,8 +187,9 @@ private:
     }
 
     ProofJob* job_;
+    LineBuffers* buffers_;
     std::vector<std::thread> threads_;
-    std::mutex lock_;
+    std::mutex lock_, conversion_;
     std::condition_variable wake_, done_;
     std::deque<BandSlot*> queue_;
     bool stop_ = false;
@@ -202,7 +210,7 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
         slots.push_back(std::move(slot));
     }
     const int draws = contoneRowDraws(job, colours);
-    BandWorkers workers(job, threads);
+    BandWorkers workers(job, buffers, threads);
     std::deque<BandSlot*> inOrder;
     size_t next = 0;
     int produced = done, k = 0;
@@ -242,7 +250,7 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
             continue;
         }
         slot->random = softScreenRandom();
-        int n = prepareContoneBand(job, &slot->band, produced, kScanLinesPerBlock, buffers, state);
+        int n = prepareContoneBand(job, &slot->band, produced, kScanLinesPerBlock, buffers, state, false);
         if (n < 0)
             return -1;
         for (int row = 0; row < slot->band.rows * draws; ++row)

@@ -257,8 +257,41 @@ ContoneBand::Source& nextSource(ContoneBand* band, ProofJob* job, int colours)
 
 } // namespace
 
+namespace {
+
+// One read line's conversion into the output colours. 0 or -1.
+int convertSource(ProofJob* job, ContoneBand::Source& source, std::vector<ScanLine>& between)
+{
+    if (job->linearOptimisation)
+        return 0;
+    const size_t width = size_t(job->inputWidth);
+    if (job->intermediate.cc.mode == 10 || job->intermediate.cc.mode == 0) {
+        if (convertByteLine(job->output.cc, source.in.data(), source.out.data(), width) != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while applying CMS on the input line nr %d\n", source.line);
+            return -1;
+        }
+    } else if (convertDoubleLine(job->output.cc, job->intermediate.cc, source.in.data(), between.data(),
+                                 source.out.data(), width)
+               != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error while applying double CMS on the input line nr %d\n", source.line);
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int convertContoneBand(ProofJob* job, ContoneBand* band, LineBuffers* buffers)
+{
+    std::vector<ScanLine> between = scanLines(buffers->intermediate);
+    for (int i = 0; i < band->sourceCount; ++i)
+        if (convertSource(job, band->sources[size_t(i)], between) != 0)
+            return -1;
+    return 0;
+}
+
 int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
-                       SamplingState* state)
+                       SamplingState* state, bool convert)
 {
     std::vector<ScanLine> between = scanLines(buffers->intermediate);
     const int colours = int(buffers->output.size());
@@ -289,19 +322,9 @@ int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int line
                 return filled;
             }
         }
-        if (!job->linearOptimisation) {
-            if (job->intermediate.cc.mode == 10 || job->intermediate.cc.mode == 0) {
-                if (convertByteLine(job->output.cc, source.in.data(), source.out.data(), size_t(width)) != 0) {
-                    logf(FEEDBACK_ERROR, 0, "Error while applying CMS on the input line nr %d\n", src);
-                    return -1;
-                }
-            } else if (convertDoubleLine(job->output.cc, job->intermediate.cc, source.in.data(), between.data(),
-                                         source.out.data(), size_t(width))
-                       != 0) {
-                logf(FEEDBACK_ERROR, 0, "Error while applying double CMS on the input line nr %d\n", src);
-                return -1;
-            }
-        }
+        source.line = src;
+        if (convert && convertSource(job, source, between) != 0)
+            return -1;
         const bool last = src == job->inputHeight - 1;
         while ((d >= 1.0 || last) && filled < lineCount && y < height) {
             band->rowSource[size_t(filled)] = band->sourceCount - 1;

@@ -38,6 +38,7 @@ struct ContoneBand
     {
         std::vector<unsigned char> storage;
         std::vector<ScanLine> in, out; // separations as read; output colours converted
+        int line = 0;                  // the input line
     };
     std::vector<Source> sources; // reused from band to band
     int sourceCount = 0;
@@ -46,10 +47,13 @@ struct ContoneBand
     std::size_t bytes() const;
 };
 
-// Reads and converts the lines of up to lineCount output lines from
-// firstLine. The number of rows, or -1.
+// Reads the lines of up to lineCount output lines from firstLine, and
+// with convert converts each as it is read. The number of rows, or -1.
 int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
-                       SamplingState* state);
+                       SamplingState* state, bool convert = true);
+// Converts the lines of a band read without converting them (the buffers'
+// intermediate lines are its scratch). 0 or -1.
+int convertContoneBand(ProofJob* job, ContoneBand* band, LineBuffers* buffers);
 // Screens a prepared band's rows into the block's first rows. 0 or -1.
 int screenContoneBand(ProofJob* job, const ContoneBand& band, ScanLineBlock* block);
 // Generator draws of one screened row of the job's colours.
