@@ -14,11 +14,11 @@
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
-#include "Peers/ProofServer/ProofServer.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/PreferencesDialog.h"
+#include "tests/e2e/E2ESupport.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -647,45 +647,32 @@ int runWalk(int argc, char** argv)
 
 // ---- The tests in the parent process --------------------------------------
 
-class ScreenWalk : public ::testing::Test
+class ScreenWalk : public e2e::DemoRunTest
 {
 protected:
+    ScreenWalk() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        runtime = home.path() + "/runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        std::string error;
-        ASSERT_TRUE(huecore::buildDemoColourSettings((home.path() + "/cms").toStdString(),
-                                                     (home.path() + "/dgc").toStdString(), &error))
-            << error;
-        proofsim::ServerConfig c;
-        c.root = (home.path() + "/proofserver").toStdString();
-        c.loginUser = kProofServerUser;
-        c.loginDigest = kProofServerDigest;
-        c.persist = false;
-        proofServer = std::make_unique<proofsim::ProofServer>(c);
-        proofServer->start();
-        proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+        DemoRunTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startDemo(false));
         // Demo-like data the wizards can go on with: a proofer with a CMYK
         // profile, the demo strategy proofing onto it, and spot colours in
         // and out of its gamut.
-        const QString cms = home.path() + "/cms";
+        std::string error;
         ASSERT_TRUE(huecore::addProcessProfile(
-            cms.toStdString(), kProoferProfile, "crom_offs",
+            cms().toStdString(), kProoferProfile, "crom_offs",
             "format=vantrel\ntype=print\ninks=process/cyan;process/magenta;process/yellow;process/black\n"
             "date= 1 Dec 26 at 09:00:00\nproof=1\nproofer=Sim Proofer 24\nscreening=Stochastic\n"
             "qlf=Semimatte_1440.qlf\n",
             &error))
             << error;
-        writeFile(cms + "/strategies/Demo strategy.ini",
+        writeFile(cms() + "/strategies/Demo strategy.ini",
                   QString("type=1\nsource=Offset CMYK\ndestination=%1\ninks=designer/Signal Red;designer/Ocean\n")
                       .arg(kProoferProfile));
-        writeFile(cms + "/idb/idb_walk_col.res", "type=1\nguiname=Walk Inks\npages=1\nrows=2\ncolumns=2\n"
-                                                 "ink=0 0 0|Soft Rose|lab|SR|62 28 6\n"
-                                                 "ink=0 0 1|Dusty Blue|lab|DB|55 -6 -24\n"
-                                                 "ink=0 1 0|Vivid Lime|lab|VL|82 -55 80\n");
+        writeFile(cms() + "/idb/idb_walk_col.res", "type=1\nguiname=Walk Inks\npages=1\nrows=2\ncolumns=2\n"
+                                                   "ink=0 0 0|Soft Rose|lab|SR|62 28 6\n"
+                                                   "ink=0 0 1|Dusty Blue|lab|DB|55 -6 -24\n"
+                                                   "ink=0 1 0|Vivid Lime|lab|VL|82 -55 80\n");
         proofServer->seed(std::string("#ticket\t7\t1\n7\t1\tOutput/Prn/Config/Profile\t4\t0\t") + kProoferProfile
                           + "\n");
         shares = home.path() + "/proofserver/shares";
@@ -697,35 +684,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
         f.write(text.toUtf8());
     }
-    void TearDown() override
-    {
-        if (proofServer)
-            proofServer->stop();
-    }
 
-    QString writeSettings(int type)
-    {
-        QFile demo(QString::fromUtf8(ZQ_SOURCE_DIR "/../demo/ChromacoreAssistant.ini"));
-        EXPECT_TRUE(demo.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(demo.readAll()).split('\n');
-        for (QString& line : lines) {
-            if (line.startsWith("Type="))
-                line = QString("Type=%1").arg(type);
-            else if (line.startsWith("LogPath="))
-                line = "LogPath=" + home.path() + "/logs";
-            else if (line.startsWith("ColorSettings="))
-                line = "ColorSettings=" + home.path() + "/cms";
-            else if (line.startsWith("Curves="))
-                line = "Curves=" + home.path() + "/dgc";
-            else if (line.startsWith("ProofServer="))
-                line = "ProofServer=" + QString::fromStdString(proofServer->serverName());
-        }
-        const QString path = home.path() + QString("/walk-%1.ini").arg(type);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(lines.join('\n').toUtf8());
-        return path;
-    }
+    QString writeSettings(int type) { return writeDemoSettings(type); }
 
     // The walk's report lines of one kind, without their mark.
     static QStringList lines(const QString& err, const QString& kind)
@@ -741,11 +701,6 @@ protected:
     QString walk(const QString& shots, const QStringList& arguments)
     {
         QDir().mkpath(shots);
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_RUNTIME_DIR", runtime);
         // A screen larger than the wizards' own size, so that they open at it.
         const QString screens = home.path() + "/screens.json";
         QFile config(screens);
@@ -753,30 +708,18 @@ protected:
         config.write(R"({"screens": [{"name": "walk", "x": 0, "y": 0, "width": 1600, "height": 1200,
                          "dpi": 96, "dpr": 1}]})");
         config.close();
-        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screens);
-        env.insert("LC_ALL", "C.UTF-8");
-        env.insert("KRN_LOGIN_USER", kProofServerUser);
-        env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
-        env.insert("ZQ_PROOF_SHARES", shares);
-        env.remove("KRN_LOGIN_FILE");
-        env.remove("ZQ_TESSALIN_PROOFHUB");
-        env.remove("ZQ_DATA_CHROMAPLAN_V142");
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(),
-                QStringList{kRunOption, QString::fromUtf8(ZQ_BIN_DIR "/Resources/Localization/en/Chromaplan.strings"),
-                            shots}
-                    + arguments);
-        if (!p.waitForFinished(kDriverLimitMs + 60000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-        }
-        const QString err = QString::fromUtf8(p.readAllStandardError());
+        const QString err =
+            runChild(QCoreApplication::applicationFilePath(),
+                     QStringList{kRunOption,
+                                 QString::fromUtf8(ZQ_BIN_DIR "/Resources/Localization/en/Chromaplan.strings"), shots}
+                         + arguments,
+                     kDriverLimitMs + 60000,
+                     {{"QT_QPA_PLATFORM", "offscreen:configfile=" + screens}, {"ZQ_PROOF_SHARES", shares}})
+                .err;
         QFile log(shots + "/walk.log");
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(err.toUtf8());
-        for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "E2E-FAIL"})
-            EXPECT_FALSE(err.contains(mark)) << mark << "\n" << err.right(4000).toStdString();
+        expectNoSanitizerReport(err);
         return err;
     }
 
@@ -787,10 +730,7 @@ protected:
                                       << faults.join('\n').toStdString();
     }
 
-    QTemporaryDir home;
-    QString runtime;
     QString shares;
-    std::unique_ptr<proofsim::ProofServer> proofServer;
 };
 
 TEST_F(ScreenWalk, EveryWizardPageReadsAsPlainEnglish)
