@@ -14,7 +14,12 @@ list(APPEND PROOFERS_TEST_SOURCES
 list(APPEND PROOFERS_SOURCES
   RIWizard.cpp
   RIPage.cpp
-  RIPages.cpp
+  RIPageSupport.cpp
+  RISelectProoferPage.cpp
+  RISelectStrategyAndInkSetPage.cpp
+  RISelectSpotColorsPage.cpp
+  RISelectOutOfGamutColorsPage.cpp
+  RIChoosePatchesPerInkPage.cpp
   RefineInksTasks.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
   tests/RIWizard_tests.cpp)
