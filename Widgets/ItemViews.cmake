@@ -3,6 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 list(APPEND WIDGETS_SOURCES
   ItemLists.cpp ItemGrouper.cpp ColumnDelegate.cpp ColumnQtModel.cpp ItemQtModelBase.cpp ListQtModel.cpp SortFilterProxyQtModel.cpp
   ExtendedHeaderView.cpp RevertingLineEdit.cpp ItemLabelTextEdit.cpp ItemDelegates.cpp BorderLines.cpp ListView.cpp
+  ListViewBackground.cpp ListViewSizing.cpp ListViewHotSpots.cpp ListViewClickDelay.cpp InactiveSelectionPalette.cpp
   ColumnViews.cpp TreeQtModel.cpp TreeView.cpp RangeValueModel.cpp ToggleControls.cpp SearchModel.cpp
   GroupItemDelegate.cpp PixmapButton.cpp RowButtons.cpp CompleterForLineEdit.cpp ScaleControls.cpp
   IconItemDelegate.cpp IconListQtModel.cpp MultipleErrorsDialog.cpp SearchWidget.cpp IconListView.cpp
