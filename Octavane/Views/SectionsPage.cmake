@@ -5,7 +5,8 @@ list(APPEND OCTAVANEVIEWS_SOURCES
   OctavaneChartInks.cpp
   SectionMeasuringLayout.cpp
   ShowProfileSectionsWidget.cpp
-  ShowProfileSectionsImport.cpp
+  SectionDataSetImporter.cpp
+  SectionDataSetDetails.cpp
   ShowProfileSectionsActions.cpp
   OvAssignDataToSectionDialog.cpp
   ShowProfileSectionsController.cpp)
