@@ -1,7 +1,7 @@
 # The compare-inks tool: the control of its sessions, the compare window,
 # its pair models and list view.
-list(APPEND INKBOOKS_SOURCES Private/Source/InksCompareModels.cpp Private/Source/InksCompareListView.cpp
-  Private/Source/InksCompareControl.cpp Private/Source/InksCompareWidget.cpp)
+list(APPEND INKBOOKS_SOURCES InksCompareModels.cpp InksCompareListView.cpp
+  InksCompareControl.cpp InksCompareWidget.cpp)
 list(APPEND INKBOOKS_TEST_SOURCES tests/InksCompareModels_tests.cpp tests/InksCompareControl_tests.cpp)
 list(APPEND INKBOOKS_LIBS Widgets HueMeasureUiShared)
 # The triangles of selected cells and the delta-E bubble, added once the

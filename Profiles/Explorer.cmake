@@ -1,9 +1,9 @@
 # The profiles explorer with its list columns and verbs, and the module's
 # start-up registering it.
 list(APPEND PROFILES_SOURCES
-  Private/Source/ProfileListColumns.cpp
-  Private/Source/ProfilesExplorerController.cpp
-  Private/Source/ProfileVerbs.cpp
+  ProfileListColumns.cpp
+  ProfilesExplorerController.cpp
+  ProfileVerbs.cpp
   ModuleInitialisers.cpp)
 list(APPEND PROFILES_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/Controller/tests/ControllerTestMain.cpp

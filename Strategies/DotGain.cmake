@@ -1,8 +1,8 @@
 # The simulate-dot-gain section: the ink curves list and the details of the
 # selected rows' curve.
 list(APPEND STRATEGIES_SOURCES
-  Private/Source/InkCurvesList.cpp
-  Private/Source/SESimulateDotGainSection.cpp
+  InkCurvesList.cpp
+  SESimulateDotGainSection.cpp
   InkCurvesList.h
   SESimulateDotGainSection.h)
 list(APPEND STRATEGIES_TEST_SOURCES tests/SESimulateDotGainSection_tests.cpp)

@@ -1,9 +1,9 @@
 # The map-inks section: the mapping list, its buttons and name rules, and
 # the preview of an ink book's mapped inks.
 list(APPEND STRATEGIES_SOURCES
-  Private/Source/MappingList.cpp
-  Private/Source/MappingOptionsWidget.cpp
-  Private/Source/SEMapInksSection.cpp
+  MappingList.cpp
+  MappingOptionsWidget.cpp
+  SEMapInksSection.cpp
   MappingList.h
   MappingOptionsWidget.h
   SEMapInksSection.h)

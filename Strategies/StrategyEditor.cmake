@@ -1,12 +1,12 @@
 # The strategy editor: its session model, the frame with the header strip
 # and the section stack, and the sections.
 list(APPEND STRATEGIES_SOURCES
-  Private/Source/StrategyEditorModel.cpp
-  Private/Source/StrategyEditorHeader.cpp
-  Private/Source/StrategyEditorWidget.cpp
-  Private/Source/SEInputOutputSection.cpp
-  Private/Source/SEConvertCMYKSection.cpp
-  Private/Source/SEConvertSpotColorsSection.cpp
+  StrategyEditorModel.cpp
+  StrategyEditorHeader.cpp
+  StrategyEditorWidget.cpp
+  SEInputOutputSection.cpp
+  SEConvertCMYKSection.cpp
+  SEConvertSpotColorsSection.cpp
   StrategyEditorSection.h
   StrategyEditorHeader.h
   SEInputOutputSection.h
