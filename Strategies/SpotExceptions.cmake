@@ -2,6 +2,6 @@
 # columns and action button, the tab's menus and the jobs behind them.
 list(APPEND STRATEGIES_SOURCES ExceptionsList.cpp ExceptionsList.h
   ExceptionsWidget.cpp ExceptionsWidget.h
-  ExceptionsMenus.cpp ExceptionsChanges.cpp)
+  ExceptionsSelection.cpp ExceptionsMenus.cpp ConversionValuesTitle.cpp ExceptionsChanges.cpp)
 list(APPEND STRATEGIES_TEST_SOURCES tests/ExceptionsList_tests.cpp tests/ExceptionsMenus_tests.cpp
   tests/ExceptionsChanges_tests.cpp)
