@@ -1,5 +1,6 @@
 #include "DigitalPresses/DPCCreateStrategyPage.h"
-#include "DigitalPresses/DPCPages.h"
+#include "DigitalPresses/DPCPrintOverprintChartPage.h"
+#include "DigitalPresses/SelectProfileNamePage.h"
 #include "DigitalPresses/DPCSummaryPage.h"
 #include "DigitalPresses/DPCWizardData.h"
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
