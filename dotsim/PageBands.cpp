@@ -39,7 +39,8 @@ struct BandSlot
     ContoneBand band;
     ScanLineBlock block;
     Lcg16 random{0};
-    int firstLine = 0, count = 0; // count < 0: the blank rest after a cancel
+    int firstLine = 0, count = 0;
+    bool blank = false; // the blank rest of a cancelled page: count lines
     bool queued = false, screened = false, failed = false;
 };
 
@@ -147,8 +148,8 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
     auto handOverNext = [&]() -> int {
         BandSlot* slot = inOrder.front();
         inOrder.pop_front();
-        if (slot->count < 0) {
-            if (writeBlankLines(module, -slot->count, job->outputWidth, colours, settings.bitsPerSample) != 0)
+        if (slot->blank) {
+            if (writeBlankLines(module, slot->count, job->outputWidth, colours, settings.bitsPerSample) != 0)
                 return -1;
         } else {
             if (!workers.wait(slot))
@@ -172,12 +173,14 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
         if (TESSALINFEEDBACK_CancelClicked()) {
             TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
             const int rest = std::max(0, limit - produced);
-            slot->count = -rest;
+            slot->blank = true;
+            slot->count = rest;
             inOrder.push_back(slot);
             produced += rest;
             ended = true;
             continue;
         }
+        slot->blank = false;
         slot->random = softScreenRandom();
         int n = prepareContoneBand(job, &slot->band, produced, kScanLinesPerBlock, buffers, state, false);
         if (n < 0)
