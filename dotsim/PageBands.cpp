@@ -39,9 +39,9 @@ struct BandSlot
     ContoneBand band;
     ScanLineBlock block;
     Lcg16 random{0};
-    int firstLine = 0, count = 0;
-    bool blank = false; // the blank rest of a cancelled page: count lines
-    bool queued = false, screened = false, failed = false;
+    int count = 0;      // the lines it hands over
+    bool blank = false; // the blank rest of a cancelled page
+    bool screened = false, failed = false;
 };
 
 class BandWorkers
@@ -66,7 +66,6 @@ public:
     {
         {
             std::lock_guard<std::mutex> g(lock_);
-            slot->queued = true;
             slot->screened = slot->failed = false;
             queue_.push_back(slot);
         }
@@ -77,7 +76,6 @@ public:
     {
         std::unique_lock<std::mutex> g(lock_);
         done_.wait(g, [slot] { return slot->screened; });
-        slot->queued = false;
         return !slot->failed;
     }
 
@@ -169,7 +167,6 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
         }
         BandSlot* slot = slots[next++ % slots.size()].get();
         logf(FEEDBACK_INFO, 1, "Processing block %d\n", int(next));
-        slot->firstLine = produced;
         if (TESSALINFEEDBACK_CancelClicked()) {
             TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
             const int rest = std::max(0, limit - produced);
