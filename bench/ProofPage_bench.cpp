@@ -7,7 +7,8 @@
 //
 // The renderer has one output resolution: the 1440 x 720 dpi grid is the
 // 300 ppi page rendered at 1440 dpi with its height declared at 600 ppi,
-// which gives the same 11,906 x 8,419 device pixels.
+// 11,904 x 8,419 device pixels (Ghostscript's A4 at 1440 x 720 dpi is
+// 11,906 x 8,419).
 
 #include "BenchRatioReporter.h"
 

@@ -39,8 +39,9 @@ struct BandSlot
     ContoneBand band;
     ScanLineBlock block;
     Lcg16 random{0};
-    int firstLine = 0, count = 0; // count < 0: the blank rest after a cancel
-    bool queued = false, screened = false, failed = false;
+    int count = 0;      // the lines it hands over
+    bool blank = false; // the blank rest of a cancelled page
+    bool screened = false, failed = false;
 };
 
 class BandWorkers
@@ -65,7 +66,6 @@ public:
     {
         {
             std::lock_guard<std::mutex> g(lock_);
-            slot->queued = true;
             slot->screened = slot->failed = false;
             queue_.push_back(slot);
         }
@@ -76,7 +76,6 @@ public:
     {
         std::unique_lock<std::mutex> g(lock_);
         done_.wait(g, [slot] { return slot->screened; });
-        slot->queued = false;
         return !slot->failed;
     }
 
@@ -147,8 +146,8 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
     auto handOverNext = [&]() -> int {
         BandSlot* slot = inOrder.front();
         inOrder.pop_front();
-        if (slot->count < 0) {
-            if (writeBlankLines(module, -slot->count, job->outputWidth, colours, settings.bitsPerSample) != 0)
+        if (slot->blank) {
+            if (writeBlankLines(module, slot->count, job->outputWidth, colours, settings.bitsPerSample) != 0)
                 return -1;
         } else {
             if (!workers.wait(slot))
@@ -168,16 +167,17 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
         }
         BandSlot* slot = slots[next++ % slots.size()].get();
         logf(FEEDBACK_INFO, 1, "Processing block %d\n", int(next));
-        slot->firstLine = produced;
         if (TESSALINFEEDBACK_CancelClicked()) {
             TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
             const int rest = std::max(0, limit - produced);
-            slot->count = -rest;
+            slot->blank = true;
+            slot->count = rest;
             inOrder.push_back(slot);
             produced += rest;
             ended = true;
             continue;
         }
+        slot->blank = false;
         slot->random = softScreenRandom();
         int n = prepareContoneBand(job, &slot->band, produced, kScanLinesPerBlock, buffers, state, false);
         if (n < 0)
