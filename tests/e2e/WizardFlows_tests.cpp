@@ -5,8 +5,8 @@
 // figures shown, and checks the files the run wrote.
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
-#include "Peers/ProofServer/ProofServer.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/WizardDriver.h"
 
 #include <QAbstractButton>
@@ -310,31 +310,20 @@ int runProgram(int argc, char** argv)
 
 // ---- The tests ------------------------------------------------------------------
 
-class WizardFlows : public ::testing::Test
+class WizardFlows : public e2e::DemoRunTest
 {
 protected:
+    WizardFlows() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
+        DemoRunTest::SetUp();
         // A run's folders kept for a look after it, when asked for.
         home.setAutoRemove(!qEnvironmentVariableIsSet("E2E_KEEP_HOME"));
-        runtime = home.path() + "/runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        std::string error;
-        ASSERT_TRUE(huecore::buildDemoColourSettings(cms().toStdString(), (home.path() + "/dgc").toStdString(), &error))
-            << error;
         // The proof server prints and the program's instrument measures in
         // one print world of this run.
         printworld::setFolder((home.path() + "/print-world").toStdString());
-        proofsim::ServerConfig c;
-        c.root = (home.path() + "/proofserver").toStdString();
-        c.loginUser = kProofServerUser;
-        c.loginDigest = kProofServerDigest;
-        c.persist = false;
-        proofServer = std::make_unique<proofsim::ProofServer>(c);
-        proofServer->start();
-        proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+        ASSERT_NO_FATAL_FAILURE(startDemo(false));
+        std::string error;
         // A proofer with a CMYK profile of its own paper linearisation, and
         // the demo strategy proofing onto it.
         ASSERT_TRUE(huecore::addProcessProfile(
@@ -360,12 +349,9 @@ protected:
     }
     void TearDown() override
     {
-        if (proofServer)
-            proofServer->stop();
+        DemoRunTest::TearDown();
         printworld::setFolder(std::string());
     }
-
-    QString cms() const { return home.path() + "/cms"; }
 
     static QString readText(const QString& path)
     {
@@ -404,88 +390,28 @@ protected:
         f.write(text.toUtf8());
     }
 
-    // The demo settings file with the given wizard type and the folders of
-    // this run; changes: "Section/Key" to value, added when the file lacks it.
     QString writeSettings(int type, std::map<QString, QString> changes = {})
     {
-        changes.emplace("Wizard/Type", QString::number(type));
-        changes.emplace("Wizard/LogPath", home.path() + "/logs");
-        changes.emplace("Paths/ColorSettings", cms());
-        changes.emplace("Paths/Curves", home.path() + "/dgc");
-        changes.emplace("Paths/ProofServer", QString::fromStdString(proofServer->serverName()));
-        QFile demo(QString::fromUtf8(ZQ_SOURCE_DIR "/../demo/ChromacoreAssistant.ini"));
-        EXPECT_TRUE(demo.open(QIODevice::ReadOnly));
-        QStringList out;
-        QString section;
-        auto flush = [&] {
-            for (auto it = changes.begin(); it != changes.end();)
-                if (it->first.section('/', 0, 0) == section) {
-                    out << it->first.section('/', 1) + "=" + it->second;
-                    it = changes.erase(it);
-                } else {
-                    ++it;
-                }
-        };
-        for (const QString& line : QString::fromUtf8(demo.readAll()).split('\n')) {
-            if (line.startsWith('[')) {
-                flush();
-                section = line.mid(1, line.indexOf(']') - 1);
-            } else if (const int eq = line.indexOf('='); eq > 0 && !line.startsWith(';')) {
-                auto it = changes.find(section + "/" + line.left(eq));
-                if (it != changes.end()) {
-                    out << line.left(eq) + "=" + it->second;
-                    changes.erase(it);
-                    continue;
-                }
-            }
-            out << line;
-        }
-        flush();
-        for (const auto& [key, value] : changes)
-            out << "[" + key.section('/', 0, 0) + "]" << key.section('/', 1) + "=" + value;
-        const QString path = home.path() + QString("/wizard-%1.ini").arg(type);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(out.join('\n').toUtf8());
-        return path;
+        return writeDemoSettings(type, std::move(changes));
     }
 
     e2e::WizardLog run(const std::string& scenario, const QStringList& arguments,
                        const std::map<QString, QString>& environment = {}, QString* errOut = nullptr)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_RUNTIME_DIR", runtime);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("LC_ALL", "C.UTF-8");
-        env.insert("KRN_LOGIN_USER", kProofServerUser);
-        env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
-        env.insert("ZQ_PRINT_WORLD", home.path() + "/print-world");
-        env.insert("ZQ_PROOF_SHARES", shares);
+        std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", home.path() + "/print-world"},
+                                          {"ZQ_PROOF_SHARES", shares}};
         for (const auto& [key, value] : environment)
-            env.insert(key, value);
-        env.remove("KRN_LOGIN_FILE");
-        env.remove("ZQ_TESSALIN_PROOFHUB");
-        env.remove("ZQ_DATA_CHROMAPLAN_V142");
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(QCoreApplication::applicationFilePath(),
-                QStringList{kRunOption, QString::fromStdString(scenario)} + arguments);
-        if (!p.waitForFinished(kChildLimitMs)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-        }
-        const QString err = QString::fromUtf8(p.readAllStandardError());
+            env[key] = value;
+        const QString err =
+            runChild(QCoreApplication::applicationFilePath(),
+                     QStringList{kRunOption, QString::fromStdString(scenario)} + arguments, kChildLimitMs, env)
+                .err;
         if (qEnvironmentVariableIsSet("E2E_KEEP_LOG")) {
             QFile::remove(qEnvironmentVariable("E2E_KEEP_LOG"));
             QFile::copy(home.path() + "/logs/Chromaplan.log", qEnvironmentVariable("E2E_KEEP_LOG"));
         }
         std::fputs(err.toUtf8().constData(), stderr);
-        for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
-            EXPECT_FALSE(err.contains(mark)) << mark;
+        expectNoSanitizerReport(err, false);
         if (errOut)
             *errOut = err;
         e2e::WizardLog log(err);
@@ -493,10 +419,7 @@ protected:
         return log;
     }
 
-    QTemporaryDir home;
-    QString runtime;
     QString shares;
-    std::unique_ptr<proofsim::ProofServer> proofServer;
 };
 
 // The state a result page shows for an ink: the last cell of its row.

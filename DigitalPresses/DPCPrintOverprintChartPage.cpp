@@ -1,0 +1,261 @@
+#include "DigitalPresses/DPCPrintOverprintChartPage.h"
+
+#include "DigitalPresses/DPCSelectOverprintChartPage.h"
+#include "DigitalPresses/DigitalPressCalibrateWizard.h"
+#include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/UnfinishedPressTasks.h"
+
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "AppServices/TextUtilities.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "Widgets/DevicePreferencesWidget.h"
+#include "Widgets/LockFile.h"
+#include "Widgets/MessageDialog.h"
+#include "Widgets/ScopedConnection.h"
+#include "WizardParts/SimplePrintImplementation.h"
+#include "IncompleteWork/IncompleteProfileRecord.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/PrintingPreferences.h"
+#include "View/NameRules.h"
+#include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
+#include "Widgets/Style.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
+
+namespace {
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+} // namespace
+
+// ---- print overprint chart
+
+DPCPrintOverprintChartPage::DPCPrintOverprintChartPage(const DPCWizardDataPtr& data)
+    : InlineMeasurementPrintPage(data ? static_cast<QWidget*>(data->wizard()) : nullptr), m_data(data),
+      m_printOnly(boost::make_shared<SimplePrintImplementation>(0))
+{
+    m_printOnly->setPrintText(trKey("PRINT OVERPRINT CHART"));
+    m_printOnly->setPrintFunction([this](Progress* progress, std::string& error) { print(progress, error); }, 1, 1);
+    setOfflinePrintImplementation(m_printOnly);
+    const auto printAndMeasure = inlinePrintImplementation();
+    printAndMeasure->setPlacement(0);
+    printAndMeasure->setPrintText(trKey("PRINT AND MEASURE OVERPRINT CHART"));
+    printAndMeasure->setBusyText(trKey("PRINTING OVERPRINT CHART..."));
+    for (const auto& implementation : {m_printOnly, printAndMeasure})
+        m_connections.push_back(
+            makeScopedConnection(implementation->settingsRequested.connect([this] { showPrintSettings(); })));
+}
+
+DPCPrintOverprintChartPage::~DPCPrintOverprintChartPage() { m_connections.clear(); }
+
+void DPCPrintOverprintChartPage::initializePage()
+{
+    InlineMeasurementPrintPage::initializePage();
+    const QString chart = field(QStringLiteral("overprintChartName")).toString();
+    const bool inlineMode = usesInlineMeasurement();
+    setTitle(
+        trKey(inlineMode ? "PRINT AND MEASURE THE OVERPRINT CHART %1" : "PRINT THE OVERPRINT CHART %1").arg(chart));
+    if (inlineMode) {
+        setDescription(trKey("PRINT OVERPRINT CHART '%1' AND WAIT FOR MEASUREMENTS FROM THE PRESS.").arg(chart));
+        setBottomText(QString());
+    } else {
+        setDescription(trKey("PRINT OVERPRINT CHART '%1'.").arg(chart));
+        setBottomText(
+            trKey("PRINT OVERPRINT CHART AND CLICK %1.").arg(wizardButtonName(wizard(), QWizard::NextButton)));
+    }
+    if (const auto prefs = printingPreferences()) {
+        prefs->setMode(0);
+        prefs->setValues({}, std::string());
+    }
+    setWarning(QString());
+}
+
+bool DPCPrintOverprintChartPage::validatePage()
+{
+    if (wizard())
+        wizard()->button(QWizard::NextButton)->setEnabled(true);
+    return InlineMeasurementPrintPage::validatePage();
+}
+
+int DPCPrintOverprintChartPage::nextId() const
+{
+    return m_data && m_data->inlineMeasurement() ? DigitalPressCalibrateWizard::CheckMeasurementsPageId
+                                                 : DigitalPressCalibrateWizard::FirstMeasurePage;
+}
+
+void DPCPrintOverprintChartPage::onShown()
+{
+    InlineMeasurementPrintPage::onShown();
+    if (usesInlineMeasurement() && m_data)
+        m_data->setSessionLock({});
+}
+
+bool DPCPrintOverprintChartPage::usesInlineMeasurement() { return m_data && m_data->inlineMeasurement(); }
+
+boost::shared_ptr<PrintingPreferences> DPCPrintOverprintChartPage::printingPreferences()
+{
+    return m_data ? m_data->printingPreferences() : nullptr;
+}
+
+InlineMeasurementSessionControlPtr DPCPrintOverprintChartPage::startSession()
+{
+    if (!m_data)
+        return {};
+    boost::shared_ptr<Measure::Model> model;
+    const std::string path = m_data->chosenChartPath();
+    runTaskProcessingEvents([&] { model = Measure::Model::newFromLayout(path, std::string()); });
+    InlineMeasurementSessionControlPtr session =
+        inlineMeasurementSessionSignal().createSession(m_data->configuration(), m_data->simulateInline(), model);
+    m_data->setInlineSession(session);
+    return session;
+}
+
+InlineMeasurementSessionControlPtr DPCPrintOverprintChartPage::resumableSession()
+{
+    if (!usesInlineMeasurement())
+        return {};
+    const auto record = m_data->resumedRecord();
+    if (!record || record->inlineSessionId.empty() || isCancelledInlineSession(record->inlineSessionId))
+        return {};
+    InlineMeasurementControl& control = inlineMeasurementSessionSignal();
+    InlineMeasurementSessionControlPtr session = control.findSession(record->inlineSessionId);
+    if (!session)
+        session = control.makeSession(m_data->configuration(), record->inlineSessionId);
+    if (!session)
+        setWarning(trKey("COULD NOT RESUME INLINE MEASUREMENT SESSION."));
+    m_data->setInlineSession(session);
+    return session;
+}
+
+bool DPCPrintOverprintChartPage::taskRecordHook()
+{
+    IncompleteWorkModel* store = incompleteWorkModel();
+    return store && m_data && store->removeIncompleteProfileRecord(m_data->configuration());
+}
+
+void DPCPrintOverprintChartPage::print(Progress* progress, std::string& error)
+{
+    error.clear();
+    if (!printChart(progress))
+        error = localizeKey("FILES ALREADY EXIST IN THE HOTFOLDER");
+}
+
+bool DPCPrintOverprintChartPage::printChart(Progress* progress)
+{
+    const std::string chart = m_data ? m_data->chartPath() : std::string();
+    if (progress)
+        progress->setText(trKey("PRINTING OVERPRINT CHART %1").arg(QString::fromUtf8(chart.c_str())).toStdString());
+    const auto configuration = m_data ? m_data->configuration() : nullptr;
+    if (!configuration)
+        throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
+    const std::string layout = layoutNameOfChart(chart);
+    std::string folder;
+    const std::vector<std::string> names = TCMS_GetPdfFileNames(layout.c_str(), &folder);
+    const auto prefs = printingPreferences();
+    const std::vector<std::int32_t> selected = prefs ? prefs->valuesForJob() : std::vector<std::int32_t>();
+    std::vector<std::string> files;
+    if (selected.empty()) {
+        for (const std::string& name : names)
+            files.push_back(appendPath(folder, name));
+    } else {
+        for (const std::int32_t page : selected)
+            if (page >= 0 && std::size_t(page) < names.size())
+                files.push_back(appendPath(folder, names[std::size_t(page)]));
+    }
+    // The layout keeps its own PDF files: the hot folder gets copies.
+    const bool handedOver =
+        configuration->copyChartToHotfolder(files, layout, true, prefs, m_data->chartLength(), nullptr, false, false);
+    if (progress)
+        progress->setValue(100);
+    return handedOver;
+}
+
+void DPCPrintOverprintChartPage::showPrintSettings()
+{
+    const auto configuration = m_data ? m_data->configuration() : nullptr;
+    if (!configuration || !configuration->press())
+        return;
+    const bool inlineMode = usesInlineMeasurement();
+    const int pages = m_data->pageCount();
+    showDevicePreferencesDialog(true, configuration, this, m_data->printingPreferences(), !inlineMode, !inlineMode,
+                                !inlineMode && pages > 1, std::uint32_t(std::max(pages, 0)));
+}
+
+void DPCPrintOverprintChartPage::printDone() { takeInlineMeasurements(); }
+
+void DPCPrintOverprintChartPage::takeInlineMeasurements()
+{
+    if (!usesInlineMeasurement())
+        return;
+    const auto session = boost::dynamic_pointer_cast<PressInlineMeasurementSession>(m_data->inlineSession());
+    const JsonStructPtr result = session ? session->result() : nullptr;
+    if (!result || !result->data || result->error || result->cancelled)
+        return;
+    const boost::shared_ptr<LockFile> lock = session->lockMeasurementFile();
+    if (!lock) {
+        warnSessionBeingResumed(this);
+        return;
+    }
+    m_data->setSessionLock(lock);
+    const auto model = m_data->measureModel();
+    if (!model || result->data->GetNrSamples(0) != int(model->nrSamples())) {
+        MessageDialog box(this, QMessageBox::Information, trKey("MESSAGE"),
+                          trKey("COULD NOT LOAD CHART: THE NUMBER OF MEASUREMENTS RECIEVED IS DIFFERENT FROM THE "
+                                "NUMBER OF MEASUREMENTS REQUESTED."),
+                          QMessageBox::Ok, QMessageBox::Ok, Qt::WindowFlags());
+        box.exec();
+        return;
+    }
+    int missing = 0;
+    if (!model->loadPageMeasurementsFromCgats(*result->data, -1, missing, std::string())) {
+        setWarning(trKey("COULD NOT LOAD MEASUREMENTS"));
+        return;
+    }
+    if (wizard()) {
+        wizard()->button(QWizard::NextButton)->setEnabled(true);
+        wizard()->next();
+    }
+}
+
+bool DPCPrintOverprintChartPage::autoAdvanceOnResume()
+{
+    const auto record = m_data ? m_data->resumedRecord() : nullptr;
+    if (record && record->digitalPressPreferences && m_data->printingPreferences())
+        *m_data->printingPreferences() = *record->digitalPressPreferences;
+    else
+        FaultJournal::ErrorLogger::instance().writeError("Could not restore print preferences.\n");
+    if (!m_data || !m_data->shouldContinueResume())
+        return false;
+    if (wizard())
+        wizard()->button(QWizard::NextButton)->setEnabled(true);
+    if (m_data->inlineMeasurement() && !m_data->simulateInline()) {
+        try {
+            IncompleteWorkModel* store = incompleteWorkModel();
+            const auto files = store ? store->incompleteProfileCharts(m_data->configuration())
+                                     : std::vector<boost::shared_ptr<TCgats>>();
+            if (files.empty() || !files.front())
+                throw std::runtime_error("No cgats file found");
+            const auto model = m_data->measureModel();
+            int missing = 0;
+            if (!model || !model->loadPageMeasurementsFromCgats(*files.front(), -1, missing, std::string()))
+                throw std::runtime_error("Could not load the saved measurements");
+        } catch (const std::exception& error) {
+            FaultJournal::ErrorLogger::instance().writeError(std::string(error.what()) + "\n");
+            setErrorMessage(trKey("COULD NOT LOAD CGATS FILES"));
+            return false;
+        }
+    }
+    return true;
+}
