@@ -66,6 +66,17 @@ void ContextController::deactivate()
 
 void ContextController::setContextWidget(QWidget* widget) { m_contextWidget = widget; }
 void ContextController::setToolBar(ContextToolBar* toolBar) { m_toolBar = toolBar; }
+
+void ContextController::discardToolBarWidget(ContextToolBar* toolBar)
+{
+    if (!toolBar)
+        return;
+    if (windowController())
+        contextArea()->toolArea()->removeWidget(toolBar);
+    if (m_toolBar == toolBar)
+        setToolBar(nullptr);
+    delete toolBar;
+}
 void ContextController::setTitleBar(ContextTitleBar* titleBar) { m_titleBar = titleBar; }
 
 ScopedConnectionStore* ContextController::connectionStore() const { return m_connectionStore.get(); }

@@ -66,6 +66,14 @@ public:
 
     void setContextWidget(QWidget* widget);
     void setToolBar(ContextToolBar* toolBar);
+    // Takes the context's own tool bar out of the window's tool area, stops
+    // naming it as the context's bar, deletes it and nulls the pointer.
+    template <class Bar>
+    void discardToolBar(Bar*& toolBar)
+    {
+        discardToolBarWidget(toolBar);
+        toolBar = nullptr;
+    }
     void setTitleBar(ContextTitleBar* titleBar);
     // The context's view in the selected-object area; null shows the
     // area's default view while the context is current.
@@ -101,6 +109,7 @@ private:
     friend class WindowController;
     void enter();
     bool leave();
+    void discardToolBarWidget(ContextToolBar* toolBar);
 
     QWidget* m_contextWidget = nullptr;
     ContextToolBar* m_toolBar = nullptr;

@@ -4,7 +4,7 @@
 // half-made profile entry of a failed profile build.
 #include "DigitalPresses/DPCSummaryPage.h"
 
-#include "DigitalPresses/DPCPages.h"
+#include "DigitalPresses/DPCSelectOverprintChartPage.h"
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
 
 #include "AppServices/LogStreams.h"

@@ -2,7 +2,10 @@
 // the measure pages, quitting to continue later and resuming.
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
 
-#include "DigitalPresses/DPCPages.h"
+#include "DigitalPresses/CheckMeasurementsPage.h"
+#include "DigitalPresses/DPCPrintOverprintChartPage.h"
+#include "DigitalPresses/DPCSelectOverprintChartPage.h"
+#include "DigitalPresses/SelectProfileNamePage.h"
 #include "DigitalPresses/DPCCreateStrategyPage.h"
 #include "DigitalPresses/DPCSummaryPage.h"
 #include "DigitalPresses/DPCWizardData.h"

@@ -43,6 +43,21 @@ public:
 class RefineInksRecord : public IncompleteWorkRecord
 {
 public:
+    // The page a run last stored, as its PageId keeps it.
+    // clang-format off
+    enum Page {
+        SelectInksPage = 0,
+        SelectProoferPage = 1,
+        SelectStrategyPage = 2,
+        OutOfGamutPage = 3,
+        ChartSizePage = 4,
+        PrintPage = 5,
+        MeasurePage = 6,
+        ResultPage = 7,
+        SummaryPage = 8
+    };
+    // clang-format on
+
     RefineInksRecord(int recordNumber, int versionNumber, const Keywords::DateTime& creationDate);
     // The working copy a resumed run changes; shares only the preferences.
     explicit RefineInksRecord(const boost::shared_ptr<RefineInksRecord>& source);

@@ -2,16 +2,13 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
-#include "AppServices/TextLookup.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
 #include "Controller/FolderArchive.h"
 #include "Controller/WindowController.h"
-#include "Imported/HueKernelShared/LabSpace.h"
-#include "Imported/HueKernelShared/Measurement.h"
-#include "InkBooks/CreateLabInkDialog.h"
+#include "InkBooks/InkBookCommands.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookBars.h"
 #include "InkBooks/InkBookExport.h"
@@ -25,7 +22,6 @@
 #include "InkBooks/InksOfBookViews.h"
 #include "Models/ContextContents.h"
 #include "Models/InkBookModel.h"
-#include "Models/InkLookups.h"
 #include "Models/InkModel.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Models/PlaceholderModels.h"
@@ -44,7 +40,6 @@
 #include "View/MeasureSampleDialog.h"
 #include "View/MainWindow.h"
 #include "View/ProgressDialog.h"
-#include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
@@ -80,49 +75,12 @@ ColorObjectModelPtr rowObject(const QModelIndex& index)
     return index.isValid() ? colorObjectFromIndex(index) : ColorObjectModelPtr();
 }
 
-InkModelPtr asInk(const ColorObjectModelPtr& object)
-{
-    if (!object)
-        return InkModelPtr();
-    if (object->isInk())
-        return boost::dynamic_pointer_cast<InkModel>(object);
-    if (object->isInkBookEntry())
-        if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(object))
-            return entry->ink();
-    return InkModelPtr();
-}
-
 std::vector<QString> inkDefinitionTexts(const ColorObjectModelPtr& object)
 {
     if (object && object->isInk())
         if (const auto ink = boost::dynamic_pointer_cast<InkModel>(object))
             return {QString::fromStdString(ink->definitionTypeText())};
     return {};
-}
-
-// One measurement as the book stores it: the spectrum when the reading has
-// one, else its Lab values under D50.
-std::unique_ptr<TOneMeasurement> storedMeasurement(const Measure::Measurement& measurement)
-{
-    if (measurement.isEmpty() || !measurement.measurement())
-        return nullptr;
-    if (!measurement.spectrum().empty())
-        return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(measurement.spectrum()));
-    static const double d50[3] = {0.9642, 1.0, 0.8249};
-    double xyz[3];
-    TLabSpace(d50).LabToXYZ(measurement.measurement(), xyz);
-    return std::make_unique<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
-}
-
-// Runs the measuring dialog; null when nothing usable was measured.
-std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey)
-{
-    MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
-    dialog.setWindowTitle(translateToQString(titleKey));
-    dialog.setReferenceValues(50, 20, -15);
-    if (!dialog.measure())
-        return nullptr;
-    return storedMeasurement(Measure::Measurement(dialog.measurement()));
 }
 
 } // namespace
@@ -157,10 +115,22 @@ bool checkInkBookIntegrity(QWidget* parent, const InkBookModelPtr& book)
     return true;
 }
 
+InkModelPtr InkBookExplorerController::inkOf(const ColorObjectModelPtr& object)
+{
+    if (!object)
+        return InkModelPtr();
+    if (object->isInk())
+        return boost::dynamic_pointer_cast<InkModel>(object);
+    if (object->isInkBookEntry())
+        if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(object))
+            return entry->ink();
+    return InkModelPtr();
+}
+
 InkBookExplorerController::InkBookExplorerController(Controller* parent)
     : ExplorerController(parent, kViewTypeKey), m_zoomModel(boost::make_shared<RangeValueModel>(0.5, 4.0, 1.0)),
       m_itemList(boost::make_shared<ColorObjectItemListModel>()),
-      m_pageModel(boost::make_shared<InkBookCurrentPageModel>())
+      m_pageModel(boost::make_shared<InkBookCurrentPageModel>()), m_commands(std::make_unique<InkBookCommands>(*this))
 {}
 
 InkBookExplorerController::~InkBookExplorerController() { delete m_compareMenu; }
@@ -263,22 +233,26 @@ void InkBookExplorerController::initialize()
         m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(c));
     };
     if (auto* gamut = m_toolBar ? dynamic_cast<GamutActionButton*>(m_toolBar->gamutButton()) : nullptr) {
-        keep(gamut->strategiesDropped.connect(
-            [this](const GamutActionButton::Strategies& strategies) { gamutCheckDroppedStrategies(strategies); }));
-        keep(gamut->inksDropped.connect([this](const GamutActionButton::Inks& inks) { gamutCheckDroppedInks(inks); }));
+        keep(gamut->strategiesDropped.connect([this](const GamutActionButton::Strategies& strategies) {
+            m_commands->gamutCheckDroppedStrategies(strategies);
+        }));
+        keep(gamut->inksDropped.connect(
+            [this](const GamutActionButton::Inks& inks) { m_commands->gamutCheckDroppedInks(inks); }));
     }
     if (auto* compare = m_toolBar ? dynamic_cast<CompareActionButton*>(m_toolBar->compareButton()) : nullptr) {
-        keep(compare->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { compareDroppedInks(inks); }));
-        keep(compare->newComparisonRequested.connect([this] { openNewCompareSession(true); }));
-        keep(compare->comparisonSelected.connect([this](int id) { openCompareSession(id, false); }));
+        keep(compare->inksDropped.connect(
+            [this](const std::vector<InkModelPtr>& inks) { m_commands->compareDroppedInks(inks); }));
+        keep(compare->newComparisonRequested.connect([this] { m_commands->openNewCompareSession(true); }));
+        keep(compare->comparisonSelected.connect([this](int id) { m_commands->openCompareSession(id, false); }));
     }
     if (auto* print = m_toolBar ? dynamic_cast<PrintInkBookActionButton*>(m_toolBar->printButton()) : nullptr) {
         keep(print->inkBooksDropped.connect(
-            [this](const std::vector<InkBookModelPtr>& books) { printDroppedInkBooks(books); }));
-        keep(print->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { printDroppedInks(inks); }));
+            [this](const std::vector<InkBookModelPtr>& books) { m_commands->printDroppedInkBooks(books); }));
+        keep(print->inksDropped.connect(
+            [this](const std::vector<InkModelPtr>& inks) { m_commands->printDroppedInks(inks); }));
         keep(print->inkBookEntriesDropped.connect(
             [this](const std::vector<boost::shared_ptr<InkBookEntryModel>>& entries) {
-                printDroppedEntries(entries);
+                m_commands->printDroppedEntries(entries);
             }));
     }
     keep(searchModel()->changed.connect([this] { updateViewForSearch(); }));
@@ -410,7 +384,7 @@ std::vector<InkModelPtr> InkBookExplorerController::selectedInks() const
         if (!object)
             continue;
         if (type == ViewType::Page ? object->isInkBookEntry() : object->isInk())
-            if (const InkModelPtr ink = asInk(object))
+            if (const InkModelPtr ink = inkOf(object))
                 inks.push_back(ink);
     }
     return inks;
@@ -445,7 +419,7 @@ std::vector<boost::shared_ptr<InkBookEntryModel>> InkBookExplorerController::sel
     return entries;
 }
 
-InkModelPtr InkBookExplorerController::inkAt(const QModelIndex& index) const { return asInk(rowObject(index)); }
+InkModelPtr InkBookExplorerController::inkAt(const QModelIndex& index) const { return inkOf(rowObject(index)); }
 
 void InkBookExplorerController::selectInks(const std::vector<InkModelPtr>& inks)
 {
@@ -507,17 +481,21 @@ void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* b
     const InkBookModelPtr book = inkBook();
     const bool writable = book && !book->isWriteProtected();
     const std::vector<InkModelPtr> inks = selectedInks();
-    broker->connectTriggered(actions->action(ActionId::CheckGamut), Handler([this] { gamutCheck(); }));
-    broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printInkBook(); }));
+    broker->connectTriggered(actions->action(ActionId::CheckGamut), Handler([this] { m_commands->gamutCheck(); }));
+    broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { m_commands->printInkBook(); }));
     if (writable) {
-        broker->connectTriggered(actions->action(ActionId::AddLabColor), Handler([this] { addLabColor(); }));
-        broker->connectTriggered(actions->action(ActionId::AddMeasuredInk), Handler([this] { addMeasuredInk(); }));
+        broker->connectTriggered(actions->action(ActionId::AddLabColor),
+                                 Handler([this] { m_commands->addLabColor(); }));
+        broker->connectTriggered(actions->action(ActionId::AddMeasuredInk),
+                                 Handler([this] { m_commands->addMeasuredInk(); }));
         if (!inks.empty() && inks.front()->definitionType() == 2)
-            broker->connectTriggered(actions->action(ActionId::RemeasureInk), Handler([this] { remeasureInk(); }));
+            broker->connectTriggered(actions->action(ActionId::RemeasureInk),
+                                     Handler([this] { m_commands->remeasureInk(); }));
     }
     if (book && book->isComplete() && inkBookExportService())
-        broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportInkBook(); }));
-    broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(true); }));
+        broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { m_commands->exportInkBook(); }));
+    broker->connectTriggered(actions->action(ActionId::CompareInks),
+                             Handler([this] { m_commands->openNewCompareSession(true); }));
     QAbstractItemView* view = itemView();
     if (!view || !view->hasFocus())
         return;
@@ -529,26 +507,30 @@ void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* b
         broker->connectTriggered(m_iconName, Handler([this] { arrangeIconsByName(); }));
     }
     if (!inks.empty())
-        broker->connectTriggered(actions->action(ActionId::GamutCheck), Handler([this] { gamutCheck(); }));
+        broker->connectTriggered(actions->action(ActionId::GamutCheck), Handler([this] { m_commands->gamutCheck(); }));
     if (!inks.empty() && view == m_pagesView) {
         bool selectable = false;
         for (const InkModelPtr& ink : inks)
             selectable = selectable || ink->isSelectable();
         if (selectable)
-            broker->connectTriggered(actions->action(ActionId::Copy), Handler([this] { copySelectedInks(); }));
+            broker->connectTriggered(actions->action(ActionId::Copy),
+                                     Handler([this] { m_commands->copySelectedInks(); }));
     }
     if (!writable)
         return;
     if (!inks.empty())
-        broker->connectTriggered(actions->action(ActionId::Delete), Handler([this] { deleteSelectedInks(); }));
+        broker->connectTriggered(actions->action(ActionId::Delete),
+                                 Handler([this] { m_commands->deleteSelectedInks(); }));
     bool pasteable = false;
     for (const ColorObjectModelPtr& object : ColorObjectClipboard::instance()->objects())
         pasteable = pasteable || (object && object->isCopyable());
     if (pasteable)
-        broker->connectTriggered(actions->action(ActionId::Paste), Handler([this] { pasteInks(); }));
+        broker->connectTriggered(actions->action(ActionId::Paste), Handler([this] { m_commands->pasteInks(); }));
     if (inks.size() == 1) {
-        broker->connectTriggered(actions->action(ActionId::Duplicate), Handler([this] { duplicateSelectedInk(); }));
-        broker->connectTriggered(actions->action(ActionId::Rename), Handler([this] { renameSelectedInk(); }));
+        broker->connectTriggered(actions->action(ActionId::Duplicate),
+                                 Handler([this] { m_commands->duplicateSelectedInk(); }));
+        broker->connectTriggered(actions->action(ActionId::Rename),
+                                 Handler([this] { m_commands->renameSelectedInk(); }));
     }
 }
 
@@ -565,7 +547,7 @@ QMenu* InkBookExplorerController::compareMenu()
         m_compareMenu->clear();
     }
     QAction* newWindow = m_compareMenu->addAction(translateToQString("NEW WINDOW"));
-    QObject::connect(newWindow, &QAction::triggered, this, [this] { openNewCompareSession(true); });
+    QObject::connect(newWindow, &QAction::triggered, this, [this] { m_commands->openNewCompareSession(true); });
     InksCompareControl* control = InksCompareControl::instance();
     const std::vector<int> ids = control ? control->sessionIds() : std::vector<int>();
     if (!ids.empty())
@@ -573,7 +555,8 @@ QMenu* InkBookExplorerController::compareMenu()
     for (const int id : ids)
         if (const InksCompareSessionPtr session = control->getSession(id)) {
             QAction* entry = m_compareMenu->addAction(session->title());
-            QObject::connect(entry, &QAction::triggered, this, [this, id] { openCompareSession(id, true); });
+            QObject::connect(entry, &QAction::triggered, this,
+                             [this, id] { m_commands->openCompareSession(id, true); });
         }
     return m_compareMenu;
 }
@@ -613,283 +596,6 @@ void InkBookExplorerController::fillContextMenu(PopupMenu* menu, Actions* action
         menu->addSeparator();
     }
     ExplorerController::fillContextMenu(menu, actions, selection);
-}
-
-// ---------------------------------------------------------------------------
-// Commands
-
-void InkBookExplorerController::editOnlySelectedRow(bool scroll)
-{
-    QAbstractItemView* view = itemView();
-    const QModelIndexList rows = selectedRowsOf(view);
-    if (!view || rows.size() != 1)
-        return;
-    if (scroll)
-        view->scrollTo(rows.front());
-    view->edit(rows.front());
-}
-
-void InkBookExplorerController::addNewInk(const ColorObjectModelPtr& ink, const std::string& name, bool scroll)
-{
-    const InkBookModelPtr book = inkBook();
-    if (!book || !ink)
-        return;
-    boost::shared_ptr<InkBookEntryModel> slot;
-    const QModelIndexList rows = selectedRowsOf(itemView());
-    if (itemView() == m_pagesView && rows.size() == 1)
-        slot = boost::dynamic_pointer_cast<InkBookEntryModel>(rowObject(rows.front()));
-    ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setText(localizeKey("ADDING INK..."));
-    std::string stored;
-    runWithProgressDialog(
-        itemView(), &progress,
-        [&] {
-            stored = slot && slot->isEmpty()
-                         ? book->addInkAt(ink, slot->page(), slot->column(), slot->row(), true, name, &progress)
-                         : book->addInkAtFreePosition(ink, true, name, &progress);
-        },
-        false, false, nullptr, 1000);
-    if (!stored.empty())
-        if (const InkModelPtr added = book->syncInk(stored)) {
-            refreshAndFocus();
-            if (itemView() && itemView()->selectionModel())
-                itemView()->selectionModel()->clearSelection();
-            selectInks({added});
-            m_lastAddedInkName = stored;
-            editOnlySelectedRow(scroll);
-        }
-}
-
-void InkBookExplorerController::addLabColor()
-{
-    CreateLabInkDialog dialog(currentContextWidget());
-    if (dialog.exec() == QDialog::Accepted)
-        addNewInk(dialog.labInk(), translateToQString("UNTITLED INK").toStdString(), true);
-    integrityTail();
-}
-
-void InkBookExplorerController::addMeasuredInk()
-{
-    if (const std::unique_ptr<TOneMeasurement> measurement =
-            measureInk(currentContextWidget(), "MEASURE INK FOR INKBOOK"))
-        addNewInk(inkModelFromMeasurement(*measurement, std::string()),
-                  translateToQString("UNTITLED INK").toStdString(), false);
-    integrityTail();
-}
-
-void InkBookExplorerController::remeasureInk()
-{
-    const std::vector<InkModelPtr> inks = selectedInks();
-    const InkBookModelPtr book = inkBook();
-    if (inks.size() != 1 || !book) {
-        integrityTail();
-        return;
-    }
-    const InkModelPtr ink = inks.front();
-    if (QMessageBox::question(
-            itemView(), translateToQString("CHROMAPLAN"),
-            translateToQString("THE PREVIOUS MEASUREMENT WILL BE LOST, DO YOU WANT TO CONTINUE REMEASURING?"),
-            QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes) {
-        integrityTail();
-        return;
-    }
-    ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setTitle(localizeKey("REMEASURE INK FOR INKBOOK"));
-    progress.setText(localizeKey("CHECKING FOR LINKS TO THIS INK"));
-    const std::function<bool()> linkCheck = [ink] { return ink->isReferenced(); };
-    const bool linked = runWithProgressDialog(itemView(), &progress, linkCheck, false, false, nullptr, 1000);
-    if (linked) {
-        QMessageBox::warning(itemView(), translateToQString("CHROMAPLAN"),
-                             translateToQString("THERE WERE LINKS TO THIS INK AND IT CANNOT BE REMEASURED."),
-                             QMessageBox::Ok);
-        return;
-    }
-    if (const std::unique_ptr<TOneMeasurement> measurement =
-            measureInk(currentContextWidget(), "REMEASURE INK FOR INKBOOK"))
-        book->redefineSingleMeasurementInk(ink, *measurement, nullptr);
-    integrityTail();
-}
-
-void InkBookExplorerController::openNewCompareSession(bool addSelection)
-{
-    InksCompareControl* control = InksCompareControl::instance();
-    const InksCompareSessionPtr session = control ? control->newSession() : InksCompareSessionPtr();
-    if (!session)
-        return;
-    if (addSelection) {
-        const std::vector<InkModelPtr> inks = selectedInks();
-        session->addInks(std::vector<ColorObjectModelPtr>(inks.begin(), inks.end()));
-    }
-    session->show();
-}
-
-void InkBookExplorerController::openCompareSession(int sessionId, bool addSelection)
-{
-    InksCompareControl* control = InksCompareControl::instance();
-    const InksCompareSessionPtr session = control ? control->getSession(sessionId) : InksCompareSessionPtr();
-    if (!session)
-        return;
-    if (addSelection) {
-        const std::vector<InkModelPtr> inks = selectedInks();
-        session->addInks(std::vector<ColorObjectModelPtr>(inks.begin(), inks.end()));
-    }
-    session->show();
-}
-
-void InkBookExplorerController::gamutCheck()
-{
-    chooseStrategiesForInkBooksGamutCheck(this, itemView(), selectedInks());
-}
-
-void InkBookExplorerController::gamutCheckDroppedStrategies(
-    const std::vector<boost::shared_ptr<StrategyModel>>& strategies)
-{
-    startInkBooksGamutCheck(this, strategies, {});
-}
-
-void InkBookExplorerController::gamutCheckDroppedInks(const std::vector<InkModelPtr>& inks)
-{
-    chooseStrategiesForInkBooksGamutCheck(this, itemView(), inks);
-}
-
-void InkBookExplorerController::compareDroppedInks(const std::vector<InkModelPtr>& inks)
-{
-    compareInksInNewSession(inks);
-}
-
-void InkBookExplorerController::exportInkBook()
-{
-    const InkBookModelPtr book = inkBook();
-    InkBookExportService* service = inkBookExportService();
-    if (!book || !service)
-        return;
-    if (QMessageBox::question(itemView(), translateToQString("CHROMAPLAN"),
-                              translateToQString("IT IS NOT POSSIBLE TO EXPORT INDIVIDUAL INKS. DO YOU WANT TO "
-                                                 "EXPORT THE WHOLE INK BOOK?"),
-                              QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
-        return;
-    std::string error;
-    const std::shared_ptr<void> exporter = service->makeExporter(book, error);
-    if (!exporter) {
-        QMessageBox::warning(itemView(), translateToQString("CHROMAPLAN"),
-                             translateToQString("FAILED TO EXPORT INK BOOK: %1").arg(QString::fromStdString(error)),
-                             QMessageBox::Ok);
-        return;
-    }
-    service->exportAll(itemView(), {exporter});
-}
-
-void InkBookExplorerController::copySelectedInks()
-{
-    ColorObjectClipboard::ObjectList objects;
-    for (const InkModelPtr& ink : selectedInks())
-        if (ink->isSelectable())
-            objects.push_back(ink);
-    if (!objects.empty())
-        ColorObjectClipboard::instance()->setObjects(objects);
-}
-
-void InkBookExplorerController::pasteInks()
-{
-    const InkBookModelPtr book = inkBook();
-    const ColorObjectKeyArrayMimeData* data = ColorObjectClipboard::instance()->mimeData();
-    std::vector<InkModelPtr> inks;
-    std::vector<std::string> names;
-    if (data)
-        for (const ColorObjectKeyPtr& key : data->keys()) {
-            const InkModelPtr ink = asInk(key ? key->colorObject() : ColorObjectModelPtr());
-            if (!ink || !ink->isCopyable())
-                continue;
-            const QVariant hint = key->value(0);
-            names.push_back(hint.isValid() ? hint.toString().toStdString() : std::string());
-            inks.push_back(ink);
-        }
-    std::vector<InkModelPtr> copies;
-    const std::vector<boost::shared_ptr<InkBookEntryModel>> entries = selectedEntries();
-    if (book && itemView() == m_pagesView && !entries.empty() && entries.front()->isEmpty()) {
-        const auto& at = entries.front();
-        copies = copyInksIntoInkBookAt(itemView(), book, inks, &names, at->page(), at->column(), at->row());
-    } else if (book) {
-        copies = copyInksIntoInkBook(itemView(), book, inks, &names);
-    }
-    updateWindowActions();
-    selectInks(copies);
-    integrityTail();
-}
-
-void InkBookExplorerController::printInkBook()
-{
-    const InkBookModelPtr book = inkBook();
-    if (!book)
-        return;
-    const std::vector<boost::shared_ptr<InkBookEntryModel>> selected = selectedEntries();
-    const int total = currentContextWidget() == m_iconView ? book->numOccupiedPositions() : book->numEntries();
-    const bool entire = selected.empty() || static_cast<int>(selected.size()) == total;
-    PrintInkBookData::Entries entries = entire ? book->occupiedEntries() : selected;
-    // The dialog prints inks: empty slots of the page view have none.
-    entries.erase(
-        std::remove_if(entries.begin(), entries.end(), [](const auto& entry) { return !entry || entry->isEmpty(); }),
-        entries.end());
-    PrintInkBookDialog dialog(PrintInkBookRequest::fromInkBooks({book}, entries, entire ? EntireInkBook : InkSelection),
-                              currentContextWidget());
-    dialog.exec();
-}
-
-void InkBookExplorerController::printDroppedInkBooks(const std::vector<InkBookModelPtr>& books)
-{
-    printSelectedInkBooks(currentContextWidget(), books);
-}
-
-void InkBookExplorerController::printDroppedInks(const std::vector<InkModelPtr>& inks)
-{
-    printSelectedInks(currentContextWidget(), inks);
-}
-
-void InkBookExplorerController::printDroppedEntries(const std::vector<boost::shared_ptr<InkBookEntryModel>>& entries)
-{
-    printSelectedInkBookEntries(currentContextWidget(), entries);
-}
-
-void InkBookExplorerController::deleteSelectedInks()
-{
-    deleteInks(itemView(), selectedInks());
-    updateWindowActions();
-    integrityTail();
-}
-
-void InkBookExplorerController::duplicateSelectedInk()
-{
-    const std::vector<InkModelPtr> inks = selectedInks();
-    const InkBookModelPtr book = inkBook();
-    if (inks.size() == 1 && book) {
-        const InkModelPtr& source = inks.front();
-        ProgressQObject progress(static_cast<QObject*>(nullptr));
-        progress.setText(localizeKey("ADDING INK..."));
-        std::string stored;
-        runWithProgressDialog(
-            itemView(), &progress, [&] { stored = book->addInkAtFreePosition(source, true, std::string(), &progress); },
-            false, false, nullptr, 1000);
-        const InkModelPtr copy = stored.empty() ? InkModelPtr() : book->syncInk(stored);
-        if (copy) {
-            copy->storeKeywordsAndCollections(source->databaseRecord(), true);
-            selectInks({copy});
-            const QModelIndexList rows = selectedRowsOf(itemView());
-            const InkModelPtr shown = rows.size() == 1 ? inkAt(rows.front()) : InkModelPtr();
-            if (shown && shown->isSameObject(*copy)) {
-                m_lastAddedInkName = copy->name();
-                editOnlySelectedRow(false);
-            }
-        }
-    }
-    integrityTail();
-}
-
-void InkBookExplorerController::renameSelectedInk()
-{
-    editOnlySelectedRow(false);
-    integrityTail();
 }
 
 void InkBookExplorerController::arrangeListByPosition()

@@ -1,7 +1,7 @@
 // The explorer of one ink book: its inks as a list, as icons and laid out
 // on the book's pages, with the icon-size slider and the page spinner in
-// the title bar and the ink commands in the tool bar. The explorer of all
-// ink books owns it and opens books in it.
+// the title bar and the ink commands in the tool bar, which the commands
+// carry out. The explorer of all ink books owns it and opens books in it.
 #pragma once
 
 #include "Controller/ExplorerController.h"
@@ -11,11 +11,13 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class ColorObjectItemListModel;
 class ColumnWidthRememberer;
+class InkBookCommands;
 class InkBookCurrentPageModel;
 class InkBookEntryModel;
 class InkBookModel;
@@ -80,37 +82,20 @@ public:
     QMenu* compareMenu();
     void updateViewForSearch();
 
-    // Commands.
-    void addLabColor();
-    void addMeasuredInk();
-    void remeasureInk();
-    void openNewCompareSession(bool addSelection);
-    void openCompareSession(int sessionId, bool addSelection);
-    void compareDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
-    // CHECK GAMUT and GAMUT CHECK: the strategies chosen by the user with the
-    // selected inks.
-    void gamutCheck();
-    void gamutCheckDroppedStrategies(const std::vector<boost::shared_ptr<StrategyModel>>& strategies);
-    void gamutCheckDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
-    // Nothing or everything selected prints the entire book, else the
-    // selected entries.
-    void printInkBook();
-    void printDroppedInkBooks(const std::vector<boost::shared_ptr<InkBookModel>>& books);
-    void printDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
-    void printDroppedEntries(const std::vector<boost::shared_ptr<InkBookEntryModel>>& entries);
-    void exportInkBook();
-    void copySelectedInks();
-    void pasteInks();
-    void deleteSelectedInks();
-    void duplicateSelectedInk();
-    void renameSelectedInk();
+    InkBookCommands& commands() const { return *m_commands; }
+    // The ink of an ink or of a book entry; null for anything else.
+    static boost::shared_ptr<InkModel> inkOf(const boost::shared_ptr<ColorObjectModel>& object);
+    // The view of the context area that is shown.
+    QWidget* currentContextWidget() const;
+    // The routine check after a command; a damaged book is shown again.
+    void integrityTail();
+    // The name of the ink a command just added, whose name edit follows.
+    void noteAddedInk(const std::string& name) { m_lastAddedInkName = name; }
+
     void arrangeListByPosition();
     void arrangeIconsByPosition();
     void arrangeIconsByName();
     void onInksCopied(const std::vector<boost::shared_ptr<InkModel>>& inks);
-    // Adds the ink (at the selected empty slot of the page view, else at
-    // the first free one) and opens its name for editing.
-    void addNewInk(const boost::shared_ptr<ColorObjectModel>& ink, const std::string& name, bool scroll);
 
     InksListView* listView() const { return m_listView; }
     InksIconListView* iconView() const { return m_iconView; }
@@ -124,10 +109,7 @@ public:
     QAction* listPositionAction() const { return m_listPosition; }
 
 private:
-    void integrityTail();
     void showBookView(QWidget* view, bool slider, bool spinner);
-    QWidget* currentContextWidget() const;
-    void editOnlySelectedRow(bool scroll);
 
     boost::shared_ptr<RangeValueModel> m_zoomModel;
     boost::shared_ptr<ColorObjectItemListModel> m_itemList;
@@ -148,4 +130,5 @@ private:
     QAction* m_listPosition = nullptr;
     QMenu* m_compareMenu = nullptr;
     std::vector<boost::shared_ptr<boost::signals2::scoped_connection>> m_connections;
+    std::unique_ptr<InkBookCommands> m_commands;
 };

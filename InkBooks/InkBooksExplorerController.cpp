@@ -1,5 +1,7 @@
 #include "InkBooks/InkBooksExplorerController.h"
 
+#include "InkBooks/InkBooksCommands.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
@@ -39,7 +41,6 @@
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
-#include "View/ViewMetrics.h"
 #include "View/WidgetFactories.h"
 #include "Widgets/IconItemDelegate.h"
 #include "Widgets/PopupMenu.h"
@@ -66,12 +67,6 @@ const char* const InkBooksExplorerController::kGroupedWidthsKey = "InkBooks/Grou
 namespace {
 
 using Handler = boost::function<void()>;
-
-boost::shared_ptr<InkBooksModel> inkBooksCollection()
-{
-    const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
-    return database ? database->inkBooks() : boost::shared_ptr<InkBooksModel>();
-}
 
 std::vector<QString> inkBookKindSearchText(const ColorObjectModelPtr& object)
 {
@@ -113,12 +108,13 @@ boost::shared_ptr<ColumnDelegate> identified(const boost::shared_ptr<Column>& co
     return column;
 }
 
-void warnUser(QWidget* parent, const char* titleKey, const QString& text)
-{
-    QMessageBox::warning(parent, translateToQString(titleKey), text, QMessageBox::Ok);
-}
-
 } // namespace
+
+boost::shared_ptr<InkBooksModel> inkBooksCollection()
+{
+    const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
+    return database ? database->inkBooks() : boost::shared_ptr<InkBooksModel>();
+}
 
 // The work of NEW INK BOOK on the runner's worker: creates and writes the
 // book under the name chosen beforehand; empty when the library refused.
@@ -143,70 +139,11 @@ std::string createInkBookTask(const std::string& name, Progress* progress)
 
 // ---------------------------------------------------------------------------
 
-InkBooksTitleBar::InkBooksTitleBar(QWidget* parent, InkBooksExplorerController* controller) : ContextTitleBar(parent)
-{
-    m_slider = new ScaleSlider(this, controller->zoomModel());
-    m_slider->setToolTip(translateToQString("ICON SIZE SLIDER TIP"));
-    m_slider->setFixedWidth(ViewMetrics::contextTitleBarWidth());
-    addWidget(m_slider, true);
-}
-
-InkBooksTitleBar::~InkBooksTitleBar() = default;
-
-InkBooksToolBar::InkBooksToolBar(QWidget* parent, InkBooksExplorerController* controller) : ContextToolBar(parent)
-{
-    WindowController* window = controller->windowController();
-    Actions* actions = window ? window->actions() : nullptr;
-    if (!actions)
-        return;
-    m_gamutButton = createGamutActionButton(actions->toolBarAction(ActionId::CheckGamut), this);
-    m_compareButton = createCompareActionButton(actions->toolBarAction(ActionId::CompareInks), this);
-    m_printButton = createPrintInkBookActionButton(actions->toolBarAction(ActionId::PrintInkBook), this);
-    if (QAction* newBook = actions->toolBarAction(ActionId::NewInkBook))
-        addAction(newBook);
-    addSpring();
-    addWidget(m_gamutButton);
-    addWidget(m_compareButton);
-    addWidget(m_printButton);
-}
-
-InkBooksToolBar::~InkBooksToolBar() = default;
-
-// ---------------------------------------------------------------------------
-
-InkBookItemGrouper::InkBookItemGrouper() { setGroupPixmap(QPixmap(QStringLiteral(":/BigInkBookIcon.png"))); }
-
-GroupId InkBookItemGrouper::groupIdOf(const ItemModel* item)
-{
-    const auto* colorItem = dynamic_cast<const ColorObjectItem*>(item);
-    const ColorObjectModelPtr object = colorItem ? colorItem->colorObject() : ColorObjectModelPtr();
-    if (object && object->isInk())
-        if (const auto ink = boost::dynamic_pointer_cast<InkModel>(object))
-            return GroupId(ink->bookDisplayName(), QString());
-    GroupId none;
-    return none;
-}
-
-// Asked once per group: the grouper keeps the answer.
-QPixmap InkBookItemGrouper::pixmapForGroup(const std::string& key)
-{
-    std::vector<char> stored(4096, '\0');
-    if (TIDB_GUINameToZQNameOfBook(colorLibrary(), key.c_str(), stored.data(), 0) != 0)
-        return QPixmap();
-    stored.back() = '\0';
-    const boost::shared_ptr<InkBooksModel> books = inkBooksCollection();
-    const InkBookModelPtr book = books ? books->findInkBook(stored.data()) : InkBookModelPtr();
-    if (!book)
-        return QPixmap();
-    return ColorObjectItem(book).bigIconPixmap();
-}
-
-// ---------------------------------------------------------------------------
-
 InkBooksExplorerController::InkBooksExplorerController(Controller* parent)
     : ExplorerController(parent, kViewTypeKey), m_child(boost::make_shared<InkBookExplorerController>(this)),
       m_zoomModel(boost::make_shared<RangeValueModel>(0.25, 4.0, 1.0)),
-      m_booksItemList(boost::make_shared<ColorObjectItemListModel>())
+      m_booksItemList(boost::make_shared<ColorObjectItemListModel>()),
+      m_commands(std::make_unique<InkBooksCommands>(*this))
 {}
 
 InkBooksExplorerController::~InkBooksExplorerController() = default;
@@ -259,19 +196,21 @@ void InkBooksExplorerController::initialize()
     setToolBar(m_toolBar);
 
     if (auto* gamut = dynamic_cast<GamutActionButton*>(m_toolBar->gamutButton())) {
-        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(gamut->strategiesDropped.connect(
-            [this](const GamutActionButton::Strategies& strategies) { gamutCheckDroppedStrategies(strategies); })));
         m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(
-            gamut->inksDropped.connect([this](const GamutActionButton::Inks& inks) { gamutCheckDroppedInks(inks); })));
+            gamut->strategiesDropped.connect([this](const GamutActionButton::Strategies& strategies) {
+                m_commands->gamutCheckDroppedStrategies(strategies);
+            })));
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(gamut->inksDropped.connect(
+            [this](const GamutActionButton::Inks& inks) { m_commands->gamutCheckDroppedInks(inks); })));
     }
     if (auto* compare = dynamic_cast<CompareActionButton*>(m_toolBar->compareButton()))
-        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(
-            compare->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { compareDroppedInks(inks); })));
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(compare->inksDropped.connect(
+            [this](const std::vector<InkModelPtr>& inks) { m_commands->compareDroppedInks(inks); })));
     if (auto* print = dynamic_cast<PrintInkBookActionButton*>(m_toolBar->printButton())) {
-        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(
-            print->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { printDroppedInks(inks); })));
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(print->inksDropped.connect(
+            [this](const std::vector<InkModelPtr>& inks) { m_commands->printDroppedInks(inks); })));
         m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(print->inkBooksDropped.connect(
-            [this](const std::vector<InkBookModelPtr>& books) { printDroppedInkBooks(books); })));
+            [this](const std::vector<InkBookModelPtr>& books) { m_commands->printDroppedInkBooks(books); })));
     }
 
     if (Actions* actions = windowActions())
@@ -371,9 +310,11 @@ void InkBooksExplorerController::createIconView()
 void InkBooksExplorerController::connectActions(Actions* actions, ActionBroker* broker)
 {
     ExplorerController::connectActions(actions, broker);
-    broker->connectTriggered(actions->action(ActionId::CheckGamut), Handler([this] { gamutCheck(); }));
-    broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printSelection(); }));
-    broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(); }));
+    broker->connectTriggered(actions->action(ActionId::CheckGamut), Handler([this] { m_commands->gamutCheck(); }));
+    broker->connectTriggered(actions->action(ActionId::PrintInkBook),
+                             Handler([this] { m_commands->printSelection(); }));
+    broker->connectTriggered(actions->action(ActionId::CompareInks),
+                             Handler([this] { m_commands->openNewCompareSession(); }));
     const ViewType type = viewType();
     if (type == ViewType::Icon) {
         broker->connectTriggered(m_arrangeByName, Handler([this] { arrangeIconsByName(); }));
@@ -382,12 +323,13 @@ void InkBooksExplorerController::connectActions(Actions* actions, ActionBroker* 
     if (type == ViewType::GroupedList)
         broker->connectTriggered(m_arrangeByPosition, Handler([this] { arrangeListByPosition(); }));
     else
-        broker->connectTriggered(actions->action(ActionId::NewInkBook), Handler([this] { createInkBook(); }));
+        broker->connectTriggered(actions->action(ActionId::NewInkBook),
+                                 Handler([this] { m_commands->createInkBook(); }));
 
     const QModelIndexList rows = selectedRowsOf(itemView());
     if (rows.isEmpty())
         return;
-    broker->connectTriggered(actions->action(ActionId::GamutCheck), Handler([this] { gamutCheck(); }));
+    broker->connectTriggered(actions->action(ActionId::GamutCheck), Handler([this] { m_commands->gamutCheck(); }));
     if (rows.size() == 1 && type != ViewType::GroupedList)
         broker->connectTriggered(actions->action(ActionId::Open), Handler([this] { openSelectedInkBook(); }));
     bool anyModifiable = false;
@@ -398,17 +340,20 @@ void InkBooksExplorerController::connectActions(Actions* actions, ActionBroker* 
         anyExportable = anyExportable || (object && object->isInkBook() && object->isComplete());
     }
     if (anyExportable && inkBookExportService())
-        broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportSelectedInkBooks(); }));
+        broker->connectTriggered(actions->action(ActionId::Export),
+                                 Handler([this] { m_commands->exportSelectedInkBooks(); }));
     if (rows.size() == 1) {
         const ColorObjectModelPtr object = colorObjectAt(rows.front());
         if (isModifiableRow(object))
-            broker->connectTriggered(actions->action(ActionId::Rename), Handler([this] { renameSelectedObject(); }));
+            broker->connectTriggered(actions->action(ActionId::Rename),
+                                     Handler([this] { m_commands->renameSelectedObject(); }));
         if (object && object->isCopyable())
             broker->connectTriggered(actions->action(ActionId::Duplicate),
-                                     Handler([this] { duplicateSelectedObject(); }));
+                                     Handler([this] { m_commands->duplicateSelectedObject(); }));
     }
     if (anyModifiable)
-        broker->connectTriggered(actions->action(ActionId::Delete), Handler([this] { deleteSelectedObjects(); }));
+        broker->connectTriggered(actions->action(ActionId::Delete),
+                                 Handler([this] { m_commands->deleteSelectedObjects(); }));
 }
 
 std::string InkBooksExplorerController::title() const { return translateToQString("INK BOOKS").toStdString(); }
@@ -573,57 +518,6 @@ void InkBooksExplorerController::fillContextMenu(PopupMenu* menu, Actions* actio
     ExplorerController::fillContextMenu(menu, actions, selection);
 }
 
-// ---------------------------------------------------------------------------
-// Commands
-
-void InkBooksExplorerController::createInkBook()
-{
-    const boost::shared_ptr<InkBooksModel> books = inkBooksCollection();
-    if (!books)
-        return;
-    // Chosen here, where the model tree lives, so the worker only talks to
-    // the library.
-    const std::string name = makeUniqueInkBookName(localizeKey("UNTITLED INK BOOK"), {});
-    ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setTitle(localizeKey("CREATE INK BOOK"));
-    std::string created;
-    runWithProgressDialog(
-        itemView(), &progress, [&] { created = createInkBookTask(name, &progress); }, false, false, nullptr, 1000);
-    if (created.empty()) {
-        warnUser(itemView(), "CHROMAPLAN",
-                 translateToQString("ERROR CREATING INK BOOK: %1").arg(QString::fromStdString(lastErrorText())));
-        return;
-    }
-    const InkBookModelPtr book = books->refreshInkBook(created);
-    if (!book)
-        return;
-    refreshAndFocus();
-    if (QAbstractItemView* view = itemView())
-        if (view->selectionModel())
-            view->selectionModel()->clearSelection();
-    selectObjects({book});
-    m_newBookName = created;
-    if (selectedRowsOf(itemView()).size() == 1)
-        editFirstSelectedRow(0);
-}
-
-void InkBooksExplorerController::editFirstSelectedRow(int column)
-{
-    QAbstractItemView* view = itemView();
-    const QModelIndexList rows = selectedRowsOf(itemView());
-    if (!view || rows.isEmpty())
-        return;
-    const QModelIndex first = rows.front();
-    view->edit(first.sibling(first.row(), column));
-}
-
-void InkBooksExplorerController::renameSelectedObject()
-{
-    if (selectedRowsOf(itemView()).size() != 1)
-        return;
-    editFirstSelectedRow(viewType() == ViewType::GroupedList ? 1 : 0);
-}
-
 InkBookModelPtr InkBooksExplorerController::inkBookAt(const QModelIndex& index) const
 {
     return index.isValid() ? inkBookOfRow(colorObjectFromIndex(index)) : InkBookModelPtr();
@@ -677,62 +571,6 @@ bool InkBooksExplorerController::commitInkNameEdit(const QModelIndex& index, con
     return true;
 }
 
-void InkBooksExplorerController::printSelection()
-{
-    QWidget* parent = contextArea() ? contextArea()->currentWidget() : nullptr;
-    if (viewType() == ViewType::GroupedList)
-        printSelectedInks(parent, selectedInks());
-    else
-        printSelectedInkBooks(parent, selectedInkBooks());
-}
-
-void InkBooksExplorerController::printDroppedInks(const std::vector<InkModelPtr>& inks)
-{
-    printSelectedInks(contextArea() ? contextArea()->currentWidget() : nullptr, inks);
-}
-
-void InkBooksExplorerController::printDroppedInkBooks(const std::vector<InkBookModelPtr>& books)
-{
-    printSelectedInkBooks(contextArea() ? contextArea()->currentWidget() : nullptr, books);
-}
-
-void InkBooksExplorerController::gamutCheck()
-{
-    chooseStrategiesForInkBooksGamutCheck(this, itemView(), gamutCheckInks());
-}
-
-void InkBooksExplorerController::gamutCheckDroppedStrategies(
-    const std::vector<boost::shared_ptr<StrategyModel>>& strategies)
-{
-    startInkBooksGamutCheck(this, strategies, {});
-}
-
-void InkBooksExplorerController::gamutCheckDroppedInks(const std::vector<InkModelPtr>& inks)
-{
-    chooseStrategiesForInkBooksGamutCheck(this, itemView(), inks);
-}
-
-std::vector<InkModelPtr> InkBooksExplorerController::gamutCheckInks() const
-{
-    std::vector<InkModelPtr> inks;
-    if (!itemView())
-        return inks;
-    for (const ColorObjectModelPtr& object : selectedColorObjects()) {
-        if (!object)
-            continue;
-        if (object->isInkBook()) {
-            if (const auto book = boost::dynamic_pointer_cast<InkBookModel>(object))
-                for (int i = 0, n = book->numEntries(); i < n; ++i)
-                    if (const auto ink = boost::dynamic_pointer_cast<InkModel>(book->entryAt(i)))
-                        inks.push_back(ink);
-        } else if (object->isInk()) {
-            if (const auto ink = boost::dynamic_pointer_cast<InkModel>(object))
-                inks.push_back(ink);
-        }
-    }
-    return inks;
-}
-
 std::vector<InkBookModelPtr> InkBooksExplorerController::selectedInkBooks() const
 {
     std::vector<InkBookModelPtr> books;
@@ -764,110 +602,6 @@ void InkBooksExplorerController::selectObjects(const std::vector<ColorObjectMode
         m_iconView->selectColorObjects(objects, 1, QAbstractItemView::EnsureVisible);
     if (QAbstractItemView* view = itemView())
         view->setFocus();
-}
-
-void InkBooksExplorerController::deleteSelectedObjects()
-{
-    const std::vector<ColorObjectModelPtr> objects = selectedColorObjects();
-    if (viewType() == ViewType::GroupedList) {
-        InkModelList inks;
-        for (const ColorObjectModelPtr& object : objects)
-            if (const auto ink = boost::dynamic_pointer_cast<InkModel>(object))
-                inks.push_back(ink);
-        deleteInks(itemView(), inks);
-    } else {
-        InkBookList books;
-        for (const ColorObjectModelPtr& object : objects)
-            if (const InkBookModelPtr book = inkBookOfRow(object))
-                books.push_back(book);
-        deleteInkBooks(itemView(), inkBooksCollection(), books);
-    }
-    updateWindowActions();
-}
-
-void InkBooksExplorerController::exportSelectedInkBooks()
-{
-    if (viewType() == ViewType::GroupedList)
-        return;
-    const std::vector<ColorObjectModelPtr> objects = selectedColorObjects();
-    std::vector<InkBookModelPtr> books;
-    for (const ColorObjectModelPtr& object : objects)
-        books.push_back(inkBookOfRow(object));
-    exportInkBooks(itemView(), books);
-}
-
-void InkBooksExplorerController::duplicateSelectedObject()
-{
-    const std::vector<ColorObjectModelPtr> objects = selectedColorObjects();
-    if (objects.size() != 1)
-        return;
-    const ColorObjectModelPtr& source = objects.front();
-    if (viewType() == ViewType::GroupedList) {
-        const auto ink = boost::dynamic_pointer_cast<InkModel>(source);
-        const InkBookModelPtr book = ink ? ink->inkBook() : InkBookModelPtr();
-        if (!book)
-            return;
-        ProgressQObject progress(static_cast<QObject*>(nullptr));
-        progress.setText(localizeKey("ADDING INK..."));
-        std::string name;
-        runWithProgressDialog(
-            itemView(), &progress, [&] { name = book->addInkAtFreePosition(ink, true, std::string(), &progress); },
-            false, false, nullptr, 1000);
-        if (name.empty())
-            return;
-        const InkModelPtr copy = book->syncInk(name);
-        if (!copy)
-            return;
-        copy->storeKeywordsAndCollections(ink->databaseRecord(), true);
-        m_groupedView->selectColorObjects({copy}, 1, QAbstractItemView::EnsureVisible);
-        const QModelIndexList rows = selectedRowsOf(itemView());
-        const ColorObjectModelPtr first = rows.isEmpty() ? ColorObjectModelPtr() : colorObjectAt(rows.front());
-        if (first && first->isSameObject(*copy))
-            editFirstSelectedRow(1);
-        return;
-    }
-    const InkBookModelPtr book = inkBookOfRow(source);
-    if (!book)
-        return;
-    const std::string newName = makeUniqueInkBookName(book->name(), {});
-    ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setText(
-        translateToQString("DUPLICATING INK BOOK '%1'").arg(QString::fromStdString(book->name())).toStdString());
-    bool saved = false;
-    runWithProgressDialog(
-        itemView(), &progress, [&] { saved = book->flushAs(newName, &progress); }, false, false, nullptr, 1000);
-    if (!saved) {
-        logErrorStream() << "TIDB_FlushBookAs() failed for ink book: " << newName << std::endl;
-        warnUser(itemView(), "MESSAGE",
-                 translateToQString("ERROR DUPLICATING INK BOOK: %1").arg(QString::fromStdString(lastErrorText())));
-        return;
-    }
-    const boost::shared_ptr<InkBooksModel> books = inkBooksCollection();
-    const InkBookModelPtr copy = books ? books->refreshInkBook(newName) : InkBookModelPtr();
-    if (!copy)
-        return;
-    copy->storeKeywordsAndCollections(book->databaseRecord(), true);
-    selectObjects({copy});
-    const QModelIndexList rows = selectedRowsOf(itemView());
-    const ColorObjectModelPtr first = rows.isEmpty() ? ColorObjectModelPtr() : colorObjectAt(rows.front());
-    if (first && first->isSameObject(*copy)) {
-        m_newBookName = newName;
-        editFirstSelectedRow(0);
-    }
-}
-
-void InkBooksExplorerController::openNewCompareSession()
-{
-    InksCompareControl* control = InksCompareControl::instance();
-    if (!control)
-        return;
-    if (const InksCompareSessionPtr session = control->newSession())
-        session->show();
-}
-
-void InkBooksExplorerController::compareDroppedInks(const std::vector<InkModelPtr>& inks)
-{
-    compareInksInNewSession(inks);
 }
 
 void InkBooksExplorerController::openSelectedInkBook()

@@ -7,15 +7,15 @@
 #pragma once
 
 #include "Controller/ExplorerController.h"
-#include "View/ContextTitleBar.h"
-#include "View/ContextToolBar.h"
-#include "Widgets/ItemGrouper.h"
+#include "InkBooks/InkBookItemGrouper.h"
+#include "InkBooks/InkBooksBars.h"
 
 #include <QVariant>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,8 @@ class ColorObjectItemListModel;
 class ColumnWidthRememberer;
 class InkBookExplorerController;
 class InkBookModel;
+class InkBooksCommands;
+class InkBooksModel;
 class InkBooksExplorerController;
 class InkBooksIconListModel;
 class InkBooksIconListView;
@@ -36,48 +38,12 @@ class RangeValueModel;
 class ScaleSlider;
 class StrategyModel;
 
+// The ink books of the colour-object database; null without one.
+boost::shared_ptr<InkBooksModel> inkBooksCollection();
+
 // NEW INK BOOK's work, run on a worker: creates and writes an empty book of
 // four pages under the name; empty when the library refused.
 std::string createInkBookTask(const std::string& name, Progress* progress);
-
-class InkBooksTitleBar : public ContextTitleBar
-{
-public:
-    InkBooksTitleBar(QWidget* parent, InkBooksExplorerController* controller);
-    ~InkBooksTitleBar() override;
-
-    ScaleSlider* slider() const { return m_slider; }
-
-private:
-    ScaleSlider* m_slider;
-};
-
-class InkBooksToolBar : public ContextToolBar
-{
-public:
-    InkBooksToolBar(QWidget* parent, InkBooksExplorerController* controller);
-    ~InkBooksToolBar() override;
-
-    QWidget* gamutButton() const { return m_gamutButton; }
-    QWidget* compareButton() const { return m_compareButton; }
-    QWidget* printButton() const { return m_printButton; }
-
-private:
-    QWidget* m_gamutButton = nullptr;
-    QWidget* m_compareButton = nullptr;
-    QWidget* m_printButton = nullptr;
-};
-
-// Inks grouped under the display name of their book.
-class InkBookItemGrouper : public ItemGrouper
-{
-public:
-    InkBookItemGrouper();
-
-protected:
-    GroupId groupIdOf(const ItemModel* item) override;
-    QPixmap pixmapForGroup(const std::string& key) override;
-};
 
 class InkBooksExplorerController : public ExplorerController
 {
@@ -114,31 +80,13 @@ public:
     // Opens the book in the explorer of one ink book.
     void openInkBook(const boost::shared_ptr<InkBookModel>& book, bool alreadyActive);
 
-    // Commands.
-    void createInkBook();
-    void renameSelectedObject();
+    // The commands on the selection.
+    InkBooksCommands& commands() const { return *m_commands; }
     int validateInkBookNameEdit(const QModelIndex& index, const QVariant& value);
     bool commitInkBookNameEdit(const QModelIndex& index, const QVariant& value);
     int validateInkNameEdit(const QModelIndex& index, const QVariant& value);
     bool commitInkNameEdit(const QModelIndex& index, const QVariant& value);
-    void deleteSelectedObjects();
-    void exportSelectedInkBooks();
-    void duplicateSelectedObject();
-    void openNewCompareSession();
-    void compareDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
-    // The grouped view prints its selected inks, the others their books.
-    void printSelection();
-    void printDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
-    void printDroppedInkBooks(const std::vector<boost::shared_ptr<InkBookModel>>& books);
     void openSelectedInkBook();
-    // CHECK GAMUT and GAMUT CHECK: the strategies chosen by the user with the
-    // inks of the selection.
-    void gamutCheck();
-    void gamutCheckDroppedStrategies(const std::vector<boost::shared_ptr<StrategyModel>>& strategies);
-    void gamutCheckDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
-    // The inks of the selected rows in selection order: every ink of a
-    // selected book, a selected ink itself.
-    std::vector<boost::shared_ptr<InkModel>> gamutCheckInks() const;
     void arrangeIconsByName();
     void arrangeIconsByKind();
     void arrangeListByPosition();
@@ -150,6 +98,10 @@ public:
     // Selects the objects in the list or icon view, whichever is current,
     // and focuses it; nothing is selected in the grouped view.
     void selectObjects(const std::vector<boost::shared_ptr<ColorObjectModel>>& objects);
+    // The selected objects of column 0.
+    std::vector<boost::shared_ptr<ColorObjectModel>> selectedObjects() const { return selectedColorObjects(); }
+    // The name of the book a command just made, whose name edit follows.
+    void noteNewInkBook(const std::string& name) { m_newBookName = name; }
 
     InkBooksListView* listView() const { return m_listView; }
     InkBooksListView* groupedView() const { return m_groupedView; }
@@ -172,7 +124,6 @@ private:
     void createIconView();
     void loadInkBooks(QWidget* dialogParent);
     void showBooksView(QWidget* view, bool iconView);
-    void editFirstSelectedRow(int column);
     QWidget* parentForDialogs() const;
 
     boost::shared_ptr<InkBookExplorerController> m_child;
@@ -195,4 +146,5 @@ private:
     QAction* m_arrangeByName = nullptr;
     QAction* m_arrangeByPosition = nullptr;
     std::vector<boost::shared_ptr<boost::signals2::scoped_connection>> m_connections;
+    std::unique_ptr<InkBooksCommands> m_commands;
 };

@@ -188,14 +188,7 @@ void ProfileMeasurementViewController::deactivate()
 
 void ProfileMeasurementViewController::removeWidgets()
 {
-    if (m_toolBar) {
-        if (windowController())
-            contextArea()->toolArea()->removeWidget(m_toolBar);
-        if (toolBar() == m_toolBar)
-            setToolBar(nullptr);
-        delete m_toolBar;
-        m_toolBar = nullptr;
-    }
+    discardToolBar(m_toolBar);
     if (m_widget) {
         if (windowController())
             contextArea()->removeWidget(m_widget);

@@ -209,14 +209,7 @@ void ProfileViewerController::deactivate()
 
 void ProfileViewerController::removeWidgets()
 {
-    if (m_infoToolBar) {
-        if (ContextArea* area = windowController() ? contextArea() : nullptr)
-            area->toolArea()->removeWidget(m_infoToolBar);
-        if (toolBar() == m_infoToolBar)
-            setToolBar(nullptr);
-        delete m_infoToolBar;
-        m_infoToolBar = nullptr;
-    }
+    discardToolBar(m_infoToolBar);
     if (m_widget) {
         if (ContextArea* area = windowController() ? contextArea() : nullptr)
             area->removeWidget(m_widget);

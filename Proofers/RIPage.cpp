@@ -6,6 +6,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineInksRecorder.h"
 #include "Models/ProoferModel.h"
 #include "View/TranslatedTexts.h"
@@ -63,7 +64,7 @@ void RISummaryPage::storeInRecord()
     if (!recorder)
         return;
     try {
-        recorder->record()->PageId = 8;
+        recorder->record()->PageId = RefineInksRecord::SummaryPage;
         recorder->writeRecordFile();
     } catch (const std::exception& e) {
         warnRecordFailure(this, e);

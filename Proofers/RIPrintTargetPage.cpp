@@ -225,7 +225,7 @@ void RIPrintTargetPage::storeInRecord()
     if (!record)
         return;
     try {
-        record->PageId = RIWizard::PrintPageId;
+        record->PageId = RefineInksRecord::PrintPage;
         record->SpectroName = Measure::Meter::instance()->meterName();
         if (auto preferences = m_wizard->prooferPreferences()) {
             auto copy = boost::make_shared<ProoferPreferencesModel>();
@@ -253,7 +253,7 @@ bool RIPrintTargetPage::autoAdvanceOnResume()
     if (record->ProoferPreferences && m_wizard->prooferPreferences())
         copyPreferences(*m_wizard->prooferPreferences(), *record->ProoferPreferences);
     return std::size_t(m_wizard->data()->iteration() + 1) < record->TintRefinementFileNames.size()
-           || record->PageId != RIWizard::PrintPageId;
+           || record->PageId != RefineInksRecord::PrintPage;
 }
 
 bool RIPrintTargetPage::validatePage()
@@ -267,7 +267,7 @@ bool RIPrintTargetPage::validatePage()
     resetPrintWidget();
     if (auto record = recordOf(m_wizard)) {
         try {
-            record->PageId = RIWizard::FirstMeasurePageId;
+            record->PageId = RefineInksRecord::MeasurePage;
             m_wizard->recorder()->writeRecordFile();
         } catch (const std::exception& e) {
             showRecordFailure(this, e);

@@ -2,7 +2,11 @@
 
 #include "Proofers/RIData.h"
 #include "Proofers/RIPage.h"
-#include "Proofers/RIPages.h"
+#include "Proofers/RIChoosePatchesPerInkPage.h"
+#include "Proofers/RISelectOutOfGamutColorsPage.h"
+#include "Proofers/RISelectProoferPage.h"
+#include "Proofers/RISelectSpotColorsPage.h"
+#include "Proofers/RISelectStrategyAndInkSetPage.h"
 #include "Proofers/RIPrintTargetPage.h"
 #include "Proofers/RefineInksResults.h"
 #include "Proofers/RefineInksTasks.h"

@@ -1311,13 +1311,6 @@ void InksIterationResultPage::saveVerificationCharts(const std::string& reportPa
 
 // ---- RIResultPage ------------------------------------------------------------------
 
-namespace {
-
-// The stage this page writes into the run's record.
-constexpr int ResultRecordPageId = 7;
-
-} // namespace
-
 RIResultPage::RIResultPage(RIWizard* wizard)
     : InksIterationResultPage(wizard->data().get(), nullptr,
                               ColorSettingsPreferences::instance()->differenceFunction()),
@@ -1412,7 +1405,7 @@ void RIResultPage::storeInRecord()
     if (!recorder)
         return;
     try {
-        recorder->record()->PageId = ResultRecordPageId;
+        recorder->record()->PageId = RefineInksRecord::ResultPage;
         if (const auto refinement = this->refinement()) {
             const auto tints = refinement->tintRefinements();
             const std::size_t next = std::size_t(wizardData()->iteration() + 1);
@@ -1435,5 +1428,5 @@ bool RIResultPage::autoAdvanceOnResume()
     if (!record)
         return false;
     return std::size_t(wizardData()->iteration() + 2) < record->TintRefinementFileNames.size()
-           || record->PageId != ResultRecordPageId;
+           || record->PageId != RefineInksRecord::ResultPage;
 }

@@ -276,16 +276,16 @@ ProoferLookup prooferLookup(const boost::shared_ptr<ProoferModel>& proofer)
 
 int iterationResumeSteps(const boost::shared_ptr<RefineInksRecord>& record)
 {
-    if (!record || record->PageId < 5)
+    if (!record || record->PageId < RefineInksRecord::PrintPage)
         return 0;
     const int t = int(record->TintRefinementFileNames.size());
     int c = 0;
     for (const auto& files : record->IterationCgatsFileNames)
         c += int(files.size());
     int steps = t + t + 5 * c;
-    if (record->PageId == 5 || record->PageId == 6)
+    if (record->PageId == RefineInksRecord::PrintPage || record->PageId == RefineInksRecord::MeasurePage)
         ++steps;
-    if (record->PageId == 8)
+    if (record->PageId == RefineInksRecord::SummaryPage)
         ++steps;
     return steps;
 }
@@ -295,15 +295,15 @@ int resumeStepCount(const boost::shared_ptr<RefineInksRecord>& record)
     if (!record)
         return 0;
     switch (record->PageId) {
-    case 0:
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 3;
-    case 4: return 4;
-    case 5:
-    case 6:
-    case 7:
-    case 8: return 4 + iterationResumeSteps(record);
+    case RefineInksRecord::SelectInksPage:
+    case RefineInksRecord::SelectProoferPage: return 1;
+    case RefineInksRecord::SelectStrategyPage: return 2;
+    case RefineInksRecord::OutOfGamutPage: return 3;
+    case RefineInksRecord::ChartSizePage: return 4;
+    case RefineInksRecord::PrintPage:
+    case RefineInksRecord::MeasurePage:
+    case RefineInksRecord::ResultPage:
+    case RefineInksRecord::SummaryPage: return 4 + iterationResumeSteps(record);
     default: return 0;
     }
 }

@@ -94,7 +94,7 @@ void ExceptionsWidget::addInk()
 {
     ColorObjectsSelectorDialog dialog(this);
     dialog.setMessageText(translateToQString("SELECT AN INK TO ADD AS AN EXCEPTION:"));
-    dialog.setItemFilter(usedInkFilter(usedInks()));
+    dialog.setItemFilter(usedInkFilter(m_selection->usedInks()));
     const Inks inks = selectColorObjects<InkModel>(&dialog, m_inkSelectorContext);
     if (!inks.empty())
         createExceptions(inks);
@@ -122,16 +122,16 @@ void ExceptionsWidget::addInkBook()
 
 void ExceptionsWidget::assignInk()
 {
-    const QModelIndexList rows = selectedRows();
+    const QModelIndexList rows = m_selection->selectedRows();
     if (rows.size() != 1)
         return;
-    const ExceptionItemPtr item = itemOfRow(rows.front());
+    const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(rows.front());
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     if (!item || !strategy)
         return;
     ColorObjectsSelectorDialog dialog(this);
     dialog.setMessageText(translateToQString("SELECT AN INK TO ASSIGN TO THIS EXCEPTION:"));
-    dialog.setItemFilter(usedInkFilter(usedInks()));
+    dialog.setItemFilter(usedInkFilter(m_selection->usedInks()));
     if (const InkModelPtr newInk = selectColorObject<InkModel>(&dialog, nullptr))
         assignInkTo(item, newInk);
 }
@@ -169,7 +169,7 @@ void ExceptionsWidget::assignInkTo(const ExceptionItemPtr& item, const InkModelP
 
 void ExceptionsWidget::deleteSelected()
 {
-    const QModelIndexList rows = selectedRows();
+    const QModelIndexList rows = m_selection->selectedRows();
     if (rows.isEmpty())
         return;
     const char* question = rows.size() == 1 ? "ARE YOU SURE YOU WANT TO DELETE THE SELECTED EXCEPTION?"
@@ -180,7 +180,7 @@ void ExceptionsWidget::deleteSelected()
         return;
     Inks inks;
     for (const QModelIndex& row : rows)
-        if (const ExceptionItemPtr item = itemOfRow(row))
+        if (const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(row))
             if (!item->isAddRow)
                 inks.push_back(item->ink());
     removeExceptions(inks);
@@ -188,7 +188,7 @@ void ExceptionsWidget::deleteSelected()
 
 void ExceptionsWidget::loadSelectedConversionValues()
 {
-    const QList<QModelIndex> rows = rowsWithoutValues(selectedRows());
+    const QList<QModelIndex> rows = m_selection->rowsWithoutValues(m_selection->selectedRows());
     if (!rows.isEmpty())
         loadConversionValues(rows);
 }
@@ -196,7 +196,7 @@ void ExceptionsWidget::loadSelectedConversionValues()
 void ExceptionsWidget::recalculateSelected()
 {
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
-    const QModelIndexList rows = selectedRows();
+    const QModelIndexList rows = m_selection->selectedRows();
     recalculateExceptions(rows, strategy && rows.size() == strategy->numExceptions());
 }
 
@@ -215,7 +215,7 @@ void ExceptionsWidget::recalculateExceptions(const QList<QModelIndex>& rows, boo
     } else {
         std::vector<int> indexes;
         for (const QModelIndex& row : rows) {
-            const ExceptionItemPtr item = itemOfRow(row);
+            const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(row);
             if (!item || item->isAddRow)
                 continue;
             const int index = strategy->exceptionInkIndex(item->ink());
@@ -349,7 +349,7 @@ int listRowOf(const QModelIndex& index, const ExceptionsListModel* list, const S
 
 void ExceptionsWidget::changeExceptionInkBook(const QModelIndex& index, const InkBookModelPtr& book)
 {
-    const ExceptionItemPtr item = itemOfRow(index);
+    const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(index);
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     if (!item || !book || !strategy || !item->ink())
         return;
@@ -382,7 +382,7 @@ void ExceptionsWidget::changeExceptionInkBook(const QModelIndex& index, const In
 
 void ExceptionsWidget::changeExceptionOption(const QModelIndex& index, const std::string& option)
 {
-    const ExceptionItemPtr item = itemOfRow(index);
+    const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(index);
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     if (!item || !strategy)
         return;

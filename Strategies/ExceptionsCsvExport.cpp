@@ -1,21 +1,17 @@
-// The exceptions tab's CSV export: strategy, formula and profile on top, then
-// one line per listed exception with its Lab, delta E and values in percent.
+#include "Strategies/ExceptionsCsvExport.h"
+
 #include "AppServices/InkSetNames.h"
 #include "AppServices/PathHelpers.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
 #include "Preferences/GeneralPreferences.h"
-#include "Strategies/ExceptionsWidget.h"
+#include "Strategies/ExceptionsList.h"
 #include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
-#include "Widgets/DeltaEFormulaComboBox.h"
-#include "Widgets/PseudoSegmentedButton.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
 
@@ -39,7 +35,7 @@ std::string number(double value)
     return stream.str();
 }
 
-std::string quotedNumber(double value) { return ExceptionsWidget::quoteCsvField(number(value)); }
+std::string quotedNumber(double value) { return quoteCsvField(number(value)); }
 
 std::string columnName(const std::string& name)
 {
@@ -58,7 +54,7 @@ int positionOfSame(const std::vector<InkModelPtr>& inks, const InkModelPtr& ink)
 }
 } // namespace
 
-std::string ExceptionsWidget::quoteCsvField(const std::string& text)
+std::string quoteCsvField(const std::string& text)
 {
     std::string quoted = "\"";
     for (const char c : text) {
@@ -69,9 +65,8 @@ std::string ExceptionsWidget::quoteCsvField(const std::string& text)
     return quoted + '"';
 }
 
-std::string ExceptionsWidget::exceptionsCsv() const
+std::string exceptionsCsv(const StrategyModelPtr& strategy, int deltaEFormula, const ExceptionsListModel& list)
 {
-    const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     if (!strategy)
         return std::string();
     std::vector<std::string> abbreviations = strategy->outputInkAbbreviations();
@@ -87,7 +82,7 @@ std::string ExceptionsWidget::exceptionsCsv() const
     std::string csv;
     csv += "\"" + translated("COLOR STRATEGY") + ": \"" + separator + quoteCsvField(strategy->strategyName()) + lineEnd;
     csv += "\"" + translated("DELTA E (NO SYMBOL)") + " " + translated("FORMULA") + ": \"" + separator
-           + quoteCsvField(deltaEMethodName(m_deltaEFormula->currentFormula())) + lineEnd;
+           + quoteCsvField(deltaEMethodName(deltaEFormula)) + lineEnd;
     // Without an output profile the profile cell stays empty.
     const ProfileModelPtr profile = strategy->destinationProfileOrNull();
     csv += quoteCsvField(translated("OUTPUT PROFILE:")) + " " + separator
@@ -105,8 +100,8 @@ std::string ExceptionsWidget::exceptionsCsv() const
         csv += (k ? separator : "") + quoteCsvField(header[k]);
 
     // The model's own order: neither the view's sorting nor its filter.
-    for (int row = 0; row + 1 < m_listModel->rowCount(); ++row) {
-        const ExceptionItemPtr item = m_listModel->itemAt(row);
+    for (int row = 0; row + 1 < list.rowCount(); ++row) {
+        const ExceptionItemPtr item = list.itemAt(row);
         if (!item)
             continue;
         csv += lineEnd;
@@ -146,16 +141,15 @@ std::string ExceptionsWidget::exceptionsCsv() const
     return csv;
 }
 
-void ExceptionsWidget::exportToCsv()
+void exportExceptionsCsv(QWidget* parent, const StrategyModelPtr& strategy, const std::function<std::string()>& csvText)
 {
-    const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     if (!strategy)
         return;
     GeneralPreferences* preferences = GeneralPreferences::instance();
     const QString fileName = QString::fromStdString(encodeIllegalFileNameCharacters(strategy->strategyName()) + ".csv");
     const QString folder = QString::fromStdString(preferences->csvFolderPath());
     const QString proposed = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
-    const QString chosen = getSaveFileNameWithValidName(this, translateToQString("EXPORT TO CSV..."), proposed,
+    const QString chosen = getSaveFileNameWithValidName(parent, translateToQString("EXPORT TO CSV..."), proposed,
                                                         translateToQString("CSV FILES (*.csv)"), nullptr);
     if (chosen.isEmpty())
         return;
@@ -164,7 +158,7 @@ void ExceptionsWidget::exportToCsv()
 
     // Written beside the target and renamed over it, so that a failed export
     // never leaves a half-written file in place of an earlier one.
-    const std::string csv = exceptionsCsv();
+    const std::string csv = csvText();
     QSaveFile file(chosen);
     const bool written = file.open(QIODevice::WriteOnly)
                          && file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size())
@@ -172,7 +166,7 @@ void ExceptionsWidget::exportToCsv()
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        QMessageBox::warning(this, translateToQString("MESSAGE"),
+        QMessageBox::warning(parent, translateToQString("MESSAGE"),
                              translateToQString("THE CSV FILE COULD NOT BE WRITTEN: %1").arg(reason), QMessageBox::Ok);
     }
 }

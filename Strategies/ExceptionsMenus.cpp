@@ -1,29 +1,20 @@
-// The exceptions tab's menus: when each action is enabled, the action and
-// context menus with the extra-ink columns, the drop-down menus of the
-// ink-book and type cells, and the floating "CONVERSION VALUES" title.
-#include "Strategies/ExceptionsWidget.h"
+#include "Strategies/ExceptionsMenus.h"
 
 #include "Imported/HueCoreShared/StabilizedBuilds.h"
 #include "Imported/HueCoreShared/StrategyExceptions.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
-#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBookModel.h"
-#include "Models/InkBooksModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
-#include "Strategies/StrategyEditorModel.h"
+#include "Strategies/ExceptionsSelection.h"
+#include "Strategies/ExceptionsWidget.h"
 #include "View/TranslatedTexts.h"
-#include "Widgets/Labels.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/PseudoSegmentedButton.h"
 #include "Widgets/ScopedConnection.h"
-#include "Widgets/SearchWidget.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -33,26 +24,11 @@ namespace {
 constexpr int kInkNameColumn = 1;
 constexpr int kInkBookColumn = 2;
 constexpr int kTypeColumn = 3;
-constexpr int kFirstChannelColumn = 4;
 // Library option codes the type menu treats apart.
 constexpr int kMeasuredOption = 10;
 constexpr int kStabilizedOption = 12;
 constexpr int kOutputProfileTableOption = 13;
 constexpr int kMeasuredType = 2;
-
-bool sameInk(const InkModelPtr& a, const InkModelPtr& b) { return a && b && a->isSameObject(*b); }
-
-bool containsInk(const ExceptionsWidget::Inks& inks, const InkModelPtr& ink)
-{
-    return std::any_of(inks.begin(), inks.end(), [&ink](const InkModelPtr& used) { return sameInk(used, ink); });
-}
-
-InkModelPtr inkOfEntry(const ColorObjectModelPtr& object)
-{
-    if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(object))
-        return entry->ink();
-    return boost::dynamic_pointer_cast<InkModel>(object);
-}
 
 // The strategy's ink usage as the stabilised build takes it: '-' for the
 // inks it does not separate into; empty when it separates into all.
@@ -83,97 +59,79 @@ bool stabilizedBuildHasInks(const StrategyModel& strategy, const InkModelPtr& in
 }
 } // namespace
 
-bool ExceptionsWidget::isEditable() const { return m_editorModel && !m_editorModel->isReadOnly(); }
-
-ExceptionItemPtr ExceptionsWidget::itemOfRow(const QModelIndex& index) const
+ExceptionsMenus::ExceptionsMenus(ExceptionsWidget* tab, const ExceptionsSelection& selection,
+                                 ConversionActionButton* actionButton, ExceptionsListView* listView,
+                                 boost::shared_ptr<ConvertSpotColorsModel> convertModel,
+                                 boost::shared_ptr<ExceptionsListModel> listModel)
+    : m_tab(tab), m_selection(selection), m_actionButton(actionButton), m_listView(listView),
+      m_convertModel(std::move(convertModel)), m_listModel(std::move(listModel))
 {
-    return ExceptionItemColumnDelegate::itemOf(index);
+    const auto action = [tab](const char* key) {
+        auto* made = new QAction(translateToQString(key), tab);
+        made->setObjectName(QString::fromLatin1(key));
+        return made;
+    };
+    m_actionMenu = new PopupMenu(tab);
+    m_actionMenu->setObjectName(QStringLiteral("EXCEPTIONS ACTION MENU"));
+    m_columnsMenu = new QMenu(translateToQString("COLUMNS"), tab);
+    m_columnsMenu->setObjectName(QStringLiteral("COLUMNS"));
+    m_addInkBookAction = action("ADD INK BOOK...");
+    m_quickRefineAction = action("QUICK REFINE...");
+    m_refineAction = action("REFINE...");
+    m_exportToCsvAction = action("EXPORT TO CSV...");
+    m_addInkByNameAction = action("ADD INK BY NAME...");
+    m_addInkAction = action("ADD INK...");
+    m_deleteAction = action("DELETE");
+    m_assignInkAction = action("ASSIGN INK...");
+    m_arrangeByIndexAction = action("INDEX");
+    m_recalculateAllAction = action("ALL EXCEPTIONS WITH CONVERSION VALUES");
+    m_recalculateOutputProfileAction = action("ALL '%1' EXCEPTIONS");
+    m_recalculateOutputProfileAction->setText(
+        translateToQString("ALL '%1' EXCEPTIONS").arg(translateToQString("Output Profile")));
+    m_recalculateSelectedAction = action("RECALCULATE CONVERSION VALUES");
+    m_contextMenu = new PopupMenu(tab);
+    m_contextMenu->setObjectName(QStringLiteral("EXCEPTIONS CONTEXT MENU"));
+    m_loadConversionValuesAction = action("LOAD CONVERSION VALUES");
+    m_inkBookMenu = new PopupMenu(tab);
+    m_inkBookMenu->setObjectName(QStringLiteral("INK BOOK MENU"));
+    m_typeMenu = new PopupMenu(tab);
+    m_typeMenu->setObjectName(QStringLiteral("TYPE MENU"));
+    // No parent: it lives in the action menu while that is shown.
+    m_recalculateMenu = new QMenu(translateToQString("RECALCULATE"));
+    m_recalculateMenu->setObjectName(QStringLiteral("RECALCULATE"));
+
+    const auto on = [tab](QAction* action, void (ExceptionsWidget::*handler)()) {
+        QObject::connect(action, &QAction::triggered, tab, [tab, handler] { (tab->*handler)(); });
+    };
+    on(m_addInkBookAction, &ExceptionsWidget::addInkBook);
+    on(m_quickRefineAction, &ExceptionsWidget::quickRefine);
+    on(m_refineAction, &ExceptionsWidget::refine);
+    on(m_exportToCsvAction, &ExceptionsWidget::exportToCsv);
+    on(m_arrangeByIndexAction, &ExceptionsWidget::arrangeByIndex);
+    on(m_loadConversionValuesAction, &ExceptionsWidget::loadSelectedConversionValues);
+    on(m_addInkAction, &ExceptionsWidget::addInk);
+    on(m_addInkByNameAction, &ExceptionsWidget::addInkByName);
+    on(m_recalculateAllAction, &ExceptionsWidget::recalculateAllWithConversionValues);
+    on(m_recalculateOutputProfileAction, &ExceptionsWidget::recalculateOutputProfileExceptions);
+    on(m_recalculateSelectedAction, &ExceptionsWidget::recalculateSelected);
+    on(m_deleteAction, &ExceptionsWidget::deleteSelected);
+    on(m_assignInkAction, &ExceptionsWidget::assignInk);
 }
 
-QModelIndexList ExceptionsWidget::selectedRows() const
+ExceptionsMenus::~ExceptionsMenus()
 {
-    return m_listView->selectionModel() ? m_listView->selectionModel()->selectedRows(0) : QModelIndexList();
+    // The menus' entries go first: they are bound to the tab.
+    m_columnsMenuConnections.clear();
+    m_inkBookMenuConnections.clear();
+    m_typeMenuConnections.clear();
+    delete m_recalculateMenu;
 }
 
-bool ExceptionsWidget::hasEditableSelection() const { return isEditable() && !selectedRows().isEmpty(); }
-
-bool ExceptionsWidget::canAssignInk() const
+void ExceptionsMenus::updateActions()
 {
-    const QModelIndexList rows = selectedRows();
-    if (!isEditable() || rows.size() != 1)
-        return false;
-    const ExceptionItemPtr item = itemOfRow(rows.front());
-    return item && !item->isAddRow && item->ink() && item->ink()->isMissing();
-}
-
-bool ExceptionsWidget::hasExceptions() const { return isEditable() && m_listModel->rowCount() > 1; }
-
-bool ExceptionsWidget::containsTypeThreeOrMinusOne() const
-{
-    if (!isEditable() || m_listModel->rowCount() <= 1)
-        return false;
-    for (int row = 0; row < m_listModel->size(); ++row) {
-        const ExceptionItemPtr item = m_listModel->itemAt(row);
-        if (item && !item->isAddRow && (item->type() == 3 || item->type() == -1))
-            return true;
-    }
-    return false;
-}
-
-bool ExceptionsWidget::selectionHasConversionValues() const
-{
-    if (!isEditable())
-        return false;
-    for (const QModelIndex& row : selectedRows()) {
-        const ExceptionItemPtr item = itemOfRow(row);
-        if (item && !item->isAddRow && item->type() != 1 && item->type() != 4)
-            return true;
-    }
-    return false;
-}
-
-QList<QModelIndex> ExceptionsWidget::rowsWithoutValues(const QModelIndexList& rows) const
-{
-    QList<QModelIndex> out;
-    for (const QModelIndex& row : rows) {
-        const ExceptionItemPtr item = itemOfRow(row);
-        if (item && !item->valuesLoaded)
-            out.push_back(row);
-    }
-    return out;
-}
-
-bool ExceptionsWidget::hasRowsWithoutValues(const QModelIndexList& rows) const
-{
-    return !rowsWithoutValues(rows).isEmpty();
-}
-
-std::vector<InkBookModelPtr> ExceptionsWidget::inkBooksOfferingInk(const InkModelPtr& ink) const
-{
-    std::vector<InkBookModelPtr> out;
-    if (!ink)
-        return out;
-    const Inks used = usedInks();
-    const std::string name = ink->inkName();
-    const auto& books = colorObjectDatabaseModel()->inkBooks();
-    for (int b = 0; books && b < books->childCount(); ++b) {
-        const auto book = boost::dynamic_pointer_cast<InkBookModel>(books->childAt(b));
-        for (int e = 0; book && e < book->numEntries(); ++e) {
-            const InkModelPtr other = inkOfEntry(book->entryAt(e));
-            if (other && other->inkName() == name && !containsInk(used, other)) {
-                out.push_back(book);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-void ExceptionsWidget::updateActions()
-{
-    const QModelIndexList rows = selectedRows();
-    const bool editable = isEditable();
-    const bool editableSelection = hasEditableSelection();
+    const QModelIndexList rows = m_selection.selectedRows();
+    const bool editable = m_selection.isEditable();
+    const bool editableSelection = m_selection.hasEditableSelection();
     m_actionButton->setButtonEnabled(1, editableSelection);
     m_quickRefineAction->setEnabled(editableSelection);
     m_refineAction->setEnabled(editableSelection);
@@ -183,31 +141,32 @@ void ExceptionsWidget::updateActions()
     m_addInkByNameAction->setEnabled(editable);
     m_addInkAction->setEnabled(editable);
     m_deleteAction->setEnabled(editableSelection);
-    m_loadConversionValuesAction->setEnabled(hasRowsWithoutValues(rows));
-    m_recalculateSelectedAction->setEnabled(selectionHasConversionValues());
-    m_assignInkAction->setEnabled(canAssignInk());
+    m_loadConversionValuesAction->setEnabled(m_selection.hasRowsWithoutValues(rows));
+    m_recalculateSelectedAction->setEnabled(m_selection.selectionHasConversionValues());
+    m_assignInkAction->setEnabled(m_selection.canAssignInk());
     m_arrangeByIndexAction->setEnabled(true);
-    m_recalculateAllAction->setEnabled(hasExceptions());
-    m_recalculateOutputProfileAction->setEnabled(containsTypeThreeOrMinusOne());
+    m_recalculateAllAction->setEnabled(m_selection.hasExceptions());
+    m_recalculateOutputProfileAction->setEnabled(m_selection.containsTypeThreeOrMinusOne());
     m_recalculateMenu->setEnabled(m_recalculateAllAction->isEnabled() || m_recalculateOutputProfileAction->isEnabled());
 }
 
-void ExceptionsWidget::onActionButtonClicked(int index)
+void ExceptionsMenus::onActionButtonClicked(int index)
 {
     if (index == 0)
-        addInk();
+        m_tab->addInk();
     else if (index == 1)
-        deleteSelected();
+        m_tab->deleteSelected();
     else if (index == 2)
         showActionMenu();
 }
 
-void ExceptionsWidget::fillActionMenu()
+void ExceptionsMenus::fillActionMenu()
 {
     updateActions();
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
-    const Inks extra = strategy ? strategy->extraOutputInks() : Inks();
-    const Inks used = strategy ? strategy->extraOutputInksForCustomValues() : Inks();
+    const ExceptionsSelection::Inks extra = strategy ? strategy->extraOutputInks() : ExceptionsSelection::Inks();
+    const ExceptionsSelection::Inks used =
+        strategy ? strategy->extraOutputInksForCustomValues() : ExceptionsSelection::Inks();
     m_columnsMenu->clear();
     m_columnsMenuConnections.clear();
     for (const InkModelPtr& ink : extra) {
@@ -215,9 +174,11 @@ void ExceptionsWidget::fillActionMenu()
         entry->setCheckable(true);
         entry->setChecked(std::find(used.begin(), used.end(), ink) != used.end());
         // Changing the inks of the custom values changes the strategy.
-        entry->setEnabled(isEditable());
-        m_columnsMenuConnections.push_back(makeScopedQtConnection(sigfwd::connect(
-            entry, SIGNAL(toggled(bool)), [this, ink](bool checked) { onColumnInkToggled(ink, checked); })));
+        entry->setEnabled(m_selection.isEditable());
+        m_columnsMenuConnections.push_back(
+            makeScopedQtConnection(sigfwd::connect(entry, SIGNAL(toggled(bool)), [this, ink](bool checked) {
+                m_tab->setExtraInkForCustomValues(ink, checked);
+            })));
         m_columnsMenu->addAction(entry);
     }
     m_actionMenu->clear();
@@ -240,19 +201,14 @@ void ExceptionsWidget::fillActionMenu()
     }
 }
 
-void ExceptionsWidget::showActionMenu()
+void ExceptionsMenus::showActionMenu()
 {
     fillActionMenu();
     const QRect button = m_actionButton->buttonGeometry(2);
     m_actionMenu->exec(m_actionButton->mapToGlobal(button.bottomLeft() + QPoint(1, 1)));
 }
 
-void ExceptionsWidget::onColumnInkToggled(const InkModelPtr& ink, bool checked)
-{
-    setExtraInkForCustomValues(ink, checked);
-}
-
-void ExceptionsWidget::fillContextMenu()
+void ExceptionsMenus::fillContextMenu()
 {
     updateActions();
     m_contextMenu->clear();
@@ -278,7 +234,7 @@ void ExceptionsWidget::fillContextMenu()
     m_contextMenu->addMenu(arrange);
 }
 
-void ExceptionsWidget::showContextMenu(const QPoint& position)
+void ExceptionsMenus::showContextMenu(const QPoint& position)
 {
     fillContextMenu();
     const QPoint global = m_listView->viewport()->mapToGlobal(position);
@@ -286,59 +242,12 @@ void ExceptionsWidget::showContextMenu(const QPoint& position)
         m_contextMenu->exec(global);
 }
 
-ExceptionsWidget::TitlePlacement ExceptionsWidget::conversionValuesPlacement(int x, const QSize& size, int top,
-                                                                             int searchRight, int totalLeft)
+bool ExceptionsMenus::fillInkBookMenu(const QModelIndex& index)
 {
-    TitlePlacement placement;
-    QRect rect(QPoint(x, top), QPoint(x + size.width() - 1, top + size.height() - 1));
-    if (x > searchRight && rect.right() < totalLeft) {
-        placement.elideMode = Qt::ElideNone;
-        placement.visible = true;
-    } else if (x <= totalLeft && totalLeft <= rect.right()) {
-        rect.setRight(totalLeft);
-        placement.elideMode = Qt::ElideRight;
-        placement.visible = true;
-    } else if (x <= searchRight && searchRight <= rect.right()) {
-        rect.setLeft(searchRight);
-        placement.elideMode = Qt::ElideLeft;
-        placement.visible = true;
-    }
-    placement.geometry = rect;
-    return placement;
-}
-
-void ExceptionsWidget::placeConversionValuesLabel()
-{
-    const QWidget* panel = m_conversionValuesLabel->parentWidget();
-    if (m_header->count() <= kFirstChannelColumn) {
-        m_conversionValuesLabel->hide();
-        return;
-    }
-    const QSize size = m_conversionValuesLabel->sizeHint();
-    // The header's position of the first channel column, in the panel.
-    const int x = m_header->mapTo(panel, QPoint(m_header->sectionViewportPosition(kFirstChannelColumn), 0)).x();
-    const int top = m_listView->geometry().top() - size.height() - 4;
-    const int searchRight = m_searchField->geometry().right();
-    const int totalLeft = m_totalLabel->geometry().left();
-    const TitlePlacement placement = conversionValuesPlacement(x, size, top, searchRight, totalLeft);
-    m_conversionValuesLabel->setElideMode(placement.elideMode);
-    m_conversionValuesLabel->setVisible(placement.visible);
-    m_conversionValuesLabel->setGeometry(placement.geometry);
-}
-
-bool ExceptionsWidget::eventFilter(QObject* object, QEvent* event)
-{
-    if (object == m_listView && event->type() == QEvent::Resize)
-        placeConversionValuesLabel();
-    return QObject::eventFilter(object, event);
-}
-
-bool ExceptionsWidget::fillInkBookMenu(const QModelIndex& index)
-{
-    const ExceptionItemPtr item = itemOfRow(index);
+    const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(index);
     if (!item || !item->ink() || item->ink()->isMissing())
         return false;
-    const std::vector<InkBookModelPtr> books = inkBooksOfferingInk(item->ink());
+    const std::vector<InkBookModelPtr> books = m_selection.inkBooksOfferingInk(item->ink());
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     const InkBookModelPtr ownBook = item->ink()->inkBook();
     m_inkBookMenu->clear();
@@ -354,15 +263,15 @@ bool ExceptionsWidget::fillInkBookMenu(const QModelIndex& index)
             if (other && strategy && strategy->exceptionInkIndex(other) >= 0)
                 entry->setEnabled(false);
         }
-        m_inkBookMenuConnections.push_back(makeScopedQtConnection(
-            sigfwd::connect(entry, SIGNAL(triggered()), [this, row, book] { changeExceptionInkBook(row, book); })));
+        m_inkBookMenuConnections.push_back(makeScopedQtConnection(sigfwd::connect(
+            entry, SIGNAL(triggered()), [this, row, book] { m_tab->changeExceptionInkBook(row, book); })));
     }
     return true;
 }
 
-bool ExceptionsWidget::fillTypeMenu(const QModelIndex& index)
+bool ExceptionsMenus::fillTypeMenu(const QModelIndex& index)
 {
-    const ExceptionItemPtr item = itemOfRow(index);
+    const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(index);
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     if (!item || !strategy || !item->ink() || item->ink()->isMissing())
         return false;
@@ -391,8 +300,8 @@ bool ExceptionsWidget::fillTypeMenu(const QModelIndex& index)
             entry->setCheckable(true);
             entry->setChecked(true);
         }
-        m_typeMenuConnections.push_back(makeScopedQtConnection(
-            sigfwd::connect(entry, SIGNAL(triggered()), [this, row, option] { changeExceptionOption(row, option); })));
+        m_typeMenuConnections.push_back(makeScopedQtConnection(sigfwd::connect(
+            entry, SIGNAL(triggered()), [this, row, option] { m_tab->changeExceptionOption(row, option); })));
         return entry;
     };
     for (std::size_t k = 0; k < options.size(); ++k) {
@@ -419,9 +328,9 @@ bool ExceptionsWidget::fillTypeMenu(const QModelIndex& index)
     return true;
 }
 
-void ExceptionsWidget::onCellPressed(const QModelIndex& index, QMouseEvent* event)
+void ExceptionsMenus::onCellPressed(const QModelIndex& index, QMouseEvent* event)
 {
-    if (!isEditable() || (event && event->button() == Qt::RightButton))
+    if (!m_selection.isEditable() || (event && event->button() == Qt::RightButton))
         return;
     const QPoint at = m_listView->viewport()->mapToGlobal(m_listView->visualRect(index).bottomLeft());
     if (index.column() == kInkBookColumn && fillInkBookMenu(index))
@@ -430,9 +339,9 @@ void ExceptionsWidget::onCellPressed(const QModelIndex& index, QMouseEvent* even
         m_typeMenu->exec(at);
 }
 
-void ExceptionsWidget::onCellReleased(const QModelIndex& index, QMouseEvent*)
+void ExceptionsMenus::onCellReleased(const QModelIndex& index, QMouseEvent*)
 {
-    const ExceptionItemPtr item = itemOfRow(index);
+    const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(index);
     if (index.column() == kInkNameColumn && item && item->isAddRow)
         m_listView->edit(index);
 }

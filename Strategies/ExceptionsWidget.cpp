@@ -11,6 +11,7 @@
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
+#include "Strategies/ExceptionsCsvExport.h"
 #include "Strategies/StrategyEditorModel.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectsSelectorDialog.h"
@@ -26,6 +27,7 @@
 #include "Widgets/SearchWidget.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -193,45 +195,15 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
     m_actionButton = new ConversionActionButton(this);
     m_actionButton->setObjectName(QStringLiteral("CONVERSION ACTION BUTTON"));
 
-    const auto action = [this](const char* key) {
-        auto* made = new QAction(translateToQString(key), this);
-        made->setObjectName(QString::fromLatin1(key));
-        return made;
-    };
-    m_actionMenu = new PopupMenu(this);
-    m_actionMenu->setObjectName(QStringLiteral("EXCEPTIONS ACTION MENU"));
-    m_columnsMenu = new QMenu(translateToQString("COLUMNS"), this);
-    m_columnsMenu->setObjectName(QStringLiteral("COLUMNS"));
-    m_addInkBookAction = action("ADD INK BOOK...");
-    m_quickRefineAction = action("QUICK REFINE...");
-    m_refineAction = action("REFINE...");
-    m_exportToCsvAction = action("EXPORT TO CSV...");
-    m_addInkByNameAction = action("ADD INK BY NAME...");
-    m_addInkAction = action("ADD INK...");
-    m_deleteAction = action("DELETE");
-    m_assignInkAction = action("ASSIGN INK...");
-    m_arrangeByIndexAction = action("INDEX");
-    m_recalculateAllAction = action("ALL EXCEPTIONS WITH CONVERSION VALUES");
-    m_recalculateOutputProfileAction = action("ALL '%1' EXCEPTIONS");
-    m_recalculateOutputProfileAction->setText(
-        translateToQString("ALL '%1' EXCEPTIONS").arg(translateToQString("Output Profile")));
-    m_recalculateSelectedAction = action("RECALCULATE CONVERSION VALUES");
-    m_contextMenu = new PopupMenu(this);
-    m_contextMenu->setObjectName(QStringLiteral("EXCEPTIONS CONTEXT MENU"));
-    m_loadConversionValuesAction = action("LOAD CONVERSION VALUES");
-    m_inkBookMenu = new PopupMenu(this);
-    m_inkBookMenu->setObjectName(QStringLiteral("INK BOOK MENU"));
-    m_typeMenu = new PopupMenu(this);
-    m_typeMenu->setObjectName(QStringLiteral("TYPE MENU"));
-    // No parent: it lives in the action menu while that is shown.
-    m_recalculateMenu = new QMenu(translateToQString("RECALCULATE"));
-    m_recalculateMenu->setObjectName(QStringLiteral("RECALCULATE"));
+    m_listModel.reset(new ExceptionsListModel(convertModel));
+    m_selection = std::make_unique<ExceptionsSelection>(editorModel, convertModel, m_listModel, m_listView);
+    m_menus =
+        std::make_unique<ExceptionsMenus>(this, *m_selection, m_actionButton, m_listView, convertModel, m_listModel);
 
     auto* formulaLabel = new QLabel(translateToQString("DELTA E FORMULA:"), this);
     m_deltaEFormula = new DeltaEFormulaComboBox(this);
     m_deltaEFormula->setObjectName(QStringLiteral("DELTA E FORMULA COMBO BOX"));
     m_deltaEFormula->setCurrentFormula(convertModel ? convertModel->deltaEFormula : 0);
-    m_listModel.reset(new ExceptionsListModel(convertModel));
     m_filter.reset(new ExceptionItemFilterDelegate);
 
     m_listView->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
@@ -243,10 +215,7 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
     m_listView->setFilter(m_filter);
     m_header = m_listView->horizontalHeader();
     m_header->setMinimumSectionSize(22);
-    m_conversionValuesLabel = new ElidingLabel(translateToQString("CONVERSION VALUES"), panel);
-    m_conversionValuesLabel->setObjectName(QStringLiteral("CONVERSION VALUES"));
-    applyDefaultFontSize(m_conversionValuesLabel);
-    m_conversionValuesLabel->hide();
+    m_title = std::make_unique<ConversionValuesTitle>(panel, m_listView, m_header, m_searchField, m_totalLabel);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -281,43 +250,27 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
     m_connections.emplace_back(
         m_searchField->searchTextChanged.connect([this](const QString& text) { onSearchTextChanged(text); }));
     if (QItemSelectionModel* selection = m_listView->selectionModel())
-        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { updateActions(); });
+        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { m_menus->updateActions(); });
     m_connections.emplace_back(m_listView->inksDropped.connect([this](const Inks& inks) { createExceptions(inks); }));
     connect(m_deltaEFormula, &QComboBox::currentIndexChanged, this, [this] { onDeltaEFormulaChanged(); });
-    m_connections.emplace_back(m_actionButton->clicked.connect([this](int index) { onActionButtonClicked(index); }));
-    connect(m_addInkBookAction, &QAction::triggered, this, [this] { addInkBook(); });
-    connect(m_quickRefineAction, &QAction::triggered, this, [this] { quickRefine(); });
-    connect(m_refineAction, &QAction::triggered, this, [this] { refine(); });
-    connect(m_exportToCsvAction, &QAction::triggered, this, [this] { exportToCsv(); });
-    connect(m_arrangeByIndexAction, &QAction::triggered, this, [this] { arrangeByIndex(); });
+    m_connections.emplace_back(
+        m_actionButton->clicked.connect([this](int index) { m_menus->onActionButtonClicked(index); }));
     m_connections.emplace_back(m_listView->pressed.connect(
-        [this](const QModelIndex& index, QMouseEvent* event) { onCellPressed(index, event); }));
+        [this](const QModelIndex& index, QMouseEvent* event) { m_menus->onCellPressed(index, event); }));
     m_connections.emplace_back(m_listView->released.connect(
-        [this](const QModelIndex& index, QMouseEvent* event) { onCellReleased(index, event); }));
-    connect(m_header, &QHeaderView::geometriesChanged, this, [this] { placeConversionValuesLabel(); });
-    connect(m_header, &QHeaderView::sectionResized, this, [this] { placeConversionValuesLabel(); });
+        [this](const QModelIndex& index, QMouseEvent* event) { m_menus->onCellReleased(index, event); }));
+    connect(m_header, &QHeaderView::geometriesChanged, this, [this] { m_title->place(); });
+    connect(m_header, &QHeaderView::sectionResized, this, [this] { m_title->place(); });
     connect(m_listView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { showContextMenu(position); });
-    connect(m_loadConversionValuesAction, &QAction::triggered, this, [this] { loadSelectedConversionValues(); });
-    connect(m_addInkAction, &QAction::triggered, this, [this] { addInk(); });
-    connect(m_addInkByNameAction, &QAction::triggered, this, [this] { addInkByName(); });
-    connect(m_recalculateAllAction, &QAction::triggered, this, [this] { recalculateAllWithConversionValues(); });
-    connect(m_recalculateOutputProfileAction, &QAction::triggered, this,
-            [this] { recalculateOutputProfileExceptions(); });
-    connect(m_recalculateSelectedAction, &QAction::triggered, this, [this] { recalculateSelected(); });
-    connect(m_deleteAction, &QAction::triggered, this, [this] { deleteSelected(); });
-    connect(m_assignInkAction, &QAction::triggered, this, [this] { assignInk(); });
+            [this](const QPoint& position) { m_menus->showContextMenu(position); });
     updateTotal();
 }
 
 ExceptionsWidget::~ExceptionsWidget()
 {
     // The menus' entries go first: they are bound to this widget.
-    m_columnsMenuConnections.clear();
-    m_inkBookMenuConnections.clear();
-    m_typeMenuConnections.clear();
+    m_menus.reset();
     m_connections.clear();
-    delete m_recalculateMenu;
 }
 
 void ExceptionsWidget::activate()
@@ -327,7 +280,7 @@ void ExceptionsWidget::activate()
     m_listView->setAcceptDrops(!readOnly);
     m_actionButton->setButtonEnabled(0, !readOnly);
     m_actionButton->setButtonEnabled(2, true);
-    updateActions();
+    m_menus->updateActions();
     if (m_reloadPending) {
         m_reloadPending = false;
         loadExceptions();
@@ -505,21 +458,6 @@ void ExceptionsWidget::addCreatedItems(const std::vector<ExceptionItemPtr>& item
     m_editorModel->setModified(true);
 }
 
-ExceptionsWidget::Inks ExceptionsWidget::usedInks() const
-{
-    Inks inks;
-    for (int row = 0; row < m_listModel->size(); ++row)
-        if (const ExceptionItemPtr item = m_listModel->itemAt(row))
-            inks.push_back(item->ink());
-    const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
-    if (strategy)
-        for (const ProfileModelPtr& profile : {strategy->sourceProfileOrNull(), strategy->destinationProfileOrNull()})
-            if (profile)
-                for (const InkModelPtr& ink : profile->inks())
-                    inks.push_back(ink);
-    return inks;
-}
-
 bool ExceptionsWidget::addOrChangeInkByName(const QModelIndex& index, const QVariant& value)
 {
     const std::string text = value.toString().toStdString();
@@ -528,7 +466,7 @@ bool ExceptionsWidget::addOrChangeInkByName(const QModelIndex& index, const QVar
         return false;
     if (!item->isAddRow && item->ink() && item->ink()->name() == text)
         return false;
-    const Inks used = usedInks();
+    const Inks used = m_selection->usedInks();
     const auto& books = colorObjectDatabaseModel()->inkBooks();
     for (int b = 0; books && b < books->childCount(); ++b) {
         const auto book = boost::dynamic_pointer_cast<InkBookModel>(books->childAt(b));
@@ -605,4 +543,23 @@ void ExceptionsWidget::changeExceptionInk(const ExceptionItemPtr& item, const In
     } catch (const std::exception& error) {
         warn(error);
     }
+}
+
+bool ExceptionsWidget::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == m_listView && event->type() == QEvent::Resize)
+        m_title->place();
+    return QObject::eventFilter(object, event);
+}
+
+std::string ExceptionsWidget::exceptionsCsv() const
+{
+    return ::exceptionsCsv(m_convertModel ? m_convertModel->strategy() : StrategyModelPtr(),
+                           m_deltaEFormula->currentFormula(), *m_listModel);
+}
+
+void ExceptionsWidget::exportToCsv()
+{
+    exportExceptionsCsv(this, m_convertModel ? m_convertModel->strategy() : StrategyModelPtr(),
+                        [this] { return exceptionsCsv(); });
 }

@@ -162,11 +162,7 @@ void StrategyEditorController::deactivate()
 {
     ContextController::deactivate();
     ContextArea* area = contextArea();
-    if (m_toolBar) {
-        area->toolArea()->removeWidget(m_toolBar);
-        delete m_toolBar;
-        m_toolBar = nullptr;
-    }
+    discardToolBar(m_toolBar);
     if (m_editorWidget) {
         area->removeWidget(m_editorWidget);
         delete m_editorWidget;

@@ -105,12 +105,7 @@ void StrategyGamutCheckController::deactivate()
 {
     ContextController::deactivate();
     ContextArea* area = contextArea();
-    if (m_doneToolBar) {
-        area->toolArea()->removeWidget(m_doneToolBar);
-        setToolBar(nullptr);
-        delete m_doneToolBar;
-        m_doneToolBar = nullptr;
-    }
+    discardToolBar(m_doneToolBar);
     if (m_scrollArea) {
         area->removeWidget(m_scrollArea);
         setContextWidget(nullptr);

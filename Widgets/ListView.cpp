@@ -13,16 +13,21 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 
-ListView::ListView(QWidget* parent) : QTableView(parent)
+ListView::ListView(QWidget* parent)
+    : QTableView(parent), background_(this), sizing(this),
+      hotSpots_(this, [this](const QModelIndex& index) { return columnOf(index); }),
+      clickDelay(
+          this, [this](QMouseEvent* event) { handlePress(event); },
+          [this](QMouseEvent* event) { handleRelease(event); }),
+      inactiveSelection(this)
 {
-    defaultFillDelegate.reset(new FillDelegate(this));
-
     setHorizontalHeader(new ExtendedHeaderView(Qt::Horizontal, this));
     setDragEnabled(true);
 
@@ -53,11 +58,6 @@ ListView::ListView(QWidget* parent) : QTableView(parent)
 
     // Clicking a title sorts through QTableView; the indicator then shows
     // which column sorts.
-    // A child of the view: it cannot fire once the view is gone.
-    delayTimer = new QTimer(this);
-    delayTimer->setSingleShot(true);
-    sigfwd::connect(delayTimer, SIGNAL(timeout()), [this] { flushDelayedMouseEvents(); });
-
     sigfwd::connect(this, SIGNAL(clicked(const QModelIndex&)), [this](const QModelIndex& index) { onClicked(index); });
     sigfwd::connect(horizontalHeader(), SIGNAL(sectionClicked(int)),
                     [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
@@ -215,10 +215,10 @@ void ListView::setUpColumns(const Columns& columns)
 
     columnviews::decorateHeader(horizontalHeader(), columns);
 
-    columnFillDelegates.clear();
+    background_.clearColumnFillDelegates();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         if (columns[static_cast<std::size_t>(i)]->isGroupColumn())
-            columnFillDelegates[i].reset(new GroupFillDelegate(this));
+            background_.setColumnFillDelegate(i, boost::make_shared<GroupFillDelegate>(this));
     }
 
     proxy_->setColumns(columns);
@@ -308,6 +308,8 @@ void ListView::showEvent(QShowEvent* event)
     if (pendingRefilter)
         refilter();
     updateSortIndicator(false);
+    if (model_)
+        columnviews::fitSectionsToTitles(horizontalHeader(), model_->columns());
     QWidget::showEvent(event);
 }
 
@@ -317,11 +319,6 @@ void ListView::fitWidthToColumns(int mode)
         return;
     const int width = columnviews::widthForColumns(*this, model_->columns());
     applyWidth(width, mode);
-}
-
-int ListView::heightForRows(int rows) const
-{
-    return rows * verticalHeader()->defaultSectionSize() + horizontalHeader()->height() + 2 * frameWidth();
 }
 
 void ListView::fitHeightToContents(int mode)
@@ -337,77 +334,7 @@ void ListView::fitWidthAndHeight(int mode)
     fitWidthToColumns(mode);
 }
 
-void ListView::fitHeightToRows(int rows, int mode) { applyHeight(heightForRows(rows), mode); }
-
-void ListView::applyWidth(int width, int mode) { columnviews::applyWidthMode(this, width, mode, &fittedWidth); }
-
-void ListView::applyHeight(int height, int mode)
-{
-    switch (mode) {
-    case 0:
-        fittedHeight = height;
-        updateGeometry();
-        break;
-    case 1: setMinimumHeight(height); break;
-    case 2: setFixedHeight(height); break;
-    default: break;
-    }
-}
-
-QSize ListView::sizeHint() const
-{
-    QSize hint = QAbstractScrollArea::sizeHint();
-    if (fittedWidth >= 0)
-        hint.setWidth(fittedWidth);
-    if (fittedHeight >= 0)
-        hint.setHeight(fittedHeight);
-    return hint;
-}
-
-void ListView::setFillEmptyArea(bool on)
-{
-    if (fillEmptyArea == on)
-        return;
-    fillEmptyArea = on;
-    viewport()->update();
-}
-
-void ListView::setFillDelegate(const boost::shared_ptr<FillDelegate>& delegate)
-{
-    defaultFillDelegate = delegate;
-    viewport()->update();
-}
-
-void ListView::setColumnFillDelegate(int column, const boost::shared_ptr<FillDelegate>& delegate)
-{
-    columnFillDelegates[column] = delegate;
-    viewport()->update();
-}
-
-void ListView::setColumnLinesVisible(bool on)
-{
-    columnLinesMode = on ? 0 : 1;
-    viewport()->update();
-}
-
-void ListView::setColumnLineVisible(int column, bool on)
-{
-    columnLinesMode = 2;
-    if (on)
-        columnsWithLines.insert(column);
-    else
-        columnsWithLines.erase(column);
-    viewport()->update();
-}
-
-void ListView::setInactiveSelectionOnFocusOut(bool on)
-{
-    inactiveSelectionOnFocusOut = on;
-    if (!on && paletteSwapped) {
-        setPalette(savedPalette);
-        paletteSwapped = false;
-    }
-}
+QSize ListView::sizeHint() const { return sizing.adjustedHint(QAbstractScrollArea::sizeHint()); }
 
 int ListView::groupColumn() const
 {
@@ -430,19 +357,6 @@ bool ListView::isGroupColumn(const QModelIndex& index) const
     return column < columns.size() && columns[column]->isGroupColumn();
 }
 
-void ListView::setPointingCursorEnabled(bool on)
-{
-    if (pointingCursorEnabled == on)
-        return;
-    pointingCursorEnabled = on;
-    if (on) {
-        // Moves reach the cells through the viewport, so it tracks as well.
-        setAttribute(Qt::WA_MouseTracking);
-        viewport()->setMouseTracking(true);
-    } else
-        setCursor(Qt::ArrowCursor);
-}
-
 ColumnDelegate* ListView::columnOf(const QModelIndex& index) const
 {
     if (!model_ || !index.isValid() || index.column() >= static_cast<int>(model_->columns().size()))
@@ -452,20 +366,8 @@ ColumnDelegate* ListView::columnOf(const QModelIndex& index) const
 
 void ListView::mousePressEvent(QMouseEvent* event)
 {
-    if (pendingRelease) {
-        pendingPress.reset(event->clone());
-        return;
-    }
-    handlePress(event);
-}
-
-void ListView::flushDelayedMouseEvents()
-{
-    delayTimer->stop();
-    if (std::unique_ptr<QMouseEvent> release = std::move(pendingRelease))
-        handleRelease(release.get());
-    if (std::unique_ptr<QMouseEvent> press = std::move(pendingPress))
-        handlePress(press.get());
+    if (!clickDelay.holdPress(event))
+        handlePress(event);
 }
 
 void ListView::handlePress(QMouseEvent* event)
@@ -484,49 +386,40 @@ void ListView::handlePress(QMouseEvent* event)
 
 void ListView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QModelIndex old = hoverIndex_;
     const QPoint pos = event->position().toPoint();
-    hoverIndex_ = indexAt(pos);
     if (pressedOnGroup && (pos - pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         const QModelIndex pressedIndex = indexAt(pressPos);
         if (pressedIndex.isValid())
             startGroupDrag(pressedIndex);
     }
-    updateHotSpot(old, pos);
+    const QModelIndex old = hotSpots_.moveTo(pos);
     QAbstractItemView::mouseMoveEvent(event);
-    if (hoverIndex_.isValid() && hoverIndex_ != old)
-        entered(hoverIndex_, event);
+    const QModelIndex hover = hotSpots_.hoverIndex();
+    if (hover.isValid() && hover != old)
+        entered(hover, event);
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (pendingRelease) {
-        flushDelayedMouseEvents();
-    } else if (model_ && !doubleClickInProgress && event->button() == Qt::LeftButton) {
+    if (clickDelay.holdsRelease()) {
+        clickDelay.flush();
+    } else if (model_ && !clickDelay.doubleClickInProgress() && event->button() == Qt::LeftButton) {
         // Hold back a release that would start an edit of a selected cell
         // until it is clear that it does not belong to a double click.
         const QModelIndex index = indexAt(event->position().toPoint());
         const ColumnDelegate* column = columnOf(index);
         if (column && selectionModel()->isSelected(index) && (column->editTriggers() & SelectedClicked)) {
-            pendingRelease.reset(event->clone());
-            delayTimer->start(QApplication::doubleClickInterval());
+            clickDelay.holdRelease(event);
             return;
         }
     }
     handleRelease(event);
-    if (doubleClickInProgress) {
-        doubleClickInProgress = false;
-        suppressSelectedClickEdit = false;
-    }
+    clickDelay.endDoubleClick();
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (pendingRelease) {
-        suppressSelectedClickEdit = true;
-        flushDelayedMouseEvents();
-        doubleClickInProgress = true;
-    }
+    clickDelay.beginDoubleClick();
     QAbstractItemView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid())
@@ -552,8 +445,8 @@ void ListView::handleRelease(QMouseEvent* event)
             handled = true;
             Q_EMIT clicked(index);
         }
-        if (hoveredHotSpotId_ >= 0 && pointingCursorEnabled && index.isValid())
-            hotSpotClicked(index, hoveredHotSpot);
+        if (hotSpots_.clickHitsHotSpot(index))
+            hotSpotClicked(index, hotSpots_.hoveredHotSpot());
         pressedOnGroup = false;
         if (!handled)
             QAbstractItemView::mouseReleaseEvent(event);
@@ -588,46 +481,9 @@ void ListView::onClicked(const QModelIndex& index)
     clearSelection();
 }
 
-void ListView::updateHotSpot(const QModelIndex& oldHover, const QPoint& pos)
-{
-    const QModelIndex index = indexAt(pos);
-    const QModelIndex previous = hoveredHotSpotId_ >= 0 ? oldHover : QModelIndex();
-    const int previousId = hoveredHotSpotId_;
-    hoveredHotSpotId_ = -1;
-    hoveredHotSpot = HotSpotInfo();
-    bool pointing = false;
-
-    if (index.isValid() && model_ && index.column() < static_cast<int>(model_->columns().size())) {
-        const ColumnDelegate& column = *model_->columns()[static_cast<std::size_t>(index.column())];
-        const std::vector<HotSpotInfo> areas = column.clickAreas(index);
-        const QRect cell = visualRect(index);
-        if (!areas.empty() && !cell.isNull()) {
-            const QPoint local = pos - cell.topLeft();
-            for (const HotSpotInfo& area : areas) {
-                if (area.rect.isNull() || area.rect.contains(local)) {
-                    hoveredHotSpotId_ = area.id;
-                    hoveredHotSpot = area;
-                    pointing = area.kind == 0;
-                    break;
-                }
-            }
-        }
-    }
-
-    setCursor(pointing && pointingCursorEnabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (pointingCursorEnabled && hoveredHotSpotId_ != previousId) {
-        if (previous.isValid())
-            update(previous);
-        if (hoveredHotSpotId_ >= 0)
-            update(hoverIndex_);
-    }
-}
-
 void ListView::leaveEvent(QEvent* event)
 {
-    const QModelIndex old = hoverIndex_;
-    hoverIndex_ = QModelIndex();
-    updateHotSpot(old, QPoint(-1, -1));
+    const QModelIndex old = hotSpots_.leave();
     QTableView::leaveEvent(event);
     if (old.isValid())
         left(old, nullptr);
@@ -635,7 +491,7 @@ void ListView::leaveEvent(QEvent* event)
 
 bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (trigger == SelectedClicked && suppressSelectedClickEdit)
+    if (trigger == SelectedClicked && clickDelay.suppressesSelectedClickEdit())
         return false;
     if (const ColumnDelegate* column = columnOf(index)) {
         if (!(column->editTriggers() & trigger) && !column->isUserCheckable())
@@ -739,84 +595,19 @@ void ListView::scrollTo(const QModelIndex& index, ScrollHint hint)
 void ListView::focusInEvent(QFocusEvent* event)
 {
     QAbstractItemView::focusInEvent(event);
-    const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
-    hoverIndex_ = indexAt(pos);
-    updateHotSpot(QModelIndex(), pos);
-    if (inactiveSelectionOnFocusOut && paletteSwapped) {
-        setPalette(savedPalette);
-        paletteSwapped = false;
-    }
+    hotSpots_.enterAt(viewport()->mapFromGlobal(QCursor::pos()));
+    inactiveSelection.focusIn();
 }
 
 void ListView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractItemView::focusOutEvent(event);
-    if (!inactiveSelectionOnFocusOut)
-        return;
     // Another widget of the window has the focus: the selection looks inactive.
-    if (!paletteSwapped)
-        savedPalette = palette();
-    paletteSwapped = true;
-    QPalette p = palette();
-    p.setBrush(QPalette::Active, QPalette::Highlight, p.brush(QPalette::Inactive, QPalette::Highlight));
-    p.setBrush(QPalette::Active, QPalette::HighlightedText, p.brush(QPalette::Inactive, QPalette::HighlightedText));
-    setPalette(p);
+    inactiveSelection.focusOut();
 }
 
 void ListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
-    if (!fillEmptyArea && columnLinesMode == 1)
-        return;
-    QPainter painter(viewport());
-    if (fillEmptyArea)
-        paintFillerRows(painter);
-    if (columnLinesMode == 0 || columnLinesMode == 2)
-        paintColumnLines(painter);
-}
-
-void ListView::paintFillerRows(QPainter& painter)
-{
-    QAbstractItemModel* shown = QTableView::model();
-    const int rows = shown ? shown->rowCount() : 0;
-    int y = 0;
-    int row = 0;
-    if (rows > 0) {
-        const int last = rows - 1;
-        y = visualRect(shown->index(last, 0)).bottom() + 1;
-        row = last + 1;
-    }
-    int height = verticalHeader()->defaultSectionSize();
-    if (height < 1)
-        height = ::rowHeight();
-    QHeaderView* header = horizontalHeader();
-    const QRect area = viewport()->rect();
-    for (; y <= area.bottom(); y += height, ++row) {
-        int x = header->sectionViewportPosition(0);
-        for (int i = 0; i < header->count() && x <= area.right(); ++i) {
-            const int width = header->sectionSize(i);
-            const QRect cell(x, y, width, height);
-            const auto found = columnFillDelegates.find(i);
-            FillDelegate* delegate =
-                found != columnFillDelegates.end() ? found->second.get() : defaultFillDelegate.get();
-            if (delegate)
-                delegate->paint(&painter, cell, row, i);
-            x += width;
-        }
-    }
-}
-
-void ListView::paintColumnLines(QPainter& painter)
-{
-    painter.setPen(borderColor());
-    QHeaderView* header = horizontalHeader();
-    const QRect area = viewport()->rect();
-    int x = header->sectionViewportPosition(0);
-    for (int i = 0; i < header->count(); ++i) {
-        x += header->sectionSize(i);
-        if (x - 1 > area.right())
-            break;
-        if (columnLinesMode == 0 || columnsWithLines.count(i))
-            painter.drawLine(x - 1, area.top(), x - 1, area.bottom());
-    }
+    background_.paint();
 }

@@ -4,23 +4,23 @@
 #pragma once
 
 #include "AppServices/Signals.h"
+#include "Widgets/InactiveSelectionPalette.h"
 #include "Widgets/ListQtModel.h"
+#include "Widgets/ListViewBackground.h"
+#include "Widgets/ListViewClickDelay.h"
+#include "Widgets/ListViewHotSpots.h"
+#include "Widgets/ListViewSizing.h"
 #include "Widgets/SortFilterProxyQtModel.h"
 
-#include <QPalette>
 #include <QTableView>
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 class ScopedConnection;
-class QTimer;
 
 class ListView : public QTableView
 {
@@ -69,26 +69,31 @@ public:
     void fitWidthToColumns(int mode);
     void fitHeightToContents(int mode);
     void fitWidthAndHeight(int mode);
-    void fitHeightToRows(int rows, int mode);
-    int heightForRows(int rows) const;
-    void applyWidth(int width, int mode);
-    void applyHeight(int height, int mode);
+    void fitHeightToRows(int rows, int mode) { applyHeight(heightForRows(rows), mode); }
+    int heightForRows(int rows) const { return sizing.heightForRows(rows); }
+    void applyWidth(int width, int mode) { sizing.applyWidth(width, mode); }
+    void applyHeight(int height, int mode) { sizing.applyHeight(height, mode); }
     QSize sizeHint() const override;
 
-    void setFillEmptyArea(bool on);
-    void setFillDelegate(const boost::shared_ptr<FillDelegate>& delegate);
-    void setColumnFillDelegate(int column, const boost::shared_ptr<FillDelegate>& delegate);
-    // All or no column lines; setColumnLineVisible switches to a chosen set.
-    void setColumnLinesVisible(bool on);
-    void setColumnLineVisible(int column, bool on);
-    void setInactiveSelectionOnFocusOut(bool on);
+    // The filler rows and column lines.
+    ListViewBackground& background() { return background_; }
+    void setFillEmptyArea(bool on) { background_.setFillEmptyArea(on); }
+    void setFillDelegate(const boost::shared_ptr<FillDelegate>& delegate) { background_.setFillDelegate(delegate); }
+    void setColumnFillDelegate(int column, const boost::shared_ptr<FillDelegate>& delegate)
+    {
+        background_.setColumnFillDelegate(column, delegate);
+    }
+    void setColumnLinesVisible(bool on) { background_.setColumnLinesVisible(on); }
+    void setColumnLineVisible(int column, bool on) { background_.setColumnLineVisible(column, on); }
+    void setInactiveSelectionOnFocusOut(bool on) { inactiveSelection.setEnabled(on); }
 
     // Hot spots are tracked and reported only while the pointing cursor is on.
-    void setPointingCursorEnabled(bool on);
-    bool isPointingCursorEnabled() const { return pointingCursorEnabled; }
-    int hoveredHotSpotId() const { return hoveredHotSpotId_; }
-    QModelIndex hotSpotIndex() const { return hoveredHotSpotId_ >= 0 ? QModelIndex(hoverIndex_) : QModelIndex(); }
-    QModelIndex hoverIndex() const { return hoverIndex_; }
+    const ListViewHotSpots& hotSpots() const { return hotSpots_; }
+    void setPointingCursorEnabled(bool on) { hotSpots_.setPointingCursorEnabled(on); }
+    bool isPointingCursorEnabled() const { return hotSpots_.isPointingCursorEnabled(); }
+    int hoveredHotSpotId() const { return hotSpots_.hoveredHotSpotId(); }
+    QModelIndex hotSpotIndex() const { return hotSpots_.hotSpotIndex(); }
+    QModelIndex hoverIndex() const { return hotSpots_.hoverIndex(); }
 
     int groupColumn() const;
     bool isGroupColumn(const QModelIndex& index) const;
@@ -129,33 +134,23 @@ private:
     void onListChanged(bool inserted);
     void refilterWhenVisible();
     void updateSortIndicator(bool keepShown);
-    void paintFillerRows(QPainter& painter);
-    void paintColumnLines(QPainter& painter);
     void handlePress(QMouseEvent* event);
     void handleRelease(QMouseEvent* event);
-    void flushDelayedMouseEvents();
     ColumnDelegate* columnOf(const QModelIndex& index) const;
     void reopenEditor(QWidget* editor);
     void onClicked(const QModelIndex& index);
     // The key of the group whose title row the index is on, or false.
     bool groupTitleKey(const QModelIndex& index, std::string* key, bool* collapsible) const;
-    void updateHotSpot(const QModelIndex& oldHover, const QPoint& pos);
 
     boost::shared_ptr<ListQtModel> model_;
     SortFilterProxyQtModel* proxy_ = nullptr;
+    ListViewBackground background_;
+    ListViewSizing sizing;
+    ListViewHotSpots hotSpots_;
+    ListViewClickDelay clickDelay;
+    InactiveSelectionPalette inactiveSelection;
     bool pressedOnGroup = false;
-    QPersistentModelIndex hoverIndex_;
-    bool pointingCursorEnabled = false;
-    int hoveredHotSpotId_ = -1;
-    HotSpotInfo hoveredHotSpot;
     QPoint pressPos;
-    // A release on a selected cell that may start an edit waits for the
-    // double-click interval; a press arriving meanwhile waits behind it.
-    std::unique_ptr<QMouseEvent> pendingRelease;
-    std::unique_ptr<QMouseEvent> pendingPress;
-    QTimer* delayTimer = nullptr;
-    bool suppressSelectedClickEdit = false;
-    bool doubleClickInProgress = false;
     QPersistentModelIndex editIndex;
     bool committed = false;
     bool validating = false;
@@ -164,19 +159,9 @@ private:
     bool reopenPending = false;
     bool pendingRefilter = false;
     bool hadGroupColumn = false;
-    bool inactiveSelectionOnFocusOut = true;
-    bool paletteSwapped = false;
-    QPalette savedPalette;
     int sortIndicatorMode_ = 0;
     boost::shared_ptr<ScopedConnection> filterConnection;
     std::vector<boost::shared_ptr<ScopedConnection>> widthConnections;
     std::vector<boost::shared_ptr<ScopedConnection>> modelConnections;
-    int columnLinesMode = 1;
-    std::set<int> columnsWithLines;
-    bool fillEmptyArea = true;
-    boost::shared_ptr<FillDelegate> defaultFillDelegate;
-    std::map<int, boost::shared_ptr<FillDelegate>> columnFillDelegates;
-    int fittedWidth = -1;
-    int fittedHeight = -1;
     bool groupsCollapsible_ = true;
 };

@@ -1,4 +1,7 @@
-#include "DigitalPresses/DPCPages.h"
+#include "DigitalPresses/CheckMeasurementsPage.h"
+#include "DigitalPresses/DPCPrintOverprintChartPage.h"
+#include "DigitalPresses/DPCSelectOverprintChartPage.h"
+#include "DigitalPresses/SelectProfileNamePage.h"
 #include "DigitalPresses/DPCWizardData.h"
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"

@@ -1,3 +1,5 @@
+#include "InkBooks/InkBooksCommands.h"
+#include "InkBooks/InkBookCommands.h"
 #include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkBooksExplorerController.h"
@@ -337,11 +339,11 @@ TEST_F(InkBooksExplorerTest, NewInkBooksGetUniqueNamesAndTheFirstRenameSkipsTheL
     ASSERT_NE(explorer, nullptr);
     explorer->onViewTypeChosen(ViewType::List);
     const std::string base = localizeKey("UNTITLED INK BOOK");
-    explorer->createInkBook();
+    explorer->commands().createInkBook();
     const std::string first = explorer->newInkBookName();
     EXPECT_EQ(first, base);
     explorer->listView()->closePersistentEditor(explorer->listView()->currentIndex());
-    explorer->createInkBook();
+    explorer->commands().createInkBook();
     const std::string second = explorer->newInkBookName();
     EXPECT_NE(second, first);
     EXPECT_EQ(second.rfind(base, 0), 0u) << second;
@@ -371,7 +373,7 @@ TEST_F(InkBooksExplorerTest, DuplicatingABookGivesAUniqueCopyOpenForRenaming)
     ASSERT_NE(explorer, nullptr);
     explorer->onViewTypeChosen(ViewType::List);
     select(explorer, {book("Spot")});
-    explorer->duplicateSelectedObject();
+    explorer->commands().duplicateSelectedObject();
     const std::string copy = explorer->newInkBookName();
     ASSERT_FALSE(copy.empty());
     EXPECT_NE(copy, "Spot");
@@ -606,7 +608,7 @@ TEST_F(InkBooksExplorerTest, DuplicatedInkIsSelectedAndItsFirstRenameSkipsTheLin
     explorer->onViewTypeChosen(ViewType::List);
     const InkModelPtr leaf = findInk("Spot", "Leaf");
     explorer->listView()->selectColorObjects({leaf}, 1, QAbstractItemView::EnsureVisible);
-    explorer->duplicateSelectedInk();
+    explorer->commands().duplicateSelectedInk();
     const std::string copyName = explorer->lastAddedInkName();
     EXPECT_EQ(copyName, "Leaf (2)");
     const InkModelPtr copy = book("Spot")->syncInk(copyName);
@@ -671,7 +673,7 @@ TEST_F(InkBooksExplorerTest, RemeasuringIsOfferedForMeasuredInksAndAnUnreadyInst
         return false;
     });
     const int before = book("Spot")->numOccupiedPositions();
-    explorer->addMeasuredInk();
+    explorer->commands().addMeasuredInk();
     MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(book("Spot")->numOccupiedPositions(), before);
@@ -725,7 +727,7 @@ TEST_F(InkBooksExplorerTest, ExportsTheCompleteBooksThroughTheRegisteredServiceA
                                  warned = box->text();
                                  box->button(QMessageBox::Ok)->click();
                              }}});
-        explorer->exportSelectedInkBooks();
+        explorer->commands().exportSelectedInkBooks();
         EXPECT_TRUE(script.done());
     }
     registerInkBookExportService(nullptr);
@@ -861,7 +863,7 @@ TEST_F(InkBooksExplorerTest, PrintCommandsAndDropsOnThePrintButtonOpenThePrintDi
     {
         PrintDialogSeen seen;
         seen.watch();
-        explorer->printSelection();
+        explorer->commands().printSelection();
         EXPECT_EQ(seen.mode, InkSelection);
         EXPECT_EQ(seen.inks, std::vector<std::string>{"Leaf"});
     }
@@ -889,7 +891,7 @@ TEST_F(InkBooksExplorerTest, PrintCommandsAndDropsOnThePrintButtonOpenThePrintDi
     {
         PrintDialogSeen seen;
         seen.watch();
-        child->printInkBook();
+        child->commands().printInkBook();
         EXPECT_EQ(seen.mode, EntireInkBook);
         EXPECT_EQ(seen.inks, all);
     }

@@ -1,6 +1,8 @@
 // CHECK GAMUT and GAMUT CHECK of the ink-book explorers, and drops on their
 // gamut buttons: the strategies chosen by the user (or dropped) and the inks
 // of the selection (or dropped) open the strategies' gamut check.
+#include "InkBooks/InkBooksCommands.h"
+#include "InkBooks/InkBookCommands.h"
 #include "InkBooks/InkBookBars.h"
 #include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InkBooksExplorerController.h"
@@ -180,7 +182,7 @@ TEST_F(InkBooksGamutCheckTest, GamutCheckOfTwoBooksTakesTheirInksInSelectionOrde
         expected.push_back(name);
     ASSERT_GT(book("Spot")->inks().size(), 0u);
     ASSERT_GT(book("process")->inks().size(), 0u);
-    const std::vector<std::string> collected = inkNames(explorer->gamutCheckInks());
+    const std::vector<std::string> collected = inkNames(explorer->commands().gamutCheckInks());
     EXPECT_EQ(collected, expected);
 
     answerSelector({"Offset Simulation"});
@@ -254,7 +256,7 @@ TEST_F(InkBooksGamutCheckTest, TheBookExplorerChecksItsSelectedInksAndTakesDrops
     EXPECT_TRUE(enabled(ActionId::CheckGamut));
 
     answerSelector({"Offset Simulation"});
-    explorer->gamutCheck();
+    explorer->commands().gamutCheck();
     ASSERT_EQ(window->currentContext(), gamutCheck());
     EXPECT_EQ(inkNames(gamutCheck()->inks()), std::vector<std::string>{"Spot/Leaf"});
 

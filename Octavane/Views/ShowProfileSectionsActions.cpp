@@ -1,6 +1,6 @@
 // The actions of the sections page on one section as a whole (measure,
-// process, resume, discard, reprocess), the details and preview of the
-// selected data set, the export of data sets and the change of the ink set
+// process, resume, discard, reprocess), what the selection of a data set
+// shows, the export of data sets and the change of the ink set
 // and desired curves.
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 
@@ -35,18 +35,6 @@
 #include <boost/make_shared.hpp>
 
 namespace {
-
-enum DetailLabel {
-    DetailName = 0,
-    DetailCondition,
-    DetailDate,
-    DetailPath,
-    DetailPatches,
-    DetailWarningText,
-    DetailWarningIcon,
-    DetailProcessCaption,
-    DetailProcessValue
-};
 
 void warn(QWidget* parent, const char* title, const char* key)
 {
@@ -304,46 +292,6 @@ void ShowProfileSectionsWidget::onDiscardUnfinishedWork()
 
 // --- Details, preview and selection memory ------------------------------
 
-std::string ShowProfileSectionsWidget::processingSummary(const OvnSectionPtr& section) const
-{
-    const OvWizardDataPtr data = workData();
-    if (!section || !data)
-        return std::string();
-    const OctavaneProfileSectionRecordPtr record = sectionRecord(*data, section);
-    int used = 0;
-    for (const OvnDatasetPtr& dataSet : data->dataSets(section))
-        used += dataSet->used ? 1 : 0;
-    std::string text =
-        used == 1 ? localizeKey("USING 1 MEASUREMENT")
-                  : localizeReplace1("AVERAGED USING %1 MEASUREMENTS", {"%1", std::to_string(used)}, std::string());
-    if (!record)
-        return text + ".";
-    const std::string factor = formatDoubleStd(record->smoothingFactor, 0, 0);
-    std::string setting;
-    switch (record->grayBalanceOption) {
-    case 0: setting = localizeKey("TONE MEASUREMENTS ONLY"); break;
-    case 1: setting = localizeKey("BOTH TONE AND GRAY BALANCE MEASUREMENTS"); break;
-    case 2: setting = localizeKey("MAINLY GRAY BALANCE MEASUREMENTS"); break;
-    default: setting = localizeKey("UNKNOWN"); break;
-    }
-    const bool cmyk = record->sectionId == SectionCMYK;
-    const bool smoothed = record->smoothData;
-    const bool synchronized = record->useSynchronizedData;
-    if (smoothed && synchronized)
-        text += ", "
-                + (cmyk ? localizeReplace2("SMOOTHED WITH A SMOOTHING FACTOR OF %1 AND SYNCHRONIZED ACCORDING TO %2",
-                                           {"%1", factor}, {"%2", setting}, std::string())
-                        : localizeReplace1("SMOOTHED WITH A SMOOTHING FACTOR OF %1 AND SYNCHRONIZED", {"%1", factor},
-                                           std::string()));
-    else if (smoothed)
-        text += " " + localizeReplace1("AND SMOOTHED WITH A SMOOTHING FACTOR OF %1", {"%1", factor}, std::string());
-    else if (synchronized)
-        text += " "
-                + (cmyk ? localizeReplace1("AND SYNCHRONIZED ACCORDING TO %1", {"%1", setting}, std::string())
-                        : localizeKey("AND SYNCHRONIZED"));
-    return text + ".";
-}
-
 void ShowProfileSectionsWidget::onDataSetSelectionChanged()
 {
     const std::vector<int> rows = selectedDataSetRows();
@@ -355,48 +303,24 @@ void ShowProfileSectionsWidget::onDataSetSelectionChanged()
                 processedSelected = processedSelected || item->rowKind == SectionDataItem::ProcessedRow;
         m_remove->setEnabled(!rows.empty() && !processedSelected);
     }
-    for (int label : {DetailName, DetailCondition, DetailDate, DetailPath, DetailPatches, DetailWarningText})
-        m_details[std::size_t(label)]->clear();
-    m_detailsHeading->setText(translateToQString("DETAILS:"));
-    m_details[DetailWarningIcon]->hide();
-    m_details[DetailProcessCaption]->hide();
-    m_details[DetailProcessValue]->hide();
+    m_details->clear();
     if (m_dataSetModel->size() == 0) {
-        m_previewText->setText(translateToQString("NO MEASUREMENTS AVAILABLE FOR PREVIEW."));
+        m_details->showNoMeasurements();
     } else if (rows.size() != 1) {
-        m_previewText->setText(translateToQString("CLICK ON A SINGLE FILE TO PREVIEW THE MEASUREMENTS."));
+        m_details->showChooseOne();
     } else if (const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(rows.front()));
                item && item->dataSet) {
-        const OvnDatasetStruct& dataSet = *item->dataSet;
-        m_previewTimer->start(500);
-        const QString name = QString::fromStdString(dataSet.name);
-        m_detailsHeading->setText(translateToQString("DETAILS FOR '%1':").arg(name));
-        m_details[DetailName]->setText(name);
-        m_details[DetailDate]->setText(formatDateTime(dataSet.creationDate, true, 1));
-        m_details[DetailPath]->setText(dataSet.originalFolderPath.empty()
-                                           ? QStringLiteral("-")
-                                           : QString::fromStdString(dataSet.originalFolderPath));
-        m_details[DetailPatches]->setText(formatDouble(dataSet.sampleCount, 0, 0));
-        const std::string condition =
-            dataSet.currentCgats() ? dataSet.currentCgats()->GetMeasurementCondition() : std::string();
-        m_details[DetailCondition]->setText(condition.empty() ? QStringLiteral("-")
-                                                              : QString::fromStdString(condition));
-        if (!dataSet.warningText.empty()) {
-            m_details[DetailWarningText]->setText(QString::fromStdString(dataSet.warningText));
-            m_details[DetailWarningIcon]->show();
-        }
-        m_previewText->setText(translateToQString("UPDATING PREVIEW..."));
-        if (item->rowKind == SectionDataItem::ProcessedRow && oneSection) {
-            m_details[DetailProcessValue]->setText(QString::fromStdString(processingSummary(selectedSection())));
-            m_details[DetailProcessCaption]->show();
-            m_details[DetailProcessValue]->show();
-        }
+        const OvWizardDataPtr data = workData();
+        const bool processed = item->rowKind == SectionDataItem::ProcessedRow && oneSection && data;
+        m_details->showDataSet(*item->dataSet, processed
+                                                   ? SectionDataSetDetails::processingSummary(*data, selectedSection())
+                                                   : std::string());
     }
-    m_previewStack->setCurrentIndex(0);
+    m_details->showTextPage();
     const int sectionRow = selectedSectionRow();
     if (!m_updating && sectionRow >= 0 && sectionRow < int(m_rememberedSelections.size()))
         m_rememberedSelections[std::size_t(sectionRow)] = rows;
-    m_previewLink->setEnabled(!rows.empty() && sectionFullPreviewRunner());
+    m_details->previewLink()->setEnabled(!rows.empty() && sectionFullPreviewRunner());
     updateContextActions();
 }
 
@@ -408,11 +332,7 @@ void ShowProfileSectionsWidget::onPreviewTimeout()
     const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(rows.front()));
     if (!item || !item->dataSet)
         return;
-    // The layout made for the chart as read or measured.
-    m_previewModel = Measure::Model::newFromLayout(item->dataSet->layoutName(0), std::string());
-    m_patchView->setModel(m_previewModel);
-    m_previewTimer->stop();
-    m_previewStack->setCurrentIndex(1);
+    m_details->showPreview(*item->dataSet);
 }
 
 void ShowProfileSectionsWidget::onFullPreviewLinkActivated()

@@ -179,14 +179,7 @@ void ShowProfileSectionsController::deactivate()
 
 void ShowProfileSectionsController::removeViews()
 {
-    if (m_toolBar) {
-        if (windowController())
-            contextArea()->toolArea()->removeWidget(m_toolBar);
-        if (toolBar() == m_toolBar)
-            setToolBar(nullptr);
-        delete m_toolBar;
-        m_toolBar = nullptr;
-    }
+    discardToolBar(m_toolBar);
     if (m_scrollArea) {
         if (windowController())
             contextArea()->removeWidget(m_scrollArea);

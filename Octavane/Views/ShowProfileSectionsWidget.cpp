@@ -1,10 +1,11 @@
 // The sections page: construction, refresh, the two lists and their
-// selection, the sections icon, drag and drop, removal and the legacy
-// measuring layout on destruction.
+// selection, the sections icon, drag and drop, the import of files through
+// the importer, removal and the legacy measuring layout on destruction.
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/PathHelpers.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -14,6 +15,7 @@
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
+#include "Preferences/GeneralPreferences.h"
 #include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
@@ -68,19 +70,6 @@ SectionFullPreviewRunner& fullPreviewRunner()
     static SectionFullPreviewRunner runner;
     return runner;
 }
-
-enum DetailLabel {
-    DetailName = 0,
-    DetailCondition,
-    DetailDate,
-    DetailPath,
-    DetailPatches,
-    DetailWarningText,
-    DetailWarningIcon,
-    DetailProcessCaption,
-    DetailProcessValue,
-    DetailCount
-};
 
 QLabel* boldLabel(const char* key, QWidget* parent)
 {
@@ -138,8 +127,6 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
 
     setWindowTitle(translateToQString("SELECT DATA"));
     m_warning = new WarningWidget(this);
-    m_previewTimer = new QTimer(this);
-    m_previewTimer->setSingleShot(true);
     QLabel* inkSetCaption = boldLabel("INK SET:", this);
     QLabel* synchronizationCaption = boldLabel("SYNCHRONIZATION:", this);
     m_inkSetValue = new QLabel(this);
@@ -207,77 +194,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     guide2->setMinimumWidth(240);
 
     m_sectionsIcon = new OctavaneSectionsIcon(this, true);
-    m_detailsHeading = newLabel(TranslatedText(std::string("DETAILS:")), this);
-    m_detailsHeading->setObjectName(QStringLiteral("DetailsHeading"));
-
-    m_previewStack = new QStackedWidget(this);
-    m_previewStack->setFixedSize(260, 200);
-    m_previewText = new QLabel(m_previewStack);
-    m_previewText->setObjectName(QStringLiteral("PreviewText"));
-    m_previewText->setWordWrap(true);
-    m_previewText->setAlignment(Qt::AlignCenter);
-    m_previewText->setStyleSheet(QStringLiteral("QLabel { background-color : white; color : gray; }"));
-    m_previewText->setFrameStyle(QFrame::Box);
-    m_previewText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_patchView = new Measure::View(m_previewStack);
-    m_patchView->setViewMode(0);
-    m_patchView->setSelectionMode(0);
-    m_patchView->setLayoutType(2);
-    m_patchView->setShowPatchBorders(false);
-    m_patchView->setScalingMode(1);
-    m_patchView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_previewStack->addWidget(m_previewText);
-    m_previewStack->addWidget(m_patchView);
-
-    m_previewLink = new HyperLink(
-        this, translateToQString("SHOW LARGER PREVIEW AND/OR COMPARE MEASUREMENTS") + QStringLiteral("..."),
-        QStringLiteral("FullPreview"));
-    m_previewLink->setObjectName(QStringLiteral("FullPreview"));
-
-    // The details panel.
-    auto* details = new QWidget(this);
-    auto* form = new QFormLayout;
-    form->setContentsMargins(15, 0, 0, 0);
-    form->setLabelAlignment(Qt::AlignRight);
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    form->setVerticalSpacing(8);
-    m_details.assign(DetailCount, nullptr);
-    const struct
-    {
-        const char* caption;
-        int label;
-    } rows[] = {{"MEASUREMENTS:", DetailName},
-                {"CREATION DATE:", DetailDate},
-                {"PATH:", DetailPath},
-                {"PATCHES:", DetailPatches},
-                {"MEASUREMENT CONDITION:", DetailCondition},
-                {"PROCESS INFO:", DetailProcessValue}};
-    for (const auto& row : rows) {
-        QLabel* caption = boldLabel(row.caption, details);
-        auto* value = new QLabel(details);
-        value->setObjectName(QString::fromLatin1(row.caption) + QStringLiteral(" VALUE"));
-        value->setWordWrap(true);
-        if (row.label == DetailName)
-            value->setFont(caption->font());
-        if (row.label == DetailProcessValue)
-            m_details[DetailProcessCaption] = caption;
-        m_details[std::size_t(row.label)] = value;
-        form->addRow(caption, value);
-    }
-    m_details[DetailWarningIcon] = new QLabel(details);
-    m_details[DetailWarningIcon]->setObjectName(QStringLiteral("WarningIcon"));
-    m_details[DetailWarningIcon]->setPixmap(QPixmap(QStringLiteral(":/WarningIcon.png")));
-    m_details[DetailWarningIcon]->hide();
-    m_details[DetailWarningText] = new QLabel(details);
-    m_details[DetailWarningText]->setObjectName(QStringLiteral("WarningText"));
-    m_details[DetailWarningText]->setWordWrap(true);
-    form->addRow(m_details[DetailWarningIcon], m_details[DetailWarningText]);
-    auto* detailsBox = new QVBoxLayout(details);
-    detailsBox->setContentsMargins(0, 0, 0, 0);
-    detailsBox->addLayout(form);
-    detailsBox->addStretch();
-    detailsBox->addWidget(m_previewLink, 0, Qt::AlignLeft);
-    details->setMinimumHeight(details->sizeHint().height());
+    m_details = std::make_unique<SectionDataSetDetails>(this);
 
     // The page.
     auto* grid = new QGridLayout(this);
@@ -327,11 +244,11 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     dataButtons->addStretch();
     grid->addLayout(dataButtons, 8, 3);
     grid->addWidget(m_warning, 9, 2, 1, 2);
-    grid->addWidget(m_detailsHeading, 10, 2, 1, 2);
+    grid->addWidget(m_details->heading(), 10, 2, 1, 2);
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 11, 0, 1, 4);
     grid->addWidget(new StrutWidget(this, Qt::Vertical, 4), 12, 0, 1, 4);
-    grid->addWidget(m_previewStack, 13, 0, 1, 2);
-    grid->addWidget(details, 13, 2, 1, 2);
+    grid->addWidget(m_details->previewStack(), 13, 0, 1, 2);
+    grid->addWidget(m_details->panel(), 13, 2, 1, 2);
     for (int row = 0; row <= 13; ++row)
         grid->setRowStretch(row, row == 8 ? 1 : 0);
 
@@ -359,15 +276,16 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     connect(m_import, &QPushButton::clicked, this, [this] { onImportMeasurementsClicked(); });
     connect(m_measure, &QPushButton::clicked, this, [this] { onMeasureChartClicked(); });
     connect(m_process, &QPushButton::clicked, this, [this] { onProcessSectionClicked(); });
-    connect(m_previewTimer, &QTimer::timeout, this, [this] { onPreviewTimeout(); });
+    connect(m_details->previewTimer(), &QTimer::timeout, this, [this] { onPreviewTimeout(); });
     connect(m_resumeAction, &QAction::triggered, this, [this] { onResumeUnfinishedWork(); });
     connect(m_discardAction, &QAction::triggered, this, [this] { onDiscardUnfinishedWork(); });
     connect(m_exportAction, &QAction::triggered, this, [this] { onExportMeasurements(); });
-    connect(m_previewLink, &QLabel::linkActivated, this, [this](const QString&) { onFullPreviewLinkActivated(); });
+    connect(m_details->previewLink(), &QLabel::linkActivated, this,
+            [this](const QString&) { onFullPreviewLinkActivated(); });
     connect(m_inkSetLink, &QLabel::linkActivated, this, [this](const QString&) { onInkSetLinkActivated(); });
 
     onDataSetSelectionChanged();
-    m_previewLink->setEnabled(false);
+    m_details->previewLink()->setEnabled(false);
     updateSectionState(false);
     setAcceptDrops(true);
 }
@@ -471,7 +389,7 @@ void ShowProfileSectionsWidget::onSectionSelectionChanged()
         if (!selectProcessedItem())
             selectDataSetRows(remembered);
     }
-    m_previewLink->setEnabled(!selectedDataSetRows().empty() && sectionFullPreviewRunner());
+    m_details->previewLink()->setEnabled(!selectedDataSetRows().empty() && sectionFullPreviewRunner());
     updateContextActions();
 }
 
@@ -554,7 +472,7 @@ std::vector<std::string> ShowProfileSectionsWidget::localPaths(const QMimeData* 
 void ShowProfileSectionsWidget::dragEnterEvent(QDragEnterEvent* event)
 {
     std::vector<std::string> paths = localPaths(event->mimeData());
-    if (keepMeasurementFiles(paths))
+    if (SectionDataSetImporter::keepMeasurementFiles(paths))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -565,7 +483,7 @@ void ShowProfileSectionsWidget::dropEvent(QDropEvent* event)
     if (!m_model || !m_model->canEdit(true, this))
         return;
     std::vector<std::string> paths = localPaths(event->mimeData());
-    if (keepMeasurementFiles(paths))
+    if (SectionDataSetImporter::keepMeasurementFiles(paths))
         addMeasurementFiles(paths);
     QWidget::dropEvent(event);
 }
@@ -648,3 +566,54 @@ bool ShowProfileSectionsWidget::selectProcessedItem()
     }
     return false;
 }
+
+void ShowProfileSectionsWidget::onImportMeasurementsClicked()
+{
+    if (!m_model || !m_model->canEdit(true, this))
+        return;
+    GeneralPreferences* preferences = GeneralPreferences::instance();
+    const QStringList files = m_dialogs.openFiles(this, translateToQString("SELECT MEASUREMENT DATA"),
+                                                  QString::fromStdString(preferences->octavaneImportMeasurementsPath()),
+                                                  translateToQString("CGATS FILES (*.txt *.it8)"));
+    if (files.isEmpty())
+        return;
+    std::string folder;
+    if (containingFolder(files.front().toStdString(), folder)) {
+        preferences->setOctavaneImportMeasurementsPath(folder);
+        GeneralPreferences::save();
+    }
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(file.toStdString());
+    addMeasurementFiles(paths);
+}
+
+void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::string>& paths)
+{
+    const OvWizardDataPtr data = workData();
+    if (!data)
+        return;
+    const auto newItems =
+        importer().addFiles(paths, selectedSection(), [this] { return confirmDiscardUnfinishedWork(); });
+    if (!newItems)
+        return;
+    if (!newItems->empty())
+        m_dataSetModel->insertItems(0, *newItems);
+    for (const OvnSectionPtr& section : data->sections())
+        checkSectionDataSets(section);
+    std::vector<int> rows;
+    for (int row = 0; row < int(newItems->size()); ++row)
+        rows.push_back(row);
+    selectDataSetRows(rows);
+    repaintSections();
+    updateSectionState(false);
+    if (m_model)
+        m_model->updateModified(false);
+}
+
+void ShowProfileSectionsWidget::checkSectionDataSets(const OvnSectionPtr& section)
+{
+    importer().checkSectionDataSets(section);
+}
+
+SectionDataSetImporter ShowProfileSectionsWidget::importer() { return SectionDataSetImporter(this, workData()); }

@@ -9,6 +9,8 @@
 
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
+#include "Octavane/Views/SectionDataSetDetails.h"
+#include "Octavane/Views/SectionDataSetImporter.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,18 +106,12 @@ public:
     bool selectProcessedItem();
     void onFullPreviewLinkActivated();
 
-    // Import (files chosen or dropped).
+    // Import (files chosen or dropped) and the checks of a section's data
+    // sets, by the importer over the page's work data.
     void onImportMeasurementsClicked();
     void addMeasurementFiles(const std::vector<std::string>& paths);
-    static bool keepMeasurementFiles(std::vector<std::string>& paths);
-    std::string uniqueDataSetName(const std::string& path, const OvnSectionPtr& section) const;
-    static bool multiSectionFileAlreadyAdded(const std::string& path, const OvWizardData& workData);
-
-    // Checks of the data sets of one section.
     void checkSectionDataSets(const OvnSectionPtr& section);
-    static std::string inkMismatchText(const std::vector<TCMS::InkSetInk>& dataSetInks,
-                                       const std::vector<TCMS::InkSetInk>& sectionInks);
-    static std::string inkAbbreviations(const std::vector<TCMS::InkSetInk>& inks);
+    SectionDataSetImporter importer();
 
     // Whole-section actions.
     void onMeasureChartClicked();
@@ -128,9 +125,6 @@ public:
 
     void onExportMeasurements();
     void onInkSetLinkActivated();
-
-    // The processing summary of the section's processed result.
-    std::string processingSummary(const OvnSectionPtr& section) const;
 
     void setFileDialogs(const SectionsFileDialogs& dialogs) { m_dialogs = dialogs; }
 
@@ -146,21 +140,22 @@ public:
     QPushButton* measureButton() const { return m_measure; }
     QPushButton* processButton() const { return m_process; }
     OctavaneSectionsIcon* sectionsIcon() const { return m_sectionsIcon; }
-    QStackedWidget* previewStack() const { return m_previewStack; }
-    QLabel* previewText() const { return m_previewText; }
-    Measure::View* patchView() const { return m_patchView; }
-    QTimer* previewTimer() const { return m_previewTimer; }
+    SectionDataSetDetails* details() const { return m_details.get(); }
+    QStackedWidget* previewStack() const { return m_details->previewStack(); }
+    QLabel* previewText() const { return m_details->previewText(); }
+    Measure::View* patchView() const { return m_details->patchView(); }
+    QTimer* previewTimer() const { return m_details->previewTimer(); }
     QAction* resumeAction() const { return m_resumeAction; }
     QAction* discardAction() const { return m_discardAction; }
     QAction* exportAction() const { return m_exportAction; }
     QLabel* inkSetValue() const { return m_inkSetValue; }
     QLabel* synchronizationValue() const { return m_synchronizationValue; }
-    HyperLink* previewLink() const { return m_previewLink; }
+    HyperLink* previewLink() const { return m_details->previewLink(); }
     HyperLink* inkSetLink() const { return m_inkSetLink; }
-    QLabel* detailsHeading() const { return m_detailsHeading; }
+    QLabel* detailsHeading() const { return m_details->heading(); }
     // "MEASUREMENTS:", "MEASUREMENT CONDITION:", "CREATION DATE:", "PATH:",
     // "PATCHES:", the warning text, the warning icon, "PROCESS INFO:" and its value.
-    QLabel* detailsLabel(int which) const { return m_details[std::size_t(which)]; }
+    QLabel* detailsLabel(int which) const { return m_details->label(which); }
     const std::vector<std::vector<int>>& rememberedSelections() const { return m_rememberedSelections; }
 
 protected:
@@ -192,12 +187,7 @@ private:
     QPushButton* m_measure;
     QPushButton* m_process;
     OctavaneSectionsIcon* m_sectionsIcon;
-    QLabel* m_detailsHeading;
-    QStackedWidget* m_previewStack;
-    QLabel* m_previewText;
-    Measure::View* m_patchView;
-    boost::shared_ptr<Measure::Model> m_previewModel;
-    QTimer* m_previewTimer;
+    std::unique_ptr<SectionDataSetDetails> m_details;
     QAction* m_resumeAction;
     QAction* m_discardAction;
     QAction* m_exportAction;
@@ -205,8 +195,6 @@ private:
     bool m_updating = false;
     QLabel* m_inkSetValue;
     QLabel* m_synchronizationValue;
-    HyperLink* m_previewLink;
-    std::vector<QLabel*> m_details;
     HyperLink* m_inkSetLink;
     SectionsFileDialogs m_dialogs;
 };

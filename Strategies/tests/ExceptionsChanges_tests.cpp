@@ -120,7 +120,7 @@ TEST_F(ExceptionsChangesTest, RecalculatingEverySelectedExceptionRecalculatesThe
         for (int row : c.rows)
             view->selectionModel()->select(view->model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        widget->recalculateSelectedAction()->trigger();
+        widget->menus().recalculateSelectedAction()->trigger();
         EXPECT_EQ(calls(c.call).size(), 1u) << c.call;
         EXPECT_EQ(calls(c.call == std::string("TCMS_ColTransfAdvItemUpdate") ? "TCMS_ColTransfAdvItemUpdateAll"
                                                                              : "TCMS_ColTransfAdvItemUpdate")
@@ -157,7 +157,7 @@ TEST_F(ExceptionsChangesTest, RecalculatingAllWithValuesAsksFirst)
         TCMS_ClearCallJournal();
         QString text;
         clickNamedButton(text, QString::fromLatin1(c.button));
-        widget->recalculateAllAction()->trigger();
+        widget->menus().recalculateAllAction()->trigger();
         EXPECT_EQ(text, QStringLiteral("ALL EXCEPTIONS WITH CONVERSION VALUES WILL BE RECALCULATED, INCLUDING THOSE "
                                        "WHICH ARE 'Custom Values' AND 'Refined Destination Profile Values'.\n\n"
                                        "DO YOU WANT TO CONTINUE?"));
@@ -278,9 +278,9 @@ TEST_F(ExceptionsChangesTest, LoadingValuesReadsOnlySelectedRowsWithoutThem)
     const ExceptionItemPtr item = widget->listModel()->itemAt(0);
     item->valuesLoaded = false;
     ::StrategiesTest::selectShownRows(widget->listView(), {0, 1});
-    widget->updateActions();
-    ASSERT_TRUE(widget->loadConversionValuesAction()->isEnabled());
-    widget->loadConversionValuesAction()->trigger();
+    widget->menus().updateActions();
+    ASSERT_TRUE(widget->menus().loadConversionValuesAction()->isEnabled());
+    widget->menus().loadConversionValuesAction()->trigger();
     EXPECT_TRUE(item->valuesLoaded);
     EXPECT_DOUBLE_EQ(item->conversionValues().at(1), 0.505);
 }
@@ -308,7 +308,7 @@ TEST_F(ExceptionsChangesTest, AddInkByNameEditsTheAddRowAlsoWhileSearching)
     m_editor->show();
     widget->onSearchTextChanged(QStringLiteral("red"));
     QCoreApplication::processEvents();
-    widget->addInkByNameAction()->trigger();
+    widget->menus().addInkByNameAction()->trigger();
     const auto editors = widget->listView()->viewport()->findChildren<QLineEdit*>();
     ASSERT_EQ(editors.size(), 1);
     QAbstractItemModel* shown = widget->listView()->QTableView::model();
@@ -334,7 +334,7 @@ TEST_F(ExceptionsChangesTest, AddingInksOffersUsedOnesOnlyDisabled)
         freeOffered = dialog->itemFilter() && !dialog->itemFilter()(spotInk("Leaf"));
         dialog->reject();
     });
-    widget->addInkAction()->trigger();
+    widget->menus().addInkAction()->trigger();
     EXPECT_EQ(message, QStringLiteral("SELECT AN INK TO ADD AS AN EXCEPTION:"));
     EXPECT_TRUE(usedRefused);
     EXPECT_TRUE(freeOffered);
@@ -346,8 +346,8 @@ TEST_F(ExceptionsChangesTest, AssigningAnInkKeepsTypeAndValues)
 {
     ExceptionsWidget* widget = open(std::string(kExceptions) + "exception.2=4|Spot|Nowhere Ink|10 20 30 40|\n");
     ::StrategiesTest::selectShownRows(widget->listView(), {2});
-    widget->updateActions();
-    ASSERT_TRUE(widget->assignInkAction()->isEnabled());
+    widget->menus().updateActions();
+    ASSERT_TRUE(widget->menus().assignInkAction()->isEnabled());
     QString message;
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<ColorObjectsSelectorDialog*>(QApplication::activeModalWidget());
@@ -358,7 +358,7 @@ TEST_F(ExceptionsChangesTest, AssigningAnInkKeepsTypeAndValues)
         message = dialog->messageLabel()->text();
         dialog->reject();
     });
-    widget->assignInkAction()->trigger();
+    widget->menus().assignInkAction()->trigger();
     EXPECT_EQ(message, QStringLiteral("SELECT AN INK TO ASSIGN TO THIS EXCEPTION:"));
     // Cancelled: nothing changed.
     EXPECT_EQ(names(widget), (QStringList{"Sky Blue", "Deep Red", "Nowhere Ink", "CLICK HERE TO ADD INK"}));
@@ -457,7 +457,7 @@ TEST_F(ExceptionsChangesTest, AddingAnInkBookAsksForOneAndCancellingChangesNothi
         message = dialog->messageLabel()->text();
         dialog->reject();
     });
-    widget->addInkBookAction()->trigger();
+    widget->menus().addInkBookAction()->trigger();
     EXPECT_EQ(message, QStringLiteral("SELECT AN INK BOOK TO ADD EXCEPTIONS FOR:"));
     EXPECT_EQ(strategy()->numExceptions(), 2);
     EXPECT_FALSE(m_editor->model()->isModified());

@@ -1,3 +1,4 @@
+#include "Strategies/ExceptionsCsvExport.h"
 #include "Strategies/ExceptionsWidget.h"
 #include "Strategies/SEConvertSpotColorsSection.h"
 #include "Strategies/StrategyEditorModel.h"
@@ -66,7 +67,7 @@ TEST_F(ExceptionsCsvTest, QuotesFieldsAndDoublesTheirQuotes)
     };
     // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(ExceptionsWidget::quoteCsvField(c.text), c.quoted) << c.text;
+        EXPECT_EQ(quoteCsvField(c.text), c.quoted) << c.text;
 }
 
 TEST_F(ExceptionsCsvTest, WritesHeaderAndOneLinePerExceptionInListOrder)
@@ -103,16 +104,16 @@ TEST_F(ExceptionsCsvTest, AStrategyWithoutExceptionsGivesOnlyTheHeaderLines)
 {
     ExceptionsWidget* widget = open("");
     EXPECT_EQ(linesOf(widget->exceptionsCsv()).size(), 4u);
-    widget->updateActions();
-    EXPECT_FALSE(widget->exportToCsvAction()->isEnabled());
+    widget->menus().updateActions();
+    EXPECT_FALSE(widget->menus().exportToCsvAction()->isEnabled());
 }
 
 TEST_F(ExceptionsCsvTest, ExportsToTheChosenFileAndRemembersItsFolder)
 {
     ExceptionsWidget* widget = open(kExceptions, false);
-    widget->updateActions();
+    widget->menus().updateActions();
     // Exporting changes nothing, so it stays available on a read-only strategy.
-    EXPECT_TRUE(widget->exportToCsvAction()->isEnabled());
+    EXPECT_TRUE(widget->menus().exportToCsvAction()->isEnabled());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     GeneralPreferences::instance()->setCsvFolderPath(dir.path().toStdString());
@@ -133,7 +134,7 @@ TEST_F(ExceptionsCsvTest, ExportsToTheChosenFileAndRemembersItsFolder)
     // clang-format on
     for (const auto& c : cases) {
         answer = c.cancel ? QString() : target;
-        widget->exportToCsvAction()->trigger();
+        widget->menus().exportToCsvAction()->trigger();
         EXPECT_EQ(offered, QDir(dir.path())
                                .filePath(QString::fromStdString(m_editor->model()->strategy()->strategyName())
                                          + QStringLiteral(".csv")));

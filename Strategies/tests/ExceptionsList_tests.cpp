@@ -262,7 +262,7 @@ TEST_F(ExceptionsWidgetTest, DeletingAsksFirstAndRemovesTheSelectedExceptions)
     for (const Case& c : cases) {
         ::StrategiesTest::SeenBox box;
         ::StrategiesTest::answerNextMessageBox(box, c.answer);
-        widget->onActionButtonClicked(1);
+        widget->menus().onActionButtonClicked(1);
         EXPECT_EQ(box.text, QStringLiteral("ARE YOU SURE YOU WANT TO DELETE THE SELECTED EXCEPTIONS?"));
         EXPECT_EQ(m_editor->model()->strategy()->numExceptions(), c.exceptionsLeft);
     }

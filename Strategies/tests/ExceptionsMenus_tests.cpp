@@ -91,26 +91,26 @@ TEST_F(ExceptionsMenusTest, ActionsCarryTheirTexts)
 {
     ExceptionsWidget* widget = open(kExceptions);
     const std::pair<QAction*, const char*> cases[] = {
-        {widget->addInkBookAction(), "ADD INK BOOK..."},
-        {widget->quickRefineAction(), "QUICK REFINE..."},
-        {widget->refineAction(), "REFINE..."},
-        {widget->exportToCsvAction(), "EXPORT TO CSV..."},
-        {widget->addInkByNameAction(), "ADD INK BY NAME..."},
-        {widget->addInkAction(), "ADD INK..."},
-        {widget->deleteAction(), "DELETE"},
-        {widget->assignInkAction(), "ASSIGN INK..."},
-        {widget->arrangeByIndexAction(), "INDEX"},
-        {widget->recalculateAllAction(), "ALL EXCEPTIONS WITH CONVERSION VALUES"},
-        {widget->recalculateOutputProfileAction(), "ALL 'Output Profile' EXCEPTIONS"},
-        {widget->recalculateSelectedAction(), "RECALCULATE CONVERSION VALUES"},
-        {widget->loadConversionValuesAction(), "LOAD CONVERSION VALUES"},
+        {widget->menus().addInkBookAction(), "ADD INK BOOK..."},
+        {widget->menus().quickRefineAction(), "QUICK REFINE..."},
+        {widget->menus().refineAction(), "REFINE..."},
+        {widget->menus().exportToCsvAction(), "EXPORT TO CSV..."},
+        {widget->menus().addInkByNameAction(), "ADD INK BY NAME..."},
+        {widget->menus().addInkAction(), "ADD INK..."},
+        {widget->menus().deleteAction(), "DELETE"},
+        {widget->menus().assignInkAction(), "ASSIGN INK..."},
+        {widget->menus().arrangeByIndexAction(), "INDEX"},
+        {widget->menus().recalculateAllAction(), "ALL EXCEPTIONS WITH CONVERSION VALUES"},
+        {widget->menus().recalculateOutputProfileAction(), "ALL 'Output Profile' EXCEPTIONS"},
+        {widget->menus().recalculateSelectedAction(), "RECALCULATE CONVERSION VALUES"},
+        {widget->menus().loadConversionValuesAction(), "LOAD CONVERSION VALUES"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(c.first) << c.second;
         EXPECT_EQ(c.first->text(), QString::fromLatin1(c.second));
     }
-    EXPECT_EQ(widget->columnsMenu()->title(), QStringLiteral("COLUMNS"));
-    EXPECT_EQ(widget->recalculateMenu()->title(), QStringLiteral("RECALCULATE"));
+    EXPECT_EQ(widget->menus().columnsMenu()->title(), QStringLiteral("COLUMNS"));
+    EXPECT_EQ(widget->menus().recalculateMenu()->title(), QStringLiteral("RECALCULATE"));
     EXPECT_EQ(widget->conversionValuesLabel()->text(), QStringLiteral("CONVERSION VALUES"));
     EXPECT_EQ(widget->listView()->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_EQ(widget->listView()->horizontalHeader()->minimumSectionSize(), 22);
@@ -120,11 +120,11 @@ TEST_F(ExceptionsMenusTest, ActionMenuListsItsEntriesAndKeepsTwoRecalculations)
 {
     ExceptionsWidget* widget = open(kExceptions);
     for (int shown = 0; shown < 2; ++shown) {
-        widget->fillActionMenu();
-        EXPECT_EQ(entries(widget->actionMenu()),
+        widget->menus().fillActionMenu();
+        EXPECT_EQ(entries(widget->menus().actionMenu()),
                   (QStringList{"ADD INK BY NAME...", "ADD INK...", "ADD INK BOOK...", "-", "[RECALCULATE]", "-",
                                "QUICK REFINE...~", "REFINE...~", "-", "EXPORT TO CSV..."}));
-        EXPECT_EQ(entries(widget->recalculateMenu()),
+        EXPECT_EQ(entries(widget->menus().recalculateMenu()),
                   (QStringList{"ALL 'Output Profile' EXCEPTIONS~", "ALL EXCEPTIONS WITH CONVERSION VALUES"}));
     }
 }
@@ -132,14 +132,14 @@ TEST_F(ExceptionsMenusTest, ActionMenuListsItsEntriesAndKeepsTwoRecalculations)
 TEST_F(ExceptionsMenusTest, ColumnsListTheExtraInksCheckedWhenCustomValuesUseThem)
 {
     ExceptionsWidget* widget = open(std::string(kExceptions) + "inks=Spot/Leaf;Spot/Screen Green\ncustom=1\n");
-    widget->fillActionMenu();
-    const QStringList menu = entries(widget->actionMenu());
+    widget->menus().fillActionMenu();
+    const QStringList menu = entries(widget->menus().actionMenu());
     ASSERT_GE(menu.size(), 2);
     EXPECT_EQ(menu.mid(menu.size() - 2), (QStringList{"-", "[COLUMNS]"}));
-    EXPECT_EQ(entries(widget->columnsMenu()), (QStringList{"Leaf", "Screen Green*"}));
+    EXPECT_EQ(entries(widget->menus().columnsMenu()), (QStringList{"Leaf", "Screen Green*"}));
 
     // Checking Leaf lets the custom values use it too.
-    widget->columnsMenu()->actions().at(0)->trigger();
+    widget->menus().columnsMenu()->actions().at(0)->trigger();
     const StrategyModelPtr strategy = m_editor->model()->strategy();
     std::vector<std::string> used;
     for (const InkModelPtr& ink : strategy->extraOutputInksForCustomValues())
@@ -150,20 +150,20 @@ TEST_F(ExceptionsMenusTest, ColumnsListTheExtraInksCheckedWhenCustomValuesUseThe
 
     // A read-only strategy shows them, but they change nothing.
     widget = open(std::string(kExceptions) + "inks=Spot/Leaf\n", false);
-    widget->fillActionMenu();
-    EXPECT_EQ(entries(widget->columnsMenu()), (QStringList{"Leaf*~"}));
+    widget->menus().fillActionMenu();
+    EXPECT_EQ(entries(widget->menus().columnsMenu()), (QStringList{"Leaf*~"}));
 }
 
 TEST_F(ExceptionsMenusTest, ContextMenuListsItsEntries)
 {
     ExceptionsWidget* widget = open(kExceptions);
     ::StrategiesTest::selectShownRows(widget->listView(), {0});
-    widget->fillContextMenu();
-    EXPECT_EQ(entries(widget->contextMenu()),
+    widget->menus().fillContextMenu();
+    EXPECT_EQ(entries(widget->menus().contextMenu()),
               (QStringList{"LOAD CONVERSION VALUES~", "-", "RECALCULATE CONVERSION VALUES", "-", "DELETE",
                            "ASSIGN INK...~", "-", "QUICK REFINE...", "REFINE...", "-", "EXPORT TO CSV...", "-",
                            "ADD INK BY NAME...", "ADD INK...", "ADD INK BOOK...", "-", "[ARRANGE BY]"}));
-    EXPECT_EQ(entries(submenu(widget->contextMenu(), "ARRANGE BY")), QStringList{"INDEX"});
+    EXPECT_EQ(entries(submenu(widget->menus().contextMenu(), "ARRANGE BY")), QStringList{"INDEX"});
 }
 
 TEST_F(ExceptionsMenusTest, EachActionIsEnabledByItsRule)
@@ -199,21 +199,23 @@ TEST_F(ExceptionsMenusTest, EachActionIsEnabledByItsRule)
         for (int row : c.rows)
             view->selectionModel()->select(view->model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        widget->updateActions();
-        EXPECT_EQ(widget->addInkByNameAction()->isEnabled(), widget->addInkAction()->isEnabled()) << c.name;
-        EXPECT_EQ(widget->addInkBookAction()->isEnabled(), widget->addInkAction()->isEnabled()) << c.name;
+        widget->menus().updateActions();
+        EXPECT_EQ(widget->menus().addInkByNameAction()->isEnabled(), widget->menus().addInkAction()->isEnabled())
+            << c.name;
+        EXPECT_EQ(widget->menus().addInkBookAction()->isEnabled(), widget->menus().addInkAction()->isEnabled())
+            << c.name;
         const std::vector<bool> enabled = {
-            widget->addInkAction()->isEnabled(),
-            widget->deleteAction()->isEnabled() && widget->actionButton()->buttonAt(1)->isEnabled(),
-            widget->quickRefineAction()->isEnabled() && widget->refineAction()->isEnabled(),
-            widget->exportToCsvAction()->isEnabled(),
-            widget->loadConversionValuesAction()->isEnabled(),
-            widget->recalculateSelectedAction()->isEnabled(),
-            widget->assignInkAction()->isEnabled(),
-            widget->arrangeByIndexAction()->isEnabled(),
-            widget->recalculateAllAction()->isEnabled(),
-            widget->recalculateOutputProfileAction()->isEnabled(),
-            widget->recalculateMenu()->isEnabled(),
+            widget->menus().addInkAction()->isEnabled(),
+            widget->menus().deleteAction()->isEnabled() && widget->actionButton()->buttonAt(1)->isEnabled(),
+            widget->menus().quickRefineAction()->isEnabled() && widget->menus().refineAction()->isEnabled(),
+            widget->menus().exportToCsvAction()->isEnabled(),
+            widget->menus().loadConversionValuesAction()->isEnabled(),
+            widget->menus().recalculateSelectedAction()->isEnabled(),
+            widget->menus().assignInkAction()->isEnabled(),
+            widget->menus().arrangeByIndexAction()->isEnabled(),
+            widget->menus().recalculateAllAction()->isEnabled(),
+            widget->menus().recalculateOutputProfileAction()->isEnabled(),
+            widget->menus().recalculateMenu()->isEnabled(),
         };
         EXPECT_EQ(enabled, c.enabled) << c.name;
         EXPECT_EQ(widget->actionButton()->buttonAt(0)->isEnabled(), c.editing) << c.name;
@@ -222,19 +224,19 @@ TEST_F(ExceptionsMenusTest, EachActionIsEnabledByItsRule)
     // An exception that follows the output profile (type -1) can be
     // recalculated as such.
     ExceptionsWidget* widget = open(minusOne);
-    widget->updateActions();
-    EXPECT_TRUE(widget->recalculateOutputProfileAction()->isEnabled());
+    widget->menus().updateActions();
+    EXPECT_TRUE(widget->menus().recalculateOutputProfileAction()->isEnabled());
 }
 
 TEST_F(ExceptionsMenusTest, AStrategyWithoutExceptionsOffersNeitherExportNorRecalculation)
 {
     ExceptionsWidget* widget = open("");
-    widget->fillActionMenu();
+    widget->menus().fillActionMenu();
     EXPECT_EQ(widget->totalLabel()->text(), QStringLiteral("TOTAL: 0 EXCEPTIONS"));
-    EXPECT_FALSE(widget->exportToCsvAction()->isEnabled());
-    EXPECT_FALSE(widget->recalculateAllAction()->isEnabled());
-    EXPECT_FALSE(widget->recalculateOutputProfileAction()->isEnabled());
-    EXPECT_FALSE(widget->recalculateMenu()->isEnabled());
+    EXPECT_FALSE(widget->menus().exportToCsvAction()->isEnabled());
+    EXPECT_FALSE(widget->menus().recalculateAllAction()->isEnabled());
+    EXPECT_FALSE(widget->menus().recalculateOutputProfileAction()->isEnabled());
+    EXPECT_FALSE(widget->menus().recalculateMenu()->isEnabled());
 }
 
 TEST(ExceptionsWidgetTitle, SitsBetweenSearchAndTotalOrIsElidedAtTheEdgeItReaches)
@@ -258,8 +260,7 @@ TEST(ExceptionsWidgetTitle, SitsBetweenSearchAndTotalOrIsElidedAtTheEdgeItReache
     };
     // clang-format on
     for (const Case& c : cases) {
-        const auto placement =
-            ExceptionsWidget::conversionValuesPlacement(c.x, QSize(100, 20), 5, c.searchRight, c.totalLeft);
+        const auto placement = ConversionValuesTitle::placement(c.x, QSize(100, 20), 5, c.searchRight, c.totalLeft);
         EXPECT_EQ(placement.visible, c.visible) << c.x << " " << c.totalLeft;
         EXPECT_EQ(placement.elideMode, c.mode) << c.x << " " << c.totalLeft;
         EXPECT_EQ(placement.geometry.left(), c.left) << c.x;
@@ -282,11 +283,11 @@ TEST_F(ExceptionsMenusTest, TitleFollowsTheFirstChannelColumn)
     };
     const auto expected = [&] {
         const QSize size = title->sizeHint();
-        return ExceptionsWidget::conversionValuesPlacement(
+        return ConversionValuesTitle::placement(
             firstChannelX(), size, widget->listView()->geometry().top() - size.height() - 4,
             widget->searchField()->geometry().right(), widget->totalLabel()->geometry().left());
     };
-    widget->placeConversionValuesLabel();
+    widget->conversionValuesTitle().place();
     EXPECT_EQ(title->geometry(), expected().geometry);
     EXPECT_EQ(title->isVisible(), expected().visible);
     const int before = title->geometry().left();
@@ -318,21 +319,21 @@ TEST_F(ExceptionsMenusTest, TypeMenuOffersTheOptionsOfTheException)
           "OVERPRINT VALUES", "KEEP SEPARATE"}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(widget->fillTypeMenu(cell(widget, c.row, 3)));
-        EXPECT_EQ(entries(widget->typeMenu()), c.expected) << c.row;
+        ASSERT_TRUE(widget->menus().fillTypeMenu(cell(widget, c.row, 3)));
+        EXPECT_EQ(entries(widget->menus().typeMenu()), c.expected) << c.row;
     }
     // No inks in the stabilised build: the overprint option (12) is off.
     TCMS_FailCall("TCMS_ProcGenerateStabilizedColorBuild", 1);
-    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 0, 3)));
+    ASSERT_TRUE(widget->menus().fillTypeMenu(cell(widget, 0, 3)));
     TCMS_FailCall("TCMS_ProcGenerateStabilizedColorBuild", 0);
-    EXPECT_TRUE(entries(widget->typeMenu()).contains("OVERPRINT VALUES~"));
+    EXPECT_TRUE(entries(widget->menus().typeMenu()).contains("OVERPRINT VALUES~"));
     // An ink the database lacks offers nothing.
-    EXPECT_FALSE(widget->fillTypeMenu(cell(widget, 2, 3)));
-    EXPECT_FALSE(widget->fillInkBookMenu(cell(widget, 2, 2)));
+    EXPECT_FALSE(widget->menus().fillTypeMenu(cell(widget, 2, 3)));
+    EXPECT_FALSE(widget->menus().fillInkBookMenu(cell(widget, 2, 2)));
 
     // Choosing an entry changes the exception's option.
-    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 0, 3)));
-    widget->typeMenu()->actions().at(3)->trigger();
+    ASSERT_TRUE(widget->menus().fillTypeMenu(cell(widget, 0, 3)));
+    widget->menus().typeMenu()->actions().at(3)->trigger();
     EXPECT_EQ(widget->listModel()->itemAt(0)->optionLabel(), "SPOT MATCH");
     EXPECT_EQ(m_editor->model()->strategy()->exceptionOptionName(0), "SPOT MATCH");
     EXPECT_TRUE(m_editor->model()->isModified());
@@ -375,33 +376,33 @@ TEST_F(ExceptionsMenusTest, LibraryInksOfferTheOtherConversionTablesInASubmenu)
         {4, common + QStringList{t("Destination Profile"), "-", "[" + t("CONVERSION TABLE") + "]"}, {t("LAB VALUES")}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(widget->fillTypeMenu(cell(widget, c.row, 3))) << c.row;
-        QStringList menu = entries(widget->typeMenu());
+        ASSERT_TRUE(widget->menus().fillTypeMenu(cell(widget, c.row, 3))) << c.row;
+        QStringList menu = entries(widget->menus().typeMenu());
         menu[1].remove('*'); // Goe Blue's own custom values
         EXPECT_EQ(menu, c.menu) << c.row;
-        const QMenu* tables = submenu(widget->typeMenu(), t("CONVERSION TABLE"));
+        const QMenu* tables = submenu(widget->menus().typeMenu(), t("CONVERSION TABLE"));
         ASSERT_NE(tables, nullptr) << c.row;
         EXPECT_EQ(entries(tables), c.tables) << c.row;
         EXPECT_EQ(tables->objectName(), QStringLiteral("CONVERSION TABLE"));
     }
     // Other inks get no submenu.
-    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 0, 3)));
-    EXPECT_EQ(submenu(widget->typeMenu(), t("CONVERSION TABLE")), nullptr);
+    ASSERT_TRUE(widget->menus().fillTypeMenu(cell(widget, 0, 3)));
+    EXPECT_EQ(submenu(widget->menus().typeMenu(), t("CONVERSION TABLE")), nullptr);
 
     // Choosing a table of the submenu gives the exception that table; the
     // submenu then shows it checked, and itself checked.
-    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 3, 3)));
-    submenu(widget->typeMenu(), t("CONVERSION TABLE"))->actions().at(1)->trigger();
+    ASSERT_TRUE(widget->menus().fillTypeMenu(cell(widget, 3, 3)));
+    submenu(widget->menus().typeMenu(), t("CONVERSION TABLE"))->actions().at(1)->trigger();
     const int index = strategy->exceptionInkIndex(widget->listModel()->itemAt(3)->ink());
     ASSERT_GE(index, 0);
     EXPECT_EQ(strategy->exceptionOptionName(index), "PROCESS EQUIVALENTS");
     EXPECT_EQ(strategy->exceptionOption(index), 3);
     EXPECT_EQ(widget->listModel()->itemAt(3)->optionLabel(), "PROCESS EQUIVALENTS");
     EXPECT_TRUE(m_editor->model()->isModified());
-    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 3, 3)));
-    EXPECT_TRUE(entries(widget->typeMenu()).contains(t("Destination Profile")));
+    ASSERT_TRUE(widget->menus().fillTypeMenu(cell(widget, 3, 3)));
+    EXPECT_TRUE(entries(widget->menus().typeMenu()).contains(t("Destination Profile")));
     QAction* tablesAction = nullptr;
-    for (QAction* action : widget->typeMenu()->actions())
+    for (QAction* action : widget->menus().typeMenu()->actions())
         if (action->menu())
             tablesAction = action;
     ASSERT_NE(tablesAction, nullptr);
@@ -409,8 +410,8 @@ TEST_F(ExceptionsMenusTest, LibraryInksOfferTheOtherConversionTablesInASubmenu)
     EXPECT_EQ(entries(tablesAction->menu()), (QStringList{t("LAB VALUES"), t("PROCESS EQUIVALENTS") + "*"}));
 
     // Back to the first table from the main menu.
-    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 3, 3)));
-    widget->typeMenu()->actions().at(6)->trigger();
+    ASSERT_TRUE(widget->menus().fillTypeMenu(cell(widget, 3, 3)));
+    widget->menus().typeMenu()->actions().at(6)->trigger();
     EXPECT_EQ(strategy->exceptionOptionName(index), "Destination Profile");
     EXPECT_EQ(strategy->exceptionOption(index), 3);
 }
@@ -418,16 +419,16 @@ TEST_F(ExceptionsMenusTest, LibraryInksOfferTheOtherConversionTablesInASubmenu)
 TEST_F(ExceptionsMenusTest, InkBookMenuOffersTheOtherBooksOfTheInkName)
 {
     ExceptionsWidget* widget = open(kExceptions);
-    ASSERT_TRUE(widget->fillInkBookMenu(cell(widget, 0, 2)));
-    EXPECT_EQ(entries(widget->inkBookMenu()), QStringList{"Other Colours"});
+    ASSERT_TRUE(widget->menus().fillInkBookMenu(cell(widget, 0, 2)));
+    EXPECT_EQ(entries(widget->menus().inkBookMenu()), QStringList{"Other Colours"});
     // Deep Red is in no other book.
-    ASSERT_TRUE(widget->fillInkBookMenu(cell(widget, 1, 2)));
-    EXPECT_TRUE(entries(widget->inkBookMenu()).isEmpty());
+    ASSERT_TRUE(widget->menus().fillInkBookMenu(cell(widget, 1, 2)));
+    EXPECT_TRUE(entries(widget->menus().inkBookMenu()).isEmpty());
 
     // Moving Sky Blue to the other book puts its exception last, with the
     // library's default option and without its values.
-    ASSERT_TRUE(widget->fillInkBookMenu(cell(widget, 0, 2)));
-    widget->inkBookMenu()->actions().at(0)->trigger();
+    ASSERT_TRUE(widget->menus().fillInkBookMenu(cell(widget, 0, 2)));
+    widget->menus().inkBookMenu()->actions().at(0)->trigger();
     const StrategyModelPtr strategy = m_editor->model()->strategy();
     ASSERT_EQ(strategy->numExceptions(), 3);
     EXPECT_EQ(strategy->exceptionInk(2)->bookName(), "Other");
@@ -450,7 +451,7 @@ TEST_F(ExceptionsMenusTest, CellPressesOpenMenusOnlyForEditableLeftPresses)
         ExceptionsWidget* widget = open(kExceptions, c.editing);
         m_editor->show();
         bool opened = false;
-        PopupMenu* menu = widget->typeMenu();
+        PopupMenu* menu = widget->menus().typeMenu();
         const auto connection = QObject::connect(menu, &QMenu::aboutToShow, [&opened, menu] {
             opened = true;
             QTimer::singleShot(0, menu, [menu] { menu->close(); });
@@ -463,7 +464,7 @@ TEST_F(ExceptionsMenusTest, CellPressesOpenMenusOnlyForEditableLeftPresses)
                 index = shown->index(row, 3);
         ASSERT_TRUE(index.isValid());
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), c.button, c.button, Qt::NoModifier);
-        widget->onCellPressed(index, &press);
+        widget->menus().onCellPressed(index, &press);
         QCoreApplication::processEvents();
         QObject::disconnect(connection);
         EXPECT_EQ(opened, c.opens) << c.editing << " " << c.button;
@@ -477,9 +478,9 @@ TEST_F(ExceptionsMenusTest, ReleasingOverTheAddRowsInkNameStartsTyping)
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     const auto editors = [widget] { return widget->listView()->viewport()->findChildren<QLineEdit*>().size(); };
-    widget->onCellReleased(cell(widget, 0, 1), &release);
+    widget->menus().onCellReleased(cell(widget, 0, 1), &release);
     EXPECT_EQ(editors(), 0);
-    widget->onCellReleased(cell(widget, 3, 1), &release);
+    widget->menus().onCellReleased(cell(widget, 3, 1), &release);
     EXPECT_EQ(editors(), 1);
 }
 

@@ -44,21 +44,21 @@ TEST_F(ExceptionsRefineTest, RefiningNeedsAnEditableSelection)
 {
     ExceptionsWidget* widget = open(false);
     ::StrategiesTest::selectShownRows(widget->listView(), {0});
-    EXPECT_FALSE(widget->quickRefineAction()->isEnabled());
-    EXPECT_FALSE(widget->refineAction()->isEnabled());
+    EXPECT_FALSE(widget->menus().quickRefineAction()->isEnabled());
+    EXPECT_FALSE(widget->menus().refineAction()->isEnabled());
     widget = open(true);
-    EXPECT_FALSE(widget->quickRefineAction()->isEnabled());
+    EXPECT_FALSE(widget->menus().quickRefineAction()->isEnabled());
     ::StrategiesTest::selectShownRows(widget->listView(), {0});
-    EXPECT_TRUE(widget->quickRefineAction()->isEnabled());
-    EXPECT_TRUE(widget->refineAction()->isEnabled());
+    EXPECT_TRUE(widget->menus().quickRefineAction()->isEnabled());
+    EXPECT_TRUE(widget->menus().refineAction()->isEnabled());
 }
 
 TEST_F(ExceptionsRefineTest, WithoutAnInstalledRefinementNothingChanges)
 {
     ExceptionsWidget* widget = open();
     ::StrategiesTest::selectShownRows(widget->listView(), {0});
-    widget->quickRefineAction()->trigger();
-    widget->refineAction()->trigger();
+    widget->menus().quickRefineAction()->trigger();
+    widget->menus().refineAction()->trigger();
     EXPECT_EQ(names(widget), (QStringList{"Sky Blue", "Deep Red", "CLICK HERE TO ADD INK"}));
     EXPECT_FALSE(m_editor->model()->isModified());
 }
@@ -93,7 +93,7 @@ TEST_F(ExceptionsRefineTest, AnAcceptedRefinementReloadsListedInksAndAppendsNewO
         };
         setManualRefineSpotColorsRunner(c.wizard ? RefineSpotColorsRunner() : runner);
         setRefineSpotColorsWizardRunner(c.wizard ? runner : RefineSpotColorsRunner());
-        (c.wizard ? widget->refineAction() : widget->quickRefineAction())->trigger();
+        (c.wizard ? widget->menus().refineAction() : widget->menus().quickRefineAction())->trigger();
         ASSERT_EQ(offered.size(), 1u);
         EXPECT_EQ(offered[0]->displayName(), "Sky Blue");
         const QStringList expected = c.changed ? QStringList{"Sky Blue", "Deep Red", "Leaf", "CLICK HERE TO ADD INK"}

@@ -212,7 +212,7 @@ TEST_F(SectionsWidgetTest, KeepsOnlyTextAndIt8Files)
     // clang-format on
     for (const auto& row : table) {
         std::vector<std::string> paths = row.in;
-        EXPECT_EQ(ShowProfileSectionsWidget::keepMeasurementFiles(paths), row.any);
+        EXPECT_EQ(SectionDataSetImporter::keepMeasurementFiles(paths), row.any);
         EXPECT_EQ(paths, row.kept);
     }
 }
@@ -368,14 +368,14 @@ TEST_F(SectionsWidgetTest, InkMismatchTextsCompareInksAsSets)
     };
     // clang-format on
     for (const auto& row : table) {
-        const std::string text = ShowProfileSectionsWidget::inkMismatchText(row.dataSet, row.section);
+        const std::string text = SectionDataSetImporter::inkMismatchText(row.dataSet, row.section);
         EXPECT_EQ(text.empty(), row.same);
         if (!row.same)
             EXPECT_EQ(text, localizeReplace2("%1 INSTEAD OF %2.",
-                                             {"%1", ShowProfileSectionsWidget::inkAbbreviations(row.dataSet)},
-                                             {"%2", ShowProfileSectionsWidget::inkAbbreviations(row.section)}, ""));
+                                             {"%1", SectionDataSetImporter::inkAbbreviations(row.dataSet)},
+                                             {"%2", SectionDataSetImporter::inkAbbreviations(row.section)}, ""));
     }
-    EXPECT_EQ(ShowProfileSectionsWidget::inkAbbreviations({}), "");
+    EXPECT_EQ(SectionDataSetImporter::inkAbbreviations({}), "");
 }
 
 TEST_F(SectionsWidgetTest, ChecksWriteSectionAndDataSetWarnings)
@@ -393,12 +393,12 @@ TEST_F(SectionsWidgetTest, ChecksWriteSectionAndDataSetWarnings)
     // clang-format on
     for (const char* line : expectedLines)
         EXPECT_NE(warning.find(localizeKey(line)), std::string::npos) << line;
-    EXPECT_NE(warning.find(localizeReplace2(
-                  "THE INK ORDERS OF THE DATA SETS ARE DIFFERENT: %1 INSTEAD OF %2.",
-                  {"%1", ShowProfileSectionsWidget::inkAbbreviations(
-                             data()->dataSets(section(SectionOrange))[1]->cgatsInkIds)},
-                  {"%2", ShowProfileSectionsWidget::inkAbbreviations(section(SectionOrange)->channels)}, "")),
-              std::string::npos);
+    EXPECT_NE(
+        warning.find(localizeReplace2(
+            "THE INK ORDERS OF THE DATA SETS ARE DIFFERENT: %1 INSTEAD OF %2.",
+            {"%1", SectionDataSetImporter::inkAbbreviations(data()->dataSets(section(SectionOrange))[1]->cgatsInkIds)},
+            {"%2", SectionDataSetImporter::inkAbbreviations(section(SectionOrange)->channels)}, "")),
+        std::string::npos);
     const auto dataSets = data()->dataSets(section(SectionOrange));
     EXPECT_EQ(dataSets[2]->warningText.rfind(
                   localizeReplace1("THE DATASET HAS THE WRONG INKS FOR THIS SECTION: %1", {"%1", ""}, ""), 0),
@@ -621,7 +621,8 @@ TEST_F(SectionsWidgetTest, TheProcessingSummaryFollowsTheRecord)
         record->smoothingFactor = 4;
         record->grayBalanceOption = 1;
         section(row.kind)->setRecord(record);
-        EXPECT_EQ(widget->processingSummary(section(row.kind)), row.expected) << row.kind << row.smoothed;
+        EXPECT_EQ(SectionDataSetDetails::processingSummary(*data(), section(row.kind)), row.expected)
+            << row.kind << row.smoothed;
     }
 }
 

@@ -1,6 +1,4 @@
-// Measurement files into the sections of a profile, and the consistency and
-// quality checks of a section's data sets.
-#include "Octavane/Views/ShowProfileSectionsWidget.h"
+#include "Octavane/Views/SectionDataSetImporter.h"
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
@@ -14,6 +12,7 @@
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OvAssignDataToSectionDialog.h"
+#include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
@@ -70,10 +69,6 @@ std::string inkLetter(TCMS::InkSetInk ink)
     return i >= 0 && i < 9 ? kLetters[i] : "";
 }
 
-} // namespace
-
-namespace {
-
 std::vector<TCMS::InkSetInk> inksOfChart(const TCgats& chart)
 {
     std::vector<TCMS::InkSetInk> inks;
@@ -84,7 +79,7 @@ std::vector<TCMS::InkSetInk> inksOfChart(const TCgats& chart)
 
 } // namespace
 
-bool ShowProfileSectionsWidget::keepMeasurementFiles(std::vector<std::string>& paths)
+bool SectionDataSetImporter::keepMeasurementFiles(std::vector<std::string>& paths)
 {
     std::vector<std::string> kept;
     for (const std::string& path : paths) {
@@ -96,18 +91,18 @@ bool ShowProfileSectionsWidget::keepMeasurementFiles(std::vector<std::string>& p
     return !paths.empty();
 }
 
-std::string ShowProfileSectionsWidget::uniqueDataSetName(const std::string& path, const OvnSectionPtr& section) const
+std::string SectionDataSetImporter::uniqueDataSetName(const std::string& path, const OvnSectionPtr& section) const
 {
     std::string name;
     fileNameOfPath(path, name);
     std::vector<std::string> taken;
-    if (const OvWizardDataPtr data = workData())
+    if (data)
         for (const OvnDatasetPtr& dataSet : data->dataSets(section))
             taken.push_back(dataSet->name);
     return makeUniqueName(name, {".txt", ".it8", ".cgats"}, taken, [](const std::string&) { return true; });
 }
 
-bool ShowProfileSectionsWidget::multiSectionFileAlreadyAdded(const std::string& path, const OvWizardData& workData)
+bool SectionDataSetImporter::multiSectionFileAlreadyAdded(const std::string& path, const OvWizardData& workData)
 {
     const OvnSectionPtr cmyk = workData.section(SectionCMYK);
     if (!cmyk)
@@ -120,37 +115,16 @@ bool ShowProfileSectionsWidget::multiSectionFileAlreadyAdded(const std::string& 
     return false;
 }
 
-void ShowProfileSectionsWidget::onImportMeasurementsClicked()
+boost::optional<std::vector<ItemModelPtr>>
+SectionDataSetImporter::addFiles(const std::vector<std::string>& paths, const OvnSectionPtr& selected,
+                                 const std::function<bool()>& confirmDiscardUnfinishedWork)
 {
-    if (!m_model || !m_model->canEdit(true, this))
-        return;
-    GeneralPreferences* preferences = GeneralPreferences::instance();
-    const QStringList files = m_dialogs.openFiles(this, translateToQString("SELECT MEASUREMENT DATA"),
-                                                  QString::fromStdString(preferences->octavaneImportMeasurementsPath()),
-                                                  translateToQString("CGATS FILES (*.txt *.it8)"));
-    if (files.isEmpty())
-        return;
-    std::string folder;
-    if (containingFolder(files.front().toStdString(), folder)) {
-        preferences->setOctavaneImportMeasurementsPath(folder);
-        GeneralPreferences::save();
-    }
-    std::vector<std::string> paths;
-    for (const QString& file : files)
-        paths.push_back(file.toStdString());
-    addMeasurementFiles(paths);
-}
-
-void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::string>& paths)
-{
-    const OvWizardDataPtr data = workData();
     if (paths.empty() || !data)
-        return;
+        return boost::none;
     GeneralPreferences* preferences = GeneralPreferences::instance();
     preferences->setImportFolderPath(
         QFileInfo(QString::fromStdString(paths.front())).absoluteDir().path().toStdString());
     GeneralPreferences::save();
-    const OvnSectionPtr selected = selectedSection();
 
     std::map<std::string, ImportEntry> entries;
     std::vector<QString> multiSectionFiles;
@@ -168,30 +142,32 @@ void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::strin
     for (const std::string& path : paths) {
         bool nameTaken = false;
         if (data->isDataSetFileAdded(path, nameTaken)) {
-            warn(this, "CHROMAPLAN",
+            warn(parent, "CHROMAPLAN",
                  fileMessage("THE FOLLOWING CGATS FILE WAS ALREADY ADDED TO A SECTION: \n %1", path));
             continue;
         }
         auto cgats = boost::make_shared<TCgats>(path.c_str());
         if (cgats->GetErrorCode() != 0) {
-            warn(this, "CHROMAPLAN", fileMessage("THE FOLLOWING FILE WAS NOT RECOGNIZED AS A CGATS FILE: \n %1", path));
+            warn(parent, "CHROMAPLAN",
+                 fileMessage("THE FOLLOWING FILE WAS NOT RECOGNIZED AS A CGATS FILE: \n %1", path));
             continue;
         }
         if (!cgats->ContainsWaveLengths(0) && !cgats->ContainsLab(0)) {
-            warn(this, "CHROMAPLAN",
+            warn(parent, "CHROMAPLAN",
                  fileMessage("THE FOLLOWING CGATS FILE DOES NOT CONTAIN MEASUREMENT DATA: \n %1", path));
             continue;
         }
         char errorText[256] = {};
         if (TCMS_CGATSGetNrSamples(cgats.get(), errorText) < 1 || errorText[0] != '\0') {
-            warn(this, "CHROMAPLAN", fileMessage("THE FOLLOWING FILE WAS NOT RECOGNIZED AS A CGATS FILE: \n %1", path));
+            warn(parent, "CHROMAPLAN",
+                 fileMessage("THE FOLLOWING FILE WAS NOT RECOGNIZED AS A CGATS FILE: \n %1", path));
             continue;
         }
         int inkCount = cgats->GetNrProcessColors(0);
         if (inkCount == 0)
             inkCount = cgats->GetNrSpotColors(0);
         if (inkCount < 4) {
-            warn(this, "CHROMAPLAN",
+            warn(parent, "CHROMAPLAN",
                  fileMessage(
                      "THE FOLLOWING CGATS FILE CONTAINS LESS THAN 4 INK SEPARATIONS AND CANNOT BE IMPORTED: \n %1",
                      path));
@@ -206,12 +182,12 @@ void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::strin
             if (multiSectionFileAlreadyAdded(path, *data))
                 rejection = "THE FOLLOWING CGATS FILE WAS ALREADY ADDED TO A SECTION: \n %1";
             if (rejection) {
-                warn(this, "CHROMAPLAN", fileMessage(rejection, path));
+                warn(parent, "CHROMAPLAN", fileMessage(rejection, path));
                 continue;
             }
             if (inksOfChart(*cgats).size() != parts.size() + 3)
                 warn(
-                    this, "CHROMAPLAN",
+                    parent, "CHROMAPLAN",
                     fileMessage("THE FOLLOWING CGATS FILE IS A MULTI-SECTION CGATS: %1. SOME OF THE MULTICOLOR DATA IN "
                                 "THIS FILE COULD NOT BE IMPORTED BECAUSE IT IS IN THE WRONG FORMAT.",
                                 path));
@@ -244,7 +220,7 @@ void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::strin
     }
 
     if (multiSectionFiles.size() == 1) {
-        warn(this, "CHROMAPLAN",
+        warn(parent, "CHROMAPLAN",
              translateToQString("THE FOLLOWING CGATS FILE IS A MULTI-SECTION CGATS: %1. ITS SECTIONS WILL BE IMPORTED "
                                 "AS SEPARATE MEASUREMENTS.")
                  .arg(multiSectionFiles.front()));
@@ -252,7 +228,7 @@ void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::strin
         QStringList list;
         for (const QString& file : multiSectionFiles)
             list << file;
-        warn(this, "CHROMAPLAN",
+        warn(parent, "CHROMAPLAN",
              translateToQString("THE FOLLOWING CGATS FILES ARE MULTI-SECTION CGATS:") + QStringLiteral("\n\n")
                  + list.join(QStringLiteral("\n")) + QStringLiteral("\n\n")
                  + translateToQString("THESE FILES' SECTIONS WILL BE IMPORTED AS SEPARATE MEASUREMENTS."));
@@ -262,9 +238,9 @@ void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::strin
         std::vector<OvAssignDataPart> parts;
         for (const auto& [name, entry] : entries)
             parts.push_back({name, entry.inks, entry.section, entry.inksMatch});
-        OvAssignDataToSectionDialog dialog(this, data, selected, parts, split);
+        OvAssignDataToSectionDialog dialog(parent, data, selected, parts, split);
         if (dialog.exec() != QDialog::Accepted)
-            return;
+            return boost::none;
         for (const auto& [name, section] : dialog.assignments()) {
             const auto found = entries.find(name);
             if (found == entries.end())
@@ -282,7 +258,7 @@ void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::strin
     for (const auto& [name, entry] : entries)
         if (entry.section->unfinishedRecord()) {
             if (!confirmDiscardUnfinishedWork())
-                return;
+                return boost::none;
             for (auto& other : entries)
                 other.second.section->discardUnfinishedRecord();
             break;
@@ -301,22 +277,11 @@ void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::strin
             newItems.push_back(boost::make_shared<SectionDataItem>(dataSet, SectionDataItem::MeasuredRow));
     }
     if (failed)
-        warn(this, "MESSAGE", translateToQString("ERROR ADDING CGATS DATA"));
-    if (!newItems.empty())
-        m_dataSetModel->insertItems(0, newItems);
-    for (const OvnSectionPtr& section : data->sections())
-        checkSectionDataSets(section);
-    std::vector<int> rows;
-    for (int row = 0; row < int(newItems.size()); ++row)
-        rows.push_back(row);
-    selectDataSetRows(rows);
-    repaintSections();
-    updateSectionState(false);
-    if (m_model)
-        m_model->updateModified(false);
+        warn(parent, "MESSAGE", translateToQString("ERROR ADDING CGATS DATA"));
+    return newItems;
 }
 
-std::string ShowProfileSectionsWidget::inkAbbreviations(const std::vector<TCMS::InkSetInk>& inks)
+std::string SectionDataSetImporter::inkAbbreviations(const std::vector<TCMS::InkSetInk>& inks)
 {
     std::string text;
     for (TCMS::InkSetInk ink : inks)
@@ -324,8 +289,8 @@ std::string ShowProfileSectionsWidget::inkAbbreviations(const std::vector<TCMS::
     return text;
 }
 
-std::string ShowProfileSectionsWidget::inkMismatchText(const std::vector<TCMS::InkSetInk>& dataSetInks,
-                                                       const std::vector<TCMS::InkSetInk>& sectionInks)
+std::string SectionDataSetImporter::inkMismatchText(const std::vector<TCMS::InkSetInk>& dataSetInks,
+                                                    const std::vector<TCMS::InkSetInk>& sectionInks)
 {
     const bool same = dataSetInks.size() == sectionInks.size()
                       && std::all_of(dataSetInks.begin(), dataSetInks.end(), [&](TCMS::InkSetInk ink) {
@@ -337,9 +302,8 @@ std::string ShowProfileSectionsWidget::inkMismatchText(const std::vector<TCMS::I
                             {"%2", inkAbbreviations(sectionInks)}, std::string());
 }
 
-void ShowProfileSectionsWidget::checkSectionDataSets(const OvnSectionPtr& section)
+void SectionDataSetImporter::checkSectionDataSets(const OvnSectionPtr& section)
 {
-    const OvWizardDataPtr data = workData();
     if (!section || !data)
         return;
     const std::vector<OvnDatasetPtr> dataSets = data->dataSets(section);
@@ -401,11 +365,11 @@ void ShowProfileSectionsWidget::checkSectionDataSets(const OvnSectionPtr& sectio
     progress.setTitle(localizeKey("CHROMAPLAN"));
     progress.setText(localizeKey("CHECKING QUALITY"));
     const TCMSLibraryPtr library = colorLibrary();
-    runWithProgressDialog(this, &progress,
+    runWithProgressDialog(parent, &progress,
                           std::function<void()>([&] { deviations = TCMS_CGATSAverageAndCompare(library, charts); }),
                           false, false, nullptr, 1000);
     if (deviations.size() != usable.size()) {
-        warn(this, "CHROMAPLAN", translateToQString("THERE WAS AN ERROR CHECKING THE DATA QUALITY."));
+        warn(parent, "CHROMAPLAN", translateToQString("THERE WAS AN ERROR CHECKING THE DATA QUALITY."));
         return;
     }
     for (std::size_t i = 0; i < usable.size(); ++i)

@@ -1,0 +1,111 @@
+#include "Proofers/RIChoosePatchesPerInkPage.h"
+
+#include "Proofers/RIPageSupport.h"
+#include "Proofers/RIData.h"
+#include "Proofers/RIWizard.h"
+
+#include "Controller/ChartGeometry.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/RefineInksRecorder.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/ColorObjectListView.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "Widgets/ScopedConnection.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QCheckBox>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <iostream>
+
+using namespace RIPageSupport;
+
+RIChoosePatchesPerInkPage::RIChoosePatchesPerInkPage(RIWizard* wizard)
+    : SelectNumPatchesPerInkPage(wizard), m_wizard(wizard)
+{
+    setNextId(RIWizard::PrintPageId);
+    wizard->setDefaultSize(QSize(1024, 768), 0);
+    // Counted on the page the chart is laid out on (Proofers/ChartInstance).
+    setChartGeometry(
+        [](int meterType, double width, double height, bool optimum) {
+            const auto [w, h] = chartPageSize(width, height);
+            return patchesPerChartPage(meterType, w, h, optimum);
+        },
+        [](int meterType, double width, double height) {
+            const auto [w, h] = chartPageSize(width, height);
+            return chartPagesPerSheet(meterType, w, h);
+        });
+}
+
+boost::shared_ptr<PrintDeviceInfo> RIChoosePatchesPerInkPage::printDevice()
+{
+    return m_wizard->data()->printDeviceInfo();
+}
+
+int RIChoosePatchesPerInkPage::inkCount()
+{
+    auto data = m_wizard->data();
+    return int(data->selectedInks().size()) - int(data->spotColors().size()) + int(data->outOfGamutColors().size());
+}
+
+void RIChoosePatchesPerInkPage::fillPageChanged(bool fill) { m_wizard->data()->setFillPage(fill); }
+
+void RIChoosePatchesPerInkPage::onShown() { m_wizard->setQuitLaterButtonVisible(true, QString()); }
+
+void RIChoosePatchesPerInkPage::initializePage()
+{
+    SelectNumPatchesPerInkPage::initializePage();
+    setTitle(iterationTitle(m_wizard->data()->iteration() + 1, translated("PROOF TEST CHART"), QString()));
+}
+
+bool RIChoosePatchesPerInkPage::validatePage()
+{
+    if (!SelectNumPatchesPerInkPage::validatePage())
+        return false;
+    auto data = m_wizard->data();
+    if (numPatchesPerInk() < 2 && !data->fillPage()) {
+        QMessageBox::warning(
+            this, translated("ERROR"),
+            replaced("IT IS NOT POSSIBLE TO MEASURE A CHART THAT HAS A SINGLE PATCH. PLEASE INCREASE THE NUMBER OF "
+                     "PATCHES PER INK TO ABOVE ONE, SELECT MORE THAN ONE INK TO REFINE, OR TICK THE '%1' CHECKBOX",
+                     translated("ADD EXTRA PATCHES TO FILL PAGE").toStdString()),
+            QMessageBox::Ok);
+        return false;
+    }
+    // A refinement made for another chart is made again for this one.
+    const int pages = chartPages();
+    if (pages != data->numChartPages() || numPatchesPerInk() != data->patchesPerInk()) {
+        data->setRefinement(nullptr);
+        data->setNumChartPages(pages);
+    }
+    // The chart is built from the count the record keeps.
+    data->setPatchesPerInk(numPatchesPerInk());
+    storeInRecord();
+    return true;
+}
+
+void RIChoosePatchesPerInkPage::storeInRecord()
+{
+    auto record = recordOf(m_wizard);
+    if (!record)
+        return;
+    record->PageId = RefineInksRecord::ChartSizePage;
+    record->NumPatchesPerInk = numPatchesPerInk();
+    // The fill choice belongs to the chart as much as the count does.
+    record->FillPage = m_wizard->data()->fillPage();
+    writeRecord(this, m_wizard, "FAILED TO WRITE RECORD %1");
+}
+
+bool RIChoosePatchesPerInkPage::autoAdvanceOnResume()
+{
+    auto record = m_wizard->resumedRecord();
+    if (!record)
+        return false;
+    setPatchCount(record->NumPatchesPerInk);
+    fillPageBox()->setChecked(record->FillPage);
+    m_wizard->data()->setFillPage(record->FillPage);
+    return record->PageId != RefineInksRecord::ChartSizePage;
+}

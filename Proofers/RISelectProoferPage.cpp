@@ -1,0 +1,200 @@
+#include "Proofers/RISelectProoferPage.h"
+
+#include "Proofers/RIPageSupport.h"
+#include "Proofers/RIData.h"
+#include "Proofers/RIWizard.h"
+#include "Proofers/RefineInksTasks.h"
+
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/RefineInksRecorder.h"
+#include "Models/ColorObjectFilters.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProoferModel.h"
+#include "Models/StrategyModel.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/ColorObjectListView.h"
+#include "View/ColorObjectsSelectorDialog.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "Widgets/PopupMenu.h"
+#include "Widgets/ScopedConnection.h"
+
+#include "AppServices/LocalDateTime.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAction>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <iostream>
+
+using namespace RIPageSupport;
+
+RISelectProoferPage::RISelectProoferPage(RIWizard* wizard) : SelectProoferPage(wizard), m_wizard(wizard)
+{
+    setTitle(translated("SELECT PROOFER"));
+    setInstructionText(translated("PLEASE SELECT A VALID AND RECENTLY CALIBRATED PROOFER TO CONTINUE."));
+    proofersView()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_menu = new PopupMenu(this);
+    m_clearAction = new QAction(translated("CLEAR UNFINISHED REFINE INKS TASK"), this);
+    m_menu->addAction(m_clearAction);
+    m_clearConnection = boost::make_shared<ScopedConnection>(
+        sigfwd::connect(m_clearAction, SIGNAL(triggered()), [this] { clearUnfinishedTask(); }));
+    m_menuConnection = boost::make_shared<ScopedConnection>(
+        sigfwd::connect(proofersView(), SIGNAL(customContextMenuRequested(const QPoint&)),
+                        [this](const QPoint& position) { showContextMenu(position); }));
+}
+
+RISelectProoferPage::~RISelectProoferPage()
+{
+    m_selectionConnection.reset();
+    m_menuConnection.reset();
+    m_clearConnection.reset();
+}
+
+void RISelectProoferPage::initializePage()
+{
+    const auto strategy = strategyOf(m_wizard);
+    const int inkSet = strategy ? strategy->inkSetNumber() : -1;
+    setProoferFilter(prooferInkSetFilter(inkSet, true));
+    setMatchingProoferFilter(
+        prooferWithOutputProfileFilter(strategy ? strategy->destinationProfileOrNull() : ProfileModelPtr()));
+    setMatchingFilterText(replaced("ONLY ALLOW PROOFERS WITH A DESTINATION PROFILE THAT MATCHES THE STRATEGY %1.",
+                                   m_wizard->data()->name()));
+    SelectProoferPage::initializePage();
+    m_selectionConnection = boost::make_shared<ScopedConnection>(sigfwd::connect(
+        proofersView()->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
+        [this] { updateSetupWarning(); }));
+    try {
+        if (m_wizard->recorder() && strategy)
+            m_wizard->recorder()->exportStrategy(strategy, m_wizard->data()->name(), nullptr);
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, translated("MESSAGE"), replaced("FAILED TO WRITE RECORD: %1", e.what()),
+                             QMessageBox::Ok);
+    }
+}
+
+QString RISelectProoferPage::setupWarning()
+{
+    m_twoWeeks = false;
+    auto proofer = boost::dynamic_pointer_cast<ProoferModel>(selectedProofer());
+    const char* key = "ERROR GETTING SETUP DATA FOR THIS PROOFER";
+    LocalDateTime date;
+    int kind = 0;
+    bool within = false;
+    if (proofer && proofer->lastSetupItem(date, kind, within)) {
+        if (kind == ProoferModel::None) {
+            key = "THIS PROOFER IS NOT SET UP";
+        } else if (within) {
+            LocalDateTime limit;
+            if (getLocalDateTime(limit))
+                limit.minusSeconds(1209600);
+            else
+                limit = LocalDateTime();
+            if (date < limit) {
+                m_twoWeeks = true;
+                key = "SELECTED DEVICE HAS NOT BEEN SUCCESSFULLY SET UP IN THE LAST TWO WEEKS.";
+            } else {
+                return QString();
+            }
+        } else if (kind == ProoferModel::Check) {
+            key = "LAST CHECK OF THIS DEVICE FAILED";
+        } else if (kind == ProoferModel::Recalibration) {
+            key = "LAST RECALIBRATION OF THIS DEVICE FAILED";
+        } else if (kind == ProoferModel::Relinearization) {
+            key = "LAST RELINEARIZATION OF THIS DEVICE FAILED";
+        }
+    }
+    return translated(key);
+}
+
+void RISelectProoferPage::updateSetupWarning()
+{
+    const QString text = setupWarning();
+    if (!text.isEmpty())
+        showWarning(text, true);
+}
+
+void RISelectProoferPage::showContextMenu(const QPoint&)
+{
+    auto proofer = boost::dynamic_pointer_cast<ProoferModel>(selectedProofer());
+    if (!proofer)
+        return;
+    IncompleteWorkModel* model = incompleteWorkModel();
+    m_clearAction->setEnabled(model && model->findRefineInksRecord(prooferLookup(proofer)));
+    m_menu->popup(QCursor::pos());
+}
+
+void RISelectProoferPage::clearUnfinishedTask()
+{
+    auto proofer = boost::dynamic_pointer_cast<ProoferModel>(selectedProofer());
+    IncompleteWorkModel* model = incompleteWorkModel();
+    if (!proofer || !model)
+        return;
+    model->removeRefineInksRecord(prooferLookup(proofer));
+    proofer->notifyChanged();
+}
+
+bool RISelectProoferPage::validatePage()
+{
+    if (!SelectProoferPage::validatePage())
+        return false;
+    if (!isResuming() && hasWarnings() && m_twoWeeks) {
+        QMessageBox box(QMessageBox::Question, QString(),
+                        translated("SELECTED DEVICE HAS NOT BEEN SUCCESSFULLY SET UP IN THE LAST TWO WEEKS.")
+                            + QLatin1Char(' ')
+                            + translated("IT IS RECOMMENDED THAT YOU RECALIBRATE YOUR DEVICE AT LEAST EVERY TWO WEEKS.")
+                            + QLatin1Char(' ') + translated("DO YOU STILL WANT TO CONTINUE?"),
+                        QMessageBox::NoButton, this);
+        QPushButton* cancel = box.addButton(translated("CANCEL"), QMessageBox::NoRole);
+        box.addButton(translated("CONTINUE"), QMessageBox::YesRole);
+        box.setDefaultButton(cancel);
+        box.exec();
+        if (!box.clickedButton() || box.clickedButton() == cancel)
+            return false;
+    }
+    auto proofer = boost::dynamic_pointer_cast<ProoferModel>(selectedProofer());
+    if (!isResuming() && proofer)
+        if (auto record = askResumeUnfinishedRefinement(this, proofer))
+            return m_wizard->resumeFromRecord(record);
+    m_wizard->data()->setProofer(proofer);
+    storeInRecord();
+    return true;
+}
+
+void RISelectProoferPage::storeInRecord()
+{
+    auto record = recordOf(m_wizard);
+    if (!record)
+        return;
+    record->PageId = RefineInksRecord::SelectProoferPage;
+    if (auto proofer = boost::dynamic_pointer_cast<ProoferModel>(selectedProofer())) {
+        record->ProoferName = proofer->prooferName();
+        record->StationId = proofer->stationId();
+        record->CmsId = proofer->deviceId();
+    }
+    if (auto strategy = strategyOf(m_wizard)) {
+        record->StrategyName = strategy->strategyName();
+        record->OriginalStrategyName = m_wizard->data()->name();
+        record->StrategyInkSet = strategy->inkSetNumber();
+    }
+    writeRecord(this, m_wizard, "FAILED TO WRITE RECORD: %1");
+}
+
+bool RISelectProoferPage::autoAdvanceOnResume()
+{
+    auto record = m_wizard->resumedRecord();
+    if (!record)
+        return false;
+    if (record->ProoferName.empty())
+        return record->PageId != RefineInksRecord::SelectProoferPage;
+    if (auto proofer = findProoferByIds(record->StationId, record->CmsId)) {
+        selectProofer(proofer, true);
+        return record->PageId != RefineInksRecord::SelectProoferPage;
+    }
+    setErrorMessage(replaced("COULD NOT FIND PROOFER: %1", record->ProoferName));
+    return false;
+}
