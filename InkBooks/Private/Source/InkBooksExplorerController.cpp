@@ -1,5 +1,7 @@
 #include "InkBooks/InkBooksExplorerController.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
