@@ -2,6 +2,8 @@
 // menu and its verbs.
 #include "Layouts/LayoutsExplorerController.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"

@@ -2,6 +2,8 @@
 // strategy verbs, the context menu and the verbs themselves.
 #include "Strategies/StrategiesExplorerController.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextUtilities.h"
