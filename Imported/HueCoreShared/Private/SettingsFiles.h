@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace huecore {
@@ -18,6 +20,15 @@ Sidecar readSidecar(const std::filesystem::path& path);
 std::string sidecarText(const Sidecar& s);
 // False, with the reason in error_get(), for an empty handle.
 bool validLibrary(const TCMSLibraryPtr& library);
+// The entries of a folder with extension ext: their stored names, sorted,
+// and by their names folded to lower case (ASCII). Kept between calls while
+// the folder stays unchanged.
+struct FolderListing
+{
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::string> byFoldedName;
+};
+std::shared_ptr<const FolderListing> folderListing(const std::filesystem::path& folder, const char* ext);
 // The stored name of a database entry with extension ext in folder, found
 // without regard to case; empty when there is none.
 std::string findEntry(const std::filesystem::path& folder, const std::string& name, const char* ext);
