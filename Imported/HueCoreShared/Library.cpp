@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -181,13 +182,21 @@ bool sameTime(const struct timespec& a, const struct timespec& b)
 
 std::shared_ptr<const FolderListing> folderListing(const fs::path& folder, const char* ext)
 {
+    return folderListing(folder, ext, [ext](const fs::path& file) {
+        return file.extension() == ext ? decodeName(file.stem().string()) : std::string();
+    });
+}
+
+std::shared_ptr<const FolderListing> folderListing(const fs::path& folder, const std::string& kind,
+                                                   const std::function<std::string(const fs::path&)>& storedName)
+{
     // A listing is kept while the folder's modification time stays. The
     // system stamps that time from a clock that moves in ticks, so a listing
     // taken within a few ticks of the last change is not kept: a change in
     // the same tick would leave the time as it was.
     static std::mutex mutex;
     static std::map<ListingKey, CachedListing> cache;
-    const ListingKey key{folder.string(), ext};
+    const ListingKey key{folder.string(), kind};
     struct stat status = {};
     const bool statted = ::stat(key.folder.c_str(), &status) == 0;
     if (statted) {
@@ -199,9 +208,9 @@ std::shared_ptr<const FolderListing> folderListing(const fs::path& folder, const
     auto listing = std::make_shared<FolderListing>();
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
-        if (e.path().extension() != ext)
+        std::string stored = storedName(e.path());
+        if (stored.empty())
             continue;
-        std::string stored = decodeName(e.path().stem().string());
         // The first of names that differ only in case answers for them all,
         // as a walk of the folder would find it.
         listing->byFoldedName.emplace(foldedAscii(stored), stored);

@@ -5,6 +5,7 @@
 #include "Imported/HueCoreShared/Library.h"
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -29,6 +30,11 @@ struct FolderListing
     std::unordered_map<std::string, std::string> byFoldedName;
 };
 std::shared_ptr<const FolderListing> folderListing(const std::filesystem::path& folder, const char* ext);
+// The same for the files storedName gives a name (empty for any other file);
+// kind tells listings of one folder apart.
+std::shared_ptr<const FolderListing>
+folderListing(const std::filesystem::path& folder, const std::string& kind,
+              const std::function<std::string(const std::filesystem::path&)>& storedName);
 // The stored name of a database entry with extension ext in folder, found
 // without regard to case; empty when there is none.
 std::string findEntry(const std::filesystem::path& folder, const std::string& name, const char* ext);
