@@ -45,6 +45,7 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <ostream>
 
@@ -228,7 +229,13 @@ void LayoutsExplorerController::showLayoutsView(ColorObjectListView* view)
     ProgressDialog dialog(&progress, QString(), QString(), view);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setProcessEvents(true);
-    dialog.showAfterDelay(1000);
+    // The loading runs on this thread: waiting for it here first would only
+    // delay it. The dialog shows when the loading, which lets events through
+    // as it goes, still runs after a second.
+    QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
+        if (progress.value() < 100.0 && !progress.isCancelled())
+            dialog.show();
+    });
     m_itemList->setParentModel(database->layouts(), &progress);
 }
 
