@@ -45,6 +45,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -170,6 +171,7 @@ struct Walk
     QString shots;
     bool mainWindow = false;
     bool busy = false;
+    bool readingContextMenu = false;
     std::set<std::string> reported;
     std::map<QWizard*, std::set<int>> pagesSeen;
     QPointer<QWizard> wizard;
@@ -262,6 +264,31 @@ void checkHeader(QHeaderView* header, const QString& path)
     }
 }
 
+// A figure cut in its cell ("20.…") reads as another figure: the cell must
+// give the room its delegate asks for.
+void checkFigureRoom(QAbstractItemView* view, const QModelIndex& index, const QString& where, const QString& shown)
+{
+    static const QRegularExpression figure(QStringLiteral("^\\s*-?\\d+([.,]\\d+)?\\s*%?\\s*$"));
+    if (!view->isVisible() || !figure.match(shown).hasMatch())
+        return;
+    const QRect cell = view->visualRect(index);
+    if (!cell.isValid() || !view->viewport()->rect().intersects(cell))
+        return;
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
+    if (!delegate)
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
+    option.rect = cell;
+    const int needed = delegate->sizeHint(option, index).width();
+    if (needed > cell.width())
+        fault("CUT", where, shown + QString(" (%1 of %2 px)").arg(cell.width()).arg(needed));
+}
+
 void checkCells(QAbstractItemView* view, const QString& path)
 {
     QAbstractItemModel* model = view->model();
@@ -276,8 +303,10 @@ void checkCells(QAbstractItemView* view, const QString& path)
                 const QModelIndex index = model->index(row, column, parent);
                 const QString where = path + QString("[row %1, column %2]").arg(row).arg(column);
                 // Cells hold the user's names: only raw keys are faults there.
-                checkText(where, index.data(Qt::DisplayRole).toString(), false);
+                const QString shown = index.data(Qt::DisplayRole).toString();
+                checkText(where, shown, false);
                 checkText(where, index.data(Qt::ToolTipRole).toString(), false);
+                checkFigureRoom(view, index, where, shown);
             }
             const QModelIndex first = model->index(row, 0, parent);
             if (model->hasChildren(first))
@@ -350,13 +379,20 @@ void checkWindow(QWidget* top)
     }
 }
 
-void saveShot(QWidget* w, const QString& name)
+void saveShot(QWidget* w, const QString& name, const char* kind = "SHOT")
 {
+    // A dialog opened again from another section looks the same.
+    static QSet<QString> dialogs;
+    if (std::strcmp(kind, "DIALOG-SHOT") == 0 && !name.startsWith("section-")) {
+        if (dialogs.contains(name))
+            return;
+        dialogs.insert(name);
+    }
     QString file = QString("%1-%2").arg(++g_walk.shotNumber, 2, 10, QChar('0')).arg(name);
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
     const QString path = g_walk.shots + "/" + file + ".png";
     if (w->grab().save(path))
-        report("SHOT", path.toStdString());
+        report(kind, path.toStdString());
 }
 
 void clickLater(QAbstractButton* b) { QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection); }
@@ -392,6 +428,7 @@ struct PageDoing
     QWizardPage* page = nullptr;
     int ticks = 0;
     bool printed = false;
+    bool held = false; // Next waited for the doing
 };
 PageDoing g_doing;
 
@@ -534,7 +571,13 @@ void stepWizard(QWizard* wizard)
         chooseFirstRows(wizard->currentPage());
     if (doOnPage(wizard)) {
         g_walk.pageSince.start();
+        g_doing.held = true;
         return;
+    }
+    // A page the user worked on is seen again as it reads when they go on.
+    if (g_doing.held && g_doing.page == wizard->currentPage()) {
+        g_doing.held = false;
+        saveShot(wizard, wizard->windowTitle() + "-page-" + QString::number(page) + "-done", "DIALOG-SHOT");
     }
     QAbstractButton* next = wizard->button(QWizard::NextButton);
     const bool canGoOn = next && next->isVisible() && next->isEnabled() && int(seen.size()) < kMaxWizardPages;
@@ -570,6 +613,7 @@ void walkPreferences(PreferencesDialog* dialog)
         dialog->setCurrentPane(i);
         QCoreApplication::processEvents();
         checkWindow(dialog);
+        saveShot(dialog, "preferences-" + QString::number(i), "DIALOG-SHOT");
     }
 }
 
@@ -587,7 +631,10 @@ bool readOnce(QWidget* modal)
 
 void tick()
 {
+    // The context menu being read is closed by its own reader.
     if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (g_walk.readingContextMenu)
+            return;
         if (auto* menu = qobject_cast<QMenu*>(popup))
             checkMenu(menu, widgetPath(menu));
         popup->close();
@@ -634,6 +681,8 @@ void tick()
             walkPreferences(preferences);
         else
             checkWindow(modal);
+        if (!asked)
+            saveShot(modal, "dialog-" + modal->windowTitle(), "DIALOG-SHOT");
     }
     // The instrument check goes on with Next, as the user would.
     if (modal->inherits("DetectSpectroDialog")) {
@@ -708,6 +757,7 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
         }
     }
     checkWindow(mainWindow);
+    saveShot(mainWindow, "section-" + QString::number(section), "DIALOG-SHOT");
     if (!view || !view->model() || !firstObjectIndex(explorer, view->model()).isValid())
         return;
     // The context menu's actions, read while it is open, then each run: the
@@ -725,7 +775,9 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
         menu->close();
     });
     reader.start(20);
+    g_walk.readingContextMenu = true;
     explorer->onContextMenuRequested(QPoint());
+    g_walk.readingContextMenu = false;
     reader.stop();
     for (const QPointer<QAction>& action : actions) {
         if (!action || !action->isEnabled())
