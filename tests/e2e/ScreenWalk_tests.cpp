@@ -172,6 +172,7 @@ struct Walk
     bool mainWindow = false;
     bool busy = false;
     bool readingContextMenu = false;
+    bool refuse = false; // questions are answered no
     std::set<std::string> reported;
     std::map<QWizard*, std::set<int>> pagesSeen;
     QPointer<QWizard> wizard;
@@ -694,6 +695,12 @@ void tick()
         return;
     }
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (g_walk.refuse)
+            for (auto button : {QMessageBox::No, QMessageBox::Cancel})
+                if (QAbstractButton* b = box->button(button)) {
+                    clickLater(b);
+                    return;
+                }
         for (auto button :
              {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Close, QMessageBox::No, QMessageBox::Cancel})
             if (QAbstractButton* b = box->button(button)) {
@@ -783,7 +790,10 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
         if (!action || !action->isEnabled())
             continue;
         report("ACTION", std::to_string(section) + " " + action->text().toStdString());
+        // What would delete the demo's objects is asked and read, then refused.
+        g_walk.refuse = action->text().startsWith("Delete") || action->text().startsWith("Remove");
         action->trigger();
+        g_walk.refuse = false;
         if (library->currentSectionNumber() != section)
             library->setSection(section);
     }
@@ -1003,9 +1013,18 @@ protected:
         return err;
     }
 
-    static void expectPlainEnglish(const QString& err)
+    // known: faults still open, by the text they end with; each must still
+    // be found, so that a mended one leaves the table.
+    static void expectPlainEnglish(const QString& err, const QStringList& known = {})
     {
-        const QStringList faults = lines(err, "TEXT");
+        QStringList faults = lines(err, "TEXT");
+        for (const QString& open : known) {
+            const qsizetype before = faults.size();
+            faults.erase(
+                std::remove_if(faults.begin(), faults.end(), [&](const QString& f) { return f.endsWith(open); }),
+                faults.end());
+            EXPECT_LT(faults.size(), before) << "no longer found: " << open.toStdString();
+        }
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts do not read as English:\n"
                                       << faults.join('\n').toStdString();
     }
@@ -1063,6 +1082,29 @@ TEST_F(PrintingScreenWalk, TheInlineCheckReadsAsPlainEnglish)
     const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/inline-check"), {writeSettings(3)});
     EXPECT_TRUE(err.contains("E2E-INLINE-END")) << err.right(4000).toStdString();
     expectPlainEnglish(err);
+}
+
+// The demo's whole world (presses, layouts, curves, an ink limitation): the
+// sections it adds and the wizards and dialogs their menus open.
+TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglish)
+{
+    std::string error;
+    ASSERT_TRUE(
+        huecore::buildDemoWorld((home.path() + "/cms").toStdString(), (home.path() + "/dgc").toStdString(), &error))
+        << error;
+    const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/demo-world"),
+                             {writeSettings(1), QString::fromLatin1(kMainWindowOption)});
+    EXPECT_TRUE(err.contains("E2E-DONE main window")) << err.right(4000).toStdString();
+    std::fputs(("sections, actions and pages:\n"
+                + (lines(err, "SECTION") + lines(err, "ACTION") + lines(err, "PAGE")).join('\n') + "\n")
+                   .toUtf8()
+                   .constData(),
+               stderr);
+    for (const char* section : {"5 ", "7 ", "9 "})
+        EXPECT_FALSE(lines(err, "SECTION").filter(QRegularExpression(QString("^") + section)).isEmpty()) << section;
+    // Open: the navigator's fixed 200 pixels leave the ink limitation's type
+    // beside its captions no room to show whole.
+    expectPlainEnglish(err, {"\tInk limitation set (82 of 101 px)"});
 }
 
 TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)
