@@ -51,11 +51,8 @@ DigitalPressCalibrationDetailsView::DigitalPressCalibrationDetailsView(QWidget* 
     form->setVerticalSpacing(2);
     form->setHorizontalSpacing(6);
     form->setFormAlignment(Qt::Alignment(33));
-    // A caption keeps its whole width; the values beside it elide.
     const auto rowLabel = [this](const char* key) {
-        QLabel* caption = newBoldElidingLabelDefaultSize(this, key ? translateToQString(key) : QString());
-        caption->setMinimumWidth(caption->sizeHint().width());
-        return caption;
+        return newBoldElidingLabelDefaultSize(this, key ? translateToQString(key) : QString());
     };
     form->addRow(rowLabel("PRESS (LOWERCASE)"), m_press);
     form->addRow(rowLabel("TYPE (LOWERCASE)"), m_type);

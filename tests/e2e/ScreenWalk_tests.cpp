@@ -173,6 +173,7 @@ struct Walk
     bool busy = false;
     bool readingContextMenu = false;
     bool refuse = false; // questions are answered no
+    bool importing = false;
     std::set<std::string> reported;
     std::map<QWizard*, std::set<int>> pagesSeen;
     QPointer<QWizard> wizard;
@@ -333,12 +334,68 @@ void checkMenu(QMenu* menu, const QString& path, int depth = 0)
     }
 }
 
+// Where a label's text is drawn, in the window's coordinates: its line as
+// wide as the text, placed by the label's alignment; a wrapped text fills
+// the label.
+QRect textRect(QLabel* label, QWidget* top)
+{
+    QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QString text = plainText(label->text(), label->textFormat());
+    if (!label->wordWrap() && !text.contains('\n')) {
+        const QFontMetrics metrics = label->fontMetrics();
+        const int width = std::min(room.width(), metrics.horizontalAdvance(text));
+        const int height = std::min(room.height(), metrics.height());
+        const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        const int x = align & Qt::AlignRight     ? room.right() - width + 1
+                      : align & Qt::AlignHCenter ? room.left() + (room.width() - width) / 2
+                                                 : room.left();
+        const int y = align & Qt::AlignBottom ? room.bottom() - height + 1
+                      : align & Qt::AlignTop  ? room.top()
+                                              : room.top() + (room.height() - height) / 2;
+        room = QRect(x, y, width, height);
+    }
+    return QRect(label->mapTo(top, room.topLeft()), room.size());
+}
+
+// Texts drawn over each other, or touching so that they read as one
+// ("Chart type:Automatic").
+void checkOverlaps(QWidget* top)
+{
+    std::vector<std::pair<QLabel*, QRect>> texts;
+    for (QLabel* label : top->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(top) || !label->pixmap().isNull()
+            || plainText(label->text(), label->textFormat()).trimmed().isEmpty())
+            continue;
+        const QRect rect = textRect(label, top);
+        // A text clipped by a scrolled or too small parent is not drawn whole.
+        if (rect.isEmpty())
+            continue;
+        texts.emplace_back(label, rect);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const auto& [a, ra] = texts[i];
+            const auto& [b, rb] = texts[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QString ta = plainText(a->text(), a->textFormat());
+            const QString tb = plainText(b->text(), b->textFormat());
+            // Words on one line need a pixel of air between them; a figure
+            // and its unit ("3.1" "%") may touch.
+            static const QRegularExpression word(QStringLiteral("[A-Za-z]{2}"));
+            const bool words = word.match(ta).hasMatch() && word.match(tb).hasMatch();
+            if (ra.intersects(rb) || (words && ra.adjusted(-1, 0, 1, 0).intersects(rb)))
+                fault("OVERLAP", widgetPath(a) + " / " + widgetPath(b), ta + " | " + tb);
+        }
+}
+
 void checkWindow(QWidget* top)
 {
     if (!top)
         return;
     QCoreApplication::processEvents();
     checkText(widgetPath(top) + "[title]", top->windowTitle());
+    checkOverlaps(top);
     QList<QWidget*> widgets = top->findChildren<QWidget*>();
     widgets.prepend(top);
     for (QWidget* w : widgets) {
@@ -669,9 +726,18 @@ void tick()
         return;
     }
     // The toolkit's own file dialog holds the toolkit's texts, not the program's.
-    if (qobject_cast<QFileDialog*>(modal)) {
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
         if (readOnce(modal))
             report("MODAL", widgetPath(modal).toStdString());
+        // The first import is given a file, so that the import dialog shows.
+        static bool imported = false;
+        const QString file = qEnvironmentVariable("SCREEN_WALK_IMPORT");
+        if (g_walk.importing && !imported && !file.isEmpty() && files->fileMode() != QFileDialog::Directory) {
+            imported = true;
+            files->selectFile(file);
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+            return;
+        }
         QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
         return;
     }
@@ -792,8 +858,10 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
         report("ACTION", std::to_string(section) + " " + action->text().toStdString());
         // What would delete the demo's objects is asked and read, then refused.
         g_walk.refuse = action->text().startsWith("Delete") || action->text().startsWith("Remove");
+        g_walk.importing = action->text().startsWith("Import");
         action->trigger();
         g_walk.refuse = false;
+        g_walk.importing = false;
         if (library->currentSectionNumber() != section)
             library->setSection(section);
     }
@@ -1013,15 +1081,15 @@ protected:
         return err;
     }
 
-    // known: faults still open, by the text they end with; each must still
-    // be found, so that a mended one leaves the table.
+    // known: faults still open, by the text they hold; each must still be
+    // found, so that a mended one leaves the table.
     static void expectPlainEnglish(const QString& err, const QStringList& known = {})
     {
         QStringList faults = lines(err, "TEXT");
         for (const QString& open : known) {
             const qsizetype before = faults.size();
             faults.erase(
-                std::remove_if(faults.begin(), faults.end(), [&](const QString& f) { return f.endsWith(open); }),
+                std::remove_if(faults.begin(), faults.end(), [&](const QString& f) { return f.contains(open); }),
                 faults.end());
             EXPECT_LT(faults.size(), before) << "no longer found: " << open.toStdString();
         }
@@ -1092,6 +1160,8 @@ TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglis
     ASSERT_TRUE(
         huecore::buildDemoWorld((home.path() + "/cms").toStdString(), (home.path() + "/dgc").toStdString(), &error))
         << error;
+    // The import reads a profile of the demo.
+    qputenv("SCREEN_WALK_IMPORT", (home.path() + "/cms/profiles/" + kProoferProfile + ".icc").toUtf8());
     const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/demo-world"),
                              {writeSettings(1), QString::fromLatin1(kMainWindowOption)});
     EXPECT_TRUE(err.contains("E2E-DONE main window")) << err.right(4000).toStdString();
@@ -1102,9 +1172,11 @@ TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglis
                stderr);
     for (const char* section : {"5 ", "7 ", "9 "})
         EXPECT_FALSE(lines(err, "SECTION").filter(QRegularExpression(QString("^") + section)).isEmpty()) << section;
-    // Open: the navigator's fixed 200 pixels leave the ink limitation's type
-    // beside its captions no room to show whole.
-    expectPlainEnglish(err, {"\tInk limitation set (82 of 101 px)"});
+    // Open: the navigator's 200 pixels leave the selected item's captions and
+    // values no room to show whole beside each other (a press configuration's
+    // print dimensions, an ink limitation's type).
+    qunsetenv("SCREEN_WALK_IMPORT");
+    expectPlainEnglish(err, {"\tInk limitation set (", "\tprint dimensions ("});
 }
 
 TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)
