@@ -31,6 +31,7 @@
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 #include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/ResumedIteration.h"
 #include "Widgets/ProoferPreferencesWidget.h"
 #include "Widgets/ScopedConnection.h"
 
@@ -388,21 +389,14 @@ void RIPrintTargetPage::initializePage()
             // The restored refinement stands for the recorded one.
             m_fillPageSeen = data->fillPage();
         }
-        const int iteration = data->iteration();
-        if (iteration >= 0 && std::size_t(iteration) < resumed->IterationCgatsFileNames.size()) {
-            try {
-                const auto measurements = resumed->loadIterationCgats(iteration, nullptr);
-                m_wizard->measurePages()->setSavedMeasurements(measurements);
-                m_wizard->measurePages()->setSavedMeasurementsText(resumed->SpectroName);
-                m_wizard->measurePages()->setResumePageId(data->measureParams()->firstPageId()
-                                                          + int(measurements.size()));
-            } catch (const std::exception& e) {
-                setWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
-                setPrintEnabled(false);
-                return;
-            }
-        } else {
-            m_wizard->measurePages()->setSavedMeasurements({});
+        try {
+            const auto params = data->measureParams();
+            resumeIterationMeasurements(*m_wizard->measurePages(), *resumed, data->iteration(),
+                                        params ? params->firstPageId() : 0);
+        } catch (const std::exception& e) {
+            setWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
+            setPrintEnabled(false);
+            return;
         }
     }
 
