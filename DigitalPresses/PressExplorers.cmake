@@ -2,7 +2,7 @@
 # selected-configuration view, the title and tool bars of the press
 # explorers and the verbs both explorers share.
 list(APPEND DIGITALPRESSES_SOURCES
-  DigitalPressExplorerController.cpp
+  DigitalPressExplorerController.cpp ConfigurationActions.cpp
   DigitalPressIconWidgets.cpp
   DigitalPressViews.cpp
   PressVerbs.cpp)
