@@ -152,7 +152,7 @@ RIPrintTargetPage::RIPrintTargetPage(RIWizard* wizard) : PrintPage(wizard), m_wi
                                        true);
     setImplementation(m_implementation);
     m_connections.push_back(boost::make_shared<ScopedConnection>(
-        sigfwd::connect(wizard, SIGNAL(currentIdChanged(int)), [this](int id) { onCurrentIdChanged(id); })));
+        QObject::connect(wizard, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_implementation->settingsRequested.connect([this] { onSettingsRequested(); })));
 }
@@ -170,8 +170,8 @@ void RIPrintTargetPage::onCurrentIdChanged(int id)
     if (m_wizard->page(id) != this)
         return;
     if (auto* back = m_wizard->button(QWizard::BackButton))
-        m_backConnection =
-            boost::make_shared<ScopedConnection>(sigfwd::connect(back, SIGNAL(clicked()), [this] { onBackClicked(); }));
+        m_backConnection = boost::make_shared<ScopedConnection>(
+            QObject::connect(back, &QAbstractButton::clicked, [this] { onBackClicked(); }));
 }
 
 void RIPrintTargetPage::onBackClicked()
