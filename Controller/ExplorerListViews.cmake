@@ -1,2 +1,2 @@
 # The list views the library's explorers share.
-list(APPEND CONTROLLER_SOURCES ExplorerListViews.cpp)
+list(APPEND CONTROLLER_SOURCES ExplorerListViews.cpp ListsExplorerController.cpp)
