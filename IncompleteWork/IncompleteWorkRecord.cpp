@@ -7,7 +7,9 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 IncompleteWorkRecord::IncompleteWorkRecord(int recordNumber, int versionNumber, const Keywords::DateTime& creationDate,
                                            const std::string& folder)
@@ -94,15 +96,30 @@ void requireSafeFileName(const std::string& name)
         throw std::runtime_error("Unsafe file name in record: " + name);
 }
 
-// The extended-gamut module sits above this folder: a program without it has
-// nothing to wait for.
-extern "C" __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
+namespace {
+
+std::vector<IncompleteWorkPrerequisite>& prerequisites()
+{
+    static std::vector<IncompleteWorkPrerequisite> registered;
+    return registered;
+}
+
+} // namespace
+
+void registerIncompleteWorkPrerequisite(IncompleteWorkPrerequisite prerequisite)
+{
+    auto& registered = prerequisites();
+    if (prerequisite && std::find(registered.begin(), registered.end(), prerequisite) == registered.end())
+        registered.push_back(prerequisite);
+}
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__()
 {
     static bool initialised = false;
-    if (!initialised)
-        initialised = &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__ == nullptr
-                      || __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
+    if (!initialised) {
+        const auto& registered = prerequisites();
+        initialised = std::all_of(registered.begin(), registered.end(),
+                                  [](IncompleteWorkPrerequisite prerequisite) { return prerequisite(); });
+    }
     return initialised;
 }

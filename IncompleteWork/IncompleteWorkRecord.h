@@ -110,4 +110,12 @@ bool isSafeFileName(const std::string& name);
 // std::runtime_error "Unsafe file name in record: <name>" when not safe.
 void requireSafeFileName(const std::string& name);
 
+// The start-up of a module above this folder that the task records wait for
+// (the extended-gamut module, whose records live here). Such a module
+// registers its own when it is part of the program, since this folder cannot
+// name it; the module initialiser below runs them in the order they came and
+// is done once all have succeeded (a failed one is tried again next time).
+using IncompleteWorkPrerequisite = bool (*)();
+void registerIncompleteWorkPrerequisite(IncompleteWorkPrerequisite prerequisite);
+
 extern "C" __attribute__((visibility("default"))) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();

@@ -28,6 +28,7 @@
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
+#include "Widgets/WizardHistory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +36,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -166,6 +168,11 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     m_startButton->setObjectName(QStringLiteral("START"));
     m_stopButton = new QPushButton(trKey("STOP"), this);
     m_stopButton->setObjectName(QStringLiteral("STOP"));
+    if (!WizardWithHistory::windowHasCloseBox(QGuiApplication::platformName())) {
+        m_closeButton = new QPushButton(trKey("CLOSE"), this);
+        m_closeButton->setObjectName(QStringLiteral("CLOSE"));
+        connect(m_closeButton, &QPushButton::clicked, this, [this] { close(); });
+    }
 
     m_information = new QTextEdit(frame);
     m_information->setObjectName(QStringLiteral("INFORMATION"));
@@ -191,6 +198,8 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     buttons->addStretch();
     buttons->addWidget(m_startButton);
     buttons->addWidget(m_stopButton);
+    if (m_closeButton)
+        buttons->addWidget(m_closeButton);
     buttons->addStretch();
     auto* caption = new QHBoxLayout;
     caption->addWidget(m_progressLabel);
@@ -306,6 +315,8 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
     m_tolerancesLink->setEnabled(false);
     m_startButton->setEnabled(false);
     m_stopButton->setEnabled(true);
+    if (m_closeButton)
+        m_closeButton->setEnabled(false);
     m_progressLabel->show();
     m_progressBar->show();
 }
@@ -407,6 +418,8 @@ void InlineCheckAndRecalibrateDialog::updateProgress()
         m_tolerancesLink->setEnabled(true);
         m_tolerancesConnected = true;
         setAcceptDrops(true);
+        if (m_closeButton)
+            m_closeButton->setEnabled(true);
     }
     const auto box = [this](const QString& text) {
         QMessageBox message(QMessageBox::Warning, trKey("WARNING (LOWERCASE)"), text, QMessageBox::Ok, this,

@@ -145,6 +145,9 @@ private:
     QProgressBar* m_progressBar;
     QPushButton* m_startButton;
     QPushButton* m_stopButton;
+    // Where no window manager draws a close box, the way out of the window
+    // between runs, whatever the last run's outcome.
+    QPushButton* m_closeButton = nullptr;
     QTextEdit* m_information;
 
     // Shared with the worker: plain values are atomic, texts and the step

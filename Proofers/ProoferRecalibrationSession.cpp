@@ -8,6 +8,8 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueDeviceRegistryUi_RecalShared/RecalSession.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/LabSpace.h"
@@ -411,8 +413,12 @@ void ProoferRecalibrationSession::finalize(const std::string& name, Progress* pr
     m_progress = progress;
     const int result =
         revert ? TRECAL_Revert(m_session, name.c_str()) : TRECAL_FinalizeAndSave(m_session, name.c_str(), flag);
-    if (result != 0)
+    if (result != 0) {
+        const char* reason = error_get();
+        FaultJournal::ErrorLogger::instance().writeError(std::string("Could not save the recalibration '") + name
+                                                         + "': " + (reason && *reason ? reason : "no reason given"));
         throw std::runtime_error("");
+    }
 }
 
 int crRelinearizationVerdict(const std::vector<int>& states)

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace columnviews {
 
 void dropColumnDelegates(QAbstractItemView* view, const Columns& oldColumns)
@@ -39,6 +41,21 @@ void decorateHeader(QHeaderView* header, const Columns& columns)
             extended->setSectionPixmap(i, column.headerPixmap(), column.headerPixmapMargin(),
                                        column.isHeaderPixmapRightAligned());
         extended->setSectionToolTip(i, column.toolTip());
+    }
+}
+
+void fitSectionsToTitles(QHeaderView* header, const Columns& columns)
+{
+    const int count = std::min(header->count(), static_cast<int>(columns.size()));
+    for (int i = 0; i < count; ++i) {
+        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+        if (column.title().isEmpty() || header->isSectionHidden(i)
+            || header->sectionResizeMode(i) == QHeaderView::Stretch)
+            continue;
+        // The style elides a title that leaves it no pixel or two to spare.
+        const int needed = header->sectionSizeHint(i) + 4;
+        if (header->sectionSize(i) < needed)
+            header->resizeSection(i, needed);
     }
 }
 

@@ -28,6 +28,9 @@ void dropColumnDelegates(QAbstractItemView* view, const Columns& oldColumns);
 // Header pixmaps (where no check box or drop-down is shown) and tool tips of
 // the columns, when the header is the toolkit's own.
 void decorateHeader(QHeaderView* header, const Columns& columns);
+// Widens the sections whose title would be elided at their width in the
+// header's font and style (with the sort mark where it is shown).
+void fitSectionsToTitles(QHeaderView* header, const Columns& columns);
 
 using SelectionSignal = boost::signals2::signal<void(const QItemSelection&, const QItemSelection&)>;
 

@@ -5,6 +5,9 @@
 #include <QPixmap>
 #include <QSortFilterProxyModel>
 
+#include <boost/make_shared.hpp>
+
+#include <iterator>
 #include <set>
 
 int registerItemModelPtrMetaType()
@@ -125,10 +128,7 @@ void ListQtModelBase::rewatchIndex(const QModelIndex& index)
     base->onHolderAdded(*base->rawHolderAt(sourceIndex.row()));
 }
 
-boost::shared_ptr<ItemHolder> ListQtModelBase::createItemHolder()
-{
-    return boost::shared_ptr<ItemHolder>(new ItemHolder);
-}
+boost::shared_ptr<ItemHolder> ListQtModelBase::createItemHolder() { return boost::make_shared<ItemHolder>(); }
 
 void ListQtModelBase::onHolderAdded(ItemHolder& holder)
 {
@@ -146,10 +146,11 @@ void ListQtModelBase::onSourceInserted(int first, int count)
         boost::shared_ptr<ItemHolder> holder = createItemHolder();
         holder->item = source_->at(i);
         onHolderAdded(*holder);
-        added.push_back(holder);
+        added.push_back(std::move(holder));
     }
     aboutToInsert(first, count);
-    holders.insert(holders.begin() + first, added.begin(), added.end());
+    holders.insert(holders.begin() + first, std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
     inserted(first, count);
 }
 
@@ -294,7 +295,9 @@ QVariant ListQtModel::data(const QModelIndex& index, int role) const
     }
     if (!value.isValid())
         value = column->data(index, role);
-    return role == Qt::DecorationRole ? untintedIcon(value) : value;
+    if (role == Qt::DecorationRole)
+        return untintedIcon(value);
+    return value;
 }
 
 QVariant ListQtModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -337,15 +340,17 @@ Qt::ItemFlags ListQtModel::flags(const QModelIndex& index) const
 boost::shared_ptr<ItemHolder> ListQtModel::createItemHolder()
 {
     if (grouped)
-        return boost::shared_ptr<ItemHolder>(new GroupedListItemHolder);
+        return boost::make_shared<GroupedListItemHolder>();
     return ListQtModelBase::createItemHolder();
 }
 
 void ListQtModel::onHolderAdded(ItemHolder& holder)
 {
     ListQtModelBase::onHolderAdded(holder);
+    if (!grouped || !grouper_)
+        return;
     auto* groupedHolder = dynamic_cast<GroupedListItemHolder*>(&holder);
-    if (!grouped || !grouper_ || !groupedHolder)
+    if (!groupedHolder)
         return;
     const GroupId gid = grouper_->groupIdFor(holder.item.get());
     auto it = groupIds.find(gid.key);

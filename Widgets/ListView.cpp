@@ -308,6 +308,8 @@ void ListView::showEvent(QShowEvent* event)
     if (pendingRefilter)
         refilter();
     updateSortIndicator(false);
+    if (model_)
+        columnviews::fitSectionsToTitles(horizontalHeader(), model_->columns());
     QWidget::showEvent(event);
 }
 

@@ -115,7 +115,17 @@ void SortFilterProxyQtModel::sort(int column, Qt::SortOrder order)
     sortOrder_ = order;
     if (ColumnDelegate* c = columnAt(column); c && c->isGroupColumn())
         groupSortOrder_ = order;
+    // Rows of a flat list are named by their row alone; a tree's are not.
+    const int sourceRows = dynamic_cast<ListQtModelBase*>(sourceModel()) ? sourceModel()->rowCount() : 0;
+    sortTextsActive = sourceRows > 0;
+    if (sortTextsActive) {
+        sortTexts.assign(static_cast<std::size_t>(sourceRows), QString());
+        sortTextStates.assign(static_cast<std::size_t>(sourceRows), 0);
+    }
     QSortFilterProxyModel::sort(column, order);
+    sortTextsActive = false;
+    std::vector<QString>().swap(sortTexts);
+    std::vector<unsigned char>().swap(sortTextStates);
     naturalSortRunning = false;
     updateGroupRows();
     if (rowCount() > 0 && columnCount() > 0)
@@ -233,6 +243,34 @@ int SortFilterProxyQtModel::compareGroups(const QModelIndex& left, const QModelI
                             Qt::CaseInsensitive);
 }
 
+const QString* SortFilterProxyQtModel::sortText(const QModelIndex& index) const
+{
+    const auto row = static_cast<std::size_t>(index.row());
+    if (index.model() != sourceModel() || row >= sortTextStates.size())
+        return nullptr;
+    unsigned char& state = sortTextStates[row];
+    if (state == 0) {
+        const QVariant value = index.data(sortRole());
+        state = value.userType() == QMetaType::QString ? 1 : 2;
+        if (state == 1)
+            sortTexts[row] = value.toString();
+    }
+    return state == 1 ? &sortTexts[row] : nullptr;
+}
+
+bool SortFilterProxyQtModel::defaultLessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    // Texts compare as the base class compares them; any other value is
+    // left to it.
+    if (sortTextsActive && left.column() == right.column()) {
+        const QString* a = sortText(left);
+        const QString* b = a ? sortText(right) : nullptr;
+        if (a && b)
+            return isSortLocaleAware() ? a->localeAwareCompare(*b) < 0 : a->compare(*b, sortCaseSensitivity()) < 0;
+    }
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
 bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     if (!left.isValid())
@@ -244,10 +282,10 @@ bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex
         return naturalLessThan ? naturalLessThan(left, right) : left.row() < right.row();
     ColumnDelegate* column = columnAt(left.column());
     if (!column)
-        return QSortFilterProxyModel::lessThan(left, right);
+        return defaultLessThan(left, right);
     if (!natural) {
         const int r = column->lessThan(left, right, groupSortOrder_, sortOrder_);
-        return r == -1 ? QSortFilterProxyModel::lessThan(left, right) : r == 1;
+        return r == -1 ? defaultLessThan(left, right) : r == 1;
     }
     const int cmp = compareGroups(left, right);
     if (cmp < 0)
@@ -263,7 +301,7 @@ bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex
     // group in natural order while the groups follow the group order.
     if (groupSortOrder_ == Qt::DescendingOrder && r != -1)
         r = 1 - r;
-    return r == -1 ? QSortFilterProxyModel::lessThan(left, right) : r == 1;
+    return r == -1 ? defaultLessThan(left, right) : r == 1;
 }
 
 bool SortFilterProxyQtModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const

@@ -10,6 +10,7 @@
 #include "Widgets/ItemGrouper.h"
 
 #include <QSortFilterProxyModel>
+#include <QString>
 
 #include <boost/function.hpp>
 #include <boost/noncopyable.hpp>
@@ -82,6 +83,10 @@ private:
     class ListQtModel* groupedSource() const;
     ColumnDelegate* columnAt(int column) const;
     int compareGroups(const QModelIndex& left, const QModelIndex& right) const;
+    // The toolkit's comparison of the sort role's values, on the texts taken
+    // once per row while a sort of a flat list runs.
+    bool defaultLessThan(const QModelIndex& left, const QModelIndex& right) const;
+    const QString* sortText(const QModelIndex& index) const;
 
     boost::shared_ptr<FilterDelegate> filter_;
     int sortOrder_ = 0;
@@ -100,6 +105,12 @@ private:
     int sortColumn_ = -1;
     bool userEditInProgress = false;
     NaturalLessThan naturalLessThan;
+    // A sort compares each row about log2(n) times; asking the source for
+    // the same text each time costs more than the comparison itself.
+    // State per source row: 0 not asked yet, 1 text in sortTexts, 2 no text.
+    bool sortTextsActive = false;
+    mutable std::vector<QString> sortTexts;
+    mutable std::vector<unsigned char> sortTextStates;
 };
 
 class FillDelegate : boost::noncopyable

@@ -166,6 +166,9 @@ private:
     int32_t WaitLimit(int32_t timeout);
     // Whether a connection holds received bytes not yet served.
     bool HasBufferedInput();
+    // Serves the next request of the connection answered last, received
+    // without a readiness wait; false when none came within a short wait.
+    bool ServeExpectedRequest(int32_t timeout);
     ZQM_TConnectionInfo* ConnectionOf(const ZQ_TDict& request);
 
     mutable ZQ_TMutex m_mutex;
@@ -195,6 +198,8 @@ private:
     std::atomic<bool> m_disconnectPending{false};
     std::map<ZQ_TString, MethodEntry> m_methods;
     uint32_t m_passConnections = 0;
+    ZQM_TConnectionInfo* m_lastServed = nullptr; // compared only, never followed
+    uint32_t m_expectedServed = 0;               // requests served that way since the last full wait
     // Wakes the processing thread's wait when another thread stops us.
     ZQ_TSocketPair* m_wake = nullptr;
     struct DispatchThread

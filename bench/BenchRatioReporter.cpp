@@ -10,6 +10,8 @@ void BenchRatioReporter::ReportRuns(const std::vector<Run>& runs)
     // single run does.
     for (const Run& run : runs) {
         const std::string name = run.run_name.str();
+        if (run.error_occurred)
+            continue; // a skipped benchmark has no time to compare
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
             nsPerIteration_[name] = run.GetAdjustedRealTime();
             medians_.insert(name);

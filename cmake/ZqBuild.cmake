@@ -7,6 +7,32 @@ set(ZQ_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # precompiled headers can be grouped by the flags their libraries bring.
 set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 
+# Qt's resource compiler writes the resource files' absolute paths and
+# modification times into the units it generates, which would keep them out
+# of the compiler cache in another checkout: every resource goes through
+# scripts/rcc-reproducible instead. Set once every folder has found Qt; a later
+# search for Qt copies the NONE location to the others.
+function(_zq_reproducible_rcc)
+  if(NOT TARGET Qt6::rcc)
+    return()
+  endif()
+  get_target_property(real Qt6::rcc IMPORTED_LOCATION_NONE)
+  if(NOT real)
+    get_target_property(real Qt6::rcc IMPORTED_LOCATION)
+  endif()
+  set(wrapper ${CMAKE_BINARY_DIR}/zq-rcc)
+  file(WRITE ${wrapper}.in "#!/bin/sh\nexec /bin/sh '${CMAKE_SOURCE_DIR}/scripts/rcc-reproducible' '${real}' '${CMAKE_SOURCE_DIR}' \"$@\"\n")
+  file(COPY_FILE ${wrapper}.in ${wrapper} ONLY_IF_DIFFERENT)
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                    WORLD_READ WORLD_EXECUTE)
+  get_target_property(configs Qt6::rcc IMPORTED_CONFIGURATIONS)
+  foreach(config IN LISTS configs)
+    set_property(TARGET Qt6::rcc PROPERTY IMPORTED_LOCATION_${config} ${wrapper})
+  endforeach()
+  set_property(TARGET Qt6::rcc PROPERTY IMPORTED_LOCATION ${wrapper})
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zq_reproducible_rcc)
+
 find_program(ZQ_CCACHE ccache)
 if(ZQ_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${ZQ_CCACHE})
@@ -418,7 +444,7 @@ function(zq_tests folder)
 endfunction()
 
 # A module folder of the desktop program: the static library <folder> of the
-# sources its fragments listed in <FOLDER>_SOURCES (with <FOLDER>_LIBS), and
+# sources its list names in <FOLDER>_SOURCES (with <FOLDER>_LIBS), and
 # <folder>_tests of <FOLDER>_TEST_SOURCES (run with <FOLDER>_TEST_ENVIRONMENT);
 # OWN_MAIN when the tests bring their own main. Nothing is made while the
 # folder has no sources.

@@ -21,11 +21,15 @@ namespace {
 scrsel_instance* gInstance = nullptr;
 int gUsers = 0;
 
-SoftScreen& screening()
+SoftScreen& jobScreening()
 {
     static SoftScreen s;
     return s;
 }
+
+thread_local SoftScreen* tThreadScreening = nullptr;
+
+SoftScreen& screening() { return tThreadScreening ? *tThreadScreening : jobScreening(); }
 
 int sourcePixels(const ColourScreen& s, int width)
 {
@@ -50,6 +54,21 @@ void screen(ColourScreen& s, const unsigned char* source, int count, uint32_t* w
 } // namespace
 
 int colourScreenUsers() { return gUsers; }
+
+int screenLineDraws(const ColourScreen& s) { return screening().drawsChainOffset(s.descriptor) ? 1 : 0; }
+
+struct ScreeningThread::Screen
+{
+    SoftScreen soft;
+};
+
+ScreeningThread::ScreeningThread() : screen_(new Screen{jobScreening()}) { tThreadScreening = &screen_->soft; }
+
+ScreeningThread::~ScreeningThread()
+{
+    tThreadScreening = nullptr;
+    delete screen_;
+}
 
 void fillColourScreen(ColourScreen* s, int outputResolution, int inputResolution, int ruling, const char* dot,
                       double angle, const char* dotGainName, int bitsPerSample, const char* suffix)

@@ -37,6 +37,23 @@ int setUpColourScreen(ColourScreen* s, const char* colourGroup, const char* colo
 // block line at line number y, width output pixels. 0 or -1.
 int screenColourLine(ColourScreen* s, unsigned char* line, ScanLine* out, int width, int y);
 void releaseColourScreen(ColourScreen* s);
+// Generator draws of one line screened by screenColourLine.
+int screenLineDraws(const ColourScreen& s);
+
+// A band worker's own soft screen, a copy of the job's, used by
+// screenColourLine on the thread that holds it.
+class ScreeningThread
+{
+public:
+    ScreeningThread();
+    ~ScreeningThread();
+    ScreeningThread(const ScreeningThread&) = delete;
+    ScreeningThread& operator=(const ScreeningThread&) = delete;
+
+private:
+    struct Screen;
+    Screen* screen_;
+};
 
 // Users of the shared instance (for the tests).
 int colourScreenUsers();

@@ -11,6 +11,8 @@
 #include "dotsim/OutputLogicalNames.h"
 #include "dotsim/OutputModule.h"
 #include "dotsim/OutputSetup.h"
+#include "dotsim/PageBands.h"
+#include "dotsim/RenderSequence.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
@@ -79,21 +81,7 @@ int processBlock(ProofJob* job, OutputModule* module, const OutputJob& settings,
     n = std::min(n, limit - job->topOffset - firstLine);
     if (n < 1)
         return 0;
-    const double start = nowSeconds();
-    int rc = 0;
-    if (settings.bitsPerSample == 8) {
-        const int moduleBytes = job->outputWidth;
-        rc = handOverContone(block, n, module, colours, job->leftOffset, job->outputImageWidth, moduleBytes);
-        if (rc != 0)
-            logf(FEEDBACK_ERROR, 0, "error in transferring Contone lines to output\n");
-    } else {
-        rc = handOverOneBit(block, n, module, colours, job->leftOffset, job->outputImageWidth, 0, job->outputWidth,
-                            job->outputWidth);
-        if (rc != 0)
-            logf(FEEDBACK_ERROR, 0, "Error while handing over data to the output module\n");
-    }
-    addWritingSeconds(nowSeconds() - start);
-    return rc != 0 ? -1 : n;
+    return handOverBlock(job, module, settings, block, n);
 }
 
 // The next output job of a split-page output: its names defined while the
@@ -270,176 +258,260 @@ std::string separationShortName(const char* group, const char* ink)
     return std::string(ink ? ink : "").substr(0, 49);
 }
 
+namespace {
+
+// The stages of a proof ticket's composite render.
+class CompositePath final : public RenderPath
+{
+public:
+    CompositePath(const TessalinTicket* ticket, const extra_dotsim_options* extra) : ticket_(ticket), extra_(extra)
+    {
+        preprocessing_ = nowSeconds();
+        resetWritingSeconds();
+    }
+    ~CompositePath() override
+    {
+        freeScanLineBlock(&block_);
+        freeLineBuffers(&buffers_);
+    }
+
+    StageResult readConfiguration() override
+    {
+        if (TESSALINTICKET_Get_Config_Option(ticket_, configName_, sizeof configName_, outputName_, sizeof outputName_)
+            != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while getting output settings from ticket\n");
+            return StageResult::Fail;
+        }
+        if (readConfigurationOutput(configName_, &r_.settings, &config_, extra_) != 0)
+            return StageResult::Fail;
+        initProofJob(&r_.job);
+        return StageResult::Next;
+    }
+    StageResult checkColours() override
+    {
+        bool linear = false;
+        if (decideLinearOptimisation(ticket_, config_, r_.settings, &linear) != 0)
+            return StageResult::Fail;
+        r_.job.linearOptimisation = linear;
+        if (linear)
+            logf(FEEDBACK_INFO, 0, "Linear Optimization is active");
+        // The configuration's inks stand for the output colours until the
+        // check or the page's separations say otherwise.
+        if (setOutputColours(&r_.settings, config_.inks) != 0)
+            return StageResult::Fail;
+        if (!linear) {
+            std::vector<PageColour> colours;
+            if (readPageColours(ticket_, 0, &colours) != 0)
+                return StageResult::Fail;
+            if (checkOutputColourSpaces({colourCheckJob(ticket_, config_)}, &r_.settings, {colours}) != 0)
+                return StageResult::Fail;
+        }
+        return StageResult::Next;
+    }
+    StageResult openModule() override
+    {
+        r_.factory = createDictFactory();
+        if (!r_.factory)
+            return StageResult::Fail;
+        if (setUpJobOutput(ticket_, &r_.settings, &r_.module, &r_.jobSettings, r_.factory, nullptr, extra_) != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while initializing output module\n");
+            failWithLastError("Error while reading settings from config file - initializing output module");
+            return StageResult::Fail;
+        }
+        r_.moduleOpen = true;
+        return StageResult::Next;
+    }
+    StageResult readJobs() override
+    {
+        if (readGeneralJobSettings(ticket_, &r_.job, &r_.settings) != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while getting general job settings\n");
+            setLastError("Error while getting general job settings");
+            return StageResult::Fail;
+        }
+        pages_ = r_.job.pageCount;
+        if (pages_ < 1) {
+            logf(FEEDBACK_ERROR, 0, "Number of pages is negative\n");
+            return StageResult::Fail;
+        }
+        logf(FEEDBACK_INFO, 1, "Number of pages %d\n", pages_);
+        delivery_.copies = r_.job.copies;
+        delivery_.pages = pages_;
+        delivery_.separated = r_.job.separated;
+        for (int p = 0; p < pages_; ++p)
+            delivery_.pageNumbers.push_back(TESSALINTICKET_Get_Page_Sequence_Number(ticket_, p));
+        split_ = config_.splitPage != 0;
+        processing_ = nowSeconds();
+        return StageResult::Next;
+    }
+    int pageCount() const override { return pages_; }
+    StageResult readPage(int p) override
+    {
+        if (readPageSettings(ticket_, &r_.job, &r_.settings, p) != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while getting page settings \n");
+            return StageResult::Fail;
+        }
+        logf(FEEDBACK_INFO, 1, "Number of proof (output) colors %d\n", r_.settings.colourCount);
+        if (r_.job.bitsPerSample == 1) {
+            fillSamplingTables(0, 1);
+            fillJitterTable(r_.job.verticalRatio);
+        }
+        return StageResult::Next;
+    }
+    StageResult allocatePage(int) override
+    {
+        const LineBufferShape shape = bufferShape(r_.job);
+        const int colours = r_.settings.colourCount;
+        const int rc = r_.job.intermediate.cc.mode != 10 && r_.job.intermediate.cc.mode != 0
+                           ? allocateLineBuffersDouble(&buffers_, shape, colours)
+                           : allocateLineBuffers(&buffers_, shape, colours);
+        if (rc != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while allocating buffers - job is possibly too big \n");
+            setLastError("Error while allocating buffer for unsampled data");
+            return StageResult::Fail;
+        }
+        // The page's width is known once it is fitted; a block line holds
+        // the image or the page, whichever is wider.
+        fitPage(&r_.job, r_.settings);
+        lineWidth_ = std::max(r_.job.outputWidth, r_.job.outputImageWidth);
+        if (allocateScanLineBlock(&block_, colours, kScanLinesPerBlock,
+                                  scanLineWords(r_.settings, r_.job.jobCase, lineWidth_))
+            != 0) {
+            setLastError("Error while allocating buffer for scanlines");
+            logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
+            return StageResult::Fail;
+        }
+        clearScanLineBlock(&block_);
+        return StageResult::Next;
+    }
+    StageResult startPage(int) override
+    {
+        blocks_ = std::max(1, (r_.job.outputImageHeight + 124) / 125);
+        logf(FEEDBACK_INFO, 1, "Total number of blocks %d\n", blocks_);
+        toProduce_ = r_.job.outputLineCount;
+        if (r_.settings.centerPage && r_.job.topOffset >= 1)
+            toProduce_ -= 2 * r_.job.topOffset;
+        if (TESSALINFEEDBACK_CancelClicked()) {
+            r_.module.qrnout_endjob();
+            return StageResult::Finish;
+        }
+        const int copies = r_.job.copies < r_.settings.copyLimit ? r_.job.copies : 1;
+        if (int s = startOutputPage(&r_.module, r_.job.outputLineCount, r_.job.outputWidth, copies); s != 0) {
+            setLastError("Error in Output module while initializing device/file (qrnout startpage : %d)", s);
+            return StageResult::Fail;
+        }
+        logf(FEEDBACK_NEWPAGE, 0, "%s", "");
+        try {
+            CStringKeyDict sepinfo = separationsDictionary(r_.settings);
+            if (int s = startOutputSeparations(&r_.module, &sepinfo); s != 0) {
+                setLastError("Error in Output module while initializing device/file (qrnout_startseparations : %d)", s);
+                return StageResult::Fail;
+            }
+        } catch (const std::exception& e) {
+            logf(FEEDBACK_ERROR, 0, "%s", e.what());
+            return StageResult::Fail;
+        }
+        TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Processing Job..."));
+        TESSALINFEEDBACK_Update_ProgressValue(0);
+        return StageResult::Next;
+    }
+    StageResult renderLines(int) override
+    {
+        const int colours = r_.settings.colourCount;
+        int done = 0;
+        const int leading = std::max(r_.job.topOffset, r_.job.leadingLines);
+        if (leading > 0) {
+            if (writeBlankLines(&r_.module, leading, r_.job.outputWidth, colours, r_.settings.bitsPerSample) != 0)
+                return StageResult::Fail;
+            if (r_.job.leadingLines > r_.job.topOffset)
+                done = r_.job.leadingLines - r_.job.topOffset;
+        }
+        processing_ = nowSeconds();
+        SamplingState state;
+        resetLineState(&state);
+        const int threads = renderThreads();
+        if (r_.job.jobCase >= 2 && threads > 1) {
+            const int n = renderContoneBands(&r_.job, &r_.module, r_.settings, &buffers_, &state, done, toProduce_,
+                                             threads, blocks_, scanLineWords(r_.settings, r_.job.jobCase, lineWidth_));
+            if (n < 0)
+                return StageResult::Fail;
+            done += n;
+        } else {
+            for (int k = 1;; ++k) {
+                logf(FEEDBACK_INFO, 1, "Processing block %d\n", k);
+                const int n = processBlock(&r_.job, &r_.module, r_.settings, &buffers_, &block_, &state, done);
+                if (n < 0)
+                    return StageResult::Fail;
+                TESSALINFEEDBACK_Update_ProgressValue(100 * (k + 1) / (blocks_ + 1));
+                clearScanLineBlock(&block_);
+                done += n;
+                if (n < 1 || done >= toProduce_)
+                    break;
+            }
+        }
+        // The lines below the image: what centring leaves, and what the
+        // image did not fill.
+        const int written = leading + done;
+        int bottom = toProduce_ < r_.job.outputLineCount ? (r_.job.outputLineCount - toProduce_) / 2 : 0;
+        bottom = std::max(bottom, r_.job.outputLineCount - written);
+        if (bottom > 0
+            && writeBlankLines(&r_.module, bottom, r_.job.outputWidth, colours, r_.settings.bitsPerSample) != 0)
+            return StageResult::Fail;
+        return StageResult::Next;
+    }
+    StageResult endPage(int p) override
+    {
+        if (endOutputPage(&r_.module) != 0)
+            return StageResult::Fail;
+        const bool last = p == pages_ - 1;
+        if (split_ && !(r_.settings.duplex && !last)) {
+            if (endOutputJob(r_, delivery_, p, !r_.settings.dimlightMode) != 0)
+                return StageResult::Fail;
+            if (!last) {
+                if (startNextOutputJob(r_, configName_) != 0)
+                    return StageResult::Fail;
+                r_.finished = false; // the next file is begun
+            }
+        }
+        freeScanLineBlock(&block_);
+        freeLineBuffers(&buffers_);
+        clearTransfers(&r_.job);
+        return StageResult::Next;
+    }
+    StageResult endJob() override
+    {
+        if (!split_ && endOutputJob(r_, delivery_, 0, true) != 0)
+            return StageResult::Fail;
+        return StageResult::Next;
+    }
+    StageResult closeOutput() override
+    {
+        r_.moduleOpen = false;
+        return dotsim::closeOutput(&r_.module, preprocessing_, processing_) == 0 ? StageResult::Next
+                                                                                 : StageResult::Fail;
+    }
+
+private:
+    const TessalinTicket* ticket_;
+    const extra_dotsim_options* extra_;
+    CompositeRender r_;
+    char configName_[256] = "", outputName_[256] = "";
+    ConfigurationOutput config_;
+    DeliveryJob delivery_;
+    LineBuffers buffers_;
+    ScanLineBlock block_;
+    double preprocessing_ = 0, processing_ = 0;
+    int pages_ = 0, blocks_ = 0, toProduce_ = 0, lineWidth_ = 0;
+    bool split_ = false;
+};
+
+} // namespace
+
 int renderComposite(const TessalinTicket* ticket, const FeedbackContext*, const extra_dotsim_options* extra)
 {
     if (TESSALINFEEDBACK_CancelClicked())
         return 0;
-    const double preprocessing = nowSeconds();
-    resetWritingSeconds();
-    CompositeRender r;
-    char configName[256] = "", outputName[256] = "";
-    if (TESSALINTICKET_Get_Config_Option(ticket, configName, sizeof configName, outputName, sizeof outputName) != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error while getting output settings from ticket\n");
-        return -1;
-    }
-    ConfigurationOutput config;
-    if (readConfigurationOutput(configName, &r.settings, &config, extra) != 0)
-        return -1;
-    initProofJob(&r.job);
-    bool linear = false;
-    if (decideLinearOptimisation(ticket, config, r.settings, &linear) != 0)
-        return -1;
-    r.job.linearOptimisation = linear;
-    if (linear)
-        logf(FEEDBACK_INFO, 0, "Linear Optimization is active");
-    // The configuration's inks stand for the output colours until the
-    // check or the page's separations say otherwise.
-    if (setOutputColours(&r.settings, config.inks) != 0)
-        return -1;
-    if (!linear) {
-        std::vector<PageColour> colours;
-        if (readPageColours(ticket, 0, &colours) != 0)
-            return -1;
-        if (checkOutputColourSpaces({colourCheckJob(ticket, config)}, &r.settings, {colours}) != 0)
-            return -1;
-    }
-    r.factory = createDictFactory();
-    if (!r.factory)
-        return -1;
-    if (setUpJobOutput(ticket, &r.settings, &r.module, &r.jobSettings, r.factory, nullptr, extra) != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error while initializing output module\n");
-        return failWithLastError("Error while reading settings from config file - initializing output module");
-    }
-    r.moduleOpen = true;
-    if (readGeneralJobSettings(ticket, &r.job, &r.settings) != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error while getting general job settings\n");
-        setLastError("Error while getting general job settings");
-        return -1;
-    }
-    const int pages = r.job.pageCount;
-    if (pages < 1) {
-        logf(FEEDBACK_ERROR, 0, "Number of pages is negative\n");
-        return -1;
-    }
-    logf(FEEDBACK_INFO, 1, "Number of pages %d\n", pages);
-    DeliveryJob delivery;
-    delivery.copies = r.job.copies;
-    delivery.pages = pages;
-    delivery.separated = r.job.separated;
-    for (int p = 0; p < pages; ++p)
-        delivery.pageNumbers.push_back(TESSALINTICKET_Get_Page_Sequence_Number(ticket, p));
-    const bool split = config.splitPage != 0;
-    double processing = nowSeconds();
-    for (int p = 0; p < pages; ++p) {
-        if (readPageSettings(ticket, &r.job, &r.settings, p) != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error while getting page settings \n");
-            return -1;
-        }
-        logf(FEEDBACK_INFO, 1, "Number of proof (output) colors %d\n", r.settings.colourCount);
-        if (r.job.bitsPerSample == 1) {
-            fillSamplingTables(0, 1);
-            fillJitterTable(r.job.verticalRatio);
-        }
-        LineBuffers buffers;
-        const LineBufferShape shape = bufferShape(r.job);
-        const int colours = r.settings.colourCount;
-        const int rc = r.job.intermediate.cc.mode != 10 && r.job.intermediate.cc.mode != 0
-                           ? allocateLineBuffersDouble(&buffers, shape, colours)
-                           : allocateLineBuffers(&buffers, shape, colours);
-        if (rc != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error while allocating buffers - job is possibly too big \n");
-            setLastError("Error while allocating buffer for unsampled data");
-            return -1;
-        }
-        // The page's width is known once it is fitted; a block line holds
-        // the image or the page, whichever is wider.
-        fitPage(&r.job, r.settings);
-        ScanLineBlock block;
-        const int lineWidth = std::max(r.job.outputWidth, r.job.outputImageWidth);
-        if (allocateScanLineBlock(&block, colours, kScanLinesPerBlock,
-                                  scanLineWords(r.settings, r.job.jobCase, lineWidth))
-            != 0) {
-            setLastError("Error while allocating buffer for scanlines");
-            logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
-            return -1;
-        }
-        clearScanLineBlock(&block);
-        const int blocks = std::max(1, (r.job.outputImageHeight + 124) / 125);
-        logf(FEEDBACK_INFO, 1, "Total number of blocks %d\n", blocks);
-        int toProduce = r.job.outputLineCount;
-        if (r.settings.centerPage && r.job.topOffset >= 1)
-            toProduce -= 2 * r.job.topOffset;
-        if (TESSALINFEEDBACK_CancelClicked()) {
-            r.module.qrnout_endjob();
-            return 0;
-        }
-        const int copies = r.job.copies < r.settings.copyLimit ? r.job.copies : 1;
-        if (int s = startOutputPage(&r.module, r.job.outputLineCount, r.job.outputWidth, copies); s != 0) {
-            setLastError("Error in Output module while initializing device/file (qrnout startpage : %d)", s);
-            return -1;
-        }
-        logf(FEEDBACK_NEWPAGE, 0, "%s", "");
-        try {
-            CStringKeyDict sepinfo = separationsDictionary(r.settings);
-            if (int s = startOutputSeparations(&r.module, &sepinfo); s != 0) {
-                setLastError("Error in Output module while initializing device/file (qrnout_startseparations : %d)", s);
-                return -1;
-            }
-        } catch (const std::exception& e) {
-            logf(FEEDBACK_ERROR, 0, "%s", e.what());
-            return -1;
-        }
-        TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Processing Job..."));
-        TESSALINFEEDBACK_Update_ProgressValue(0);
-        int done = 0;
-        const int leading = std::max(r.job.topOffset, r.job.leadingLines);
-        if (leading > 0) {
-            if (writeBlankLines(&r.module, leading, r.job.outputWidth, colours, r.settings.bitsPerSample) != 0)
-                return -1;
-            if (r.job.leadingLines > r.job.topOffset)
-                done = r.job.leadingLines - r.job.topOffset;
-        }
-        processing = nowSeconds();
-        SamplingState state;
-        resetLineState(&state);
-        for (int k = 1;; ++k) {
-            logf(FEEDBACK_INFO, 1, "Processing block %d\n", k);
-            const int n = processBlock(&r.job, &r.module, r.settings, &buffers, &block, &state, done);
-            if (n < 0)
-                return -1;
-            TESSALINFEEDBACK_Update_ProgressValue(100 * (k + 1) / (blocks + 1));
-            clearScanLineBlock(&block);
-            done += n;
-            if (n < 1 || done >= toProduce)
-                break;
-        }
-        // The lines below the image: what centring leaves, and what the
-        // image did not fill.
-        int written = leading + done;
-        int bottom = toProduce < r.job.outputLineCount ? (r.job.outputLineCount - toProduce) / 2 : 0;
-        bottom = std::max(bottom, r.job.outputLineCount - written);
-        if (bottom > 0 && writeBlankLines(&r.module, bottom, r.job.outputWidth, colours, r.settings.bitsPerSample) != 0)
-            return -1;
-        if (endOutputPage(&r.module) != 0)
-            return -1;
-        const bool last = p == pages - 1;
-        if (split && !(r.settings.duplex && !last)) {
-            if (endOutputJob(r, delivery, p, !r.settings.dimlightMode) != 0)
-                return -1;
-            if (!last) {
-                if (startNextOutputJob(r, configName) != 0)
-                    return -1;
-                r.finished = false; // the next file is begun
-            }
-        }
-        freeScanLineBlock(&block);
-        freeLineBuffers(&buffers);
-        clearTransfers(&r.job);
-    }
-    if (!split && endOutputJob(r, delivery, 0, true) != 0)
-        return -1;
-    r.moduleOpen = false;
-    return closeOutput(&r.module, preprocessing, processing);
+    CompositePath path(ticket, extra);
+    return runRenderSequence(path);
 }
 
 namespace {

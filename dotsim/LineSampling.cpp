@@ -4,6 +4,7 @@
 #include "dotsim/LineSampling.h"
 
 #include "dotsim/BitLineSampling.h"
+#include "dotsim/ColourScreens.h"
 #include "dotsim/Feedback.h"
 #include "dotsim/OutputModule.h"
 
@@ -222,48 +223,112 @@ int readBitLine(InputTransfer& t, int line, ScanLine* out, int widthBits, int bi
     return 1;
 }
 
-int contoneBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers* buffers, SamplingState* state)
+std::size_t ContoneBand::bytes() const
 {
-    std::vector<ScanLine> in = scanLines(buffers->input), between = scanLines(buffers->intermediate),
-                          out = scanLines(buffers->output);
-    std::vector<unsigned char> scratch;
+    std::size_t n = 0;
+    for (const Source& s : sources)
+        n += s.storage.size();
+    return n + (rowSource.size() + rowLine.size()) * sizeof(int);
+}
+
+namespace {
+
+// The band's next source: separations and output colours, each line as
+// wide as the page's intensity lines.
+ContoneBand::Source& nextSource(ContoneBand* band, ProofJob* job, int colours)
+{
+    if (band->sourceCount == int(band->sources.size()))
+        band->sources.emplace_back();
+    ContoneBand::Source& s = band->sources[size_t(band->sourceCount++)];
+    const int n = job->separationCount;
+    const size_t bytes = (size_t(std::max(job->inputWidth, 0)) + 3) / 4 * 4 + 32;
+    if (s.in.size() != size_t(n) || s.out.size() != size_t(colours)
+        || s.storage.size() != bytes * size_t(n + colours)) {
+        s.storage.assign(bytes * size_t(n + colours), 0);
+        s.in.assign(size_t(n), ScanLine{nullptr, 0});
+        s.out.assign(size_t(colours), ScanLine{nullptr, 0});
+        for (int i = 0; i < n; ++i)
+            s.in[size_t(i)].data = s.storage.data() + size_t(i) * bytes;
+        for (int c = 0; c < colours; ++c)
+            s.out[size_t(c)].data = s.storage.data() + size_t(n + c) * bytes;
+    }
+    return s;
+}
+
+} // namespace
+
+namespace {
+
+// One read line's conversion into the output colours. 0 or -1.
+int convertSource(ProofJob* job, ContoneBand::Source& source, std::vector<ScanLine>& between)
+{
+    if (job->linearOptimisation)
+        return 0;
+    const size_t width = size_t(job->inputWidth);
+    if (job->intermediate.cc.mode == 10 || job->intermediate.cc.mode == 0) {
+        if (convertByteLine(job->output.cc, source.in.data(), source.out.data(), width) != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while applying CMS on the input line nr %d\n", source.line);
+            return -1;
+        }
+    } else if (convertDoubleLine(job->output.cc, job->intermediate.cc, source.in.data(), between.data(),
+                                 source.out.data(), width)
+               != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error while applying double CMS on the input line nr %d\n", source.line);
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int convertContoneBand(ProofJob* job, ContoneBand* band, LineBuffers* buffers)
+{
+    std::vector<ScanLine> between = scanLines(buffers->intermediate);
+    for (int i = 0; i < band->sourceCount; ++i)
+        if (convertSource(job, band->sources[size_t(i)], between) != 0)
+            return -1;
+    return 0;
+}
+
+int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
+                       SamplingState* state, bool convert)
+{
+    std::vector<ScanLine> between = scanLines(buffers->intermediate);
+    const int colours = int(buffers->output.size());
     const int height = job->outputImageHeight, width = job->inputWidth;
+    band->sourceCount = 0;
+    band->rows = 0;
+    band->rowSource.assign(size_t(std::max(lineCount, 0)), 0);
+    band->rowLine.assign(size_t(std::max(lineCount, 0)), 0);
     int filled = 0, y = firstLine;
     double d = state->carry;
-    while (filled < block->lineCount && y < height) {
+    while (filled < lineCount && y < height) {
         d += 1.0 / job->step1;
         if (d < 1.0)
             continue;
         const int src = std::min(int(std::lround(y * job->step1)), job->inputHeight - 1);
+        ContoneBand::Source& source = nextSource(band, job, colours);
         for (int i = 0; i < job->separationCount; ++i) {
-            const int rc =
-                readContoneLine(job->transfers[size_t(i)], src, &in[size_t(i)], width, job->mapping, job->mirror);
+            const int rc = readContoneLine(job->transfers[size_t(i)], src, &source.in[size_t(i)], width, job->mapping,
+                                           job->mirror);
             if (rc < 0) {
                 logf(FEEDBACK_ERROR, 0, "Error while reading line %d\n", src);
                 return -1;
             }
             if (rc == 2) {
                 state->carry = 0;
+                --band->sourceCount;
+                band->rows = filled;
                 return filled;
             }
         }
-        if (!job->linearOptimisation) {
-            if (job->intermediate.cc.mode == 10 || job->intermediate.cc.mode == 0) {
-                if (convertByteLine(job->output.cc, in.data(), out.data(), size_t(width)) != 0) {
-                    logf(FEEDBACK_ERROR, 0, "Error while applying CMS on the input line nr %d\n", src);
-                    return -1;
-                }
-            } else if (convertDoubleLine(job->output.cc, job->intermediate.cc, in.data(), between.data(), out.data(),
-                                         size_t(width))
-                       != 0) {
-                logf(FEEDBACK_ERROR, 0, "Error while applying double CMS on the input line nr %d\n", src);
-                return -1;
-            }
-        }
+        source.line = src;
+        if (convert && convertSource(job, source, between) != 0)
+            return -1;
         const bool last = src == job->inputHeight - 1;
-        while ((d >= 1.0 || last) && filled < block->lineCount && y < height) {
-            if (screenColours(job, block, filled, in, out, width, y, scratch) != 0)
-                return -1;
+        while ((d >= 1.0 || last) && filled < lineCount && y < height) {
+            band->rowSource[size_t(filled)] = band->sourceCount - 1;
+            band->rowLine[size_t(filled)] = y;
             ++filled;
             ++y;
             d -= 1.0;
@@ -272,7 +337,44 @@ int contoneBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers
             d = 0;
     }
     state->carry = d;
+    band->rows = filled;
     return filled;
+}
+
+int screenContoneBand(ProofJob* job, const ContoneBand& band, ScanLineBlock* block)
+{
+    std::vector<unsigned char> scratch;
+    for (int row = 0; row < band.rows && row < block->lineCount; ++row) {
+        ContoneBand::Source& source =
+            const_cast<ContoneBand::Source&>(band.sources[size_t(band.rowSource[size_t(row)])]);
+        if (screenColours(job, block, row, source.in, source.out, job->inputWidth, band.rowLine[size_t(row)], scratch)
+            != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int contoneRowDraws(ProofJob* job, int colourCount)
+{
+    int draws = 0;
+    for (int c = 0; c < colourCount && c < int(job->screens.size()); ++c) {
+        const bool screened = job->linearOptimisation ? c < job->separationCount : true;
+        const ColourScreen& s = job->screens[size_t(c)];
+        const bool copyCase = job->jobCase == 1 && job->bitsPerSample == 1;
+        const bool noResampling = s.inputResolution == int(s.outputResolution) && s.bitsPerSample == 8;
+        if (screened && !copyCase && !noResampling)
+            draws += screenLineDraws(s);
+    }
+    return draws;
+}
+
+int contoneBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers* buffers, SamplingState* state)
+{
+    ContoneBand band;
+    const int n = prepareContoneBand(job, &band, firstLine, block->lineCount, buffers, state);
+    if (n < 0 || screenContoneBand(job, band, block) != 0)
+        return -1;
+    return n;
 }
 
 int oneBitBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers* buffers, SamplingState* state)

@@ -7,6 +7,7 @@
 #include "dotsim/ProofJob.h"
 
 #include <cstddef>
+#include <vector>
 
 struct OutputModule;
 
@@ -27,6 +28,36 @@ int readContoneLine(InputTransfer& transfer, int line, ScanLine* out, int width,
 int readBitLine(InputTransfer& transfer, int line, ScanLine* out, int widthBits, int bitOrder, int invert, int mirror);
 void storePlaneLine(ScanLine* out, const unsigned char* source, int width, const TransferMapping& mapping, int mirror);
 void storeBitLine(ScanLine* out, const unsigned char* source, int widthBits, int bitOrder, int invert, int mirror);
+
+// A block of contone lines in two steps: its input lines read and converted
+// in page order (prepareContoneBand), then screened into a block
+// (screenContoneBand), which bands of one page may do at the same time.
+struct ContoneBand
+{
+    struct Source
+    {
+        std::vector<unsigned char> storage;
+        std::vector<ScanLine> in, out; // separations as read; output colours converted
+        int line = 0;                  // the input line
+    };
+    std::vector<Source> sources; // reused from band to band
+    int sourceCount = 0;
+    std::vector<int> rowSource, rowLine; // per block row: its source and output line
+    int rows = 0;
+    std::size_t bytes() const;
+};
+
+// Reads the lines of up to lineCount output lines from firstLine, and
+// with convert converts each as it is read. The number of rows, or -1.
+int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
+                       SamplingState* state, bool convert = true);
+// Converts the lines of a band read without converting them (the buffers'
+// intermediate lines are its scratch). 0 or -1.
+int convertContoneBand(ProofJob* job, ContoneBand* band, LineBuffers* buffers);
+// Screens a prepared band's rows into the block's first rows. 0 or -1.
+int screenContoneBand(ProofJob* job, const ContoneBand& band, ScanLineBlock* block);
+// Generator draws of one screened row of the job's colours.
+int contoneRowDraws(ProofJob* job, int colourCount);
 
 // Up to one block of lines from output line firstLine. The number of block
 // lines filled, or -1.

@@ -6,6 +6,7 @@
 #include "dotsim/OutputDelivery.h"
 #include "dotsim/OutputModule.h"
 #include "dotsim/OutputSetup.h"
+#include "dotsim/RenderSequence.h"
 
 #include "dotsim/BitLineSampling.h"
 
@@ -166,173 +167,238 @@ void copyJobLine(const MergeJobState& j, int row, int colour, unsigned char* dst
 
 } // namespace
 
+namespace {
+
+// The stages of a merge ticket's sheet: its jobs at their positions, one
+// page.
+class MergedSheetPath final : public RenderPath
+{
+public:
+    explicit MergedSheetPath(const TessalinMergeTicket* merge) : merge_(merge)
+    {
+        preprocessing_ = nowSeconds();
+        resetWritingSeconds();
+    }
+
+    StageResult readConfiguration() override
+    {
+        if (TESSALINTICKET_Get_Merge_Config_Option(merge_, configName_, sizeof configName_, outputName_,
+                                                   sizeof outputName_)
+            != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while gettting Merge config options (error: %d)\n", -1);
+            return StageResult::Fail;
+        }
+        if (readConfigurationOutput(configName_, &r_.settings, &config_, nullptr) != 0)
+            return StageResult::Fail;
+        return StageResult::Next;
+    }
+    StageResult checkColours() override
+    {
+        const int count = TESSALINTICKET_Get_Nr_Jobs_in_MergeTicket(merge_);
+        std::vector<ColourCheckJob> checks;
+        std::vector<std::vector<PageColour>> colours;
+        for (int i = 0; i < count; ++i) {
+            const TessalinTicket* t = TESSALINTICKET_Get_Job(merge_, i);
+            colours.emplace_back();
+            if (!t || readPageColours(t, 0, &colours.back()) != 0)
+                return StageResult::Fail;
+            checks.push_back(colourCheckJob(t, config_));
+        }
+        if (setOutputColours(&r_.settings, config_.inks) != 0
+            || checkOutputColourSpaces(checks, &r_.settings, colours) != 0)
+            return StageResult::Fail;
+        return StageResult::Next;
+    }
+    StageResult openModule() override
+    {
+        r_.factory = createDictFactory();
+        if (!r_.factory)
+            return StageResult::Fail;
+        if (setUpMergeOutput(merge_, &r_.settings, &r_.module, &r_.jobSettings, r_.factory, nullptr) != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while initializing output module\n");
+            setLastError("Error while reading settings from config file - initializing output module");
+            logf(FEEDBACK_ERROR, 0, "%s\n",
+                 "Error while reading settings from config file - initializing output module");
+            return StageResult::Fail;
+        }
+        r_.moduleOpen = true;
+        return StageResult::Next;
+    }
+    StageResult readJobs() override
+    {
+        const int count = TESSALINTICKET_Get_Nr_Jobs_in_MergeTicket(merge_);
+        for (int i = 0; i < count; ++i) {
+            auto j = std::make_unique<MergeJobState>();
+            j->ticket = TESSALINTICKET_Get_Job(merge_, i);
+            initProofJob(&j->job);
+            if (readGeneralJobSettings(j->ticket, &j->job, &r_.settings) != 0) {
+                logf(FEEDBACK_ERROR, 0, "Error while getting general job settings\n");
+                setLastError("Error while getting general job settings");
+                return StageResult::Fail;
+            }
+            mergedIntermediateStage(&j->job, config_, r_.settings);
+            logf(FEEDBACK_INFO, 1, "Number of pages %d\n", j->job.pageCount);
+            r_.jobs.push_back(std::move(j));
+        }
+        return StageResult::Next;
+    }
+    int pageCount() const override { return 1; }
+    // Each job's first page, placed on the sheet, with its buffers: job by
+    // job, so a job's buffers follow its settings.
+    StageResult readPage(int) override
+    {
+        const int colourCount = r_.settings.colourCount;
+        for (auto& jp : r_.jobs) {
+            MergeJobState& j = *jp;
+            // The sheet places the job: no fitting on the paper, no centring.
+            j.job.scaleToFit = 0;
+            const unsigned char centre = r_.settings.centerPage;
+            r_.settings.centerPage = 0;
+            const int rc = readPageSettings(j.ticket, &j.job, &r_.settings, 0);
+            r_.settings.centerPage = centre;
+            if (rc != 0) {
+                logf(FEEDBACK_ERROR, 0, "Error while getting page settings \n");
+                return StageResult::Fail;
+            }
+            logf(FEEDBACK_INFO, 1, "Number of proof (output) colors %d\n", r_.settings.colourCount);
+            TESSALINTICKET_Get_Pos_Of_Job_On_Sheet(merge_, int(&jp - &r_.jobs[0]), &j.x, &j.y);
+            j.job.leftOffset = j.job.topOffset = 0;
+            j.job.outputWidth = j.job.outputImageWidth;
+            j.job.outputLineCount = j.job.outputImageHeight;
+            if (j.job.bitsPerSample == 1) {
+                fillSamplingTables(0, 1);
+                fillJitterTable(j.job.verticalRatio);
+            }
+            const LineBufferShape shape = bufferShape(j.job);
+            const int b = j.job.intermediate.cc.mode != 10 && j.job.intermediate.cc.mode != 0
+                              ? allocateLineBuffersDouble(&j.buffers, shape, colourCount)
+                              : allocateLineBuffers(&j.buffers, shape, colourCount);
+            if (b != 0) {
+                logf(FEEDBACK_ERROR, 0, "Error while allocating buffers - job is possibly too big \n");
+                setLastError("Error while allocating buffer for unsampled data");
+                return StageResult::Fail;
+            }
+            if (allocateScanLineBlock(&j.block, colourCount, kScanLinesPerBlock,
+                                      scanLineWords(r_.settings, j.job.jobCase, j.job.outputImageWidth))
+                != 0) {
+                setLastError("Error while allocating buffer for scanlines");
+                logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
+                return StageResult::Fail;
+            }
+            clearScanLineBlock(&j.block);
+            resetLineState(&j.state);
+        }
+        return StageResult::Next;
+    }
+    StageResult allocatePage(int) override { return StageResult::Next; } // with each job's settings
+    StageResult startPage(int) override
+    {
+        width_ = TESSALINTICKET_Get_Horizontal_Sheet_Size(merge_);
+        height_ = TESSALINTICKET_Get_Vertical_Sheet_Size(merge_);
+        blocks_ = std::max(1, (height_ + 124) / 125);
+        logf(FEEDBACK_INFO, 1, "Total number of blocks %d\n", blocks_);
+        if (int s = startOutputPage(&r_.module, height_, width_, 1); s != 0) {
+            setLastError("Error in Output module while initializing device/file (qrnout startpage : %d)", s);
+            return StageResult::Fail;
+        }
+        logf(FEEDBACK_NEWPAGE, 0, "%s", "");
+        CStringKeyDict sepinfo = separationsDictionary(r_.settings);
+        if (int s = startOutputSeparations(&r_.module, &sepinfo); s != 0) {
+            setLastError("Error in Output module while initializing device/file (qrnout_startseparations : %d)", s);
+            return StageResult::Fail;
+        }
+        TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Processing Job..."));
+        TESSALINFEEDBACK_Update_ProgressValue(0);
+        return StageResult::Next;
+    }
+    StageResult renderLines(int) override
+    {
+        processing_ = nowSeconds();
+        const int colourCount = r_.settings.colourCount;
+        const int bits = r_.settings.bitsPerSample;
+        const size_t lineBytes = bits == 1 ? (size_t(width_) + 7) / 8 : size_t(width_);
+        for (int k = 1, top = 0; top < height_; ++k, top += kScanLinesPerBlock) {
+            logf(FEEDBACK_INFO, 1, "Processing block %d\n", k);
+            const int end = std::min(height_, top + kScanLinesPerBlock);
+            for (auto& jp : r_.jobs) {
+                MergeJobState& j = *jp;
+                j.inBlock = 0;
+                const int from = std::max(top, j.y + j.done), to = std::min(end, j.y + j.job.outputLineCount);
+                if (from >= to)
+                    continue;
+                const int n = processMergedBlock(j, to - from);
+                if (n < 0)
+                    return StageResult::Fail;
+                j.inBlock = n;
+                j.firstRow = from;
+                j.done += n;
+            }
+            const double start = nowSeconds();
+            for (int line = top; line < end; ++line) {
+                ScanLine* lines = nullptr;
+                if (r_.module.qrnout_newscan(&lines) != 0 || !lines) {
+                    logf(FEEDBACK_ERROR, 0,
+                         "Error in Output module while preparing buffers for data (qrnout_newscan, line %d)\n", line);
+                    return StageResult::Fail;
+                }
+                bool covered = false;
+                for (int c = 0; c < colourCount; ++c) {
+                    std::memset(lines[c].data, 0, lineBytes);
+                    for (auto& jp : r_.jobs) {
+                        const MergeJobState& j = *jp;
+                        if (line < j.firstRow || line >= j.firstRow + j.inBlock)
+                            continue;
+                        copyJobLine(j, line - j.firstRow, c, lines[c].data, width_, bits);
+                        covered = true;
+                    }
+                }
+                for (int c = 0; c < colourCount; ++c)
+                    lines[c].inked = covered ? 1 : 0;
+                if (r_.module.qrnout_putscan(lines) != 0) {
+                    logf(FEEDBACK_ERROR, 0,
+                         "Error in Output module while transferring data to device/file (qrnout putscan, line %d)\n",
+                         line);
+                    return StageResult::Fail;
+                }
+            }
+            addWritingSeconds(nowSeconds() - start);
+            for (auto& jp : r_.jobs)
+                clearScanLineBlock(&jp->block);
+            TESSALINFEEDBACK_Update_ProgressValue(100 * (k + 1) / (blocks_ + 1));
+        }
+        return StageResult::Next;
+    }
+    StageResult endPage(int) override { return endOutputPage(&r_.module) == 0 ? StageResult::Next : StageResult::Fail; }
+    StageResult endJob() override
+    {
+        DeliveryJob delivery;
+        delivery.pageNumbers = {0};
+        return endOutputJob(r_, delivery, 0, true) == 0 ? StageResult::Next : StageResult::Fail;
+    }
+    StageResult closeOutput() override
+    {
+        r_.moduleOpen = false;
+        return dotsim::closeOutput(&r_.module, preprocessing_, processing_) == 0 ? StageResult::Next
+                                                                                 : StageResult::Fail;
+    }
+
+private:
+    const TessalinMergeTicket* merge_;
+    MergedRender r_;
+    char configName_[256] = "", outputName_[256] = "";
+    ConfigurationOutput config_;
+    double preprocessing_ = 0, processing_ = 0;
+    int width_ = 0, height_ = 0, blocks_ = 0;
+};
+
+} // namespace
+
 int renderMergedComposite(const TessalinMergeTicket* merge, const FeedbackContext*)
 {
     if (TESSALINFEEDBACK_CancelClicked())
         return 0;
-    const double preprocessing = nowSeconds();
-    resetWritingSeconds();
-    MergedRender r;
-    char configName[256] = "", outputName[256] = "";
-    if (TESSALINTICKET_Get_Merge_Config_Option(merge, configName, sizeof configName, outputName, sizeof outputName)
-        != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error while gettting Merge config options (error: %d)\n", -1);
-        return -1;
-    }
-    ConfigurationOutput config;
-    if (readConfigurationOutput(configName, &r.settings, &config, nullptr) != 0)
-        return -1;
-    const int count = TESSALINTICKET_Get_Nr_Jobs_in_MergeTicket(merge);
-    std::vector<ColourCheckJob> checks;
-    std::vector<std::vector<PageColour>> colours;
-    for (int i = 0; i < count; ++i) {
-        const TessalinTicket* t = TESSALINTICKET_Get_Job(merge, i);
-        colours.emplace_back();
-        if (!t || readPageColours(t, 0, &colours.back()) != 0)
-            return -1;
-        checks.push_back(colourCheckJob(t, config));
-    }
-    if (setOutputColours(&r.settings, config.inks) != 0 || checkOutputColourSpaces(checks, &r.settings, colours) != 0)
-        return -1;
-    r.factory = createDictFactory();
-    if (!r.factory)
-        return -1;
-    if (setUpMergeOutput(merge, &r.settings, &r.module, &r.jobSettings, r.factory, nullptr) != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error while initializing output module\n");
-        setLastError("Error while reading settings from config file - initializing output module");
-        logf(FEEDBACK_ERROR, 0, "%s\n", "Error while reading settings from config file - initializing output module");
-        return -1;
-    }
-    r.moduleOpen = true;
-    const int colourCount = r.settings.colourCount;
-    for (int i = 0; i < count; ++i) {
-        auto j = std::make_unique<MergeJobState>();
-        j->ticket = TESSALINTICKET_Get_Job(merge, i);
-        initProofJob(&j->job);
-        if (readGeneralJobSettings(j->ticket, &j->job, &r.settings) != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error while getting general job settings\n");
-            setLastError("Error while getting general job settings");
-            return -1;
-        }
-        mergedIntermediateStage(&j->job, config, r.settings);
-        logf(FEEDBACK_INFO, 1, "Number of pages %d\n", j->job.pageCount);
-        r.jobs.push_back(std::move(j));
-    }
-    for (auto& jp : r.jobs) {
-        MergeJobState& j = *jp;
-        // The sheet places the job: no fitting on the paper, no centring.
-        j.job.scaleToFit = 0;
-        const unsigned char centre = r.settings.centerPage;
-        r.settings.centerPage = 0;
-        const int rc = readPageSettings(j.ticket, &j.job, &r.settings, 0);
-        r.settings.centerPage = centre;
-        if (rc != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error while getting page settings \n");
-            return -1;
-        }
-        logf(FEEDBACK_INFO, 1, "Number of proof (output) colors %d\n", r.settings.colourCount);
-        TESSALINTICKET_Get_Pos_Of_Job_On_Sheet(merge, int(&jp - &r.jobs[0]), &j.x, &j.y);
-        j.job.leftOffset = j.job.topOffset = 0;
-        j.job.outputWidth = j.job.outputImageWidth;
-        j.job.outputLineCount = j.job.outputImageHeight;
-        if (j.job.bitsPerSample == 1) {
-            fillSamplingTables(0, 1);
-            fillJitterTable(j.job.verticalRatio);
-        }
-        const LineBufferShape shape = bufferShape(j.job);
-        const int b = j.job.intermediate.cc.mode != 10 && j.job.intermediate.cc.mode != 0
-                          ? allocateLineBuffersDouble(&j.buffers, shape, colourCount)
-                          : allocateLineBuffers(&j.buffers, shape, colourCount);
-        if (b != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error while allocating buffers - job is possibly too big \n");
-            setLastError("Error while allocating buffer for unsampled data");
-            return -1;
-        }
-        if (allocateScanLineBlock(&j.block, colourCount, kScanLinesPerBlock,
-                                  scanLineWords(r.settings, j.job.jobCase, j.job.outputImageWidth))
-            != 0) {
-            setLastError("Error while allocating buffer for scanlines");
-            logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
-            return -1;
-        }
-        clearScanLineBlock(&j.block);
-        resetLineState(&j.state);
-    }
-    const int width = TESSALINTICKET_Get_Horizontal_Sheet_Size(merge);
-    const int height = TESSALINTICKET_Get_Vertical_Sheet_Size(merge);
-    const int blocks = std::max(1, (height + 124) / 125);
-    logf(FEEDBACK_INFO, 1, "Total number of blocks %d\n", blocks);
-    if (int s = startOutputPage(&r.module, height, width, 1); s != 0) {
-        setLastError("Error in Output module while initializing device/file (qrnout startpage : %d)", s);
-        return -1;
-    }
-    logf(FEEDBACK_NEWPAGE, 0, "%s", "");
-    CStringKeyDict sepinfo = separationsDictionary(r.settings);
-    if (int s = startOutputSeparations(&r.module, &sepinfo); s != 0) {
-        setLastError("Error in Output module while initializing device/file (qrnout_startseparations : %d)", s);
-        return -1;
-    }
-    TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Processing Job..."));
-    TESSALINFEEDBACK_Update_ProgressValue(0);
-    const double processing = nowSeconds();
-    const int bits = r.settings.bitsPerSample;
-    const size_t lineBytes = bits == 1 ? (size_t(width) + 7) / 8 : size_t(width);
-    for (int k = 1, top = 0; top < height; ++k, top += kScanLinesPerBlock) {
-        logf(FEEDBACK_INFO, 1, "Processing block %d\n", k);
-        const int end = std::min(height, top + kScanLinesPerBlock);
-        for (auto& jp : r.jobs) {
-            MergeJobState& j = *jp;
-            j.inBlock = 0;
-            const int from = std::max(top, j.y + j.done), to = std::min(end, j.y + j.job.outputLineCount);
-            if (from >= to)
-                continue;
-            const int n = processMergedBlock(j, to - from);
-            if (n < 0)
-                return -1;
-            j.inBlock = n;
-            j.firstRow = from;
-            j.done += n;
-        }
-        const double start = nowSeconds();
-        for (int line = top; line < end; ++line) {
-            ScanLine* lines = nullptr;
-            if (r.module.qrnout_newscan(&lines) != 0 || !lines) {
-                logf(FEEDBACK_ERROR, 0,
-                     "Error in Output module while preparing buffers for data (qrnout_newscan, line %d)\n", line);
-                return -1;
-            }
-            bool covered = false;
-            for (int c = 0; c < colourCount; ++c) {
-                std::memset(lines[c].data, 0, lineBytes);
-                for (auto& jp : r.jobs) {
-                    const MergeJobState& j = *jp;
-                    if (line < j.firstRow || line >= j.firstRow + j.inBlock)
-                        continue;
-                    copyJobLine(j, line - j.firstRow, c, lines[c].data, width, bits);
-                    covered = true;
-                }
-            }
-            for (int c = 0; c < colourCount; ++c)
-                lines[c].inked = covered ? 1 : 0;
-            if (r.module.qrnout_putscan(lines) != 0) {
-                logf(FEEDBACK_ERROR, 0,
-                     "Error in Output module while transferring data to device/file (qrnout putscan, line %d)\n", line);
-                return -1;
-            }
-        }
-        addWritingSeconds(nowSeconds() - start);
-        for (auto& jp : r.jobs)
-            clearScanLineBlock(&jp->block);
-        TESSALINFEEDBACK_Update_ProgressValue(100 * (k + 1) / (blocks + 1));
-    }
-    if (endOutputPage(&r.module) != 0)
-        return -1;
-    DeliveryJob delivery;
-    delivery.pageNumbers = {0};
-    if (endOutputJob(r, delivery, 0, true) != 0)
-        return -1;
-    r.moduleOpen = false;
-    return closeOutput(&r.module, preprocessing, processing);
+    MergedSheetPath path(merge);
+    return runRenderSequence(path);
 }
 
 int renderMergedSeparated(const TessalinMergeTicket* merge, const FeedbackContext* feedback)

@@ -122,7 +122,9 @@ void beginScreeningJob()
 
 Lcg16& downloadRandom() { return gDownload; }
 
-Lcg16& softScreenRandom() { return gSoft; }
+thread_local Lcg16* tBoundSoft = nullptr;
+Lcg16& softScreenRandom() { return tBoundSoft ? *tBoundSoft : gSoft; }
+void bindSoftScreenRandom(Lcg16* generator) { tBoundSoft = generator; }
 
 int bitsPerPixel(int zmod)
 {

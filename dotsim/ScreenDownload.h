@@ -24,7 +24,10 @@ struct Lcg16
 // job starts from the same state, so a proof never depends on earlier jobs.
 void beginScreeningJob();
 Lcg16& downloadRandom();
+// The calling thread's soft-screening generator: the job's, or the one a
+// band worker bound with bindSoftScreenRandom (null unbinds).
 Lcg16& softScreenRandom();
+void bindSoftScreenRandom(Lcg16* generator);
 
 // Bits a pixel takes in the bit tables for ZMODSCALE z.
 int bitsPerPixel(int zmod);

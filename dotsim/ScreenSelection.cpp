@@ -583,36 +583,40 @@ int buildMaps(scrsel_instance* inst, screen_descr& d, const screen_block& block,
 
 } // namespace
 
-screen_descr* scrsel_beamselect_add(scrsel_instance* inst, const ScreenRequest& request)
+namespace {
+
+// What a request selects before its block is found or made: the lineature
+// entry, a block already loaded, or a generated screen's data.
+struct Selection
 {
-    if (!inst || !inst->dgc) {
-        SCRSEL_ERROR("Invalid handle");
-        return nullptr;
-    }
-    Module& m = module();
-    ScreenRequest r = request;
-    const int debug = inst->debug;
-    const int loadMode = m.loadModeRequest > 0 ? 0 : 2;
-    if (!r.dot) {
-        SCRSEL_ERROR("No dotshape defined");
-        return nullptr;
-    }
-    const std::string dotName = lower(r.dot);
-    const bool yellow = (r.type == 1 || r.type == 8) && r.group == 1 && r.groupName
-                        && strcasecmp(r.groupName, "process") == 0 && r.colourName
-                        && strcasecmp(r.colourName, "yellow") == 0 && inst->yellowMode != 0
-                        && (inst->yellowSteps != 0 || inst->yellowMode == 2);
-    std::string resourceDot = dotName;
-    if (yellow && inst->yellowMode == 2) {
-        r.type = 1;
-        resourceDot = "ys";
-    }
-    double angle = r.angle;
+    lineature_entry entry;
+    screen_block* block = nullptr;
+    ScreenHeader generated;
+    unsigned char* generatedData = nullptr;
+    int entryLoadMode = 0;
+};
+
+// A process yellow that the instance screens apart (its own steps or the
+// "ys" dot).
+bool yellowApart(const scrsel_instance* inst, const ScreenRequest& r)
+{
+    return (r.type == 1 || r.type == 8) && r.group == 1 && r.groupName && strcasecmp(r.groupName, "process") == 0
+           && r.colourName && strcasecmp(r.colourName, "yellow") == 0 && inst->yellowMode != 0
+           && (inst->yellowSteps != 0 || inst->yellowMode == 2);
+}
+
+double normalisedAngle(double angle)
+{
     while (angle >= 360)
         angle -= 360;
     while (angle < 0)
         angle += 360;
+    return angle;
+}
 
+std::unique_ptr<screen_descr> newDescriptor(const scrsel_instance* inst, const ScreenRequest& r,
+                                            const std::string& dotName, double angle)
+{
     auto d = std::make_unique<screen_descr>();
     std::snprintf(d->dotName, sizeof d->dotName, "%s", dotName.c_str());
     d->angle = angle;
@@ -625,258 +629,293 @@ screen_descr* scrsel_beamselect_add(scrsel_instance* inst, const ScreenRequest& 
     }
     d->pressAsked = text(r.pressFile);
     d->plateAsked = text(r.plateFile);
+    return d;
+}
 
-    // The lineature entry, found in the resources or made for a generated screen.
-    lineature_entry entry;
-    screen_block* block = nullptr;
-    ScreenHeader generated;
-    unsigned char* generatedData = nullptr;
-    int entryLoadMode = 0;
-    const size_t matrixValues = r.type == 2   ? size_t(std::max(0, r.xCount)) * size_t(std::max(0, r.yCount))
-                                : r.type == 4 ? size_t(std::max(0, r.xCount)) * size_t(std::max(0, r.yCount))
-                                                    + size_t(std::max(0, r.xStep)) * size_t(std::max(0, r.yStep))
-                                              : 0;
-    if (r.type == 1) {
-        const std::string sfx = text(r.suffix);
-        int restriction = dotName.empty() ? -1 : 1;
-        if (strcasecmp(sfx.c_str(), "_sis") == 0 || strcasecmp(sfx.c_str(), "_inkjet") == 0)
-            restriction = 1;
-        const std::string name = resourceName(r.resolution, resourceDot, r.group, sfx);
-        screen_resource* res = findResource(name, dotName, restriction < 1, r.resolution, debug);
-        if (!res)
-            return nullptr;
-        int row = 0, tableAngle = 0;
-        const int index = chooseLineature(*res, angle, r.ruling, inst->yellowSteps, yellow, &row, &tableAngle, debug);
-        if (index < 0) {
-            SCRSEL_ERROR("No fitting screen found");
-            return nullptr;
-        }
-        entry = res->rows[size_t(row)].rulings[size_t(index)];
-        d->tableAngle = tableAngle;
-        d->screenRuling = entry.ruling;
-        if (r.technology != 0 && isIsbFile(screenFilePath(entry.file))) {
-            SCREEN_TRACE("SCRSEL",
-                         "%s does not work for this dotshape, falling back on the Brenmoor Classic Screens (dot = %s, "
-                         "angle = %.10g)",
-                         technologyName(r.technology), dotName.c_str(), angle);
-            d->technology.minDotHighlight = 1;
-            d->technology.minDotShadow = 1;
-            d->technology.technology = 0;
-        }
-        if (!compensationNames(inst, *d, dotName.c_str(), r.ruling, angle, r.group, r.colourName, r.groupName))
-            return nullptr;
-        entryLoadMode = blockLoadMode(loadMode, *d);
-    } else if (r.type == 2 || r.type == 4) {
-        const bool sampled = r.type == 2;
-        d->tableAngle = angle;
-        d->screenRuling = r.ruling;
-        block = findBlock(r, *d, "", 0, dotName, matrixValues, 0);
-        if (!block) {
-            GeneratedScreenFlags flags;
-            const int levels = inst->levels > 0 ? inst->levels : 255;
-            const int rc =
-                sampled ? ScrGenSampled2(nullptr, r.resolution, r.ruling, angle, r.accuracy, r.xCount, r.yCount,
-                                         r.matrix, levels, inst->maxSupercell, debug, inst->centreScheme,
-                                         inst->fillMethod, inst->seamlessPixels, &generated, &generatedData, &flags)
-                        : ScrGenThreshold(nullptr, r.xStep, r.yStep, r.xCount, r.yCount, r.matrix, levels, debug,
-                                          &generated, &generatedData);
-            if (rc != 0) {
-                if (sampled)
-                    SCRSEL_ERROR("Sampled screen error %d", rc);
-                else
-                    SCRSEL_ERROR("Threshold matrix error %d", rc);
-                return nullptr;
-            }
-            entry.REV = flags.reversal;
-            entry.SHIFT = flags.shift;
-            entry.SWAPCHAINDIR = flags.swap;
-            SCREEN_TRACE("SCRSEL", "%s screens: a=%d, b=%d, m=%d, n=%d", sampled ? "Sampled" : "Threshold", generated.A,
-                         generated.B, generated.M, generated.N);
-            entry.ruling = double(generated.NOMLIN) * r.resolution / 10000.0;
-        } else {
-            entry = block->entry;
-            SCREEN_TRACE("SCRSEL", "%s screens: reused existing screen block", sampled ? "Sampled" : "Threshold");
-        }
-        const bool ok =
-            sampled ? compensationNames(inst, *d, dotName.c_str(), entry.ruling, angle, 0, r.colourName, r.groupName)
-                    : compensationNames(inst, *d, dotName.c_str(), entry.ruling, 0, 0, r.colourName, r.groupName);
-        if (!ok) {
-            std::free(generatedData);
-            return nullptr;
-        }
-        entryLoadMode = 0;
-    } else if (r.type == 8) {
-        if (!compensationNames(inst, *d, dotName.c_str(), r.ruling, angle, r.group, r.colourName, r.groupName))
-            return nullptr;
-        entryLoadMode = blockLoadMode(inst->vortelLoadMode, *d);
-        d->tableAngle = angle;
-        d->screenRuling = r.ruling;
-        if (yellow && inst->yellowMode != 0) {
-            static const double kFactors[] = {0.85, 0.93, 1.0, 1.07, 1.15}; // steps -2..2
-            if (inst->yellowSteps >= -2 && inst->yellowSteps <= 2)
-                d->screenRuling *= kFactors[inst->yellowSteps + 2];
-        }
-        block = findBlock(r, *d, "", 0, resourceDot, 0, entryLoadMode);
-        if (!block) {
-            GeneratedScreenFlags flags;
-            inst->fillMethod = 4;
-            const int rc =
-                ScrGenSampled_ZQDot2(nullptr, r.resolution, d->screenRuling, angle, r.accuracy, dotName.c_str(), -1,
-                                     inst->maxSupercell, debug, inst->centreScheme, 4, inst->angleConvention,
-                                     inst->seamlessPixels, &generated, &generatedData, &flags);
-            if (rc != 0) {
-                SCRSEL_ERROR("Sampled screen error %d", rc);
-                return nullptr;
-            }
-            entry.REV = flags.reversal;
-            entry.SHIFT = flags.shift;
-            entry.SWAPCHAINDIR = flags.swap;
-            entry.ruling = d->screenRuling;
-            SCREEN_TRACE("SCRSEL", "Vortel bgdot screens: a=%d, b=%d, m=%d, n=%d", generated.A, generated.B,
-                         generated.M, generated.N);
-        } else {
-            entry = block->entry;
-            SCREEN_TRACE("SCRSEL", "Vortel screens: reused existing screen block");
-        }
-    } else {
-        SCRSEL_ERROR("Unsupported screen type");
-        return nullptr;
+// Values of a sampled (x by y) or threshold (x by y and the steps) matrix.
+size_t matrixValueCount(const ScreenRequest& r)
+{
+    const size_t cells = size_t(std::max(0, r.xCount)) * size_t(std::max(0, r.yCount));
+    if (r.type == 2)
+        return cells;
+    if (r.type == 4)
+        return cells + size_t(std::max(0, r.xStep)) * size_t(std::max(0, r.yStep));
+    return 0;
+}
+
+// A classic screen: the lineature entry of the resource database.
+bool selectClassic(scrsel_instance* inst, const ScreenRequest& r, screen_descr& d, const std::string& dotName,
+                   const std::string& resourceDot, double angle, bool yellow, int loadMode, Selection& s)
+{
+    const int debug = inst->debug;
+    const std::string sfx = text(r.suffix);
+    int restriction = dotName.empty() ? -1 : 1;
+    if (strcasecmp(sfx.c_str(), "_sis") == 0 || strcasecmp(sfx.c_str(), "_inkjet") == 0)
+        restriction = 1;
+    const std::string name = resourceName(r.resolution, resourceDot, r.group, sfx);
+    screen_resource* res = findResource(name, dotName, restriction < 1, r.resolution, debug);
+    if (!res)
+        return false;
+    int row = 0, tableAngle = 0;
+    const int index = chooseLineature(*res, angle, r.ruling, inst->yellowSteps, yellow, &row, &tableAngle, debug);
+    if (index < 0) {
+        SCRSEL_ERROR("No fitting screen found");
+        return false;
     }
-    // From here on a generated screen's data belongs to the block made of it.
-    std::unique_ptr<unsigned char, void (*)(void*)> pendingData(generatedData, std::free);
+    s.entry = res->rows[size_t(row)].rulings[size_t(index)];
+    d.tableAngle = tableAngle;
+    d.screenRuling = s.entry.ruling;
+    if (r.technology != 0 && isIsbFile(screenFilePath(s.entry.file))) {
+        SCREEN_TRACE("SCRSEL",
+                     "%s does not work for this dotshape, falling back on the Brenmoor Classic Screens (dot = %s, "
+                     "angle = %.10g)",
+                     technologyName(r.technology), dotName.c_str(), angle);
+        d.technology.minDotHighlight = 1;
+        d.technology.minDotShadow = 1;
+        d.technology.technology = 0;
+    }
+    if (!compensationNames(inst, d, dotName.c_str(), r.ruling, angle, r.group, r.colourName, r.groupName))
+        return false;
+    s.entryLoadMode = blockLoadMode(loadMode, d);
+    return true;
+}
 
-    // Beams of a multi-beam imager that the screen can be written with.
+// A sampled or threshold-matrix screen: a block made of the same matrix,
+// else one the screen library generates.
+bool selectGenerated(scrsel_instance* inst, const ScreenRequest& r, screen_descr& d, const std::string& dotName,
+                     double angle, size_t matrixValues, Selection& s)
+{
+    const int debug = inst->debug;
+    const bool sampled = r.type == 2;
+    d.tableAngle = angle;
+    d.screenRuling = r.ruling;
+    s.block = findBlock(r, d, "", 0, dotName, matrixValues, 0);
+    if (!s.block) {
+        GeneratedScreenFlags flags;
+        const int levels = inst->levels > 0 ? inst->levels : 255;
+        const int rc =
+            sampled ? ScrGenSampled2(nullptr, r.resolution, r.ruling, angle, r.accuracy, r.xCount, r.yCount, r.matrix,
+                                     levels, inst->maxSupercell, debug, inst->centreScheme, inst->fillMethod,
+                                     inst->seamlessPixels, &s.generated, &s.generatedData, &flags)
+                    : ScrGenThreshold(nullptr, r.xStep, r.yStep, r.xCount, r.yCount, r.matrix, levels, debug,
+                                      &s.generated, &s.generatedData);
+        if (rc != 0) {
+            if (sampled)
+                SCRSEL_ERROR("Sampled screen error %d", rc);
+            else
+                SCRSEL_ERROR("Threshold matrix error %d", rc);
+            return false;
+        }
+        s.entry.REV = flags.reversal;
+        s.entry.SHIFT = flags.shift;
+        s.entry.SWAPCHAINDIR = flags.swap;
+        SCREEN_TRACE("SCRSEL", "%s screens: a=%d, b=%d, m=%d, n=%d", sampled ? "Sampled" : "Threshold", s.generated.A,
+                     s.generated.B, s.generated.M, s.generated.N);
+        s.entry.ruling = double(s.generated.NOMLIN) * r.resolution / 10000.0;
+    } else {
+        s.entry = s.block->entry;
+        SCREEN_TRACE("SCRSEL", "%s screens: reused existing screen block", sampled ? "Sampled" : "Threshold");
+    }
+    const bool ok =
+        sampled ? compensationNames(inst, d, dotName.c_str(), s.entry.ruling, angle, 0, r.colourName, r.groupName)
+                : compensationNames(inst, d, dotName.c_str(), s.entry.ruling, 0, 0, r.colourName, r.groupName);
+    if (!ok) {
+        std::free(s.generatedData);
+        s.generatedData = nullptr;
+        return false;
+    }
+    s.entryLoadMode = 0;
+    return true;
+}
+
+// A dot-shape (Vortel) screen: a block of the same dot, else one the screen
+// library generates; a yellow apart at its stepped ruling.
+bool selectDotShape(scrsel_instance* inst, const ScreenRequest& r, screen_descr& d, const std::string& dotName,
+                    const std::string& resourceDot, double angle, bool yellow, Selection& s)
+{
+    const int debug = inst->debug;
+    if (!compensationNames(inst, d, dotName.c_str(), r.ruling, angle, r.group, r.colourName, r.groupName))
+        return false;
+    s.entryLoadMode = blockLoadMode(inst->vortelLoadMode, d);
+    d.tableAngle = angle;
+    d.screenRuling = r.ruling;
+    if (yellow && inst->yellowMode != 0) {
+        static const double kFactors[] = {0.85, 0.93, 1.0, 1.07, 1.15}; // steps -2..2
+        if (inst->yellowSteps >= -2 && inst->yellowSteps <= 2)
+            d.screenRuling *= kFactors[inst->yellowSteps + 2];
+    }
+    s.block = findBlock(r, d, "", 0, resourceDot, 0, s.entryLoadMode);
+    if (!s.block) {
+        GeneratedScreenFlags flags;
+        inst->fillMethod = 4;
+        const int rc = ScrGenSampled_ZQDot2(nullptr, r.resolution, d.screenRuling, angle, r.accuracy, dotName.c_str(),
+                                            -1, inst->maxSupercell, debug, inst->centreScheme, 4, inst->angleConvention,
+                                            inst->seamlessPixels, &s.generated, &s.generatedData, &flags);
+        if (rc != 0) {
+            SCRSEL_ERROR("Sampled screen error %d", rc);
+            return false;
+        }
+        s.entry.REV = flags.reversal;
+        s.entry.SHIFT = flags.shift;
+        s.entry.SWAPCHAINDIR = flags.swap;
+        s.entry.ruling = d.screenRuling;
+        SCREEN_TRACE("SCRSEL", "Vortel bgdot screens: a=%d, b=%d, m=%d, n=%d", s.generated.A, s.generated.B,
+                     s.generated.M, s.generated.N);
+    } else {
+        s.entry = s.block->entry;
+        SCREEN_TRACE("SCRSEL", "Vortel screens: reused existing screen block");
+    }
+    return true;
+}
+
+// The beams of a multi-beam imager that the screen can be written with.
+bool addPossibleBeams(scrsel_instance* inst, const lineature_entry& entry)
+{
     if (!inst->beams) {
         DOTSIM_SCREEN_ERROR(kScrselModule, "BEAMSEL", 11, "Module not initialized");
-        return nullptr;
+        return false;
     }
     if (!entry.beams.empty()) {
         inst->beams->insert(inst->beams->begin(), entry.beams);
-        if (debug > 2)
+        if (inst->debug > 2)
             SCREEN_TRACE("BEAMSEL", "scrsel_beamselect_add: %d possible beams", int(entry.beams.size()));
-    } else if (debug > 2) {
+    } else if (inst->debug > 2) {
         SCREEN_TRACE("BEAMSEL", "scrsel_beamselect_add: no possible beams");
     }
+    return true;
+}
 
-    // Reversal and rotation.
-    const int J = r.jrot & 1;
-    const int rev = entry.REV ? 1 : 0;
-    const int rot = entry.REV ? J : ((entry.SWAPCHAINDIR ? 1 : 0) ^ J);
-    if (debug > 2) {
-        SCREEN_TRACE("SCRSEL", "REV=%d SWAPCHAIN=%d JROT=%d", entry.REV, entry.SWAPCHAINDIR, r.jrot);
-        SCREEN_TRACE("SCRSEL", "--> REV=%d ROT=%d", rev, rot);
+// The block of a classic screen already loaded (its tables read again
+// when they were unloaded); null when there is none.
+screen_block* loadedClassicBlock(const ScreenRequest& r, const screen_descr& d, const Selection& s,
+                                 const std::string& key, int rot, int debug, bool* failed)
+{
+    screen_block* block = findBlock(r, d, s.entry.file, rot, key, 0, s.entryLoadMode);
+    if (!block)
+        return nullptr;
+    SCREEN_TRACE("SCRSEL", "ZQ screens: reused existing screen block");
+    if (!block->chainData && !(block->first && block->first->bitTable)) {
+        const std::string path = screenFilePath(s.entry.file);
+        if (readScreenFile(*block, path.c_str(), rot, debug) != 0 || applyTechnology(*block, r.resolution, debug) != 0)
+            *failed = true;
     }
+    return block;
+}
 
-    // The block: found, or made from the screen file or the generated screen.
-    const std::string key = r.type == 1 || r.type == 8 ? resourceDot : dotName;
-    if (r.type == 1)
-        block = findBlock(r, *d, entry.file, rot, key, 0, entryLoadMode);
-    bool newBlock = false;
-    if (!block) {
-        if (int(m.blocks.size()) >= kMaxBlocks) {
-            SCRSEL_ERROR("Too many screens to load");
+// A new block: of the screen file, or of the generated screen (whose data
+// it takes). Null on failure.
+screen_block* newBlock(const ScreenRequest& r, const screen_descr& d, Selection& s,
+                       std::unique_ptr<unsigned char, void (*)(void*)>& pendingData, const std::string& key, int rot,
+                       double angle, size_t matrixValues, int debug)
+{
+    Module& m = module();
+    if (int(m.blocks.size()) >= kMaxBlocks) {
+        SCRSEL_ERROR("Too many screens to load");
+        return nullptr;
+    }
+    auto b = std::make_unique<screen_block>();
+    b->type = r.type;
+    b->loadMode = r.type == 8 || r.type == 1 ? s.entryLoadMode : 0;
+    b->ruling = int(r.type == 1 ? s.entry.ruling : r.type == 8 ? d.screenRuling : r.ruling);
+    b->angle = int(angle);
+    b->xCount = r.xCount;
+    b->yCount = r.yCount;
+    b->xStep = r.xStep;
+    b->yStep = r.yStep;
+    b->accuracy = r.accuracy;
+    b->entryFile = s.entry.file;
+    std::snprintf(b->key, sizeof b->key, "%s", key.c_str());
+    if (r.type == 1) {
+        const std::string path = screenFilePath(s.entry.file);
+        if (readScreenFile(*b, path.c_str(), rot, debug) != 0)
             return nullptr;
-        }
-        auto b = std::make_unique<screen_block>();
-        b->type = r.type;
-        b->loadMode = r.type == 8 || r.type == 1 ? entryLoadMode : 0;
-        b->ruling = int(r.type == 1 ? entry.ruling : r.type == 8 ? d->screenRuling : r.ruling);
-        b->angle = int(angle);
-        b->xCount = r.xCount;
-        b->yCount = r.yCount;
-        b->xStep = r.xStep;
-        b->yStep = r.yStep;
-        b->accuracy = r.accuracy;
-        b->entryFile = entry.file;
-        std::snprintf(b->key, sizeof b->key, "%s", key.c_str());
-        if (r.type == 1) {
-            const std::string path = screenFilePath(entry.file);
-            if (readScreenFile(*b, path.c_str(), rot, debug) != 0)
-                return nullptr;
-        } else {
-            b->entry = entry;
-            b->entry.file.clear();
-            if (r.matrix)
-                b->matrix.assign(r.matrix, r.matrix + matrixValues);
-            if (takeGeneratedScreen(*b, generated, pendingData.release(), rot) != 0)
-                return nullptr;
-        }
-        if ((key == "m" || key == "mf" || key == "ys") && r.resolution > 0)
-            b->header.NOMLIN = int32_t(entry.ruling * 10000.0 / r.resolution);
-        b->technology = d->technology;
-        if (applyTechnology(*b, r.resolution, debug) != 0) {
-            releaseScreenBlock(*b);
-            return nullptr;
-        }
-        block = b.get();
-        m.blocks.push_back(std::move(b));
-        newBlock = true;
     } else {
-        if (r.type == 1) {
-            SCREEN_TRACE("SCRSEL", "ZQ screens: reused existing screen block");
-            if (!block->chainData && !(block->first && block->first->bitTable)) {
-                const std::string path = screenFilePath(entry.file);
-                if (readScreenFile(*block, path.c_str(), rot, debug) != 0
-                    || applyTechnology(*block, r.resolution, debug) != 0)
-                    return nullptr;
-            }
-        }
+        b->entry = s.entry;
+        b->entry.file.clear();
+        if (r.matrix)
+            b->matrix.assign(r.matrix, r.matrix + matrixValues);
+        if (takeGeneratedScreen(*b, s.generated, pendingData.release(), rot) != 0)
+            return nullptr;
     }
-    ++block->refCount;
+    if ((key == "m" || key == "mf" || key == "ys") && r.resolution > 0)
+        b->header.NOMLIN = int32_t(s.entry.ruling * 10000.0 / r.resolution);
+    b->technology = d.technology;
+    if (applyTechnology(*b, r.resolution, debug) != 0) {
+        releaseScreenBlock(*b);
+        return nullptr;
+    }
+    m.blocks.push_back(std::move(b));
+    return m.blocks.back().get();
+}
 
-    // The descriptor from the block, placed.
-    describeFromBlock(*d, *block, rev, rot);
+// The descriptor from its block, placed by the entry's shifts and the
+// request's registration.
+void placeDescriptor(const scrsel_instance* inst, screen_descr& d, const screen_block& block,
+                     const lineature_entry& entry, const ScreenRequest& r, int rev, int rot)
+{
+    describeFromBlock(d, block, rev, rot);
     if (entry.SHIFT) {
-        d->VSHIFT += rev ? block->header.RVHD : block->header.VHD;
-        d->HSHIFT += rev ? block->header.RHHD : block->header.HHD;
+        d.VSHIFT += rev ? block.header.RVHD : block.header.VHD;
+        d.HSHIFT += rev ? block.header.RHHD : block.header.HHD;
     }
-    d->VSHIFT -= r.vreg;
-    d->HSHIFT -= r.hreg;
-    d->SCREENDATNUM = blockIndex(block);
-    d->levels = inst->levels > 0 ? inst->levels : 255;
-    d->gammaValue = inst->gammaValue;
-    d->dgcFile = inst->dgcFile;
-    d->dgcMode = inst->dgcMode;
-    d->REFCOUNT = 1;
-    if (debug > 2)
-        traceDescriptor(*d);
+    d.VSHIFT -= r.vreg;
+    d.HSHIFT -= r.hreg;
+    d.SCREENDATNUM = blockIndex(&block);
+    d.levels = inst->levels > 0 ? inst->levels : 255;
+    d.gammaValue = inst->gammaValue;
+    d.dgcFile = inst->dgcFile;
+    d.dgcMode = inst->dgcMode;
+    d.REFCOUNT = 1;
+    if (inst->debug > 2)
+        traceDescriptor(d);
+}
 
-    // Shared with an equal descriptor of the same block, or new.
-    screen_descr* chosen = nullptr;
-    if (!newBlock)
-        for (const auto& o : m.descriptors)
-            if (o->SCREENDATNUM == d->SCREENDATNUM && o->VSHIFT == d->VSHIFT && o->HSHIFT == d->HSHIFT
-                && o->REVFLAG == d->REVFLAG && std::fabs(o->angle - d->angle) <= 0.00001
-                && std::fabs(o->tableAngle - d->tableAngle) <= 0.00001
-                && std::fabs(o->requestedRuling - d->requestedRuling) <= 0.00001
-                && std::fabs(o->screenRuling - d->screenRuling) <= 0.00001 && strcasecmp(o->dotName, d->dotName) == 0
-                && o->pressAsked == d->pressAsked && o->plateAsked == d->plateAsked && o->pressCT == d->pressCT
-                && o->pressLW == d->pressLW && o->plateCT == d->plateCT && o->plateLW == d->plateLW) {
-                chosen = o.get();
-                break;
-            }
-    if (chosen) {
-        ++chosen->REFCOUNT;
+// An equal descriptor of the same block, shared rather than made again.
+screen_descr* equalDescriptor(const screen_descr& d)
+{
+    for (const auto& o : module().descriptors)
+        if (o->SCREENDATNUM == d.SCREENDATNUM && o->VSHIFT == d.VSHIFT && o->HSHIFT == d.HSHIFT
+            && o->REVFLAG == d.REVFLAG && std::fabs(o->angle - d.angle) <= 0.00001
+            && std::fabs(o->tableAngle - d.tableAngle) <= 0.00001
+            && std::fabs(o->requestedRuling - d.requestedRuling) <= 0.00001
+            && std::fabs(o->screenRuling - d.screenRuling) <= 0.00001 && strcasecmp(o->dotName, d.dotName) == 0
+            && o->pressAsked == d.pressAsked && o->plateAsked == d.plateAsked && o->pressCT == d.pressCT
+            && o->pressLW == d.pressLW && o->plateCT == d.plateCT && o->plateLW == d.plateLW)
+            return o.get();
+    return nullptr;
+}
+
+// The descriptor shared or added with its maps; null on failure.
+screen_descr* shareOrAdd(scrsel_instance* inst, std::unique_ptr<screen_descr> d, screen_block& block, bool isNew,
+                         int resolution)
+{
+    const int debug = inst->debug;
+    if (screen_descr* same = isNew ? nullptr : equalDescriptor(*d)) {
+        ++same->REFCOUNT;
         if (debug > 2)
-            SCREEN_TRACE("SCRSEL", "SAME SCREEN_DESCR AS %d", descriptorIndex(chosen));
-    } else {
-        if (buildMaps(inst, *d, *block, r.resolution, block->loadMode) != 0) {
-            --block->refCount;
-            return nullptr;
-        }
-        chosen = d.get();
-        m.descriptors.push_back(std::move(d));
-        if (debug > 2) {
-            if (newBlock)
-                SCREEN_TRACE("SCRSEL", "NEW SCREEN_DESCR %d NEW BLOCK %d", descriptorIndex(chosen),
-                             chosen->SCREENDATNUM);
-            else
-                SCREEN_TRACE("SCRSEL", "NEW SCREEN_DESCR %d OLD BLOCK %d", descriptorIndex(chosen),
-                             chosen->SCREENDATNUM);
-        }
-        if (!block->first)
-            block->first = chosen;
+            SCREEN_TRACE("SCRSEL", "SAME SCREEN_DESCR AS %d", descriptorIndex(same));
+        return same;
     }
+    if (buildMaps(inst, *d, block, resolution, block.loadMode) != 0) {
+        --block.refCount;
+        return nullptr;
+    }
+    screen_descr* chosen = d.get();
+    module().descriptors.push_back(std::move(d));
+    if (debug > 2) {
+        if (isNew)
+            SCREEN_TRACE("SCRSEL", "NEW SCREEN_DESCR %d NEW BLOCK %d", descriptorIndex(chosen), chosen->SCREENDATNUM);
+        else
+            SCREEN_TRACE("SCRSEL", "NEW SCREEN_DESCR %d OLD BLOCK %d", descriptorIndex(chosen), chosen->SCREENDATNUM);
+    }
+    if (!block.first)
+        block.first = chosen;
+    return chosen;
+}
+
+// The instance's use of the descriptor, counted.
+void countUse(scrsel_instance* inst, screen_descr* chosen)
+{
     auto it = std::find(inst->descriptors.begin(), inst->descriptors.end(), chosen);
     if (it == inst->descriptors.end()) {
         inst->descriptors.push_back(chosen);
@@ -884,6 +923,83 @@ screen_descr* scrsel_beamselect_add(scrsel_instance* inst, const ScreenRequest& 
     } else {
         ++inst->counts[size_t(it - inst->descriptors.begin())];
     }
+}
+
+} // namespace
+
+screen_descr* scrsel_beamselect_add(scrsel_instance* inst, const ScreenRequest& request)
+{
+    if (!inst || !inst->dgc) {
+        SCRSEL_ERROR("Invalid handle");
+        return nullptr;
+    }
+    ScreenRequest r = request;
+    const int debug = inst->debug;
+    const int loadMode = module().loadModeRequest > 0 ? 0 : 2;
+    if (!r.dot) {
+        SCRSEL_ERROR("No dotshape defined");
+        return nullptr;
+    }
+    const std::string dotName = lower(r.dot);
+    const bool yellow = yellowApart(inst, r);
+    std::string resourceDot = dotName;
+    if (yellow && inst->yellowMode == 2) {
+        r.type = 1;
+        resourceDot = "ys";
+    }
+    const double angle = normalisedAngle(r.angle);
+    std::unique_ptr<screen_descr> d = newDescriptor(inst, r, dotName, angle);
+
+    // The lineature entry, found in the resources or made for a generated screen.
+    Selection s;
+    const size_t matrixValues = matrixValueCount(r);
+    bool selected = false;
+    if (r.type == 1)
+        selected = selectClassic(inst, r, *d, dotName, resourceDot, angle, yellow, loadMode, s);
+    else if (r.type == 2 || r.type == 4)
+        selected = selectGenerated(inst, r, *d, dotName, angle, matrixValues, s);
+    else if (r.type == 8)
+        selected = selectDotShape(inst, r, *d, dotName, resourceDot, angle, yellow, s);
+    else
+        SCRSEL_ERROR("Unsupported screen type");
+    if (!selected)
+        return nullptr;
+    // From here on a generated screen's data belongs to the block made of it.
+    std::unique_ptr<unsigned char, void (*)(void*)> pendingData(s.generatedData, std::free);
+    if (!addPossibleBeams(inst, s.entry))
+        return nullptr;
+
+    // Reversal and rotation.
+    const int J = r.jrot & 1;
+    const int rev = s.entry.REV ? 1 : 0;
+    const int rot = s.entry.REV ? J : ((s.entry.SWAPCHAINDIR ? 1 : 0) ^ J);
+    if (debug > 2) {
+        SCREEN_TRACE("SCRSEL", "REV=%d SWAPCHAIN=%d JROT=%d", s.entry.REV, s.entry.SWAPCHAINDIR, r.jrot);
+        SCREEN_TRACE("SCRSEL", "--> REV=%d ROT=%d", rev, rot);
+    }
+
+    // The block: found, or made from the screen file or the generated screen.
+    const std::string key = r.type == 1 || r.type == 8 ? resourceDot : dotName;
+    screen_block* block = s.block;
+    if (r.type == 1) {
+        bool failed = false;
+        block = loadedClassicBlock(r, *d, s, key, rot, debug, &failed);
+        if (failed)
+            return nullptr;
+    }
+    const bool isNew = !block;
+    if (isNew) {
+        block = newBlock(r, *d, s, pendingData, key, rot, angle, matrixValues, debug);
+        if (!block)
+            return nullptr;
+    }
+    ++block->refCount;
+
+    placeDescriptor(inst, *d, *block, s.entry, r, rev, rot);
+    screen_descr* chosen = shareOrAdd(inst, std::move(d), *block, isNew, r.resolution);
+    if (!chosen)
+        return nullptr;
+    countUse(inst, chosen);
     return chosen;
 }
 

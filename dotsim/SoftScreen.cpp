@@ -140,7 +140,7 @@ bool SoftScreen::chainRow(const Span& span)
             return false;
     }
     const long t = d->RCHAINLEN / CL;
-    if (t > 1 && bps_ == 1) {
+    if (drawsChainOffset(d)) {
         long u = long(softScreenRandom().next());
         l = (l + (t * u / 65536) * CL) % d->RCHAINLEN;
     }
@@ -149,6 +149,12 @@ bool SoftScreen::chainRow(const Span& span)
     period_ = long(d->RCHAINLEN) << shift_;
     stride_ = d->NUMINTENS;
     return true;
+}
+
+bool SoftScreen::drawsChainOffset(const screen_descr* d) const
+{
+    return d && d->bitTable && d->CHAINLEN > 0 && d->NCHAINS > 0 && bitsPerPixel(d->ZMODSCALE) >= bps_
+           && d->RCHAINLEN / d->CHAINLEN > 1 && bps_ == 1;
 }
 
 inline uint32_t SoftScreen::fetch(uint32_t wordIndex, int v, uint32_t& col, int& off) const

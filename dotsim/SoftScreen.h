@@ -50,6 +50,9 @@ public:
     void setDebugFlags(int flags) { debugFlags_ = flags; }
     void setKeepEmpty(int keep) { keepEmpty_ = keep; }
     int shift() const { return shift_; }
+    // Whether a line screened with d draws one chain offset from the
+    // generator (repeat chains longer than a chain, one bit per pixel).
+    bool drawsChainOffset(const screen_descr* d) const;
 
 private:
     bool chainRow(const Span& span);

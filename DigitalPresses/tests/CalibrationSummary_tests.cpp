@@ -21,6 +21,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/tests/MeasurePagesTestSupport.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/InkModel.h"
@@ -263,19 +264,6 @@ protected:
             << "pdffolder = " << (m_dir / "pdf").string() << "\npdf = grid.pdf\n";
         return path;
     }
-    // Every page of the chart through the wizard's measurement controller.
-    static void measureThroughTheWizard(DigitalPressCalibrateWizard& wizard)
-    {
-        const auto controller = wizard.measurePages()->imp()->controller();
-        ASSERT_TRUE(controller);
-        controller->activate();
-        for (int page = 0; page < wizard.measurePages()->imp()->numPages(); ++page) {
-            controller->setPage(page);
-            controller->start();
-            ASSERT_TRUE(waitUntil([&] { return controller->state() == 4; }, 20000)) << page;
-        }
-        controller->deactivate();
-    }
     static double averageLabDistance(const boost::shared_ptr<Measure::Model>& model, const printworld::Lab& to)
     {
         double sum = 0.0;
@@ -300,7 +288,7 @@ TEST_F(PressCalibrationWorldTest, ProfileOfThePrintedChartPredictsThePress)
     ASSERT_TRUE(model);
 
     // Not yet printed: every patch reads as blank paper.
-    measureThroughTheWizard(*wizard);
+    measureEveryPage(*wizard->measurePages(), 20000);
     EXPECT_LT(averageLabDistance(model, printworld::blankPaper()), 1.0);
     for (int nr = 0; nr < model->nrSamples(); ++nr)
         model->sample(unsigned(nr))->measurement(4)->clear();
@@ -314,7 +302,7 @@ TEST_F(PressCalibrationWorldTest, ProfileOfThePrintedChartPredictsThePress)
     EXPECT_EQ(sheet->device, "WS-1");
     EXPECT_EQ(sheet->samples.size(), std::size_t(model->nrSamples()));
 
-    measureThroughTheWizard(*wizard);
+    measureEveryPage(*wizard->measurePages(), 20000);
     EXPECT_GT(averageLabDistance(model, printworld::blankPaper()), 20.0);
 
     MessageBoxAnswerer answerer(QMessageBox::Yes);

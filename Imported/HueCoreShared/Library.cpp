@@ -328,6 +328,7 @@ TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
     p->type = s.count("type") ? s["type"] : std::string();
     p->icc = s["format"] != "vantrel";
     p->sidecar = std::move(s);
+    huecore::rememberProcess(stored, p);
     return new TProc{p};
 }
 

@@ -291,6 +291,14 @@ std::shared_ptr<ProcessData> findProcess(const char* name)
     return p;
 }
 
+void rememberProcess(const std::string& name, const std::shared_ptr<ProcessData>& process)
+{
+    if (name.empty() || !process || builtIn(name))
+        return;
+    std::lock_guard<std::mutex> g(gLock);
+    registry()[name] = process;
+}
+
 std::shared_ptr<ProcessData> processOf(const TProc* proc) { return proc ? proc->data : nullptr; }
 
 bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n) { return solve(a, b, n); }

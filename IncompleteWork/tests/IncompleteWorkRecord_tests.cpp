@@ -132,6 +132,22 @@ TEST(IncompleteWorkRecord, RefusesFileNamesThatLeaveTheFolder)
     }
 }
 
+// Runs in its suite's process before the module is first initialised.
+int prerequisiteCalls = 0;
+bool prerequisiteFailsFirst() { return ++prerequisiteCalls > 1; }
+
+TEST(IncompleteWorkRecord, InitialisationWaitsForTheRegisteredStartUps)
+{
+    registerIncompleteWorkPrerequisite(&prerequisiteFailsFirst);
+    registerIncompleteWorkPrerequisite(&prerequisiteFailsFirst); // once is enough
+    registerIncompleteWorkPrerequisite(nullptr);
+    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__());
+    EXPECT_EQ(prerequisiteCalls, 1);
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__());
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__());
+    EXPECT_EQ(prerequisiteCalls, 2);
+}
+
 TEST(IncompleteWorkRecord, InitialisesTheModuleOnce)
 {
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__());

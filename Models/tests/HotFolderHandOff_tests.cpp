@@ -1,5 +1,7 @@
 #include "Models/tests/PressFixture.h"
 
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/Library.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 
 #include <gtest/gtest.h>
@@ -234,5 +236,16 @@ TEST_F(HandOffTest, PrintsThePageOnThePressFromTheChartReferenceBesideIt)
     ASSERT_TRUE(conf->copyChartToHotfolder({page("bare.pdf")}, "J", false, unset(), 1.0, nullptr, false, false));
     EXPECT_FALSE(fs::exists(fs::path(m_hot) / "pdf" / "bare.it8"));
     EXPECT_FALSE(printworld::World().latestSheet("bare"));
+    // The press the world had not seen prints as the front end knows it:
+    // its configuration's profile and its ink set's inks with their solids.
+    const printworld::DeviceSpec press = printworld::World().device("WS-1");
+    EXPECT_EQ(press.profile, TCMSDB_ProcGetFilePath(m_library, "Proof Paper"));
+    const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(2);
+    ASSERT_FALSE(inks.empty());
+    ASSERT_EQ(press.inks.size(), inks.size());
+    ASSERT_EQ(press.solids.size(), inks.size());
+    EXPECT_EQ(press.inks[0], inks[0].bookName + "/" + inks[0].inkName);
+    // A cyan-like first ink is no paper.
+    EXPECT_LT(press.solids[0].L, 90.0);
     printworld::setFolder(std::string());
 }

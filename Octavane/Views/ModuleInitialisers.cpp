@@ -1,6 +1,7 @@
 // The extended-gamut module's start-up.
 #include "Octavane/Views/ModuleInitialisers.h"
 
+#include "IncompleteWork/IncompleteWorkRecord.h"
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "Octavane/OvWizardData.h"
 #include "Octavane/Views/FullPreviewDialog.h"
@@ -42,6 +43,16 @@ bool measureSection(QWidget* parent, const OvWizardDataPtr& workData, const OvnS
         return false;
     return true;
 }
+
+// The task records wait for this module's start-up; they sit below it and
+// learn of it here, when the module is part of the program.
+struct TaskRecordsPrerequisite
+{
+    TaskRecordsPrerequisite()
+    {
+        registerIncompleteWorkPrerequisite(&__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__);
+    }
+} taskRecordsPrerequisite;
 
 } // namespace
 

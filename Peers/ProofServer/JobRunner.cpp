@@ -13,6 +13,7 @@
 #include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -66,6 +67,29 @@ std::string previewName(const std::string& pattern, int page)
     char num[16];
     std::snprintf(num, sizeof num, "%04d", page);
     return name.substr(0, at) + num + name.substr(at + 4);
+}
+
+// The printer's own output profile as the server keeps it: the file of its
+// configured profile name in the server's profiles folder; empty when the
+// server holds none (a name with a path in it is no name of that folder).
+std::string printerProfileFile(const ServerPaths& paths, const std::string& encodedName)
+{
+    std::string name;
+    for (std::size_t i = 0; i < encodedName.size(); ++i) {
+        const auto hex = [&](std::size_t at) { return std::isxdigit(static_cast<unsigned char>(encodedName[at])); };
+        if (encodedName[i] == '%' && i + 2 < encodedName.size() && hex(i + 1) && hex(i + 2)) {
+            name += static_cast<char>(std::stoi(encodedName.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            name += encodedName[i];
+        }
+    }
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos
+        || name.find('\0') != std::string::npos)
+        return std::string();
+    const fs::path file = paths.profiles() / (name + ".icc");
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(file, ec)) ? file.string() : std::string();
 }
 
 } // namespace
@@ -272,7 +296,9 @@ FileWork ProofServer::Impl::outputWork(Job& job)
     std::string input = textKey(3, id, "Input/Filename").value_or("");
     std::ostringstream dump;
     store.dumpTicket(dump, 3, id);
-    return [this, id, folder, input, name, printer, ticket = dump.str()]() -> ApplyStep {
+    const std::string profile =
+        printerProfileFile(paths, textKey(7, printer, "Output/Prn/Config/Profile").value_or(""));
+    return [this, id, folder, input, name, printer, profile, ticket = dump.str()]() -> ApplyStep {
         std::string error;
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -288,7 +314,7 @@ FileWork ProofServer::Impl::outputWork(Job& job)
                 std::string unused;
                 if (auto chart = printworld::readChartFile(file->string(), &unused)) {
                     printworld::World world;
-                    proofer.ensureDevice(world, name, printer);
+                    proofer.ensureDevice(world, name, printer, profile);
                     if (!printworld::printChart(world, name, *chart, &error)) {
                         ok = false;
                         error = "the sheet did not print: " + error;
@@ -322,7 +348,9 @@ FileWork ProofServer::Impl::measureWork(Job& job)
     std::vector<double> presets;
     for (int32_t i = 0; i < 15; ++i)
         presets.push_back(doubleKey(3, id, "Remote/Measurement/Values/Preset", i).value_or(-1.0));
-    return [this, id, reference, patches, printer, device, mode, presets]() -> ApplyStep {
+    const std::string profile =
+        printerProfileFile(paths, textKey(7, printer, "Output/Prn/Config/Profile").value_or(""));
+    return [this, id, reference, patches, printer, device, mode, presets, profile]() -> ApplyStep {
         SimProofer::Measurement m;
         std::string error;
         std::optional<std::string> strip;
@@ -336,6 +364,7 @@ FileWork ProofServer::Impl::measureWork(Job& job)
         }
         try {
             printworld::World world;
+            proofer.ensureDevice(world, device, printer, profile);
             m = proofer.measureOnDevice(world, strip ? *strip : std::string(), reference, patches, device, printer, id);
         } catch (const std::exception& e) {
             std::string why = e.what();

@@ -324,13 +324,110 @@ void SimProofer::load(const fs::path& profileFile)
     profileFile_ = profileFile;
 }
 
-void SimProofer::ensureDevice(printworld::World& world, const std::string& device, int32_t printerId) const
+printworld::ChartTable SimProofer::inksForColours(const printworld::DeviceSpec& spec, const std::vector<Lab>& colours,
+                                                  const std::string& name) const
+{
+    printworld::DeviceSpec undrifted = spec;
+    undrifted.drift = 0.0;
+    const printworld::PrintingModel model(undrifted);
+    // A device without inks of its own prints its profile's channels, else
+    // the usual four process inks.
+    const std::size_t channels =
+        std::clamp<std::size_t>(!undrifted.inks.empty()       ? undrifted.inks.size()
+                                : model.profileChannels() > 0 ? std::size_t(model.profileChannels())
+                                                              : 4,
+                                1, 15);
+    printworld::ChartTable chart;
+    chart.id = printworld::chartId(std::string(), name);
+    for (std::size_t k = 0; k < channels; ++k)
+        chart.inks.push_back(k < undrifted.inks.size() ? undrifted.inks[k]
+                             : channels == 4           ? std::string("CMYK_") + "CMYK"[k]
+                                                       : "INK_" + std::to_string(k + 1));
+    // The ink values whose colour on the undrifted device is nearest each
+    // colour: damped least-squares steps through the device's model, the
+    // smallest change of inks that closes the difference.
+    const auto difference = [&](const std::vector<double>& inks, const Lab& target) {
+        const printworld::Lab c = model.colour(inks);
+        return std::array<double, 3>{target.L - c.L, target.a - c.a, target.b - c.b};
+    };
+    for (const Lab& colour : colours) {
+        std::vector<double> inks(channels, 20.0);
+        for (int step = 0; step < 60; ++step) {
+            const std::array<double, 3> e = difference(inks, colour);
+            if (std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]) < 0.05)
+                break;
+            // Jacobian by central differences, then J^T (J J^T + damping)^-1 e.
+            std::vector<std::array<double, 3>> jacobian(channels);
+            for (std::size_t k = 0; k < channels; ++k) {
+                std::vector<double> up = inks, down = inks;
+                up[k] = std::min(100.0, up[k] + 0.5);
+                down[k] = std::max(0.0, down[k] - 0.5);
+                const printworld::Lab a = model.colour(up), b = model.colour(down);
+                const double h = up[k] - down[k];
+                jacobian[k] = h > 0 ? std::array<double, 3>{(a.L - b.L) / h, (a.a - b.a) / h, (a.b - b.b) / h}
+                                    : std::array<double, 3>{0, 0, 0};
+            }
+            double m[3][3] = {};
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) {
+                    for (std::size_t k = 0; k < channels; ++k)
+                        m[r][c] += jacobian[k][std::size_t(r)] * jacobian[k][std::size_t(c)];
+                    if (r == c)
+                        m[r][c] += 1e-3;
+                }
+            const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+                               - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                               + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+            if (!(std::fabs(det) > 1e-12))
+                break;
+            double y[3];
+            for (int r = 0; r < 3; ++r) {
+                double t[3][3];
+                for (int a = 0; a < 3; ++a)
+                    for (int b = 0; b < 3; ++b)
+                        t[a][b] = b == r ? e[std::size_t(a)] : m[a][b];
+                y[r] = (t[0][0] * (t[1][1] * t[2][2] - t[1][2] * t[2][1])
+                        - t[0][1] * (t[1][0] * t[2][2] - t[1][2] * t[2][0])
+                        + t[0][2] * (t[1][0] * t[2][1] - t[1][1] * t[2][0]))
+                       / det;
+            }
+            // A step of at most 10 % per ink, halved until it brings the
+            // colour nearer.
+            std::vector<double> change(channels);
+            double largest = 0.0;
+            for (std::size_t k = 0; k < channels; ++k) {
+                change[k] = jacobian[k][0] * y[0] + jacobian[k][1] * y[1] + jacobian[k][2] * y[2];
+                largest = std::max(largest, std::fabs(change[k]));
+            }
+            const double now = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+            bool better = false;
+            for (double scale = largest > 10.0 ? 10.0 / largest : 1.0; scale > 1e-3 && !better; scale *= 0.5) {
+                std::vector<double> tried(channels);
+                for (std::size_t k = 0; k < channels; ++k)
+                    tried[k] = std::clamp(inks[k] + scale * change[k], 0.0, 100.0);
+                const std::array<double, 3> d = difference(tried, colour);
+                if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] < now) {
+                    inks = std::move(tried);
+                    better = true;
+                }
+            }
+            if (!better)
+                break;
+        }
+        chart.samples.push_back(std::to_string(chart.samples.size() + 1));
+        chart.values.push_back(std::move(inks));
+    }
+    return chart;
+}
+
+void SimProofer::ensureDevice(printworld::World& world, const std::string& device, int32_t printerId,
+                              const std::string& profileFile) const
 {
     if (world.hasDevice(device))
         return;
     printworld::DeviceSpec spec;
     spec.name = device;
-    spec.profile = profileFile_.string();
+    spec.profile = profileFile.empty() ? profileFile_.string() : profileFile;
     spec.inks = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
     spec.seed = seed_ * 2654435761u + static_cast<uint32_t>(printerId);
     spec.drift = toneDrift_;
@@ -353,13 +450,10 @@ SimProofer::Measurement SimProofer::measureOnDevice(printworld::World& world, co
             throw std::runtime_error(error);
         const int l = table.column("LAB_L"), a = table.column("LAB_A"), b = table.column("LAB_B");
         hasLab = l >= 0 && a >= 0 && b >= 0;
-        if (!read) {
-            // A strip of Lab values only holds no ink to print.
-            if (!hasLab)
-                throw std::runtime_error("'" + name + "' has neither device nor LAB columns");
-            return measureFrom(text, name, 0, printerId, jobId);
-        }
-        chart = *read;
+        if (!read && !hasLab)
+            throw std::runtime_error("'" + name + "' has neither device nor LAB columns");
+        if (read)
+            chart = *read;
         for (const auto& row : table.rows) {
             Lab v;
             if (hasLab
@@ -379,6 +473,15 @@ SimProofer::Measurement SimProofer::measureOnDevice(printworld::World& world, co
             chart.values.push_back(v);
         }
     }
+    // A strip of Lab values only is printed as the server prints colours:
+    // through the device's profile into its inks, so it is judged against
+    // what the device put on paper, drift included.
+    const bool fromColours = !text.empty() && chart.inks.empty();
+    if (fromColours) {
+        chart = inksForColours(world.device(device), given, name);
+        for (std::size_t i = 0; i < chart.samples.size(); ++i)
+            chart.samples[i] = std::to_string(i + 1);
+    }
     // The strip is printed on this job's sheet.
     chart.id += "#job" + std::to_string(jobId) + "@" + device;
     std::string error;
@@ -389,7 +492,7 @@ SimProofer::Measurement SimProofer::measureOnDevice(printworld::World& world, co
     undrifted.drift = 0.0;
     const printworld::PrintingModel model(undrifted);
     Measurement m;
-    m.source = text.empty() ? "ramp" : "it8-device";
+    m.source = text.empty() ? "ramp" : fromColours ? "it8-lab" : "it8-device";
     for (size_t i = 0; i < chart.samples.size(); ++i) {
         const printworld::Lab read = world.measure(*sheet, chart.samples[i]);
         m.measured.push_back(Lab{read.L, read.a, read.b});

@@ -3,6 +3,7 @@
 // control strips come out plausible and repeatable.
 #pragma once
 
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 
 #include <array>
@@ -74,9 +75,11 @@ public:
     Measurement measureStrip(const std::string& text, const std::string& name, int32_t printerId, int32_t jobId) const;
 
     // The proofer as a device of the print world: known devices keep their
-    // model; a device the world has not seen prints through this proofer's
-    // profile with its tone drift.
-    void ensureDevice(printworld::World& world, const std::string& device, int32_t printerId) const;
+    // model; a device the world has not seen prints through its own profile
+    // where the server holds it (profileFile), else through this proofer's,
+    // with its tone drift.
+    void ensureDevice(printworld::World& world, const std::string& device, int32_t printerId,
+                      const std::string& profileFile = std::string()) const;
     // Prints the control strip (or a ramp of numPatches for an empty text)
     // on the device's sheet of this job and measures it there. Patches are
     // judged against the strip's Lab when it has them, else against what
@@ -85,6 +88,10 @@ public:
                                 int numPatches, const std::string& device, int32_t printerId, int32_t jobId) const;
 
 private:
+    // The ink values the device is sent for colours: those its undrifted
+    // model prints nearest each colour.
+    printworld::ChartTable inksForColours(const printworld::DeviceSpec& spec, const std::vector<Lab>& colours,
+                                          const std::string& name) const;
     std::filesystem::path profileFile_;
     Measurement measureFrom(const std::string& text, const std::string& referenceFile, int numPatches,
                             int32_t printerId, int32_t jobId) const;

@@ -50,10 +50,13 @@ std::vector<std::string> filesBelow(const fs::path& folder)
     return names;
 }
 
-// A zip made by hand, with entry names no folder walk would give.
-std::vector<char> zipOf(const std::vector<std::pair<std::string, std::string>>& entries, const fs::path& scratch)
+// A zip made by hand, with entry names no folder walk would give: a new
+// archive at scratch, or the entries added to the archive already there.
+std::vector<char> zipOf(const std::vector<std::pair<std::string, std::string>>& entries, const fs::path& scratch,
+                        int append = APPEND_STATUS_CREATE)
 {
-    zipFile zip = zipOpen64(scratch.c_str(), APPEND_STATUS_CREATE);
+    zipFile zip = zipOpen64(scratch.c_str(), append);
+    EXPECT_TRUE(zip);
     for (const auto& [name, bytes] : entries) {
         zip_fileinfo info = {};
         zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
@@ -269,20 +272,7 @@ std::vector<char> recordZipWith(const std::vector<char>& exported, bool firstAga
         added.emplace_back(firstName, firstBytes);
     for (int i = 0; i < extraFiles; ++i)
         added.emplace_back("extra" + std::to_string(i) + ".txt", "x");
-    zipFile zip = zipOpen64(scratch.c_str(), APPEND_STATUS_ADDINZIP);
-    EXPECT_TRUE(zip);
-    for (const auto& [name, bytes] : added) {
-        zip_fileinfo info = {};
-        zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
-    std::ifstream in(scratch, std::ios::binary);
-    std::vector<char> out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::remove(scratch);
-    return out;
+    return zipOf(added, scratch, APPEND_STATUS_ADDINZIP);
 }
 
 // A record archive that names a file twice, or holds far more files than a

@@ -179,6 +179,20 @@ TEST(ListView, SetsUpColumnsFromTheirDescriptions)
     EXPECT_EQ(f.view.columnWidth(0), 120);
 }
 
+TEST(ListView, WidensColumnsWhoseTitleWouldBeElidedOnceShown)
+{
+    // A title the width of its column cannot hold, a short one, and a last
+    // column that stretches to the view's end.
+    Fixture f(0, {textColumn("A TITLE MUCH WIDER THAN ITS COLUMN", 30), textColumn("ID", 60), textColumn("END", 10)});
+    f.view.horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    EXPECT_EQ(f.view.columnWidth(0), 30);
+    f.view.show();
+    QHeaderView* header = f.view.horizontalHeader();
+    EXPECT_GE(f.view.columnWidth(0), header->sectionSizeHint(0) + 4);
+    EXPECT_GT(f.view.columnWidth(0), header->fontMetrics().horizontalAdvance("A TITLE MUCH WIDER THAN ITS COLUMN"));
+    EXPECT_EQ(f.view.columnWidth(1), 60);
+}
+
 TEST(ListView, KeepsTheFirstModelOnly)
 {
     Fixture f;

@@ -6,6 +6,8 @@
 #include <QAbstractItemModelTester>
 #include <QImage>
 #include <QPainter>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -257,6 +259,74 @@ TEST(SortFilterProxyQtModel, ColumnSortingOffKeepsSourceOrder)
     proxy.sort(0, Qt::AscendingOrder);
     EXPECT_FALSE(proxy.isNaturalOrder());
     EXPECT_EQ(proxy.index(0, 0).data().toString(), QString("a"));
+}
+
+// A sort by a plain text column orders the rows as Qt's own proxy orders the
+// same texts, equal texts keeping their source order; numbers compare as
+// numbers.
+TEST(SortFilterProxyQtModel, TextSortOrdersRowsAsQtsProxyDoes)
+{
+    const std::vector<std::string> texts = {"beta", "Alpha", "alpha", "Gamma", "beta", "BETA", "",
+                                            "10",   "9",     "delta", "Beta",  "ä",    "zeta", "Zeta"};
+    const struct
+    {
+        Qt::CaseSensitivity cs;
+        bool localeAware;
+        Qt::SortOrder order;
+    } cases[] = {
+        {Qt::CaseInsensitive, false, Qt::AscendingOrder}, {Qt::CaseInsensitive, false, Qt::DescendingOrder},
+        {Qt::CaseSensitive, false, Qt::AscendingOrder},   {Qt::CaseSensitive, false, Qt::DescendingOrder},
+        {Qt::CaseInsensitive, true, Qt::AscendingOrder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << c.cs << " locale " << c.localeAware << " order " << c.order);
+        ListQtModel model;
+        model.setColumns({displayNameColumn()});
+        auto list = boost::shared_ptr<ListModel>(new ListModel);
+        QStandardItemModel reference;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            // The source row tells equal texts apart.
+            list->appendItem(item(texts[i], std::to_string(i)));
+            reference.appendRow(new QStandardItem(QString::fromStdString(texts[i])));
+        }
+        model.setSource(list);
+        SortFilterProxyQtModel proxy;
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        proxy.setSourceModel(&model);
+        proxy.setColumns(model.columns());
+        proxy.setSortCaseSensitivity(c.cs);
+        proxy.setSortLocaleAware(c.localeAware);
+        QSortFilterProxyModel qt;
+        qt.setSourceModel(&reference);
+        qt.setSortCaseSensitivity(c.cs);
+        qt.setSortLocaleAware(c.localeAware);
+        proxy.sort(0, c.order);
+        qt.sort(0, c.order);
+        ASSERT_EQ(proxy.rowCount(), qt.rowCount());
+        for (int r = 0; r < proxy.rowCount(); ++r)
+            EXPECT_EQ(proxy.mapToSource(proxy.index(r, 0)).row(), qt.mapToSource(qt.index(r, 0)).row()) << r;
+    }
+
+    ListQtModel numbers;
+    boost::shared_ptr<ColumnDelegate> column(new ColumnDelegate);
+    column->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        return std::stoi(nameOf(index.data(ItemModelRole).value<ItemModelPtr>()));
+    });
+    numbers.setColumns({column});
+    auto list = boost::shared_ptr<ListModel>(new ListModel);
+    for (const char* n : {"10", "9", "100", "-1"})
+        list->appendItem(item(n));
+    numbers.setSource(list);
+    SortFilterProxyQtModel proxy;
+    proxy.setSourceModel(&numbers);
+    proxy.setColumns(numbers.columns());
+    proxy.sort(0, Qt::AscendingOrder);
+    std::vector<int> shown;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        shown.push_back(proxy.index(r, 0).data().toInt());
+    EXPECT_EQ(shown, (std::vector<int>{-1, 9, 10, 100}));
 }
 
 TEST(FillDelegates, PaintBaseOrAlternateBaseAndTheirLines)

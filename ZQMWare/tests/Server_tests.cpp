@@ -243,6 +243,53 @@ TEST(ServerLoop, RunReturnsWhenIdleOrShutDown)
     stopper.join();
 }
 
+// The loop serves a client that calls without a pause straight from the
+// receive; a second client and a shut-down must still be seen at once.
+TEST(ServerLoop, ClientCallingWithoutPauseKeepsNoOneOut)
+{
+    ZQM_TServer server;
+    server.SetListenAddress(ZQ_TSocket::kLoopback);
+    server.Launch(ZQ_TString(), 0, FreePort(), true);
+    server.SetIdleTimeout(60000);
+    std::atomic<bool> done{false};
+    std::atomic<uint32_t> calls{0};
+    std::atomic<bool> ended{false};
+    std::thread loop([&] { server.Run(); });
+    std::thread busy([&] {
+        ZQM_TClient client(kLoopback, server.GetPort());
+        try {
+            while (!done) {
+                client.Invoke("GetNumberConnections");
+                ++calls;
+            }
+        } catch (const ZQ_EException&) {
+        }
+        ended = true;
+    });
+    while (calls < 100)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    auto start = std::chrono::steady_clock::now();
+    {
+        ZQM_TClient second(kLoopback, server.GetPort());
+        EXPECT_EQ(second.Invoke("GetNumberConnections").ToUInt32(), 2u);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    const uint32_t before = calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(calls.load(), before) << "the first client was not served after the second left";
+
+    start = std::chrono::steady_clock::now();
+    server.Shutdown();
+    loop.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // The call under way is answered, refused or cut by the loop.
+    done = true;
+    while (!ended)
+        server.ProcessEvents(10);
+    busy.join();
+}
+
 TEST(ServerLoop, RequestsDuringShutdownAreRefused)
 {
     RunningServer server([](ZQM_TServer& s) {

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <cstdio>
@@ -885,4 +886,108 @@ TEST_F(JobRoad, SeparationsItCannotRenderAreRefusedWithTheReason)
         EXPECT_TRUE(plugin.saw("The input file " + file + " " + c.reason)) << c.name << "\n" << plugin.transcript();
         EXPECT_FALSE(fs::exists(folder.out() / (std::string(c.name) + ".tif"))) << c.name;
     }
+}
+
+namespace {
+
+// A photograph-like value: smooth shapes, a gradient and fine grain.
+int photo(int x, int y, int ink)
+{
+    const double v = 128 + 60 * std::sin(x * 0.05 + ink) * std::cos(y * 0.037 - ink) + (x * 3 + y * 5) % 41;
+    return std::clamp(int(v) + int((unsigned(x * 2654435761u) ^ unsigned(y * 40503u)) % 23), 0, 255);
+}
+
+// The bands line of a contone render: its band count and the bytes held.
+bool bandsLine(const std::string& transcript, int* bands, int* threads, size_t* bytes)
+{
+    const size_t at = transcript.find("Bands               : ");
+    return at != std::string::npos
+           && std::sscanf(transcript.c_str() + at,
+                          "Bands               : %d of 125 lines on %d threads, %zu bytes held", bands, threads, bytes)
+                  == 3;
+}
+
+} // namespace
+
+TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
+{
+    struct Case
+    {
+        const char* name;
+        int height;
+        float dpi; // of the separations, the proof is at 300
+        bool convert;
+    };
+    // 585 lines are five bands (an odd count, the last one short); 150 dpi
+    // screens each read line twice; the conversion runs on the band lines.
+    const Case cases[] = {{"odd", 585, 300, false}, {"upsampled", 290, 150, false}, {"converted", 333, 300, true}};
+    deflognam("ZQ_TESSALIN_DEBUG", "1"); // the bands line
+    for (const Case& c : cases) {
+        std::vector<std::string> files;
+        for (int i = 0; i < 4; ++i) {
+            files.push_back(folder.input(std::string(c.name) + "_" + kInks[i] + ".tif").string());
+            jobroad::writeSeparation(
+                files.back(), 203, c.height, [&](int x, int y) { return photo(x, y, i); }, c.dpi, c.dpi);
+        }
+        deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
+        std::vector<unsigned char> single;
+        for (const char* threads : {"1", "2", "3", "4"}) {
+            deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+            const std::string name = std::string(c.name) + "_t" + threads;
+            const Ticket t = ticketOf("Screened", name.c_str(), files);
+            if (c.convert) {
+                TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
+                ASSERT_EQ(TESSALINTICKET_Set_Process_Info(t.get(), "crom_offs", "crom_offs", "perceptual", 0), 0);
+            }
+            ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+            const Image image = proofFile(name + ".tif");
+            ASSERT_EQ(image.bits, 1) << name;
+            ASSERT_EQ(image.height, int(std::lround(c.height * 300 / c.dpi))) << name;
+            int bands = 0, used = 0;
+            size_t bytes = 0;
+            const std::string all = plugin.transcript();
+            EXPECT_EQ(bandsLine(all.substr(all.rfind("Proofing started")), &bands, &used, &bytes),
+                      std::string(threads) != "1")
+                << name;
+            const std::vector<unsigned char> file = fileBytes(folder.out() / (name + ".tif"));
+            if (single.empty())
+                single = file;
+            else
+                EXPECT_EQ(file, single) << name << " differs from the single-threaded render";
+        }
+    }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
+TEST_F(JobRoad, ParallelBandsHoldTheSameMemoryWhateverThePageHeight)
+{
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", "3");
+    deflognam("ZQ_TESSALIN_DEBUG", "1");
+    const int width = 400;
+    size_t held[2] = {0, 0};
+    const int heights[2] = {1500, 3000}; // both more bands than are held, both on the paper
+    for (int h = 0; h < 2; ++h) {
+        const std::string stem = "tall" + std::to_string(heights[h]);
+        std::vector<std::string> files;
+        for (int i = 0; i < 4; ++i) {
+            files.push_back(folder.input(stem + "_" + kInks[i] + ".tif").string());
+            jobroad::writeSeparation(files.back(), width, heights[h], [&](int x, int y) { return photo(x, y, i); });
+        }
+        const Ticket t = ticketOf("Screened", stem.c_str(), files);
+        ASSERT_EQ(plugin.proof(save(t, (stem + ".tct").c_str())), 0) << plugin.transcript();
+        int bands = 0, threads = 0;
+        ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &bands,
+                              &threads, &held[h]))
+            << plugin.transcript();
+        EXPECT_EQ(threads, 3);
+        EXPECT_EQ(bands, (heights[h] + 124) / 125) << stem;
+    }
+    EXPECT_EQ(held[0], held[1]) << "the bands grow with the page";
+    // Five bands of 125 lines: four 1-bit block lines and eight read lines
+    // (four separations, four output colours) of the width, with padding.
+    const size_t band = 125 * (4 * ((width + 31) / 32 * 4 + 4 + 32) + 8 * ((width + 3) / 4 * 4 + 32)) + 2 * 125 * 4;
+    EXPECT_LE(held[1], 5 * band);
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
 }

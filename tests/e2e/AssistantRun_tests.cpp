@@ -13,11 +13,10 @@
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
-#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
-#include "Peers/ProofServer/ProofServer.h"
 #include "View/LibrarySectionLists.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/PopupMenu.h"
+#include "tests/e2e/E2ESupport.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -30,8 +29,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
@@ -382,103 +379,28 @@ int runAssistant(int argc, char** argv)
 
 // ---- The tests in the parent process --------------------------------------
 
-struct ChildRun
-{
-    int exitCode = -100;
-    QString err;
-};
+using e2e::ChildRun;
 
-class AssistantRun : public ::testing::Test
+class AssistantRun : public e2e::DemoRunTest
 {
 protected:
+    AssistantRun() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        runtime = home.path() + "/runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        std::string error;
-        ASSERT_TRUE(
-            huecore::buildDemoWorld((home.path() + "/cms").toStdString(), (home.path() + "/dgc").toStdString(), &error))
-            << error;
-        proofsim::ServerConfig c;
-        c.root = (home.path() + "/proofserver").toStdString();
-        c.loginUser = kProofServerUser;
-        c.loginDigest = kProofServerDigest;
-        c.persist = false;
-        proofServer = std::make_unique<proofsim::ProofServer>(c);
-        proofServer->start();
-        proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
-    }
-    void TearDown() override
-    {
-        if (proofServer)
-            proofServer->stop();
+        DemoRunTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startDemo(true));
     }
 
     // The demo settings file with the given wizard type, the folders of this run.
-    QString writeSettings(int type)
-    {
-        QFile demo(QString::fromUtf8(ZQ_SOURCE_DIR "/../demo/ChromacoreAssistant.ini"));
-        EXPECT_TRUE(demo.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(demo.readAll()).split('\n');
-        for (QString& line : lines) {
-            if (line.startsWith("Type="))
-                line = QString("Type=%1").arg(type);
-            else if (line.startsWith("LogPath="))
-                line = "LogPath=" + home.path() + "/logs";
-            else if (line.startsWith("ColorSettings="))
-                line = "ColorSettings=" + home.path() + "/cms";
-            else if (line.startsWith("Curves="))
-                line = "Curves=" + home.path() + "/dgc";
-            else if (line.startsWith("ProofServer="))
-                line = "ProofServer=" + QString::fromStdString(proofServer->serverName());
-        }
-        const QString path = home.path() + QString("/wizard-%1.ini").arg(type);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(lines.join('\n').toUtf8());
-        return path;
-    }
+    QString writeSettings(int type) { return writeDemoSettings(type); }
 
     ChildRun run(const QStringList& arguments)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_RUNTIME_DIR", runtime);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("LC_ALL", "C.UTF-8");
-        env.insert("KRN_LOGIN_USER", kProofServerUser);
-        env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
-        env.remove("KRN_LOGIN_FILE");
-        env.remove("ZQ_TESSALIN_PROOFHUB");
-        env.remove("ZQ_DATA_CHROMAPLAN_V142");
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        p.start(QCoreApplication::applicationFilePath(), QStringList{kRunOption} + arguments);
-        ChildRun r;
-        if (!p.waitForFinished(kDriverLimitMs + 60000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -200;
-        r.err = QString::fromUtf8(p.readAllStandardError());
+        const ChildRun r = runChild(QCoreApplication::applicationFilePath(), QStringList{kRunOption} + arguments,
+                                    kDriverLimitMs + 60000, {}, QProcess::ForwardedOutputChannel);
         std::fputs(r.err.toUtf8().constData(), stderr);
         return r;
     }
-
-    static void expectNoSanitizerReport(const QString& err)
-    {
-        for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "E2E-FAIL"})
-            EXPECT_FALSE(err.contains(mark)) << mark;
-    }
-
-    QTemporaryDir home;
-    QString runtime;
-    std::unique_ptr<proofsim::ProofServer> proofServer;
 };
 
 TEST_F(AssistantRun, VisitsEverySectionWithItsModulesExplorerAndClosesCleanly)

@@ -14,11 +14,12 @@
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
-#include "Peers/ProofServer/ProofServer.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/PreferencesDialog.h"
+#include "tests/e2e/E2ESupport.h"
+#include "tests/e2e/WizardDriver.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -48,8 +50,10 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QWizard>
+#include <QWizardPage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +73,7 @@ constexpr int kDriverLimitMs = 400000;
 constexpr int kMaxWizardPages = 40;
 // Cells of a list read per view: enough to see every column's kind of text.
 constexpr int kMaxRowsRead = 40;
+constexpr int kHeaderSlack = 2;
 
 // ---- What a text must not be ---------------------------------------------
 
@@ -209,11 +214,12 @@ void checkText(const QString& path, const QString& text, bool userWords = true)
         fault("UNDERSCORE", path, text);
 }
 
-// One of the program's own texts wider than the room its widget gives it is
-// cut or elided; the user's names may be elided in a narrow column.
-void checkRoom(const QString& path, const QString& text, int needed, int room)
+// A text wider than the room its widget gives it is cut or elided. Where the
+// widget may hold the user's names (a label that elides by design), only the
+// program's own texts count: a long name may be elided there.
+void checkRoom(const QString& path, const QString& text, int needed, int room, bool userNames = false)
 {
-    if (!catalogueTexts().contains(text.trimmed()))
+    if (text.trimmed().isEmpty() || (userNames && !catalogueTexts().contains(text.trimmed())))
         return;
     if (room > 0 && needed > room)
         fault("CUT", path, text + QString(" (%1 of %2 px)").arg(room).arg(needed));
@@ -226,7 +232,8 @@ void checkLabel(QLabel* label, const QString& path)
     if (label->wordWrap() || text.contains('\n') || !label->pixmap().isNull())
         return;
     const int room = label->contentsRect().width() - 2 * label->margin() - 2 * label->indent();
-    checkRoom(path, text, label->fontMetrics().horizontalAdvance(text), room);
+    checkRoom(path, text, label->fontMetrics().horizontalAdvance(text), room,
+              e2e::classNameOf(label).contains(QLatin1String("Eliding")));
 }
 
 void checkHeader(QHeaderView* header, const QString& path)
@@ -246,8 +253,12 @@ void checkHeader(QHeaderView* header, const QString& path)
         // The last section stretches to the view's end when asked to.
         if (header->stretchLastSection() && header->visualIndex(section) == count - 1)
             continue;
-        checkRoom(where, text, header->fontMetrics().horizontalAdvance(text) + 2 * margin,
-                  header->sectionSize(section));
+        // The room the style needs for the text, its margins and any sort
+        // mark, as the header paints it.
+        const int needed =
+            std::max(header->fontMetrics().horizontalAdvance(text) + 2 * margin, header->sectionSizeHint(section));
+        // The style elides a text that leaves less than a pixel or two spare.
+        checkRoom(where, text, needed + kHeaderSlack, header->sectionSize(section));
     }
 }
 
@@ -370,6 +381,129 @@ void chooseFirstRows(QWidget* page)
     }
 }
 
+// ---- What a user does on a page before Next ---------------------------------
+
+// The doing a page of the demo needs before it lets the user go on (choosing
+// spot colours, printing the chart), so that the walk reaches the pages
+// behind it. Called on each tick once the page has been read; returns true
+// while Next must wait.
+struct PageDoing
+{
+    QWizardPage* page = nullptr;
+    int ticks = 0;
+    bool printed = false;
+};
+PageDoing g_doing;
+
+// The chart of a print page: printed once, then the page goes on once it has
+// been sent. The print button reads as the page's title before its iteration
+// in check and recalibrate.
+bool printChart(e2e::PageContext& c)
+{
+    if (!g_doing.printed) {
+        for (const QString& text : {QStringLiteral("Proof test chart"), c.page->title().section(':', 0, 0)})
+            if (c.click(text)) {
+                g_doing.printed = true;
+                return true;
+            }
+        return false;
+    }
+    return !c.texts().contains("Chart successfully sent to proofer.") && g_doing.ticks < 1200;
+}
+
+bool doOnPage(QWizard* wizard)
+{
+    QWizardPage* page = wizard->currentPage();
+    if (!page)
+        return false;
+    if (g_doing.page != page) {
+        g_doing = PageDoing{page};
+    }
+    ++g_doing.ticks;
+    e2e::PageContext c;
+    c.wizard = wizard;
+    c.page = page;
+    c.id = wizard->currentId();
+    c.ticks = g_doing.ticks;
+    const QString kind = e2e::classNameOf(page);
+    if (kind == "RISelectSpotColorsPage" || kind == "SelectInksPage") {
+        // Spot colours in and out of the proofer's gamut, through the chooser.
+        if (g_doing.ticks == 2)
+            c.clickToolButton("PlusMinusButton", 0);
+        return !c.texts().contains("Vivid Lime") && g_doing.ticks < 200;
+    }
+    if (kind.endsWith("PrintTargetPage") || kind == "CRPrintPage" || kind.endsWith("PrintPage"))
+        return printChart(c);
+    if (kind == "MeasurePageWizardPage") {
+        // The simulated instrument measures the printed sheet by itself.
+        QAbstractButton* next = wizard->button(QWizard::NextButton);
+        return next && next->isVisible() && !next->isEnabled() && g_doing.ticks < 1200;
+    }
+    if (kind == "CRResultPage" && !c.page->title().contains("check iteration")) {
+        // One recalibration cycle is enough to see its pages: the wizard's
+        // own finish button then ends the cycles.
+        QAbstractButton* finish = wizard->button(QWizard::CustomButton3);
+        if (g_doing.ticks == 2 && finish && finish->isVisible() && finish->isEnabled())
+            clickLater(finish);
+        return g_doing.ticks < 6;
+    }
+    if (kind == "RIResultPage" || kind == "InksIterationResultPage") {
+        // One iteration is enough to see the page: the cycle is finished.
+        if (g_doing.ticks == 2)
+            c.click("Finish cycle");
+        return g_doing.ticks < 6;
+    }
+    return false;
+}
+
+// The spot colours the walk refines, chosen in the ink chooser as a user
+// would: one in the proofer's gamut, one outside it.
+void chooseInks(QWidget* dialog)
+{
+    static QPointer<QWidget> seen;
+    static int ticks = 0;
+    if (seen != dialog) {
+        seen = dialog;
+        ticks = 0;
+    }
+    ++ticks;
+    if (ticks == 1)
+        e2e::selectRowsNamed(dialog, {"Walk Inks"}, "SELECTOR DIALOG SECTION LIST VIEW");
+    if (ticks == 3)
+        e2e::selectRowsNamed(dialog, {"Soft Rose", "Vivid Lime"}, "SELECTOR DIALOG ITEM LIST VIEW");
+    if (ticks == 4)
+        checkWindow(dialog);
+    if (ticks > 4 && !e2e::clickButtonIn(dialog, "Add") && ticks > 40)
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+}
+
+// The inline check: started, read while it runs and once it has ended, then
+// closed.
+void runInlineCheck(QWidget* dialog)
+{
+    static QPointer<QWidget> seen;
+    static int ticks = 0;
+    if (seen != dialog) {
+        seen = dialog;
+        ticks = 0;
+    }
+    ++ticks;
+    if (ticks == 10) {
+        saveShot(dialog, dialog->windowTitle() + "-start");
+        e2e::clickButtonIn(dialog, "Start");
+    }
+    if (ticks % 40 == 0)
+        checkWindow(dialog);
+    const QString texts = e2e::textsIn(dialog);
+    if ((ticks > 10 && texts.contains("Close the window to finish", Qt::CaseInsensitive)) || ticks > 4000) {
+        checkWindow(dialog);
+        saveShot(dialog, dialog->windowTitle() + "-end");
+        report("INLINE-END", texts.toStdString());
+        QMetaObject::invokeMethod(dialog, "close", Qt::QueuedConnection);
+        seen = nullptr;
+    }
+}
+
 // One step of the wizard: once a page has settled, it is read and saved, then
 // Next is pressed; a page that cannot go on ends the walk of this wizard.
 void stepWizard(QWizard* wizard)
@@ -398,11 +532,27 @@ void stepWizard(QWizard* wizard)
     }
     if (wizard->currentPage())
         chooseFirstRows(wizard->currentPage());
+    if (doOnPage(wizard)) {
+        g_walk.pageSince.start();
+        return;
+    }
     QAbstractButton* next = wizard->button(QWizard::NextButton);
     const bool canGoOn = next && next->isVisible() && next->isEnabled() && int(seen.size()) < kMaxWizardPages;
     if (canGoOn && g_walk.clickSince.elapsed() > 300) {
+        // What the page shows after the user's doing is read too.
+        checkWindow(wizard);
         g_walk.clickSince.start();
         clickLater(next);
+        return;
+    }
+    // The last page: finished, as the user would.
+    QAbstractButton* finish = wizard->button(QWizard::FinishButton);
+    if (!canGoOn && finish && finish->isVisible() && finish->isEnabled() && g_walk.clickSince.elapsed() > 300) {
+        checkWindow(wizard);
+        report("WIZARD-END",
+               QString("%1 finished after %2 pages").arg(wizard->windowTitle()).arg(seen.size()).toStdString());
+        g_walk.clickSince.start();
+        clickLater(finish);
         return;
     }
     // A page that runs work (printing, measuring) may enable Next later; one
@@ -454,6 +604,27 @@ void tick()
     }
     if (auto* wizard = qobject_cast<QWizard*>(modal)) {
         stepWizard(wizard);
+        return;
+    }
+    if (e2e::classNameOf(modal) == "InlineCheckAndRecalibrateDialog") {
+        if (readOnce(modal)) {
+            report("MODAL", widgetPath(modal).toStdString());
+            checkWindow(modal);
+        }
+        runInlineCheck(modal);
+        return;
+    }
+    if (e2e::classNameOf(modal) == "ColorObjectsSelectorDialog") {
+        if (readOnce(modal))
+            report("MODAL", widgetPath(modal).toStdString());
+        chooseInks(modal);
+        return;
+    }
+    // The toolkit's own file dialog holds the toolkit's texts, not the program's.
+    if (qobject_cast<QFileDialog*>(modal)) {
+        if (readOnce(modal))
+            report("MODAL", widgetPath(modal).toStdString());
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
         return;
     }
     if (readOnce(modal)) {
@@ -647,45 +818,32 @@ int runWalk(int argc, char** argv)
 
 // ---- The tests in the parent process --------------------------------------
 
-class ScreenWalk : public ::testing::Test
+class ScreenWalk : public e2e::DemoRunTest
 {
 protected:
+    ScreenWalk() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        runtime = home.path() + "/runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        std::string error;
-        ASSERT_TRUE(huecore::buildDemoColourSettings((home.path() + "/cms").toStdString(),
-                                                     (home.path() + "/dgc").toStdString(), &error))
-            << error;
-        proofsim::ServerConfig c;
-        c.root = (home.path() + "/proofserver").toStdString();
-        c.loginUser = kProofServerUser;
-        c.loginDigest = kProofServerDigest;
-        c.persist = false;
-        proofServer = std::make_unique<proofsim::ProofServer>(c);
-        proofServer->start();
-        proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+        DemoRunTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startDemo(false));
         // Demo-like data the wizards can go on with: a proofer with a CMYK
         // profile, the demo strategy proofing onto it, and spot colours in
         // and out of its gamut.
-        const QString cms = home.path() + "/cms";
+        std::string error;
         ASSERT_TRUE(huecore::addProcessProfile(
-            cms.toStdString(), kProoferProfile, "crom_offs",
+            cms().toStdString(), kProoferProfile, "crom_offs",
             "format=vantrel\ntype=print\ninks=process/cyan;process/magenta;process/yellow;process/black\n"
             "date= 1 Dec 26 at 09:00:00\nproof=1\nproofer=Sim Proofer 24\nscreening=Stochastic\n"
             "qlf=Semimatte_1440.qlf\n",
             &error))
             << error;
-        writeFile(cms + "/strategies/Demo strategy.ini",
+        writeFile(cms() + "/strategies/Demo strategy.ini",
                   QString("type=1\nsource=Offset CMYK\ndestination=%1\ninks=designer/Signal Red;designer/Ocean\n")
                       .arg(kProoferProfile));
-        writeFile(cms + "/idb/idb_walk_col.res", "type=1\nguiname=Walk Inks\npages=1\nrows=2\ncolumns=2\n"
-                                                 "ink=0 0 0|Soft Rose|lab|SR|62 28 6\n"
-                                                 "ink=0 0 1|Dusty Blue|lab|DB|55 -6 -24\n"
-                                                 "ink=0 1 0|Vivid Lime|lab|VL|82 -55 80\n");
+        writeFile(cms() + "/idb/idb_walk_col.res", "type=1\nguiname=Walk Inks\npages=1\nrows=2\ncolumns=2\n"
+                                                   "ink=0 0 0|Soft Rose|lab|SR|62 28 6\n"
+                                                   "ink=0 0 1|Dusty Blue|lab|DB|55 -6 -24\n"
+                                                   "ink=0 1 0|Vivid Lime|lab|VL|82 -55 80\n");
         proofServer->seed(std::string("#ticket\t7\t1\n7\t1\tOutput/Prn/Config/Profile\t4\t0\t") + kProoferProfile
                           + "\n");
         shares = home.path() + "/proofserver/shares";
@@ -697,35 +855,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
         f.write(text.toUtf8());
     }
-    void TearDown() override
-    {
-        if (proofServer)
-            proofServer->stop();
-    }
 
-    QString writeSettings(int type)
-    {
-        QFile demo(QString::fromUtf8(ZQ_SOURCE_DIR "/../demo/ChromacoreAssistant.ini"));
-        EXPECT_TRUE(demo.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(demo.readAll()).split('\n');
-        for (QString& line : lines) {
-            if (line.startsWith("Type="))
-                line = QString("Type=%1").arg(type);
-            else if (line.startsWith("LogPath="))
-                line = "LogPath=" + home.path() + "/logs";
-            else if (line.startsWith("ColorSettings="))
-                line = "ColorSettings=" + home.path() + "/cms";
-            else if (line.startsWith("Curves="))
-                line = "Curves=" + home.path() + "/dgc";
-            else if (line.startsWith("ProofServer="))
-                line = "ProofServer=" + QString::fromStdString(proofServer->serverName());
-        }
-        const QString path = home.path() + QString("/walk-%1.ini").arg(type);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(lines.join('\n').toUtf8());
-        return path;
-    }
+    QString writeSettings(int type) { return writeDemoSettings(type); }
 
     // The walk's report lines of one kind, without their mark.
     static QStringList lines(const QString& err, const QString& kind)
@@ -741,11 +872,6 @@ protected:
     QString walk(const QString& shots, const QStringList& arguments)
     {
         QDir().mkpath(shots);
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_RUNTIME_DIR", runtime);
         // A screen larger than the wizards' own size, so that they open at it.
         const QString screens = home.path() + "/screens.json";
         QFile config(screens);
@@ -753,30 +879,18 @@ protected:
         config.write(R"({"screens": [{"name": "walk", "x": 0, "y": 0, "width": 1600, "height": 1200,
                          "dpi": 96, "dpr": 1}]})");
         config.close();
-        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screens);
-        env.insert("LC_ALL", "C.UTF-8");
-        env.insert("KRN_LOGIN_USER", kProofServerUser);
-        env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
-        env.insert("ZQ_PROOF_SHARES", shares);
-        env.remove("KRN_LOGIN_FILE");
-        env.remove("ZQ_TESSALIN_PROOFHUB");
-        env.remove("ZQ_DATA_CHROMAPLAN_V142");
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(),
-                QStringList{kRunOption, QString::fromUtf8(ZQ_BIN_DIR "/Resources/Localization/en/Chromaplan.strings"),
-                            shots}
-                    + arguments);
-        if (!p.waitForFinished(kDriverLimitMs + 60000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-        }
-        const QString err = QString::fromUtf8(p.readAllStandardError());
+        const QString err =
+            runChild(QCoreApplication::applicationFilePath(),
+                     QStringList{kRunOption,
+                                 QString::fromUtf8(ZQ_BIN_DIR "/Resources/Localization/en/Chromaplan.strings"), shots}
+                         + arguments,
+                     kDriverLimitMs + 60000,
+                     {{"QT_QPA_PLATFORM", "offscreen:configfile=" + screens}, {"ZQ_PROOF_SHARES", shares}})
+                .err;
         QFile log(shots + "/walk.log");
         if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
             log.write(err.toUtf8());
-        for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "E2E-FAIL"})
-            EXPECT_FALSE(err.contains(mark)) << mark << "\n" << err.right(4000).toStdString();
+        expectNoSanitizerReport(err);
         return err;
     }
 
@@ -787,19 +901,55 @@ protected:
                                       << faults.join('\n').toStdString();
     }
 
-    QTemporaryDir home;
-    QString runtime;
     QString shares;
-    std::unique_ptr<proofsim::ProofServer> proofServer;
 };
 
-TEST_F(ScreenWalk, EveryWizardPageReadsAsPlainEnglish)
+// The wizards that print and measure: the proof server of this test prints
+// into a print world of its own, which the walked program's instrument reads.
+class PrintingScreenWalk : public ScreenWalk
+{
+protected:
+    void SetUp() override
+    {
+        ScreenWalk::SetUp();
+        qputenv("ZQ_PRINT_WORLD", (home.path() + "/print-world").toUtf8());
+    }
+    void TearDown() override
+    {
+        ScreenWalk::TearDown();
+        qunsetenv("ZQ_PRINT_WORLD");
+    }
+};
+
+TEST_F(PrintingScreenWalk, EveryWizardPageReadsAsPlainEnglish)
 {
     const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/wizard"), {writeSettings(1)});
     const QStringList pages = lines(err, "PAGE");
     std::fputs(("pages walked:\n" + pages.join('\n') + "\n").toUtf8().constData(), stderr);
-    EXPECT_FALSE(pages.isEmpty()) << err.right(4000).toStdString();
     EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
+    // Past the chart's print and measurement to the result and the summary.
+    for (const char* page : {"Select inks", "out of gamut", "Proof test chart", "Measure page", "Result", "Summary"})
+        EXPECT_FALSE(pages.filter(page, Qt::CaseInsensitive).isEmpty()) << page << "\n"
+                                                                        << pages.join('\n').toStdString();
+    EXPECT_TRUE(err.contains("E2E-WIZARD-END Refine inks finished")) << err.right(4000).toStdString();
+    expectPlainEnglish(err);
+}
+
+TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
+{
+    const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/check-and-recalibrate"), {writeSettings(2)});
+    const QStringList pages = lines(err, "PAGE");
+    std::fputs(("pages walked:\n" + pages.join('\n') + "\n").toUtf8().constData(), stderr);
+    EXPECT_GE(pages.size(), 3) << err.right(4000).toStdString();
+    expectPlainEnglish(err);
+}
+
+TEST_F(PrintingScreenWalk, TheInlineCheckReadsAsPlainEnglish)
+{
+    // The proofer's model carries an inline measuring device.
+    proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/inline-check"), {writeSettings(3)});
+    EXPECT_TRUE(err.contains("E2E-INLINE-END")) << err.right(4000).toStdString();
     expectPlainEnglish(err);
 }
 

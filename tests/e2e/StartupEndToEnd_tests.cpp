@@ -1,8 +1,7 @@
 // Runs the desktop program on wizard-initialisation files and checks its
 // exit code, what it tells the user, the log and the rewritten file.
 #include "Controller/SingleInstance.h"
-#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
-#include "Peers/ProofServer/ProofServer.h"
+#include "tests/e2e/E2ESupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,75 +34,25 @@ void writeFile(const QString& path, const QString& text)
     f.write(text.toUtf8());
 }
 
-struct ProgramRun
-{
-    int exitCode = -100;
-    QString out;
-    QString err;
-};
+using ProgramRun = e2e::ChildRun;
 
 // Each run gets its own home, settings store and runtime folder, so runs in
 // parallel never meet each other's instance lock or preferences.
-class StartupEndToEnd : public ::testing::Test
+class StartupEndToEnd : public e2e::DemoRunTest
 {
 protected:
+    StartupEndToEnd() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        runtime = home.path() + "/runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DemoRunTest::SetUp();
         settingsFile = home.path() + "/wizard.ini";
-        logFolder = home.path() + "/logs";
+        logFolder = logs();
         // The demo colour settings and the simulated proof server the
         // settings file names.
-        std::string error;
-        ASSERT_TRUE(
-            huecore::buildDemoWorld((home.path() + "/cms").toStdString(), (home.path() + "/dgc").toStdString(), &error))
-            << error;
-        proofsim::ServerConfig c;
-        c.root = (home.path() + "/proofserver").toStdString();
-        c.loginUser = kProofServerUser;
-        c.loginDigest = kProofServerDigest;
-        c.persist = false;
-        proofServer = std::make_unique<proofsim::ProofServer>(c);
-        proofServer->start();
-        proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
-    }
-    void TearDown() override
-    {
-        if (proofServer)
-            proofServer->stop();
+        ASSERT_NO_FATAL_FAILURE(startDemo(true));
     }
 
-    ProgramRun run(const QStringList& arguments)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_RUNTIME_DIR", runtime);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("LC_ALL", "C.UTF-8");
-        env.insert("KRN_LOGIN_USER", kProofServerUser);
-        env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
-        env.remove("KRN_LOGIN_FILE");
-        env.remove("ZQ_TESSALIN_PROOFHUB");
-        env.remove("ZQ_DATA_CHROMAPLAN_V142");
-        p.setProcessEnvironment(env);
-        p.start(kProgram, arguments);
-        ProgramRun r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -200;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
+    ProgramRun run(const QStringList& arguments) { return runChild(kProgram, arguments, 120000); }
 
     QString settingsText(int type, const QString& extra = QString()) const
     {
@@ -115,9 +64,6 @@ protected:
             .arg(logFolder, home.path(), extra, QString::fromStdString(proofServer->serverName()));
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<proofsim::ProofServer> proofServer;
-    QString runtime;
     QString settingsFile;
     QString logFolder;
 };

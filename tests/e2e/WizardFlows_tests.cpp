@@ -5,8 +5,8 @@
 // figures shown, and checks the files the run wrote.
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
-#include "Peers/ProofServer/ProofServer.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/WizardDriver.h"
 
 #include <QAbstractButton>
@@ -24,6 +24,7 @@
 #include <QWizardPage>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -198,7 +199,16 @@ e2e::Scenario checkAndRecalibrateScenario()
 {
     e2e::Scenario s;
     s.name = "check-and-recalibrate";
-    s.pages["CRPrintPage"] = [](e2e::PageContext& c) {
+    // The proof server reports the job sent once it is previewed and prints
+    // it a moment later: as a user takes the sheet from the proofer before
+    // measuring it, the run goes on once the proofer has printed one more.
+    auto printed = std::make_shared<std::int64_t>(-1);
+    s.pages["CRPrintPage"] = [printed](e2e::PageContext& c) {
+        printworld::World world;
+        if (c.ticks == 1)
+            *printed = world.prints("Sim Proofer 24");
+        if (c.ticks > 3 && world.prints("Sim Proofer 24") <= *printed)
+            return;
         // The print button reads as the page's title before its iteration.
         printWith(c.page->title().section(':', 0, 0))(c);
     };
@@ -211,9 +221,11 @@ e2e::Scenario checkAndRecalibrateScenario()
             return;
         if (c.ticks == 4)
             ++*results;
-        // The wizard's finish button is its third custom button.
+        // Next recalibrates while the result is out of tolerance and goes
+        // to the summary once it is within; after four cycles the run ends
+        // with the wizard's finish button, its third custom button.
         QAbstractButton* finish = c.wizard->button(QWizard::CustomButton3);
-        if (*results >= 3 && finish && finish->isVisible())
+        if (*results >= 4 && finish && finish->isVisible())
             c.done = c.click(finish->text().remove('&'));
         else
             c.done = c.next();
@@ -239,11 +251,28 @@ e2e::Scenario inlineCheckScenario()
             last = texts;
             e2e::report("DIALOG-TEXTS", texts);
         }
+        // The cycles' figures are shown, as a user opens the details.
+        if (ticks == 2)
+            if (QObject* details = dialog->findChild<QObject*>("DETAILS LINK"))
+                QMetaObject::invokeMethod(details, "linkActivated", Qt::QueuedConnection, Q_ARG(QString, "details"));
         if (ticks == 3 && !e2e::clickButtonIn(dialog, "Start"))
             e2e::report("FAIL", "the inline dialog cannot start: " + e2e::buttonsIn(dialog));
-        if (ticks > 3 && texts.contains("Close the window to finish", Qt::CaseInsensitive)) {
+        // The run ends with its outcome or an error; either way the window
+        // offers its way out.
+        const QString status = [&] {
+            QObject* label = dialog->findChild<QObject*>("STATUS");
+            return label ? label->property("text").toString() : QString();
+        }();
+        if (ticks > 3
+            && (status.contains("Close the window to finish", Qt::CaseInsensitive)
+                || status.contains("error", Qt::CaseInsensitive))
+            && !dialog->findChild<QWidget*>("STOP")->isEnabled()) {
             e2e::report("DIALOG-END", texts);
-            QMetaObject::invokeMethod(dialog, "close", Qt::QueuedConnection);
+            e2e::report("DIALOG-STATUS", status);
+            if (!e2e::clickButtonIn(dialog, "Close")) {
+                e2e::report("FAIL", "the inline dialog offers no way out: " + e2e::buttonsIn(dialog));
+                QMetaObject::invokeMethod(dialog, "close", Qt::QueuedConnection);
+            }
         }
     };
     return s;
@@ -281,29 +310,20 @@ int runProgram(int argc, char** argv)
 
 // ---- The tests ------------------------------------------------------------------
 
-class WizardFlows : public ::testing::Test
+class WizardFlows : public e2e::DemoRunTest
 {
 protected:
+    WizardFlows() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        runtime = home.path() + "/runtime";
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        std::string error;
-        ASSERT_TRUE(huecore::buildDemoColourSettings(cms().toStdString(), (home.path() + "/dgc").toStdString(), &error))
-            << error;
+        DemoRunTest::SetUp();
+        // A run's folders kept for a look after it, when asked for.
+        home.setAutoRemove(!qEnvironmentVariableIsSet("E2E_KEEP_HOME"));
         // The proof server prints and the program's instrument measures in
         // one print world of this run.
         printworld::setFolder((home.path() + "/print-world").toStdString());
-        proofsim::ServerConfig c;
-        c.root = (home.path() + "/proofserver").toStdString();
-        c.loginUser = kProofServerUser;
-        c.loginDigest = kProofServerDigest;
-        c.persist = false;
-        proofServer = std::make_unique<proofsim::ProofServer>(c);
-        proofServer->start();
-        proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+        ASSERT_NO_FATAL_FAILURE(startDemo(false));
+        std::string error;
         // A proofer with a CMYK profile of its own paper linearisation, and
         // the demo strategy proofing onto it.
         ASSERT_TRUE(huecore::addProcessProfile(
@@ -329,12 +349,9 @@ protected:
     }
     void TearDown() override
     {
-        if (proofServer)
-            proofServer->stop();
+        DemoRunTest::TearDown();
         printworld::setFolder(std::string());
     }
-
-    QString cms() const { return home.path() + "/cms"; }
 
     static QString readText(const QString& path)
     {
@@ -373,86 +390,28 @@ protected:
         f.write(text.toUtf8());
     }
 
-    // The demo settings file with the given wizard type and the folders of
-    // this run; changes: "Section/Key" to value, added when the file lacks it.
     QString writeSettings(int type, std::map<QString, QString> changes = {})
     {
-        changes.emplace("Wizard/Type", QString::number(type));
-        changes.emplace("Wizard/LogPath", home.path() + "/logs");
-        changes.emplace("Paths/ColorSettings", cms());
-        changes.emplace("Paths/Curves", home.path() + "/dgc");
-        changes.emplace("Paths/ProofServer", QString::fromStdString(proofServer->serverName()));
-        QFile demo(QString::fromUtf8(ZQ_SOURCE_DIR "/../demo/ChromacoreAssistant.ini"));
-        EXPECT_TRUE(demo.open(QIODevice::ReadOnly));
-        QStringList out;
-        QString section;
-        auto flush = [&] {
-            for (auto it = changes.begin(); it != changes.end();)
-                if (it->first.section('/', 0, 0) == section) {
-                    out << it->first.section('/', 1) + "=" + it->second;
-                    it = changes.erase(it);
-                } else {
-                    ++it;
-                }
-        };
-        for (const QString& line : QString::fromUtf8(demo.readAll()).split('\n')) {
-            if (line.startsWith('[')) {
-                flush();
-                section = line.mid(1, line.indexOf(']') - 1);
-            } else if (const int eq = line.indexOf('='); eq > 0 && !line.startsWith(';')) {
-                auto it = changes.find(section + "/" + line.left(eq));
-                if (it != changes.end()) {
-                    out << line.left(eq) + "=" + it->second;
-                    changes.erase(it);
-                    continue;
-                }
-            }
-            out << line;
-        }
-        flush();
-        for (const auto& [key, value] : changes)
-            out << "[" + key.section('/', 0, 0) + "]" << key.section('/', 1) + "=" + value;
-        const QString path = home.path() + QString("/wizard-%1.ini").arg(type);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(out.join('\n').toUtf8());
-        return path;
+        return writeDemoSettings(type, std::move(changes));
     }
 
     e2e::WizardLog run(const std::string& scenario, const QStringList& arguments,
                        const std::map<QString, QString>& environment = {}, QString* errOut = nullptr)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_RUNTIME_DIR", runtime);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("LC_ALL", "C.UTF-8");
-        env.insert("KRN_LOGIN_USER", kProofServerUser);
-        env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
-        env.insert("ZQ_PRINT_WORLD", home.path() + "/print-world");
-        env.insert("ZQ_PROOF_SHARES", shares);
+        std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", home.path() + "/print-world"},
+                                          {"ZQ_PROOF_SHARES", shares}};
         for (const auto& [key, value] : environment)
-            env.insert(key, value);
-        env.remove("KRN_LOGIN_FILE");
-        env.remove("ZQ_TESSALIN_PROOFHUB");
-        env.remove("ZQ_DATA_CHROMAPLAN_V142");
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(QCoreApplication::applicationFilePath(),
-                QStringList{kRunOption, QString::fromStdString(scenario)} + arguments);
-        if (!p.waitForFinished(kChildLimitMs)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
-        }
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        if (qEnvironmentVariableIsSet("E2E_KEEP_LOG"))
+            env[key] = value;
+        const QString err =
+            runChild(QCoreApplication::applicationFilePath(),
+                     QStringList{kRunOption, QString::fromStdString(scenario)} + arguments, kChildLimitMs, env)
+                .err;
+        if (qEnvironmentVariableIsSet("E2E_KEEP_LOG")) {
+            QFile::remove(qEnvironmentVariable("E2E_KEEP_LOG"));
             QFile::copy(home.path() + "/logs/Chromaplan.log", qEnvironmentVariable("E2E_KEEP_LOG"));
+        }
         std::fputs(err.toUtf8().constData(), stderr);
-        for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
-            EXPECT_FALSE(err.contains(mark)) << mark;
+        expectNoSanitizerReport(err, false);
         if (errOut)
             *errOut = err;
         e2e::WizardLog log(err);
@@ -460,10 +419,7 @@ protected:
         return log;
     }
 
-    QTemporaryDir home;
-    QString runtime;
     QString shares;
-    std::unique_ptr<proofsim::ProofServer> proofServer;
 };
 
 // The state a result page shows for an ink: the last cell of its row.
@@ -622,13 +578,21 @@ std::map<QString, double> cycleMetrics(const QString& texts)
     return out;
 }
 
-// Disabled while the run cannot finish: the second cycle's result page shows
-// blank-paper figures although its sheet was printed and measured, the proof
-// server prints a recalibrated chart without the refined linearization (so
-// the figures do not fall), and finishing on a result page does not reach the
-// summary. Run it with --gtest_also_run_disabled_tests.
-TEST_F(WizardFlows, DISABLED_CheckAndRecalibrateChecksTheProoferToItsSummary)
+// Makes the proofer of the print world print through its own profile with
+// the drift given, so that its checks judge the drift alone.
+void driftProofer(const QString& profile, double drift)
 {
+    printworld::World world;
+    printworld::DeviceSpec spec = world.device("Sim Proofer 24");
+    spec.profile = profile.toStdString();
+    spec.drift = drift;
+    std::string error;
+    ASSERT_TRUE(world.setDevice(spec, &error)) << error;
+}
+
+TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
+{
+    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.5);
     const e2e::WizardLog log =
         run("check-and-recalibrate", {writeSettings(2, {{"Recalibration/ProoferName", "Sim Proofer 24"}})});
     EXPECT_EQ(log.result, 0);
@@ -656,10 +620,40 @@ TEST_F(WizardFlows, DISABLED_CheckAndRecalibrateChecksTheProoferToItsSummary)
                             || result.contains("to save the recalibration and leave the wizard");
         const bool recalibrates =
             result.contains("to start recalibrating") || result.contains("to continue recalibrating");
-        EXPECT_NE(leaves, recalibrates) << result.toStdString();
+        EXPECT_TRUE(leaves) << result.toStdString();
         EXPECT_EQ(result.contains("Going through one or more recalibration cycles may improve color accuracy!"),
                   recalibrates)
             << result.toStdString();
+        // Every cycle but the last is out of tolerance; the last is within.
+        EXPECT_EQ(recalibrates, cycle + 1 < cycles) << cycle << " " << result.toStdString();
+    }
+    // The first check fails and a recalibration cycle brings the proofer
+    // within every tolerance: the average falls from the check to the last.
+    ASSERT_GE(cycles, 2);
+    const auto last = cycleMetrics(log.textsOf("CRResultPage", cycles - 1));
+    // The last result shows every cycle's figure of a row, oldest first.
+    const auto figures = [&](const QString& row) {
+        std::vector<double> out;
+        const QString texts = log.textsOf("CRResultPage", cycles - 1);
+        const int at = texts.indexOf("row: " + row + ": ; ");
+        for (const QString& cell : texts.mid(at).section(" | ", 0, 0).split(" ; ").mid(1))
+            if (!cell.trimmed().isEmpty())
+                out.push_back(cell.toDouble());
+        return out;
+    };
+    const std::vector<double> averages = figures("Average delta E");
+    ASSERT_EQ(averages.size(), std::size_t(cycles));
+    EXPECT_LT(averages.back(), averages.front());
+    EXPECT_GT(averages.front(), 1.5);
+    EXPECT_LE(averages.back(), 1.5);
+    EXPECT_LE(last.at("Maximum delta E"), 4.0);
+    EXPECT_LE(last.at("Substrate delta E"), 1.0);
+    EXPECT_LE(last.at("Grey delta E"), 2.0);
+    for (const char* row : {"Average delta E", "Maximum delta E", "Grey delta E"}) {
+        std::string line;
+        for (double v : figures(row))
+            line += " " + QString::number(v, 'f', 2).toStdString();
+        std::fprintf(stderr, "E2E-CR-FIGURES %s:%s\n", row, line.c_str());
     }
     const QString summary = log.textsOf("CRSummaryPage");
     if (cycles == 1)
@@ -675,14 +669,30 @@ TEST_F(WizardFlows, DISABLED_CheckAndRecalibrateChecksTheProoferToItsSummary)
     const QFileInfoList measured = QDir(home.path() + "/logs/measurements").entryInfoList(QDir::Files);
     ASSERT_FALSE(measured.isEmpty());
     EXPECT_EQ(cgatsSets(measured.first().filePath()), 40);
+    // The proofer's history: the check with the first cycle's figures and,
+    // after recalibrating, the recalibration with the last cycle's, each
+    // with the thresholds of the file and the saved refinement's name.
     const QString history = readText(cms() + "/devices/tdm-0.ini");
-    const QRegularExpressionMatch item =
-        QRegularExpression(
-            "^item\\|\\d+\\|101\\|(Check|Recalibration)\\|[^|]*\\|[^|]*\\|Sim Proofer 24\\|Sim Proof CMYK\\|.*\\|0 3 1 1\\.5 1 4 1 1 1 2 1 2 DE2000\\|",
-            QRegularExpression::MultilineOption)
+    const auto historyItem = [&](const QString& action) {
+        return QRegularExpression(
+                   "^item\\|\\d+\\|101\\|" + action
+                       + "\\|[^|]*\\|[^|]*\\|Sim Proofer 24\\|Sim Proof CMYK\\|[^|]*\\|([^|]+)\\|[^|]*\\|0 \\d+ "
+                         "([0-9.]+) [^|]*\\|0 3 1 1\\.5 1 4 1 1 1 2 1 2 dE 2000\\|",
+                   QRegularExpression::MultilineOption)
             .match(history);
-    ASSERT_TRUE(item.hasMatch()) << history.toStdString();
-    EXPECT_EQ(item.captured(1), cycles == 1 ? "Check" : "Recalibration");
+    };
+    const QRegularExpressionMatch checkItem = historyItem("Check");
+    ASSERT_TRUE(checkItem.hasMatch()) << history.toStdString();
+    EXPECT_NEAR(checkItem.captured(2).toDouble(), averages.front(), 0.006);
+    const QRegularExpressionMatch recalibration = historyItem("Recalibrate");
+    ASSERT_TRUE(recalibration.hasMatch()) << history.toStdString();
+    EXPECT_NEAR(recalibration.captured(2).toDouble(), averages.back(), 0.006);
+    // The refinement the proofer now prints through was saved in the colour settings.
+    const QString refinement = recalibration.captured(1);
+    EXPECT_EQ(checkItem.captured(1), refinement);
+    EXPECT_TRUE(
+        QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').contains(QString(refinement).replace(':', "%3A")))
+        << QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').toStdString();
 }
 
 // The inline run prints the fixed chart documents shipped beside the program
@@ -716,6 +726,69 @@ TEST_F(WizardFlows, InlineCheckAndRecalibrateMeasuresOnTheProofer)
         << end.captured(1).toStdString();
     EXPECT_TRUE(readText(cms() + "/devices/tdm-0.ini")
                     .contains(QRegularExpression("^item\\|\\d+\\|101\\|", QRegularExpression::MultilineOption)));
+}
+
+// The status the inline run ended with.
+QString inlineOutcome(const QString& err)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression("^E2E-DIALOG-STATUS (.*)$", QRegularExpression::MultilineOption).match(err);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The figures of the cycles' rows the inline dialog's details showed last.
+QString inlineCycles(const QString& err)
+{
+    QString last;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression("^E2E-DIALOG-END (.*)$", QRegularExpression::MultilineOption).globalMatch(err);
+    while (it.hasNext())
+        last = it.next().captured(1);
+    QStringList rows;
+    for (const QString& cell : last.split(" | "))
+        if (cell.startsWith("row: "))
+            rows << cell;
+    // The view's rows are read once for each of its two panes.
+    rows.removeDuplicates();
+    return rows.join('\n');
+}
+
+TEST_F(WizardFlows, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItDriftsAgain)
+{
+    proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.5);
+    const QStringList settings{writeSettings(3, {{"Recalibration/ProoferName", "Sim Proofer 24"}})};
+
+    // The first check fails its tolerances; the recalibration cycles printed
+    // and measured on the proofer bring it within every tolerance.
+    QString err;
+    e2e::WizardLog log = run("inline-check", settings, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(log.boxes.filter("rror").isEmpty()) << log.boxes.join('\n').toStdString();
+    EXPECT_EQ(inlineOutcome(err), "Recalibration complete. close the window to finish.");
+    std::fprintf(stderr, "E2E-INLINE-CYCLES recalibration\n%s\n", inlineCycles(err).toUtf8().constData());
+    const QString history = readText(cms() + "/devices/tdm-0.ini");
+    EXPECT_TRUE(history.contains(
+        QRegularExpression("^item\\|\\d+\\|101\\|Recalibrate\\|", QRegularExpression::MultilineOption)))
+        << history.toStdString();
+
+    // The next check prints through the saved recalibration and passes.
+    log = run("inline-check", settings, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_EQ(inlineOutcome(err), "Check complete: no recalibration required. close the window to finish.");
+    std::fprintf(stderr, "E2E-INLINE-CYCLES check\n%s\n", inlineCycles(err).toUtf8().constData());
+
+    // Weeks of use later the proofer has drifted further: the check fails again.
+    {
+        printworld::World world;
+        std::string error;
+        ASSERT_TRUE(world.age("Sim Proofer 24", 24.0 * 30, &error)) << error;
+    }
+    log = run("inline-check", settings, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_NE(inlineOutcome(err), "Check complete: no recalibration required. close the window to finish.");
+    EXPECT_TRUE(inlineOutcome(err).startsWith("Recalibration")) << inlineOutcome(err).toStdString();
+    std::fprintf(stderr, "E2E-INLINE-CYCLES drifted\n%s\n", inlineCycles(err).toUtf8().constData());
 }
 
 } // namespace

@@ -42,6 +42,9 @@ struct ProcessData
 };
 
 std::shared_ptr<ProcessData> findProcess(const char* name);
+// A profile of the colour settings, once opened, is found by its name too,
+// so a refinement of that process opens it by the name it keeps.
+void rememberProcess(const std::string& name, const std::shared_ptr<ProcessData>& process);
 // A "1"/"0" entry of the sidecar of a database profile: unset when the
 // sidecar lacks it, missing when there is no such profile.
 bool profileFlag(const boost::shared_ptr<TCMSLibrary>& library, const char* name, const char* key, bool unset,

@@ -4,6 +4,7 @@
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProcessRefinement.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
@@ -443,4 +444,21 @@ TEST_F(ColourSettings, MissingNameInfoFindsAProfileOpenedFromAPackageWhileItIsOp
     TCMS_ProcKill(opened);
     EXPECT_TRUE(missingNames(lib_, "Travelling Press", &rc).empty());
     EXPECT_NE(rc, 0);
+}
+
+// A refinement keeps its process by name: a profile of the colour settings,
+// once opened through the library, opens by that name too.
+TEST_F(ColourSettings, ARefinementOpensAProfileOfTheSettingsByItsName)
+{
+    TProc* proc = TCMS_ProcDBNew(lib_, "Offset CMYK");
+    ASSERT_NE(proc, nullptr);
+    const int channels = TCMS_ProcGetChannels(proc);
+    TCMS_ProcKill(proc);
+    TProcRefinement* refinement =
+        TCMS_ProcRefinementNew(channels, "text", "proofer", "", "Offset CMYK", "", 0, "recalibration", 4, nullptr);
+    ASSERT_NE(refinement, nullptr);
+    TCMS_ProcRefinementKill(refinement);
+    // A name no profile of the settings has still opens nothing.
+    EXPECT_EQ(TCMS_ProcRefinementNew(4, "text", "proofer", "", "No Such Profile", "", 0, "recalibration", 4, nullptr),
+              nullptr);
 }

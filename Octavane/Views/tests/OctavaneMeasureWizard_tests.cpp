@@ -10,6 +10,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/tests/MeasurePagesTestSupport.h"
 #include "Widgets/tests/EventLoop.h"
 #include "Models/InkModel.h"
 #include "Models/LayoutNames.h"
@@ -210,18 +211,6 @@ protected:
                "1\t0\t0\t0\t0\t0\n2\t0\t0\t0\t0\t100\n3\t0\t0\t0\t0\t50\n4\t0\t0\t100\t0\t100\n5\t0\t100\t0\t0\t0\n"
                "END_DATA\n";
     }
-    static void measureEveryPage(MeasureWizard& wizard)
-    {
-        const auto controller = wizard.measurePages()->imp()->controller();
-        ASSERT_TRUE(controller);
-        controller->activate();
-        for (int page = 0; page < wizard.measurePages()->imp()->numPages(); ++page) {
-            controller->setPage(page);
-            controller->start();
-            ASSERT_TRUE(waitUntil([&] { return controller->state() == 4; }, 10000)) << page;
-        }
-        controller->deactivate();
-    }
 
     std::filesystem::path m_layouts;
 };
@@ -253,7 +242,7 @@ TEST_F(SectionMeasuringTest, ReadsThePrintedSheetOfTheSectionChartWithItsExtraIn
         const boost::shared_ptr<Measure::Model> chart = wizard.onChartSelected("Orange Section");
         ASSERT_TRUE(chart);
         ASSERT_EQ(chart->nrSamples(), 5);
-        measureEveryPage(wizard);
+        measureEveryPage(*wizard.measurePages(), 10000);
         const auto sheet = world.latestSheet(chart->chartId());
         ASSERT_EQ(bool(sheet), c.printed);
         for (int i = 0; i < chart->nrSamples(); ++i) {

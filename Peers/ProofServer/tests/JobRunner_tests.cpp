@@ -185,6 +185,73 @@ TEST_F(JobTest, APrintedChartReachesThePrintWorldAndItsStripMeasuresThroughTheDe
     EXPECT_GT(meanDifference(1.0), 1.5);
 }
 
+TEST_F(JobTest, AProoferNewToThePrintWorldPrintsThroughItsOwnProfileWhereTheServerHoldsIt)
+{
+    const std::string chart =
+        "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"own-profile\"\nBEGIN_DATA_FORMAT\n"
+        "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\nA 0 0 0 0\nEND_DATA\n";
+    std::ofstream(inputs / "chart page1.it8") << chart;
+    // clang-format off
+    const struct { const char* printer; const char* configured; const char* file; bool own; } cases[] = {
+        {"Own Proofer",   "Own%20Paper", "Own Paper.icc", true},   // the server holds the configured profile
+        {"Other Proofer", "Missing",     nullptr,         false},  // a profile the server does not hold
+        {"Sneaky",        "..%2Fstore",  nullptr,         false},  // no name of the profiles folder
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        if (c.file)
+            fs::copy_file(fx.server->root() / "profiles" / "SimProofer.icc", fx.server->root() / "profiles" / c.file);
+        fx.server->write(7, printer, "Output/Prn/Info/Manufacturer/PrnName", -1, WireValue::ofString(c.printer));
+        fx.server->write(7, printer, "Output/Prn/Config/Profile", -1, WireValue::ofString(c.configured));
+        EXPECT_EQ(runAndRecord(makeJob((inputs / "chart page1.tif").string())).back(), 49) << c.printer;
+        const printworld::DeviceSpec device = printworld::World().device(c.printer);
+        EXPECT_EQ(device.profile, (fx.server->root() / "profiles" / (c.own ? c.file : "SimProofer.icc")).string())
+            << c.printer;
+    }
+}
+
+TEST_F(JobTest, AStripOfColoursOnlyIsPrintedThroughTheDeviceAndJudgedAgainstItsColours)
+{
+    // Colours well inside the proofer's gamut, and no ink values.
+    std::ofstream(fx.server->root() / "controlstrip" / "strip-colours.it8")
+        << "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+           "1 70 10 10\n2 60 -20 -20\n3 50 30 10\n4 75 0 40\n5 45 0 0\n6 62 15 -25\nEND_DATA\n";
+    printworld::World world;
+    struct Seen
+    {
+        double mean;
+        std::vector<double> lightness;
+    };
+    auto verify = [&](double drift) {
+        printworld::DeviceSpec spec = world.device("Sim Proofer");
+        spec.profile = (fx.server->root() / "profiles" / "SimProofer.icc").string();
+        spec.inks = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+        spec.drift = drift;
+        spec.seed = 9;
+        EXPECT_TRUE(world.setDevice(spec));
+        int32_t job = makeJob((inputs / "chart page1.tif").string(), true);
+        fx.server->write(3, job, "Footer/ControlstripIT8", -1,
+                         WireValue::ofString("$(CONTROLSTRIP)/strip-colours.it8"));
+        const auto why = [&] {
+            const auto text = fx.server->read(3, job, "Process/ErrorMessage", 4);
+            return text ? text->s : std::string();
+        };
+        EXPECT_EQ(runAndRecord(job).back(), 211) << why();
+        Seen seen{fx.server->read(3, job, "Remote/Measurement/Values/Measured", 3, 0)->d, {}};
+        for (int i = 0; i < 6; ++i)
+            seen.lightness.push_back(fx.server->read(3, job, "Remote/Measurement/LabValues/LValues", 3, i)->d);
+        return seen;
+    };
+    // The device that keeps to its profile prints the colours closely; the
+    // drifted one misses them.
+    const Seen kept = verify(0.0);
+    EXPECT_LT(kept.mean, 1.0);
+    EXPECT_NEAR(kept.lightness[0], 70.0, 1.5);
+    EXPECT_NEAR(kept.lightness[4], 45.0, 1.5);
+    const Seen drifted = verify(1.0);
+    EXPECT_GT(drifted.mean, kept.mean + 1.0);
+}
+
 TEST_F(JobTest, AbortCancelsARunningJob)
 {
     int32_t id = makeJob((inputs / "chart page1.tif").string());

@@ -40,6 +40,13 @@ int32_t MillisecondsLeft(Clock::time_point deadline)
 // single receive.
 constexpr size_t kReadAhead = 16 * 1024;
 
+// A client answered on the only connection usually sends its next request at
+// once. The loop then waits for it in the receive itself, which spares the
+// readiness wait over every socket, but only briefly and only so many times
+// in a row, so that a new client, the locator and a stop are seen soon.
+constexpr int32_t kExpectedRequestWait = 1; // milliseconds
+constexpr uint32_t kExpectedRequestsBetweenFullWaits = 16;
+
 uint32_t FrameLength(const uint8_t* header)
 {
     return (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
@@ -550,6 +557,8 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
     JoinFinishedThreads();
     size_t before = m_connections.size();
     DropStaleConnections();
+    if (ServeExpectedRequest(timeout))
+        return true;
     m_socketSet.ClearResults();
     // A request already received is served now, not after the next wait.
     const bool buffered = HasBufferedInput();
@@ -590,11 +599,42 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
     for (ZQM_TConnectionInfo* connection : walk) {
         if (!m_live.count(connection) || !connection->socket)
             continue;
-        if (!connection->input.empty() || m_socketSet.IsReadable(*connection->socket))
+        if (!connection->input.empty() || m_socketSet.IsReadable(*connection->socket)) {
             HandleRequest(connection);
-        else if (m_socketSet.HasError(*connection->socket))
+            m_lastServed = connection;
+        } else if (m_socketSet.HasError(*connection->socket))
             Drop(connection, true);
     }
+    return true;
+}
+
+bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
+{
+    ZQM_TConnectionInfo* connection = m_connections.size() == 1 ? m_connections.front() : nullptr;
+    if (!connection || connection != m_lastServed || m_expectedServed >= kExpectedRequestsBetweenFullWaits
+        || timeout == 0 || !connection->socket || connection->busy || !connection->input.empty() || m_stopRequested
+        || m_stopPending || m_disconnectPending) {
+        m_expectedServed = 0;
+        return false;
+    }
+    ZQ_TSocket& socket = *connection->socket;
+    socket.SetReadTimeOut(timeout < 0 ? kExpectedRequestWait : std::min(timeout, kExpectedRequestWait));
+    std::vector<uint8_t>& input = connection->input;
+    input.resize(kReadAhead);
+    ssize_t r;
+    do
+        r = recv(socket.GetDescriptor(), input.data(), input.size(), 0);
+    while (r < 0 && errno == EINTR);
+    input.resize(size_t(std::max<ssize_t>(r, 0)));
+    // Nothing came, or the connection ended: the full wait sees to it.
+    if (r <= 0) {
+        m_expectedServed = 0;
+        m_lastServed = nullptr;
+        return false;
+    }
+    ++m_expectedServed;
+    m_passConnections = GetNumberConnections();
+    HandleRequest(connection);
     return true;
 }
 

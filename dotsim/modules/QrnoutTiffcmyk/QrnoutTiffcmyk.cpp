@@ -27,6 +27,7 @@
 #include <tiffio.h>
 #endif
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -90,12 +91,66 @@ void say(const char* text, unsigned type = 2)
 // in the high bit.
 int bitAt(const unsigned char* line, int x) { return (line[x >> 3] >> (x & 7)) & 1; }
 
+// One-bit lines of one or four inks a byte at a time: a line byte holds
+// 8 pixels, first in bit 0; one ink is that byte reversed, four inks make
+// 4 row bytes of nibbles, the first ink in a nibble's high bit.
+struct PackTables
+{
+    unsigned char reversed[256];
+    uint32_t nibbles[256]; // row bytes in memory order, first ink's bits
+    PackTables()
+    {
+        for (int b = 0; b < 256; ++b) {
+            reversed[b] = 0;
+            unsigned char bytes[4] = {0, 0, 0, 0};
+            for (int j = 0; j < 8; ++j)
+                if (b >> j & 1) {
+                    reversed[b] |= (unsigned char)(0x80 >> j);
+                    bytes[j / 2] |= (unsigned char)(j % 2 ? 0x08 : 0x80);
+                }
+            std::memcpy(&nibbles[b], bytes, 4);
+        }
+    }
+};
+const PackTables kPack;
+
+// The whole line bytes of a one-bit row of one or four inks; the pixels
+// past them are left to the pixel loop. The first pixel not packed.
+int packBitBytes(const ScanLine* lines, size_t first, size_t count)
+{
+    if (gJob.bps != 1 || (count != 1 && count != 4))
+        return 0;
+    const int whole = gJob.width / 8;
+    unsigned char* row = gJob.packed.data();
+    for (size_t k = 0; k < count; ++k) {
+        const ScanLine& l = lines[first + k];
+        if (!l.inked || !l.data)
+            continue;
+        if (count == 1) {
+            for (int i = 0; i < whole; ++i)
+                row[i] = kPack.reversed[l.data[i]];
+            continue;
+        }
+        // Within each row byte the first ink's bits are 7 and 3: the k-th
+        // ink's sit k below, in the same byte.
+        for (int i = 0; i < whole; ++i) {
+            if (!l.data[i])
+                continue;
+            uint32_t v;
+            std::memcpy(&v, row + size_t(i) * 4, 4);
+            v |= kPack.nibbles[l.data[i]] >> k;
+            std::memcpy(row + size_t(i) * 4, &v, 4);
+        }
+    }
+    return whole * 8;
+}
+
 // Samples of count inks from the first, interleaved pixel by pixel into the
 // packed row.
 void packRow(const ScanLine* lines, size_t first, size_t count)
 {
     std::fill(gJob.packed.begin(), gJob.packed.end(), 0);
-    for (int x = 0; x < gJob.width; ++x)
+    for (int x = packBitBytes(lines, first, count); x < gJob.width; ++x)
         for (size_t k = 0; k < count; ++k) {
             const ScanLine& l = lines[first + k];
             if (gJob.bps == 8) {

@@ -1,0 +1,138 @@
+#include "tests/e2e/E2ESupport.h"
+
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace e2e {
+
+DemoRunTest::DemoRunTest(const char* proofServerUser, const char* proofServerDigest)
+    : m_user(proofServerUser), m_digest(proofServerDigest)
+{}
+
+void DemoRunTest::SetUp()
+{
+    ASSERT_TRUE(home.isValid());
+    runtime = home.path() + "/runtime";
+    QDir().mkpath(runtime);
+    // The program refuses a runtime folder others may read.
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void DemoRunTest::TearDown()
+{
+    if (proofServer)
+        proofServer->stop();
+}
+
+void DemoRunTest::startDemo(bool wholeWorld)
+{
+    ASSERT_TRUE(home.isValid());
+    std::string error;
+    const bool built = wholeWorld ? huecore::buildDemoWorld(cms().toStdString(), dgc().toStdString(), &error)
+                                  : huecore::buildDemoColourSettings(cms().toStdString(), dgc().toStdString(), &error);
+    ASSERT_TRUE(built) << error;
+    proofsim::ServerConfig c;
+    c.root = (home.path() + "/proofserver").toStdString();
+    c.loginUser = m_user;
+    c.loginDigest = m_digest;
+    c.persist = false;
+    proofServer = std::make_unique<proofsim::ProofServer>(c);
+    proofServer->start();
+    proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+}
+
+QString DemoRunTest::writeDemoSettings(int type, std::map<QString, QString> changes)
+{
+    changes.emplace("Wizard/Type", QString::number(type));
+    changes.emplace("Wizard/LogPath", logs());
+    changes.emplace("Paths/ColorSettings", cms());
+    changes.emplace("Paths/Curves", dgc());
+    if (proofServer)
+        changes.emplace("Paths/ProofServer", QString::fromStdString(proofServer->serverName()));
+    QFile demo(QString::fromUtf8(ZQ_SOURCE_DIR "/../demo/ChromacoreAssistant.ini"));
+    EXPECT_TRUE(demo.open(QIODevice::ReadOnly));
+    QStringList out;
+    QString section;
+    // The changes of the section just ended that its lines did not hold.
+    auto flush = [&] {
+        for (auto it = changes.begin(); it != changes.end();)
+            if (it->first.section('/', 0, 0) == section) {
+                out << it->first.section('/', 1) + "=" + it->second;
+                it = changes.erase(it);
+            } else {
+                ++it;
+            }
+    };
+    for (const QString& line : QString::fromUtf8(demo.readAll()).split('\n')) {
+        if (line.startsWith('[')) {
+            flush();
+            section = line.mid(1, line.indexOf(']') - 1);
+        } else if (const int eq = line.indexOf('='); eq > 0 && !line.startsWith(';')) {
+            auto it = changes.find(section + "/" + line.left(eq));
+            if (it != changes.end()) {
+                out << line.left(eq) + "=" + it->second;
+                changes.erase(it);
+                continue;
+            }
+        }
+        out << line;
+    }
+    flush();
+    for (const auto& [key, value] : changes)
+        out << "[" + key.section('/', 0, 0) + "]" << key.section('/', 1) + "=" + value;
+    const QString path = home.path() + QString("/wizard-%1.ini").arg(type);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(out.join('\n').toUtf8());
+    return path;
+}
+
+QProcessEnvironment DemoRunTest::childEnvironment(const std::map<QString, QString>& changes) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LC_ALL", "C.UTF-8");
+    env.insert("KRN_LOGIN_USER", m_user);
+    env.insert("KRN_LOGIN_DIGEST", m_digest);
+    // What the developer's own shell may set must not reach the run.
+    env.remove("KRN_LOGIN_FILE");
+    env.remove("ZQ_TESSALIN_PROOFHUB");
+    env.remove("ZQ_DATA_CHROMAPLAN_V142");
+    for (const auto& [key, value] : changes)
+        env.insert(key, value);
+    return env;
+}
+
+ChildRun DemoRunTest::runChild(const QString& program, const QStringList& arguments, int limitMs,
+                               const std::map<QString, QString>& environment, QProcess::ProcessChannelMode mode) const
+{
+    QProcess p;
+    p.setProcessEnvironment(childEnvironment(environment));
+    p.setProcessChannelMode(mode);
+    p.start(program, arguments);
+    ChildRun r;
+    if (!p.waitForFinished(limitMs)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "the program did not end";
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -200;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void DemoRunTest::expectNoSanitizerReport(const QString& err, bool driverFailures)
+{
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+        EXPECT_FALSE(err.contains(mark)) << mark << "\n" << err.right(4000).toStdString();
+    if (driverFailures)
+        EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(4000).toStdString();
+}
+
+} // namespace e2e

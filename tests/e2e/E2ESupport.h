@@ -1,0 +1,73 @@
+// What every end-to-end run of the desktop program needs, as run.sh prepares
+// it: a home of its own (settings store, runtime folder), the demo colour
+// settings, the stand-in proof server the settings name, the program in a
+// child process with the environment run.sh gives it, and its output checked
+// for sanitizer reports.
+#pragma once
+
+#include "Peers/ProofServer/ProofServer.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace e2e {
+
+// What a child process left.
+struct ChildRun
+{
+    int exitCode = -100; // -200 when it crashed
+    QString out;
+    QString err;
+};
+
+class DemoRunTest : public ::testing::Test
+{
+protected:
+    // The login the program gives the proof server.
+    DemoRunTest(const char* proofServerUser, const char* proofServerDigest);
+
+    // The home and its runtime folder.
+    void SetUp() override;
+    void TearDown() override;
+
+    // The demo's colour settings (the whole demo world, or only the demo
+    // folder with what the demo's settings name), then the proof server
+    // seeded with the demo store.
+    void startDemo(bool wholeWorld);
+
+    QString cms() const { return home.path() + "/cms"; }
+    QString dgc() const { return home.path() + "/dgc"; }
+    QString logs() const { return home.path() + "/logs"; }
+
+    // The demo settings file with the folders of this run and the proof
+    // server; changes: "Section/Key" to value, added when the file lacks it.
+    QString writeDemoSettings(int type, std::map<QString, QString> changes = {});
+
+    // The environment run.sh gives the program, with the changes given.
+    QProcessEnvironment childEnvironment(const std::map<QString, QString>& changes = {}) const;
+    // Runs the program (or this executable) with the arguments; a run not
+    // ended within limitMs is killed and fails the test.
+    ChildRun runChild(const QString& program, const QStringList& arguments, int limitMs,
+                      const std::map<QString, QString>& environment = {},
+                      QProcess::ProcessChannelMode mode = QProcess::SeparateChannels) const;
+
+    // No sanitizer report, and no failure line of a driver (E2E-FAIL) when
+    // driverFailures is set.
+    static void expectNoSanitizerReport(const QString& err, bool driverFailures = true);
+
+    QTemporaryDir home;
+    QString runtime;
+    std::unique_ptr<proofsim::ProofServer> proofServer;
+
+private:
+    const char* m_user;
+    const char* m_digest;
+};
+
+} // namespace e2e

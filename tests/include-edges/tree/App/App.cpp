@@ -1,0 +1,2 @@
+// The program over the library.
+#include "Lib/Lib.h"

@@ -1,0 +1,2 @@
+// The lowest folder of the fixture tree.
+#pragma once

@@ -1,0 +1,2 @@
+// A folder only the library's tests use.
+#pragma once

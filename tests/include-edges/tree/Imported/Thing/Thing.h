@@ -1,0 +1,2 @@
+// An imported library of the fixture tree.
+#pragma once

@@ -1,0 +1,3 @@
+// A demonstration program that drives the peer.
+#include "Lib/Lib.h"
+#include "Peers/Server/Server.h"

@@ -1,0 +1,2 @@
+// A peer of the fixture tree.
+#pragma once
