@@ -86,7 +86,8 @@ const char* const LayoutsExplorerController::kViewTypeKey = "Layouts/ViewType";
 const char* const LayoutsExplorerController::kListColumnWidthsKey = "Layouts/ListView/ColumnWidths";
 const char* const LayoutsExplorerController::kGroupedListColumnWidthsKey = "Layouts/GroupedListView/ColumnWidths";
 
-LayoutsExplorerController::LayoutsExplorerController(Controller* parent) : ExplorerController(parent, kViewTypeKey) {}
+LayoutsExplorerController::LayoutsExplorerController(Controller* parent) : ListsExplorerController(parent, kViewTypeKey)
+{}
 
 LayoutsExplorerController::~LayoutsExplorerController() = default;
 
@@ -120,15 +121,8 @@ void LayoutsExplorerController::initialize()
     area->toolArea()->addWidget(m_toolBar);
     setToolBar(m_toolBar);
 
-    m_listModel.reset(new ColorObjectListQtModel(0));
-    m_listModel->setSourceListModel(m_itemList);
-    m_listView = makeView(m_listModel, false);
-    area->addWidget(m_listView);
-
-    m_groupedListModel.reset(new ColorObjectListQtModel(1));
-    m_groupedListModel->setSourceListModel(m_itemList);
-    m_groupedListView = makeView(m_groupedListModel, true);
-    area->addWidget(m_groupedListView);
+    // Both lists show the one item list.
+    createLists([this](ColorObjectListQtModel& model) { model.setSourceListModel(m_itemList); });
 
     if (windowController()->selectedObjectAreaProvider) {
         m_selectedItemView = new LayoutSelectedItemView(windowController()->selectedObjectArea());
@@ -170,8 +164,7 @@ ColorObjectListView* LayoutsExplorerController::makeView(const boost::shared_ptr
     return makeExplorerListView(this, model,
                                 grouped ? QStringLiteral("LAYOUTS EXPLORER GROUPED LIST VIEW")
                                         : QStringLiteral("LAYOUTS EXPLORER LIST VIEW"),
-                                columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey,
-                                grouped ? m_groupedListWidths : m_listWidths);
+                                columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey, widths(grouped));
 }
 
 std::string LayoutsExplorerController::title() const { return localizeKey("OVERPRINT CHARTS"); }
@@ -182,30 +175,7 @@ void LayoutsExplorerController::attachViews()
     clearContextContentsFactory();
 }
 
-void LayoutsExplorerController::saveSettings()
-{
-    ExplorerController::saveSettings();
-    if (m_listWidths)
-        m_listWidths->save();
-    if (m_groupedListWidths)
-        m_groupedListWidths->save();
-}
-
-void LayoutsExplorerController::restoreSettings()
-{
-    ExplorerController::restoreSettings();
-    if (m_listWidths)
-        m_listWidths->restore();
-    if (m_groupedListWidths)
-        m_groupedListWidths->restore();
-}
-
 int LayoutsExplorerController::librarySection() const { return LayoutsSection; }
-
-bool LayoutsExplorerController::isViewTypeSupported(ViewType type) const
-{
-    return type == ViewType::List || type == ViewType::GroupedList;
-}
 
 void LayoutsExplorerController::showListView() { showLayoutsView(m_listView); }
 void LayoutsExplorerController::showGroupedListView() { showLayoutsView(m_groupedListView); }
