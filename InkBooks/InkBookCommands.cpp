@@ -2,6 +2,7 @@
 
 #include "InkBooks/CreateLabInkDialog.h"
 #include "InkBooks/InkBookExplorerController.h"
+#include "Keywords/ObjectMetaData.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/FolderArchive.h"

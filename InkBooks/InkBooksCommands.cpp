@@ -1,6 +1,7 @@
 #include "InkBooks/InkBooksCommands.h"
 
 #include "InkBooks/InkBooksExplorerController.h"
+#include "Keywords/ObjectMetaData.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
