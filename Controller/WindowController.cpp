@@ -416,7 +416,7 @@ boost::shared_ptr<ScopedConnection> WindowController::connectWindowListChanged(s
     Application* application = Application::instance();
     if (!application)
         return {};
-    return makeScopedQtConnection(sigfwd::connect(application, SIGNAL(windowsChanged()), std::move(onChange)));
+    return makeScopedQtConnection(QObject::connect(application, &Application::windowsChanged, std::move(onChange)));
 }
 
 QString WindowController::pressSimulatorProgram()

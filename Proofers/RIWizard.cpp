@@ -43,6 +43,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -139,7 +140,7 @@ void RIWizard::setupPages()
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_data->chartChanged.connect([this](const std::string& name) { onChartChanged(name); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
-        sigfwd::connect(this, SIGNAL(currentIdChanged(int)), [this](int id) { onCurrentIdChanged(id); })));
+        QObject::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_measurePages->measuringChanged.connect([this](bool busy) { onMeasurePagesBusy(busy); })));
 
@@ -227,7 +228,7 @@ void RIWizard::setQuitLaterButtonVisible(bool visible, const QString& text)
         setCustomButtonText(1, text.isEmpty() ? translated("QUIT NOW AND CONTINUE LATER") : text);
         quitLaterButton()->setEnabled(true);
         m_quitLaterConnection = boost::make_shared<ScopedConnection>(
-            sigfwd::connect(quitLaterButton(), SIGNAL(clicked()), [this] { saveAndQuit(); }));
+            QObject::connect(quitLaterButton(), &QAbstractButton::clicked, [this] { saveAndQuit(); }));
     }
     setCustomButtonVisible(1, visible);
 }
@@ -325,7 +326,13 @@ void RIWizard::onChartChanged(const std::string& layoutName)
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.setProcessEvents(true);
         progress.setTitle(translateToQString("ADDING CHART PAGES...").toStdString());
-        dialog.showAfterDelay(1000);
+        // The pages are made on this thread: waiting for them here first
+        // would only delay them. The dialog shows when making them, which
+        // lets events through as it goes, still runs after a second.
+        QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
+            if (progress.value() < 100.0 && !progress.isCancelled())
+                dialog.show();
+        });
         m_measurePages->setup(&progress);
     }
     refreshSteps();

@@ -720,6 +720,9 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
 
     auto* formulaRow = new QHBoxLayout;
     formulaRow->setContentsMargins(0, 0, 0, 0);
+    // Its own spacing: the page's layout has none, and the caption would
+    // touch the formula's name.
+    formulaRow->setSpacing(4);
     formulaRow->addStretch(1);
     formulaRow->addWidget(new QLabel(translated("DELTA E FORMULA:"), this), 0, Qt::AlignRight);
     auto* formula = new QLabel(QString::fromUtf8(deltaEMethodName(deltaEMethod).c_str()), this);
@@ -920,7 +923,7 @@ void InksIterationResultPage::updateInstructions()
         setCustomButton(true, finishCycle);
         if (QAbstractButton* button = customButton())
             m_iterationButton = boost::make_shared<ScopedConnection>(
-                sigfwd::connect(button, SIGNAL(clicked()), [this] { requestFinish(); }));
+                QObject::connect(button, &QAbstractButton::clicked, [this] { requestFinish(); }));
         m_continueText->setText(replaced("TO CONTINUE WITH ANOTHER TEST CHART ITERATION CLICK %1.", next.toStdString())
                                 + QLatin1Char('\n') + m_afterContinuingNote);
         m_finaliseText->setText(

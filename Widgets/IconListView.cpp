@@ -60,7 +60,7 @@ IconListView::IconListView(QWidget* parent) : QListView(parent), proxy_(new Sort
     setPalette(p);
 
     // The forwarder is a child of the scroll bar and so ends with the view.
-    sigfwd::connect(verticalScrollBar(), SIGNAL(valueChanged(int)), [this] { onScrolled(); });
+    QObject::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, [this] { onScrolled(); });
 }
 
 IconListView::~IconListView() { releaseModelDelegate(); }

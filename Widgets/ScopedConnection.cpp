@@ -124,11 +124,15 @@ ScopedConnection::ScopedConnection(const sigfwd::connection& connection)
 {
     // A failed connect has no forwarder to watch.
     if (forwarder_)
-        sigfwd::connect(forwarder_, SIGNAL(destroyed(QObject*)), [this] { forwarderGone_ = true; });
+        QObject::connect(forwarder_, &QObject::destroyed, [this] { forwarderGone_ = true; });
 }
 
 ScopedConnection::ScopedConnection(const boost::signals2::connection& connection)
     : code_(-2), connection_(std::make_unique<boost::signals2::connection>(connection))
+{}
+
+ScopedConnection::ScopedConnection(const QMetaObject::Connection& connection)
+    : code_(connection ? 0 : -2), qtConnection_(connection)
 {}
 
 ScopedConnection::~ScopedConnection()
@@ -141,9 +145,16 @@ ScopedConnection::~ScopedConnection()
         connection_->disconnect();
         connection_.reset();
     }
+    // Safe after the sender went: the handle then names no connection.
+    QObject::disconnect(qtConnection_);
 }
 
 boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const sigfwd::connection& connection)
+{
+    return boost::shared_ptr<ScopedConnection>(new ScopedConnection(connection));
+}
+
+boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const QMetaObject::Connection& connection)
 {
     return boost::shared_ptr<ScopedConnection>(new ScopedConnection(connection));
 }

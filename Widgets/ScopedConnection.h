@@ -349,13 +349,16 @@ connection connect(QObject* emitter, const char* signal, Functor f, Qt::Connecti
 
 } // namespace sigfwd
 
-// Owns one connection, a forwarded Qt signal or a boost::signals2 slot, and
-// ends it on destruction. Destroy it in the thread of its forwarder.
+// Owns one connection, a forwarded or a member-pointer Qt signal or a
+// boost::signals2 slot, and ends it on destruction. Destroy it in the thread
+// of its forwarder.
 class ScopedConnection
 {
 public:
     explicit ScopedConnection(const sigfwd::connection& connection);
     explicit ScopedConnection(const boost::signals2::connection& connection);
+    // Code 0 when connected, -2 when Qt refused the connection.
+    explicit ScopedConnection(const QMetaObject::Connection& connection);
     ~ScopedConnection();
 
     ScopedConnection(const ScopedConnection&) = delete;
@@ -370,7 +373,9 @@ private:
     int code_ = -2;
     bool forwarderGone_ = false;
     std::unique_ptr<boost::signals2::connection> connection_; // null when made from a Qt connection
+    QMetaObject::Connection qtConnection_;
 };
 
 boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const sigfwd::connection& connection);
+boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const QMetaObject::Connection& connection);
 boost::shared_ptr<ScopedConnection> makeScopedConnection(const boost::signals2::connection& connection);

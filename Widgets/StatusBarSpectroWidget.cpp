@@ -53,7 +53,7 @@ void MeasurementConditionMenu::rebuild()
             addAction(entry);
             const int chosen = condition;
             m_connections.push_back(makeScopedQtConnection(
-                sigfwd::connect(entry, SIGNAL(triggered()), [this, chosen] { onConditionChosen(chosen); })));
+                QObject::connect(entry, &QAction::triggered, [this, chosen] { onConditionChosen(chosen); })));
         }
     }
     setEnabled(!actions().isEmpty());

@@ -95,8 +95,9 @@ function(zq_library name)
   if(A_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${A_DEFINITIONS})
   endif()
-  # Decided once every folder has declared the libraries it links.
-  if(ZQ_LIBRARY_PCH AND NOT kind STREQUAL "OBJECT")
+  # Decided once every folder has declared the libraries it links. Object
+  # libraries too: the chart generator's units, the slowest of the build, are one.
+  if(ZQ_LIBRARY_PCH)
     cmake_language(EVAL CODE
       "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zq_library_pch [[${name}]])")
   endif()

@@ -162,11 +162,12 @@ OvSmoothPage::OvSmoothPage(OctavaneInspectWizard* wizard, const boost::shared_pt
 
     m_connections = {
         makeScopedQtConnection(
-            sigfwd::connect(m_factorSlider, SIGNAL(valueChanged(int)),
-                            boost::bind(&OvSmoothPage::onSliderValueChanged, this, boost::placeholders::_1))),
+            QObject::connect(m_factorSlider, &QAbstractSlider::valueChanged,
+                             boost::bind(&OvSmoothPage::onSliderValueChanged, this, boost::placeholders::_1))),
         makeScopedQtConnection(
-            sigfwd::connect(m_factorEdit, SIGNAL(editingFinished()), [this] { onFactorEditingFinished(); })),
-        makeScopedQtConnection(sigfwd::connect(m_smoothButton, SIGNAL(clicked()), [this] { onSmoothButtonClicked(); })),
+            QObject::connect(m_factorEdit, &QLineEdit::editingFinished, [this] { onFactorEditingFinished(); })),
+        makeScopedQtConnection(
+            QObject::connect(m_smoothButton, &QAbstractButton::clicked, [this] { onSmoothButtonClicked(); })),
         makeScopedConnection(
             m_measurementView->repairRequested.connect([this](int shown, std::vector<double> device, int compared) {
                 onRepairRequested(shown, std::move(device), compared);
