@@ -19,6 +19,7 @@
 #include "InkBooks/PrintSelection.h"
 #include "InkBooks/InksCompareControl.h"
 #include "InkBooks/InksOfBookViews.h"
+#include "Keywords/ObjectMetaData.h"
 #include "Models/ContextContents.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkLookups.h"

@@ -17,6 +17,7 @@
 #include "InkBooks/InkCopy.h"
 #include "InkBooks/PrintSelection.h"
 #include "InkBooks/InksCompareControl.h"
+#include "Keywords/ObjectMetaData.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ContextContents.h"
