@@ -4,6 +4,8 @@
 #include "Imported/HueDfeLinkShared/FrontEndState.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 
@@ -51,13 +53,40 @@ bool isInside(const std::string& path, const std::string& folder)
 // values of the chart reference beside the page reach the press's sheet in
 // the print world, as sent. A page without a reference prints nothing the
 // instrument could find, as a page of pictures would.
-void printHandedOverPage(const std::string& pressId, const std::string& page)
+// A press the world has not seen yet prints with the inks the front end
+// knows it has: the solids of its configuration's ink set, in channel order,
+// rather than the usual process inks (an orange would print as a grey).
+void introducePress(printworld::World& world, const std::string& pressId, int inkSet)
+{
+    if (world.hasDevice(pressId))
+        return;
+    const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(inkSet);
+    if (inks.empty())
+        return;
+    printworld::DeviceSpec device = world.device(pressId);
+    device.inks.clear();
+    device.solids.clear();
+    for (const TCMS::InkInfo& ink : inks) {
+        TInk* solid = TIDB_GetInk(ink.bookName.c_str(), ink.inkName.c_str());
+        if (!solid)
+            return; // an ink without a solid: the world's usual inks stay
+        device.inks.push_back(ink.inkName);
+        device.solids.push_back(printworld::Lab{solid->lab[0], solid->lab[1], solid->lab[2]});
+        TInk_Kill(solid);
+    }
+    std::string error;
+    if (!world.setDevice(device, &error))
+        std::fprintf(stderr, "The press '%s' could not be set up: %s\n", pressId.c_str(), error.c_str());
+}
+
+void printHandedOverPage(const std::string& pressId, int inkSet, const std::string& page)
 {
     std::string error;
     const auto chart = printworld::readChartFile(page, &error);
     if (!chart)
         return;
     printworld::World world;
+    introducePress(world, pressId, inkSet);
     if (!printworld::printChart(world, pressId, *chart, &error))
         std::fprintf(stderr, "The press '%s' could not print '%s': %s\n", pressId.c_str(), page.c_str(), error.c_str());
 }
@@ -105,6 +134,6 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
     xml << "</JobTicket>\n";
     if (!huecore::writeFileAtomically(folder + "/" + baseName + ".xml", xml.str()))
         return fail("cannot write the ticket of '" + baseName + "'");
-    printHandedOverPage(pressId, targetPath);
+    printHandedOverPage(pressId, spec.inkSet, targetPath);
     return 0;
 }

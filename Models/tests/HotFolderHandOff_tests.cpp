@@ -1,9 +1,11 @@
 #include "Models/tests/PressFixture.h"
 
+#include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -234,5 +236,38 @@ TEST_F(HandOffTest, PrintsThePageOnThePressFromTheChartReferenceBesideIt)
     ASSERT_TRUE(conf->copyChartToHotfolder({page("bare.pdf")}, "J", false, unset(), 1.0, nullptr, false, false));
     EXPECT_FALSE(fs::exists(fs::path(m_hot) / "pdf" / "bare.it8"));
     EXPECT_FALSE(printworld::World().latestSheet("bare"));
+    printworld::setFolder(std::string());
+}
+
+// A press the world has never seen prints with the inks of its
+// configuration's ink set: its orange is the ink book's orange, not a grey.
+TEST_F(HandOffTest, APressTheWorldHasNotSeenPrintsWithTheInksOfItsInkSet)
+{
+    printworld::setFolder((m_dir / "world").string());
+    ASSERT_FALSE(printworld::World().hasDevice("WS-1"));
+    std::ofstream(m_charts / "orange.it8")
+        << "CGATS.17\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tORANGE\n"
+           "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\nO1\t0\t0\t0\t0\t100\nC1\t100\t0\t0\t0\t0\nEND_DATA\n";
+    ASSERT_TRUE(conf->copyChartToHotfolder({page("orange.pdf")}, "J", false, unset(), 1.0, nullptr, false, false));
+
+    printworld::World world;
+    const printworld::DeviceSpec press = world.device("WS-1");
+    EXPECT_EQ(press.inks, (std::vector<std::string>{"cyan", "magenta", "yellow", "black", "orange"}));
+    ASSERT_EQ(press.solids.size(), 5u);
+    const char* const inks[] = {"cyan", "magenta", "yellow", "black", "orange"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        TInk* solid = TIDB_GetInk("process", inks[i]);
+        ASSERT_TRUE(solid) << inks[i];
+        EXPECT_DOUBLE_EQ(press.solids[i].L, solid->lab[0]) << inks[i];
+        EXPECT_DOUBLE_EQ(press.solids[i].a, solid->lab[1]) << inks[i];
+        EXPECT_DOUBLE_EQ(press.solids[i].b, solid->lab[2]) << inks[i];
+        TInk_Kill(solid);
+    }
+    // The drifting press still prints a strong orange.
+    const auto sheet = world.latestSheet("orange");
+    ASSERT_TRUE(sheet);
+    const printworld::Lab orange = world.measure(*sheet, "O1");
+    EXPECT_GT(std::hypot(orange.a, orange.b), 40.0) << orange.L << " " << orange.a << " " << orange.b;
+    EXPECT_GT(orange.a, 20.0);
     printworld::setFolder(std::string());
 }
