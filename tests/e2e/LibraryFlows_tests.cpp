@@ -269,8 +269,148 @@ Flow refineSpotColoursFlow()
     return f;
 }
 
+// The folder exported files go to, under the run's home.
+QString exportFolder() { return QDir::homePath() + "/exported"; }
+
+// A save dialog answered with the file name given, in the export folder;
+// what the dialog asked is reported.
+std::function<void(QWidget*)> answerFileDialog(const QString& name)
+{
+    return [name](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog)
+            return;
+        e2e::report("FILE-DIALOG", QString("%1 mode %2 accept %3")
+                                       .arg(dialog->windowTitle())
+                                       .arg(int(dialog->fileMode()))
+                                       .arg(int(dialog->acceptMode())));
+        // The dialog lists its folder in the background: it is answered on
+        // every tick until it takes the name.
+        QDir().mkpath(exportFolder());
+        if (QDir(dialog->directory()).canonicalPath() != QDir(exportFolder()).canonicalPath())
+            dialog->setDirectory(exportFolder());
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                edit->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+}
+
+// The menu bar's entry of the text, as the user finds it in the menu.
+QAction* menuBarAction(WindowController* window, const QString& text)
+{
+    for (QMenuBar* bar : window->mainWindow()->findChildren<QMenuBar*>())
+        for (QAction* top : bar->actions())
+            if (QMenu* menu = top->menu()) {
+                Q_EMIT menu->aboutToShow();
+                for (QAction* action : menu->actions())
+                    if (action->text().remove('&') == text)
+                        return action;
+            }
+    return nullptr;
+}
+
+// Exports the selected profile through the File menu.
+Flow exportFromMenuFlow()
+{
+    Flow f;
+    f.scenario.name = "export-menu";
+    f.section = ProfilesSection;
+    f.object = "Offset CMYK";
+    f.start = [](WindowController* w) {
+        QAction* action = menuBarAction(w, "Export...");
+        e2e::report("MENU-EXPORT", !action ? "missing" : action->isEnabled() ? "enabled" : "disabled");
+        if (action && action->isEnabled())
+            QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
+    };
+    f.scenario.dialogs["QFileDialog"] = answerFileDialog("Offset CMYK.icc");
+    return f;
+}
+
+// Exports the selected profile through its context menu.
+Flow exportFromContextMenuFlow()
+{
+    Flow f = exportFromMenuFlow();
+    f.scenario.name = "export-context";
+    f.start = [](WindowController* w) {
+        ExplorerController* explorer = w->libraryController()->sectionExplorer(ProfilesSection);
+        PopupMenu* menu = explorer->contextMenu();
+        auto* reader = new QTimer(menu);
+        QObject::connect(reader, &QTimer::timeout, menu, [menu, reader] {
+            if (!menu->isVisible())
+                return;
+            reader->stop();
+            QPointer<QAction> chosen;
+            for (QAction* a : menu->actions())
+                if (a->text().remove('&') == "Export...")
+                    chosen = a;
+            e2e::report("CONTEXT-EXPORT", !chosen ? "missing" : chosen->isEnabled() ? "enabled" : "disabled");
+            // As a click on the entry does: the menu closes, then the
+            // action runs at once.
+            menu->close();
+            if (chosen && chosen->isEnabled())
+                chosen->trigger();
+        });
+        reader->start(20);
+        QMetaObject::invokeMethod(
+            explorer, [explorer] { explorer->onContextMenuRequested(QPoint()); }, Qt::QueuedConnection);
+    };
+    return f;
+}
+
+// Imports a profile file through the File menu.
+Flow importFlow()
+{
+    Flow f;
+    f.scenario.name = "import";
+    f.section = ProfilesSection;
+    f.object = "Offset CMYK";
+    f.start = [](WindowController* w) {
+        QAction* action = menuBarAction(w, "Import...");
+        e2e::report("MENU-IMPORT", !action ? "missing" : action->isEnabled() ? "enabled" : "disabled");
+        if (action && action->isEnabled())
+            QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
+    };
+    f.scenario.dialogs["QFileDialog"] = [](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog)
+            return;
+        // The dialog lists its folder in the background: it is answered
+        // on every tick until it takes the file.
+        const QString folder = QDir::homePath() + "/to-import";
+        if (QDir(dialog->directory()).canonicalPath() != QDir(folder).canonicalPath())
+            dialog->setDirectory(folder);
+        // Typed as a user types one name of several: quoted.
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                edit->setText("\"Press Proof.icc\"");
+        e2e::report("FILE-DIALOG", dialog->windowTitle() + " " + dialog->selectedFiles().join(", "));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+    // Imports every file listed, then closes the dialog once it is done.
+    f.scenario.dialogs["ImportDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        static QString last;
+        ++ticks;
+        const QString texts = e2e::textsIn(dialog);
+        if (texts != last)
+            e2e::report("IMPORT-TEXTS", last = texts);
+        if (ticks == 3 && !e2e::clickButtonIn(dialog, "Import all"))
+            e2e::report("FAIL", "the import cannot start: " + e2e::buttonsIn(dialog));
+        if (ticks > 5 && !texts.contains("Ready for import") && e2e::clickButtonIn(dialog, "Close"))
+            ticks = -1000;
+    };
+    return f;
+}
+
 Flow flowNamed(const std::string& name)
 {
+    if (name == "import")
+        return importFlow();
+    if (name == "export-menu")
+        return exportFromMenuFlow();
+    if (name == "export-context")
+        return exportFromContextMenuFlow();
     if (name == "press-calibration")
         return pressCalibrationFlow();
     if (name == "refine-spot-colours")
@@ -511,6 +651,72 @@ TEST_F(LibraryFlows, RefineSpotColoursMeasuresTheGlossConfigurationOnTarget)
     // Every iteration's chart was printed on the press.
     printworld::World world;
     EXPECT_GE(world.prints("DEMO-PRESS"), iterations);
+}
+
+// The profile selected in the list is exported from the File menu and from
+// its context menu alike, as an ICC file with the profile's bytes.
+TEST_F(LibraryFlows, ExportOfTheSelectedProfileFromTheMenuAndTheContextMenu)
+{
+    const QByteArray original = [&] {
+        QFile f(storedFile(cms() + "/profiles", "Offset CMYK", ".icc"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(original.isEmpty());
+    for (const char* flow : {"export-menu", "export-context"}) {
+        SCOPED_TRACE(flow);
+        QDir(home.path() + "/exported").removeRecursively();
+        QString err;
+        const e2e::WizardLog log = run(flow, &err);
+        EXPECT_EQ(log.result, 0);
+        EXPECT_TRUE(err.contains("E2E-SELECTED Offset CMYK (focused)"));
+        EXPECT_TRUE(err.contains(std::strcmp(flow, "export-menu") == 0 ? "E2E-MENU-EXPORT enabled"
+                                                                       : "E2E-CONTEXT-EXPORT enabled"))
+            << err.right(3000).toStdString();
+        EXPECT_TRUE(err.contains("E2E-FILE-DIALOG")) << err.right(3000).toStdString();
+        const QStringList written = QDir(home.path() + "/exported").entryList(QDir::Files);
+        ASSERT_EQ(written.size(), 1) << written.join(", ").toStdString();
+        EXPECT_EQ(written.first(), "Offset CMYK.icc");
+        QFile f(home.path() + "/exported/" + written.first());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_GE(bytes.size(), 128);
+        EXPECT_EQ(bytes.mid(36, 4), QByteArray("acsp"));
+        EXPECT_TRUE(log.boxes.filter("cannot be exported").isEmpty()) << log.boxes.join('\n').toStdString();
+    }
+}
+
+// A profile file imported from the File menu becomes a profile of the
+// library under its name without the file's extension.
+TEST_F(LibraryFlows, ImportOfAProfileFileFromTheMenu)
+{
+    QDir().mkpath(home.path() + "/to-import");
+    ASSERT_TRUE(QFile::copy(storedFile(cms() + "/profiles", "Offset CMYK", ".icc"),
+                            home.path() + "/to-import/Press Proof.icc"));
+    QString err;
+    const e2e::WizardLog log = run("import", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(err.contains("E2E-MENU-IMPORT enabled")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-FILE-DIALOG")) << err.right(3000).toStdString();
+    // The dialog listed the file as an ICC profile ready for import, with
+    // its channels' inks found, and then as imported.
+    const QRegularExpression ready("E2E-IMPORT-TEXTS row: Press Proof\\.icc ; ICC profile ; Press Proof\\.icc ; "
+                                   "Ready for import .*row: cyan ; Process Colours");
+    EXPECT_TRUE(err.contains(ready)) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains(QRegularExpression("E2E-IMPORT-TEXTS row: Press Proof\\.icc ; ICC profile ; "
+                                                "Press Proof\\.icc ; Imported")))
+        << err.right(3000).toStdString();
+    EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join('\n').toStdString();
+    // ICC profiles keep their extension in their name; the store gives the
+    // file one more.
+    const QString stored = storedFile(cms() + "/profiles", "Press Proof.icc", ".icc");
+    ASSERT_FALSE(stored.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    QFile source(home.path() + "/to-import/Press Proof.icc"), copy(stored);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), source.readAll());
+    EXPECT_TRUE(readText(QFileInfo(stored).path() + "/" + QFileInfo(stored).completeBaseName() + ".ini")
+                    .contains("inks=process/cyan;process/magenta;process/yellow;process/black"));
+    const QString logText = readText(logs() + "/Chromaplan.log");
+    EXPECT_FALSE(logText.contains("Failed to find profile")) << logText.right(2000).toStdString();
 }
 
 } // namespace
