@@ -6,7 +6,6 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -26,8 +25,11 @@ namespace Measure {
 
 namespace {
 
-// How long one batch of readings of the simulated instrument may take.
-constexpr qint64 kBatchMs = 15;
+// Without a reading interval the simulated instrument reads a page in about
+// this many turns, this far apart: a user sees the patches being read on a
+// small page, and a page of thousands of patches takes no longer.
+constexpr int kTurnsPerPage = 30;
+constexpr int kTurnMs = 30;
 
 // The simulated proofer the engines' tests print single patches on: a
 // device of the print world kept in this process.
@@ -167,12 +169,11 @@ void Controller::readNext()
         finishRun(16);
         return;
     }
-    // Without a reading interval the simulated instrument reads a batch of
-    // patches a turn of the event loop: a page of thousands of patches is
-    // then not redrawn once per patch. The first turn reads one patch, so
-    // that a run never ends in the turn that showed its page.
-    QElapsedTimer batch;
-    batch.start();
+    // The first turn reads one patch, so that a run never ends in the turn
+    // that showed its page; later turns read a share of the page.
+    const int perTurn =
+        m_interval == 0 && m_turns > 0 ? std::max(1, (int(samples.size()) + kTurnsPerPage - 1) / kTurnsPerPage) : 1;
+    int taken = 0;
     int last = m_next;
     do {
         Sample* sample = samples[std::size_t(m_next)];
@@ -191,7 +192,8 @@ void Controller::readNext()
         // Patches measured before (a resumed page) are passed over.
         while (m_next < int(samples.size()) && samples[std::size_t(m_next)]->measurement(4)->measurement())
             ++m_next;
-    } while (m_interval == 0 && m_turns > 0 && m_next < int(samples.size()) && batch.elapsed() < kBatchMs);
+        ++taken;
+    } while (taken < perTurn && m_next < int(samples.size()));
     ++m_turns;
     if (m_view) {
         m_view->setSelectedSample(last);
@@ -201,7 +203,7 @@ void Controller::readNext()
         finishRun(16);
         return;
     }
-    QTimer::singleShot(m_interval, m_runContext.get(), [this] { readNext(); });
+    QTimer::singleShot(m_interval == 0 ? kTurnMs : m_interval, m_runContext.get(), [this] { readNext(); });
 }
 
 void Controller::finishRun(Message message)

@@ -519,7 +519,8 @@ TEST_F(LibraryFlows, PressCalibrationBuildsAProfileThatPredictsThePress)
     EXPECT_EQ(sheet->device, "DEMO-PRESS");
     EXPECT_EQ(sheet->samples.size(), 1875u);
     EXPECT_EQ(world.device("DEMO-PRESS").inks,
-              (std::vector<std::string>{"cyan", "magenta", "yellow", "black", "orange"}));
+              (std::vector<std::string>{"process/cyan", "process/magenta", "process/yellow", "process/black",
+                                        "process/orange"}));
 
     // The profile is stored and assigned, the assignment is in the device
     // history, and the strategy that prints through it is made.
