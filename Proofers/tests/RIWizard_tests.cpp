@@ -679,7 +679,9 @@ public:
         EXPECT_TRUE(world.setDevice(spec));
     }
     ~PrintedProofer() { printworld::setFolder(std::string()); }
-    void print(RIWizard& wizard)
+    // The chart's values go through transform first when one is given: a
+    // printing system whose own pipeline is not the one the chart was made for.
+    void print(RIWizard& wizard, printworld::InkTransform transform = nullptr)
     {
         auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
         ASSERT_TRUE(page && page->chart());
@@ -688,7 +690,9 @@ public:
             page->chart()->write((m_dir / "printed").string(), "chart " + std::to_string(++m_count), &error);
         ASSERT_FALSE(files.empty()) << error;
         printworld::World world;
-        ASSERT_TRUE(printworld::printChartFile(world, "Proofer One", files.front(), &error)) << error;
+        const auto chart = printworld::readChartFile(files.front(), &error);
+        ASSERT_TRUE(chart) << error;
+        ASSERT_TRUE(printworld::printChart(world, "Proofer One", *chart, &error, transform)) << error;
     }
 
 private:
@@ -856,6 +860,84 @@ TEST_F(RIWizardTest, RefiningOnADriftedCmykProoferConverges)
     // Deep red lies outside what the drifted proofer can print.
     refineOnPrintedProofer(wizard, printer, strategy, {ink("Deep Red"), ink("Graded Grey")}, run);
     expectConverged(run, 2.0, true);
+}
+
+// Pipelines that are not the proofer's: one made for another channel order,
+// one made for a proofer that lays down twice the ink.
+std::vector<double> channelsRotated(const std::vector<double>& percent, void*)
+{
+    std::vector<double> out = percent;
+    if (!out.empty())
+        std::rotate(out.begin(), out.begin() + 1, out.end());
+    return out;
+}
+std::vector<double> inkHalved(const std::vector<double>& percent, void*)
+{
+    std::vector<double> out = percent;
+    for (double& v : out)
+        v *= 0.5;
+    return out;
+}
+
+TEST_F(RIWizardTest, AChartPrintedThroughTheWrongStrategyShowsInItsFirstResult)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, false);
+    write("CMYK Proof", "type=1\nsource=Offset CMYK\ndestination=Offset CMYK\n");
+    m_connection->profile = "Offset CMYK";
+    colorObjectDatabaseModel()->strategies()->fillChildren(nullptr);
+    colorObjectDatabaseModel()->proofers()->fillChildren(nullptr);
+    PrintedProofer printer(m_dir, "Offset CMYK", 1.5);
+    const auto strategy = findStrategyByName("CMYK Proof");
+    ASSERT_TRUE(strategy);
+    // The first result of a run whose chart went through the pipeline given:
+    // the grey's delta E and how many inks the wizard calls on target.
+    auto firstResult = [&](printworld::InkTransform transform) {
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        wizard.show();
+        dynamic_cast<RISelectStrategyAndInkSetPage*>(wizard.currentPage())->setStrategy(strategy, true);
+        wizard.next();
+        dynamic_cast<RISelectSpotColorsPage*>(wizard.currentPage())->setInks({ink("Graded Grey")}, true);
+        wizard.next();
+        if (wizard.currentId() == int(RIWizard::OutOfGamutPageId))
+            wizard.next();
+        auto* size = dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage());
+        EXPECT_TRUE(size);
+        if (!size)
+            return std::make_pair(-1.0, -1);
+        size->fillPageBox()->setChecked(false);
+        size->setPatchCount(4);
+        wizard.next();
+        BoxAnswerer boxes(QMessageBox::No);
+        EXPECT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+        printer.print(wizard, transform);
+        wizard.next();
+        EXPECT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); }));
+        const auto refinement = wizard.data()->refinement();
+        EXPECT_TRUE(refinement && refinement->entryCount() == 1);
+        double deltaE = -1.0;
+        if (refinement && refinement->entryCount() == 1) {
+            const InkRefinementEntry& e = refinement->entry(0);
+            deltaE = refinement->deltaE(e.targetLab.values.data(), e.lastLab.values.data());
+        }
+        const int onTarget = wizard.data()->inksOnTarget();
+        wizard.hide();
+        return std::make_pair(deltaE, onTarget);
+    };
+    const auto [right, rightOnTarget] = firstResult(nullptr);
+    ASSERT_GE(right, 0.0);
+    // clang-format off
+    const struct { const char* fault; printworld::InkTransform transform; double atLeast; } cases[] = {
+        {"channels rotated", &channelsRotated, 8.0},
+        {"half the ink",     &inkHalved,       8.0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto [wrong, onTarget] = firstResult(c.transform);
+        std::printf("refine inks printed with %s: grey dE %.2f (right strategy %.2f)\n", c.fault, wrong, right);
+        EXPECT_GT(wrong, c.atLeast) << c.fault;
+        EXPECT_GT(wrong, right + 5.0) << c.fault;
+        EXPECT_EQ(onTarget, 0) << c.fault;
+    }
 }
 
 TEST_F(RIWizardTest, RefiningOnADriftedExtendedGamutProoferConverges)
