@@ -162,7 +162,7 @@ CAndRTolerancesWidget::CAndRTolerancesWidget(const CheckAndRecalibrateTolerances
     for (const auto& [check, spin] : rows) {
         QDoubleSpinBox* target = spin;
         m_connections.push_back(makeScopedQtConnection(
-            sigfwd::connect(check, SIGNAL(toggled(bool)), [target](bool on) { target->setEnabled(on); })));
+            QObject::connect(check, &QAbstractButton::toggled, [target](bool on) { target->setEnabled(on); })));
     }
     setTolerances(tolerances);
 }
@@ -243,9 +243,9 @@ CAndRTolerancesDialog::CAndRTolerancesDialog(const QString& title,
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_connections.push_back(
-        makeScopedQtConnection(sigfwd::connect(m_okButton, SIGNAL(clicked()), [this] { accept(); })));
+        makeScopedQtConnection(QObject::connect(m_okButton, &QAbstractButton::clicked, [this] { accept(); })));
     m_connections.push_back(
-        makeScopedQtConnection(sigfwd::connect(m_cancelButton, SIGNAL(clicked()), [this] { reject(); })));
+        makeScopedQtConnection(QObject::connect(m_cancelButton, &QAbstractButton::clicked, [this] { reject(); })));
 }
 
 CAndRTolerancesDialog::~CAndRTolerancesDialog() = default;

@@ -66,10 +66,10 @@ boost::shared_ptr<ScopedConnection> installSelectionModel(QAbstractItemView* vie
     if (oldSelection && oldSelection != view->selectionModel())
         oldSelection->deleteLater();
     return makeScopedQtConnection(
-        sigfwd::connect(view->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-                        [&forwardTo](const QItemSelection& selected, const QItemSelection& deselected) {
-                            forwardTo(selected, deselected);
-                        }));
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
+                         [&forwardTo](const QItemSelection& selected, const QItemSelection& deselected) {
+                             forwardTo(selected, deselected);
+                         }));
 }
 
 void scheduleEditorReopen(QAbstractItemView* view, QWidget* editor, const boost::function<void(QWidget*)>& reopen)
@@ -78,7 +78,7 @@ void scheduleEditorReopen(QAbstractItemView* view, QWidget* editor, const boost:
     auto* timer = new QTimer(view);
     timer->setSingleShot(true);
     QPointer<QWidget> guarded(editor);
-    sigfwd::connect(timer, SIGNAL(timeout()), [timer, guarded, reopen] {
+    QObject::connect(timer, &QTimer::timeout, [timer, guarded, reopen] {
         timer->deleteLater();
         reopen(guarded.data());
     });

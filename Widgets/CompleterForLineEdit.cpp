@@ -57,14 +57,14 @@ void CompleterForLineEdit::setUp(QLineEdit* edit)
     }
 
     textConnection = makeScopedQtConnection(
-        sigfwd::connect(edit, SIGNAL(textEdited(const QString&)), [this](const QString& text) { onTextEdited(text); }));
+        QObject::connect(edit, &QLineEdit::textEdited, [this](const QString& text) { onTextEdited(text); }));
     edit->installEventFilter(this);
     edit->setCompleter(this);
 
     // The timer is the completer's child, but a timeout already queued must
     // not reach a completer that is gone either.
     QPointer<CompleterForLineEdit> guard(this);
-    timerConnection = makeScopedQtConnection(sigfwd::connect(delayTimer, SIGNAL(timeout()), [guard] {
+    timerConnection = makeScopedQtConnection(QObject::connect(delayTimer, &QTimer::timeout, [guard] {
         if (guard)
             guard->applySearch();
     }));

@@ -255,14 +255,14 @@ DevicePreferencesWidget::DevicePreferencesWidget(const QString& title, bool jobM
         delete layoutForm;
     }
 
+    m_connections.push_back(makeScopedQtConnection(QObject::connect(
+        m_onePagePerSheet, &QAbstractButton::toggled, [this](bool on) { onOnePagePerSheetToggled(on); })));
     m_connections.push_back(makeScopedQtConnection(
-        sigfwd::connect(m_onePagePerSheet, SIGNAL(toggled(bool)), [this](bool on) { onOnePagePerSheetToggled(on); })));
+        QObject::connect(m_optimize, &QAbstractButton::toggled, [this](bool on) { onOptimizeToggled(on); })));
     m_connections.push_back(makeScopedQtConnection(
-        sigfwd::connect(m_optimize, SIGNAL(toggled(bool)), [this](bool on) { onOptimizeToggled(on); })));
+        QObject::connect(m_pageRangeEdit, &QLineEdit::editingFinished, [this] { onPageRangeEdited(); })));
     m_connections.push_back(makeScopedQtConnection(
-        sigfwd::connect(m_pageRangeEdit, SIGNAL(editingFinished()), [this] { onPageRangeEdited(); })));
-    m_connections.push_back(makeScopedQtConnection(
-        sigfwd::connect(m_allPages, SIGNAL(stateChanged(int)), [this](int state) { onAllPagesChanged(state); })));
+        QObject::connect(m_allPages, &QCheckBox::stateChanged, [this](int state) { onAllPagesChanged(state); })));
 }
 
 DevicePreferencesWidget::~DevicePreferencesWidget() = default;

@@ -15,8 +15,8 @@
 
 IconListWidgetView::IconListWidgetView(QWidget* parent) : IconListView(parent)
 {
-    sigfwd::connect(verticalScrollBar(), SIGNAL(valueChanged(int)), [this] { onScrolled(); });
-    sigfwd::connect(horizontalScrollBar(), SIGNAL(valueChanged(int)), [this] { onScrolled(); });
+    QObject::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
+    QObject::connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
 }
 
 IconListWidgetView::~IconListWidgetView()
@@ -36,11 +36,11 @@ void IconListWidgetView::setModel(const boost::shared_ptr<IconListQtModel>& mode
     IconListView::setModel(model);
     QAbstractItemModel* shown = QListView::model();
     modelConnections.push_back(makeScopedQtConnection(
-        sigfwd::connect(shown, SIGNAL(rowsInserted(const QModelIndex&, int, int)), [this] { onRowsInserted(); })));
-    modelConnections.push_back(makeScopedQtConnection(
-        sigfwd::connect(shown, SIGNAL(rowsRemoved(const QModelIndex&, int, int)), [this] { onRowsRemoved(); })));
-    modelConnections.push_back(makeScopedQtConnection(sigfwd::connect(
-        shown, SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)),
+        QObject::connect(shown, &QAbstractItemModel::rowsInserted, [this] { onRowsInserted(); })));
+    modelConnections.push_back(
+        makeScopedQtConnection(QObject::connect(shown, &QAbstractItemModel::rowsRemoved, [this] { onRowsRemoved(); })));
+    modelConnections.push_back(makeScopedQtConnection(QObject::connect(
+        shown, &QAbstractItemModel::dataChanged,
         [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) { onDataChanged(topLeft, bottomRight); })));
     modelConnections.push_back(makeScopedConnection(
         selectionChangedSignal.connect([this](const QItemSelection& selected, const QItemSelection& deselected) {

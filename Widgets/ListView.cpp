@@ -58,9 +58,9 @@ ListView::ListView(QWidget* parent)
 
     // Clicking a title sorts through QTableView; the indicator then shows
     // which column sorts.
-    sigfwd::connect(this, SIGNAL(clicked(const QModelIndex&)), [this](const QModelIndex& index) { onClicked(index); });
-    sigfwd::connect(horizontalHeader(), SIGNAL(sectionClicked(int)),
-                    [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
+    QObject::connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onClicked(index); });
+    QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+                     [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
 }
 
 ListView::~ListView()

@@ -29,7 +29,7 @@ void ButtonSet::addButton(const QPixmap& pixmap)
     button->setCheckable(m_exclusive);
     const int index = count();
     m_connections.push_back(
-        makeScopedQtConnection(sigfwd::connect(button, SIGNAL(clicked()), [this, index] { clicked(index); })));
+        makeScopedQtConnection(QObject::connect(button, &QAbstractButton::clicked, [this, index] { clicked(index); })));
     m_buttons.push_back(button);
     if (m_exclusive && count() == 2)
         m_buttons[0]->setChecked(true);

@@ -121,8 +121,10 @@ ButtonItemWidget::ButtonItemWidget(QWidget* view, ButtonManager* manager, const 
     layout->setContentsMargins(0, 0, rightMargin, 0);
     layout->addStretch();
     layout->addWidget(button_);
-    clickConnection = makeScopedQtConnection(sigfwd::connect(
-        button_, SIGNAL(clicked()), [this] { this->manager->buttonPressed(QModelIndex(this->index)); }));
+    // A manager may make any widget; only a button reports presses.
+    if (auto* pressable = qobject_cast<QAbstractButton*>(button_))
+        clickConnection = makeScopedQtConnection(QObject::connect(
+            pressable, &QAbstractButton::clicked, [this] { this->manager->buttonPressed(QModelIndex(this->index)); }));
     if (const ItemModelPtr item = this->index.data(ItemModelRole).value<ItemModelPtr>())
         item->watchChanges([this](const ItemModel*) { update(); }, &itemConnection);
     update();

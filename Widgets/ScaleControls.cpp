@@ -42,11 +42,12 @@ ScaleSlider::ScaleSlider(QWidget* parent, const boost::shared_ptr<RangeValueMode
     layout->addWidget(biggerLabel, 0, Qt::AlignVCenter);
 
     // While the user drags, the model's answer must not move the slider back.
-    sliderConnection = makeScopedQtConnection(sigfwd::connect(slider_, SIGNAL(valueChanged(int)), [this](int value) {
-        updating = true;
-        this->model->setValue(value / 100.0);
-        updating = false;
-    }));
+    sliderConnection =
+        makeScopedQtConnection(QObject::connect(slider_, &QAbstractSlider::valueChanged, [this](int value) {
+            updating = true;
+            this->model->setValue(value / 100.0);
+            updating = false;
+        }));
 }
 
 ScaleSlider::~ScaleSlider() = default;

@@ -119,12 +119,16 @@ connection connectForwarder(impl::signal_forwarder* forwarder, QObject* emitter,
 
 } // namespace sigfwd
 
+ScopedConnection::ScopedConnection(const QMetaObject::Connection& connection)
+    : code_(connection ? 0 : -1), qtConnection_(connection)
+{}
+
 ScopedConnection::ScopedConnection(const sigfwd::connection& connection)
     : forwarder_(connection.forwarder), code_(connection.code)
 {
     // A failed connect has no forwarder to watch.
     if (forwarder_)
-        sigfwd::connect(forwarder_, SIGNAL(destroyed(QObject*)), [this] { forwarderGone_ = true; });
+        QObject::connect(forwarder_, &QObject::destroyed, [this] { forwarderGone_ = true; });
 }
 
 ScopedConnection::ScopedConnection(const boost::signals2::connection& connection)
@@ -133,6 +137,9 @@ ScopedConnection::ScopedConnection(const boost::signals2::connection& connection
 
 ScopedConnection::~ScopedConnection()
 {
+    // Harmless when the sender has gone: Qt ended the connection then.
+    if (qtConnection_)
+        QObject::disconnect(qtConnection_);
     if (forwarder_ && !forwarderGone_) {
         delete forwarder_;
         forwarder_ = nullptr;
@@ -141,6 +148,11 @@ ScopedConnection::~ScopedConnection()
         connection_->disconnect();
         connection_.reset();
     }
+}
+
+boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const QMetaObject::Connection& connection)
+{
+    return boost::shared_ptr<ScopedConnection>(new ScopedConnection(connection));
 }
 
 boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const sigfwd::connection& connection)

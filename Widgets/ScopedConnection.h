@@ -349,11 +349,12 @@ connection connect(QObject* emitter, const char* signal, Functor f, Qt::Connecti
 
 } // namespace sigfwd
 
-// Owns one connection, a forwarded Qt signal or a boost::signals2 slot, and
-// ends it on destruction. Destroy it in the thread of its forwarder.
+// Owns one connection, a Qt one, a forwarded Qt signal or a boost::signals2
+// slot, and ends it on destruction. Destroy it in the thread of its sender.
 class ScopedConnection
 {
 public:
+    explicit ScopedConnection(const QMetaObject::Connection& connection);
     explicit ScopedConnection(const sigfwd::connection& connection);
     explicit ScopedConnection(const boost::signals2::connection& connection);
     ~ScopedConnection();
@@ -361,6 +362,8 @@ public:
     ScopedConnection(const ScopedConnection&) = delete;
     ScopedConnection& operator=(const ScopedConnection&) = delete;
 
+    // 0 when the connection was made, -1 when Qt refused it, -2 when there
+    // was no such signal (and for boost::signals2 connections).
     int code() const { return code_; }
     // Null once the connection has ended or when there never was one.
     QObject* forwarder() const { return forwarderGone_ ? nullptr : forwarder_; }
@@ -369,8 +372,10 @@ private:
     QObject* forwarder_ = nullptr;
     int code_ = -2;
     bool forwarderGone_ = false;
+    QMetaObject::Connection qtConnection_;
     std::unique_ptr<boost::signals2::connection> connection_; // null when made from a Qt connection
 };
 
+boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const QMetaObject::Connection& connection);
 boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const sigfwd::connection& connection);
 boost::shared_ptr<ScopedConnection> makeScopedConnection(const boost::signals2::connection& connection);

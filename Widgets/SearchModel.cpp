@@ -39,7 +39,7 @@ void SearchModel::addMatchAgainstItem(const boost::shared_ptr<MatchAgainstTextIt
     matchAgainst->items.push_back(item);
     if (QAction* action = item->action())
         matchConnections.push_back(makeScopedQtConnection(
-            sigfwd::connect(action, SIGNAL(toggled(bool)), [this, item](bool) { onMatchAgainstToggled(item); })));
+            QObject::connect(action, &QAction::toggled, [this, item](bool) { onMatchAgainstToggled(item); })));
 }
 
 void SearchModel::addFilterSection(const boost::shared_ptr<FilterByItemSection>& section)
@@ -48,7 +48,7 @@ void SearchModel::addFilterSection(const boost::shared_ptr<FilterByItemSection>&
     for (const auto& item : section->items()) {
         if (QAction* action = item->action())
             itemConnections.push_back(makeScopedQtConnection(
-                sigfwd::connect(action, SIGNAL(triggered()), [this, item] { onItemTriggered(item); })));
+                QObject::connect(action, &QAction::triggered, [this, item] { onItemTriggered(item); })));
     }
 }
 
@@ -130,7 +130,7 @@ void SearchModel::forgetMenu()
 
 void SearchModel::buildMenu(QMenu* menu)
 {
-    menuHideConnection = makeScopedQtConnection(sigfwd::connect(menu, SIGNAL(aboutToHide()), [this] { forgetMenu(); }));
+    menuHideConnection = makeScopedQtConnection(QObject::connect(menu, &QMenu::aboutToHide, [this] { forgetMenu(); }));
     doNotFilterAction = menu->addAction(translate("DO NOT FILTER"));
     doNotFilterAction->setCheckable(true);
 
@@ -157,7 +157,7 @@ void SearchModel::buildMenu(QMenu* menu)
     doNotFilterAction->setChecked(!anyChecked);
     doNotFilterAction->setEnabled(anyChecked);
     doNotFilterConnection = makeScopedQtConnection(
-        sigfwd::connect(doNotFilterAction.data(), SIGNAL(triggered()), [this] { clearItemFilter(); }));
+        QObject::connect(doNotFilterAction.data(), &QAction::triggered, [this] { clearItemFilter(); }));
 
     QMenu* matchMenu = nullptr;
     for (const auto& item : matchAgainst->items) {

@@ -30,9 +30,10 @@ OkCancel addOkCancel(QDialog* dialog, std::function<void()> accept,
     buttons.cancel->setObjectName(QStringLiteral("CANCEL"));
     buttons.box->addButton(buttons.ok, QDialogButtonBox::AcceptRole);
     buttons.box->addButton(buttons.cancel, QDialogButtonBox::RejectRole);
-    connections.push_back(makeScopedQtConnection(sigfwd::connect(buttons.ok, SIGNAL(clicked()), std::move(accept))));
+    connections.push_back(
+        makeScopedQtConnection(QObject::connect(buttons.ok, &QAbstractButton::clicked, std::move(accept))));
     connections.push_back(makeScopedQtConnection(
-        sigfwd::connect(buttons.cancel, SIGNAL(clicked()), [dialog] { dialog->QDialog::reject(); })));
+        QObject::connect(buttons.cancel, &QAbstractButton::clicked, [dialog] { dialog->QDialog::reject(); })));
     return buttons;
 }
 

@@ -317,8 +317,8 @@ SourceListItemView::SourceListItemView(QWidget* parent) : QTableView(parent)
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
 
-    focusConnection = makeScopedQtConnection(
-        sigfwd::connect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), [this] { onFocusChanged(); }));
+    focusConnection =
+        makeScopedQtConnection(QObject::connect(qApp, &QApplication::focusChanged, [this] { onFocusChanged(); }));
 }
 
 SourceListItemView::~SourceListItemView() = default;
@@ -444,15 +444,15 @@ void SourceListView::setModel(const boost::shared_ptr<SourceListModel>& model)
     itemView_->setModel(proxy_);
     delete previous;
 
-    rowsInsertedConnection = makeScopedQtConnection(sigfwd::connect(
-        proxy_, SIGNAL(rowsInserted(const QModelIndex&, int, int)), [this](const QModelIndex&, int first, int last) {
+    rowsInsertedConnection = makeScopedQtConnection(
+        QObject::connect(proxy_, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
             // The first rows of an empty list: the columns are new to the view.
             if (last - first + 1 == proxy_->rowCount())
                 setUpColumns();
             fitHeightToRows();
         }));
     rowsRemovedConnection = makeScopedQtConnection(
-        sigfwd::connect(proxy_, SIGNAL(rowsRemoved(const QModelIndex&, int, int)), [this] { fitHeightToRows(); }));
+        QObject::connect(proxy_, &QAbstractItemModel::rowsRemoved, [this] { fitHeightToRows(); }));
     setUpColumns();
     fitHeightToRows();
     model_->setBackgroundColor(backgroundColour);

@@ -53,7 +53,7 @@ void MeasurementConditionMenu::rebuild()
             addAction(entry);
             const int chosen = condition;
             m_connections.push_back(makeScopedQtConnection(
-                sigfwd::connect(entry, SIGNAL(triggered()), [this, chosen] { onConditionChosen(chosen); })));
+                QObject::connect(entry, &QAction::triggered, [this, chosen] { onConditionChosen(chosen); })));
         }
     }
     setEnabled(!actions().isEmpty());
@@ -107,11 +107,11 @@ void StatusBarSpectroWidget::initialize(ActionSource* actions)
         return;
     Measure::Meter* meter = Measure::Meter::instance();
     m_startedConnection = std::make_unique<ScopedConnection>(
-        sigfwd::connect(meter, SIGNAL(connectionStarted()), [this] { showConnecting(); }));
+        QObject::connect(meter, &Measure::Meter::connectionStarted, [this] { showConnecting(); }));
     m_finishedConnection = std::make_unique<ScopedConnection>(
-        sigfwd::connect(meter, SIGNAL(connectionFinished(bool, std::string)), [this] { onConnectionFinished(); }));
-    m_stateConnection =
-        std::make_unique<ScopedConnection>(sigfwd::connect(meter, SIGNAL(stateChanged()), [this] { updateState(); }));
+        QObject::connect(meter, &Measure::Meter::connectionFinished, [this] { onConnectionFinished(); }));
+    m_stateConnection = std::make_unique<ScopedConnection>(
+        QObject::connect(meter, &Measure::Meter::stateChanged, [this] { updateState(); }));
 
     m_menu = new PopupMenu(this);
     m_conditionMenu = new MeasurementConditionMenu(translate("MEASUREMENT CONDITION"), m_menu);

@@ -15,9 +15,9 @@ MenuCheckBox::MenuCheckBox(QWidget* parent, QAction* action) : QCheckBox(action-
     setChecked(action->isChecked());
     // Each side stops the echo: setChecked with an unchanged state emits nothing.
     toAction = makeScopedQtConnection(
-        sigfwd::connect(this, SIGNAL(toggled(bool)), [action](bool on) { action->setChecked(on); }));
+        QObject::connect(this, &QAbstractButton::toggled, [action](bool on) { action->setChecked(on); }));
     fromAction =
-        makeScopedQtConnection(sigfwd::connect(action, SIGNAL(toggled(bool)), [this](bool on) { setChecked(on); }));
+        makeScopedQtConnection(QObject::connect(action, &QAction::toggled, [this](bool on) { setChecked(on); }));
 }
 
 MenuCheckBox::~MenuCheckBox() = default;

@@ -80,9 +80,9 @@ WizardWithHistory::WizardWithHistory(QWidget* parent) : QWizard(parent)
     m_settleTimer->setInterval(0);
     setWindowOpacity(0.0);
     m_connections.push_back(makeScopedQtConnection(
-        sigfwd::connect(button(QWizard::CustomButton1), SIGNAL(clicked()), [this] { toggleSteps(); })));
+        QObject::connect(button(QWizard::CustomButton1), &QAbstractButton::clicked, [this] { toggleSteps(); })));
     m_connections.push_back(makeScopedQtConnection(
-        sigfwd::connect(this, SIGNAL(currentIdChanged(int)), [this](int id) { onCurrentIdChanged(id); })));
+        QObject::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
 }
 
 WizardWithHistory::~WizardWithHistory()
@@ -243,7 +243,7 @@ void WizardWithHistory::onCurrentIdChanged(int id)
     if (m_resuming && m_resumeDialog)
         m_resumeDialog->advance();
     m_settleConnection =
-        makeScopedQtConnection(sigfwd::connect(m_settleTimer, SIGNAL(timeout()), [this, id] { onPageSettled(id); }));
+        makeScopedQtConnection(QObject::connect(m_settleTimer, &QTimer::timeout, [this, id] { onPageSettled(id); }));
     m_settleTimer->start();
 }
 

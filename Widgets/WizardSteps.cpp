@@ -85,7 +85,7 @@ WizardHistoryWidget::WizardHistoryWidget(WizardWithHistory* wizard, WizardStepGr
     setFrameShape(QFrame::NoFrame);
     setViewportMargins(0, 0, 0, 0);
     m_pageChanges =
-        makeScopedQtConnection(sigfwd::connect(wizard, SIGNAL(currentIdChanged(int)), [this](int) { rebuild(); }));
+        makeScopedQtConnection(QObject::connect(wizard, &QWizard::currentIdChanged, [this](int) { rebuild(); }));
     rebuild();
 }
 
