@@ -210,7 +210,8 @@ void DigitalPressCalibrateWizard::setQuitLaterButtonVisible(bool visible)
     setCustomButtonText(1, text);
     QAbstractButton* quit = button(QWizard::WizardButton(customButtonId(1)));
     quit->setObjectName(QStringLiteral("QUIT NOW AND CONTINUE LATER"));
-    m_quitLaterConnection = makeScopedQtConnection(sigfwd::connect(quit, SIGNAL(clicked()), [this] { quitLater(); }));
+    m_quitLaterConnection =
+        makeScopedQtConnection(QObject::connect(quit, &QAbstractButton::clicked, [this] { quitLater(); }));
 }
 
 void DigitalPressCalibrateWizard::cancelWizard()

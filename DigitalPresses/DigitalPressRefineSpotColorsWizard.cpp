@@ -102,7 +102,7 @@ DigitalPressRefineSpotColorsWizard::DigitalPressRefineSpotColorsWizard(
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_wizardData->chartFileChanged.connect([this](const std::string& path) { onChartFileChanged(path); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
-        sigfwd::connect(this, SIGNAL(currentIdChanged(int)), [this](int id) { onPageChanged(id); })));
+        QObject::connect(this, &QWizard::currentIdChanged, [this](int id) { onPageChanged(id); })));
 }
 
 DigitalPressRefineSpotColorsWizard::~DigitalPressRefineSpotColorsWizard()
@@ -206,7 +206,7 @@ void DigitalPressRefineSpotColorsWizard::showQuitLaterButton(bool show, int stag
     setCustomButtonText(1, text.isEmpty() ? translated("QUIT NOW AND CONTINUE LATER") : text);
     if (QAbstractButton* button = quitLaterButton())
         m_quitLaterConnection = boost::make_shared<ScopedConnection>(
-            sigfwd::connect(button, SIGNAL(clicked()), [this] { onQuitLaterClicked(); }));
+            QObject::connect(button, &QAbstractButton::clicked, [this] { onQuitLaterClicked(); }));
 }
 
 void DigitalPressRefineSpotColorsWizard::onQuitLaterClicked()

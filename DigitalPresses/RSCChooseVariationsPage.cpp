@@ -167,11 +167,10 @@ RSCChooseVariationsPage::RSCChooseVariationsPage(DigitalPressRefineSpotColorsWiz
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_connections.push_back(
-        makeScopedQtConnection(sigfwd::connect(m_timer, SIGNAL(timeout()), [this] { updateChart(); })));
+        makeScopedQtConnection(QObject::connect(m_timer, &QTimer::timeout, [this] { updateChart(); })));
     m_connections.push_back(makeScopedConnection(m_editor->changed.connect([this] { scheduleUpdate(-1); })));
-    m_connections.push_back(makeScopedQtConnection(sigfwd::connect(
-        m_spinBox, SIGNAL(valueChanged(int)), [this](int value) { onPreviewPageChanged(value); },
-        sigfwd::functor_traits_from_call_sig<void(int)>())));
+    m_connections.push_back(makeScopedQtConnection(
+        QObject::connect(m_spinBox, &QSpinBox::valueChanged, [this](int value) { onPreviewPageChanged(value); })));
 }
 
 RSCChooseVariationsPage::~RSCChooseVariationsPage() { m_connections.clear(); }

@@ -395,7 +395,7 @@ void RSCMeasureSampleSummaryPage::initializePage()
     m_finishConnection.reset();
     if (QAbstractButton* finish = finishButton())
         m_finishConnection =
-            makeScopedQtConnection(sigfwd::connect(finish, SIGNAL(clicked()), [this] { onFinishClicked(); }));
+            makeScopedQtConnection(QObject::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
 }
 
 void RSCMeasureSampleSummaryPage::endFinish()

@@ -128,10 +128,9 @@ RSCPrintVariationsPage::RSCPrintVariationsPage(DigitalPressRefineSpotColorsWizar
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_connections.push_back(
-        makeScopedQtConnection(sigfwd::connect(m_timer, SIGNAL(timeout()), [this] { updatePreview(); })));
-    m_connections.push_back(makeScopedQtConnection(sigfwd::connect(
-        m_spinBox, SIGNAL(valueChanged(int)), [this](int value) { onPressSheetChanged(value); },
-        sigfwd::functor_traits_from_call_sig<void(int)>())));
+        makeScopedQtConnection(QObject::connect(m_timer, &QTimer::timeout, [this] { updatePreview(); })));
+    m_connections.push_back(makeScopedQtConnection(
+        QObject::connect(m_spinBox, &QSpinBox::valueChanged, [this](int value) { onPressSheetChanged(value); })));
 }
 
 RSCPrintVariationsPage::~RSCPrintVariationsPage() { m_connections.clear(); }

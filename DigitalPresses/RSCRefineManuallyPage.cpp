@@ -79,7 +79,7 @@ void RSCRefineManuallyPage::initializePage()
     m_finishConnection.reset();
     if (QAbstractButton* finish = finishButton())
         m_finishConnection = boost::make_shared<ScopedConnection>(
-            sigfwd::connect(finish, SIGNAL(clicked()), [this] { onFinishClicked(); }));
+            QObject::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
 }
 
 void RSCRefineManuallyPage::onFinishClicked()

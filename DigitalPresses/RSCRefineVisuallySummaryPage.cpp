@@ -96,7 +96,7 @@ void RSCRefineVisuallySummaryPage::initializePage()
     m_finishConnection.reset();
     if (QAbstractButton* finish = finishButton())
         m_finishConnection =
-            makeScopedQtConnection(sigfwd::connect(finish, SIGNAL(clicked()), [this] { onFinishClicked(); }));
+            makeScopedQtConnection(QObject::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
 }
 
 void RSCRefineVisuallySummaryPage::endFinish()

@@ -115,11 +115,10 @@ RSCSelectBestVariationPage::RSCSelectBestVariationPage(DigitalPressRefineSpotCol
     m_view->chartView()->setHighlightEnabled(true);
     m_connections.push_back(boost::make_shared<ScopedConnection>(m_view->chartView()->patchClicked.connect(
         [this](std::vector<double> values) { onVariationSelected(std::move(values)); })));
-    m_connections.push_back(makeScopedQtConnection(sigfwd::connect(
-        m_spinBox, SIGNAL(valueChanged(int)), [this](int page) { onPageNumberChanged(page); },
-        sigfwd::functor_traits_from_call_sig<void(int)>())));
+    m_connections.push_back(makeScopedQtConnection(
+        QObject::connect(m_spinBox, &QSpinBox::valueChanged, [this](int page) { onPageNumberChanged(page); })));
     m_connections.push_back(
-        makeScopedQtConnection(sigfwd::connect(m_timer, SIGNAL(timeout()), [this] { updatePreview(); })));
+        makeScopedQtConnection(QObject::connect(m_timer, &QTimer::timeout, [this] { updatePreview(); })));
 }
 
 RSCSelectBestVariationPage::~RSCSelectBestVariationPage() = default;

@@ -291,7 +291,7 @@ void RSCSelectRefiningMethodPage::initializePage()
         showFinishButton(true, QString());
         if (QAbstractButton* finish = finishButton())
             m_finishConnection = boost::make_shared<ScopedConnection>(
-                sigfwd::connect(finish, SIGNAL(clicked()), [this] { onFinishClicked(); }));
+                QObject::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
     }
     if (wizard()->isResuming()) {
         if (const auto record = data->resumeRecord()) {
@@ -355,10 +355,10 @@ void RSCSelectRefiningMethodPage::initializePage()
     }
     updateHeaderCheckBox(true);
     m_listChangedConnection = boost::make_shared<ScopedConnection>(
-        sigfwd::connect(m_spotColorList->QTableView::model(), SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)),
-                        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>&) {
-                            onListDataChanged(topLeft, bottomRight);
-                        }));
+        QObject::connect(m_spotColorList->QTableView::model(), &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>&) {
+                             onListDataChanged(topLeft, bottomRight);
+                         }));
     data->chartFileChanged(std::string());
 }
 

@@ -59,9 +59,9 @@ RSCSpotConversionsSummaryWidget::RSCSpotConversionsSummaryWidget(QWidget* parent
     layout->addLayout(listBox);
     layout->addWidget(group);
 
-    m_selectionConnection = makeScopedQtConnection(sigfwd::connect(
-        m_listView->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-        [this](const QItemSelection&, const QItemSelection&) { onSelectionChanged(); }));
+    m_selectionConnection = makeScopedQtConnection(
+        QObject::connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged,
+                         [this](const QItemSelection&, const QItemSelection&) { onSelectionChanged(); }));
 }
 
 RSCSpotConversionsSummaryWidget::~RSCSpotConversionsSummaryWidget() { m_selectionConnection.reset(); }
