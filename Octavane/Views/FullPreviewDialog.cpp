@@ -94,10 +94,10 @@ FullPreviewDialog::FullPreviewDialog(QWidget* parent, const boost::shared_ptr<Ov
     showSection(dataSet);
 
     m_connections = {
-        makeScopedQtConnection(sigfwd::connect(m_selector, SIGNAL(currentIndexChanged(int)),
-                                               [this](int index) { onSectionSelectorChanged(index); })),
-        makeScopedQtConnection(
-            sigfwd::connect(m_icon, SIGNAL(sectionClicked(int)), [this](int region) { onSectionIconClicked(region); })),
+        makeScopedQtConnection(QObject::connect(m_selector, &QComboBox::currentIndexChanged,
+                                                [this](int index) { onSectionSelectorChanged(index); })),
+        makeScopedQtConnection(QObject::connect(m_icon, &OctavaneSectionsIcon::sectionClicked,
+                                                [this](int region) { onSectionIconClicked(region); })),
         makeScopedConnection(
             m_view->shownDataSetChanged.connect([this](int id, const std::string& name) { onDataSetShown(id, name); })),
         makeScopedConnection(m_view->exportRequested.connect([this] { exportMeasurements(); })),

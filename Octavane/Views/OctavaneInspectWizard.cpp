@@ -83,8 +83,8 @@ OctavaneInspectWizard::OctavaneInspectWizard(QWidget* parent, const boost::share
 
     m_connections = {
         makeScopedQtConnection(
-            sigfwd::connect(this, SIGNAL(currentIdChanged(int)), [this](int id) { onCurrentIdChanged(id); })),
-        makeScopedQtConnection(sigfwd::connect(this, SIGNAL(accepted()), [this] { onAccepted(); })),
+            QObject::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })),
+        makeScopedQtConnection(QObject::connect(this, &QDialog::accepted, [this] { onAccepted(); })),
     };
 }
 
@@ -103,7 +103,7 @@ void OctavaneInspectWizard::setQuitLaterButtonVisible(bool visible)
     setCustomButtonText(0, trKey("QUIT NOW AND CONTINUE LATER"));
     if (QAbstractButton* quit = button(QWizard::CustomButton1))
         m_quitLaterConnection =
-            makeScopedQtConnection(sigfwd::connect(quit, SIGNAL(clicked()), [this] { saveAndQuit(); }));
+            makeScopedQtConnection(QObject::connect(quit, &QAbstractButton::clicked, [this] { saveAndQuit(); }));
 }
 
 void OctavaneInspectWizard::onCurrentIdChanged(int) { setQuitLaterButtonVisible(false); }

@@ -40,8 +40,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <boost/bind/bind.hpp>
-
 namespace {
 
 const char* const kHighlightKeys[] = {
@@ -165,15 +163,14 @@ OvMeasurementView::OvMeasurementView(const boost::shared_ptr<OvWizardData>& data
     main->addWidget(m_tabs);
     main->addLayout(bottomRow);
 
-    using boost::placeholders::_1;
     m_connections = {
-        makeScopedQtConnection(sigfwd::connect(m_zoomIn, SIGNAL(clicked()), [this] { zoomIn(); })),
-        makeScopedQtConnection(sigfwd::connect(m_zoomOut, SIGNAL(clicked()), [this] { zoomOut(); })),
-        makeScopedQtConnection(sigfwd::connect(m_zoomReset, SIGNAL(clicked()), [this] { zoomToFit(); })),
-        makeScopedQtConnection(sigfwd::connect(m_viewSelector, SIGNAL(currentIndexChanged(int)),
-                                               boost::bind(&OvMeasurementView::onViewTypeChanged, this, _1))),
-        makeScopedQtConnection(sigfwd::connect(m_pageBox, SIGNAL(valueChanged(int)),
-                                               boost::bind(&OvMeasurementView::onPageChanged, this, _1))),
+        makeScopedQtConnection(QObject::connect(m_zoomIn, &QAbstractButton::clicked, [this] { zoomIn(); })),
+        makeScopedQtConnection(QObject::connect(m_zoomOut, &QAbstractButton::clicked, [this] { zoomOut(); })),
+        makeScopedQtConnection(QObject::connect(m_zoomReset, &QAbstractButton::clicked, [this] { zoomToFit(); })),
+        makeScopedQtConnection(QObject::connect(m_viewSelector, &QComboBox::currentIndexChanged, this,
+                                                &OvMeasurementView::onViewTypeChanged)),
+        makeScopedQtConnection(
+            QObject::connect(m_pageBox, &QSpinBox::valueChanged, this, &OvMeasurementView::onPageChanged)),
         makeScopedConnection(m_details->differenceFunctionChanged.connect(
             [this](TLabSpace::DifferenceFunction formula) { onDifferenceFunctionChanged(int(formula)); })),
         makeScopedConnection(m_details->highlightChanged.connect(
@@ -181,19 +178,20 @@ OvMeasurementView::OvMeasurementView(const boost::shared_ptr<OvWizardData>& data
         makeScopedConnection(
             m_view->sampleSelected.connect([this](unsigned int sample) { showSampleDetails(sample); })),
         makeScopedQtConnection(
-            sigfwd::connect(m_view, SIGNAL(customContextMenuRequested(QPoint)), [this] { onContextMenuRequested(); })),
+            QObject::connect(m_view, &QWidget::customContextMenuRequested, [this] { onContextMenuRequested(); })),
         makeScopedQtConnection(
-            sigfwd::connect(m_repairAction, SIGNAL(triggered()), [this] { m_repairButton->animateClick(); })),
-        makeScopedQtConnection(sigfwd::connect(m_repairButton, SIGNAL(clicked()), [this] { onRepairClicked(); })),
-        makeScopedQtConnection(sigfwd::connect(m_exportAction, SIGNAL(triggered()), [this] { exportRequested(); })),
-        makeScopedQtConnection(sigfwd::connect(m_compareCheck, SIGNAL(stateChanged(int)),
-                                               boost::bind(&OvMeasurementView::onCompareToggled, this, _1))),
-        makeScopedQtConnection(sigfwd::connect(m_highlightSelector, SIGNAL(currentIndexChanged(int)),
-                                               boost::bind(&OvMeasurementView::onHighlightChanged, this, _1))),
-        makeScopedQtConnection(sigfwd::connect(m_view->horizontalScrollBar(), SIGNAL(sliderReleased()),
-                                               [this] { m_horizontalReleased = true; })),
-        makeScopedQtConnection(sigfwd::connect(m_view->verticalScrollBar(), SIGNAL(sliderReleased()),
-                                               [this] { m_verticalReleased = true; })),
+            QObject::connect(m_repairAction, &QAction::triggered, [this] { m_repairButton->animateClick(); })),
+        makeScopedQtConnection(
+            QObject::connect(m_repairButton, &QAbstractButton::clicked, [this] { onRepairClicked(); })),
+        makeScopedQtConnection(QObject::connect(m_exportAction, &QAction::triggered, [this] { exportRequested(); })),
+        makeScopedQtConnection(
+            QObject::connect(m_compareCheck, &QCheckBox::stateChanged, this, &OvMeasurementView::onCompareToggled)),
+        makeScopedQtConnection(QObject::connect(m_highlightSelector, &QComboBox::currentIndexChanged, this,
+                                                &OvMeasurementView::onHighlightChanged)),
+        makeScopedQtConnection(QObject::connect(m_view->horizontalScrollBar(), &QAbstractSlider::sliderReleased,
+                                                [this] { m_horizontalReleased = true; })),
+        makeScopedQtConnection(QObject::connect(m_view->verticalScrollBar(), &QAbstractSlider::sliderReleased,
+                                                [this] { m_verticalReleased = true; })),
     };
     connectScrollBar(true);
     connectScrollBar(false);
@@ -320,14 +318,12 @@ bool OvMeasurementView::loadDataSet(const boost::shared_ptr<ProfileModel>& profi
 
     m_details->setDifferenceFunction(TLabSpace::DifferenceFunction(m_data->differenceFunction()));
 
-    using boost::placeholders::_1;
-    m_compareConnection =
-        makeScopedQtConnection(sigfwd::connect(m_compareSelector, SIGNAL(currentIndexChanged(int)),
-                                               boost::bind(&OvMeasurementView::onCompareChanged, this, _1)));
-    m_showConnection = makeScopedQtConnection(sigfwd::connect(
-        m_showSelector, SIGNAL(currentIndexChanged(int)), boost::bind(&OvMeasurementView::onShowChanged, this, _1)));
+    m_compareConnection = makeScopedQtConnection(QObject::connect(m_compareSelector, &QComboBox::currentIndexChanged,
+                                                                  this, &OvMeasurementView::onCompareChanged));
+    m_showConnection = makeScopedQtConnection(
+        QObject::connect(m_showSelector, &QComboBox::currentIndexChanged, this, &OvMeasurementView::onShowChanged));
     m_inkConnection = makeScopedQtConnection(
-        sigfwd::connect(m_inkSelector, SIGNAL(currentIndexChanged(int)), [this] { updateCurves(); }));
+        QObject::connect(m_inkSelector, &QComboBox::currentIndexChanged, [this] { updateCurves(); }));
 
     onViewTypeChanged(m_viewSelector->currentIndex());
     return true;

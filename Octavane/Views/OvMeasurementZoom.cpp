@@ -104,7 +104,7 @@ void OvMeasurementView::connectScrollBar(bool horizontal)
 {
     QScrollBar* bar = horizontal ? m_view->horizontalScrollBar() : m_view->verticalScrollBar();
     auto connection = makeScopedQtConnection(
-        sigfwd::connect(bar, SIGNAL(valueChanged(int)), [this, horizontal] { onScrolled(horizontal); }));
+        QObject::connect(bar, &QAbstractSlider::valueChanged, [this, horizontal] { onScrolled(horizontal); }));
     (horizontal ? m_horizontalConnection : m_verticalConnection) = connection;
 }
 

@@ -43,7 +43,6 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/signals2.hpp>
 
@@ -161,12 +160,12 @@ OvSmoothPage::OvSmoothPage(OctavaneInspectWizard* wizard, const boost::shared_pt
     grid->addWidget(m_warningWidget, 3, 0, 1, 2, Qt::AlignLeft);
 
     m_connections = {
+        makeScopedQtConnection(QObject::connect(m_factorSlider, &QAbstractSlider::valueChanged, this,
+                                                &OvSmoothPage::onSliderValueChanged)),
         makeScopedQtConnection(
-            sigfwd::connect(m_factorSlider, SIGNAL(valueChanged(int)),
-                            boost::bind(&OvSmoothPage::onSliderValueChanged, this, boost::placeholders::_1))),
+            QObject::connect(m_factorEdit, &QLineEdit::editingFinished, [this] { onFactorEditingFinished(); })),
         makeScopedQtConnection(
-            sigfwd::connect(m_factorEdit, SIGNAL(editingFinished()), [this] { onFactorEditingFinished(); })),
-        makeScopedQtConnection(sigfwd::connect(m_smoothButton, SIGNAL(clicked()), [this] { onSmoothButtonClicked(); })),
+            QObject::connect(m_smoothButton, &QAbstractButton::clicked, [this] { onSmoothButtonClicked(); })),
         makeScopedConnection(
             m_measurementView->repairRequested.connect([this](int shown, std::vector<double> device, int compared) {
                 onRepairRequested(shown, std::move(device), compared);

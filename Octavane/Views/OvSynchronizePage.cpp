@@ -139,9 +139,10 @@ OvSynchronizePage::OvSynchronizePage(OctavaneInspectWizard* wizard, const boost:
         m_selector->hide();
     }
     m_connections = {
-        makeScopedQtConnection(sigfwd::connect(m_applyButton, SIGNAL(clicked()), [this] { onApplyClicked(); })),
-        makeScopedQtConnection(sigfwd::connect(m_selector, SIGNAL(currentIndexChanged(int)),
-                                               [this](int) { onToneAndGraySettingChanged(); })),
+        makeScopedQtConnection(
+            QObject::connect(m_applyButton, &QAbstractButton::clicked, [this] { onApplyClicked(); })),
+        makeScopedQtConnection(QObject::connect(m_selector, &QComboBox::currentIndexChanged,
+                                                [this](int) { onToneAndGraySettingChanged(); })),
     };
 }
 
