@@ -157,7 +157,7 @@ MCWPImp::MCWPImp(QWizard* wizard, boost::shared_ptr<MeasureChartWizardPagesParam
 {
     if (m_wizard)
         m_idConnection = makeScopedQtConnection(
-            sigfwd::connect(m_wizard, SIGNAL(currentIdChanged(int)), [this](int id) { onCurrentIdChanged(id); }));
+            QObject::connect(m_wizard, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); }));
 }
 
 MCWPImp::~MCWPImp()

@@ -105,9 +105,8 @@ SelectInksPage::SelectInksPage(QWidget* parent)
     layout->addStretch(5);
     layout->addWidget(m_instructionLabel);
 
-    m_selectionConnection = boost::make_shared<ScopedConnection>(sigfwd::connect(
-        m_listView->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-        [this] { updateButtons(); }));
+    m_selectionConnection = boost::make_shared<ScopedConnection>(QObject::connect(
+        m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { updateButtons(); }));
     m_plusConnection = m_plusMinusButton->plusClicked.connect([this] { addInks(); });
     m_minusConnection = m_plusMinusButton->minusClicked.connect([this] { removeSelectedInks(); });
     connect(m_addFromFileButton, &QPushButton::clicked, this, [this] { addInksFromFiles(); });

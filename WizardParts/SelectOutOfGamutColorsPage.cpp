@@ -185,8 +185,8 @@ void SelectOutOfGamutColorsPage::setItems(const std::vector<boost::shared_ptr<It
     m_listView->setSortIndicator(1, Qt::AscendingOrder);
     updateHeaderCheck(true);
     m_dataConnection = boost::make_shared<ScopedConnection>(
-        sigfwd::connect(m_listModel.get(), SIGNAL(dataChanged(const QModelIndex&, const QModelIndex&)),
-                        [this](const QModelIndex& topLeft, const QModelIndex&) { onDataChanged(topLeft); }));
+        QObject::connect(m_listModel.get(), &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex& topLeft, const QModelIndex&) { onDataChanged(topLeft); }));
 }
 
 void SelectOutOfGamutColorsPage::onDataChanged(const QModelIndex& topLeft)

@@ -79,10 +79,9 @@ SelectProoferPage::SelectProoferPage(QWidget* parent) : WizardWithHistoryPage(pa
 
     applyProoferFilter(m_matchingCheckBox->isChecked());
     m_toggleConnection = boost::make_shared<ScopedConnection>(
-        sigfwd::connect(m_matchingCheckBox, SIGNAL(toggled(bool)), [this](bool on) { applyProoferFilter(on); }));
-    m_selectionConnection = boost::make_shared<ScopedConnection>(sigfwd::connect(
-        m_proofersView->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-        [this] { updateSelectionState(); }));
+        QObject::connect(m_matchingCheckBox, &QAbstractButton::toggled, [this](bool on) { applyProoferFilter(on); }));
+    m_selectionConnection = boost::make_shared<ScopedConnection>(QObject::connect(
+        m_proofersView->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { updateSelectionState(); }));
 }
 
 SelectProoferPage::~SelectProoferPage()

@@ -211,7 +211,7 @@ void SelectStrategyPage::refreshStrategies(const boost::shared_ptr<ColorObjectMo
     fillStrategies(strategy);
     strategyChanged();
     m_comboConnection = boost::make_shared<ScopedConnection>(
-        sigfwd::connect(m_comboBox, SIGNAL(currentIndexChanged(int)), [this] { strategyChanged(); }));
+        QObject::connect(m_comboBox, &QComboBox::currentIndexChanged, [this] { strategyChanged(); }));
 }
 
 void SelectStrategyPage::fillStrategies(const boost::shared_ptr<ColorObjectModel>& given)
