@@ -42,10 +42,10 @@ RISelectProoferPage::RISelectProoferPage(RIWizard* wizard) : SelectProoferPage(w
     m_clearAction = new QAction(translated("CLEAR UNFINISHED REFINE INKS TASK"), this);
     m_menu->addAction(m_clearAction);
     m_clearConnection = boost::make_shared<ScopedConnection>(
-        sigfwd::connect(m_clearAction, SIGNAL(triggered()), [this] { clearUnfinishedTask(); }));
+        QObject::connect(m_clearAction, &QAction::triggered, [this] { clearUnfinishedTask(); }));
     m_menuConnection = boost::make_shared<ScopedConnection>(
-        sigfwd::connect(proofersView(), SIGNAL(customContextMenuRequested(const QPoint&)),
-                        [this](const QPoint& position) { showContextMenu(position); }));
+        QObject::connect(proofersView(), &QWidget::customContextMenuRequested,
+                         [this](const QPoint& position) { showContextMenu(position); }));
 }
 
 RISelectProoferPage::~RISelectProoferPage()
@@ -65,9 +65,8 @@ void RISelectProoferPage::initializePage()
     setMatchingFilterText(replaced("ONLY ALLOW PROOFERS WITH A DESTINATION PROFILE THAT MATCHES THE STRATEGY %1.",
                                    m_wizard->data()->name()));
     SelectProoferPage::initializePage();
-    m_selectionConnection = boost::make_shared<ScopedConnection>(sigfwd::connect(
-        proofersView()->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-        [this] { updateSetupWarning(); }));
+    m_selectionConnection = boost::make_shared<ScopedConnection>(QObject::connect(
+        proofersView()->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { updateSetupWarning(); }));
     try {
         if (m_wizard->recorder() && strategy)
             m_wizard->recorder()->exportStrategy(strategy, m_wizard->data()->name(), nullptr);

@@ -139,7 +139,7 @@ void RIWizard::setupPages()
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_data->chartChanged.connect([this](const std::string& name) { onChartChanged(name); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
-        sigfwd::connect(this, SIGNAL(currentIdChanged(int)), [this](int id) { onCurrentIdChanged(id); })));
+        QObject::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_measurePages->measuringChanged.connect([this](bool busy) { onMeasurePagesBusy(busy); })));
 
@@ -227,7 +227,7 @@ void RIWizard::setQuitLaterButtonVisible(bool visible, const QString& text)
         setCustomButtonText(1, text.isEmpty() ? translated("QUIT NOW AND CONTINUE LATER") : text);
         quitLaterButton()->setEnabled(true);
         m_quitLaterConnection = boost::make_shared<ScopedConnection>(
-            sigfwd::connect(quitLaterButton(), SIGNAL(clicked()), [this] { saveAndQuit(); }));
+            QObject::connect(quitLaterButton(), &QAbstractButton::clicked, [this] { saveAndQuit(); }));
     }
     setCustomButtonVisible(1, visible);
 }

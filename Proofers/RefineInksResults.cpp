@@ -920,7 +920,7 @@ void InksIterationResultPage::updateInstructions()
         setCustomButton(true, finishCycle);
         if (QAbstractButton* button = customButton())
             m_iterationButton = boost::make_shared<ScopedConnection>(
-                sigfwd::connect(button, SIGNAL(clicked()), [this] { requestFinish(); }));
+                QObject::connect(button, &QAbstractButton::clicked, [this] { requestFinish(); }));
         m_continueText->setText(replaced("TO CONTINUE WITH ANOTHER TEST CHART ITERATION CLICK %1.", next.toStdString())
                                 + QLatin1Char('\n') + m_afterContinuingNote);
         m_finaliseText->setText(
