@@ -26,7 +26,7 @@ void ScopedConnectionStore::add(const boost::signals2::connection& connection)
     m_connections.push_back(makeScopedConnection(connection));
 }
 
-void ScopedConnectionStore::add(const sigfwd::connection& connection)
+void ScopedConnectionStore::add(const QMetaObject::Connection& connection)
 {
     m_connections.push_back(makeScopedQtConnection(connection));
 }
@@ -37,13 +37,13 @@ ActionBroker::ActionBroker() = default;
 
 ActionBroker::~ActionBroker() { clear(); }
 
-template <class Function>
-ActionLock* ActionBroker::connectAction(QAction* action, const char* signal, const Function& function)
+template <class Signal, class Function>
+ActionLock* ActionBroker::connectAction(QAction* action, Signal signal, const Function& function)
 {
     if (!action)
         return nullptr;
     boost::shared_ptr<ActionLock> lock = ActionLock::acquire(action);
-    add(sigfwd::connect(action, signal, function));
+    add(QObject::connect(action, signal, function));
     action->setEnabled(true);
     if (!lock)
         return nullptr;
@@ -53,22 +53,22 @@ ActionLock* ActionBroker::connectAction(QAction* action, const char* signal, con
 
 ActionLock* ActionBroker::connectTriggered(QAction* action, boost::function<void()> function)
 {
-    return connectAction(action, SIGNAL(triggered()), function);
+    return connectAction(action, &QAction::triggered, function);
 }
 
 ActionLock* ActionBroker::connectTriggered(QAction* action, boost::function<void(bool)> function)
 {
-    return connectAction(action, SIGNAL(triggered(bool)), function);
+    return connectAction(action, &QAction::triggered, function);
 }
 
 void ActionBroker::connectHovered(QAction* action, boost::function<void()> function)
 {
-    connectAction(action, SIGNAL(hovered()), function);
+    connectAction(action, &QAction::hovered, function);
 }
 
 void ActionBroker::connectToggled(QAction* action, boost::function<void(bool)> function)
 {
-    connectAction(action, SIGNAL(toggled(bool)), function);
+    connectAction(action, &QAction::toggled, function);
 }
 
 void ActionBroker::clear()

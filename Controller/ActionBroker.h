@@ -4,6 +4,8 @@
 // state it had before the broker enabled it.
 #pragma once
 
+#include <QMetaObject>
+
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -18,9 +20,6 @@ namespace signals2 {
 class connection;
 }
 } // namespace boost
-namespace sigfwd {
-struct connection;
-}
 
 class ScopedConnectionStore
 {
@@ -34,7 +33,7 @@ public:
     virtual void clear();
 
     void add(const boost::signals2::connection& connection);
-    void add(const sigfwd::connection& connection);
+    void add(const QMetaObject::Connection& connection);
 
     std::size_t connectionCount() const;
 
@@ -66,8 +65,8 @@ public:
     std::size_t lockCount() const;
 
 private:
-    template <class Function>
-    ActionLock* connectAction(QAction* action, const char* signal, const Function& function);
+    template <class Signal, class Function>
+    ActionLock* connectAction(QAction* action, Signal signal, const Function& function);
 
     std::vector<boost::shared_ptr<ActionLock>> m_locks;
 };

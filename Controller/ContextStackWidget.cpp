@@ -120,8 +120,8 @@ void ContextStackWidget::setContextStack(const std::vector<ContextController*>& 
         auto* link = new ContextWidget(this, context->title());
         m_links.push_back(link);
         m_layout->addWidget(link);
-        m_linkConnections.push_back(makeScopedQtConnection(sigfwd::connect(
-            link->link(), SIGNAL(linkActivated(QString)), [this, context] { Q_EMIT contextClicked(context); })));
+        m_linkConnections.push_back(makeScopedQtConnection(QObject::connect(
+            link->link(), &QLabel::linkActivated, [this, context] { Q_EMIT contextClicked(context); })));
     }
     for (QWidget* w : tail)
         m_layout->addWidget(w);
