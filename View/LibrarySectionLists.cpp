@@ -73,9 +73,8 @@ void LibrarySectionSourceListView::setModel(const boost::shared_ptr<LibrarySecti
     m_model = model;
     SourceListView::setModel(model);
     // The item view made a new selection model for the new proxy.
-    m_selectionConnection = makeScopedQtConnection(sigfwd::connect(
-        itemView()->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-        [this] { onSelectionChanged(); }));
+    m_selectionConnection = makeScopedQtConnection(QObject::connect(
+        itemView()->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { onSelectionChanged(); }));
 }
 
 void LibrarySectionSourceListView::onSelectionChanged()

@@ -80,8 +80,8 @@ std::vector<boost::shared_ptr<ScopedConnection>> watchShownRows(LibrarySectionSo
                                                                 const std::function<void()>& update)
 {
     QAbstractItemModel* shown = list->itemView()->model();
-    return {makeScopedQtConnection(sigfwd::connect(shown, SIGNAL(rowsInserted(const QModelIndex&, int, int)), update)),
-            makeScopedQtConnection(sigfwd::connect(shown, SIGNAL(rowsRemoved(const QModelIndex&, int, int)), update))};
+    return {makeScopedQtConnection(QObject::connect(shown, &QAbstractItemModel::rowsInserted, update)),
+            makeScopedQtConnection(QObject::connect(shown, &QAbstractItemModel::rowsRemoved, update))};
 }
 
 // Process-wide signals may come from worker threads; the views change their
