@@ -363,10 +363,12 @@ bool CreateOverprintChartDialog::isOverprintsShown() const
 
 void CreateOverprintChartDialog::connectSizeFields()
 {
-    const auto update = [this](const QString&) { updateChartPreview(); };
-    for (QObject* field : std::initializer_list<QObject*>{m_rows, m_columns, m_pageWidth, m_pageHeight, m_page})
+    const auto update = [this] { updateChartPreview(); };
+    for (QSpinBox* field : {m_rows, m_columns, m_page})
+        m_sizeConnections.push_back(makeScopedQtConnection(QObject::connect(field, &QSpinBox::textChanged, update)));
+    for (QDoubleSpinBox* field : std::initializer_list<QDoubleSpinBox*>{m_pageWidth, m_pageHeight})
         m_sizeConnections.push_back(
-            makeScopedQtConnection(sigfwd::connect(field, SIGNAL(textChanged(const QString&)), update)));
+            makeScopedQtConnection(QObject::connect(field, &QDoubleSpinBox::textChanged, update)));
 }
 
 void CreateOverprintChartDialog::disconnectSizeFields() { m_sizeConnections.clear(); }

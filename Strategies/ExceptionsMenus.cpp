@@ -175,10 +175,8 @@ void ExceptionsMenus::fillActionMenu()
         entry->setChecked(std::find(used.begin(), used.end(), ink) != used.end());
         // Changing the inks of the custom values changes the strategy.
         entry->setEnabled(m_selection.isEditable());
-        m_columnsMenuConnections.push_back(
-            makeScopedQtConnection(sigfwd::connect(entry, SIGNAL(toggled(bool)), [this, ink](bool checked) {
-                m_tab->setExtraInkForCustomValues(ink, checked);
-            })));
+        m_columnsMenuConnections.push_back(makeScopedQtConnection(QObject::connect(
+            entry, &QAction::toggled, [this, ink](bool checked) { m_tab->setExtraInkForCustomValues(ink, checked); })));
         m_columnsMenu->addAction(entry);
     }
     m_actionMenu->clear();
@@ -263,8 +261,8 @@ bool ExceptionsMenus::fillInkBookMenu(const QModelIndex& index)
             if (other && strategy && strategy->exceptionInkIndex(other) >= 0)
                 entry->setEnabled(false);
         }
-        m_inkBookMenuConnections.push_back(makeScopedQtConnection(sigfwd::connect(
-            entry, SIGNAL(triggered()), [this, row, book] { m_tab->changeExceptionInkBook(row, book); })));
+        m_inkBookMenuConnections.push_back(makeScopedQtConnection(QObject::connect(
+            entry, &QAction::triggered, [this, row, book] { m_tab->changeExceptionInkBook(row, book); })));
     }
     return true;
 }
@@ -300,8 +298,8 @@ bool ExceptionsMenus::fillTypeMenu(const QModelIndex& index)
             entry->setCheckable(true);
             entry->setChecked(true);
         }
-        m_typeMenuConnections.push_back(makeScopedQtConnection(sigfwd::connect(
-            entry, SIGNAL(triggered()), [this, row, option] { m_tab->changeExceptionOption(row, option); })));
+        m_typeMenuConnections.push_back(makeScopedQtConnection(QObject::connect(
+            entry, &QAction::triggered, [this, row, option] { m_tab->changeExceptionOption(row, option); })));
         return entry;
     };
     for (std::size_t k = 0; k < options.size(); ++k) {
