@@ -23,7 +23,7 @@ const char* const DeviceLinksExplorerController::kGroupedListColumnWidthsKey =
     "DeviceLinks/GroupedListView/ColumnWidths";
 
 DeviceLinksExplorerController::DeviceLinksExplorerController(Controller* parent)
-    : ExplorerController(parent, kViewTypeKey)
+    : ListsExplorerController(parent, kViewTypeKey)
 {}
 
 // Members go in reverse order: rememberers, then models, then the base.
@@ -32,12 +32,7 @@ DeviceLinksExplorerController::~DeviceLinksExplorerController() = default;
 void DeviceLinksExplorerController::initialize()
 {
     ExplorerController::initialize();
-    m_listModel.reset(new ColorObjectListQtModel(0));
-    m_listView = makeView(m_listModel, false);
-    contextArea()->addWidget(m_listView);
-    m_groupedListModel.reset(new ColorObjectListQtModel(1));
-    m_groupedListView = makeView(m_groupedListModel, true);
-    contextArea()->addWidget(m_groupedListView);
+    createLists();
 }
 
 ColorObjectListView* DeviceLinksExplorerController::makeView(const boost::shared_ptr<ColorObjectListQtModel>& model,
@@ -64,8 +59,7 @@ ColorObjectListView* DeviceLinksExplorerController::makeView(const boost::shared
         makeExplorerListView(this, model,
                              grouped ? QStringLiteral("DEVICE LINKS EXPLORER GROUPED LIST VIEW")
                                      : QStringLiteral("DEVICE LINKS EXPLORER LIST VIEW"),
-                             columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey,
-                             grouped ? m_groupedListWidths : m_listWidths);
+                             columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey, widths(grouped));
     // Both lists load when the explorer is built, not when first shown.
     if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
         model->setParentModel(database->deviceLinks());
@@ -77,31 +71,4 @@ std::string DeviceLinksExplorerController::title() const
     return translateToQString("ALL DEVICE LINKS").toStdString();
 }
 
-void DeviceLinksExplorerController::saveSettings()
-{
-    ExplorerController::saveSettings();
-    if (m_listWidths)
-        m_listWidths->save();
-    if (m_groupedListWidths)
-        m_groupedListWidths->save();
-}
-
-void DeviceLinksExplorerController::restoreSettings()
-{
-    ExplorerController::restoreSettings();
-    if (m_listWidths)
-        m_listWidths->restore();
-    if (m_groupedListWidths)
-        m_groupedListWidths->restore();
-}
-
 int DeviceLinksExplorerController::librarySection() const { return DeviceLinksSection; }
-
-bool DeviceLinksExplorerController::isViewTypeSupported(ViewType type) const
-{
-    return type == ViewType::List || type == ViewType::GroupedList;
-}
-
-void DeviceLinksExplorerController::showListView() { showExplorerListView(this, m_listView); }
-
-void DeviceLinksExplorerController::showGroupedListView() { showExplorerListView(this, m_groupedListView); }

@@ -4,7 +4,7 @@
 // the explorer base's.
 #pragma once
 
-#include "Controller/ExplorerController.h"
+#include "Controller/ListsExplorerController.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -14,7 +14,7 @@ class ColorObjectListQtModel;
 class ColorObjectListView;
 class ColumnWidthRememberer;
 
-class DeviceLinksExplorerController : public ExplorerController
+class DeviceLinksExplorerController : public ListsExplorerController
 {
     Q_OBJECT
 public:
@@ -27,23 +27,8 @@ public:
 
     void initialize() override;
     std::string title() const override;
-    void saveSettings() override;
-    void restoreSettings() override;
     int librarySection() const override;
-    bool isViewTypeSupported(ViewType type) const override;
-    void showListView() override;
-    void showGroupedListView() override;
-
-    ColorObjectListView* listView() const { return m_listView; }
-    ColorObjectListView* groupedListView() const { return m_groupedListView; }
 
 private:
-    ColorObjectListView* makeView(const boost::shared_ptr<ColorObjectListQtModel>& model, bool grouped);
-
-    boost::shared_ptr<ColorObjectListQtModel> m_listModel;
-    boost::shared_ptr<ColorObjectListQtModel> m_groupedListModel;
-    ColorObjectListView* m_listView = nullptr;
-    ColorObjectListView* m_groupedListView = nullptr;
-    boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
-    boost::shared_ptr<ColumnWidthRememberer> m_groupedListWidths;
+    ColorObjectListView* makeView(const boost::shared_ptr<ColorObjectListQtModel>& model, bool grouped) override;
 };

@@ -16,7 +16,7 @@
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
-#include "Widgets/DevicePreferencesWidget.h"
+#include "View/DevicePreferencesWidget.h"
 #include "Widgets/LockFile.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"

@@ -1,6 +1,7 @@
 // The explorer of one digital press.
 #include "DigitalPresses/DigitalPressExplorerController.h"
 
+#include "DigitalPresses/ConfigurationActions.h"
 #include "DigitalPresses/ConfigurationGrouper.h"
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressColumns.h"
@@ -10,7 +11,6 @@
 #include "DigitalPresses/RSCOpenWizard.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
-#include "AppServices/LogStreams.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -25,7 +25,6 @@
 #include "Models/ProfileModel.h"
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectListView.h"
-#include "View/ColorObjectSearchModel.h"
 #include "View/ColumnWidthRememberer.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
@@ -42,7 +41,8 @@ const char* const DigitalPressExplorerController::kViewTypeKey = "DigitalPress/V
 const char* const DigitalPressExplorerController::kListWidthsKey = "DigitalPress/ListView";
 
 DigitalPressExplorerController::DigitalPressExplorerController(Controller* parent)
-    : ExplorerController(parent, kViewTypeKey)
+    : ExplorerController(parent, kViewTypeKey),
+      m_configurationActions(std::make_unique<ConfigurationActions>(*this, [this] { return selectedConfiguration(); }))
 {}
 
 DigitalPressExplorerController::~DigitalPressExplorerController() = default;
@@ -86,8 +86,8 @@ void DigitalPressExplorerController::initialize()
     m_listView->setSortIndicator(1, Qt::AscendingOrder);
     m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_buttons = boost::make_shared<DigitalPressSubstrateItemButtonManager>(m_listView, substrate, 0);
-    m_buttonConnection =
-        m_buttons->buttonPressed.connect([this](const QModelIndex&) { onConfigurationButtonClicked(); });
+    m_buttonConnection = m_buttons->buttonPressed.connect(
+        [this](const QModelIndex&) { m_configurationActions->onConfigurationButtonClicked(); });
     if (m_press)
         m_listModel->setParentModel(m_press, nullptr);
     area->addWidget(m_listView);
@@ -161,140 +161,12 @@ boost::shared_ptr<DigitalPressCalibrationModel> DigitalPressExplorerController::
 void DigitalPressExplorerController::connectActions(Actions* actions, ActionBroker* broker)
 {
     ExplorerController::connectActions(actions, broker);
-    const auto configuration = selectedConfiguration();
-    if (!configuration || !actions || !broker)
-        return;
-    const auto connect = [actions, broker](int id, boost::function<void()> handler) -> ActionLock* {
-        QAction* action = actions->action(id);
-        return action ? broker->connectTriggered(action, handler) : nullptr;
-    };
-    const DigitalPressModelPtr press = configuration->press();
-    connect(ActionId::SetProfile, [this] { setProfileOfSelection(); });
-    if (configuration->profile())
-        showUnfinishedRefineTaskOnAction(connect(ActionId::RefineSpotColors, [this] { refineSpotColorsOfSelection(); }),
-                                         configuration);
-    if (configuration->profileStatus() != 1)
-        connect(ActionId::RemoveProfile, [this] { removeProfileOfSelection(); });
-    const DigitalPressCalibrationModelPtr current = press ? press->currentCalibration() : nullptr;
-    if (!current || current->cmsId() != configuration->cmsId())
-        connect(ActionId::MakeCurrentConfiguration, [this] { makeSelectionCurrentConfiguration(); });
-    connect(ActionId::OpenColorStrategy, [this] { openColorStrategyOfSelection(); });
-    if (configuration->profile())
-        connect(ActionId::PrintInkBook, [this] { printInkBookForSelection(); });
-    if (unfinishedTaskOfConfiguration(configuration))
-        connect(ActionId::RemoveUnfinishedTask, [this] { removeUnfinishedTaskOfSelection(); });
-    if (press && press->supportsInkLimitation())
-        connect(ActionId::SetInkLimits, [this] { setInkLimitsOfSelection(); });
-    if (!configuration->inkLimitationName().empty())
-        connect(ActionId::RemoveInkLimitation, [this] { removeInkLimitationOfSelection(); });
+    m_configurationActions->connect(actions, broker, selectedConfiguration(), false);
 }
 
 void DigitalPressExplorerController::fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection)
 {
-    const auto add = [menu, actions](int id) {
-        if (QAction* action = actions ? actions->action(id) : nullptr)
-            menu->addAction(action);
-    };
-    add(ActionId::SetProfile);
-    add(ActionId::RemoveProfile);
-    if (anyPressSupportsInkLimitation()) {
-        menu->addSeparator();
-        add(ActionId::SetInkLimits);
-        add(ActionId::RemoveInkLimitation);
-        menu->addSeparator();
-    }
-    add(ActionId::RemoveUnfinishedTask);
-    menu->addSeparator();
-    add(ActionId::MakeCurrentConfiguration);
-    add(ActionId::RefineSpotColors);
-    menu->addSeparator();
-    add(ActionId::PrintInkBook);
-    // Listed for the window's menus; never connected here.
-    add(ActionId::EditPrintSettings);
-    menu->addSeparator();
-    add(ActionId::OpenColorStrategy);
+    m_configurationActions->addMenuEntries(menu, actions, ActionId::MakeCurrentConfiguration);
     menu->addSeparator();
     ExplorerController::fillContextMenu(menu, actions, selection);
-}
-
-void DigitalPressExplorerController::setProfileOfSelection()
-{
-    const auto configuration = selectedConfiguration();
-    if (!configuration)
-        return;
-    QDialog* dialog = chooseProfileForConfiguration(contextArea(), configuration);
-    if (!dialog)
-        return;
-    QObject::disconnect(m_chooseProfileFinished);
-    m_chooseProfileFinished =
-        QObject::connect(dialog, &QDialog::finished, this, [this](int) { onChooseProfileDialogFinished(); });
-}
-
-void DigitalPressExplorerController::onChooseProfileDialogFinished()
-{
-    QObject::disconnect(m_chooseProfileFinished);
-    m_chooseProfileFinished = QMetaObject::Connection();
-    updateWindowActions();
-}
-
-void DigitalPressExplorerController::refineSpotColorsOfSelection()
-{
-    if (const auto configuration = selectedConfiguration())
-        refineSpotColorsForConfiguration(contextArea(), configuration);
-}
-
-void DigitalPressExplorerController::removeProfileOfSelection()
-{
-    removeProfileOfConfiguration(selectedConfiguration());
-}
-
-void DigitalPressExplorerController::makeSelectionCurrentConfiguration()
-{
-    // The actions follow the current configuration.
-    if (makeCurrentConfiguration(selectedConfiguration()))
-        updateWindowActions();
-}
-
-void DigitalPressExplorerController::openColorStrategyOfSelection()
-{
-    WindowController* window = windowController();
-    openColorStrategyForConfiguration(itemView(), window ? window->libraryController() : nullptr,
-                                      selectedConfiguration());
-}
-
-void DigitalPressExplorerController::printInkBookForSelection()
-{
-    printInkBookOnConfiguration(itemView(), selectedConfiguration());
-}
-
-void DigitalPressExplorerController::removeUnfinishedTaskOfSelection()
-{
-    if (const auto configuration = selectedConfiguration()) {
-        removeUnfinishedTask(itemView(), configuration, AskFirst);
-        updateWindowActions();
-    }
-}
-
-void DigitalPressExplorerController::setInkLimitsOfSelection()
-{
-    if (const auto configuration = selectedConfiguration())
-        assignInkLimitationToConfiguration(itemView(), configuration);
-}
-
-void DigitalPressExplorerController::removeInkLimitationOfSelection()
-{
-    if (const auto configuration = selectedConfiguration())
-        removeInkLimitationFromConfiguration(itemView(), configuration);
-}
-
-void DigitalPressExplorerController::onConfigurationButtonClicked()
-{
-    const auto configuration = selectedConfiguration();
-    if (!configuration)
-        return;
-    const DigitalPressModelPtr press = configuration->press();
-    if (press && press->supportsInkLimitation() && configuration->inkLimitationName().empty())
-        setInkLimitsOfSelection();
-    else
-        setProfileOfSelection();
 }

@@ -7,14 +7,14 @@
 
 #include "Controller/ExplorerController.h"
 
-#include <QMetaObject>
-
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
+#include <memory>
 #include <string>
 
 class ColorObjectListQtModel;
+class ConfigurationActions;
 class ColorObjectListView;
 class ColumnWidthRememberer;
 class DigitalPressCalibrationModel;
@@ -53,20 +53,8 @@ public:
     // The one selected configuration row of the list; null otherwise.
     boost::shared_ptr<DigitalPressCalibrationModel> selectedConfiguration() const;
 
-    void setProfileOfSelection();
-    void refineSpotColorsOfSelection();
-    void removeProfileOfSelection();
-    void makeSelectionCurrentConfiguration();
-    void openColorStrategyOfSelection();
-    void printInkBookForSelection();
-    void removeUnfinishedTaskOfSelection();
-    void setInkLimitsOfSelection();
-    void removeInkLimitationOfSelection();
-    // The row button: the ink limits first where the press limits inks.
-    void onConfigurationButtonClicked();
-    void onChooseProfileDialogFinished();
-    // True while a choose-profile dialog of this explorer is open.
-    bool hasChooseProfileConnection() const { return static_cast<bool>(m_chooseProfileFinished); }
+    // The verbs on the selected configuration.
+    ConfigurationActions& configurationActions() const { return *m_configurationActions; }
 
     ColorObjectListView* listView() const { return m_listView; }
     boost::shared_ptr<ColorObjectListQtModel> listModel() const { return m_listModel; }
@@ -82,5 +70,5 @@ private:
     boost::shared_ptr<DigitalPressModel> m_press;
     DigitalPressToolBar* m_toolBar = nullptr;
     DigitalPressCalibrationSelectedItemView* m_selectedView = nullptr;
-    QMetaObject::Connection m_chooseProfileFinished;
+    std::unique_ptr<ConfigurationActions> m_configurationActions;
 };

@@ -16,7 +16,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
-#include "Widgets/DevicePreferencesWidget.h"
+#include "View/DevicePreferencesWidget.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/Labels.h"
 #include "Widgets/Style.h"

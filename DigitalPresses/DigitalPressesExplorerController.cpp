@@ -3,6 +3,7 @@
 // the arrange actions of the cards and the remembered view settings.
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 
+#include "DigitalPresses/ConfigurationActions.h"
 #include "DigitalPresses/ConfigurationGrouper.h"
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressColumns.h"
@@ -13,7 +14,6 @@
 #include "DigitalPresses/RSCOpenWizard.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
-#include "AppServices/LogStreams.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -81,14 +81,14 @@ bool lessByKind(const QModelIndex& left, const QModelIndex& right) { return less
 
 DigitalPressesExplorerController::DigitalPressesExplorerController(Controller* parent)
     : ExplorerController(parent, kViewTypeKey), m_zoomModel(boost::make_shared<RangeValueModel>(1.0, 1.5, 1.0)),
-      m_child(boost::make_shared<DigitalPressExplorerController>(this))
+      m_child(boost::make_shared<DigitalPressExplorerController>(this)),
+      m_configurationActions(std::make_unique<ConfigurationActions>(*this, [this] { return selectedConfiguration(); }))
 {}
 
 DigitalPressesExplorerController::~DigitalPressesExplorerController()
 {
     m_cardConnection.disconnect();
     m_buttonConnection.disconnect();
-    QObject::disconnect(m_chooseProfileFinished);
 }
 
 void DigitalPressesExplorerController::createActions(Actions* actions)
@@ -164,8 +164,8 @@ void DigitalPressesExplorerController::initialize()
     m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listModel->setItemGrouper(boost::make_shared<DigitalPressCalibrationGrouper>());
     m_buttons = boost::make_shared<DigitalPressSubstrateItemButtonManager>(m_listView, substrate, 0);
-    m_buttonConnection =
-        m_buttons->buttonPressed.connect([this](const QModelIndex&) { onConfigurationButtonClicked(); });
+    m_buttonConnection = m_buttons->buttonPressed.connect(
+        [this](const QModelIndex&) { m_configurationActions->onConfigurationButtonClicked(); });
     area->addWidget(m_listView);
 
     m_iconModel = boost::make_shared<ColorObjectIconListQtModel>();
@@ -327,30 +327,6 @@ boost::shared_ptr<DigitalPressModel> DigitalPressesExplorerController::selectedP
     return object && object->isDigitalPress() ? boost::dynamic_pointer_cast<DigitalPressModel>(object) : nullptr;
 }
 
-bool DigitalPressesExplorerController::canRefineSpotColors(const DigitalPressCalibrationModelPtr& configuration)
-{
-    return configuration && configuration->profile();
-}
-
-bool DigitalPressesExplorerController::canPrintInkBook(const DigitalPressCalibrationModelPtr& configuration)
-{
-    return configuration && configuration->profile();
-}
-
-bool DigitalPressesExplorerController::canRemoveProfile(const DigitalPressCalibrationModelPtr& configuration)
-{
-    return configuration && configuration->profileStatus() != 1;
-}
-
-bool DigitalPressesExplorerController::canMakeCurrentConfiguration(const DigitalPressCalibrationModelPtr& configuration)
-{
-    if (!configuration)
-        return false;
-    const DigitalPressModelPtr press = configuration->press();
-    const DigitalPressCalibrationModelPtr current = press ? press->currentCalibration() : nullptr;
-    return !current || current->cmsId() != configuration->cmsId();
-}
-
 void DigitalPressesExplorerController::connectActions(Actions* actions, ActionBroker* broker)
 {
     ExplorerController::connectActions(actions, broker);
@@ -367,31 +343,9 @@ void DigitalPressesExplorerController::connectActions(Actions* actions, ActionBr
     const int selected = selectedRows().size();
     if (!groupedListIsCurrent() && selected == 1)
         connect(ActionId::Open, [this] { openSelectedPress(); });
-    const auto configuration = selectedConfiguration();
-    if (configuration) {
-        if (unfinishedTaskOfConfiguration(configuration))
-            connect(ActionId::RemoveUnfinishedTask, [this] { removeUnfinishedTaskOfSelection(); });
-        const DigitalPressModelPtr press = configuration->press();
-        if (press && press->supportsInkLimitation())
-            connect(ActionId::SetInkLimits, [this] { setInkLimitsOfSelection(); });
-        if (!configuration->inkLimitationName().empty())
-            connect(ActionId::RemoveInkLimitation, [this] { removeInkLimitationOfSelection(); });
-        showUnfinishedProfileOnAction(connect(ActionId::SetProfile, [this] { setProfileOfSelection(); }),
-                                      configuration);
-        if (canRefineSpotColors(configuration))
-            showUnfinishedRefineTaskOnAction(
-                connect(ActionId::RefineSpotColors, [this] { refineSpotColorsOfSelection(); }), configuration);
-        if (canPrintInkBook(configuration))
-            connect(ActionId::PrintInkBook, [this] { printInkBookForSelection(); });
-        if (canRemoveProfile(configuration))
-            connect(ActionId::RemoveProfile, [this] { removeProfileOfSelection(); });
-        if (canMakeCurrentConfiguration(configuration))
-            connect(ActionId::MakeCurrentConfiguration, [this] { makeSelectionCurrentConfiguration(); });
-    }
+    m_configurationActions->connect(actions, broker, selectedConfiguration(), true);
     if (selectedPress())
         connect(ActionId::ChangeCurrentConfiguration, [this] { changeCurrentConfigurationOfSelection(); });
-    if (configuration)
-        connect(ActionId::OpenColorStrategy, [this] { openColorStrategyOfSelection(); });
     connect(ActionId::EditPrintSettings, [this] { editPrintSettingsOfSelection(); });
 }
 
@@ -407,23 +361,9 @@ void DigitalPressesExplorerController::fillContextMenu(PopupMenu* menu, Actions*
             add(ActionId::OpenBold);
             menu->addSeparator();
         }
-        add(ActionId::SetProfile);
-        add(ActionId::RemoveProfile);
-        if (anyPressSupportsInkLimitation()) {
-            menu->addSeparator();
-            add(ActionId::SetInkLimits);
-            add(ActionId::RemoveInkLimitation);
-            menu->addSeparator();
-        }
-        add(ActionId::RemoveUnfinishedTask);
-        menu->addSeparator();
-        add(groupedListIsCurrent() ? ActionId::MakeCurrentConfiguration : ActionId::ChangeCurrentConfiguration);
-        add(ActionId::RefineSpotColors);
-        menu->addSeparator();
-        add(ActionId::PrintInkBook);
-        add(ActionId::EditPrintSettings);
-        menu->addSeparator();
-        add(ActionId::OpenColorStrategy);
+        m_configurationActions->addMenuEntries(menu, actions,
+                                               groupedListIsCurrent() ? ActionId::MakeCurrentConfiguration
+                                                                      : ActionId::ChangeCurrentConfiguration);
     } else if (iconViewIsCurrent()) {
         QMenu* arrange = menu->addMenu(translateToQString("ARRANGE BY"));
         arrange->addAction(m_byName);
@@ -457,51 +397,6 @@ void DigitalPressesExplorerController::openSelectedPress()
         openColorObject(press);
 }
 
-void DigitalPressesExplorerController::setProfileOfConfiguration(const DigitalPressCalibrationModelPtr& configuration)
-{
-    if (!configuration)
-        return;
-    QDialog* dialog = chooseProfileForConfiguration(contextArea(), configuration);
-    if (!dialog)
-        return;
-    QObject::disconnect(m_chooseProfileFinished);
-    m_chooseProfileFinished =
-        QObject::connect(dialog, &QDialog::finished, this, [this](int) { onChooseProfileDialogFinished(); });
-}
-
-void DigitalPressesExplorerController::onChooseProfileDialogFinished()
-{
-    QObject::disconnect(m_chooseProfileFinished);
-    m_chooseProfileFinished = QMetaObject::Connection();
-    updateWindowActions();
-}
-
-void DigitalPressesExplorerController::setProfileOfSelection() { setProfileOfConfiguration(selectedConfiguration()); }
-
-void DigitalPressesExplorerController::setInkLimitsOfSelection()
-{
-    if (const auto configuration = selectedConfiguration())
-        assignInkLimitationToConfiguration(itemView(), configuration);
-}
-
-void DigitalPressesExplorerController::removeInkLimitationOfSelection()
-{
-    if (const auto configuration = selectedConfiguration())
-        removeInkLimitationFromConfiguration(itemView(), configuration);
-}
-
-void DigitalPressesExplorerController::removeProfileOfSelection()
-{
-    removeProfileOfConfiguration(selectedConfiguration());
-}
-
-void DigitalPressesExplorerController::makeSelectionCurrentConfiguration()
-{
-    // The actions follow the current configuration.
-    if (makeCurrentConfiguration(selectedConfiguration()))
-        updateWindowActions();
-}
-
 void DigitalPressesExplorerController::changeCurrentConfigurationOfSelection()
 {
     if (const DigitalPressModelPtr press = selectedPress())
@@ -523,32 +418,6 @@ void DigitalPressesExplorerController::editPrintSettingsOfSelection()
     editPrintSettingsOfConfiguration(window ? static_cast<QWidget*>(window->mainWindow()) : itemView(), configuration);
 }
 
-void DigitalPressesExplorerController::openColorStrategyOfSelection()
-{
-    WindowController* window = windowController();
-    openColorStrategyForConfiguration(itemView(), window ? window->libraryController() : nullptr,
-                                      selectedConfiguration());
-}
-
-void DigitalPressesExplorerController::refineSpotColorsOfSelection()
-{
-    if (const auto configuration = selectedConfiguration())
-        refineSpotColorsForConfiguration(contextArea(), configuration);
-}
-
-void DigitalPressesExplorerController::printInkBookForSelection()
-{
-    printInkBookOnConfiguration(itemView(), selectedConfiguration());
-}
-
-void DigitalPressesExplorerController::removeUnfinishedTaskOfSelection()
-{
-    if (const auto configuration = selectedConfiguration()) {
-        removeUnfinishedTask(itemView(), configuration, AskFirst);
-        updateWindowActions();
-    }
-}
-
 void DigitalPressesExplorerController::arrangeIconsByName()
 {
     if (iconViewIsCurrent())
@@ -561,18 +430,6 @@ void DigitalPressesExplorerController::arrangeIconsByKind()
         m_iconView->setLessThan(&lessByKind);
 }
 
-void DigitalPressesExplorerController::onConfigurationButtonClicked()
-{
-    const auto configuration = selectedConfiguration();
-    if (!configuration)
-        return;
-    const DigitalPressModelPtr press = configuration->press();
-    if (press && press->supportsInkLimitation() && configuration->inkLimitationName().empty())
-        setInkLimitsOfSelection();
-    else
-        setProfileOfSelection();
-}
-
 void DigitalPressesExplorerController::onPressCardEvent(const QModelIndex& index, int code)
 {
     const auto object = colorObjectFromIndex(index);
@@ -582,7 +439,7 @@ void DigitalPressesExplorerController::onPressCardEvent(const QModelIndex& index
         return;
     const DigitalPressCalibrationModelPtr current = press->currentCalibration();
     switch (code) {
-    case PressCardSetProfile: setProfileOfConfiguration(current); break;
+    case PressCardSetProfile: m_configurationActions->setProfile(current); break;
     case PressCardSelectCurrentConfiguration: chooseCurrentConfiguration(press); break;
     case PressCardSetInkLimits:
         if (current)

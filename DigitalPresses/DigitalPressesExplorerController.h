@@ -6,12 +6,12 @@
 
 #include "Controller/ExplorerController.h"
 
-#include <QMetaObject>
 #include <QModelIndexList>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@ class ColorObjectIconListWidgetView;
 class ColorObjectListQtModel;
 class ColorObjectListView;
 class ColumnWidthRememberer;
+class ConfigurationActions;
 class DigitalPressCalibrationModel;
 class DigitalPressCalibrationSelectedItemView;
 class DigitalPressExplorerController;
@@ -74,34 +75,16 @@ public:
     // Opens the press in the explorer of one press (not from the grouped
     // list).
     void openColorObject(const boost::shared_ptr<ColorObjectModel>& object);
-    void setProfileOfConfiguration(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
     void chooseCurrentConfiguration(const boost::shared_ptr<DigitalPressModel>& press);
 
-    void setProfileOfSelection();
-    void setInkLimitsOfSelection();
-    void removeInkLimitationOfSelection();
-    void removeProfileOfSelection();
-    void makeSelectionCurrentConfiguration();
+    // The verbs on the selected configuration.
+    ConfigurationActions& configurationActions() const { return *m_configurationActions; }
     void changeCurrentConfigurationOfSelection();
     void editPrintSettingsOfSelection();
-    void openColorStrategyOfSelection();
-    void refineSpotColorsOfSelection();
-    void printInkBookForSelection();
     void openSelectedPress();
-    void removeUnfinishedTaskOfSelection();
     void arrangeIconsByName();
     void arrangeIconsByKind();
-    void onConfigurationButtonClicked();
     void onPressCardEvent(const QModelIndex& index, int code);
-    void onChooseProfileDialogFinished();
-    bool hasChooseProfileConnection() const { return static_cast<bool>(m_chooseProfileFinished); }
-
-    // Refining spot colours and printing an ink book need the profile.
-    static bool canRefineSpotColors(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
-    static bool canPrintInkBook(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
-    // Status 1 means there is no profile to remove.
-    static bool canRemoveProfile(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
-    static bool canMakeCurrentConfiguration(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
 
     ColorObjectListView* groupedListView() const { return m_listView; }
     boost::shared_ptr<ColorObjectListQtModel> groupedListModel() const { return m_listModel; }
@@ -133,9 +116,9 @@ private:
     ColorObjectIconListWidgetView* m_iconView = nullptr;
     boost::shared_ptr<DigitalPressIconIndexWidgetDelegate> m_iconDelegate;
     boost::signals2::scoped_connection m_cardConnection;
-    QMetaObject::Connection m_chooseProfileFinished;
     QActionGroup* m_arrangeGroup = nullptr;
     QAction* m_byName = nullptr;
     QAction* m_byKind = nullptr;
     boost::shared_ptr<DigitalPressExplorerController> m_child;
+    std::unique_ptr<ConfigurationActions> m_configurationActions;
 };

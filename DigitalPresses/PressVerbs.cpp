@@ -22,7 +22,7 @@
 #include "View/LibrarySectionLists.h"
 #include "View/SelectAssociateColorObjectDialog.h"
 #include "View/TranslatedTexts.h"
-#include "Widgets/DevicePreferencesWidget.h"
+#include "View/DevicePreferencesWidget.h"
 
 #include <QMessageBox>
 

@@ -30,7 +30,7 @@
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
-#include "Widgets/DevicePreferencesWidget.h"
+#include "View/DevicePreferencesWidget.h"
 #include "Widgets/LockFile.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
@@ -38,6 +38,7 @@
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 #include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/ResumedIteration.h"
 #include "WizardParts/SimplePrintImplementation.h"
 
 #include <boost/make_shared.hpp>
@@ -228,21 +229,13 @@ bool RSCPrintTargetPage::restoreFromTask()
             return false;
         }
     }
-    const int iteration = data.iteration();
-    if (iteration >= 0 && std::size_t(iteration) < record->IterationCgatsFileNames.size()) {
-        try {
-            m_restoredMeasurements = record->loadIterationCgats(iteration, nullptr);
-            m_wizard->measurePages()->setSavedMeasurements(m_restoredMeasurements);
-            m_wizard->measurePages()->setSavedMeasurementsText(record->SpectroName);
-            const auto params = data.measureParams();
-            m_wizard->measurePages()->setResumePageId((params ? params->firstPageId() : 0)
-                                                      + int(m_restoredMeasurements.size()));
-        } catch (const std::exception& e) {
-            disableWithWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
-            return false;
-        }
-    } else {
-        m_wizard->measurePages()->setSavedMeasurements({});
+    try {
+        const auto params = data.measureParams();
+        m_restoredMeasurements = resumeIterationMeasurements(*m_wizard->measurePages(), *record, data.iteration(),
+                                                             params ? params->firstPageId() : 0);
+    } catch (const std::exception& e) {
+        disableWithWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
+        return false;
     }
     return true;
 }

@@ -19,7 +19,7 @@
 #include "View/ChartView.h"
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
-#include "Widgets/DevicePreferencesWidget.h"
+#include "View/DevicePreferencesWidget.h"
 #include "Widgets/LineFrame.h"
 #include "Widgets/ScopedConnection.h"
 #include "WizardParts/InkRefinementModel.h"

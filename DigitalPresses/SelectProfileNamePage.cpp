@@ -12,7 +12,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/IncompleteProfileRecord.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
-#include "Widgets/DevicePreferencesWidget.h"
+#include "View/DevicePreferencesWidget.h"
 #include "Widgets/ScopedConnection.h"
 #include "WizardParts/SimplePrintImplementation.h"
 #include "Models/DigitalPressCalibrationModel.h"

@@ -1,5 +1,7 @@
 #include "InkBooks/InkBookExplorerController.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "Controller/ActionBroker.h"

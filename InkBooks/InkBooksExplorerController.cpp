@@ -1,6 +1,7 @@
 #include "InkBooks/InkBooksExplorerController.h"
 
 #include "InkBooks/InkBooksCommands.h"
+#include "Keywords/ObjectMetaData.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"

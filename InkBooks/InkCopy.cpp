@@ -1,5 +1,7 @@
 #include "InkBooks/InkCopy.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
 #include "View/ProgressDialog.h"

@@ -12,7 +12,7 @@
 #include "View/SelectAssociateColorObjectDialog.h"
 #include "View/ColorObjectItem.h"
 #include "View/TranslatedTexts.h"
-#include "Widgets/DevicePreferencesWidget.h"
+#include "View/DevicePreferencesWidget.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/Labels.h"
 #include "WizardParts/StrategyWidgets.h"

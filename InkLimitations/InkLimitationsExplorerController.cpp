@@ -2,6 +2,8 @@
 // and verbs.
 #include "InkLimitations/InkLimitationsExplorerController.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"

@@ -363,7 +363,7 @@ bool CreateOverprintChartDialog::isOverprintsShown() const
 
 void CreateOverprintChartDialog::connectSizeFields()
 {
-    const auto update = [this] { updateChartPreview(); };
+    const auto update = [this](const QString&) { updateChartPreview(); };
     for (QSpinBox* field : {m_rows, m_columns, m_page})
         m_sizeConnections.push_back(makeScopedQtConnection(QObject::connect(field, &QSpinBox::textChanged, update)));
     for (QDoubleSpinBox* field : std::initializer_list<QDoubleSpinBox*>{m_pageWidth, m_pageHeight})

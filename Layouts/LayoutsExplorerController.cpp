@@ -2,6 +2,8 @@
 // menu and its verbs.
 #include "Layouts/LayoutsExplorerController.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
@@ -43,6 +45,7 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <ostream>
 
@@ -83,7 +86,8 @@ const char* const LayoutsExplorerController::kViewTypeKey = "Layouts/ViewType";
 const char* const LayoutsExplorerController::kListColumnWidthsKey = "Layouts/ListView/ColumnWidths";
 const char* const LayoutsExplorerController::kGroupedListColumnWidthsKey = "Layouts/GroupedListView/ColumnWidths";
 
-LayoutsExplorerController::LayoutsExplorerController(Controller* parent) : ExplorerController(parent, kViewTypeKey) {}
+LayoutsExplorerController::LayoutsExplorerController(Controller* parent) : ListsExplorerController(parent, kViewTypeKey)
+{}
 
 LayoutsExplorerController::~LayoutsExplorerController() = default;
 
@@ -117,15 +121,8 @@ void LayoutsExplorerController::initialize()
     area->toolArea()->addWidget(m_toolBar);
     setToolBar(m_toolBar);
 
-    m_listModel.reset(new ColorObjectListQtModel(0));
-    m_listModel->setSourceListModel(m_itemList);
-    m_listView = makeView(m_listModel, false);
-    area->addWidget(m_listView);
-
-    m_groupedListModel.reset(new ColorObjectListQtModel(1));
-    m_groupedListModel->setSourceListModel(m_itemList);
-    m_groupedListView = makeView(m_groupedListModel, true);
-    area->addWidget(m_groupedListView);
+    // Both lists show the one item list.
+    createLists([this](ColorObjectListQtModel& model) { model.setSourceListModel(m_itemList); });
 
     if (windowController()->selectedObjectAreaProvider) {
         m_selectedItemView = new LayoutSelectedItemView(windowController()->selectedObjectArea());
@@ -167,8 +164,7 @@ ColorObjectListView* LayoutsExplorerController::makeView(const boost::shared_ptr
     return makeExplorerListView(this, model,
                                 grouped ? QStringLiteral("LAYOUTS EXPLORER GROUPED LIST VIEW")
                                         : QStringLiteral("LAYOUTS EXPLORER LIST VIEW"),
-                                columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey,
-                                grouped ? m_groupedListWidths : m_listWidths);
+                                columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey, widths(grouped));
 }
 
 std::string LayoutsExplorerController::title() const { return localizeKey("OVERPRINT CHARTS"); }
@@ -179,30 +175,7 @@ void LayoutsExplorerController::attachViews()
     clearContextContentsFactory();
 }
 
-void LayoutsExplorerController::saveSettings()
-{
-    ExplorerController::saveSettings();
-    if (m_listWidths)
-        m_listWidths->save();
-    if (m_groupedListWidths)
-        m_groupedListWidths->save();
-}
-
-void LayoutsExplorerController::restoreSettings()
-{
-    ExplorerController::restoreSettings();
-    if (m_listWidths)
-        m_listWidths->restore();
-    if (m_groupedListWidths)
-        m_groupedListWidths->restore();
-}
-
 int LayoutsExplorerController::librarySection() const { return LayoutsSection; }
-
-bool LayoutsExplorerController::isViewTypeSupported(ViewType type) const
-{
-    return type == ViewType::List || type == ViewType::GroupedList;
-}
 
 void LayoutsExplorerController::showListView() { showLayoutsView(m_listView); }
 void LayoutsExplorerController::showGroupedListView() { showLayoutsView(m_groupedListView); }
@@ -226,7 +199,13 @@ void LayoutsExplorerController::showLayoutsView(ColorObjectListView* view)
     ProgressDialog dialog(&progress, QString(), QString(), view);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setProcessEvents(true);
-    dialog.showAfterDelay(1000);
+    // The loading runs on this thread: waiting for it here first would only
+    // delay it. The dialog shows when the loading, which lets events through
+    // as it goes, still runs after a second.
+    QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
+        if (progress.value() < 100.0 && !progress.isCancelled())
+            dialog.show();
+    });
     m_itemList->setParentModel(database->layouts(), &progress);
 }
 

@@ -4,7 +4,7 @@
 // save as PDF, delete, rename in place, duplicate and export.
 #pragma once
 
-#include "Controller/ExplorerController.h"
+#include "Controller/ListsExplorerController.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -36,7 +36,7 @@ struct LayoutsExplorerServices
 void setLayoutsExplorerServices(const LayoutsExplorerServices& services);
 const LayoutsExplorerServices& layoutsExplorerServices();
 
-class LayoutsExplorerController : public ExplorerController
+class LayoutsExplorerController : public ListsExplorerController
 {
     Q_OBJECT
 public:
@@ -52,10 +52,7 @@ public:
     void connectActions(Actions* actions, ActionBroker* broker) override;
     std::string title() const override;
     void attachViews() override;
-    void saveSettings() override;
-    void restoreSettings() override;
     int librarySection() const override;
-    bool isViewTypeSupported(ViewType type) const override;
     void showListView() override;
     void showGroupedListView() override;
     void colorObjectDoubleClicked(boost::shared_ptr<ColorObjectModel> object) override;
@@ -79,24 +76,16 @@ public:
     int validateLayoutName(const QModelIndex& index, const QVariant& text);
     bool applyLayoutName(const QModelIndex& index, const QVariant& text);
 
-    ColorObjectListView* listView() const { return m_listView; }
-    ColorObjectListView* groupedListView() const { return m_groupedListView; }
     LayoutSelectedItemView* selectedItemView() const { return m_selectedItemView; }
     LayoutsToolBar* layoutsToolBar() const { return m_toolBar; }
     boost::shared_ptr<ColorObjectItemListModel> itemList() const { return m_itemList; }
 
 private:
-    ColorObjectListView* makeView(const boost::shared_ptr<ColorObjectListQtModel>& model, bool grouped);
+    ColorObjectListView* makeView(const boost::shared_ptr<ColorObjectListQtModel>& model, bool grouped) override;
     void showLayoutsView(ColorObjectListView* view);
     QWidget* dialogParent() const;
 
     boost::shared_ptr<ColorObjectItemListModel> m_itemList;
-    boost::shared_ptr<ColorObjectListQtModel> m_listModel;
-    ColorObjectListView* m_listView = nullptr;
-    boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
-    ColorObjectListView* m_groupedListView = nullptr;
-    boost::shared_ptr<ColorObjectListQtModel> m_groupedListModel;
-    boost::shared_ptr<ColumnWidthRememberer> m_groupedListWidths;
     LayoutSelectedItemView* m_selectedItemView = nullptr;
     LayoutsToolBar* m_toolBar = nullptr;
 };

@@ -6,18 +6,21 @@
 #pragma once
 
 #include "AppServices/Signals.h"
-#include "Keywords/DateTime.h"
 #include "Keywords/ObjectKey.h"
-#include "Keywords/ObjectMetaData.h"
 
 #include <boost/enable_shared_from_this.hpp>
-#include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
+
+// Only the units that read or write the stored record include these.
+namespace Keywords {
+class DateTime;
+class ObjectMetaData;
+} // namespace Keywords
 
 class ColorObjectModel;
 using ColorObjectModelPtr = boost::shared_ptr<ColorObjectModel>;
@@ -27,7 +30,7 @@ using ColorObjectModelList = std::vector<ColorObjectModelPtr>;
 // ColorObjectModel.cpp.
 extern template class boost::signals2::signal<void(const ColorObjectModel&)>;
 
-class ColorObjectModel : boost::noncopyable, public boost::enable_shared_from_this<ColorObjectModel>
+class ColorObjectModel : public boost::enable_shared_from_this<ColorObjectModel>
 {
 public:
     enum Flag : std::uint32_t {
@@ -51,6 +54,8 @@ public:
 
     explicit ColorObjectModel(const Keywords::ObjectKey& key);
     virtual ~ColorObjectModel();
+    ColorObjectModel(const ColorObjectModel&) = delete;
+    ColorObjectModel& operator=(const ColorObjectModel&) = delete;
 
     const Keywords::ObjectKey& key() const { return *m_key; }
     const boost::shared_ptr<const Keywords::ObjectKey>& sharedKey() const { return m_key; }

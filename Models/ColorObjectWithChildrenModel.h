@@ -8,11 +8,12 @@
 
 #include "Models/ColorObjectModel.h"
 
-#include "Keywords/SearchCriteria.h"
-
 #include <map>
 #include <utility>
 
+namespace Keywords {
+class SearchCriteria;
+} // namespace Keywords
 class Progress;
 class ColorObjectWithChildrenModel;
 using ColorObjectWithChildrenModelPtr = boost::shared_ptr<ColorObjectWithChildrenModel>;

@@ -1,6 +1,8 @@
 // The dot-gain curves collection over the curve library's resource list.
 #include "Models/CurvesModel.h"
 
+#include "Keywords/SearchCriteria.h"
+
 #include "Models/CollectionRefresh.h"
 #include "Models/ColorLibraryContext.h"
 

@@ -1,5 +1,7 @@
 #include "Models/DeviceLinkModel.h"
 
+#include "Keywords/SearchCriteria.h"
+
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/HeldGroup.h"

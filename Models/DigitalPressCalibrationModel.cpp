@@ -13,6 +13,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/ProcessHandles.h"
 
+#include "Keywords/DateTime.h"
 #include "Keywords/Exception.h"
 
 #include "Imported/HueDfeLinkShared/FrontEnd.h"

@@ -11,6 +11,8 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProcessHandles.h"
 
+#include "Keywords/SearchCriteria.h"
+
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 
 #include <algorithm>

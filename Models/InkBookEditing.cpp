@@ -3,6 +3,8 @@
 // removing, and protecting a book found corrupt.
 #include "Models/InkBookModel.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBooksModel.h"

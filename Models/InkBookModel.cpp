@@ -2,6 +2,9 @@
 // positions, and keeping both in step with the ink database.
 #include "Models/InkBookModel.h"
 
+#include "Keywords/ObjectMetaData.h"
+#include "Keywords/SearchCriteria.h"
+
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBooksModel.h"

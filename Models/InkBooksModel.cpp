@@ -1,5 +1,7 @@
 #include "Models/InkBooksModel.h"
 
+#include "Keywords/SearchCriteria.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
 

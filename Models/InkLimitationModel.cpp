@@ -1,6 +1,8 @@
 // The ink-limitation model over the sets of the ink-limit library.
 #include "Models/InkLimitationModel.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "Models/ColorLibraryContext.h"
 #include "Models/ModelTexts.h"
 #include "Models/SettingsFileDates.h"

@@ -1,6 +1,8 @@
 // The ink-limitations collection over the ink-limit library's listing.
 #include "Models/InkLimitationsModel.h"
 
+#include "Keywords/SearchCriteria.h"
+
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ColorObjectFilters.h"

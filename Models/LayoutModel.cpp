@@ -1,6 +1,8 @@
 // The chart layout model over the measurement library's layout calls.
 #include "Models/LayoutModel.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "Models/ModelTexts.h"
 
 #include "AppServices/LogStreams.h"

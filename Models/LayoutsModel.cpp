@@ -1,6 +1,8 @@
 // The layouts collection over the measurement library's layout walks.
 #include "Models/LayoutsModel.h"
 
+#include "Keywords/SearchCriteria.h"
+
 #include "Models/CollectionRefresh.h"
 #include "Models/LayoutNames.h"
 

@@ -1,5 +1,7 @@
 #include "Models/ProfilesModel.h"
 
+#include "Keywords/SearchCriteria.h"
+
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ModelTexts.h"

@@ -17,6 +17,7 @@
 #include "AppServices/TextUtilities.h"
 
 #include "Keywords/Exception.h"
+#include "Keywords/SearchCriteria.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"

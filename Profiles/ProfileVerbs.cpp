@@ -2,6 +2,8 @@
 // link check), export, duplicate and rename.
 #include "Profiles/ProfilesExplorerController.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"

@@ -78,7 +78,7 @@ const char* const ProfilesExplorerController::kReferenceProfileName = "GRACoL200
 void registerOctavaneProfileCreator(const OctavaneProfileCreator& creator) { octavaneProfileCreator() = creator; }
 
 ProfilesExplorerController::ProfilesExplorerController(Controller* parent)
-    : ExplorerController(parent, kViewTypeKey), m_viewer(new ProfileViewerController(this))
+    : ListsExplorerController(parent, kViewTypeKey), m_viewer(new ProfileViewerController(this))
 {}
 
 ProfilesExplorerController::~ProfilesExplorerController() = default;
@@ -86,12 +86,7 @@ ProfilesExplorerController::~ProfilesExplorerController() = default;
 void ProfilesExplorerController::initialize()
 {
     ExplorerController::initialize();
-    m_listModel.reset(new ColorObjectListQtModel(0));
-    m_listView = makeView(m_listModel, false);
-    contextArea()->addWidget(m_listView);
-    m_groupedListModel.reset(new ColorObjectListQtModel(1));
-    m_groupedListView = makeView(m_groupedListModel, true);
-    contextArea()->addWidget(m_groupedListView);
+    createLists();
 
     m_toolBar = new ProfilesToolBar(contextArea()->toolArea(), windowActions());
     contextArea()->toolArea()->addWidget(m_toolBar);
@@ -137,8 +132,7 @@ ColorObjectListView* ProfilesExplorerController::makeView(const boost::shared_pt
     ColorObjectListView* view = makeExplorerListView(
         this, model,
         grouped ? QStringLiteral("PROFILES EXPLORER GROUPED LIST VIEW") : QStringLiteral("PROFILES EXPLORER LIST VIEW"),
-        columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey,
-        grouped ? m_groupedListWidths : m_listWidths);
+        columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey, widths(grouped));
     if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
         model->setParentModel(database->profiles());
     return view;
@@ -186,42 +180,7 @@ void ProfilesExplorerController::attachViews()
     clearContextContentsFactory();
 }
 
-void ProfilesExplorerController::saveSettings()
-{
-    ExplorerController::saveSettings();
-    if (m_listWidths)
-        m_listWidths->save();
-    if (m_groupedListWidths)
-        m_groupedListWidths->save();
-}
-
-void ProfilesExplorerController::restoreSettings()
-{
-    ExplorerController::restoreSettings();
-    if (m_listWidths)
-        m_listWidths->restore();
-    if (m_groupedListWidths)
-        m_groupedListWidths->restore();
-}
-
 int ProfilesExplorerController::librarySection() const { return ProfilesSection; }
-
-bool ProfilesExplorerController::isViewTypeSupported(ViewType type) const
-{
-    return type == ViewType::List || type == ViewType::GroupedList;
-}
-
-void ProfilesExplorerController::showListView()
-{
-    contextArea()->toolArea()->show();
-    showExplorerListView(this, m_listView);
-}
-
-void ProfilesExplorerController::showGroupedListView()
-{
-    contextArea()->toolArea()->show();
-    showExplorerListView(this, m_groupedListView);
-}
 
 void ProfilesExplorerController::colorObjectDoubleClicked(boost::shared_ptr<ColorObjectModel> object)
 {

@@ -4,7 +4,7 @@
 // It owns the profile viewer, its only child context.
 #pragma once
 
-#include "Controller/ExplorerController.h"
+#include "Controller/ListsExplorerController.h"
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
@@ -23,7 +23,7 @@ class QModelIndex;
 class QVariant;
 class QWidget;
 
-class ProfilesExplorerController : public ExplorerController
+class ProfilesExplorerController : public ListsExplorerController
 {
 public:
     static const char* const kViewTypeKey;
@@ -39,12 +39,7 @@ public:
     void childControllers(std::vector<boost::shared_ptr<Controller>>& children) override;
     std::string title() const override;
     void attachViews() override;
-    void saveSettings() override;
-    void restoreSettings() override;
     int librarySection() const override;
-    bool isViewTypeSupported(ViewType type) const override;
-    void showListView() override;
-    void showGroupedListView() override;
     void colorObjectDoubleClicked(boost::shared_ptr<ColorObjectModel> object) override;
     void fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection) override;
 
@@ -71,21 +66,13 @@ public:
 
     bool askBeforeRename() const { return m_askBeforeRename; }
     ProfileViewerController* viewer() const { return m_viewer.get(); }
-    ColorObjectListView* listView() const { return m_listView; }
-    ColorObjectListView* groupedListView() const { return m_groupedListView; }
 
 private:
-    ColorObjectListView* makeView(const boost::shared_ptr<ColorObjectListQtModel>& model, bool grouped);
+    ColorObjectListView* makeView(const boost::shared_ptr<ColorObjectListQtModel>& model, bool grouped) override;
     boost::shared_ptr<ProfileModel> profileAt(const QModelIndex& index) const;
 
     boost::shared_ptr<ProfileViewerController> m_viewer;
     ContextToolBar* m_toolBar = nullptr;
-    boost::shared_ptr<ColorObjectListQtModel> m_listModel;
-    boost::shared_ptr<ColorObjectListQtModel> m_groupedListModel;
-    ColorObjectListView* m_listView = nullptr;
-    ColorObjectListView* m_groupedListView = nullptr;
-    boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
-    boost::shared_ptr<ColumnWidthRememberer> m_groupedListWidths;
     bool m_askBeforeRename = true;
 };
 

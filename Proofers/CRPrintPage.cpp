@@ -27,7 +27,7 @@
 #include "View/TranslatedTexts.h"
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/FeedBackPrintImplementation.h"
-#include "Widgets/ProoferPreferencesWidget.h"
+#include "View/ProoferPreferencesWidget.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QScrollArea>

@@ -572,7 +572,7 @@ CheckAndRecalibrateCycleStatisticColumnDelegate::CheckAndRecalibrateCycleStatist
     : m_cycle(cycle)
 {
     setTitle(QString::number(cycle + 1));
-    setWidth(60);
+    setWidth(72);
     setAlignment(Qt::AlignHCenter);
     setHeaderPixmap(emptyIconPixmap(), 7, false);
 }

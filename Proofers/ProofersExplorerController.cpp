@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <vector>
 
@@ -219,7 +220,13 @@ void ProofersExplorerController::refreshProofers()
     Progress progress;
     ProgressDialog dialog(&progress, QString(), QString(), contextArea() ? contextArea()->currentWidget() : nullptr);
     dialog.setProcessEvents(true);
-    dialog.showAfterDelay(1000);
+    // The loading runs on this thread: waiting for it here first would only
+    // delay it. The dialog shows when the loading, which lets events through
+    // as it goes, still runs after a second.
+    QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
+        if (progress.value() < 100.0 && !progress.isCancelled())
+            dialog.show();
+    });
     VynConnectControl::connectAndLoadProofers(&progress);
 }
 

@@ -31,7 +31,8 @@
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 #include "WizardParts/MeasureChartWizardPages.h"
-#include "Widgets/ProoferPreferencesWidget.h"
+#include "View/ProoferPreferencesWidget.h"
+#include "WizardParts/ResumedIteration.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <boost/make_shared.hpp>
@@ -151,7 +152,7 @@ RIPrintTargetPage::RIPrintTargetPage(RIWizard* wizard) : PrintPage(wizard), m_wi
                                        true);
     setImplementation(m_implementation);
     m_connections.push_back(boost::make_shared<ScopedConnection>(
-        sigfwd::connect(wizard, SIGNAL(currentIdChanged(int)), [this](int id) { onCurrentIdChanged(id); })));
+        QObject::connect(wizard, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_implementation->settingsRequested.connect([this] { onSettingsRequested(); })));
 }
@@ -169,8 +170,8 @@ void RIPrintTargetPage::onCurrentIdChanged(int id)
     if (m_wizard->page(id) != this)
         return;
     if (auto* back = m_wizard->button(QWizard::BackButton))
-        m_backConnection =
-            boost::make_shared<ScopedConnection>(sigfwd::connect(back, SIGNAL(clicked()), [this] { onBackClicked(); }));
+        m_backConnection = boost::make_shared<ScopedConnection>(
+            QObject::connect(back, &QAbstractButton::clicked, [this] { onBackClicked(); }));
 }
 
 void RIPrintTargetPage::onBackClicked()
@@ -388,21 +389,14 @@ void RIPrintTargetPage::initializePage()
             // The restored refinement stands for the recorded one.
             m_fillPageSeen = data->fillPage();
         }
-        const int iteration = data->iteration();
-        if (iteration >= 0 && std::size_t(iteration) < resumed->IterationCgatsFileNames.size()) {
-            try {
-                const auto measurements = resumed->loadIterationCgats(iteration, nullptr);
-                m_wizard->measurePages()->setSavedMeasurements(measurements);
-                m_wizard->measurePages()->setSavedMeasurementsText(resumed->SpectroName);
-                m_wizard->measurePages()->setResumePageId(data->measureParams()->firstPageId()
-                                                          + int(measurements.size()));
-            } catch (const std::exception& e) {
-                setWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
-                setPrintEnabled(false);
-                return;
-            }
-        } else {
-            m_wizard->measurePages()->setSavedMeasurements({});
+        try {
+            const auto params = data->measureParams();
+            resumeIterationMeasurements(*m_wizard->measurePages(), *resumed, data->iteration(),
+                                        params ? params->firstPageId() : 0);
+        } catch (const std::exception& e) {
+            setWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
+            setPrintEnabled(false);
+            return;
         }
     }
 

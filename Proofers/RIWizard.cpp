@@ -43,6 +43,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -325,7 +326,13 @@ void RIWizard::onChartChanged(const std::string& layoutName)
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.setProcessEvents(true);
         progress.setTitle(translateToQString("ADDING CHART PAGES...").toStdString());
-        dialog.showAfterDelay(1000);
+        // The pages are made on this thread: waiting for them here first
+        // would only delay them. The dialog shows when making them, which
+        // lets events through as it goes, still runs after a second.
+        QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
+            if (progress.value() < 100.0 && !progress.isCancelled())
+                dialog.show();
+        });
         m_measurePages->setup(&progress);
     }
     refreshSteps();

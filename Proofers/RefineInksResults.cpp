@@ -720,6 +720,9 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
 
     auto* formulaRow = new QHBoxLayout;
     formulaRow->setContentsMargins(0, 0, 0, 0);
+    // Its own spacing: the page's layout has none, and the caption would
+    // touch the formula's name.
+    formulaRow->setSpacing(4);
     formulaRow->addStretch(1);
     formulaRow->addWidget(new QLabel(translated("DELTA E FORMULA:"), this), 0, Qt::AlignRight);
     auto* formula = new QLabel(QString::fromUtf8(deltaEMethodName(deltaEMethod).c_str()), this);

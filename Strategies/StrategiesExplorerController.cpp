@@ -2,6 +2,8 @@
 // strategy verbs, the context menu and the verbs themselves.
 #include "Strategies/StrategiesExplorerController.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextUtilities.h"
@@ -182,7 +184,7 @@ ColumnDelegatePtr createStrategyInkSubSetColumnDelegate()
 }
 
 StrategiesExplorerController::StrategiesExplorerController(Controller* parent)
-    : ExplorerController(parent, kViewTypeKey), m_strategyEditor(new StrategyEditorController(this)),
+    : ListsExplorerController(parent, kViewTypeKey), m_strategyEditor(new StrategyEditorController(this)),
       m_gamutCheck(new StrategyGamutCheckController(this))
 {}
 
@@ -209,12 +211,7 @@ void StrategiesExplorerController::createActions(Actions* actions)
 void StrategiesExplorerController::initialize()
 {
     ExplorerController::initialize();
-    m_listModel.reset(new ColorObjectListQtModel(0));
-    m_listView = makeView(m_listModel, false);
-    contextArea()->addWidget(m_listView);
-    m_groupedListModel.reset(new ColorObjectListQtModel(1));
-    m_groupedListView = makeView(m_groupedListModel, true);
-    contextArea()->addWidget(m_groupedListView);
+    createLists();
 
     m_toolBar = new StrategiesToolBar(contextArea()->toolArea(), this);
     contextArea()->toolArea()->addWidget(m_toolBar);
@@ -273,8 +270,7 @@ ColorObjectListView* StrategiesExplorerController::makeView(const boost::shared_
         makeExplorerListView(this, model,
                              grouped ? QStringLiteral("STRATEGIES EXPLORER GROUPED LIST VIEW")
                                      : QStringLiteral("STRATEGIES EXPLORER LIST VIEW"),
-                             columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey,
-                             grouped ? m_groupedListWidths : m_listWidths);
+                             columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey, widths(grouped));
     model->setParentModel(strategiesGroupModel());
     return view;
 }
@@ -322,30 +318,7 @@ void StrategiesExplorerController::attachViews()
             area->show();
 }
 
-void StrategiesExplorerController::saveSettings()
-{
-    ExplorerController::saveSettings();
-    if (m_listWidths)
-        m_listWidths->save();
-    if (m_groupedListWidths)
-        m_groupedListWidths->save();
-}
-
-void StrategiesExplorerController::restoreSettings()
-{
-    ExplorerController::restoreSettings();
-    if (m_listWidths)
-        m_listWidths->restore();
-    if (m_groupedListWidths)
-        m_groupedListWidths->restore();
-}
-
 int StrategiesExplorerController::librarySection() const { return StrategiesSection; }
-
-bool StrategiesExplorerController::isViewTypeSupported(ViewType type) const
-{
-    return type == ViewType::List || type == ViewType::GroupedList;
-}
 
 void StrategiesExplorerController::showListView()
 {

@@ -5,7 +5,7 @@
 // check.
 #pragma once
 
-#include "Controller/ExplorerController.h"
+#include "Controller/ListsExplorerController.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -41,7 +41,7 @@ struct StrategyExportServices
 void setStrategyExportServices(const StrategyExportServices& services);
 const StrategyExportServices& strategyExportServices();
 
-class StrategiesExplorerController : public ExplorerController
+class StrategiesExplorerController : public ListsExplorerController
 {
     Q_OBJECT
 public:
@@ -59,10 +59,7 @@ public:
     std::string title() const override;
     QPixmap smallIcon() const override;
     void attachViews() override;
-    void saveSettings() override;
-    void restoreSettings() override;
     int librarySection() const override;
-    bool isViewTypeSupported(ViewType type) const override;
     void showListView() override;
     void showGroupedListView() override;
     void colorObjectDoubleClicked(boost::shared_ptr<ColorObjectModel> object) override;
@@ -105,12 +102,10 @@ public:
     StrategyEditorController* strategyEditor() const { return m_strategyEditor.get(); }
     StrategyGamutCheckController* gamutCheck() const { return m_gamutCheck.get(); }
     StrategiesToolBar* strategiesToolBar() const { return m_toolBar; }
-    ColorObjectListView* listView() const { return m_listView; }
-    ColorObjectListView* groupedListView() const { return m_groupedListView; }
     bool confirmsRename() const { return m_confirmRename; }
 
 private:
-    ColorObjectListView* makeView(const boost::shared_ptr<ColorObjectListQtModel>& model, bool grouped);
+    ColorObjectListView* makeView(const boost::shared_ptr<ColorObjectListQtModel>& model, bool grouped) override;
     boost::shared_ptr<ColumnDelegate> makeNameColumn();
     void addSearchFilters();
     std::vector<boost::shared_ptr<StrategyModel>> selectedStrategyModels() const;
@@ -119,12 +114,6 @@ private:
     boost::shared_ptr<StrategyGamutCheckController> m_gamutCheck;
     boost::shared_ptr<ColorObjectFilteredGroupModel> m_groupModel;
     StrategiesToolBar* m_toolBar = nullptr;
-    boost::shared_ptr<ColorObjectListQtModel> m_listModel;
-    ColorObjectListView* m_listView = nullptr;
-    boost::shared_ptr<ColorObjectListQtModel> m_groupedListModel;
-    ColorObjectListView* m_groupedListView = nullptr;
-    boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
-    boost::shared_ptr<ColumnWidthRememberer> m_groupedListWidths;
     bool m_confirmRename = true;
 };
 

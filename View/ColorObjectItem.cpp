@@ -3,6 +3,8 @@
 // swatch helpers build the small and big pictures of inks.
 #include "View/ColorObjectItem.h"
 
+#include "Keywords/DateTime.h"
+
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 

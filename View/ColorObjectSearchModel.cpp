@@ -2,6 +2,8 @@
 // recognised by the ColorObjectItem under the item role.
 #include "View/ColorObjectSearchModel.h"
 
+#include "Keywords/ObjectMetaData.h"
+
 #include "View/ColorObjectItem.h"
 
 #include "Models/ColorObjectModel.h"

@@ -36,7 +36,7 @@ ButtonManager::ButtonManager(ListView* view, const boost::shared_ptr<ColumnDeleg
 
 ButtonManager::~ButtonManager() = default;
 
-QWidget* ButtonManager::createButton(QWidget* parent, const QModelIndex&)
+QAbstractButton* ButtonManager::createButton(QWidget* parent, const QModelIndex&)
 {
     auto* button = new DefaultItemButton(parent);
     button->setMinimumWidth(50);
@@ -121,10 +121,8 @@ ButtonItemWidget::ButtonItemWidget(QWidget* view, ButtonManager* manager, const 
     layout->setContentsMargins(0, 0, rightMargin, 0);
     layout->addStretch();
     layout->addWidget(button_);
-    // A manager may make any widget; only a button reports presses.
-    if (auto* pressable = qobject_cast<QAbstractButton*>(button_))
-        clickConnection = makeScopedQtConnection(QObject::connect(
-            pressable, &QAbstractButton::clicked, [this] { this->manager->buttonPressed(QModelIndex(this->index)); }));
+    clickConnection = makeScopedQtConnection(QObject::connect(
+        button_, &QAbstractButton::clicked, [this] { this->manager->buttonPressed(QModelIndex(this->index)); }));
     if (const ItemModelPtr item = this->index.data(ItemModelRole).value<ItemModelPtr>())
         item->watchChanges([this](const ItemModel*) { update(); }, &itemConnection);
     update();

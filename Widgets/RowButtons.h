@@ -26,7 +26,8 @@ public:
     // Virtual: owners may hold a subclass through a base pointer.
     virtual ~ButtonManager();
 
-    virtual QWidget* createButton(QWidget* parent, const QModelIndex& sourceIndex);
+    // The row widget connects to the button's clicked signal.
+    virtual QAbstractButton* createButton(QWidget* parent, const QModelIndex& sourceIndex);
     virtual void updateButton(QWidget* button, const QModelIndex& sourceIndex);
 
     void refreshButton(const QModelIndex& index);
@@ -53,14 +54,14 @@ public:
 
     // Brings the button in line with its row; hides QWidget::update on purpose.
     void update();
-    QWidget* button() const { return button_; }
+    QAbstractButton* button() const { return button_; }
     QModelIndex sourceIndex() const { return index; }
 
 private:
     ButtonManager* manager;
     // Persistent: rows inserted or sorted meanwhile must not move the press to another item.
     QPersistentModelIndex index;
-    QWidget* button_;
+    QAbstractButton* button_;
     boost::shared_ptr<ScopedConnection> clickConnection;
     boost::signals2::scoped_connection itemConnection;
 };

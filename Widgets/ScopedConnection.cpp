@@ -119,10 +119,6 @@ connection connectForwarder(impl::signal_forwarder* forwarder, QObject* emitter,
 
 } // namespace sigfwd
 
-ScopedConnection::ScopedConnection(const QMetaObject::Connection& connection)
-    : code_(connection ? 0 : -1), qtConnection_(connection)
-{}
-
 ScopedConnection::ScopedConnection(const sigfwd::connection& connection)
     : forwarder_(connection.forwarder), code_(connection.code)
 {
@@ -135,11 +131,12 @@ ScopedConnection::ScopedConnection(const boost::signals2::connection& connection
     : code_(-2), connection_(std::make_unique<boost::signals2::connection>(connection))
 {}
 
+ScopedConnection::ScopedConnection(const QMetaObject::Connection& connection)
+    : code_(connection ? 0 : -2), qtConnection_(connection)
+{}
+
 ScopedConnection::~ScopedConnection()
 {
-    // Harmless when the sender has gone: Qt ended the connection then.
-    if (qtConnection_)
-        QObject::disconnect(qtConnection_);
     if (forwarder_ && !forwarderGone_) {
         delete forwarder_;
         forwarder_ = nullptr;
@@ -148,14 +145,16 @@ ScopedConnection::~ScopedConnection()
         connection_->disconnect();
         connection_.reset();
     }
+    // Safe after the sender went: the handle then names no connection.
+    QObject::disconnect(qtConnection_);
 }
 
-boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const QMetaObject::Connection& connection)
+boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const sigfwd::connection& connection)
 {
     return boost::shared_ptr<ScopedConnection>(new ScopedConnection(connection));
 }
 
-boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const sigfwd::connection& connection)
+boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const QMetaObject::Connection& connection)
 {
     return boost::shared_ptr<ScopedConnection>(new ScopedConnection(connection));
 }

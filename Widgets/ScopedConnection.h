@@ -3,11 +3,11 @@
 // m_connection = makeScopedQtConnection(QObject::connect(button, &QAbstractButton::clicked, [this] { onClicked(); }));
 //
 // Also the forwarding of Qt signals named by string to function objects
-// (sigfwd::connect), kept for the connects that still name their signal;
-// scripts/check-qt-connects lists them. Its function object's parameters must
-// be a leading part of the signal's parameters; function objects whose
-// parameters cannot be deduced take the call signature explicitly
-// (sigfwd::functor_traits_from_call_sig<void(QModelIndex)>()).
+// (sigfwd::connect), which no connect of the program uses any more;
+// scripts/check-qt-connects keeps it that way. Its function object's
+// parameters must be a leading part of the signal's parameters; function
+// objects whose parameters cannot be deduced take the call signature
+// explicitly (sigfwd::functor_traits_from_call_sig<void(QModelIndex)>()).
 #pragma once
 
 #include <QObject>
@@ -348,21 +348,21 @@ connection connect(QObject* emitter, const char* signal, Functor f, Qt::Connecti
 
 } // namespace sigfwd
 
-// Owns one connection, a Qt one, a forwarded Qt signal or a boost::signals2
-// slot, and ends it on destruction. Destroy it in the thread of its sender.
+// Owns one connection, a forwarded or a member-pointer Qt signal or a
+// boost::signals2 slot, and ends it on destruction. Destroy it in the thread
+// of its forwarder.
 class ScopedConnection
 {
 public:
-    explicit ScopedConnection(const QMetaObject::Connection& connection);
     explicit ScopedConnection(const sigfwd::connection& connection);
     explicit ScopedConnection(const boost::signals2::connection& connection);
+    // Code 0 when connected, -2 when Qt refused the connection.
+    explicit ScopedConnection(const QMetaObject::Connection& connection);
     ~ScopedConnection();
 
     ScopedConnection(const ScopedConnection&) = delete;
     ScopedConnection& operator=(const ScopedConnection&) = delete;
 
-    // 0 when the connection was made, -1 when Qt refused it, -2 when there
-    // was no such signal (and for boost::signals2 connections).
     int code() const { return code_; }
     // Null once the connection has ended or when there never was one.
     QObject* forwarder() const { return forwarderGone_ ? nullptr : forwarder_; }
@@ -371,10 +371,10 @@ private:
     QObject* forwarder_ = nullptr;
     int code_ = -2;
     bool forwarderGone_ = false;
-    QMetaObject::Connection qtConnection_;
     std::unique_ptr<boost::signals2::connection> connection_; // null when made from a Qt connection
+    QMetaObject::Connection qtConnection_;
 };
 
-boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const QMetaObject::Connection& connection);
 boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const sigfwd::connection& connection);
+boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const QMetaObject::Connection& connection);
 boost::shared_ptr<ScopedConnection> makeScopedConnection(const boost::signals2::connection& connection);

@@ -126,6 +126,7 @@ SelectProfileLayoutPage::SelectProfileLayoutPage(int mode, int chartSizes, int a
     } else {
         auto* facts = new QFormLayout;
         facts->setContentsMargins(16, 0, 16, 0);
+        facts->setHorizontalSpacing(5);
         facts->setVerticalSpacing(5);
         facts->addRow(translateToQString("PAGES:"), m_pagesValue);
         facts->addRow(translateToQString("WIDTH:"), m_widthValue);

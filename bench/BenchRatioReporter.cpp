@@ -7,20 +7,39 @@
 void BenchRatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     // With repetitions the median stands for the benchmark; otherwise its
-    // single run does.
+    // single run does. Times are kept in nanoseconds whatever unit a
+    // benchmark reports in.
     for (const Run& run : runs) {
         const std::string name = run.run_name.str();
         if (run.error_occurred)
             continue; // a skipped benchmark has no time to compare
+        const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-            nsPerIteration_[name] = run.GetAdjustedRealTime();
+            nsPerIteration_[name] = ns;
             medians_.insert(name);
         } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && medians_.count(name) == 0) {
-            nsPerIteration_[name] = run.GetAdjustedRealTime();
+            nsPerIteration_[name] = ns;
         }
     }
     ConsoleReporter::ReportRuns(runs);
 }
+
+namespace {
+
+// A time per iteration in the unit that keeps it readable.
+std::string time(double ns)
+{
+    char text[32];
+    if (ns >= 1e6)
+        std::snprintf(text, sizeof text, "%.2f ms", ns / 1e6);
+    else if (ns >= 1e3)
+        std::snprintf(text, sizeof text, "%.2f us", ns / 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.1f ns", ns);
+    return text;
+}
+
+} // namespace
 
 void BenchRatioReporter::printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const
 {
@@ -31,6 +50,15 @@ void BenchRatioReporter::printRatios(const std::vector<std::pair<std::string, st
         if (a == nsPerIteration_.end() || b == nsPerIteration_.end() || b->second <= 0)
             continue;
         std::printf("%-44s %-44s %10.3f\n", ours.c_str(), reference.c_str(), a->second / b->second);
+    }
+    // The same, one line a pair with both times, for bench/run.
+    for (const auto& [ours, reference] : pairs) {
+        const auto a = nsPerIteration_.find(ours);
+        const auto b = nsPerIteration_.find(reference);
+        if (a == nsPerIteration_.end() || b == nsPerIteration_.end() || b->second <= 0)
+            continue;
+        std::printf("RATIO\t%s\t%s\t%s\t%.3f\n", ours.c_str(), time(a->second).c_str(), time(b->second).c_str(),
+                    a->second / b->second);
     }
 }
 

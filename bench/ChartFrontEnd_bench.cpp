@@ -218,6 +218,9 @@ public:
                 if (perPage > 1.0)
                     std::printf(" (%.0f pages: %.2f per page)", perPage, a->second / b->second / perPage);
                 std::printf("\n");
+                // The same for bench/run (every benchmark here reports in ms).
+                std::printf("RATIO\t%s%s%s\t%.2f ms\t%.2f ms\t%.3f\n", ours, n, perPage > 1.0 ? " per page" : "",
+                            a->second / perPage, b->second, a->second / b->second / perPage);
             }
     }
 

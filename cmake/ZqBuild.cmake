@@ -95,8 +95,9 @@ function(zq_library name)
   if(A_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${A_DEFINITIONS})
   endif()
-  # Decided once every folder has declared the libraries it links.
-  if(ZQ_LIBRARY_PCH AND NOT kind STREQUAL "OBJECT")
+  # Decided once every folder has declared the libraries it links. Object
+  # libraries too: the chart generator's units, the slowest of the build, are one.
+  if(ZQ_LIBRARY_PCH)
     cmake_language(EVAL CODE
       "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zq_library_pch [[${name}]])")
   endif()
@@ -443,9 +444,37 @@ function(zq_tests folder)
   endif()
 endfunction()
 
+# zq_test_support(<name> SOURCES ... [LIBS ...])
+# A small static library of test code that the test programs of several
+# folders share (a test main, a peer's set-up), compiled once with the test
+# programs' flags instead of once in each program. LIBS are what its own code
+# calls; each program links the rest itself.
+function(zq_test_support name)
+  if(NOT ZQ_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  target_compile_options(${name} PRIVATE ${ZQ_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS} GTest::gmock GTest::gtest)
+  # Compiled as the programs' own units are: for an executable, with the
+  # test flags and the test folders' macros.
+  set_property(TARGET ${name} PROPERTY POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${name} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  if(ZQ_TEST_CXX_FLAGS)
+    separate_arguments(test_flags UNIX_COMMAND "${ZQ_TEST_CXX_FLAGS}")
+    target_compile_options(${name} PRIVATE ${test_flags})
+  endif()
+  target_compile_options(${name} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.h>")
+endfunction()
+
 # A module folder of the desktop program: the static library <folder> of the
 # sources its list names in <FOLDER>_SOURCES (with <FOLDER>_LIBS), and
-# <folder>_tests of <FOLDER>_TEST_SOURCES (run with <FOLDER>_TEST_ENVIRONMENT);
+# <folder>_tests of <FOLDER>_TEST_SOURCES (with <FOLDER>_TEST_LIBS, run with
+# <FOLDER>_TEST_ENVIRONMENT);
 # OWN_MAIN when the tests bring their own main. Nothing is made while the
 # folder has no sources.
 function(zq_desktop_module folder)
@@ -462,10 +491,10 @@ function(zq_desktop_module folder)
   target_compile_definitions(${folder} PUBLIC QT_NO_KEYWORDS)
   if(${prefix}_TEST_SOURCES)
     if(ARG_OWN_MAIN)
-      zq_tests(${folder} OWN_MAIN SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder}
+      zq_tests(${folder} OWN_MAIN SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder} ${${prefix}_TEST_LIBS}
         ENVIRONMENT ${${prefix}_TEST_ENVIRONMENT})
     else()
-      zq_tests(${folder} QT SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder}
+      zq_tests(${folder} QT SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder} ${${prefix}_TEST_LIBS}
         ENVIRONMENT ${${prefix}_TEST_ENVIRONMENT})
     endif()
     if(TARGET ${folder}_tests)

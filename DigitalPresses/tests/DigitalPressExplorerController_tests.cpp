@@ -1,3 +1,4 @@
+#include "DigitalPresses/ConfigurationActions.h"
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressExplorerController.h"
 #include "DigitalPresses/DigitalPressViews.h"
@@ -195,14 +196,14 @@ TEST_F(PressExplorerTest, SetProfileKeepsOnlyTheLatestDialogsConnection)
     const QList<DigitalPressChooseProfileDialog*> dialogs =
         window->mainWindow()->findChildren<DigitalPressChooseProfileDialog*>();
     ASSERT_EQ(dialogs.size(), 2);
-    EXPECT_TRUE(explorer->hasChooseProfileConnection());
+    EXPECT_TRUE(explorer->configurationActions().hasChooseProfileConnection());
     // The first one closing changes nothing; the latest one ends the link.
     DigitalPressChooseProfileDialog* first = dialogs.front();
     DigitalPressChooseProfileDialog* latest = dialogs.back();
     first->reject();
-    EXPECT_TRUE(explorer->hasChooseProfileConnection());
+    EXPECT_TRUE(explorer->configurationActions().hasChooseProfileConnection());
     latest->reject();
-    EXPECT_FALSE(explorer->hasChooseProfileConnection());
+    EXPECT_FALSE(explorer->configurationActions().hasChooseProfileConnection());
 }
 
 TEST_F(PressExplorerTest, RowButtonSetsInkLimitsFirst)
@@ -218,13 +219,13 @@ TEST_F(PressExplorerTest, RowButtonSetsInkLimitsFirst)
             modal->reject();
         }
     });
-    explorer->onConfigurationButtonClicked();
+    explorer->configurationActions().onConfigurationButtonClicked();
     EXPECT_FALSE(opened.isEmpty());
     EXPECT_TRUE(window->mainWindow()->findChildren<DigitalPressChooseProfileDialog*>().isEmpty());
 
     // WS-1 2 has one: the profile is next.
     ASSERT_TRUE(select(explorer, 2));
-    explorer->onConfigurationButtonClicked();
+    explorer->configurationActions().onConfigurationButtonClicked();
     EXPECT_EQ(window->mainWindow()->findChildren<DigitalPressChooseProfileDialog*>().size(), 1);
 }
 

@@ -1,3 +1,4 @@
+#include "DigitalPresses/ConfigurationActions.h"
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/ModuleInitialisers.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
@@ -225,7 +226,7 @@ TEST_F(PressesExplorerTest, RefineSpotColorsShowsTheSavedTaskAndOpensForTheSelec
     EXPECT_EQ(action->toolTip(), plainTip);
     titles.clear();
     closer.start(20);
-    explorer->refineSpotColorsOfSelection();
+    explorer->configurationActions().refineSpotColorsOfSelection();
     QApplication::processEvents();
     closer.stop();
     EXPECT_TRUE(titles.isEmpty());

@@ -1,3 +1,4 @@
+#include "DigitalPresses/ConfigurationActions.h"
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressExplorerController.h"
 #include "DigitalPresses/DigitalPressIconWidgets.h"
@@ -271,9 +272,9 @@ TEST_F(PressesViewsTest, SetProfileOpensTheChooseProfileDialog)
     setProfile->trigger();
     const auto dialogs = window->mainWindow()->findChildren<DigitalPressChooseProfileDialog*>();
     ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_TRUE(explorer->hasChooseProfileConnection());
+    EXPECT_TRUE(explorer->configurationActions().hasChooseProfileConnection());
     dialogs.front()->reject();
-    EXPECT_FALSE(explorer->hasChooseProfileConnection());
+    EXPECT_FALSE(explorer->configurationActions().hasChooseProfileConnection());
 }
 
 TEST_F(PressesViewsTest, PressCardEventsRunTheirVerbs)

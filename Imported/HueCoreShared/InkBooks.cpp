@@ -30,10 +30,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -83,13 +87,16 @@ std::string storedNameOfFile(const std::string& file)
 
 std::string findBook(const TCMSLibraryPtr& library, const std::string& name)
 {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(booksFolder(library), ec)) {
-        const std::string stored = storedNameOfFile(e.path().filename().string());
-        if (!stored.empty() && strcmp_ci(stored.c_str(), name.c_str()) == 0)
-            return stored;
-    }
-    return {};
+    if (name.empty())
+        return {};
+    const auto listing = folderListing(booksFolder(library), "ink books",
+                                       [](const fs::path& file) { return storedNameOfFile(file.filename().string()); });
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    const auto it = listing->byFoldedName.find(folded);
+    return it == listing->byFoldedName.end() ? std::string() : it->second;
 }
 
 fs::path protectionMarker(const fs::path& file) { return fs::path(file.string() + ".protected"); }
@@ -127,6 +134,27 @@ Book loadBook(const TCMSLibraryPtr& library, const char* name)
         return book;
     }
     book.file = booksFolder(library) / bookFileName(book.stored);
+    // A list asks the book once for every ink it shows: a book read before
+    // is taken again while its file stays the same file, unchanged. A file
+    // written within a few clock ticks of the reading is read again next
+    // time, since a change in the same tick would leave its time as it was.
+    static std::mutex cacheMutex;
+    static std::map<std::string, std::pair<struct stat, Book>> cache;
+    struct stat status = {};
+    const bool statted = ::stat(book.file.c_str(), &status) == 0;
+    auto sameFile = [](const struct stat& a, const struct stat& b) {
+        return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size
+               && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    };
+    if (statted) {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        const auto it = cache.find(book.file.string());
+        if (it != cache.end() && sameFile(it->second.first, status)) {
+            Book cached = it->second.second;
+            cached.stored = book.stored;
+            return cached;
+        }
+    }
     std::ifstream in(book.file);
     if (!in)
         book.corrupt = "the book's file cannot be read";
@@ -156,6 +184,15 @@ Book loadBook(const TCMSLibraryPtr& library, const char* name)
         else if (!positions.insert((long(i.page) * columns + i.column) * rows + i.row).second)
             book.corrupt = "two inks at one position: '" + i.name + "'";
     }
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t sinceChangeNs = (int64_t(now.tv_sec) - int64_t(status.st_mtim.tv_sec)) * 1000000000
+                                  + (int64_t(now.tv_nsec) - int64_t(status.st_mtim.tv_nsec));
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    if (statted && sinceChangeNs > 100 * 1000000LL)
+        cache[book.file.string()] = {status, book};
+    else
+        cache.erase(book.file.string());
     return book;
 }
 
@@ -306,7 +343,15 @@ const char* TIDB_ListAllBooks(const TCMSLibraryPtr& library, int* cursor)
 
 int TIDB_BookExists(const TCMSLibraryPtr& library, const char* book)
 {
-    return loadBook(library, book).stored.empty() ? 0 : 1;
+    // Asked for every row a list paints: the folder's listing answers, the
+    // book itself is not read.
+    if (!validLibrary(library) || !book)
+        return 0;
+    if (findBook(library, book).empty()) {
+        error_set((std::string("ink book not found: ") + book).c_str());
+        return 0;
+    }
+    return 1;
 }
 
 int TIDB_GetTypeOfBook(const TCMSLibraryPtr& library, const char* book)

@@ -12,6 +12,7 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -19,10 +20,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -140,21 +146,98 @@ bool validLibrary(const TCMSLibraryPtr& library)
     return true;
 }
 
+namespace {
+
+std::string foldedAscii(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+struct ListingKey
+{
+    std::string folder;
+    std::string ext;
+    bool operator<(const ListingKey& other) const
+    {
+        return folder != other.folder ? folder < other.folder : ext < other.ext;
+    }
+};
+
+struct CachedListing
+{
+    struct timespec modified = {};
+    std::shared_ptr<const FolderListing> listing;
+};
+
+bool sameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+std::shared_ptr<const FolderListing> folderListing(const fs::path& folder, const char* ext)
+{
+    return folderListing(folder, ext, [ext](const fs::path& file) {
+        return file.extension() == ext ? decodeName(file.stem().string()) : std::string();
+    });
+}
+
+std::shared_ptr<const FolderListing> folderListing(const fs::path& folder, const std::string& kind,
+                                                   const std::function<std::string(const fs::path&)>& storedName)
+{
+    // A listing is kept while the folder's modification time stays. The
+    // system stamps that time from a clock that moves in ticks, so a listing
+    // taken within a few ticks of the last change is not kept: a change in
+    // the same tick would leave the time as it was.
+    static std::mutex mutex;
+    static std::map<ListingKey, CachedListing> cache;
+    const ListingKey key{folder.string(), kind};
+    struct stat status = {};
+    const bool statted = ::stat(key.folder.c_str(), &status) == 0;
+    if (statted) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = cache.find(key);
+        if (it != cache.end() && sameTime(it->second.modified, status.st_mtim))
+            return it->second.listing;
+    }
+    auto listing = std::make_shared<FolderListing>();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        std::string stored = storedName(e.path());
+        if (stored.empty())
+            continue;
+        // The first of names that differ only in case answers for them all,
+        // as a walk of the folder would find it.
+        listing->byFoldedName.emplace(foldedAscii(stored), stored);
+        listing->names.push_back(std::move(stored));
+    }
+    std::sort(listing->names.begin(), listing->names.end());
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t sinceChangeNs = (int64_t(now.tv_sec) - int64_t(status.st_mtim.tv_sec)) * 1000000000
+                                  + (int64_t(now.tv_nsec) - int64_t(status.st_mtim.tv_nsec));
+    std::lock_guard<std::mutex> lock(mutex);
+    if (statted && sinceChangeNs > 100 * 1000000LL)
+        cache[key] = CachedListing{status.st_mtim, listing};
+    else
+        cache.erase(key);
+    return listing;
+}
+
 // The stored name of a database entry with extension ext in folder, found
 // without regard to case; empty when there is none.
 std::string findEntry(const fs::path& folder, const std::string& name, const char* ext)
 {
-    std::error_code ec;
     if (name.empty())
         return {};
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        if (e.path().extension() != ext)
-            continue;
-        std::string stored = decodeName(e.path().stem().string());
-        if (strcmp_ci(stored.c_str(), name.c_str()) == 0)
-            return stored;
-    }
-    return {};
+    const std::shared_ptr<const FolderListing> listing = folderListing(folder, ext);
+    const auto it = listing->byFoldedName.find(foldedAscii(name));
+    return it == listing->byFoldedName.end() ? std::string() : it->second;
 }
 
 fs::path profilesFolder(const std::string& cmsFolder) { return fs::path(cmsFolder) / "profiles"; }

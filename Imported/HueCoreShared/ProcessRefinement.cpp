@@ -469,7 +469,17 @@ TProcRefinement* TCMS_ProcRefinementDBNew(const TCMSLibraryPtr& library, const c
         error_set("TCMS_ProcRefinementDBNew: not a refinement name");
         return nullptr;
     }
-    return TCMS_ProcRefinementDBNew(file.c_str());
+    std::unique_ptr<TProcRefinement> r(load(file.c_str()));
+    if (!r)
+        return nullptr;
+    // The refinement's process is a profile of these colour settings.
+    if (!r->openProcess())
+        TCMS_ProcKill(TCMS_ProcDBNew(library, r->process.c_str()));
+    if (!r->openProcess()) {
+        error_set("TCMS_ProcRefinementDBNew: the refinement's process cannot be opened");
+        return nullptr;
+    }
+    return r.release();
 }
 
 TProcRefinement* TCMS_ProcRefinementDBNew(const char* file)

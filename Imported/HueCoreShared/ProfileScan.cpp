@@ -13,22 +13,18 @@ using namespace huecore;
 
 namespace {
 
-std::vector<std::string> storedProfiles(const TCMSLibraryPtr& library)
+// Each step of a scan asks again: the listing is taken once while the
+// folder stays as it is.
+std::shared_ptr<const FolderListing> storedProfiles(const TCMSLibraryPtr& library)
 {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(profilesFolder(library->cmsFolder), ec))
-        if (e.path().extension() == ".icc")
-            names.push_back(decodeName(e.path().stem().string()));
-    std::sort(names.begin(), names.end());
-    return names;
+    return folderListing(profilesFolder(library->cmsFolder), ".icc");
 }
 
 } // namespace
 
 const char* TCMSDB_ProcScanAll(const TCMSLibraryPtr& library, int* cursor, const char*, int, const char*)
 {
-    return validLibrary(library) ? nameAtCursor(storedProfiles(library), cursor) : nullptr;
+    return validLibrary(library) ? nameAtCursor(storedProfiles(library)->names, cursor) : nullptr;
 }
 
 const char* huecore::nameAtCursor(const std::vector<std::string>& names, int* cursor)

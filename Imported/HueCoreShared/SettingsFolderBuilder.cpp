@@ -6,6 +6,7 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -340,6 +341,89 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
     for (const auto& f : files)
         if (!writeFileAtomically(f.path.string(), f.text))
             return fail("could not write " + f.path.string());
+    return true;
+}
+
+} // namespace huecore
+
+namespace huecore {
+
+bool buildLargeLibrary(const std::string& cmsFolder, const std::string& dgcFolder, const LargeLibrarySize& size,
+                       std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!buildDemoWorld(cmsFolder, dgcFolder, error))
+        return false;
+    const fs::path root(cmsFolder);
+    // A fixed linear congruential sequence: the same colours on every run.
+    uint32_t state = 20261219u;
+    auto next = [&state](int lowest, int highest) {
+        state = state * 1664525u + 1013904223u;
+        return lowest + int((state >> 8) % uint32_t(highest - lowest + 1));
+    };
+    const int columns = 4;
+    const int rows = 5;
+    const int perPage = columns * rows;
+    for (int book = 1; book <= size.inkBooks; ++book) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Bench Book %02d", book);
+        const int pages = (size.inksPerBook + perPage - 1) / perPage;
+        std::string text = "type=1\nguiname=" + std::string(name) + "\npages=" + std::to_string(pages)
+                           + "\nrows=" + std::to_string(rows) + "\ncolumns=" + std::to_string(columns) + "\n";
+        for (int ink = 0; ink < size.inksPerBook; ++ink) {
+            char line[160];
+            std::snprintf(line, sizeof line, "ink=%d %d %d|Tone %02d-%03d|lab|T%d|%d %d %d\n", ink / perPage,
+                          (ink % perPage) / columns, ink % columns, book, ink + 1, ink + 1, next(20, 95), next(-70, 70),
+                          next(-70, 70));
+            text += line;
+        }
+        if (!writeFileAtomically((root / "idb" / ("idb_" + std::string(name) + "_col.res")).string(), text))
+            return fail(std::string("could not write ink book ") + name);
+    }
+
+    // Every profile of the library has the offset process's ICC profile:
+    // one file, linked under every name where the system allows it.
+    const fs::path master = root / "profiles" / (encodeName("Offset CMYK") + ".icc");
+    for (int p = 1; p <= size.profiles; ++p) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Bench Press %04d", p);
+        const fs::path base = root / "profiles" / encodeName(name);
+        const fs::path icc = base.string() + ".icc";
+        std::error_code ec;
+        fs::remove(icc, ec);
+        fs::create_hard_link(master, icc, ec);
+        if (ec)
+            fs::copy_file(master, icc, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return fail(std::string("could not write profile ") + name + ": " + ec.message());
+        const std::string sidecar = "format=icc\ntype=print\nsubstrate=Coated\nversion=2\n"
+                                    "inks=process/cyan;process/magenta;process/yellow;process/black\n";
+        if (!writeFileAtomically(base.string() + ".ini", sidecar))
+            return fail(std::string("could not write profile ") + name);
+    }
+
+    for (int s = 1; s <= size.strategies; ++s) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Bench Strategy %03d", s);
+        char destination[64];
+        std::snprintf(destination, sizeof destination, "Bench Press %04d",
+                      size.profiles > 0 ? 1 + (s - 1) % size.profiles : 0);
+        const int book = size.inkBooks > 0 ? 1 + (s - 1) % size.inkBooks : 0;
+        char inks[128];
+        std::snprintf(inks, sizeof inks, "Bench Book %02d/Tone %02d-%03d;Bench Book %02d/Tone %02d-%03d", book, book,
+                      1 + next(0, std::max(0, size.inksPerBook - 1)), book, book,
+                      1 + next(0, std::max(0, size.inksPerBook - 1)));
+        std::string text = std::string("type=1\nsource=Offset CMYK\ndestination=")
+                           + (size.profiles > 0 ? destination : "Proof Paper") + "\n";
+        if (size.inkBooks > 0 && size.inksPerBook > 0)
+            text += std::string("inks=") + inks + "\n";
+        if (!writeFileAtomically((root / "strategies" / (std::string(name) + ".ini")).string(), text))
+            return fail(std::string("could not write strategy ") + name);
+    }
     return true;
 }
 

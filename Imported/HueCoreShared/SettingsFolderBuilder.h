@@ -34,3 +34,24 @@ bool addProcessProfile(const std::string& cmsFolder, const std::string& name, co
                        const std::string& sidecar, std::string* error);
 
 } // namespace huecore
+
+namespace huecore {
+
+// How much a large library holds (see buildLargeLibrary).
+struct LargeLibrarySize
+{
+    int inkBooks = 50;
+    int inksPerBook = 200;
+    int profiles = 2000;
+    int strategies = 500;
+};
+
+// The demo's world with a large library on top, the same on every run: ink
+// books of spot colours ("Bench Book 01" ... with inks "Tone 01-001" ...),
+// print profiles ("Bench Press 0001" ..., one ICC profile shared by all of
+// them) and strategies ("Bench Strategy 001" ...) from the offset profile to
+// them, each naming two inks of the books.
+bool buildLargeLibrary(const std::string& cmsFolder, const std::string& dgcFolder, const LargeLibrarySize& size,
+                       std::string* error);
+
+} // namespace huecore

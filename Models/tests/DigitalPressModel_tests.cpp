@@ -7,6 +7,7 @@
 #include "Models/tests/PressFixture.h"
 
 #include "Keywords/Exception.h"
+#include "Keywords/DateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "ColourSettingsFixture.h"
 
+#include "Keywords/DateTime.h"
+
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"

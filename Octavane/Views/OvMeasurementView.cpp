@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <boost/bind/bind.hpp>
+
 namespace {
 
 const char* const kHighlightKeys[] = {
@@ -163,14 +165,15 @@ OvMeasurementView::OvMeasurementView(const boost::shared_ptr<OvWizardData>& data
     main->addWidget(m_tabs);
     main->addLayout(bottomRow);
 
+    using boost::placeholders::_1;
     m_connections = {
         makeScopedQtConnection(QObject::connect(m_zoomIn, &QAbstractButton::clicked, [this] { zoomIn(); })),
         makeScopedQtConnection(QObject::connect(m_zoomOut, &QAbstractButton::clicked, [this] { zoomOut(); })),
         makeScopedQtConnection(QObject::connect(m_zoomReset, &QAbstractButton::clicked, [this] { zoomToFit(); })),
-        makeScopedQtConnection(QObject::connect(m_viewSelector, &QComboBox::currentIndexChanged, this,
-                                                &OvMeasurementView::onViewTypeChanged)),
-        makeScopedQtConnection(
-            QObject::connect(m_pageBox, &QSpinBox::valueChanged, this, &OvMeasurementView::onPageChanged)),
+        makeScopedQtConnection(QObject::connect(m_viewSelector, &QComboBox::currentIndexChanged,
+                                                boost::bind(&OvMeasurementView::onViewTypeChanged, this, _1))),
+        makeScopedQtConnection(QObject::connect(m_pageBox, &QSpinBox::valueChanged,
+                                                boost::bind(&OvMeasurementView::onPageChanged, this, _1))),
         makeScopedConnection(m_details->differenceFunctionChanged.connect(
             [this](TLabSpace::DifferenceFunction formula) { onDifferenceFunctionChanged(int(formula)); })),
         makeScopedConnection(m_details->highlightChanged.connect(
@@ -184,10 +187,10 @@ OvMeasurementView::OvMeasurementView(const boost::shared_ptr<OvWizardData>& data
         makeScopedQtConnection(
             QObject::connect(m_repairButton, &QAbstractButton::clicked, [this] { onRepairClicked(); })),
         makeScopedQtConnection(QObject::connect(m_exportAction, &QAction::triggered, [this] { exportRequested(); })),
-        makeScopedQtConnection(
-            QObject::connect(m_compareCheck, &QCheckBox::stateChanged, this, &OvMeasurementView::onCompareToggled)),
-        makeScopedQtConnection(QObject::connect(m_highlightSelector, &QComboBox::currentIndexChanged, this,
-                                                &OvMeasurementView::onHighlightChanged)),
+        makeScopedQtConnection(QObject::connect(m_compareCheck, &QCheckBox::stateChanged,
+                                                boost::bind(&OvMeasurementView::onCompareToggled, this, _1))),
+        makeScopedQtConnection(QObject::connect(m_highlightSelector, &QComboBox::currentIndexChanged,
+                                                boost::bind(&OvMeasurementView::onHighlightChanged, this, _1))),
         makeScopedQtConnection(QObject::connect(m_view->horizontalScrollBar(), &QAbstractSlider::sliderReleased,
                                                 [this] { m_horizontalReleased = true; })),
         makeScopedQtConnection(QObject::connect(m_view->verticalScrollBar(), &QAbstractSlider::sliderReleased,
@@ -318,10 +321,12 @@ bool OvMeasurementView::loadDataSet(const boost::shared_ptr<ProfileModel>& profi
 
     m_details->setDifferenceFunction(TLabSpace::DifferenceFunction(m_data->differenceFunction()));
 
-    m_compareConnection = makeScopedQtConnection(QObject::connect(m_compareSelector, &QComboBox::currentIndexChanged,
-                                                                  this, &OvMeasurementView::onCompareChanged));
-    m_showConnection = makeScopedQtConnection(
-        QObject::connect(m_showSelector, &QComboBox::currentIndexChanged, this, &OvMeasurementView::onShowChanged));
+    using boost::placeholders::_1;
+    m_compareConnection =
+        makeScopedQtConnection(QObject::connect(m_compareSelector, &QComboBox::currentIndexChanged,
+                                                boost::bind(&OvMeasurementView::onCompareChanged, this, _1)));
+    m_showConnection = makeScopedQtConnection(QObject::connect(
+        m_showSelector, &QComboBox::currentIndexChanged, boost::bind(&OvMeasurementView::onShowChanged, this, _1)));
     m_inkConnection = makeScopedQtConnection(
         QObject::connect(m_inkSelector, &QComboBox::currentIndexChanged, [this] { updateCurves(); }));
 

@@ -43,6 +43,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/signals2.hpp>
 
@@ -160,8 +161,9 @@ OvSmoothPage::OvSmoothPage(OctavaneInspectWizard* wizard, const boost::shared_pt
     grid->addWidget(m_warningWidget, 3, 0, 1, 2, Qt::AlignLeft);
 
     m_connections = {
-        makeScopedQtConnection(QObject::connect(m_factorSlider, &QAbstractSlider::valueChanged, this,
-                                                &OvSmoothPage::onSliderValueChanged)),
+        makeScopedQtConnection(
+            QObject::connect(m_factorSlider, &QAbstractSlider::valueChanged,
+                             boost::bind(&OvSmoothPage::onSliderValueChanged, this, boost::placeholders::_1))),
         makeScopedQtConnection(
             QObject::connect(m_factorEdit, &QLineEdit::editingFinished, [this] { onFactorEditingFinished(); })),
         makeScopedQtConnection(

@@ -366,7 +366,10 @@ TEST(CycleMetricsWidgetTest, ShowsEveryMetricWithItsVerdictWhenTested)
     const QFontMetrics metrics(QApplication::font());
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_GT(cols[0]->width(), metrics.horizontalAdvance(model.index(row, 0).data().toString())) << row;
-    EXPECT_EQ(cols[1]->width(), 60);
+    // A cycle's column holds its verdict icon beside a figure of three digits
+    // and two decimals whole.
+    EXPECT_EQ(cols[1]->width(), 72);
+    EXPECT_GE(cols[1]->width(), 18 + metrics.horizontalAdvance("100.00") + 8);
     EXPECT_EQ(cols[1]->alignment(), int(Qt::AlignHCenter));
 }
 

@@ -161,20 +161,22 @@ void allocateMissingDeviceLists(tagMeasuredDataRecord* r)
     }
 }
 
-} // namespace
-
-int wholeSummary(tagMeasuredDataRecord* r)
+// The lists one summary works on, as the caller handed them in.
+struct SummaryInput
 {
-    if (r == nullptr)
-        return -1;
-    const int n = std::max(0, r->count);
-    if (n > 0)
-        allocateMissingDeviceLists(r);
-    if (r->measuredXYZ == nullptr)
-        return -1;
-    if (r->measuredLab == nullptr)
-        return -2;
+    int n;
+    const LabRecord* ref;
+    const LabRecord* meas;
+    const double* dE;
+    const double* dH;
+    const ColorQuadruple* cmyk;
+    bool haveDeltaE, haveDeltaH, haveDeltaT;
+};
 
+// Reference XYZ and Lab from the reference spectra where given, then the
+// measured XYZ from the measured spectra and the measured Lab from those.
+void evaluateColours(tagMeasuredDataRecord* r, int n)
+{
     const unsigned white = unsigned(r->whiteIndex);
     if (r->referenceSpectra != nullptr && r->referenceXYZ != nullptr) {
         for (int i = 0; i < n; ++i)
@@ -192,260 +194,317 @@ int wholeSummary(tagMeasuredDataRecord* r)
     // just recomputed from spectra.
     for (int i = 0; i < n; ++i)
         r->measuredLab[i] = labFromXYZ(r->measuredXYZ[i], white, 0);
+}
 
-    const LabRecord* ref = r->referenceLab;
-    const LabRecord* meas = r->measuredLab;
-    // Differences are filled only against a reference; the statistics use
-    // the lists the caller hands in.
-    const bool haveDeltaE = r->deltaE != nullptr;
-    if (haveDeltaE && ref != nullptr) {
+// Differences are filled only against a reference; the statistics use the
+// lists the caller hands in.
+SummaryInput fillDifferences(tagMeasuredDataRecord* r, int n)
+{
+    SummaryInput in{n,
+                    r->referenceLab,
+                    r->measuredLab,
+                    r->deltaE,
+                    r->deltaH,
+                    r->cmyk,
+                    r->deltaE != nullptr,
+                    r->deltaH != nullptr,
+                    r->deltaT != nullptr && r->referenceXYZ != nullptr && r->cmyk != nullptr};
+    if (in.haveDeltaE && in.ref != nullptr) {
         bool known = false;
         for (int i = 0; i < n; ++i) {
-            const double d = deltaEByFormula(ref[i], meas[i], r->deltaEFormula, known);
+            const double d = deltaEByFormula(in.ref[i], in.meas[i], r->deltaEFormula, known);
             if (!known)
                 break;
             r->deltaE[i] = d;
         }
     }
-    const bool haveDeltaH = r->deltaH != nullptr;
-    if (haveDeltaH && ref != nullptr) {
+    if (in.haveDeltaH && in.ref != nullptr) {
         for (int i = 0; i < n; ++i)
-            r->deltaH[i] = deltaH(ref[i], meas[i]);
+            r->deltaH[i] = deltaH(in.ref[i], in.meas[i]);
     }
-    const bool haveDeltaT = r->deltaT != nullptr && r->referenceXYZ != nullptr && r->cmyk != nullptr;
-    if (haveDeltaT)
+    if (in.haveDeltaT)
         deltaTArray(r->deltaT, r->referenceXYZ, r->measuredXYZ, r->cmyk, unsigned(n));
+    return in;
+}
 
+void clearResults(tagMeasuredDataRecord* r)
+{
     std::fill(std::begin(r->results), std::end(r->results), -1.0);
     std::fill(std::begin(r->resultPatches), std::end(r->resultPatches), -1);
     std::fill(std::begin(r->passFlags), std::end(r->passFlags), 0);
     r->verdict = 0;
+}
 
-    const double* dE = r->deltaE;
-    const double* dH = r->deltaH;
-    const ColorQuadruple* cmyk = r->cmyk;
+// Slots 24 to 26: the largest difference of each RGB primary.
+void rgbPrimaries(tagMeasuredDataRecord* r, const SummaryInput& in)
+{
+    if (r->rgb == nullptr || !in.haveDeltaE)
+        return;
+    for (int i = 0; i < in.n; ++i) {
+        const tagRGBRecord& c = r->rgb[i];
+        const int primary = (c.R == 255 && c.G == 0 && c.B == 0)   ? 0
+                            : (c.R == 0 && c.G == 255 && c.B == 0) ? 1
+                            : (c.R == 0 && c.G == 0 && c.B == 255) ? 2
+                                                                   : -1;
+        if (primary >= 0)
+            updateMax(r, 24 + primary, 72 + primary, in.dE[i], i);
+    }
+}
 
-    // RGB primaries.
-    if (r->rgb != nullptr && haveDeltaE) {
-        for (int i = 0; i < n; ++i) {
-            const tagRGBRecord& c = r->rgb[i];
-            const int primary = (c.R == 255 && c.G == 0 && c.B == 0)   ? 0
-                                : (c.R == 0 && c.G == 255 && c.B == 0) ? 1
-                                : (c.R == 0 && c.G == 0 && c.B == 255) ? 2
-                                                                       : -1;
-            if (primary >= 0)
-                updateMax(r, 24 + primary, 72 + primary, dE[i], i);
+// Slots 1 to 14 and 21: differences of the solids and the paper, hue
+// differences of solids and overprints, mean, largest and 95th percentile.
+void solidsAndPaper(tagMeasuredDataRecord* r, const SummaryInput& in)
+{
+    if (in.cmyk == nullptr || !in.haveDeltaE || !in.haveDeltaH || in.n <= 0)
+        return;
+    const int n = in.n;
+    const double* dE = in.dE;
+    const double* dH = in.dH;
+    double sum = 0.0;
+    double largestSolid = -1.0;
+    for (int i = 0; i < n; ++i) {
+        sum += dE[i];
+        updateMax(r, 7, 6, dE[i], i);
+        const PatchClass cls = classOf(in.cmyk[i]);
+        if (cls >= kCyanSolid && cls <= kBlackSolid) {
+            const int ch = cls - kCyanSolid;
+            updateMax(r, 1 + ch, 1 + ch, dE[i], i);
+            if (dE[i] > largestSolid) {
+                largestSolid = dE[i];
+                patch(r, 7) = i;
+            }
+            updateMax(r, 9 + ch, 8 + ch, dH[i], i);
+            updateMax(r, 13, 13, dH[i], i);
+        }
+        if (cls == kCyanSolid || cls == kMagentaSolid || cls == kYellowSolid || cls == kRed || cls == kGreen
+            || cls == kBlue)
+            updateMax(r, 14, 14, dH[i], i);
+        if (cls == kPaper) {
+            slot(r, 5) = dE[i];
+            patch(r, 5) = i;
         }
     }
+    slot(r, 6) = sum / n;
+    double solids = 0.0;
+    for (int s = 1; s <= 4; ++s) {
+        if (slot(r, s) > 0.0)
+            solids += slot(r, s);
+    }
+    slot(r, 8) = solids * 0.25;
+    const double p95 = percentile95(std::vector<double>(dE, dE + n));
+    slot(r, 21) = p95;
+    for (int i = 0; i < n; ++i) {
+        if (dE[i] == p95) {
+            patch(r, 20) = i;
+            break;
+        }
+    }
+}
 
-    if (cmyk != nullptr && haveDeltaE && haveDeltaH && n > 0) {
-        double sum = 0.0;
-        double largestSolid = -1.0;
-        for (int i = 0; i < n; ++i) {
-            sum += dE[i];
-            updateMax(r, 7, 6, dE[i], i);
-            const PatchClass cls = classOf(cmyk[i]);
-            if (cls >= kCyanSolid && cls <= kBlackSolid) {
-                const int ch = cls - kCyanSolid;
-                updateMax(r, 1 + ch, 1 + ch, dE[i], i);
-                if (dE[i] > largestSolid) {
-                    largestSolid = dE[i];
-                    patch(r, 7) = i;
-                }
-                updateMax(r, 9 + ch, 8 + ch, dH[i], i);
-                updateMax(r, 13, 13, dH[i], i);
-            }
-            if (cls == kCyanSolid || cls == kMagentaSolid || cls == kYellowSolid || cls == kRed || cls == kGreen
-                || cls == kBlue)
-                updateMax(r, 14, 14, dH[i], i);
-            if (cls == kPaper) {
-                slot(r, 5) = dE[i];
-                patch(r, 5) = i;
-            }
-        }
-        slot(r, 6) = sum / n;
-        double solids = 0.0;
-        for (int s = 1; s <= 4; ++s) {
-            if (slot(r, s) > 0.0)
-                solids += slot(r, s);
-        }
-        slot(r, 8) = solids * 0.25;
-        const double p95 = percentile95(std::vector<double>(dE, dE + n));
-        slot(r, 21) = p95;
-        for (int i = 0; i < n; ++i) {
-            if (dE[i] == p95) {
-                patch(r, 20) = i;
+// Slot 22: the mean difference over the 269-patch control set, when every
+// entry of it is on the chart.
+void controlSetMean(tagMeasuredDataRecord* r, const SummaryInput& in)
+{
+    if (in.cmyk == nullptr || !in.haveDeltaE || in.n < 269)
+        return;
+    const ControlSet set = set269();
+    double sum = 0.0;
+    int found = 0;
+    for (int e = 0; e < set.size; ++e) {
+        for (int i = 0; i < in.n; ++i) {
+            if (matchesWhole(in.cmyk[i], set.entries[e])) {
+                sum += in.dE[i];
+                ++found;
                 break;
             }
         }
     }
+    if (found == set.size)
+        slot(r, 22) = std::max(0.0, sum / set.size);
+}
 
-    if (cmyk != nullptr && haveDeltaE && n >= 269) {
-        const ControlSet set = set269();
-        double sum = 0.0;
-        int found = 0;
-        for (int e = 0; e < set.size; ++e) {
-            for (int i = 0; i < n; ++i) {
-                if (matchesWhole(cmyk[i], set.entries[e])) {
-                    sum += dE[i];
-                    ++found;
-                    break;
-                }
-            }
-        }
-        if (found == set.size)
-            slot(r, 22) = std::max(0.0, sum / set.size);
+// Slots 15 and 23 with result patches 12 and 21 on: hue differences of the
+// magenta-yellow tints (at most 50), and their mean a*b* distance when
+// there are six.
+void redTints(tagMeasuredDataRecord* r, const SummaryInput& in)
+{
+    if (in.cmyk == nullptr || !in.haveDeltaH)
+        return;
+    std::vector<int> tints;
+    for (int i = 0; i < in.n && tints.size() < 50; ++i) {
+        const ColorQuadruple& q = in.cmyk[i];
+        if (percentWhole(q.C) == 0 && percentWhole(q.K) == 0 && percentWhole(q.M) > 0 && percentWhole(q.Y) > 0)
+            tints.push_back(i);
     }
-
-    if (cmyk != nullptr && haveDeltaH) {
-        std::vector<int> tints;
-        for (int i = 0; i < n && tints.size() < 50; ++i) {
-            const ColorQuadruple& q = cmyk[i];
-            if (percentWhole(q.C) == 0 && percentWhole(q.K) == 0 && percentWhole(q.M) > 0 && percentWhole(q.Y) > 0)
-                tints.push_back(i);
-        }
-        patch(r, 21) = int32_t(tints.size());
-        for (std::size_t t = 0; t < tints.size(); ++t)
-            patch(r, 22 + int(t)) = tints[t];
-        if (!tints.empty()) {
-            double sum = 0.0, largest = -1.0;
-            for (int i : tints) {
-                sum += dH[i];
-                if (dH[i] > largest) {
-                    largest = dH[i];
-                    patch(r, 12) = i;
-                }
-            }
-            slot(r, 15) = sum / double(tints.size());
-            if (tints.size() == 6 && ref != nullptr) {
-                double ab = 0.0;
-                for (int i : tints)
-                    ab += std::hypot(ref[i].a - meas[i].a, ref[i].b - meas[i].b);
-                slot(r, 23) = ab / 6.0;
-            }
+    patch(r, 21) = int32_t(tints.size());
+    for (std::size_t t = 0; t < tints.size(); ++t)
+        patch(r, 22 + int(t)) = tints[t];
+    if (tints.empty())
+        return;
+    double sum = 0.0, largest = -1.0;
+    for (int i : tints) {
+        sum += in.dH[i];
+        if (in.dH[i] > largest) {
+            largest = in.dH[i];
+            patch(r, 12) = i;
         }
     }
-
-    if (cmyk != nullptr && haveDeltaT) {
-        double overall = 0.0;
-        int overallPatch = -1;
-        for (int ch = 0; ch < 4; ++ch) {
-            double best = 0.0;
-            int bestPatch = -1;
-            int seen = 0;
-            for (int i = 0; i < n && seen < 50; ++i) {
-                const double v[4] = {percentWhole(cmyk[i].C), percentWhole(cmyk[i].M), percentWhole(cmyk[i].Y),
-                                     percentWhole(cmyk[i].K)};
-                bool only = v[ch] > 0;
-                for (int o = 0; o < 4 && only; ++o)
-                    only = o == ch || v[o] == 0;
-                if (!only)
-                    continue;
-                ++seen;
-                if (std::fabs(r->deltaT[i]) > std::fabs(best)) {
-                    best = r->deltaT[i];
-                    bestPatch = i;
-                }
-            }
-            slot(r, 16 + ch) = best;
-            patch(r, 15 + ch) = bestPatch;
-            if (std::fabs(best) > std::fabs(overall)) {
-                overall = best;
-                overallPatch = bestPatch;
-            }
-        }
-        slot(r, 20) = overall;
-        patch(r, 19) = overallPatch;
-        if (slot(r, 5) == -1.0)
-            slot(r, 20) = -1.0;
+    slot(r, 15) = sum / double(tints.size());
+    if (tints.size() == 6 && in.ref != nullptr) {
+        double ab = 0.0;
+        for (int i : tints)
+            ab += std::hypot(in.ref[i].a - in.meas[i].a, in.ref[i].b - in.meas[i].b);
+        slot(r, 23) = ab / 6.0;
     }
+}
 
-    if (cmyk != nullptr && ref != nullptr) {
-        const std::vector<int> greys = findSetPatches(n, cmyk, graySet(2), 6);
-        if (greys.size() == 6) {
-            double abMax = -1.0, abSum = 0.0, eMax = -1.0, eSum = 0.0, lMax = -1.0, lSum = 0.0;
-            for (int i : greys) {
-                const double ab = std::hypot(ref[i].a - meas[i].a, ref[i].b - meas[i].b);
-                const double w = lightnessWeight(percentTwoDecimals(cmyk[i].C));
-                const double dl = (1.0 - w) * std::fabs(ref[i].L - meas[i].L);
-                abSum += ab;
-                lSum += dl;
-                if (ab > abMax) {
-                    abMax = ab;
-                    patch(r, 75) = i;
-                }
-                if (dl > lMax) {
-                    lMax = dl;
-                    patch(r, 77) = i;
-                }
-                if (haveDeltaE) {
-                    const double e = (1.0 - w) * dE[i];
-                    eSum += e;
-                    if (e > eMax) {
-                        eMax = e;
-                        patch(r, 76) = i;
-                    }
-                }
+// Slots 16 to 20: the tone value difference of largest size per channel over
+// its single-ink tints (at most 50 each), and over all four.
+void toneValues(tagMeasuredDataRecord* r, const SummaryInput& in)
+{
+    if (in.cmyk == nullptr || !in.haveDeltaT)
+        return;
+    const ColorQuadruple* cmyk = in.cmyk;
+    double overall = 0.0;
+    int overallPatch = -1;
+    for (int ch = 0; ch < 4; ++ch) {
+        double best = 0.0;
+        int bestPatch = -1;
+        int seen = 0;
+        for (int i = 0; i < in.n && seen < 50; ++i) {
+            const double v[4] = {percentWhole(cmyk[i].C), percentWhole(cmyk[i].M), percentWhole(cmyk[i].Y),
+                                 percentWhole(cmyk[i].K)};
+            bool only = v[ch] > 0;
+            for (int o = 0; o < 4 && only; ++o)
+                only = o == ch || v[o] == 0;
+            if (!only)
+                continue;
+            ++seen;
+            if (std::fabs(r->deltaT[i]) > std::fabs(best)) {
+                best = r->deltaT[i];
+                bestPatch = i;
             }
-            slot(r, 27) = abMax;
-            slot(r, 28) = abSum / 6.0;
-            if (haveDeltaE) {
-                slot(r, 29) = eMax;
-                slot(r, 30) = eSum / 6.0;
-            }
-            slot(r, 31) = lMax;
-            slot(r, 32) = lSum / 6.0;
         }
-
-        const std::vector<int> blacks = findSetPatches(n, cmyk, graySet(4), 11);
-        if (blacks.size() >= 6) {
-            double lMax = -1.0, lSum = 0.0;
-            for (std::size_t b = 0; b < 6; ++b) {
-                const int i = blacks[b];
-                const double w = lightnessWeight(percentTwoDecimals(cmyk[i].K));
-                const double dl = (1.0 - w) * std::fabs(ref[i].L - meas[i].L);
-                lSum += dl;
-                if (dl > lMax) {
-                    lMax = dl;
-                    patch(r, 78) = i;
-                }
-            }
-            slot(r, 33) = lMax;
-            slot(r, 34) = lSum / 6.0;
+        slot(r, 16 + ch) = best;
+        patch(r, 15 + ch) = bestPatch;
+        if (std::fabs(best) > std::fabs(overall)) {
+            overall = best;
+            overallPatch = bestPatch;
         }
     }
+    slot(r, 20) = overall;
+    patch(r, 19) = overallPatch;
+    if (slot(r, 5) == -1.0)
+        slot(r, 20) = -1.0;
+}
 
-    if (cmyk != nullptr && haveDeltaE && n > 0) {
-        double largest = 0.0;
-        for (int i = 0; i < n; ++i) {
-            if (classOf(cmyk[i]) != kOther && dE[i] > largest) {
-                largest = dE[i];
-                patch(r, 79) = i;
-            }
+// Slots 27 to 32: a*b*, weighted difference and weighted lightness of the
+// six grey-balance patches.
+void greyBalance(tagMeasuredDataRecord* r, const SummaryInput& in)
+{
+    const std::vector<int> greys = findSetPatches(in.n, in.cmyk, graySet(2), 6);
+    if (greys.size() != 6)
+        return;
+    const LabRecord* ref = in.ref;
+    const LabRecord* meas = in.meas;
+    double abMax = -1.0, abSum = 0.0, eMax = -1.0, eSum = 0.0, lMax = -1.0, lSum = 0.0;
+    for (int i : greys) {
+        const double ab = std::hypot(ref[i].a - meas[i].a, ref[i].b - meas[i].b);
+        const double w = lightnessWeight(percentTwoDecimals(in.cmyk[i].C));
+        const double dl = (1.0 - w) * std::fabs(ref[i].L - meas[i].L);
+        abSum += ab;
+        lSum += dl;
+        if (ab > abMax) {
+            abMax = ab;
+            patch(r, 75) = i;
         }
-        slot(r, 35) = largest;
-
-        const ControlSet sequence = sequence226();
-        std::vector<double> collected;
-        int entry = 0;
-        for (int i = 0; i < n && entry < sequence.size; ++i) {
-            if (matchesWhole(cmyk[i], sequence.entries[entry])) {
-                collected.push_back(dE[i]);
-                ++entry;
-            }
+        if (dl > lMax) {
+            lMax = dl;
+            patch(r, 77) = i;
         }
-        if (entry == sequence.size) {
-            const double p95 = percentile95(collected);
-            slot(r, 36) = p95;
-            for (int i = 0; i < n; ++i) {
-                if (dE[i] == p95) {
-                    patch(r, 80) = i;
-                    break;
-                }
+        if (in.haveDeltaE) {
+            const double e = (1.0 - w) * in.dE[i];
+            eSum += e;
+            if (e > eMax) {
+                eMax = e;
+                patch(r, 76) = i;
             }
         }
     }
+    slot(r, 27) = abMax;
+    slot(r, 28) = abSum / 6.0;
+    if (in.haveDeltaE) {
+        slot(r, 29) = eMax;
+        slot(r, 30) = eSum / 6.0;
+    }
+    slot(r, 31) = lMax;
+    slot(r, 32) = lSum / 6.0;
+}
 
+// Slots 33 and 34: weighted lightness of the first six black tints.
+void blackTints(tagMeasuredDataRecord* r, const SummaryInput& in)
+{
+    const std::vector<int> blacks = findSetPatches(in.n, in.cmyk, graySet(4), 11);
+    if (blacks.size() < 6)
+        return;
+    double lMax = -1.0, lSum = 0.0;
+    for (std::size_t b = 0; b < 6; ++b) {
+        const int i = blacks[b];
+        const double w = lightnessWeight(percentTwoDecimals(in.cmyk[i].K));
+        const double dl = (1.0 - w) * std::fabs(in.ref[i].L - in.meas[i].L);
+        lSum += dl;
+        if (dl > lMax) {
+            lMax = dl;
+            patch(r, 78) = i;
+        }
+    }
+    slot(r, 33) = lMax;
+    slot(r, 34) = lSum / 6.0;
+}
+
+// Slots 35 and 36: the largest difference of a primary or paper patch, and
+// the 95th percentile over the 226-patch sequence when it is on the chart
+// in order.
+void primariesAndSequence(tagMeasuredDataRecord* r, const SummaryInput& in)
+{
+    if (in.cmyk == nullptr || !in.haveDeltaE || in.n <= 0)
+        return;
+    const int n = in.n;
+    const double* dE = in.dE;
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i) {
+        if (classOf(in.cmyk[i]) != kOther && dE[i] > largest) {
+            largest = dE[i];
+            patch(r, 79) = i;
+        }
+    }
+    slot(r, 35) = largest;
+
+    const ControlSet sequence = sequence226();
+    std::vector<double> collected;
+    int entry = 0;
+    for (int i = 0; i < n && entry < sequence.size; ++i) {
+        if (matchesWhole(in.cmyk[i], sequence.entries[entry])) {
+            collected.push_back(dE[i]);
+            ++entry;
+        }
+    }
+    if (entry != sequence.size)
+        return;
+    const double p95 = percentile95(collected);
+    slot(r, 36) = p95;
+    for (int i = 0; i < n; ++i) {
+        if (dE[i] == p95) {
+            patch(r, 80) = i;
+            break;
+        }
+    }
+}
+
+// The 28 checks against the tolerances, and the verdict over the switched-on
+// checks 0 to 17 whose slot has a value.
+void checksAndVerdict(tagMeasuredDataRecord* r)
+{
     for (int check = 0; check < 28; ++check) {
         const double value = slot(r, kCheckSlot[check]);
         const double tolerance = r->tolerances[kCheckSlot[check] - 1];
@@ -461,6 +520,36 @@ int wholeSummary(tagMeasuredDataRecord* r)
         if (slot(r, kCheckSlot[check]) != -1.0 && r->checkSwitches[check] != 0 && r->passFlags[check] == 0)
             r->verdict = 0;
     }
+}
+
+} // namespace
+
+int wholeSummary(tagMeasuredDataRecord* r)
+{
+    if (r == nullptr)
+        return -1;
+    const int n = std::max(0, r->count);
+    if (n > 0)
+        allocateMissingDeviceLists(r);
+    if (r->measuredXYZ == nullptr)
+        return -1;
+    if (r->measuredLab == nullptr)
+        return -2;
+
+    evaluateColours(r, n);
+    const SummaryInput in = fillDifferences(r, n);
+    clearResults(r);
+    rgbPrimaries(r, in);
+    solidsAndPaper(r, in);
+    controlSetMean(r, in);
+    redTints(r, in);
+    toneValues(r, in);
+    if (in.cmyk != nullptr && in.ref != nullptr) {
+        greyBalance(r, in);
+        blackTints(r, in);
+    }
+    primariesAndSequence(r, in);
+    checksAndVerdict(r);
     return 0;
 }
 

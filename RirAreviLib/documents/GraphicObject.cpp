@@ -10,6 +10,218 @@
 
 namespace {
 inline uint32_t u(int32_t v) { return static_cast<uint32_t>(v); }
+
+// The span tests below do not depend on the colour writer: each primitive's
+// template member hands its geometry to one of them.
+
+void rectSpanAt(const GraphicShape& box, const ChartPoint& pos, bool& inside, bool& done, uint32_t& run)
+{
+    inside = false;
+    done = true;
+    const uint32_t px = u(pos.x), py = u(pos.y);
+    if (py > box.y1())
+        return;
+    done = false;
+    if (py < box.y0())
+        return;
+    if (px < box.x0()) {
+        run = box.x0() - px + 1;
+        return;
+    }
+    if (px > box.x1())
+        return;
+    inside = true;
+    run = box.x1() - px + 1;
+}
+
+void circleSpanAt(const GraphicShape& box, const ChartPoint& centre, uint32_t radius, const ChartPoint& pos,
+                  bool& inside, bool& done, uint32_t& run)
+{
+    inside = false;
+    done = true;
+    const uint32_t px = u(pos.x), py = u(pos.y);
+    if (py > box.y1())
+        return;
+    done = false;
+    if (py < box.y0())
+        return;
+    const double r2 = static_cast<double>(static_cast<uint32_t>(radius * radius));
+    const double dy = static_cast<double>(static_cast<int64_t>(py) + 1 - static_cast<int64_t>(u(centre.y)));
+    const double d = r2 - dy * dy;
+    if (d < 0)
+        return; // only reachable with radii whose square overflows
+    const double h = std::sqrt(d);
+    const double cx = u(centre.x);
+    // A row reaching left of column 0 starts at column 0.
+    const int64_t hi = static_cast<int64_t>(std::trunc(cx + h));
+    const int64_t lo = std::max<int64_t>(0, static_cast<int64_t>(std::trunc(cx - h)));
+    if (static_cast<int64_t>(px) < lo) {
+        run = static_cast<uint32_t>(lo - px + 1);
+        return;
+    }
+    if (static_cast<int64_t>(px) > hi)
+        return;
+    inside = true;
+    run = static_cast<uint32_t>(hi - px + 1);
+}
+
+double polygonTurningAngleSum(const std::vector<ChartPoint>& vertices, const ChartPoint& pos)
+{
+    const double pi = std::acos(-1.0);
+    const double px = u(pos.x), py = u(pos.y);
+    const std::size_t n = vertices.size();
+    if (n == 0)
+        throw std::out_of_range("Polygone: no corner points");
+    double sum = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const ChartPoint& a = vertices[i - 1];
+        const ChartPoint& b = vertices[i % n];
+        const double angA = std::atan2(u(a.y) - py, u(a.x) - px) * 180.0 / pi;
+        const double angB = std::atan2(u(b.y) - py, u(b.x) - px) * 180.0 / pi;
+        double d = angB - angA;
+        while (d > 180)
+            d -= 360;
+        while (d < -180)
+            d += 360;
+        sum += std::fabs(d);
+    }
+    return sum;
+}
+
+void polygonSpanAt(const GraphicShape& box, const std::vector<ChartPoint>& vertices, const ChartPoint& pos,
+                   bool& inside, bool& done, uint32_t& run)
+{
+    inside = false;
+    done = true;
+    const uint32_t px = u(pos.x), py = u(pos.y);
+    // Outside the bounds no corner and no crossing can answer: below the
+    // shape it is done, above it or right of it the run is left alone.
+    if (!vertices.empty()) {
+        if (py > box.y1())
+            return;
+        if (py < box.y0() || px > box.x1()) {
+            done = false;
+            return;
+        }
+    }
+    for (const auto& v : vertices) {
+        if (u(v.x) == px && u(v.y) == py) {
+            inside = true;
+            done = false;
+            run = 1;
+            return;
+        }
+    }
+    const std::size_t n = vertices.size();
+    // At most n crossings; a small fixed buffer covers every shape the layouts
+    // build without allocating per call.
+    int64_t smallBuf[16];
+    std::vector<int64_t> bigBuf;
+    int64_t* cross = smallBuf;
+    if (n > 16) {
+        bigBuf.resize(n);
+        cross = bigBuf.data();
+    }
+    std::size_t count = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const ChartPoint& next = i == n ? vertices[0] : vertices[i];
+        const uint32_t xa = u(vertices[i - 1].x), ya = u(vertices[i - 1].y);
+        const uint32_t xb = u(next.x), yb = u(next.y);
+        if (py > std::max(ya, yb))
+            continue;
+        done = false;
+        if (py < std::min(ya, yb) || px > std::max(xa, xb) || ya == yb)
+            continue;
+        const double xs =
+            static_cast<double>(xa)
+            + (static_cast<double>(py) - ya) * (static_cast<double>(xb) - xa) / (static_cast<double>(yb) - ya);
+        if (xs < px)
+            continue;
+        cross[count++] = static_cast<int64_t>(std::floor(xs + 0.5)) - static_cast<int64_t>(px) + 1;
+    }
+    if (count == 0)
+        return;
+    if (count == 1) {
+        inside = true;
+        done = false;
+        run = static_cast<uint32_t>(cross[0]);
+        return;
+    }
+    std::sort(cross, cross + count);
+    if (count % 2 == 1) {
+        inside = true;
+        run = static_cast<uint32_t>(cross[0]);
+        return;
+    }
+    if (cross[0] == cross[1]) {
+        run = static_cast<uint32_t>(cross[0]);
+        if (polygonTurningAngleSum(vertices, pos) >= 359) {
+            inside = true;
+            done = false;
+        }
+    } else if (cross[0] == 1) {
+        inside = true;
+        done = false;
+        run = static_cast<uint32_t>(cross[1]);
+    } else {
+        run = static_cast<uint32_t>(cross[0]);
+    }
+}
+
+// The corner points of each segment a seven-segment character lights, placed
+// at origin.
+std::vector<std::vector<ChartPoint>> digitSegments(const ChartPoint& origin, uint32_t size, char character)
+{
+    const uint32_t S = size, E = S / 8, Q = 2 * S / 8, N = 9 * S / 8, L = S + 2;
+    auto pt = [](uint32_t x, uint32_t y) { return ChartPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)); };
+    const std::vector<ChartPoint> horizontal = {pt(E + 1, E + 1), pt(Q + 1, 1),     pt(S + 1, 1),
+                                                pt(N + 1, E + 1), pt(S + 1, Q + 1), pt(Q + 1, Q + 1)};
+    const std::vector<ChartPoint> vertical = {pt(E, E + 2), pt(Q, Q + 2), pt(Q, S + 2),
+                                              pt(E, N + 2), pt(0, S + 2), pt(0, Q + 2)};
+    enum Seg {
+        Top,
+        UpperLeft,
+        LowerLeft,
+        Bottom,
+        LowerRight,
+        UpperRight,
+        Middle
+    };
+    struct Placement
+    {
+        const std::vector<ChartPoint>* tmpl;
+        uint32_t dx, dy;
+    };
+    // clang-format off
+  const Placement seg[7] = {{&horizontal, 0, 0}, {&vertical, 0, 0}, {&vertical, 0, L},  {&horizontal, 0, 2 * L},
+                            {&vertical, L, L},   {&vertical, L, 0}, {&horizontal, 0, L}};
+    // clang-format on
+    static const std::vector<int> kSegments[10] = {
+        {Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight},
+        {UpperLeft, LowerLeft},
+        {Top, UpperRight, Middle, LowerLeft, Bottom},
+        {Top, UpperRight, LowerRight, Bottom, Middle},
+        {UpperLeft, Middle, UpperRight, LowerRight},
+        {Top, UpperLeft, Middle, LowerRight, Bottom},
+        {Top, UpperLeft, Middle, LowerLeft, LowerRight, Bottom},
+        {Top, UpperRight, LowerRight},
+        {Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight, Middle},
+        {Top, UpperLeft, Middle, UpperRight, LowerRight, Bottom},
+    };
+    std::vector<std::vector<ChartPoint>> segments;
+    if (character < '0' || character > '9')
+        return segments;
+    for (int s : kSegments[character - '0']) {
+        std::vector<ChartPoint> corners = *seg[s].tmpl;
+        const uint32_t dx = seg[s].dx + u(origin.x), dy = seg[s].dy + u(origin.y);
+        for (auto& v : corners) {
+            v.x = static_cast<int32_t>(u(v.x) + dx);
+            v.y = static_cast<int32_t>(u(v.y) + dy);
+        }
+        segments.push_back(std::move(corners));
+    }
+    return segments;
+}
 } // namespace
 
 // ---- Rect ----
@@ -33,22 +245,13 @@ void Rect<W>::updateBounds()
 template <class W>
 void Rect<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const
 {
-    inside = false;
-    done = true;
-    const uint32_t px = u(pos.x), py = u(pos.y);
-    if (py > this->y1_)
-        return;
-    done = false;
-    if (py < this->y0_)
-        return;
-    if (px < this->x0_) {
-        run = this->x0_ - px + 1;
-        return;
-    }
-    if (px > this->x1_)
-        return;
-    inside = true;
-    run = this->x1_ - px + 1;
+    rectSpanAt(*this, pos, inside, done, run);
+}
+
+template <class W>
+bool Rect<W>::keepsToBox() const
+{
+    return this->x0_ <= this->x1_ && this->y0_ <= this->y1_;
 }
 } // namespace RirAreviLib
 
@@ -73,32 +276,15 @@ void Circle<W>::updateBounds()
 template <class W>
 void Circle<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const
 {
-    inside = false;
-    done = true;
-    const uint32_t px = u(pos.x), py = u(pos.y);
-    if (py > this->y1_)
-        return;
-    done = false;
-    if (py < this->y0_)
-        return;
-    const double r2 = static_cast<double>(static_cast<uint32_t>(radius_ * radius_));
-    const double dy = static_cast<double>(static_cast<int64_t>(py) + 1 - static_cast<int64_t>(u(centre_.y)));
-    const double d = r2 - dy * dy;
-    if (d < 0)
-        return; // only reachable with radii whose square overflows
-    const double h = std::sqrt(d);
-    const double cx = u(centre_.x);
-    // A row reaching left of column 0 starts at column 0.
-    const int64_t hi = static_cast<int64_t>(std::trunc(cx + h));
-    const int64_t lo = std::max<int64_t>(0, static_cast<int64_t>(std::trunc(cx - h)));
-    if (static_cast<int64_t>(px) < lo) {
-        run = static_cast<uint32_t>(lo - px + 1);
-        return;
-    }
-    if (static_cast<int64_t>(px) > hi)
-        return;
-    inside = true;
-    run = static_cast<uint32_t>(hi - px + 1);
+    circleSpanAt(*this, centre_, radius_, pos, inside, done, run);
+}
+
+// Unwrapped, the box ends at centre + radius - 1 on both axes.
+template <class W>
+bool Circle<W>::keepsToBox() const
+{
+    const int64_t r = radius_;
+    return r > 0 && int64_t{this->x1_} + 1 - r >= 0 && int64_t{this->y1_} + 1 - r >= 0;
 }
 
 // ---- Polygone ----
@@ -140,105 +326,19 @@ void Polygone<W>::moveBy(int32_t dx, int32_t dy)
 template <class W>
 double Polygone<W>::turningAngleSum(const ChartPoint& pos) const
 {
-    const double pi = std::acos(-1.0);
-    const double px = u(pos.x), py = u(pos.y);
-    const std::size_t n = vertices_.size();
-    if (n == 0)
-        throw std::out_of_range("Polygone: no corner points");
-    double sum = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        const ChartPoint& a = vertices_[i - 1];
-        const ChartPoint& b = vertices_[i % n];
-        const double angA = std::atan2(u(a.y) - py, u(a.x) - px) * 180.0 / pi;
-        const double angB = std::atan2(u(b.y) - py, u(b.x) - px) * 180.0 / pi;
-        double d = angB - angA;
-        while (d > 180)
-            d -= 360;
-        while (d < -180)
-            d += 360;
-        sum += std::fabs(d);
-    }
-    return sum;
+    return polygonTurningAngleSum(vertices_, pos);
 }
 
 template <class W>
 void Polygone<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const
 {
-    inside = false;
-    done = true;
-    const uint32_t px = u(pos.x), py = u(pos.y);
-    // Outside the bounds no corner and no crossing can answer: below the
-    // shape it is done, above it or right of it the run is left alone.
-    if (!vertices_.empty()) {
-        if (py > this->y1_)
-            return;
-        if (py < this->y0_ || px > this->x1_) {
-            done = false;
-            return;
-        }
-    }
-    for (const auto& v : vertices_) {
-        if (u(v.x) == px && u(v.y) == py) {
-            inside = true;
-            done = false;
-            run = 1;
-            return;
-        }
-    }
-    const std::size_t n = vertices_.size();
-    // At most n crossings; a small fixed buffer covers every shape the layouts
-    // build without allocating per call.
-    int64_t smallBuf[16];
-    std::vector<int64_t> bigBuf;
-    int64_t* cross = smallBuf;
-    if (n > 16) {
-        bigBuf.resize(n);
-        cross = bigBuf.data();
-    }
-    std::size_t count = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        const ChartPoint& next = i == n ? vertices_[0] : vertices_[i];
-        const uint32_t xa = u(vertices_[i - 1].x), ya = u(vertices_[i - 1].y);
-        const uint32_t xb = u(next.x), yb = u(next.y);
-        if (py > std::max(ya, yb))
-            continue;
-        done = false;
-        if (py < std::min(ya, yb) || px > std::max(xa, xb) || ya == yb)
-            continue;
-        const double xs =
-            static_cast<double>(xa)
-            + (static_cast<double>(py) - ya) * (static_cast<double>(xb) - xa) / (static_cast<double>(yb) - ya);
-        if (xs < px)
-            continue;
-        cross[count++] = static_cast<int64_t>(std::floor(xs + 0.5)) - static_cast<int64_t>(px) + 1;
-    }
-    if (count == 0)
-        return;
-    if (count == 1) {
-        inside = true;
-        done = false;
-        run = static_cast<uint32_t>(cross[0]);
-        return;
-    }
-    std::sort(cross, cross + count);
-    if (count % 2 == 1) {
-        inside = true;
-        run = static_cast<uint32_t>(cross[0]);
-        return;
-    }
-    if (cross[0] == cross[1]) {
-        run = static_cast<uint32_t>(cross[0]);
-        if (turningAngleSum(pos) >= 359) {
-            inside = true;
-            done = false;
-        }
-    } else if (cross[0] == 1) {
-        inside = true;
-        done = false;
-        run = static_cast<uint32_t>(cross[1]);
-    } else {
-        run = static_cast<uint32_t>(cross[0]);
-    }
+    polygonSpanAt(*this, vertices_, pos, inside, done, run);
+}
+
+template <class W>
+bool Polygone<W>::keepsToBox() const
+{
+    return !vertices_.empty();
 }
 
 // ---- ComplexGraphicObject ----
@@ -305,54 +405,31 @@ void ComplexGraphicObject<W>::spanAt(const ChartPoint& pos, bool& inside, bool& 
         run = smallest;
 }
 
+// Its children keep to their boxes, and its box is theirs.
+template <class W>
+bool ComplexGraphicObject<W>::keepsToBox() const
+{
+    if (children_.empty())
+        return false;
+    uint32_t x0 = children_[0]->x0(), y0 = children_[0]->y0(), x1 = children_[0]->x1(), y1 = children_[0]->y1();
+    for (const auto* child : children_) {
+        if (!child->keepsToBox())
+            return false;
+        x0 = std::min(x0, child->x0());
+        y0 = std::min(y0, child->y0());
+        x1 = std::max(x1, child->x1());
+        y1 = std::max(y1, child->y1());
+    }
+    return x0 == this->x0_ && y0 == this->y0_ && x1 == this->x1_ && y1 == this->y1_;
+}
+
 // ---- Digit ----
 template <class W>
 Digit<W>::Digit(const ChartPoint& origin, uint32_t size, char character, const Color& colour)
     : ComplexGraphicObject<W>(colour)
 {
-    const uint32_t S = size, E = S / 8, Q = 2 * S / 8, N = 9 * S / 8, L = S + 2;
-    auto pt = [](uint32_t x, uint32_t y) { return ChartPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)); };
-    const Polygone<W> horizontal(
-        {pt(E + 1, E + 1), pt(Q + 1, 1), pt(S + 1, 1), pt(N + 1, E + 1), pt(S + 1, Q + 1), pt(Q + 1, Q + 1)}, colour);
-    const Polygone<W> vertical({pt(E, E + 2), pt(Q, Q + 2), pt(Q, S + 2), pt(E, N + 2), pt(0, S + 2), pt(0, Q + 2)},
-                               colour);
-    enum Seg {
-        Top,
-        UpperLeft,
-        LowerLeft,
-        Bottom,
-        LowerRight,
-        UpperRight,
-        Middle
-    };
-    struct Placement
-    {
-        const Polygone<W>* tmpl;
-        uint32_t dx, dy;
-    };
-    // clang-format off
-  const Placement seg[7] = {{&horizontal, 0, 0}, {&vertical, 0, 0}, {&vertical, 0, L},  {&horizontal, 0, 2 * L},
-                            {&vertical, L, L},   {&vertical, L, 0}, {&horizontal, 0, L}};
-    // clang-format on
-    static const std::vector<int> kSegments[10] = {
-        {Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight},
-        {UpperLeft, LowerLeft},
-        {Top, UpperRight, Middle, LowerLeft, Bottom},
-        {Top, UpperRight, LowerRight, Bottom, Middle},
-        {UpperLeft, Middle, UpperRight, LowerRight},
-        {Top, UpperLeft, Middle, LowerRight, Bottom},
-        {Top, UpperLeft, Middle, LowerLeft, LowerRight, Bottom},
-        {Top, UpperRight, LowerRight},
-        {Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight, Middle},
-        {Top, UpperLeft, Middle, UpperRight, LowerRight, Bottom},
-    };
-    if (character >= '0' && character <= '9') {
-        for (int s : kSegments[character - '0']) {
-            auto* p = new Polygone<W>(*seg[s].tmpl);
-            p->moveBy(static_cast<int32_t>(seg[s].dx + u(origin.x)), static_cast<int32_t>(seg[s].dy + u(origin.y)));
-            this->append(p);
-        }
-    }
+    for (const auto& corners : digitSegments(origin, size, character))
+        this->append(new Polygone<W>(corners, colour));
     this->updateBounds();
 }
 

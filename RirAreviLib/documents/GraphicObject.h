@@ -9,31 +9,52 @@
 #include "RirAreviLib/core/ChartColor.h"
 #include "RirAreviLib/core/ColorWriters.h"
 
-template <class W>
-class GraphicObject
+// The part of every primitive that does not depend on the colour writer: its
+// box and its span test. The row walk of raster pages (SpanRows) works on this
+// alone, so that it is compiled once rather than once per writer.
+class GraphicShape
 {
 public:
-    using Color = typename W::Color;
-    explicit GraphicObject(const Color& colour) : colour_(colour) {}
-    GraphicObject(const GraphicObject&) = default;
-    GraphicObject& operator=(const GraphicObject&) = delete;
-    virtual ~GraphicObject() = default;
+    GraphicShape() = default;
+    GraphicShape(const GraphicShape&) = default;
+    GraphicShape& operator=(const GraphicShape&) = delete;
+    virtual ~GraphicShape() = default;
 
     // inside: pos lies in the object, run = covered positions from pos.x on.
     // done: pos.y lies below the object's last row. Outside with an inside
     // position further right: run = distance to it + 1. Otherwise run is kept.
     virtual void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const = 0;
     virtual void updateBounds() = 0;
+    // True when the object answers outside, run untouched, above its box and
+    // right of it (see SpanRows.h): a rectangle or circle whose box did not
+    // wrap around, a polygon with corners, or a composite of such objects
+    // whose box is its children's. False for any other object.
+    virtual bool keepsToBox() const { return false; }
+    // A plain rectangle, whose span the row walk works out from the box.
+    virtual bool isRect() const { return false; }
 
-    Color getColor() const { return colour_; }
     uint32_t x0() const { return x0_; }
     uint32_t y0() const { return y0_; }
     uint32_t x1() const { return x1_; }
     uint32_t y1() const { return y1_; }
 
 protected:
-    Color colour_;
     uint32_t x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+};
+
+template <class W>
+class GraphicObject : public GraphicShape
+{
+public:
+    using Color = typename W::Color;
+    explicit GraphicObject(const Color& colour) : colour_(colour) {}
+    GraphicObject(const GraphicObject&) = default;
+    GraphicObject& operator=(const GraphicObject&) = delete;
+
+    Color getColor() const { return colour_; }
+
+protected:
+    Color colour_;
 };
 
 namespace RirAreviLib {
@@ -45,6 +66,8 @@ public:
     Rect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
     void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
     void updateBounds() override;
+    bool keepsToBox() const override;
+    bool isRect() const override { return true; }
     uint32_t width() const { return width_; }
     uint32_t height() const { return height_; }
 
@@ -62,6 +85,7 @@ public:
     Circle(const ChartPoint& centre, uint32_t radius, const Color& colour);
     void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
     void updateBounds() override;
+    bool keepsToBox() const override;
     uint32_t radius() const { return radius_; }
 
 private:
@@ -78,6 +102,7 @@ public:
     Polygone(const Polygone&) = default;
     void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
     void updateBounds() override;
+    bool keepsToBox() const override;
     // Sum of the absolute angles (degrees) the edges subtend at pos: 360 inside
     // a convex outline, less outside.
     double turningAngleSum(const ChartPoint& pos) const;
@@ -98,6 +123,7 @@ public:
     ~ComplexGraphicObject() override;
     void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
     void updateBounds() override;
+    bool keepsToBox() const override;
     // Takes ownership.
     void append(GraphicObject<W>* child);
     const std::vector<GraphicObject<W>*>& children() const { return children_; }

@@ -223,7 +223,25 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId)
         fillSpan(whiteRow.data(), 0, width_, white);
     }
     const int64_t h = height_, w = width_;
-    SpanRows<W> spans(graphics_, maxX);
+    // The row walk deletes the objects it is done with; on every way out the
+    // list loses their slots.
+    std::vector<GraphicShape*> shapes(graphics_.begin(), graphics_.end());
+    struct DropFinished
+    {
+        std::vector<GraphicObject<W>*>& graphics;
+        const std::vector<GraphicShape*>& shapes;
+        ~DropFinished()
+        {
+            for (std::size_t i = 0; i < shapes.size(); ++i)
+                if (!shapes[i])
+                    graphics[i] = nullptr;
+            std::erase(graphics, nullptr);
+        }
+    } dropFinished{graphics_, shapes};
+    SpanRows spans(shapes, maxX);
+    const SpanRows::Paint paint = [&](uint64_t x, uint32_t run, const GraphicShape& g) {
+        fillSpan(row.data(), static_cast<uint32_t>(x), run, static_cast<const GraphicObject<W>&>(g).getColor());
+    };
     for (int64_t y = 0; y < h; ++y) {
         std::memcpy(row.data(), whiteRow.data(), row.size());
         bool objectsOnRow = anyObject;
@@ -240,9 +258,6 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId)
             }
         }
         if (objectsOnRow && y >= minY && y <= maxY) {
-            const auto paint = [&](uint64_t x, uint32_t run, const GraphicObject<W>& g) {
-                fillSpan(row.data(), static_cast<uint32_t>(x), run, g.getColor());
-            };
             spans.startRow(static_cast<uint32_t>(y));
             bool firstPosition = true;
             for (uint64_t x = minX; x <= maxX;) {

@@ -3,6 +3,7 @@
 list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GraphicObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PageLibrary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpanRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TiffDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PdfDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartDocument.cpp

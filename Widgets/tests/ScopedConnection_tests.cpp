@@ -323,6 +323,28 @@ TEST(ScopedConnectionTest, EmitterDeletedFirstLeavesNothingToDelete)
     EXPECT_EQ(calls, 2);
 }
 
+TEST(ScopedConnectionTest, MemberPointerConnectionEndsWithItAndOutlivesItsEmitter)
+{
+    int calls = 0;
+    {
+        QPushButton button;
+        auto scoped = makeScopedQtConnection(QObject::connect(&button, &QPushButton::clicked, [&] { ++calls; }));
+        EXPECT_EQ(scoped->code(), 0);
+        EXPECT_EQ(scoped->forwarder(), nullptr);
+        button.click();
+        scoped.reset();
+        button.click();
+        EXPECT_EQ(calls, 1);
+    }
+    auto* button = new QPushButton;
+    auto scoped = makeScopedQtConnection(QObject::connect(button, &QPushButton::clicked, [&] { ++calls; }));
+    button->click();
+    delete button;
+    scoped.reset(); // the handle names no connection any more
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(ScopedConnection(QMetaObject::Connection()).code(), -2);
+}
+
 TEST(ScopedConnectionTest, FailedConnectionIsHeldHarmlessly)
 {
     QPushButton button;
@@ -380,7 +402,7 @@ TEST(ScopedConnectionTest, RefusedQtConnectionIsHeldHarmlessly)
     QPushButton* none = nullptr;
     // Qt warns about the null sender and makes no connection.
     ScopedConnection refused(QObject::connect(none, &QAbstractButton::clicked, [] {}));
-    EXPECT_EQ(refused.code(), -1);
+    EXPECT_EQ(refused.code(), -2);
     EXPECT_EQ(refused.forwarder(), nullptr);
 }
 

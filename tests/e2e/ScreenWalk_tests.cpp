@@ -45,6 +45,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -170,6 +171,9 @@ struct Walk
     QString shots;
     bool mainWindow = false;
     bool busy = false;
+    bool readingContextMenu = false;
+    bool refuse = false; // questions are answered no
+    bool importing = false;
     std::set<std::string> reported;
     std::map<QWizard*, std::set<int>> pagesSeen;
     QPointer<QWizard> wizard;
@@ -262,6 +266,31 @@ void checkHeader(QHeaderView* header, const QString& path)
     }
 }
 
+// A figure cut in its cell ("20.…") reads as another figure: the cell must
+// give the room its delegate asks for.
+void checkFigureRoom(QAbstractItemView* view, const QModelIndex& index, const QString& where, const QString& shown)
+{
+    static const QRegularExpression figure(QStringLiteral("^\\s*-?\\d+([.,]\\d+)?\\s*%?\\s*$"));
+    if (!view->isVisible() || !figure.match(shown).hasMatch())
+        return;
+    const QRect cell = view->visualRect(index);
+    if (!cell.isValid() || !view->viewport()->rect().intersects(cell))
+        return;
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
+    if (!delegate)
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
+    option.rect = cell;
+    const int needed = delegate->sizeHint(option, index).width();
+    if (needed > cell.width())
+        fault("CUT", where, shown + QString(" (%1 of %2 px)").arg(cell.width()).arg(needed));
+}
+
 void checkCells(QAbstractItemView* view, const QString& path)
 {
     QAbstractItemModel* model = view->model();
@@ -276,8 +305,10 @@ void checkCells(QAbstractItemView* view, const QString& path)
                 const QModelIndex index = model->index(row, column, parent);
                 const QString where = path + QString("[row %1, column %2]").arg(row).arg(column);
                 // Cells hold the user's names: only raw keys are faults there.
-                checkText(where, index.data(Qt::DisplayRole).toString(), false);
+                const QString shown = index.data(Qt::DisplayRole).toString();
+                checkText(where, shown, false);
                 checkText(where, index.data(Qt::ToolTipRole).toString(), false);
+                checkFigureRoom(view, index, where, shown);
             }
             const QModelIndex first = model->index(row, 0, parent);
             if (model->hasChildren(first))
@@ -303,12 +334,68 @@ void checkMenu(QMenu* menu, const QString& path, int depth = 0)
     }
 }
 
+// Where a label's text is drawn, in the window's coordinates: its line as
+// wide as the text, placed by the label's alignment; a wrapped text fills
+// the label.
+QRect textRect(QLabel* label, QWidget* top)
+{
+    QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QString text = plainText(label->text(), label->textFormat());
+    if (!label->wordWrap() && !text.contains('\n')) {
+        const QFontMetrics metrics = label->fontMetrics();
+        const int width = std::min(room.width(), metrics.horizontalAdvance(text));
+        const int height = std::min(room.height(), metrics.height());
+        const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        const int x = align & Qt::AlignRight     ? room.right() - width + 1
+                      : align & Qt::AlignHCenter ? room.left() + (room.width() - width) / 2
+                                                 : room.left();
+        const int y = align & Qt::AlignBottom ? room.bottom() - height + 1
+                      : align & Qt::AlignTop  ? room.top()
+                                              : room.top() + (room.height() - height) / 2;
+        room = QRect(x, y, width, height);
+    }
+    return QRect(label->mapTo(top, room.topLeft()), room.size());
+}
+
+// Texts drawn over each other, or touching so that they read as one
+// ("Chart type:Automatic").
+void checkOverlaps(QWidget* top)
+{
+    std::vector<std::pair<QLabel*, QRect>> texts;
+    for (QLabel* label : top->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(top) || !label->pixmap().isNull()
+            || plainText(label->text(), label->textFormat()).trimmed().isEmpty())
+            continue;
+        const QRect rect = textRect(label, top);
+        // A text clipped by a scrolled or too small parent is not drawn whole.
+        if (rect.isEmpty())
+            continue;
+        texts.emplace_back(label, rect);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const auto& [a, ra] = texts[i];
+            const auto& [b, rb] = texts[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QString ta = plainText(a->text(), a->textFormat());
+            const QString tb = plainText(b->text(), b->textFormat());
+            // Words on one line need a pixel of air between them; a figure
+            // and its unit ("3.1" "%") may touch.
+            static const QRegularExpression word(QStringLiteral("[A-Za-z]{2}"));
+            const bool words = word.match(ta).hasMatch() && word.match(tb).hasMatch();
+            if (ra.intersects(rb) || (words && ra.adjusted(-1, 0, 1, 0).intersects(rb)))
+                fault("OVERLAP", widgetPath(a) + " / " + widgetPath(b), ta + " | " + tb);
+        }
+}
+
 void checkWindow(QWidget* top)
 {
     if (!top)
         return;
     QCoreApplication::processEvents();
     checkText(widgetPath(top) + "[title]", top->windowTitle());
+    checkOverlaps(top);
     QList<QWidget*> widgets = top->findChildren<QWidget*>();
     widgets.prepend(top);
     for (QWidget* w : widgets) {
@@ -350,13 +437,20 @@ void checkWindow(QWidget* top)
     }
 }
 
-void saveShot(QWidget* w, const QString& name)
+void saveShot(QWidget* w, const QString& name, const char* kind = "SHOT")
 {
+    // A dialog opened again from another section looks the same.
+    static QSet<QString> dialogs;
+    if (std::strcmp(kind, "DIALOG-SHOT") == 0 && !name.startsWith("section-")) {
+        if (dialogs.contains(name))
+            return;
+        dialogs.insert(name);
+    }
     QString file = QString("%1-%2").arg(++g_walk.shotNumber, 2, 10, QChar('0')).arg(name);
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
     const QString path = g_walk.shots + "/" + file + ".png";
     if (w->grab().save(path))
-        report("SHOT", path.toStdString());
+        report(kind, path.toStdString());
 }
 
 void clickLater(QAbstractButton* b) { QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection); }
@@ -392,6 +486,7 @@ struct PageDoing
     QWizardPage* page = nullptr;
     int ticks = 0;
     bool printed = false;
+    bool held = false; // Next waited for the doing
 };
 PageDoing g_doing;
 
@@ -534,7 +629,13 @@ void stepWizard(QWizard* wizard)
         chooseFirstRows(wizard->currentPage());
     if (doOnPage(wizard)) {
         g_walk.pageSince.start();
+        g_doing.held = true;
         return;
+    }
+    // A page the user worked on is seen again as it reads when they go on.
+    if (g_doing.held && g_doing.page == wizard->currentPage()) {
+        g_doing.held = false;
+        saveShot(wizard, wizard->windowTitle() + "-page-" + QString::number(page) + "-done", "DIALOG-SHOT");
     }
     QAbstractButton* next = wizard->button(QWizard::NextButton);
     const bool canGoOn = next && next->isVisible() && next->isEnabled() && int(seen.size()) < kMaxWizardPages;
@@ -570,6 +671,7 @@ void walkPreferences(PreferencesDialog* dialog)
         dialog->setCurrentPane(i);
         QCoreApplication::processEvents();
         checkWindow(dialog);
+        saveShot(dialog, "preferences-" + QString::number(i), "DIALOG-SHOT");
     }
 }
 
@@ -587,7 +689,10 @@ bool readOnce(QWidget* modal)
 
 void tick()
 {
+    // The context menu being read is closed by its own reader.
     if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (g_walk.readingContextMenu)
+            return;
         if (auto* menu = qobject_cast<QMenu*>(popup))
             checkMenu(menu, widgetPath(menu));
         popup->close();
@@ -621,9 +726,18 @@ void tick()
         return;
     }
     // The toolkit's own file dialog holds the toolkit's texts, not the program's.
-    if (qobject_cast<QFileDialog*>(modal)) {
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
         if (readOnce(modal))
             report("MODAL", widgetPath(modal).toStdString());
+        // The first import is given a file, so that the import dialog shows.
+        static bool imported = false;
+        const QString file = qEnvironmentVariable("SCREEN_WALK_IMPORT");
+        if (g_walk.importing && !imported && !file.isEmpty() && files->fileMode() != QFileDialog::Directory) {
+            imported = true;
+            files->selectFile(file);
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+            return;
+        }
         QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
         return;
     }
@@ -634,6 +748,8 @@ void tick()
             walkPreferences(preferences);
         else
             checkWindow(modal);
+        if (!asked)
+            saveShot(modal, "dialog-" + modal->windowTitle(), "DIALOG-SHOT");
     }
     // The instrument check goes on with Next, as the user would.
     if (modal->inherits("DetectSpectroDialog")) {
@@ -645,6 +761,12 @@ void tick()
         return;
     }
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (g_walk.refuse)
+            for (auto button : {QMessageBox::No, QMessageBox::Cancel})
+                if (QAbstractButton* b = box->button(button)) {
+                    clickLater(b);
+                    return;
+                }
         for (auto button :
              {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Close, QMessageBox::No, QMessageBox::Cancel})
             if (QAbstractButton* b = box->button(button)) {
@@ -708,6 +830,7 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
         }
     }
     checkWindow(mainWindow);
+    saveShot(mainWindow, "section-" + QString::number(section), "DIALOG-SHOT");
     if (!view || !view->model() || !firstObjectIndex(explorer, view->model()).isValid())
         return;
     // The context menu's actions, read while it is open, then each run: the
@@ -725,13 +848,20 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
         menu->close();
     });
     reader.start(20);
+    g_walk.readingContextMenu = true;
     explorer->onContextMenuRequested(QPoint());
+    g_walk.readingContextMenu = false;
     reader.stop();
     for (const QPointer<QAction>& action : actions) {
         if (!action || !action->isEnabled())
             continue;
         report("ACTION", std::to_string(section) + " " + action->text().toStdString());
+        // What would delete the demo's objects is asked and read, then refused.
+        g_walk.refuse = action->text().startsWith("Delete") || action->text().startsWith("Remove");
+        g_walk.importing = action->text().startsWith("Import");
         action->trigger();
+        g_walk.refuse = false;
+        g_walk.importing = false;
         if (library->currentSectionNumber() != section)
             library->setSection(section);
     }
@@ -894,9 +1024,18 @@ protected:
         return err;
     }
 
-    static void expectPlainEnglish(const QString& err)
+    // known: faults still open, by the text they hold; each must still be
+    // found, so that a mended one leaves the table.
+    static void expectPlainEnglish(const QString& err, const QStringList& known = {})
     {
-        const QStringList faults = lines(err, "TEXT");
+        QStringList faults = lines(err, "TEXT");
+        for (const QString& open : known) {
+            const qsizetype before = faults.size();
+            faults.erase(
+                std::remove_if(faults.begin(), faults.end(), [&](const QString& f) { return f.contains(open); }),
+                faults.end());
+            EXPECT_LT(faults.size(), before) << "no longer found: " << open.toStdString();
+        }
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts do not read as English:\n"
                                       << faults.join('\n').toStdString();
     }
@@ -951,6 +1090,33 @@ TEST_F(PrintingScreenWalk, TheInlineCheckReadsAsPlainEnglish)
     const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/inline-check"), {writeSettings(3)});
     EXPECT_TRUE(err.contains("E2E-INLINE-END")) << err.right(4000).toStdString();
     expectPlainEnglish(err);
+}
+
+// The demo's whole world (presses, layouts, curves, an ink limitation): the
+// sections it adds and the wizards and dialogs their menus open.
+TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglish)
+{
+    std::string error;
+    ASSERT_TRUE(
+        huecore::buildDemoWorld((home.path() + "/cms").toStdString(), (home.path() + "/dgc").toStdString(), &error))
+        << error;
+    // The import reads a profile of the demo.
+    qputenv("SCREEN_WALK_IMPORT", (home.path() + "/cms/profiles/" + kProoferProfile + ".icc").toUtf8());
+    const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/demo-world"),
+                             {writeSettings(1), QString::fromLatin1(kMainWindowOption)});
+    EXPECT_TRUE(err.contains("E2E-DONE main window")) << err.right(4000).toStdString();
+    std::fputs(("sections, actions and pages:\n"
+                + (lines(err, "SECTION") + lines(err, "ACTION") + lines(err, "PAGE")).join('\n') + "\n")
+                   .toUtf8()
+                   .constData(),
+               stderr);
+    for (const char* section : {"5 ", "7 ", "9 "})
+        EXPECT_FALSE(lines(err, "SECTION").filter(QRegularExpression(QString("^") + section)).isEmpty()) << section;
+    // Open: the navigator's 200 pixels leave the selected item's captions and
+    // values no room to show whole beside each other (a press configuration's
+    // print dimensions, an ink limitation's type).
+    qunsetenv("SCREEN_WALK_IMPORT");
+    expectPlainEnglish(err, {"\tInk limitation set (", "\tprint dimensions ("});
 }
 
 TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)

@@ -748,6 +748,8 @@ QString inlineCycles(const QString& err)
     for (const QString& cell : last.split(" | "))
         if (cell.startsWith("row: "))
             rows << cell;
+    // The view's rows are read once for each of its two panes.
+    rows.removeDuplicates();
     return rows.join('\n');
 }
 

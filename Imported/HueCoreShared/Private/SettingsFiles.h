@@ -5,9 +5,12 @@
 #include "Imported/HueCoreShared/Library.h"
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace huecore {
@@ -18,6 +21,20 @@ Sidecar readSidecar(const std::filesystem::path& path);
 std::string sidecarText(const Sidecar& s);
 // False, with the reason in error_get(), for an empty handle.
 bool validLibrary(const TCMSLibraryPtr& library);
+// The entries of a folder with extension ext: their stored names, sorted,
+// and by their names folded to lower case (ASCII). Kept between calls while
+// the folder stays unchanged.
+struct FolderListing
+{
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::string> byFoldedName;
+};
+std::shared_ptr<const FolderListing> folderListing(const std::filesystem::path& folder, const char* ext);
+// The same for the files storedName gives a name (empty for any other file);
+// kind tells listings of one folder apart.
+std::shared_ptr<const FolderListing>
+folderListing(const std::filesystem::path& folder, const std::string& kind,
+              const std::function<std::string(const std::filesystem::path&)>& storedName);
 // The stored name of a database entry with extension ext in folder, found
 // without regard to case; empty when there is none.
 std::string findEntry(const std::filesystem::path& folder, const std::string& name, const char* ext);

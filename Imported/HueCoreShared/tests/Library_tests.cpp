@@ -6,6 +6,7 @@
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProcessRefinement.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
+#include "Imported/HueCoreShared/ProfileScan.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -13,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -176,6 +179,41 @@ TEST_F(ColourSettings, OpensProfilesWithoutRegardToCaseAndAnswersFromTheSidecar)
     EXPECT_EQ(TCMS_ProcDBNew(lib_, "no such profile"), nullptr);
     EXPECT_EQ(TCMS_ProcDBNew(lib_, "../profiles/sRGB"), nullptr);
     EXPECT_EQ(TCMSDB_ProcGetIsWriteProtected(lib_, "no such profile"), 1);
+}
+
+// Profiles are found from a listing of the folder kept between calls: a
+// profile added or removed at any moment, right after a look-up or long
+// after, is seen by the next one.
+TEST_F(ColourSettings, SeesProfilesAddedOrRemovedRightAfterOrLongAfterALookUp)
+{
+    const fs::path profiles = dir_ / "cms" / "profiles";
+    auto scanned = [&] {
+        std::vector<std::string> names;
+        int cursor = 0;
+        while (const char* name = TCMSDB_ProcScanAll(lib_, &cursor, nullptr, 0, nullptr))
+            names.push_back(name);
+        return names;
+    };
+    const std::vector<std::string> before = scanned();
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(std::is_sorted(before.begin(), before.end()));
+    for (const int pauseMs : {0, 250}) {
+        SCOPED_TRACE(pauseMs);
+        const std::string name = "Added " + std::to_string(pauseMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        EXPECT_EQ(TCMSDB_ProcPresent(lib_, name.c_str()), 0);
+        EXPECT_EQ(TCMSDB_ProcPresent(lib_, "SRGB"), 1);
+        fs::copy_file(profiles / "sRGB.icc", profiles / (name + ".icc"));
+        EXPECT_EQ(TCMSDB_ProcPresent(lib_, name.c_str()), 1);
+        const std::vector<std::string> after = scanned();
+        EXPECT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(std::count(after.begin(), after.end(), name), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        EXPECT_EQ(TCMSDB_ProcPresent(lib_, name.c_str()), 1);
+        fs::remove(profiles / (name + ".icc"));
+        EXPECT_EQ(TCMSDB_ProcPresent(lib_, name.c_str()), 0);
+        EXPECT_EQ(scanned(), before);
+    }
 }
 
 TEST_F(ColourSettings, SavesACopyButRefusesANameTakenInAnotherCase)

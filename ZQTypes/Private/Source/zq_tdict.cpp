@@ -1,6 +1,7 @@
 // The dictionary, its packed and printed forms, and its cursor.
 #include "ZQTypes/zq_tdict.h"
 
+#include "ZQTypes/Private/Source/zq_bucketwalk.h"
 #include "ZQTypes/Private/Source/zq_keyedtext.h"
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipacking.h"
@@ -381,15 +382,9 @@ ZQ_IIterationInfo& ZQ_TDictIterationInfo::First()
 {
     if (!m_dict)
         zq_raise<ZQ_EIteratorNotInitialized>(kSource, 60);
-    for (uint32_t b = 0; b < m_dict->m_bucketCount; ++b)
-        if (m_dict->m_buckets[b]) {
-            m_bucket = b;
-            m_current = m_dict->m_buckets[b];
-            m_beforeFirst = m_afterLast = false;
-            return *this;
-        }
-    m_current = nullptr;
-    m_beforeFirst = m_afterLast = true;
+    ZQ_TBucketWalk<ZQ_TDict::Entry>{m_dict->m_buckets, m_dict->m_bucketCount, m_bucket,
+                                    m_current,         m_beforeFirst,         m_afterLast}
+        .First();
     return *this;
 }
 
@@ -397,22 +392,9 @@ ZQ_IIterationInfo& ZQ_TDictIterationInfo::Next()
 {
     if (!m_dict)
         zq_raise<ZQ_EIteratorNotInitialized>(kSource, 75);
-    if (m_afterLast)
-        return *this;
-    if (m_beforeFirst)
-        return First();
-    if (m_current && m_current->next) {
-        m_current = m_current->next;
-        return *this;
-    }
-    for (uint32_t b = m_bucket + 1; b < m_dict->m_bucketCount; ++b)
-        if (m_dict->m_buckets[b]) {
-            m_bucket = b;
-            m_current = m_dict->m_buckets[b];
-            return *this;
-        }
-    m_current = nullptr;
-    m_afterLast = true;
+    ZQ_TBucketWalk<ZQ_TDict::Entry>{m_dict->m_buckets, m_dict->m_bucketCount, m_bucket,
+                                    m_current,         m_beforeFirst,         m_afterLast}
+        .Next();
     return *this;
 }
 
@@ -420,30 +402,9 @@ ZQ_IIterationInfo& ZQ_TDictIterationInfo::Previous()
 {
     if (!m_dict)
         zq_raise<ZQ_EIteratorNotInitialized>(kSource, 101);
-    if (m_beforeFirst)
-        return *this;
-    if (m_afterLast)
-        return Last();
-    ZQ_TDict::Entry* head = m_dict->m_buckets[m_bucket];
-    if (head != m_current) {
-        ZQ_TDict::Entry* e = head;
-        while (e && e->next != m_current)
-            e = e->next;
-        m_current = e;
-        return *this;
-    }
-    for (uint32_t b = m_bucket; b > 0; --b) {
-        ZQ_TDict::Entry* e = m_dict->m_buckets[b - 1];
-        if (e) {
-            while (e->next)
-                e = e->next;
-            m_bucket = b - 1;
-            m_current = e;
-            return *this;
-        }
-    }
-    m_current = nullptr;
-    m_beforeFirst = true;
+    ZQ_TBucketWalk<ZQ_TDict::Entry>{m_dict->m_buckets, m_dict->m_bucketCount, m_bucket,
+                                    m_current,         m_beforeFirst,         m_afterLast}
+        .Previous();
     return *this;
 }
 
@@ -451,19 +412,9 @@ ZQ_IIterationInfo& ZQ_TDictIterationInfo::Last()
 {
     if (!m_dict)
         zq_raise<ZQ_EIteratorNotInitialized>(kSource, 135);
-    for (uint32_t b = m_dict->m_bucketCount; b > 0; --b) {
-        ZQ_TDict::Entry* e = m_dict->m_buckets[b - 1];
-        if (e) {
-            while (e->next)
-                e = e->next;
-            m_bucket = b - 1;
-            m_current = e;
-            m_beforeFirst = m_afterLast = false;
-            return *this;
-        }
-    }
-    m_current = nullptr;
-    m_beforeFirst = m_afterLast = true;
+    ZQ_TBucketWalk<ZQ_TDict::Entry>{m_dict->m_buckets, m_dict->m_bucketCount, m_bucket,
+                                    m_current,         m_beforeFirst,         m_afterLast}
+        .Last();
     return *this;
 }
 

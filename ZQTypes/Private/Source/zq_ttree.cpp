@@ -2,6 +2,7 @@
 // and human-readable forms, and its cursor.
 #include "ZQTypes/zq_ttree.h"
 
+#include "ZQTypes/Private/Source/zq_bucketwalk.h"
 #include "ZQTypes/Private/Source/zq_keyedtext.h"
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipacking.h"
@@ -619,15 +620,9 @@ ZQ_IIterationInfo& ZQ_TTreeIterationInfo::First()
 {
     if (!m_tree)
         zq_raise<ZQ_EIteratorNotInitialized>(kSource, 61);
-    for (uint32_t b = 0; b < m_tree->m_bucketCount; ++b)
-        if (m_tree->m_buckets[b]) {
-            m_bucket = b;
-            m_current = m_tree->m_buckets[b];
-            m_beforeFirst = m_afterLast = false;
-            return *this;
-        }
-    m_current = nullptr;
-    m_beforeFirst = m_afterLast = true;
+    ZQ_TBucketWalk<ZQ_TTree::Entry>{m_tree->m_buckets, m_tree->m_bucketCount, m_bucket,
+                                    m_current,         m_beforeFirst,         m_afterLast}
+        .First();
     return *this;
 }
 
@@ -635,22 +630,9 @@ ZQ_IIterationInfo& ZQ_TTreeIterationInfo::Next()
 {
     if (!m_tree)
         zq_raise<ZQ_EIteratorNotInitialized>(kSource, 76);
-    if (m_afterLast)
-        return *this;
-    if (m_beforeFirst)
-        return First();
-    if (m_current && m_current->next) {
-        m_current = m_current->next;
-        return *this;
-    }
-    for (uint32_t b = m_bucket + 1; b < m_tree->m_bucketCount; ++b)
-        if (m_tree->m_buckets[b]) {
-            m_bucket = b;
-            m_current = m_tree->m_buckets[b];
-            return *this;
-        }
-    m_current = nullptr;
-    m_afterLast = true;
+    ZQ_TBucketWalk<ZQ_TTree::Entry>{m_tree->m_buckets, m_tree->m_bucketCount, m_bucket,
+                                    m_current,         m_beforeFirst,         m_afterLast}
+        .Next();
     return *this;
 }
 
@@ -658,30 +640,9 @@ ZQ_IIterationInfo& ZQ_TTreeIterationInfo::Previous()
 {
     if (!m_tree)
         zq_raise<ZQ_EIteratorNotInitialized>(kSource, 102);
-    if (m_beforeFirst)
-        return *this;
-    if (m_afterLast)
-        return Last();
-    ZQ_TTree::Entry* head = m_tree->m_buckets[m_bucket];
-    if (head != m_current) {
-        ZQ_TTree::Entry* e = head;
-        while (e && e->next != m_current)
-            e = e->next;
-        m_current = e;
-        return *this;
-    }
-    for (uint32_t b = m_bucket; b > 0; --b) {
-        ZQ_TTree::Entry* e = m_tree->m_buckets[b - 1];
-        if (e) {
-            while (e->next)
-                e = e->next;
-            m_bucket = b - 1;
-            m_current = e;
-            return *this;
-        }
-    }
-    m_current = nullptr;
-    m_beforeFirst = true;
+    ZQ_TBucketWalk<ZQ_TTree::Entry>{m_tree->m_buckets, m_tree->m_bucketCount, m_bucket,
+                                    m_current,         m_beforeFirst,         m_afterLast}
+        .Previous();
     return *this;
 }
 
@@ -689,19 +650,9 @@ ZQ_IIterationInfo& ZQ_TTreeIterationInfo::Last()
 {
     if (!m_tree)
         zq_raise<ZQ_EIteratorNotInitialized>(kSource, 136);
-    for (uint32_t b = m_tree->m_bucketCount; b > 0; --b) {
-        ZQ_TTree::Entry* e = m_tree->m_buckets[b - 1];
-        if (e) {
-            while (e->next)
-                e = e->next;
-            m_bucket = b - 1;
-            m_current = e;
-            m_beforeFirst = m_afterLast = false;
-            return *this;
-        }
-    }
-    m_current = nullptr;
-    m_beforeFirst = m_afterLast = true;
+    ZQ_TBucketWalk<ZQ_TTree::Entry>{m_tree->m_buckets, m_tree->m_bucketCount, m_bucket,
+                                    m_current,         m_beforeFirst,         m_afterLast}
+        .Last();
     return *this;
 }
 

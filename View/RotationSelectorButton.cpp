@@ -1,5 +1,5 @@
 // The rotation selector's choices and which of them starts checked.
-#include "Widgets/RotationSelectorButton_p.h"
+#include "View/RotationSelectorButton_p.h"
 
 #include "Models/DevicePreferencesModel.h"
 #include "Models/DigitalPressCalibrationModel.h"

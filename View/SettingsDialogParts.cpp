@@ -1,5 +1,5 @@
 // The shared pieces of the print and proof settings dialogs.
-#include "Widgets/SettingsDialogParts_p.h"
+#include "View/SettingsDialogParts_p.h"
 
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"

@@ -1,11 +1,11 @@
 // The proof settings dialog.
-#include "Widgets/ProoferPreferencesWidget.h"
+#include "View/ProoferPreferencesWidget.h"
 
 #include "Models/DevicePreferencesModel.h"
 #include "Models/VynConnectionModel.h"
-#include "Widgets/RotationSelectorButton_p.h"
+#include "View/RotationSelectorButton_p.h"
 #include "Widgets/ScopedConnection.h"
-#include "Widgets/SettingsDialogParts_p.h"
+#include "View/SettingsDialogParts_p.h"
 #include "Widgets/Style.h"
 
 #include <QButtonGroup>

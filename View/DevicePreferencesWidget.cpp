@@ -1,5 +1,5 @@
 // The print settings dialog of digital presses and its page-range reader.
-#include "Widgets/DevicePreferencesWidget.h"
+#include "View/DevicePreferencesWidget.h"
 
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Models/DevicePreferencesModel.h"
@@ -7,9 +7,9 @@
 #include "Models/DigitalPressModel.h"
 #include "Widgets/AutoDefaultStealer.h"
 #include "Widgets/ItemPainting.h"
-#include "Widgets/RotationSelectorButton_p.h"
+#include "View/RotationSelectorButton_p.h"
 #include "Widgets/ScopedConnection.h"
-#include "Widgets/SettingsDialogParts_p.h"
+#include "View/SettingsDialogParts_p.h"
 #include "Widgets/Style.h"
 
 #include <QCheckBox>

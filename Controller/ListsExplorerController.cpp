@@ -1,0 +1,54 @@
+#include "Controller/ListsExplorerController.h"
+
+#include "Controller/ContextArea.h"
+#include "Controller/ExplorerListViews.h"
+#include "Models/LibrarySelectionModels.h"
+#include "View/ColorObjectListView.h"
+#include "View/ColumnWidthRememberer.h"
+
+ListsExplorerController::ListsExplorerController(Controller* parent, const char* viewTypeKey)
+    : ExplorerController(parent, viewTypeKey)
+{}
+
+ListsExplorerController::~ListsExplorerController() = default;
+
+void ListsExplorerController::createLists(const std::function<void(ColorObjectListQtModel&)>& prepare)
+{
+    m_listModel.reset(new ColorObjectListQtModel(0));
+    if (prepare)
+        prepare(*m_listModel);
+    m_listView = makeView(m_listModel, false);
+    contextArea()->addWidget(m_listView);
+    m_groupedListModel.reset(new ColorObjectListQtModel(1));
+    if (prepare)
+        prepare(*m_groupedListModel);
+    m_groupedListView = makeView(m_groupedListModel, true);
+    contextArea()->addWidget(m_groupedListView);
+}
+
+void ListsExplorerController::saveSettings()
+{
+    ExplorerController::saveSettings();
+    if (m_listWidths)
+        m_listWidths->save();
+    if (m_groupedListWidths)
+        m_groupedListWidths->save();
+}
+
+void ListsExplorerController::restoreSettings()
+{
+    ExplorerController::restoreSettings();
+    if (m_listWidths)
+        m_listWidths->restore();
+    if (m_groupedListWidths)
+        m_groupedListWidths->restore();
+}
+
+bool ListsExplorerController::isViewTypeSupported(ViewType type) const
+{
+    return type == ViewType::List || type == ViewType::GroupedList;
+}
+
+void ListsExplorerController::showListView() { showExplorerListView(this, m_listView); }
+
+void ListsExplorerController::showGroupedListView() { showExplorerListView(this, m_groupedListView); }
