@@ -17,6 +17,7 @@
 #include "Imported/HueChartShared/ChartLog.h"
 #include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
+#include "Models/DigitalPressHistory.h"
 #include "Models/ModelNotifications.h"
 #include "Models/RecentlyUsedStore.h"
 
@@ -78,6 +79,10 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
     progress->setValue(50);
     if (const int r = startDeviceManager(library, 0, deviceManagerHandle()))
         return r;
+    // The press configurations record their profiles and ink limitations
+    // in the same database; without it no calibration could be assigned.
+    static DeviceRegistryPressHistory pressHistory;
+    setPressDeviceHistory(&pressHistory);
     if (const int r = prepareRecalibrationLogging())
         return r;
     // The press front end of the colour settings: without it the main

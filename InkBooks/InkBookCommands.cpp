@@ -2,6 +2,7 @@
 
 #include "InkBooks/CreateLabInkDialog.h"
 #include "InkBooks/InkBookExplorerController.h"
+#include "Keywords/ObjectMetaData.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/FolderArchive.h"
@@ -18,6 +19,7 @@
 #include "InkBooks/PrintSelection.h"
 #include "InkBooks/InksCompareControl.h"
 #include "InkBooks/InksOfBookViews.h"
+#include "Keywords/ObjectMetaData.h"
 #include "Models/ContextContents.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkLookups.h"

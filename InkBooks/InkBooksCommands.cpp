@@ -1,6 +1,7 @@
 #include "InkBooks/InkBooksCommands.h"
 
 #include "InkBooks/InkBooksExplorerController.h"
+#include "Keywords/ObjectMetaData.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
@@ -16,6 +17,7 @@
 #include "InkBooks/InkCopy.h"
 #include "InkBooks/PrintSelection.h"
 #include "InkBooks/InksCompareControl.h"
+#include "Keywords/ObjectMetaData.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ContextContents.h"

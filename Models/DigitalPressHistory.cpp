@@ -5,6 +5,7 @@
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -86,4 +87,100 @@ int calibrationMissing(int deviceId)
             return 0;
     }
     return 1;
+}
+
+namespace {
+
+// The registry's action of each PressDeviceHistory::Action, in its order.
+constexpr int kPressActions[] = {TDM_REFINEACTION_CALIBRATE, TDM_REFINEACTION_RECALIBRATE, TDM_REFINEACTION_CHECK,
+                                 TDM_REFINEACTION_INKLIMIT};
+
+bool itemDateTime(TDM_Registry* registry, int station, int device, int item, LocalDateTime& out)
+{
+    int minute = 0, hour = 0, day = 0, weekday = 0, month = 0, year = 0;
+    if (TDM_HistoryItemGetDate(registry, station, device, item, &minute, &hour, &day, &weekday, &month, &year) != 0
+        || !validDate(year, month + 1, day))
+        return false;
+    out = LocalDateTime(year, month + 1, day, hour, minute, 0);
+    return true;
+}
+
+// The newest item of the device whose action is the registry's action
+// (any action when negative).
+bool newestItem(int device, int registryAction, LocalDateTime& out)
+{
+    const int station = digitalPressStationId();
+    if (station < 0)
+        return false;
+    int count = 0;
+    const char* const* actions = TDM_GetActionListGUI(&count);
+    if (registryAction >= count)
+        return false;
+    TDM_Registry* registry = deviceManagerHandle();
+    for (int item = TDM_GetNrHistoryItems(registry, station, device) - 1; item >= 0; --item) {
+        const char* action = TDM_HistoryItemGetActionName(registry, station, device, item);
+        if (registryAction < 0 || (action && std::strcmp(action, actions[registryAction]) == 0))
+            return itemDateTime(registry, station, device, item, out);
+    }
+    return false;
+}
+
+} // namespace
+
+int DeviceRegistryPressHistory::stationId() { return digitalPressStationId(); }
+
+std::vector<std::string> DeviceRegistryPressHistory::actionNames()
+{
+    int count = 0;
+    const char* const* actions = TDM_GetActionListGUI(&count);
+    std::vector<std::string> names;
+    for (const int action : kPressActions)
+        names.push_back(actions && action < count ? actions[action] : "");
+    return names;
+}
+
+bool DeviceRegistryPressHistory::devicePresent(int station, int device)
+{
+    TDM_Registry* registry = deviceManagerHandle();
+    return registry && TDM_DevicePresent(registry, station, device) != 0;
+}
+
+int DeviceRegistryPressHistory::addDevice(int station, int device)
+{
+    TDM_Registry* registry = deviceManagerHandle();
+    return registry ? TDM_AddDevice(registry, station, device) : -1;
+}
+
+int DeviceRegistryPressHistory::addHistoryItem(int station, int device, const std::string& action,
+                                               const std::string& deviceText, const std::string& profile,
+                                               const std::string& inkLimitation)
+{
+    TDM_Registry* registry = deviceManagerHandle();
+    if (!registry)
+        return -1;
+    // The registry keeps every item with what the device printed through;
+    // a press has no paper linearisation of its own.
+    TDM_LinearizationInfo* info = TDM_LinearizationInfoNew(deviceText.c_str(), profile.c_str(), "");
+    const int result = TDM_AddHistoryItem(registry, station, device, action.c_str(), deviceText.c_str(),
+                                          profile.c_str(), "", info, inkLimitation.c_str(), "");
+    TDM_LinearizationInfoKill(info);
+    return result;
+}
+
+int DeviceRegistryPressHistory::save(int mode)
+{
+    TDM_Registry* registry = deviceManagerHandle();
+    return registry ? TDM_Save(registry, mode) : -1;
+}
+
+int DeviceRegistryPressHistory::calibrationHistoryStatus(int device) { return calibrationMissing(device); }
+
+bool DeviceRegistryPressHistory::lastHistoryItemDate(int device, LocalDateTime& out)
+{
+    return newestItem(device, -1, out);
+}
+
+bool DeviceRegistryPressHistory::lastHistoryActionDate(int device, Action action, LocalDateTime& out)
+{
+    return action >= 0 && action < int(std::size(kPressActions)) && newestItem(device, kPressActions[action], out);
 }

@@ -137,8 +137,13 @@ void answerBoxes()
     }
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            // The answer that goes on: a yes or accepting button first.
             QAbstractButton* button = nullptr;
-            for (auto b : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Close, QMessageBox::No})
+            for (const auto role : {QMessageBox::YesRole, QMessageBox::AcceptRole})
+                for (QAbstractButton* b : box->buttons())
+                    if (!button && box->buttonRole(b) == role)
+                        button = b;
+            for (auto b : {QMessageBox::Ok, QMessageBox::Close, QMessageBox::No})
                 if (!button)
                     button = box->button(b);
             if (!button && !box->buttons().isEmpty())
@@ -186,34 +191,33 @@ bool onProoferPage(QWizard* wizard)
 
 bool nextEnabled(QWizard* wizard);
 
-// Rows of the page's lists selected one after the other, as clicks would,
-// until the wizard lets the user go on.
-void selectRowUntilNext(QWizard* wizard)
+// The proofer rows of the page in the order they are tried: the demo's
+// proofer first, as the generated ones have no workflow.
+std::vector<QModelIndex> prooferRows(QWizard* wizard)
 {
-    for (int wait = 0; wait < 200 && !nextEnabled(wizard); ++wait) {
-        for (QAbstractItemView* view : wizard->currentPage()->findChildren<QAbstractItemView*>()) {
-            if (!view->isVisible() || !view->model() || !view->selectionModel())
-                continue;
-            // The demo's proofer first: the generated ones have no workflow.
-            std::vector<int> rows;
-            for (int row = 0; row < view->model()->rowCount(); ++row)
-                if (view->model()->index(row, 0).data().toString().startsWith("Sim Proofer"))
-                    rows.push_back(row);
-            for (int row = 0; row < std::min(20, view->model()->rowCount()); ++row)
-                rows.push_back(row);
-            for (const int row : rows) {
-                if (nextEnabled(wizard))
-                    break;
-                const QModelIndex index = view->model()->index(row, 0);
-                view->setCurrentIndex(index);
-                view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                settle(wizard);
-            }
-            if (nextEnabled(wizard))
-                return;
+    std::vector<QModelIndex> first, rest;
+    for (QAbstractItemView* view : wizard->currentPage()->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || !view->model() || !view->selectionModel())
+            continue;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            (index.data().toString().startsWith("Sim Proofer") ? first : rest).push_back(index);
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     }
+    if (rest.size() > 10)
+        rest.resize(10);
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+void selectRow(QWizard* wizard, const QModelIndex& index)
+{
+    for (QAbstractItemView* view : wizard->currentPage()->findChildren<QAbstractItemView*>())
+        if (view->model() == index.model()) {
+            view->setCurrentIndex(index);
+            view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    settle(wizard);
 }
 
 bool nextEnabled(QWizard* wizard)
@@ -234,8 +238,29 @@ void driveWizard(QWizard* wizard)
         const int fromId = wizard->currentId();
         if (onPrintPage(wizard))
             break;
+        // The proofer page is left with the first proofer the wizard takes.
+        std::vector<QModelIndex> candidates;
         if (onProoferPage(wizard))
-            selectRowUntilNext(wizard);
+            candidates = prooferRows(wizard);
+        for (std::size_t c = 0; c + 1 < candidates.size(); ++c) {
+            selectRow(wizard, candidates[c]);
+            if (!nextEnabled(wizard))
+                continue;
+            const int64_t t0 = nowNs();
+            wizard->button(QWizard::NextButton)->click();
+            settle(wizard);
+            const double ms = msSince(t0);
+            if (wizard->currentId() != fromId) {
+                record(("page change " + from + " > " + pageName(wizard)).toStdString(), ms, kPageGoal);
+                break;
+            }
+        }
+        if (!candidates.empty() && wizard->currentId() == fromId)
+            selectRow(wizard, candidates.back());
+        if (wizard->currentId() != fromId) {
+            forward.push_back(pageName(wizard));
+            continue;
+        }
         if (!nextEnabled(wizard)) {
             std::printf("Next is not enabled on %s\n", qPrintable(from));
             break;
@@ -426,6 +451,9 @@ void driveLibrary(WindowController* window)
         if (inks.size() == std::size_t(kSelectedInks))
             record("select 1,000 inks", ms, kSelectionGoal);
     }
+    // The next run opens the ink books as this one did.
+    library->viewTypeSelectorModel()->setCurrentViewType(ViewType::List);
+    settle(mainWindow);
     child().done = true;
     Application::instance()->closeAllMainWindows();
 }

@@ -215,6 +215,27 @@ bool addProcessProfile(const std::string& cmsFolder, const std::string& name, co
 
 namespace {
 
+// A chart reference file of the rows given, paged by rows of columns.
+std::string chartText(int inkSet, const std::vector<std::string>& fields, const std::vector<std::vector<int>>& rows,
+                      int columns, int perPage)
+{
+    const int inks = int(fields.size());
+    std::string text = "CGATS.17\nORIGINATOR \"demo\"\nKEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet)
+                       + "\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage)
+                       + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(columns)
+                       + "\nNUMBER_OF_FIELDS " + std::to_string(inks + 1) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (const auto& f : fields)
+        text += "\t" + f;
+    text += "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " + std::to_string(rows.size()) + "\nBEGIN_DATA\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        text += std::to_string(i + 1);
+        for (int v : rows[i])
+            text += "\t" + std::to_string(v);
+        text += "\n";
+    }
+    return text + "END_DATA\n";
+}
+
 // A chart reference file of a grid of tints: every ink alone in steps, then
 // two-ink overprints, paged by rows of columns.
 std::string demoChart(int inkSet, const std::vector<std::string>& fields, int columns, int perPage)
@@ -234,21 +255,29 @@ std::string demoChart(int inkSet, const std::vector<std::string>& fields, int co
             rows.push_back(row);
         }
     rows.push_back(std::vector<int>(std::size_t(inks), 0));
-    std::string text = "CGATS.17\nORIGINATOR \"demo\"\nKEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet)
-                       + "\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage)
-                       + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(columns)
-                       + "\nNUMBER_OF_FIELDS " + std::to_string(inks + 1) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
-    for (const auto& f : fields)
-        text += "\t" + f;
-    text += "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " + std::to_string(rows.size()) + "\nBEGIN_DATA\n";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        text += std::to_string(i + 1);
-        for (int v : rows[i])
-            text += "\t" + std::to_string(v);
-        text += "\n";
-    }
-    return text + "END_DATA\n";
+    return chartText(inkSet, fields, rows, columns, perPage);
 }
+
+// A chart of every combination of the levels given per ink: the overprint
+// chart a press profile is built from.
+std::string demoGridChart(int inkSet, const std::vector<std::string>& fields,
+                          const std::vector<std::vector<int>>& levels, int columns, int perPage)
+{
+    std::vector<std::vector<int>> rows(1);
+    for (const auto& channel : levels) {
+        std::vector<std::vector<int>> grown;
+        for (const auto& row : rows)
+            for (int level : channel) {
+                grown.push_back(row);
+                grown.back().push_back(level);
+            }
+        rows = std::move(grown);
+    }
+    return chartText(inkSet, fields, rows, columns, perPage);
+}
+
+// The tint levels of each process ink on the press's overprint chart.
+const std::vector<int> kPressLevels = {0, 25, 50, 75, 100};
 
 std::string demoPress(const fs::path& hot)
 {
@@ -278,7 +307,8 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
     const fs::path root(cmsFolder);
     const fs::path hot = fs::absolute(root).parent_path() / "hotfolder";
     std::error_code ec;
-    for (const fs::path& folder : {root / "layouts", root / "inklimit", root / "dfe", hot / "pdf", hot / "json"})
+    for (const fs::path& folder :
+         {root / "layouts", root / "layouts" / "pdf", root / "inklimit", root / "dfe", hot / "pdf", hot / "json"})
         fs::create_directories(folder, ec);
     if (ec)
         return fail("could not create the folders: " + ec.message());
@@ -320,6 +350,10 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
          "inks=designer/Warm Sand;designer/Dusty Rose;designer/Neon Green\n"},
         {root / "strategies" / "Spot to SP24.ini",
          "type=2\nsource=\ndestination=SP24 Semimatte\ninks=designer/Ocean;designer/Electric Violet\n"},
+        // The press's gloss configuration prints spot colours through this
+        // one: refine spot colours starts from it.
+        {root / "strategies" / "Gloss Spots.ini",
+         "type=3\nsource=Offset CMYK\ndestination=Offset CMYK\ninks=designer/Warm Sand;designer/Signal Red\n"},
         {root / "links" / "zq2400" / "Offset on SP24.ini", "source=Offset CMYK\ndestination=SP24 Semimatte\n"},
         {root / "layouts" / "Demo CMYK Chart.layout",
          "gui = Demo CMYK Chart\nspectro = STRIP SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
@@ -331,6 +365,17 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
         {root / "layouts" / "Demo Overprint IO.layout",
          "gui = Demo Overprint IO\nspectro = IO\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
         {root / "layouts" / "Demo Overprint IO.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
+        // The overprint chart the press is calibrated with on its orange
+        // configuration, measured on the table instrument: one PDF page the
+        // press prints, its reference the layout's chart.
+        {root / "layouts" / "Demo Press Chart.layout",
+         "gui = Demo Press Chart\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 2\ninks = 5\nhighres = 0\n"
+         "readonly = 0\npdffolder = "
+             + (root / "layouts" / "pdf").string() + "\npdf = Demo Press Chart.pdf\n"},
+        {root / "layouts" / "Demo Press Chart.it8",
+         demoGridChart(2, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "ORANGE"},
+                       {kPressLevels, kPressLevels, kPressLevels, kPressLevels, {0, 50, 100}}, 25, 625)},
+        {root / "layouts" / "pdf" / "Demo Press Chart.pdf", "%PDF-1.4\n% Demo Press Chart\n%%EOF\n"},
         // Ink-limitation files name their set with illegal characters escaped.
         {root / "inklimit" / "Demo%20Gloss%20320.inklimit", "inkset = 0\ntotal = 320\n"},
         {fs::path(dgcFolder) / "Demo Dot Gain.dgc", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\n"

@@ -6,6 +6,7 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -24,6 +25,9 @@
 namespace Measure {
 
 namespace {
+
+// How long one batch of readings of the simulated instrument may take.
+constexpr qint64 kBatchMs = 15;
 
 // The simulated proofer the engines' tests print single patches on: a
 // device of the print world kept in this process.
@@ -144,6 +148,7 @@ void Controller::start()
     if (m_next < 0)
         m_next = 0; // a measured page is measured again from its start
     m_state = 2;
+    m_turns = 0;
     m_runContext = std::make_unique<QObject>();
     Meter::instance()->setMeasuring(true);
     buttonsChanged(false, true, false);
@@ -162,25 +167,36 @@ void Controller::readNext()
         finishRun(16);
         return;
     }
-    Sample* sample = samples[std::size_t(m_next)];
-    double lab[3];
-    auto fed = m_dummyValues.find(sample->id());
-    if (fed != m_dummyValues.end()) {
-        for (int i = 0; i < 3; ++i)
-            lab[i] = fed->second[std::size_t(i)];
-    } else if (m_reader) {
-        const printworld::Lab read = m_reader->read(sample->id());
-        lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
-    }
-    sample->measurement(4)->set(lab);
+    // Without a reading interval the simulated instrument reads a batch of
+    // patches a turn of the event loop: a page of thousands of patches is
+    // then not redrawn once per patch. The first turn reads one patch, so
+    // that a run never ends in the turn that showed its page.
+    QElapsedTimer batch;
+    batch.start();
+    int last = m_next;
+    do {
+        Sample* sample = samples[std::size_t(m_next)];
+        double lab[3] = {0.0, 0.0, 0.0};
+        auto fed = m_dummyValues.find(sample->id());
+        if (fed != m_dummyValues.end()) {
+            for (int i = 0; i < 3; ++i)
+                lab[i] = fed->second[std::size_t(i)];
+        } else if (m_reader) {
+            const printworld::Lab read = m_reader->read(sample->id());
+            lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+        }
+        sample->measurement(4)->set(lab);
+        last = m_next;
+        ++m_next;
+        // Patches measured before (a resumed page) are passed over.
+        while (m_next < int(samples.size()) && samples[std::size_t(m_next)]->measurement(4)->measurement())
+            ++m_next;
+    } while (m_interval == 0 && m_turns > 0 && m_next < int(samples.size()) && batch.elapsed() < kBatchMs);
+    ++m_turns;
     if (m_view) {
-        m_view->setSelectedSample(m_next);
+        m_view->setSelectedSample(last);
         m_view->viewport()->update();
     }
-    ++m_next;
-    // Patches measured before (a resumed page) are passed over.
-    while (m_next < int(samples.size()) && samples[std::size_t(m_next)]->measurement(4)->measurement())
-        ++m_next;
     if (m_next >= int(samples.size())) {
         finishRun(16);
         return;

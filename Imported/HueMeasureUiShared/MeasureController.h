@@ -90,6 +90,8 @@ private:
     int m_state = 4;
     int m_next = 0;
     int m_interval = 0;
+    // Readings taken since the run started, one turn of the event loop each.
+    int m_turns = 0;
     std::map<std::string, std::array<double, 3>> m_dummyValues;
     std::unique_ptr<QObject> m_runContext; // owns the pending readings of a run
     std::unique_ptr<printworld::World> m_world;

@@ -2,10 +2,12 @@
 #include "Models/InlineMeasurementSession.h"
 #include "Models/ModelNotifications.h"
 #include "Models/PrintingPreferences.h"
+#include "Models/ProfilesModel.h"
 
 #include "Models/tests/PressFixture.h"
 
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
+#include "Keywords/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,48 @@ TEST_F(PressHistoryTest, TheStationIsMadeOnceAndTheHistoryAnswersByAction)
     TDM_End(std::exchange(deviceManagerHandle(), nullptr));
     EXPECT_EQ(digitalPressStationId(), -1);
     EXPECT_EQ(calibrationMissing(3), 1);
+}
+
+// The history the program installs: assigning a profile, then an ink
+// limitation, to a configuration records one calibrate and one ink-limit
+// item in the device manager, and the configuration's dates and status
+// follow them.
+TEST_F(PressHistoryTest, AssignmentsAreRecordedInTheDeviceManagerOfTheProgram)
+{
+    DeviceRegistryPressHistory history;
+    setPressDeviceHistory(&history);
+    auto conf = press("WS-1")->calibration(1);
+    ASSERT_TRUE(conf);
+    EXPECT_EQ(conf->profileStatus(), 1);
+    EXPECT_TRUE(conf->lastCalibrationDate().isNull());
+    const auto profile = colorObjectDatabaseModel()->profiles()->findProfile("Offset CMYK");
+    ASSERT_TRUE(profile);
+    EXPECT_NO_THROW(conf->setProfile(profile));
+    EXPECT_NO_THROW(conf->setInkLimitationName("Limit 250"));
+    const int station = digitalPressStationId();
+    ASSERT_GE(station, 0);
+    const int device = 2; // the configuration's CMS id
+    ASSERT_EQ(TDM_GetNrHistoryItems(deviceManagerHandle(), station, device), 2);
+    int count = 0;
+    const char* const* actions = TDM_GetActionListGUI(&count);
+    EXPECT_STREQ(TDM_HistoryItemGetActionName(deviceManagerHandle(), station, device, 0),
+                 actions[TDM_REFINEACTION_CALIBRATE]);
+    EXPECT_STREQ(TDM_HistoryItemGetActionName(deviceManagerHandle(), station, device, 1),
+                 actions[TDM_REFINEACTION_INKLIMIT]);
+    EXPECT_EQ(journalled("Save"), 2);
+    EXPECT_EQ(conf->profileStatus(), 0);
+    LocalDateTime now;
+    ASSERT_TRUE(getLocalDateTime(now));
+    const Keywords::DateTime today(std::uint32_t(now.year), std::uint32_t(now.month), std::uint32_t(now.day), 0);
+    EXPECT_EQ(conf->lastCalibrationDate(), today);
+    EXPECT_EQ(conf->lastHistoryDate(), today);
+    EXPECT_TRUE(conf->lastCheckDate().isNull());
+    EXPECT_TRUE(conf->lastRecalibrationDate().isNull());
+
+    // Once the device manager is closed, an assignment fails at its history step.
+    TDM_End(std::exchange(deviceManagerHandle(), nullptr));
+    EXPECT_THROW(conf->setProfile(profile), Exceptions::Exception);
+    setPressDeviceHistory(nullptr);
 }
 
 TEST(InlineMeasurementSession, StatesTellWhetherTheSessionIsOverAndWhatTheViewsShow)

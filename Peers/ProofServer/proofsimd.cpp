@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <pthread.h>
+#include <signal.h>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -14,8 +16,6 @@
 #include <vector>
 
 namespace {
-volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) { stopRequested = 1; }
 
 void usage()
 {
@@ -109,17 +109,24 @@ int main(int argc, char** argv)
         std::cerr << "proofsimd: " << reason << "\n";
         return 1;
     }
+    // The stop signals are blocked before the server starts its threads, which
+    // inherit the mask, and taken here by sigwait: a signal sent to any thread
+    // at any moment ends the wait, none is lost between a check and a pause.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         proofsim::ProofServer server(config);
         server.start();
         // After the saved store is loaded, so the seed's values win.
         if (!seedFile.empty())
             server.seedFile(seedFile);
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
         std::cout << "proofsimd: serving " << server.serverName() << " from " << server.root().string() << std::endl;
-        while (!stopRequested)
-            pause();
+        int received = 0;
+        while (sigwait(&stopSignals, &received) != 0) {
+        }
         server.stop();
         std::cout << "proofsimd: stopped" << std::endl;
     } catch (const std::exception& e) {

@@ -780,6 +780,28 @@ void tick()
                 return;
             }
     }
+    // The dialogs that lead to a wizard go on, once each, as the user would:
+    // a new profile for a press (its calibration wizard), a new strategy for
+    // refining a press's spot colours. (A proofer's new profile opens a
+    // wizard without pages.)
+    static std::map<QString, int> wentOn;
+    const QString kind = e2e::classNameOf(modal);
+    struct GoOn
+    {
+        const char* dialog;
+        const char* button;
+        int times;
+    };
+    for (const GoOn& goOn :
+         {GoOn{"DigitalPressChooseProfileDialog", "Continue", 1}, GoOn{"Create Color Strategy", "OK", 1}})
+        if ((kind == goOn.dialog || modal->windowTitle() == goOn.dialog) && wentOn[goOn.dialog] < goOn.times) {
+            const QString which = goOn.dialog;
+            ++wentOn[which];
+            if (e2e::clickButtonIn(modal, goOn.button)) {
+                report("WENT-ON", (which + " " + goOn.button).toStdString());
+                return;
+            }
+        }
     if (qobject_cast<QDialog*>(modal))
         QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
     else

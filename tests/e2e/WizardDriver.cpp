@@ -381,6 +381,27 @@ bool selectRowsNamed(QWidget* root, const QStringList& names, const char* viewNa
     return false;
 }
 
+void chooseInks(QWidget* dialog, const QString& book, const QStringList& names)
+{
+    static QPointer<QWidget> seen;
+    static int ticks = 0;
+    if (seen != dialog) {
+        seen = dialog;
+        ticks = 0;
+    }
+    ++ticks;
+    if (ticks == 1 && !selectRowsNamed(dialog, {book}, "SELECTOR DIALOG SECTION LIST VIEW"))
+        report("FAIL", "no ink book " + book + " in the chooser: " + textsIn(dialog));
+    if (ticks == 3 && !selectRowsNamed(dialog, names, "SELECTOR DIALOG ITEM LIST VIEW"))
+        report("FAIL", "inks missing from the chooser: " + textsIn(dialog));
+    if (ticks > 3 && clickButtonIn(dialog, "Add"))
+        seen = nullptr;
+    else if (ticks > 30) {
+        report("FAIL", "the chooser cannot add: " + buttonsIn(dialog));
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    }
+}
+
 bool clickButtonIn(QWidget* root, const QString& text)
 {
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())

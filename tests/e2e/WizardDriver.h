@@ -54,6 +54,9 @@ QString classNameOf(const QObject* object);
 // Selects, in the first visible item view under root, every row (at any
 // depth) whose first column reads one of the names; false when one is missing.
 bool selectRowsNamed(QWidget* root, const QStringList& names, const char* viewName = nullptr);
+// Answers the ink chooser, one call a tick: the book, then the inks of it,
+// then Add; a chooser that cannot add is rejected after a while.
+void chooseInks(QWidget* dialog, const QString& book, const QStringList& names);
 // Clicks the visible, enabled button under root with the text (no mnemonic).
 bool clickButtonIn(QWidget* root, const QString& text);
 // The visible buttons under root: "text (enabled)" or "text (disabled)".

@@ -82,27 +82,6 @@ void addDesignerInks(e2e::PageContext& c)
         c.done = true;
 }
 
-void chooseInks(QWidget* dialog, const QString& book, const QStringList& names)
-{
-    static QWidget* seen = nullptr;
-    static int ticks = 0;
-    if (seen != dialog) {
-        seen = dialog;
-        ticks = 0;
-    }
-    ++ticks;
-    if (ticks == 1 && !e2e::selectRowsNamed(dialog, {book}, "SELECTOR DIALOG SECTION LIST VIEW"))
-        e2e::report("FAIL", "no ink book " + book + " in the chooser: " + e2e::textsIn(dialog));
-    if (ticks == 3 && !e2e::selectRowsNamed(dialog, names, "SELECTOR DIALOG ITEM LIST VIEW"))
-        e2e::report("FAIL", "inks missing from the chooser: " + e2e::textsIn(dialog));
-    if (ticks > 3 && e2e::clickButtonIn(dialog, "Add"))
-        seen = nullptr;
-    else if (ticks > 30) {
-        e2e::report("FAIL", "the chooser cannot add: " + e2e::buttonsIn(dialog));
-        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-    }
-}
-
 // The patch count and the fill-page choice of the chart-size page.
 e2e::PageHandler choosePatches(int patches, bool fill)
 {
@@ -127,7 +106,7 @@ e2e::Scenario refineInksScenario(int patches = 6, bool fill = false, int iterati
     s.pages["RIChoosePatchesPerInkPage"] = choosePatches(patches, fill);
     s.pages["RISelectSpotColorsPage"] = addDesignerInks;
     s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
-        chooseInks(d, "Test Inks", {"Soft Rose", "Dusty Blue"});
+        e2e::chooseInks(d, "Test Inks", {"Soft Rose", "Dusty Blue"});
     };
     s.pages["RISelectProoferPage"] = chooseFirstProofer;
     s.pages["RIPrintTargetPage"] = printThenNext;

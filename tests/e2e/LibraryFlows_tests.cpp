@@ -1,0 +1,731 @@
+// Runs the desktop program's real start-up on the demo world with its main
+// window, in a child process of this executable, and does what a user does
+// from the library: selects an object of a section, starts a verb from the
+// menu bar or the object's context menu, and goes through the wizard or the
+// dialogs it opens to their end. Each test reads back the pages visited, the
+// texts and figures shown, and checks the files the run wrote.
+#include "ChromacoreAssistant/ChromacoreAssistantMain.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/Application.h"
+#include "Controller/ExplorerController.h"
+#include "Controller/LibraryController.h"
+#include "Controller/WindowController.h"
+#include "Imported/PrintWorld/PrintWorld.h"
+#include "Models/ColorObjectModel.h"
+#include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
+#include "Widgets/PopupMenu.h"
+#include "tests/e2e/E2ESupport.h"
+#include "tests/e2e/WizardDriver.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+#include <QWizard>
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kRunOption = "--library-run";
+constexpr const char* kProofServerUser = "e2e-library";
+constexpr const char* kProofServerDigest = "2233445566778899aabbccddeeff0011";
+constexpr int kChildLimitMs = 240000;
+
+// ---- Inside the program -----------------------------------------------------------
+
+// What the user does in the main window to start a flow; the flow's
+// wizard pages and dialogs are the scenario's.
+struct Flow
+{
+    e2e::Scenario scenario;
+    int section = -1;
+    QString object;                               // the object selected, by its name in the list
+    std::function<void(WindowController*)> start; // what the user then does
+};
+
+LibraryController* libraryOfFirstWindow(WindowController** window = nullptr)
+{
+    Application* app = Application::instance();
+    if (!app || app->windowCount() == 0)
+        return nullptr;
+    WindowController* first = app->window(0);
+    if (window)
+        *window = first;
+    return first ? first->libraryController() : nullptr;
+}
+
+// The row of the object in the section's list, one level into groups.
+QModelIndex rowOf(ExplorerController* explorer, const QString& name)
+{
+    QAbstractItemModel* model = explorer->itemView()->model();
+    std::function<QModelIndex(const QModelIndex&, int)> walk = [&](const QModelIndex& parent,
+                                                                   int depth) -> QModelIndex {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            if (const auto object = explorer->colorObjectAt(index);
+                object && QString::fromStdString(object->name()) == name)
+                return index;
+            if (depth < 1)
+                if (const QModelIndex inner = walk(index, depth + 1); inner.isValid())
+                    return inner;
+        }
+        return {};
+    };
+    return walk(QModelIndex(), 0);
+}
+
+// Selects the object as a click does: the list has the focus, the window
+// is active, the row alone is selected.
+bool selectObject(LibraryController* library, WindowController* window, int section, const QString& name)
+{
+    library->setSection(section);
+    ExplorerController* explorer = library->sectionExplorer(section);
+    QAbstractItemView* view = explorer ? explorer->itemView() : nullptr;
+    if (!view || !view->model()) {
+        e2e::report("FAIL", QString("section %1 has no list").arg(section));
+        return false;
+    }
+    const QModelIndex index = rowOf(explorer, name);
+    if (!index.isValid()) {
+        e2e::report("FAIL", "no " + name + " in section " + QString::number(section) + ": " + e2e::textsIn(view));
+        return false;
+    }
+    QWidget* main = window->mainWindow();
+    main->activateWindow();
+    view->setFocus(Qt::MouseFocusReason);
+    view->setCurrentIndex(index);
+    view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QApplication::processEvents();
+    window->updateActions();
+    e2e::report("SELECTED", name + (view->hasFocus() ? " (focused)" : " (not focused)"));
+    return true;
+}
+
+// Starts the window's verb, as its menu-bar entry does, once the event
+// loop runs again (the wizard it opens runs its own loop).
+void triggerLater(WindowController* window, int id)
+{
+    QAction* action = window->actions()->action(id);
+    if (!action || !action->isEnabled()) {
+        e2e::report("FAIL", QString("the verb %1 is not offered").arg(id));
+        return;
+    }
+    e2e::report("VERB", action->text().remove('&'));
+    QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
+}
+
+Flow g_flow;
+
+void startFlow()
+{
+    auto* stepper = new QTimer(QCoreApplication::instance());
+    QObject::connect(stepper, &QTimer::timeout, stepper, [stepper] {
+        static bool started = false;
+        static int idle = 0;
+        WindowController* window = nullptr;
+        LibraryController* library = libraryOfFirstWindow(&window);
+        if (!library || !window)
+            return;
+        const bool busy = QApplication::activeModalWidget() != nullptr;
+        if (!started) {
+            if (busy)
+                return;
+            started = true;
+            if (selectObject(library, window, g_flow.section, g_flow.object))
+                g_flow.start(window);
+            return;
+        }
+        // The flow has ended when nothing modal has been open for a while.
+        idle = busy ? 0 : idle + 1;
+        if (idle < 15)
+            return;
+        stepper->stop();
+        e2e::report("DONE", "flow");
+        Application::instance()->closeAllMainWindows();
+    });
+    stepper->start(100);
+}
+
+// ---- The flows --------------------------------------------------------------------
+
+// Prints with the page's print button once it is there, then goes on once
+// the chart has gone to the press.
+e2e::PageHandler printThenNext(const QString& button)
+{
+    return [button](e2e::PageContext& c) {
+        static bool printed = false;
+        if (c.ticks == 1)
+            printed = false;
+        if (!printed) {
+            printed = c.ticks > 2 && c.click(button);
+            if (c.ticks > 40 && !printed) {
+                e2e::report("FAIL", "no print button " + button + ": " + e2e::buttonsIn(c.wizard));
+                c.done = true;
+            }
+            return;
+        }
+        if (!c.texts().contains("Printing") && c.next())
+            c.done = true;
+    };
+}
+
+Flow pressCalibrationFlow()
+{
+    Flow f;
+    f.scenario.name = "press-calibration";
+    f.section = DigitalPressesSection;
+    f.object = "Demo Matte - Demo Press (demo-press-server)";
+    f.start = [](WindowController* w) { triggerLater(w, ActionId::SetProfile); };
+    // A new profile, measured with the calibration wizard.
+    f.scenario.dialogs["DigitalPressChooseProfileDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 2 && !e2e::clickButtonIn(dialog, "Create new profile"))
+            e2e::report("FAIL", "no new profile to choose: " + e2e::buttonsIn(dialog));
+        if (ticks == 4 && !e2e::clickButtonIn(dialog, "Continue"))
+            e2e::report("FAIL", "the choice cannot go on: " + e2e::buttonsIn(dialog));
+    };
+    f.scenario.pages["DPCPrintOverprintChartPage"] = printThenNext("Print overprint chart");
+    f.scenario.pages["SelectProfileNamePage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2)
+            for (QLineEdit* edit : c.page->findChildren<QLineEdit*>())
+                if (edit->isVisible() && edit->isEnabled()) {
+                    edit->setText("Demo Matte Calibrated");
+                    break;
+                }
+        if (c.ticks > 3 && c.next())
+            c.done = true;
+    };
+    f.scenario.pages["DPCSummaryPage"] = [](e2e::PageContext& c) {
+        if (c.ticks > 3 && c.finish())
+            c.done = true;
+    };
+    return f;
+}
+
+Flow refineSpotColoursFlow()
+{
+    Flow f;
+    f.scenario.name = "refine-spot-colours";
+    f.section = DigitalPressesSection;
+    f.object = "Demo Gloss - Demo Press (demo-press-server)";
+    f.start = [](WindowController* w) { triggerLater(w, ActionId::RefineSpotColors); };
+    // A spot colour the press prints and one far outside its gamut.
+    f.scenario.pages["RSCSelectSpotColorsPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2)
+            c.clickToolButton("PlusMinusButton", 0);
+        else if (c.ticks > 5 && c.texts().contains("Neon Green") && c.next())
+            c.done = true;
+    };
+    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
+        e2e::chooseInks(d, "Designer Colours", {"Dusty Rose", "Neon Green"});
+    };
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](e2e::PageContext& c) {
+        // One automatic cycle, then the wizard's finish.
+        if (c.visit > 1) {
+            if (c.ticks > 3)
+                c.done = c.click("Finish");
+            return;
+        }
+        if (c.ticks == 2 && !c.click("Automatically, by measuring test chart iterations"))
+            e2e::report("FAIL", "no automatic method: " + e2e::buttonsIn(c.page));
+        else if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    f.scenario.answerBox = [](QMessageBox* box) {
+        return box->text().contains("save a report") ? QString("No") : QString();
+    };
+    f.scenario.pages["RSCSummaryPage"] = [](e2e::PageContext& c) {
+        if (c.ticks > 3 && c.finish())
+            c.done = true;
+    };
+    f.scenario.pages["RSCPrintTargetPage"] = printThenNext("Print test chart");
+    f.scenario.pages["RSCIterationResultPage"] = [](e2e::PageContext& c) {
+        if (c.ticks > 3 && c.next())
+            c.done = true;
+    };
+    return f;
+}
+
+// The folder exported files go to, under the run's home.
+QString exportFolder() { return QDir::homePath() + "/exported"; }
+
+// A save dialog answered with the file name given, in the export folder;
+// what the dialog asked is reported.
+std::function<void(QWidget*)> answerFileDialog(const QString& name)
+{
+    return [name](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog)
+            return;
+        e2e::report("FILE-DIALOG", QString("%1 mode %2 accept %3")
+                                       .arg(dialog->windowTitle())
+                                       .arg(int(dialog->fileMode()))
+                                       .arg(int(dialog->acceptMode())));
+        // The dialog lists its folder in the background: it is answered on
+        // every tick until it takes the name.
+        QDir().mkpath(exportFolder());
+        if (QDir(dialog->directory()).canonicalPath() != QDir(exportFolder()).canonicalPath())
+            dialog->setDirectory(exportFolder());
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                edit->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+}
+
+// The menu bar's entry of the text, as the user finds it in the menu.
+QAction* menuBarAction(WindowController* window, const QString& text)
+{
+    for (QMenuBar* bar : window->mainWindow()->findChildren<QMenuBar*>())
+        for (QAction* top : bar->actions())
+            if (QMenu* menu = top->menu()) {
+                Q_EMIT menu->aboutToShow();
+                for (QAction* action : menu->actions())
+                    if (action->text().remove('&') == text)
+                        return action;
+            }
+    return nullptr;
+}
+
+// Exports the selected profile through the File menu.
+Flow exportFromMenuFlow()
+{
+    Flow f;
+    f.scenario.name = "export-menu";
+    f.section = ProfilesSection;
+    f.object = "Offset CMYK";
+    f.start = [](WindowController* w) {
+        QAction* action = menuBarAction(w, "Export...");
+        e2e::report("MENU-EXPORT", !action ? "missing" : action->isEnabled() ? "enabled" : "disabled");
+        if (action && action->isEnabled())
+            QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
+    };
+    f.scenario.dialogs["QFileDialog"] = answerFileDialog("Offset CMYK.icc");
+    return f;
+}
+
+// Exports the selected profile through its context menu.
+Flow exportFromContextMenuFlow()
+{
+    Flow f = exportFromMenuFlow();
+    f.scenario.name = "export-context";
+    f.start = [](WindowController* w) {
+        ExplorerController* explorer = w->libraryController()->sectionExplorer(ProfilesSection);
+        PopupMenu* menu = explorer->contextMenu();
+        auto* reader = new QTimer(menu);
+        QObject::connect(reader, &QTimer::timeout, menu, [menu, reader] {
+            if (!menu->isVisible())
+                return;
+            reader->stop();
+            QPointer<QAction> chosen;
+            for (QAction* a : menu->actions())
+                if (a->text().remove('&') == "Export...")
+                    chosen = a;
+            e2e::report("CONTEXT-EXPORT", !chosen ? "missing" : chosen->isEnabled() ? "enabled" : "disabled");
+            // As a click on the entry does: the menu closes, then the
+            // action runs at once.
+            menu->close();
+            if (chosen && chosen->isEnabled())
+                chosen->trigger();
+        });
+        reader->start(20);
+        QMetaObject::invokeMethod(
+            explorer, [explorer] { explorer->onContextMenuRequested(QPoint()); }, Qt::QueuedConnection);
+    };
+    return f;
+}
+
+// Imports a profile file through the File menu.
+Flow importFlow()
+{
+    Flow f;
+    f.scenario.name = "import";
+    f.section = ProfilesSection;
+    f.object = "Offset CMYK";
+    f.start = [](WindowController* w) {
+        QAction* action = menuBarAction(w, "Import...");
+        e2e::report("MENU-IMPORT", !action ? "missing" : action->isEnabled() ? "enabled" : "disabled");
+        if (action && action->isEnabled())
+            QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
+    };
+    f.scenario.dialogs["QFileDialog"] = [](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog)
+            return;
+        // The dialog lists its folder in the background: it is answered
+        // on every tick until it takes the file.
+        const QString folder = QDir::homePath() + "/to-import";
+        if (QDir(dialog->directory()).canonicalPath() != QDir(folder).canonicalPath())
+            dialog->setDirectory(folder);
+        // Typed as a user types one name of several: quoted.
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                edit->setText("\"Press Proof.icc\"");
+        e2e::report("FILE-DIALOG", dialog->windowTitle() + " " + dialog->selectedFiles().join(", "));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+    // Imports every file listed, then closes the dialog once it is done.
+    f.scenario.dialogs["ImportDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        static QString last;
+        ++ticks;
+        const QString texts = e2e::textsIn(dialog);
+        if (texts != last)
+            e2e::report("IMPORT-TEXTS", last = texts);
+        if (ticks == 3 && !e2e::clickButtonIn(dialog, "Import all"))
+            e2e::report("FAIL", "the import cannot start: " + e2e::buttonsIn(dialog));
+        if (ticks > 5 && !texts.contains("Ready for import") && e2e::clickButtonIn(dialog, "Close"))
+            ticks = -1000;
+    };
+    return f;
+}
+
+Flow flowNamed(const std::string& name)
+{
+    if (name == "import")
+        return importFlow();
+    if (name == "export-menu")
+        return exportFromMenuFlow();
+    if (name == "export-context")
+        return exportFromContextMenuFlow();
+    if (name == "press-calibration")
+        return pressCalibrationFlow();
+    if (name == "refine-spot-colours")
+        return refineSpotColoursFlow();
+    Flow none;
+    none.scenario.name = name;
+    none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };
+    return none;
+}
+
+int runProgram(int argc, char** argv)
+{
+    // argv: program --library-run flow settings-file --main-window
+    g_flow = flowNamed(argv[2]);
+    e2e::installDriver(g_flow.scenario);
+    qAddPreRoutine(&startFlow);
+    std::vector<char*> arguments{argv[0]};
+    for (int i = 3; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    const int result = chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
+    e2e::reportResult(result);
+    return result;
+}
+
+// ---- The tests ----------------------------------------------------------------------
+
+class LibraryFlows : public e2e::DemoRunTest
+{
+protected:
+    LibraryFlows() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
+    void SetUp() override
+    {
+        DemoRunTest::SetUp();
+        printworld::setFolder((home.path() + "/print-world").toStdString());
+        ASSERT_NO_FATAL_FAILURE(startDemo(true));
+        shares = home.path() + "/proofserver/shares";
+        QDir().mkpath(shares + "/127.0.0.1");
+    }
+    void TearDown() override
+    {
+        DemoRunTest::TearDown();
+        printworld::setFolder(std::string());
+    }
+
+    e2e::WizardLog run(const std::string& flow, QString* errOut = nullptr)
+    {
+        const QString err =
+            runChild(QCoreApplication::applicationFilePath(),
+                     {kRunOption, QString::fromStdString(flow), writeDemoSettings(1), kMainWindowOption}, kChildLimitMs,
+                     {{"ZQ_PRINT_WORLD", home.path() + "/print-world"}, {"ZQ_PROOF_SHARES", shares}})
+                .err;
+        std::fputs(err.toUtf8().constData(), stderr);
+        expectNoSanitizerReport(err, false);
+        EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
+        if (errOut)
+            *errOut = err;
+        e2e::WizardLog log(err);
+        EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
+        return log;
+    }
+
+    static QString readText(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QString shares;
+};
+
+// The file of the profile store whose name, decoded, is the given one.
+QString storedFile(const QString& folder, const QString& name, const QString& suffix)
+{
+    for (const QFileInfo& f : QDir(folder).entryInfoList({"*" + suffix}, QDir::Files))
+        if (QUrl::fromPercentEncoding(f.completeBaseName().toUtf8()) == name || f.fileName() == name + suffix)
+            return f.filePath();
+    return QString();
+}
+
+TEST_F(LibraryFlows, PressCalibrationBuildsAProfileThatPredictsThePress)
+{
+    const e2e::WizardLog log = run("press-calibration");
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = {
+        "DPCSelectOverprintChartPage", "DPCPrintOverprintChartPage", "MeasurePageWizardPage",
+        "MeasurePageWizardPage",       "MeasurePageWizardPage",      "CheckMeasurementsPage",
+        "SelectProfileNamePage",       "CreateStrategyPage",         "DPCSummaryPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    // The demo's chart of the orange ink set on the table instrument, printed.
+    ASSERT_GE(log.pages.size(), 2u);
+    EXPECT_EQ(log.pages[1].title, "Print the overprint chart Demo Press Chart");
+    EXPECT_TRUE(log.textsOf("DPCSelectOverprintChartPage").contains("Spectral"));
+    const QString summary = log.textsOf("DPCSummaryPage");
+    EXPECT_TRUE(
+        summary.startsWith("Congratulations! Your digital press has been set up for the substrate 'Demo Matte'"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("A profile 'Demo Matte Calibrated' was measured successfully"))
+        << summary.toStdString();
+    EXPECT_FALSE(summary.contains("Error")) << summary.toStdString();
+
+    // The press printed the chart's one page, every patch of it.
+    printworld::World world;
+    const auto sheet = world.latestSheet("Demo Press Chart");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->device, "DEMO-PRESS");
+    EXPECT_EQ(sheet->samples.size(), 1875u);
+    EXPECT_EQ(world.device("DEMO-PRESS").inks,
+              (std::vector<std::string>{"cyan", "magenta", "yellow", "black", "orange"}));
+
+    // The profile is stored and assigned, the assignment is in the device
+    // history, and the strategy that prints through it is made.
+    const QString icc = storedFile(cms() + "/profiles", "Demo Matte Calibrated", ".icc");
+    ASSERT_FALSE(icc.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    const QString frontEnd = readText(cms() + "/dfe/frontend.ini");
+    EXPECT_TRUE(frontEnd.contains(
+        QRegularExpression("\\[configuration DEMO-PRESS 2\\][^\\[]*profile = Demo Matte Calibrated\\n")))
+        << frontEnd.toStdString();
+    EXPECT_TRUE(readText(cms() + "/devices/tdm-0.ini").contains("Demo Matte Calibrated"));
+    EXPECT_FALSE(storedFile(cms() + "/strategies", "Demo Matte Calibrated_CMYK + orange", ".ini").isEmpty())
+        << QDir(cms() + "/strategies").entryList().join(", ").toStdString();
+
+    // What the profile predicts between the chart's levels, against what the
+    // press prints now.
+    cmsHPROFILE profile = cmsOpenProfileFromFile(icc.toUtf8().constData(), "r");
+    ASSERT_TRUE(profile);
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM forward =
+        cmsCreateTransform(profile, COLORSPACE_SH(PT_MCH5) | CHANNELS_SH(5) | BYTES_SH(0) | FLOAT_SH(1), lab,
+                           TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    ASSERT_TRUE(forward);
+    double sum = 0.0, worst = 0.0;
+    int n = 0;
+    for (double c : {10.0, 60.0})
+        for (double m : {15.0, 85.0})
+            for (double y : {35.0, 90.0})
+                for (double k : {0.0, 40.0})
+                    for (double o : {0.0, 30.0, 80.0}) {
+                        double device[5] = {c, m, y, k, o};
+                        cmsCIELab made;
+                        cmsDoTransform(forward, device, &made, 1);
+                        const printworld::Lab printed = world.predict("DEMO-PRESS", {c, m, y, k, o});
+                        const cmsCIELab expected{printed.L, printed.a, printed.b};
+                        const double dE = cmsCIE2000DeltaE(&made, &expected, 1, 1, 1);
+                        sum += dE;
+                        worst = std::max(worst, dE);
+                        ++n;
+                    }
+    std::printf("press calibration on Demo Matte: mean dE00 %.2f, worst %.2f over %d colours\n", sum / n, worst, n);
+    EXPECT_LT(sum / n, 2.0);
+    cmsDeleteTransform(forward);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(profile);
+}
+
+// The cells of the first list row of the texts that starts with the given
+// cells, without the "row:" mark; empty when there is none.
+QStringList rowStarting(const QString& texts, const QString& start)
+{
+    for (const QString& part : texts.split(" | "))
+        if (part.startsWith("row: ") && part.mid(5).startsWith(start))
+            return part.mid(5).split(" ; ");
+    return {};
+}
+
+TEST_F(LibraryFlows, RefineSpotColoursMeasuresTheGlossConfigurationOnTarget)
+{
+    const e2e::WizardLog log = run("refine-spot-colours");
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = log.classesVisited();
+    const std::vector<std::string> first = {"RSCSelectSpotColorsPage", "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage", "RSCSelectOutOfGamutColorsPage",
+                                            "RSCChooseNumberOfChartPagesPage"};
+    ASSERT_GT(pages.size(), first.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 5), first);
+    // Each iteration prints, measures and shows its result, until the
+    // in-gamut colour is on target; then the cycle's end and the summary.
+    const int iterations = log.visits("RSCIterationResultPage");
+    EXPECT_GE(iterations, 1);
+    EXPECT_LE(iterations, 4);
+    for (int i = 0; i < iterations; ++i) {
+        const std::vector<std::string> cycle = {"RSCPrintTargetPage", "MeasurePageWizardPage",
+                                                "RSCIterationResultPage"};
+        EXPECT_EQ(std::vector<std::string>(pages.begin() + 5 + 3 * i, pages.begin() + 8 + 3 * i), cycle) << i;
+    }
+    EXPECT_EQ(pages.size(), std::size_t(5 + 3 * iterations + 2));
+    EXPECT_EQ(pages[pages.size() - 2], "RSCSelectRefiningMethodPage");
+    EXPECT_EQ(pages.back(), "RSCSummaryPage");
+    EXPECT_TRUE(log.textsOf("RSCPrintTargetPage").contains("Chart size: "));
+
+    // The colour outside the press's gamut is named with its distance.
+    const QStringList outside = rowStarting(log.textsOf("RSCSelectOutOfGamutColorsPage"), " ; ");
+    ASSERT_EQ(outside.size(), 3) << log.textsOf("RSCSelectOutOfGamutColorsPage").toStdString();
+    EXPECT_EQ(outside[2], "Neon Green");
+    EXPECT_GT(outside[1].toDouble(), 20.0);
+
+    // The measured delta E of the in-gamut colour falls each iteration and
+    // ends on target; the drifted press starts it well off.
+    double previous = 1e9;
+    std::printf("refine spot colours, Dusty Rose on Demo Gloss:");
+    for (int i = 0; i < iterations; ++i) {
+        const QStringList row = rowStarting(log.textsOf("RSCIterationResultPage", i), " ; Dusty Rose ; ");
+        ASSERT_GE(row.size(), 6) << log.textsOf("RSCIterationResultPage", i).toStdString();
+        const double current = row[row.size() - 2].toDouble();
+        std::printf(" %.2f", current);
+        EXPECT_LT(current, previous) << i;
+        previous = current;
+        if (i + 1 < iterations)
+            EXPECT_EQ(row.last(), "Could be improved") << i;
+        else
+            EXPECT_EQ(row.last(), "On target");
+    }
+    std::printf("\n");
+    const QRegularExpressionMatch initial =
+        QRegularExpression("\\| ([0-9.]+) \\| [0-9.]+ \\| (?:Previous|Initial) average")
+            .match(log.textsOf("RSCIterationResultPage"));
+    ASSERT_TRUE(initial.hasMatch()) << log.textsOf("RSCIterationResultPage").toStdString();
+    std::printf("refine spot colours: first measured average delta E %s\n", qPrintable(initial.captured(1)));
+    EXPECT_GT(initial.captured(1).toDouble(), 2.0);
+
+    const QString summary = log.textsOf("RSCSummaryPage");
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colours have been refined successfully!"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
+
+    // The strategy holds the refined values the cycle's end showed.
+    const QStringList refined = rowStarting(log.textsOf("RSCSelectRefiningMethodPage", 1), " ; Dusty Rose ; ");
+    ASSERT_GE(refined.size(), 6);
+    const QString strategy = readText(cms() + "/strategies/Gloss Spots.ini");
+    const QRegularExpressionMatch stored =
+        QRegularExpression("^exception\\.\\d+=\\d+\\|[^|]*\\|Dusty Rose\\|(\\S+) (\\S+) (\\S+) (\\S+)",
+                           QRegularExpression::MultilineOption)
+            .match(strategy);
+    ASSERT_TRUE(stored.hasMatch()) << strategy.toStdString();
+    for (int channel = 1; channel <= 4; ++channel)
+        EXPECT_NEAR(stored.captured(channel).toDouble(), refined[1 + channel].toDouble(), 0.051) << channel;
+
+    // Every iteration's chart was printed on the press.
+    printworld::World world;
+    EXPECT_GE(world.prints("DEMO-PRESS"), iterations);
+}
+
+// The profile selected in the list is exported from the File menu and from
+// its context menu alike, as an ICC file with the profile's bytes.
+TEST_F(LibraryFlows, ExportOfTheSelectedProfileFromTheMenuAndTheContextMenu)
+{
+    const QByteArray original = [&] {
+        QFile f(storedFile(cms() + "/profiles", "Offset CMYK", ".icc"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(original.isEmpty());
+    for (const char* flow : {"export-menu", "export-context"}) {
+        SCOPED_TRACE(flow);
+        QDir(home.path() + "/exported").removeRecursively();
+        QString err;
+        const e2e::WizardLog log = run(flow, &err);
+        EXPECT_EQ(log.result, 0);
+        EXPECT_TRUE(err.contains("E2E-SELECTED Offset CMYK (focused)"));
+        EXPECT_TRUE(err.contains(std::strcmp(flow, "export-menu") == 0 ? "E2E-MENU-EXPORT enabled"
+                                                                       : "E2E-CONTEXT-EXPORT enabled"))
+            << err.right(3000).toStdString();
+        EXPECT_TRUE(err.contains("E2E-FILE-DIALOG")) << err.right(3000).toStdString();
+        const QStringList written = QDir(home.path() + "/exported").entryList(QDir::Files);
+        ASSERT_EQ(written.size(), 1) << written.join(", ").toStdString();
+        EXPECT_EQ(written.first(), "Offset CMYK.icc");
+        QFile f(home.path() + "/exported/" + written.first());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_GE(bytes.size(), 128);
+        EXPECT_EQ(bytes.mid(36, 4), QByteArray("acsp"));
+        EXPECT_TRUE(log.boxes.filter("cannot be exported").isEmpty()) << log.boxes.join('\n').toStdString();
+    }
+}
+
+// A profile file imported from the File menu becomes a profile of the
+// library under its name without the file's extension.
+TEST_F(LibraryFlows, ImportOfAProfileFileFromTheMenu)
+{
+    QDir().mkpath(home.path() + "/to-import");
+    ASSERT_TRUE(QFile::copy(storedFile(cms() + "/profiles", "Offset CMYK", ".icc"),
+                            home.path() + "/to-import/Press Proof.icc"));
+    QString err;
+    const e2e::WizardLog log = run("import", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(err.contains("E2E-MENU-IMPORT enabled")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-FILE-DIALOG")) << err.right(3000).toStdString();
+    // The dialog listed the file as an ICC profile ready for import, with
+    // its channels' inks found, and then as imported.
+    const QRegularExpression ready("E2E-IMPORT-TEXTS row: Press Proof\\.icc ; ICC profile ; Press Proof\\.icc ; "
+                                   "Ready for import .*row: cyan ; Process Colours");
+    EXPECT_TRUE(err.contains(ready)) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains(QRegularExpression("E2E-IMPORT-TEXTS row: Press Proof\\.icc ; ICC profile ; "
+                                                "Press Proof\\.icc ; Imported")))
+        << err.right(3000).toStdString();
+    EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join('\n').toStdString();
+    // ICC profiles keep their extension in their name; the store gives the
+    // file one more.
+    const QString stored = storedFile(cms() + "/profiles", "Press Proof.icc", ".icc");
+    ASSERT_FALSE(stored.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    QFile source(home.path() + "/to-import/Press Proof.icc"), copy(stored);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), source.readAll());
+    EXPECT_TRUE(readText(QFileInfo(stored).path() + "/" + QFileInfo(stored).completeBaseName() + ".ini")
+                    .contains("inks=process/cyan;process/magenta;process/yellow;process/black"));
+    const QString logText = readText(logs() + "/Chromaplan.log");
+    EXPECT_FALSE(logText.contains("Failed to find profile")) << logText.right(2000).toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 3 && std::strcmp(argv[1], kRunOption) == 0)
+        return runProgram(argc, argv);
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
