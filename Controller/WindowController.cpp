@@ -416,7 +416,9 @@ boost::shared_ptr<ScopedConnection> WindowController::connectWindowListChanged(s
     Application* application = Application::instance();
     if (!application)
         return {};
-    return makeScopedQtConnection(QObject::connect(application, &Application::windowsChanged, std::move(onChange)));
+    // A change reported from another thread runs on the application's thread.
+    return makeScopedQtConnection(
+        QObject::connect(application, &Application::windowsChanged, application, std::move(onChange)));
 }
 
 QString WindowController::pressSimulatorProgram()

@@ -79,7 +79,7 @@ VariationsView::VariationsView(QWidget* parent, int tools) : QWidget(parent)
     }
     m_chartView = new ChartView(this);
     if (m_resetZoom)
-        QObject::connect(m_resetZoom, &QAbstractButton::clicked, [this] { m_chartView->fitToScene(); });
+        QObject::connect(m_resetZoom, &QAbstractButton::clicked, this, [this] { m_chartView->fitToScene(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_chartView);
     if (toolLayout)

@@ -59,8 +59,8 @@ IconListView::IconListView(QWidget* parent) : QListView(parent), proxy_(new Sort
     }
     setPalette(p);
 
-    // The forwarder is a child of the scroll bar and so ends with the view.
-    QObject::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, [this] { onScrolled(); });
+    // The scroll bar is the view's own child, so the connection ends with the view.
+    QObject::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
 }
 
 IconListView::~IconListView() { releaseModelDelegate(); }

@@ -15,8 +15,8 @@
 
 IconListWidgetView::IconListWidgetView(QWidget* parent) : IconListView(parent)
 {
-    QObject::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, [this] { onScrolled(); });
-    QObject::connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, [this] { onScrolled(); });
+    QObject::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
+    QObject::connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
 }
 
 IconListWidgetView::~IconListWidgetView()

@@ -60,7 +60,7 @@ ItemLabelTextEdit::ItemLabelTextEdit(QWidget* parent, int maxWidth, int maxHeigh
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor);
     setFocusProxy(editor);
-    QObject::connect(editor, &QTextEdit::textChanged, [this] { adjustGeometry(); });
+    QObject::connect(editor, &QTextEdit::textChanged, this, [this] { adjustGeometry(); });
     editor->committed.connect([this](const QString& text) { committed(text); });
 }
 

@@ -58,8 +58,8 @@ ListView::ListView(QWidget* parent)
 
     // Clicking a title sorts through QTableView; the indicator then shows
     // which column sorts.
-    QObject::connect(this, &QAbstractItemView::clicked, [this](const QModelIndex& index) { onClicked(index); });
-    QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked,
+    QObject::connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onClicked(index); });
+    QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
                      [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
 }
 

@@ -10,7 +10,7 @@
 RevertingLineEdit::RevertingLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     installEventFilter(this);
-    QObject::connect(this, &QLineEdit::editingFinished, [this] { onEditingFinished(); });
+    QObject::connect(this, &QLineEdit::editingFinished, this, [this] { onEditingFinished(); });
 }
 
 RevertingLineEdit::~RevertingLineEdit() = default;

@@ -1,14 +1,13 @@
-// Forwarding of Qt signals to ordinary function objects, and the owner object
-// that ends such a connection (or a boost::signals2 one) when it goes away.
+// The owner object that ends a connection when it goes away, a Qt one or a
+// boost::signals2 one:
+// m_connection = makeScopedQtConnection(QObject::connect(button, &QAbstractButton::clicked, [this] { onClicked(); }));
 //
-// sigfwd::connect(button, SIGNAL(clicked()), [this] { onClicked(); });
-// sigfwd::connect(wizard, SIGNAL(currentIdChanged(int)), boost::bind(&W::idChanged, this, boost::placeholders::_1));
-//
-// The function object's parameters name the slot presented to Qt; they must
-// be a leading part of the signal's parameters. Function objects whose
-// parameters cannot be deduced (generic lambdas, overloaded call operators)
-// take the call signature explicitly:
-// sigfwd::connect(view, SIGNAL(clicked(QModelIndex)), f, sigfwd::functor_traits_from_call_sig<void(QModelIndex)>());
+// Also the forwarding of Qt signals named by string to function objects
+// (sigfwd::connect), which no connect of the program uses any more;
+// scripts/check-qt-connects keeps it that way. Its function object's
+// parameters must be a leading part of the signal's parameters; function
+// objects whose parameters cannot be deduced take the call signature
+// explicitly (sigfwd::functor_traits_from_call_sig<void(QModelIndex)>()).
 #pragma once
 
 #include <QObject>

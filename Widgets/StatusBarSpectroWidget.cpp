@@ -106,12 +106,13 @@ void StatusBarSpectroWidget::initialize(ActionSource* actions)
     if (m_menu)
         return;
     Measure::Meter* meter = Measure::Meter::instance();
+    // A report from another thread reaches the widget queued, on its own thread.
     m_startedConnection = std::make_unique<ScopedConnection>(
-        sigfwd::connect(meter, SIGNAL(connectionStarted()), [this] { showConnecting(); }));
+        QObject::connect(meter, &Measure::Meter::connectionStarted, this, [this] { showConnecting(); }));
     m_finishedConnection = std::make_unique<ScopedConnection>(
-        sigfwd::connect(meter, SIGNAL(connectionFinished(bool, std::string)), [this] { onConnectionFinished(); }));
-    m_stateConnection =
-        std::make_unique<ScopedConnection>(sigfwd::connect(meter, SIGNAL(stateChanged()), [this] { updateState(); }));
+        QObject::connect(meter, &Measure::Meter::connectionFinished, this, [this] { onConnectionFinished(); }));
+    m_stateConnection = std::make_unique<ScopedConnection>(
+        QObject::connect(meter, &Measure::Meter::stateChanged, this, [this] { updateState(); }));
 
     m_menu = new PopupMenu(this);
     m_conditionMenu = new MeasurementConditionMenu(translate("MEASUREMENT CONDITION"), m_menu);

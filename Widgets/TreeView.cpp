@@ -34,7 +34,7 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent)
     header()->setSortIndicatorShown(false);
 
     proxy_ = new SortFilterProxyQtModel(this);
-    QObject::connect(header(), &QHeaderView::sectionClicked, [this](int) { onSectionClicked(); });
+    QObject::connect(header(), &QHeaderView::sectionClicked, this, [this](int) { onSectionClicked(); });
 }
 
 TreeView::~TreeView()

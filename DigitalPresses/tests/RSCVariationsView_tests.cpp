@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -46,6 +47,33 @@ TEST(VariationsView, ToolsFollowTheBitsAndTheFirstOneIsChosenWhenShown)
         view.show();
         EXPECT_EQ(view.chartView()->interactionMode(), c.shownMode) << c.tools;
     }
+}
+
+TEST(VariationsView, ResetZoomReachesTheChartOnlyWhileTheViewLives)
+{
+    QPointer<QToolButton> reset;
+    {
+        VariationsView view(nullptr, 0xE);
+        view.resize(300, 200);
+        view.show();
+        ChartView* chart = view.chartView();
+        chart->beginPage();
+        chart->setupPage(1, 100.0, 50.0, 10.0, 10.0, nullptr);
+        chart->endPage();
+        chart->fitToScene();
+        const double fitted = chart->zoomFactor();
+        chart->zoomBy(4.0, QPointF());
+        ASSERT_NE(chart->zoomFactor(), fitted);
+        reset = view.resetZoomButton();
+        ASSERT_NE(reset, nullptr);
+        reset->click();
+        EXPECT_DOUBLE_EQ(chart->zoomFactor(), fitted);
+        // A button taken out of the view outlives it.
+        reset->setParent(nullptr);
+    }
+    ASSERT_NE(reset, nullptr);
+    reset->click(); // the view is gone: the click must reach nothing of it
+    delete reset.data();
 }
 
 TEST(VariationsView, SegmentsPickTheirMouseModes)

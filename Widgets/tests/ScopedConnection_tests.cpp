@@ -376,6 +376,52 @@ TEST(ScopedConnectionTest, FunctionMayEndItsOwnConnectionWhileRunning)
     EXPECT_EQ(holder, nullptr);
 }
 
+TEST(ScopedConnectionTest, QtConnectionEndsWithItAndSurvivesItsSender)
+{
+    int calls = 0;
+    {
+        QPushButton button;
+        auto scoped = makeScopedQtConnection(QObject::connect(&button, &QAbstractButton::clicked, [&] { ++calls; }));
+        EXPECT_EQ(scoped->code(), 0);
+        button.click();
+        scoped.reset();
+        button.click();
+    }
+    EXPECT_EQ(calls, 1);
+
+    auto* button = new QPushButton;
+    auto scoped = makeScopedQtConnection(QObject::connect(button, &QAbstractButton::pressed, [&] { ++calls; }));
+    button->click();
+    delete button;
+    scoped.reset(); // the sender took the connection with it
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(ScopedConnectionTest, RefusedQtConnectionIsHeldHarmlessly)
+{
+    QPushButton* none = nullptr;
+    // Qt warns about the null sender and makes no connection.
+    ScopedConnection refused(QObject::connect(none, &QAbstractButton::clicked, [] {}));
+    EXPECT_EQ(refused.code(), -2);
+    EXPECT_EQ(refused.forwarder(), nullptr);
+}
+
+TEST(ScopedConnectionTest, FunctionMayEndItsOwnQtConnectionWhileRunning)
+{
+    QPushButton button;
+    int calls = 0;
+    boost::shared_ptr<ScopedConnection> holder;
+    std::vector<int> payload{1, 2, 3};
+    holder = makeScopedQtConnection(QObject::connect(&button, &QAbstractButton::clicked, [&holder, &calls, payload] {
+        holder.reset();
+        calls += static_cast<int>(payload.size()); // the captured state is still there
+    }));
+    button.click();
+    button.click();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(holder, nullptr);
+}
+
 TEST(ScopedConnectionTest, BoostConnectionIsDisconnectedOnDestruction)
 {
     boost::signals2::signal<void(int)> signal;

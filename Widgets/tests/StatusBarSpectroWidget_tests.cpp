@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QStackedLayout>
 #include <QTest>
 #include <QTimer>
@@ -216,16 +217,33 @@ TEST_F(StatusBarSpectro, BusyWhileConnectingThenStateOnceFinished)
     EXPECT_EQ(widget.ledPicture(), QStringLiteral(":/LedGreen.png"));
 }
 
+// Opens the meter's protected question "is anyone connected to this signal?".
+struct MeterListeners : Meter
+{
+    using QObject::receivers;
+};
+
 TEST_F(StatusBarSpectro, NotificationsEndWithTheWidget)
 {
     TestActions actions;
-    const auto listeners = [] { return meter().findChildren<QObject*>().size(); };
-    const qsizetype before = listeners();
+    // Each signal the widget follows, as Qt names it for receivers().
+    const QByteArray signalNames[] = {
+        QByteArray("2") + QMetaMethod::fromSignal(&Meter::connectionStarted).methodSignature(),
+        QByteArray("2") + QMetaMethod::fromSignal(&Meter::connectionFinished).methodSignature(),
+        QByteArray("2") + QMetaMethod::fromSignal(&Meter::stateChanged).methodSignature(),
+    };
+    const auto listeners = [&signalNames] {
+        int count = 0;
+        for (const QByteArray& name : signalNames)
+            count += (meter().*&MeterListeners::receivers)(name.constData());
+        return count;
+    };
+    const int before = listeners();
     {
         StatusBarSpectroWidget widget;
         widget.initialize(&actions);
-        const qsizetype listening = listeners();
-        EXPECT_GT(listening, before);
+        const int listening = listeners();
+        EXPECT_EQ(listening, before + 3);
         widget.initialize(&actions); // once only
         EXPECT_EQ(listeners(), listening);
     }
