@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
 
 #include <array>
@@ -213,6 +214,16 @@ std::string VynWorkflow::chartReferenceOf(const std::string& chartFile)
         return std::string();
     const std::string reference = removeExtension(chartFile) + ".it8";
     return reference == chartFile ? std::string() : reference;
+}
+
+boost::shared_ptr<ProoferPreferencesModel>
+VynWorkflow::preferencesForMeasuredChart(const boost::shared_ptr<ProoferPreferencesModel>& preferences)
+{
+    auto waiting = preferences ? boost::make_shared<ProoferPreferencesModel>(*preferences)
+                               : boost::make_shared<ProoferPreferencesModel>(false, 0, true, 1, 0.0);
+    waiting->assign(waiting->underprint(), waiting->rotation(), waiting->generatePreview(), 1,
+                    waiting->verticalMargin());
+    return waiting;
 }
 
 bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::vector<std::string> chartFiles,

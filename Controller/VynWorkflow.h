@@ -55,6 +55,11 @@ public:
     // The chart reference file a page image is read back through: the same
     // name with ".it8"; empty for a file that is no page image.
     static std::string chartReferenceOf(const std::string& chartFile);
+    // The settings to print a chart with that is measured next: a copy of the
+    // given ones that waits until the proof server reports the sheet printed,
+    // as a preview only says that the job was read, not that the paper exists.
+    static boost::shared_ptr<ProoferPreferencesModel>
+    preferencesForMeasuredChart(const boost::shared_ptr<ProoferPreferencesModel>& preferences);
 
     static bool printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::vector<std::string> chartFiles,
                                boost::shared_ptr<ProoferPreferencesModel> preferences, std::string* errorText,

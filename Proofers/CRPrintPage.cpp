@@ -265,7 +265,8 @@ bool CRPrintPage::printChart(Progress* progress, const std::string&)
     info("Sending Job to Proof Server...");
     Progress jobs(progress, progress->value(), 100, true);
     std::string jobError;
-    const bool sent = VynWorkflow::printChartJobs(m_workflow, files, preferences, &jobError, &jobs, nullptr);
+    const bool sent = VynWorkflow::printChartJobs(
+        m_workflow, files, VynWorkflow::preferencesForMeasuredChart(preferences), &jobError, &jobs, nullptr);
     progress->setValue(100);
     if (!sent)
         throw std::runtime_error(jobError);

@@ -447,7 +447,8 @@ void RIPrintTargetPage::print(Progress* progress, std::string&)
     info("Sending Job to Proof Server...");
     Progress jobs(progress, progress->value(), 100, true);
     std::string jobError;
-    const bool sent = VynWorkflow::printChartJobs(m_workflow, files, preferences, &jobError, &jobs, nullptr);
+    const bool sent = VynWorkflow::printChartJobs(
+        m_workflow, files, VynWorkflow::preferencesForMeasuredChart(preferences), &jobError, &jobs, nullptr);
     progress->setValue(100);
     if (!sent)
         throw std::runtime_error(jobError);

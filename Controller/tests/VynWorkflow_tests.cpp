@@ -9,6 +9,7 @@
 #include "AppServices/TextLookup.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/VynJob.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/VynConnectionModel.h"
@@ -157,6 +158,50 @@ TEST_F(VynWorkflowTest, PrintsEachPageOnItsShareAndKeepsTheCallersCharts)
     for (const auto& e : fs::directory_iterator(charts))
         left += e.path().filename().string().find(".job-") != std::string::npos;
     EXPECT_EQ(left, 0u);
+}
+
+// A server that writes the preview at once and puts the sheet on paper a
+// while later, as a real proofer does.
+TEST_F(VynWorkflowTest, AChartToBeMeasuredIsDoneOnlyOnceItsSheetIsPrinted)
+{
+    startServer(fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"), std::chrono::milliseconds(150));
+    // The chart's reference beside it, as the print pages write it.
+    const std::string reference = writeReference(charts / "check.it8", 12);
+    const std::string chart = makeChart(charts, "check.tif", reference);
+    auto workflow = temporaryWorkflow("Sim Proofer 24");
+    ASSERT_TRUE(workflow);
+    // The sheets the proofer has put on paper, in a print world of this test.
+    const fs::path world = server->root() / "world";
+    printworld::setFolder(world.string());
+    const auto sheets = [&] {
+        size_t n = 0;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator e(world / "sheets", ec), end; !ec && e != end; e.increment(ec))
+            n += e->path().extension() == ".sheet";
+        return n;
+    };
+    // The wizards' own settings: preview made, go on after the preview.
+    const auto wizardPreferences = boost::make_shared<ProoferPreferencesModel>(true, 2, true, 0, 7.5);
+    const auto waiting = VynWorkflow::preferencesForMeasuredChart(wizardPreferences);
+    EXPECT_EQ(waiting->resumeCondition(), 1);
+    EXPECT_EQ(waiting->underprint(), true);
+    EXPECT_EQ(waiting->rotation(), 2);
+    EXPECT_EQ(waiting->generatePreview(), true);
+    EXPECT_DOUBLE_EQ(waiting->verticalMargin(), 7.5);
+    EXPECT_EQ(wizardPreferences->resumeCondition(), 0) << "the wizard's own settings stay";
+    EXPECT_EQ(VynWorkflow::preferencesForMeasuredChart(nullptr)->resumeCondition(), 1);
+
+    Progress parent;
+    parent.setValue(40);
+    std::vector<std::string> texts;
+    boost::signals2::scoped_connection t = parent.connectTextSet([&](const std::string& x) { texts.push_back(x); });
+    std::string error;
+    ASSERT_TRUE(VynWorkflow::printChartJobs(workflow, {chart}, waiting, &error, &parent, nullptr)) << error;
+    // Done means on paper: the sheet is there, and the print showed progress.
+    EXPECT_EQ(sheets(), 1u);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), localize("PRINTING...", "")), texts.end());
+    EXPECT_DOUBLE_EQ(parent.value(), 100.0);
+    printworld::setFolder(std::string());
 }
 
 TEST_F(VynWorkflowTest, MeasuresThePagesThatHaveAReference)

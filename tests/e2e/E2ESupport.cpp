@@ -38,6 +38,7 @@ void DemoRunTest::startDemo(bool wholeWorld)
     c.loginUser = m_user;
     c.loginDigest = m_digest;
     c.persist = false;
+    c.stepDelay = proofServerStep;
     proofServer = std::make_unique<proofsim::ProofServer>(c);
     proofServer->start();
     proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");

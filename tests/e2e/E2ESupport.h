@@ -8,6 +8,8 @@
 #include "Peers/ProofServer/ProofServer.h"
 
 #include <QProcess>
+
+#include <chrono>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -64,6 +66,9 @@ protected:
     QTemporaryDir home;
     QString runtime;
     std::unique_ptr<proofsim::ProofServer> proofServer;
+    // How long the proof server takes for each step of a job, set before
+    // startDemo.
+    std::chrono::milliseconds proofServerStep{10};
 
 private:
     const char* m_user;

@@ -216,6 +216,30 @@ e2e::Scenario checkAndRecalibrateScenario()
     return s;
 }
 
+// Checks the proofer as a user in a hurry does: Next as soon as the chart is
+// reported sent, measure at once, then leave with the finish button.
+e2e::Scenario checkAtOnceScenario()
+{
+    e2e::Scenario s;
+    s.name = "check-at-once";
+    s.pages["CRPrintPage"] = [](e2e::PageContext& c) { printWith(c.page->title().section(':', 0, 0))(c); };
+    s.pages["MeasurePageWizardPage"] = measureThenNext;
+    s.pages["CRResultPage"] = [](e2e::PageContext& c) {
+        if (c.ticks < 4)
+            return;
+        QAbstractButton* finish = c.wizard->button(QWizard::CustomButton3);
+        if (finish && finish->isVisible())
+            c.done = c.click(finish->text().remove('&'));
+        else
+            c.done = c.next();
+    };
+    s.pages["CRSummaryPage"] = [](e2e::PageContext& c) {
+        if (c.ticks > 2 && c.finish())
+            c.done = true;
+    };
+    return s;
+}
+
 // Starts the inline run, waits for its end and closes the dialog.
 e2e::Scenario inlineCheckScenario()
 {
@@ -267,6 +291,8 @@ e2e::Scenario scenarioNamed(const std::string& name)
         return refineInksScenario();
     if (name == "refine-inks-fill")
         return refineInksScenario(6, true, 1);
+    if (name == "check-at-once")
+        return checkAtOnceScenario();
     if (name == "failing-print")
         return failingPrintScenario();
     e2e::Scenario none;
@@ -642,9 +668,9 @@ TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
 
     // The chart went to the proofer, its measurements were kept, and the
     // proofer's history holds the check with the thresholds of the file.
-    EXPECT_FALSE(QDir(home.path() + "/proofserver/output/Sim Proofer 24")
-                     .entryList({"*Check and Recalibrate Chart*"})
-                     .isEmpty());
+    // Each cycle's sheet is in the print world (the server drops a printed
+    // job's output with its ticket).
+    EXPECT_GE(printworld::World().prints("Sim Proofer 24"), cycles);
     const QFileInfoList measured = QDir(home.path() + "/logs/measurements").entryInfoList(QDir::Files);
     ASSERT_FALSE(measured.isEmpty());
     EXPECT_EQ(cgatsSets(measured.first().filePath()), 40);
@@ -672,6 +698,30 @@ TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
     EXPECT_TRUE(
         QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').contains(QString(refinement).replace(':', "%3A")))
         << QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').toStdString();
+}
+
+// A proof server that previews a job at once and puts it on paper more than
+// a second later, as a slow proofer does.
+class WizardFlowsSlowProofer : public WizardFlows
+{
+protected:
+    WizardFlowsSlowProofer() { proofServerStep = std::chrono::milliseconds(300); }
+};
+
+TEST_F(WizardFlowsSlowProofer, CheckAndRecalibrateMeasuresTheCheckChartOnlyOnceItIsPrinted)
+{
+    const e2e::WizardLog log =
+        run("check-at-once", {writeSettings(2, {{"Recalibration/ProoferName", "Sim Proofer 24"}})});
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = log.classesVisited();
+    const std::vector<std::string> expected = {"CRPrintPage", "MeasurePageWizardPage", "CRResultPage", "CRSummaryPage"};
+    EXPECT_EQ(pages, expected);
+    // A sheet measured before it was printed reads as paper: some 50 delta E
+    // on a solid. The printed check chart is off only by the proofer's drift.
+    const auto metrics = cycleMetrics(log.textsOf("CRResultPage"));
+    ASSERT_EQ(metrics.count("Average delta E"), 1u) << log.textsOf("CRResultPage").toStdString();
+    EXPECT_LT(metrics.at("Average delta E"), 15.0);
+    EXPECT_LT(metrics.at("Maximum delta E"), 30.0);
 }
 
 // The inline run prints the fixed chart documents shipped beside the program
