@@ -98,6 +98,16 @@ public:
 class RefineSpotColorsRecord : public IncompleteWorkRecord
 {
 public:
+    // The wizard's leading pages as PageId keeps them; a record of
+    // version 0 stored none and resumes at the page of its method.
+    // clang-format off
+    enum Page {
+        SelectSpotColorsPage = 0,
+        SelectStrategyPage = 1,
+        SelectRefiningMethodPage = 2
+    };
+    // clang-format on
+
     RefineSpotColorsRecord(int recordNumber, int versionNumber, const Keywords::DateTime& creationDate);
 
     bool usesObject(const boost::shared_ptr<ColorObjectModel>& object) const override;

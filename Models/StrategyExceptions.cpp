@@ -1,19 +1,20 @@
-// Exceptions of a colour strategy: the program's option codes and their
-// library counterparts, reading, adding, changing and removing exceptions,
-// and the Lab of output-ink values, layered for double strike.
-#include "Models/StrategyModel.h"
+// Exceptions of a colour strategy: reading, adding, changing, removing and
+// recalculating them, and the Lab of output-ink values.
+#include "Models/StrategyExceptions.h"
 
 #include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
+#include "Models/StrategyProgress.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
 
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/SpotConversion.h"
 #include "Imported/HueCoreShared/StrategyExceptions.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <ostream>
 
@@ -25,107 +26,27 @@ const int kMaxExceptionValues = 64;
 
 } // namespace
 
-int toColTransfInkOption(ExceptionType type)
+TColTransf* StrategyExceptions::handle() const { return m_strategy.handle(); }
+
+int StrategyExceptions::exceptionValueCount() const
 {
-    switch (type) {
-    case -1: return 0;
-    case 0: return 4;
-    case 1: return 6;
-    case 2: return 10;
-    case 3: return 13;
-    case 4: return 8;
-    case 5: return 9;
-    case 6: return 13;
-    case 7: return 12;
-    default: return 4;
-    }
+    return handle() ? std::clamp(m_strategy.numOutputInks(), 0, kMaxExceptionValues) : 0;
 }
 
-ExceptionType fromColTransfInkOption(int option)
-{
-    switch (option) {
-    case 0: return -1;
-    case 4: return 0;
-    case 6: return 1;
-    case 10: return 2;
-    case 13: return 3;
-    case 8: return 4;
-    case 9: return 5;
-    case 12: return 7;
-    default: logErrorStream() << "Unrecognised exception type: " << option << '\n'; return 8;
-    }
-}
-
-bool exceptionTypeHasCustomValues(ExceptionType type)
-{
-    return type != -1 && type != 1 && type != 3 && type != 4 && type != 5;
-}
-
-bool layeredInkValuesToLab(const std::vector<double>& values, const DeviceToLab& toLab, double* lab,
-                           std::vector<std::vector<double>>* layers)
-{
-    const std::size_t n = values.size();
-    double paper[3];
-    if (!toLab(std::vector<double>(n, 1.0), paper))
-        return false;
-    std::vector<std::vector<double>> all;
-    for (int j = 0;; ++j) {
-        std::vector<double> device(n, 1.0);
-        bool more = false;
-        for (std::size_t k = 0; k < n; ++k) {
-            const double d = values[k] - j;
-            if (d > 1.0) {
-                device[k] = 0.0;
-                more = true;
-            } else if (d > 0.0)
-                device[k] = 1.0 - d;
-        }
-        all.push_back(device);
-        if (!more)
-            break;
-    }
-    std::vector<std::array<double, 3>> labs(all.size());
-    for (std::size_t j = 0; j < all.size(); ++j)
-        if (!toLab(all[j], labs[j].data()))
-            return false;
-    double l = labs[0][0];
-    for (std::size_t j = 1; j < labs.size(); ++j)
-        l *= paper[0] != 0.0 ? labs[j][0] / paper[0] : 0.0;
-    lab[0] = std::clamp(l, 0.0, 100.0);
-    for (int c = 1; c < 3; ++c) {
-        double product = 1.0, sum = 0.0;
-        for (const auto& x : labs) {
-            const double diff = paper[c] - x[c];
-            product *= diff < 0 ? (diff + 128.0) / 128.0 : (128.0 - diff) / 128.0;
-            sum += x[c];
-        }
-        const double v = sum > 0 ? paper[c] - 128.0 * product + 128.0 : 128.0 * product + paper[c] - 128.0;
-        lab[c] = std::clamp(v, -128.0, 128.0);
-    }
-    if (layers)
-        layers->swap(all);
-    return true;
-}
-
-int StrategyModel::exceptionValueCount() const
-{
-    return handle() ? std::clamp(numOutputInks(), 0, kMaxExceptionValues) : 0;
-}
-
-int StrategyModel::numExceptions() const
+int StrategyExceptions::numExceptions() const
 {
     const int n = handle() ? TCMS_ColTransfAdvItemGetCount(handle()) : 0;
     return n < 0 ? 0 : n;
 }
 
-int StrategyModel::exceptionInkIndex(const InkModelPtr& ink) const
+int StrategyExceptions::exceptionInkIndex(const InkModelPtr& ink) const
 {
     if (!handle() || !ink)
         return -1;
     return TCMS_ColTransfAdvItemGetInkIndex(handle(), ink->inkName().c_str(), ink->bookName().c_str());
 }
 
-InkModelPtr StrategyModel::exceptionInk(int index) const
+InkModelPtr StrategyExceptions::exceptionInk(int index) const
 {
     if (!handle() || index < 0 || index >= numExceptions())
         return InkModelPtr();
@@ -136,7 +57,7 @@ InkModelPtr StrategyModel::exceptionInk(int index) const
     return findOrCreateInkModel(book, ink, false);
 }
 
-std::vector<InkModelPtr> StrategyModel::exceptionInks() const
+std::vector<InkModelPtr> StrategyExceptions::exceptionInks() const
 {
     std::vector<InkModelPtr> inks;
     for (int i = 0; i < numExceptions(); ++i)
@@ -145,12 +66,12 @@ std::vector<InkModelPtr> StrategyModel::exceptionInks() const
     return inks;
 }
 
-ExceptionType StrategyModel::exceptionOption(int index) const
+ExceptionType StrategyExceptions::exceptionOption(int index) const
 {
     return handle() ? fromColTransfInkOption(TCMS_ColTransfAdvItemGetOption(handle(), index)) : 8;
 }
 
-std::vector<std::string> StrategyModel::exceptionOptionNames(int index) const
+std::vector<std::string> StrategyExceptions::exceptionOptionNames(int index) const
 {
     std::vector<std::string> names;
     int count = 0;
@@ -160,12 +81,12 @@ std::vector<std::string> StrategyModel::exceptionOptionNames(int index) const
     return names;
 }
 
-int StrategyModel::exceptionOptionIndex(int index) const
+int StrategyExceptions::exceptionOptionIndex(int index) const
 {
     return handle() ? TCMS_ColTransfAdvItemGetOptionGUI(handle(), index) : -1;
 }
 
-std::string StrategyModel::exceptionOptionName(int index) const
+std::string StrategyExceptions::exceptionOptionName(int index) const
 {
     const std::vector<std::string> names = exceptionOptionNames(index);
     const int position = exceptionOptionIndex(index);
@@ -173,7 +94,7 @@ std::string StrategyModel::exceptionOptionName(int index) const
                                                                       : std::string();
 }
 
-bool StrategyModel::exceptionValues(int index, double* values, Progress* parent) const
+bool StrategyExceptions::exceptionValues(int index, double* values, Progress* parent) const
 {
     Progress child(parent);
     struct Finish
@@ -191,7 +112,7 @@ bool StrategyModel::exceptionValues(int index, double* values, Progress* parent)
         }
         try {
             std::vector<double> converted;
-            convertSpotColor(ink, std::set<InkModelPtr>(), converted, &child);
+            m_strategy.convertSpotColor(ink, std::set<InkModelPtr>(), converted, &child);
             const std::size_t n = std::min(converted.size(), std::size_t(exceptionValueCount()));
             std::copy(converted.begin(), converted.begin() + static_cast<std::ptrdiff_t>(n), values);
         } catch (const std::exception& e) {
@@ -211,7 +132,7 @@ bool StrategyModel::exceptionValues(int index, double* values, Progress* parent)
     return true;
 }
 
-ExceptionMeasuredLab StrategyModel::exceptionMeasuredLab(int index) const
+ExceptionMeasuredLab StrategyExceptions::exceptionMeasuredLab(int index) const
 {
     ExceptionMeasuredLab result;
     double lab[3] = {0, 0, 0};
@@ -222,7 +143,7 @@ ExceptionMeasuredLab StrategyModel::exceptionMeasuredLab(int index) const
     return result;
 }
 
-int StrategyModel::addException(const InkModelPtr& ink)
+int StrategyExceptions::addException(const InkModelPtr& ink) const
 {
     if (!handle() || !ink || exceptionInkIndex(ink) >= 0)
         return -1;
@@ -234,9 +155,12 @@ int StrategyModel::addException(const InkModelPtr& ink)
                : -1;
 }
 
-bool StrategyModel::removeException(int index) { return handle() && TCMS_ColTransfAdvItemDelete(handle(), index) == 0; }
+bool StrategyExceptions::removeException(int index) const
+{
+    return handle() && TCMS_ColTransfAdvItemDelete(handle(), index) == 0;
+}
 
-bool StrategyModel::setExceptionOptionIndex(int index, int position, Progress* progress)
+bool StrategyExceptions::setExceptionOptionIndex(int index, int position, Progress* progress) const
 {
     const InkModelPtr ink = exceptionInk(index);
     if (!ink)
@@ -246,21 +170,21 @@ bool StrategyModel::setExceptionOptionIndex(int index, int position, Progress* p
     if (TCMS_ColTransfAdvItemChange(handle(), index, ink->inkName().c_str(), ink->bookName().c_str(), position, 0,
                                     nullptr, nullptr)
         != 0) {
-        logErrorStream() << "Could not set custom exception in strategy: " << strategyName() << '\n';
+        logErrorStream() << "Could not set custom exception in strategy: " << m_strategy.strategyName() << '\n';
         return false;
     }
     return true;
 }
 
-bool StrategyModel::setExceptionOptionByName(int index, const std::string& option, Progress* progress)
+bool StrategyExceptions::setExceptionOptionByName(int index, const std::string& option, Progress* progress) const
 {
     const std::vector<std::string> names = exceptionOptionNames(index);
     const auto found = std::find(names.begin(), names.end(), option);
     return found != names.end() && setExceptionOptionIndex(index, static_cast<int>(found - names.begin()), progress);
 }
 
-bool StrategyModel::setException(const InkModelPtr& ink, const double* values, ExceptionType type,
-                                 const double* measuredLab)
+bool StrategyExceptions::setException(const InkModelPtr& ink, const double* values, ExceptionType type,
+                                      const double* measuredLab) const
 {
     const bool customValues = exceptionTypeHasCustomValues(type);
     if (!handle() || !ink || (customValues && !values))
@@ -271,7 +195,7 @@ bool StrategyModel::setException(const InkModelPtr& ink, const double* values, E
     if (index < 0) {
         index = TCMS_ColTransfAdvItemGetCount(handle());
         if (TCMS_ColTransfAdvItemAdd(handle(), index, inkName.c_str(), bookName.c_str(), 0, 0, nullptr, nullptr) != 0) {
-            logErrorStream() << "Could not add exception in strategy: " << strategyName() << '\n';
+            logErrorStream() << "Could not add exception in strategy: " << m_strategy.strategyName() << '\n';
             return false;
         }
     }
@@ -284,7 +208,7 @@ bool StrategyModel::setException(const InkModelPtr& ink, const double* values, E
     const int option = toColTransfInkOption(type);
     int position = TCMS_ColTransfAdvItemMapOption(handle(), index, option);
     if (position < 0) {
-        logErrorStream() << "Could not map exception type option in strategy:" << strategyName() << '\n';
+        logErrorStream() << "Could not map exception type option in strategy:" << m_strategy.strategyName() << '\n';
         return false;
     }
     // The list of options may change with the change itself; the option is
@@ -293,7 +217,7 @@ bool StrategyModel::setException(const InkModelPtr& ink, const double* values, E
         if (TCMS_ColTransfAdvItemChange(handle(), index, inkName.c_str(), bookName.c_str(), position, n, percent.data(),
                                         measuredLab)
             != 0) {
-            logErrorStream() << "Could not set custom exception in strategy: " << strategyName() << '\n';
+            logErrorStream() << "Could not set custom exception in strategy: " << m_strategy.strategyName() << '\n';
             return false;
         }
         const int again = TCMS_ColTransfAdvItemMapOption(handle(), index, option);
@@ -304,7 +228,7 @@ bool StrategyModel::setException(const InkModelPtr& ink, const double* values, E
     return true;
 }
 
-bool StrategyModel::exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const
+bool StrategyExceptions::exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const
 {
     const int n = std::min(exceptionValueCount(), static_cast<int>(values.size()));
     if (!handle() || !lab)
@@ -317,7 +241,7 @@ bool StrategyModel::exceptionLab(const std::vector<double>& values, double* lab,
         if (same && TCMS_ColTransfAdvItemGetMeasuredLab(handle(), i, lab) == 0)
             return true;
     }
-    const ProfileModelPtr profile = effectiveProfile();
+    const ProfileModelPtr profile = m_strategy.effectiveProfile();
     if (!profile || !profile->handle())
         return false;
     const std::vector<double> used(values.begin(), values.begin() + n);
@@ -338,4 +262,20 @@ bool StrategyModel::exceptionLab(const std::vector<double>& values, double* lab,
         return toLab(device, lab);
     }
     return layeredInkValuesToLab(used, toLab, lab);
+}
+
+bool StrategyExceptions::recalculateAllExceptions(int mode, Progress* progress) const
+{
+    if (!handle())
+        return false;
+    ActiveStrategyProgress active(progress);
+    return TCMS_ColTransfAdvItemUpdateAll(handle(), mode, strategyProgressCallback, progress) == 0;
+}
+
+bool StrategyExceptions::recalculateExceptions(const std::vector<int>& indices, int mode, Progress* progress) const
+{
+    if (!handle())
+        return false;
+    ActiveStrategyProgress active(progress);
+    return TCMS_ColTransfAdvItemUpdate(handle(), indices, mode, strategyProgressCallback, progress) == 0;
 }

@@ -1,36 +1,30 @@
+// One colour strategy: opening its stored document in the library, its
+// type and questions, saving, renaming and removal, its profiles, device
+// link and policies, validation, and the starting values of a spot (which
+// may save the strategy). Inks, ink subset, exceptions and spot conversion
+// are their own classes, reached through the forwarders of the header.
 #include "Models/StrategyModel.h"
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
-#include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DeviceLinkModel.h"
-#include "Models/HeldGroup.h"
-#include "Models/InkLookups.h"
 #include "Models/InkModel.h"
-#include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
-#include "Models/StrategyProgress.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextUtilities.h"
 
 #include "Keywords/Exception.h"
-#include "Keywords/SearchCriteria.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
-#include "Imported/HueCoreShared/InkBooks.h"
-#include "Imported/HueCoreShared/InkModel.h"
-#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/SpotConversion.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -57,29 +51,18 @@ const char* classElement(int type)
     }
 }
 
+// Sets the progress, when there is one, to 100 on every way out.
+struct FinishProgress
+{
+    Progress* progress;
+    ~FinishProgress()
+    {
+        if (progress)
+            progress->setValue(100);
+    }
+};
+
 } // namespace
-
-// The progress of the strategy operation running on this thread; the
-// library calls back on the thread that called it, so operations on
-// different threads never see each other's progress.
-static thread_local Progress* activeStrategyProgress = nullptr;
-
-ActiveStrategyProgress::ActiveStrategyProgress(Progress* progress) : m_previous(activeStrategyProgress)
-{
-    activeStrategyProgress = progress;
-}
-
-ActiveStrategyProgress::~ActiveStrategyProgress() { activeStrategyProgress = m_previous; }
-
-int strategyProgressCallback(void* context, int total, int done)
-{
-    Progress* progress = context ? static_cast<Progress*>(context) : activeStrategyProgress;
-    if (!progress)
-        return 0;
-    if (total > 0)
-        progress->setValue(double(done) / double(total) * 100.0);
-    return progress->isCancelled() ? 1 : 0;
-}
 
 Keywords::ObjectKey makeStrategyKey(const std::string& name, int type)
 {
@@ -89,69 +72,6 @@ Keywords::ObjectKey makeStrategyKey(const std::string& name, int type)
         return Keywords::ObjectKey();
     }
     return Keywords::ObjectKey(Keywords::ObjectKeyPath{"ColorStrategy", element}, Keywords::ObjectKeyPath{name});
-}
-
-StrategyModelPtr findStrategyByName(const std::string& name)
-{
-    const auto& root = colorObjectDatabaseModel();
-    return root ? root->strategies()->findStrategy(name) : StrategyModelPtr();
-}
-
-StrategyModelPtr findStrategyOrPlaceholder(const std::string& name)
-{
-    if (StrategyModelPtr found = findStrategyByName(name))
-        return found;
-    logErrorStream() << "Could not find strategy: " << name << '\n';
-    // Models are made on several threads; the cache is shared by all.
-    static std::mutex lock;
-    static std::map<std::string, boost::weak_ptr<StrategyModel>> placeholders;
-    std::lock_guard<std::mutex> guard(lock);
-    if (auto it = placeholders.find(name); it != placeholders.end()) {
-        if (StrategyModelPtr alive = it->second.lock())
-            return alive;
-        placeholders.erase(it);
-    }
-    StrategyModelPtr model(new StrategyModel(makeStrategyKey(name, -1), -1));
-    model->setFlags(ColorObjectModel::WriteProtected | ColorObjectModel::Missing);
-    placeholders[name] = model;
-    return model;
-}
-
-StrategyModelPtr findStrategyForConfiguration(const DigitalPressCalibrationModelPtr& configuration,
-                                              const ColorObjectFilter& filter)
-{
-    const ProfileModelPtr profile = configuration ? configuration->profile() : ProfileModelPtr();
-    const auto root = colorObjectDatabaseModel();
-    if (!profile || !root || !root->strategies())
-        return StrategyModelPtr();
-    StrategiesModel& strategies = *root->strategies();
-    for (int i = 0; i < strategies.numStrategies(); ++i) {
-        const StrategyModelPtr s = strategies.strategy(i);
-        const ProfileModelPtr effective = s ? s->effectiveProfile() : ProfileModelPtr();
-        if (effective && effective->isSameObject(profile) && applyFilter(filter, s))
-            return s;
-    }
-    return StrategyModelPtr();
-}
-
-std::vector<StrategyModelPtr> strategiesWithDestinationProfile(StrategiesModel& strategies,
-                                                               const ProfileModelPtr& profile)
-{
-    std::vector<StrategyModelPtr> result;
-    const int n = strategies.numStrategies();
-    for (int i = 0; i < n; ++i) {
-        StrategyModelPtr s = strategies.strategy(i);
-        if (s->destinationProfileOrNull() == profile)
-            result.push_back(s);
-    }
-    return result;
-}
-
-bool isStrategyNameFree(const std::string& name) { return !findStrategyByName(name); }
-
-std::string uniqueStrategyName(const std::string& baseName, const std::vector<std::string>& takenNames)
-{
-    return makeUniqueName(baseName, {}, takenNames, isStrategyNameFree);
 }
 
 StrategyModel::StrategyModel(const Keywords::ObjectKey& key, int type) : ColorObjectModel(key), m_type(type)
@@ -384,295 +304,6 @@ DeviceLinkModelPtr StrategyModel::deviceLinkOrNull() const
     return orEmpty([this] { return deviceLink(); });
 }
 
-int StrategyModel::numProfileInks() const
-{
-    const ProfileModelPtr profile = effectiveProfile();
-    return profile ? profile->numInks() : 0;
-}
-
-int StrategyModel::inkSetNumber() const
-{
-    const ProfileModelPtr profile = effectiveProfile();
-    return profile ? profile->inkSetNumber() : 0;
-}
-
-std::vector<InkModelPtr> StrategyModel::profileInks() const
-{
-    const ProfileModelPtr profile = effectiveProfile();
-    std::vector<InkModelPtr> inks(size_t(std::max(0, profile ? profile->numInks() : 0)), unknownInkModel());
-    if (profile) {
-        const std::vector<InkModelPtr> named = profile->inks();
-        for (size_t i = 0; i < inks.size() && i < named.size(); ++i)
-            inks[i] = named[i];
-    }
-    return inks;
-}
-
-std::vector<std::string> StrategyModel::profileInkAbbreviations() const
-{
-    const ProfileModelPtr profile = effectiveProfile();
-    std::vector<std::string> letters(size_t(std::max(0, profile ? profile->numInks() : 0)));
-    if (profile) {
-        const std::vector<std::string> known = profile->inkAbbreviations();
-        for (size_t i = 0; i < letters.size() && i < known.size(); ++i)
-            letters[i] = known[i];
-    }
-    return letters;
-}
-
-int StrategyModel::numExtraOutputInks() const
-{
-    return m_handle ? std::max(0, TCMS_ColTransfGetNumberOfExtraOutputInks(m_handle)) : 0;
-}
-
-InkModelPtr StrategyModel::extraOutputInk(int index) const
-{
-    char book[256] = {}, ink[256] = {};
-    if (TCMS_ColTransfGetExtraOutputInk(m_handle, index, book, ink) != 0)
-        throw Exceptions::Exception(errorText());
-    return findOrCreateInkModel(book, ink, false);
-}
-
-std::vector<InkModelPtr> StrategyModel::extraOutputInkList(bool skipCheck) const
-{
-    std::vector<InkModelPtr> inks;
-    if (!m_handle)
-        return inks;
-    const int n = TCMS_ColTransfGetNumberOfExtraOutputInks(m_handle);
-    for (int i = 0; i < n; ++i)
-        inks.push_back(extraOutputInk(i));
-    if (!skipCheck)
-        checkInksPresent(inks);
-    return inks;
-}
-
-std::vector<InkModelPtr> StrategyModel::extraOutputInkListForCustomValues(bool skipCheck) const
-{
-    std::vector<InkModelPtr> inks;
-    const int n = numExtraOutputInks();
-    if (n <= 0)
-        return inks;
-    std::vector<int> indices(size_t(n), 0);
-    const int filled = std::min(n, TCMS_ColTransfGetExtraOutputInksForCustomValues(m_handle, indices.data()));
-    for (int i = 0; i < filled; ++i)
-        inks.push_back(extraOutputInk(indices[size_t(i)]));
-    if (!skipCheck)
-        checkInksPresent(inks);
-    return inks;
-}
-
-std::vector<InkModelPtr> StrategyModel::extraOutputInks() const
-{
-    std::vector<InkModelPtr> inks(size_t(numExtraOutputInks()), unknownInkModel());
-    try {
-        const std::vector<InkModelPtr> listed = extraOutputInkList(true);
-        for (size_t i = 0; i < inks.size() && i < listed.size(); ++i)
-            inks[i] = listed[i];
-    } catch (const std::exception&) {
-    }
-    return inks;
-}
-
-std::vector<InkModelPtr> StrategyModel::extraOutputInksForCustomValues() const
-{
-    return orEmpty([this] { return extraOutputInkListForCustomValues(true); });
-}
-
-std::vector<InkModelPtr> StrategyModel::allOutputInks(bool skipCheck) const
-{
-    const ProfileModelPtr profile = effectiveProfile();
-    std::vector<InkModelPtr> inks = profile ? profile->inks() : std::vector<InkModelPtr>();
-    const std::vector<InkModelPtr> extra = extraOutputInkListForCustomValues(skipCheck);
-    inks.insert(inks.end(), extra.begin(), extra.end());
-    if (!skipCheck)
-        checkInksPresent(inks);
-    return inks;
-}
-
-int StrategyModel::numOutputInks() const
-{
-    try {
-        return numProfileInks() + int(extraOutputInkListForCustomValues(false).size());
-    } catch (const std::exception& e) {
-        logErrorStream() << "Error getting extra output inks for custom values: " << e.what() << '\n';
-        return numProfileInks();
-    }
-}
-
-std::vector<InkModelPtr> StrategyModel::outputInks() const
-{
-    std::vector<InkModelPtr> inks(size_t(std::max(0, numOutputInks())), unknownInkModel());
-    try {
-        const std::vector<InkModelPtr> all = allOutputInks(true);
-        for (size_t i = 0; i < inks.size() && i < all.size(); ++i)
-            inks[i] = all[i];
-    } catch (const std::exception&) {
-    }
-    return inks;
-}
-
-std::vector<std::string> StrategyModel::outputInkAbbreviations() const
-{
-    std::vector<std::string> letters(size_t(std::max(0, numOutputInks())));
-    const std::vector<std::string> profileLetters = profileInkAbbreviations();
-    size_t i = 0;
-    for (; i < letters.size() && i < profileLetters.size(); ++i)
-        letters[i] = profileLetters[i];
-    const std::vector<InkModelPtr> extra = extraOutputInksForCustomValues();
-    for (size_t k = 0; i < letters.size(); ++i, ++k) {
-        std::string text;
-        if (k < extra.size() && extra[k]) {
-            text = extra[k]->shortName();
-            if (text.empty())
-                text = extra[k]->displayName();
-        }
-        letters[i] = text.empty() ? std::to_string(k + 1) : text;
-    }
-    return letters;
-}
-
-std::vector<InkModelPtr> StrategyModel::transformOutputInks(bool skipCheck) const
-{
-    std::vector<InkModelPtr> inks;
-    const int n = m_handle ? TCMS_ColTransfGetNumberOfOutputInks(m_handle) : 0;
-    if (n <= 0)
-        return inks;
-    inks.assign(size_t(n), unknownInkModel());
-    std::unique_ptr<char[][120]> names(new char[size_t(n)][120]);
-    std::unique_ptr<char[][128]> books(new char[size_t(n)][128]);
-    if (TCMS_ColTransfGetNamesOfOutputInks(m_handle, names.get(), books.get(), n) != n)
-        throw Exceptions::Exception(errorText());
-    for (int i = 0; i < n; ++i)
-        inks[size_t(i)] = findOrCreateInkModel(books[size_t(i)], names[size_t(i)], false);
-    if (!skipCheck)
-        checkInksPresent(inks);
-    return inks;
-}
-
-void StrategyModel::checkInksPresent(const std::vector<InkModelPtr>& inks)
-{
-    for (const auto& ink : inks)
-        if (!ink || !ink->tinkHandle())
-            throw std::runtime_error("Missing ink: " + (ink ? ink->bookName() + " " + ink->inkName() : std::string()));
-}
-
-std::vector<InkModelPtr> StrategyModel::inkModificationInks() const
-{
-    std::vector<InkModelPtr> inks;
-    const int n = m_handle ? TCMS_ColTransfGetNumberOfInkModification(m_handle) : 0;
-    for (int i = 0; i < n; ++i) {
-        const TCMS::InkModification* m = TCMS_ColTransfGetInkModification(m_handle, i);
-        inks.push_back(
-            findOrCreateInkModel(TCMS_InkModificationGetBookName(m), TCMS_InkModificationGetInkName(m), false));
-    }
-    return inks;
-}
-
-std::vector<std::pair<InkModelPtr, InkModelPtr>> StrategyModel::inkMappings() const
-{
-    std::vector<std::pair<InkModelPtr, InkModelPtr>> mappings;
-    const int n = m_handle ? TCMS_ColTransfGetNumberOfInkMapping(m_handle) : 0;
-    const auto library = colorLibrary();
-    // One side of a mapping: the ink book's model of the named ink.
-    auto side = [&](const char* book, const char* ink) {
-        TInk* handle = TIDB_GetInk(library, book, ink);
-        InkModelPtr model = inkModelForHandle(handle);
-        if (handle)
-            TInk_Kill(handle);
-        return model;
-    };
-    for (int i = 0; i < n; ++i) {
-        const char *fromBook = nullptr, *fromInk = nullptr, *toBook = nullptr, *toInk = nullptr;
-        if (TCMS_ColTransfGetInkMapping(m_handle, i, &fromBook, &fromInk, &toBook, &toInk) == 0) {
-            // Both names first: the library keeps them only until its next answer.
-            const std::string names[4] = {fromBook, fromInk, toBook, toInk};
-            InkModelPtr from = side(names[0].c_str(), names[1].c_str());
-            mappings.emplace_back(from, side(names[2].c_str(), names[3].c_str()));
-        } else {
-            logErrorStream() << "Could not get ink mapping\n";
-            mappings.emplace_back(unknownInkModel(), unknownInkModel());
-        }
-    }
-    return mappings;
-}
-
-std::set<InkModelPtr> StrategyModel::inksForMC() const
-{
-    std::set<InkModelPtr> inks;
-    if (!m_handle)
-        return inks;
-    for (const TCMS::InkInfo& info : TCMS_ColTransfGetInksForMC(m_handle))
-        inks.insert(findOrCreateInkModel(info.bookName, info.inkName, false));
-    return inks;
-}
-
-bool StrategyModel::setInksForMC(const std::set<InkModelPtr>& inks, bool recalculate, Progress* progress)
-{
-    if (!m_handle)
-        return false;
-    std::vector<TCMS::InkInfo> infos;
-    for (const auto& ink : inks) {
-        TCMS::InkInfo info;
-        info.Set(ink->bookName(), ink->inkName());
-        infos.push_back(info);
-    }
-    ActiveStrategyProgress active(progress);
-    if (TCMS_ColTransfSetInksForMC(m_handle, infos, recalculate ? 2 : 0, 2, strategyProgressCallback, progress) != 0) {
-        logErrorStream() << "TCMS_ColTransfSetInksForMC() failed\n";
-        return false;
-    }
-    return true;
-}
-
-bool StrategyModel::setInkSubset(int inkSet, bool recalculate, Progress* progress)
-{
-    const std::vector<InkModelPtr> inks = profileInks();
-    const std::vector<int> own = inkSetInkCodes(inkSetNumber());
-    const std::vector<int> wanted = inkSetInkCodes(inkSet);
-    std::set<InkModelPtr> excluded;
-    for (size_t i = 0; i < own.size() && i < inks.size(); ++i)
-        if (std::find(wanted.begin(), wanted.end(), own[i]) == wanted.end())
-            excluded.insert(inks[i]);
-    return setInksForMC(excluded, recalculate, progress);
-}
-
-std::string StrategyModel::inkUsageText(const std::set<InkModelPtr>& inks) const
-{
-    const ProfileModelPtr profile = effectiveProfile();
-    std::string text;
-    if (inks.empty() || !profile)
-        return text;
-    for (const InkModelPtr& ink : profileInks())
-        text += inks.count(ink) ? '-' : '+';
-    return text;
-}
-
-int StrategyModel::strategyInkSetNumber() const
-{
-    const std::set<InkModelPtr> excluded = inksForMC();
-    const ProfileModelPtr profile = effectiveProfile();
-    if (excluded.empty() && profile)
-        return profile->inkSetNumber();
-    std::vector<InkModelPtr> remaining;
-    if (profile)
-        for (const InkModelPtr& ink : profile->inks())
-            if (!excluded.count(ink))
-                remaining.push_back(ink);
-    return remaining.empty() ? -1 : inkSetNumberOfInks(remaining, false);
-}
-
-bool StrategyModel::excludesOnlyFourthInk() const
-{
-    const ProfileModelPtr profile = effectiveProfile();
-    if (!profile)
-        return false;
-    const std::vector<InkModelPtr> inks = profile->inks();
-    if (inks.size() < 4)
-        return false;
-    const std::set<InkModelPtr> excluded = inksForMC();
-    return !excluded.count(inks[0]) && !excluded.count(inks[1]) && !excluded.count(inks[2]) && excluded.count(inks[3]);
-}
-
 void StrategyModel::cmykPolicy(int* first, int* second, double* value) const
 {
     TCMS_ColTransfGetCMYKPolicy(m_handle, first, second, value);
@@ -721,159 +352,66 @@ void StrategyModel::validate() const
             throw std::runtime_error("Missing inks.");
 }
 
-template <int Type>
-StrategiesOfTypeGroup<Type>::StrategiesOfTypeGroup(const ColorObjectWithChildrenModelPtr& strategies,
-                                                   const std::string& title)
-    : ColorObjectFilteredGroupModel(strategies, title)
-{}
-
-template <int Type>
-bool StrategiesOfTypeGroup<Type>::accepts(const ColorObjectModelPtr& model) const
+bool StrategyModel::colorimetricConversion(const InkModelPtr& ink, std::vector<double>& output, Progress* progress)
 {
-    if (!model)
+    FinishProgress finish{progress};
+    if (!handle() || !ink || !ink->tinkHandle())
         return false;
-    return Type == 1   ? model->isProofingStrategy()
-           : Type == 2 ? model->isOctavaneStrategy()
-                       : model->isDigitalStrategy();
-}
+    if (isDigitalStrategy()) {
+        double buffer[7] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+        if (TCMS_ColtransfGetColorimetricConversion(handle(), ink->tinkHandle(), buffer, nullptr) < 0) {
+            logErrorStream() << "TCMS_ColtransfGetCmsConversion() failed" << '\n';
+            return false;
+        }
+        const std::size_t n = std::size_t(std::clamp(numProfileInks(), 0, 7));
+        if (output.size() < n)
+            output.resize(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i)
+            output[i] = 1.0 - buffer[i];
+        return true;
+    }
 
-template class StrategiesOfTypeGroup<1>;
-template class StrategiesOfTypeGroup<2>;
-template class StrategiesOfTypeGroup<3>;
-
-StrategiesModel::StrategiesModel() : ColorObjectGroupModel(modelText("COLOR STRATEGIES")) {}
-StrategiesModel::~StrategiesModel() = default;
-
-std::string StrategiesModel::doIconPath() const { return ":/SmallStrategiesIcon.png"; }
-
-void StrategiesModel::fillChildren(Progress*)
-{
-    const auto library = colorLibrary();
-    auto present = childrenByKey();
-    ColorObjectModelList strategies;
-    for (int type = 1; type <= 3; ++type) {
-        std::vector<std::string> names;
-        TCMSDB_ColTransfListAll(library, &names, type);
-        for (const std::string& name : names) {
-            if (name.empty()
-                || (type == 1 && (strcmp_ci(name.c_str(), "linear") == 0 || strcmp_ci(name.c_str(), "preview") == 0)))
-                continue;
-            const Keywords::ObjectKey key = makeStrategyKey(name, type);
-            auto it = present.find(key);
-            strategies.push_back(it != present.end() ? it->second : ColorObjectModelPtr(new StrategyModel(key, type)));
+    // A custom or converted exception of the ink would decide the result;
+    // it is taken out of the open strategy only. Nothing is saved until it
+    // is back, so a failure on the way never loses it from the stored
+    // strategy.
+    struct SetAside
+    {
+        bool held = false;
+        std::vector<double> values;
+        ExceptionType type = 8;
+        ExceptionMeasuredLab lab;
+    } aside;
+    if (const int index = exceptionInkIndex(ink); index >= 0) {
+        const ExceptionType type = exceptionOption(index);
+        if (type == 0 || type == 5) {
+            aside.values.assign(std::size_t(std::max(1, exceptionValueCount())), 0.0);
+            exceptionValues(index, aside.values.data(), nullptr);
+            aside.type = type;
+            aside.lab = exceptionMeasuredLab(index);
+            aside.held = removeException(index);
         }
     }
-    setChildren(strategies);
-}
-
-void StrategiesModel::synchronizeKeywordDatabase()
-{
-    Keywords::SearchCriteria criteria;
-    criteria.addClassPath(Keywords::ObjectKeyPath{Keywords::escapeLikePattern("ColorStrategy"), "%"});
-    removeStaleDatabaseObjects(children(), criteria);
-}
-
-int StrategiesModel::numStrategies() { return numChildren(); }
-
-StrategyModelPtr StrategiesModel::strategy(int index)
-{
-    return boost::static_pointer_cast<StrategyModel>(child(index));
-}
-
-StrategyModelPtr StrategiesModel::findStrategy(const std::string& name)
-{
-    const int n = numStrategies();
-    for (int i = 0; i < n; ++i) {
-        StrategyModelPtr s = strategy(i);
-        if (strcmp_ci(s->strategyName().c_str(), name.c_str()) == 0)
-            return s;
+    // Puts the exception back; the strategy is saved only with it.
+    auto putBack = [&] {
+        if (!aside.held)
+            return;
+        aside.held = false;
+        if (!setException(ink, aside.values.data(), aside.type, aside.lab.kind == 0 ? aside.lab.lab.data() : nullptr))
+            throw Exceptions::Exception("Could not restore the exception of " + ink->name() + " in strategy "
+                                        + strategyName());
+        save(nullptr);
+    };
+    try {
+        convertSpotColor(ink, inksForMC(), output, progress);
+    } catch (...) {
+        try {
+            putBack();
+        } catch (const std::exception& e) {
+            logErrorStream() << e.what() << '\n';
+        }
+        throw;
     }
-    if (TColTransf* h = TCMS_ColTransfDBNew(colorLibrary(), name.c_str())) {
-        TCMS_ColTransfKill(h);
-        logErrorStream() << "Failed to find strategy which exists: " << name << '\n';
-    }
-    return StrategyModelPtr();
-}
-
-StrategyModelPtr StrategiesModel::refreshStrategy(const std::string& name)
-{
-    const auto library = colorLibrary();
-    if (TColTransf* h = TCMS_ColTransfDBNew(library, name.c_str())) {
-        TCMS_ColTransfKill(h);
-        StrategyModelPtr model = findStrategy(name);
-        if (!model) {
-            const int type = TCMSDB_ColTransfGetType(library, name.c_str());
-            model.reset(new StrategyModel(makeStrategyKey(name, type), type));
-            addChild(model);
-        }
-        return model;
-    }
-    const int n = numStrategies();
-    for (int i = 0; i < n; ++i)
-        if (strategy(i)->strategyName() == name) {
-            removeChild(i);
-            break;
-        }
-    return StrategyModelPtr();
-}
-
-StrategyModelPtr StrategiesModel::createStrategy(const std::string& name, const std::string& profileName,
-                                                 const std::string& firstProfileName,
-                                                 const std::vector<InkModelPtr>& inks)
-{
-    if (!profileName.empty()) {
-        const std::string first = firstProfileName.empty() ? profileName : firstProfileName;
-        // The name texts live until the library has returned.
-        std::vector<std::string> books, names;
-        for (const auto& ink : inks) {
-            books.push_back(ink->bookName());
-            names.push_back(ink->inkName());
-        }
-        std::vector<const char*> bookTexts, nameTexts;
-        for (size_t i = 0; i < books.size(); ++i) {
-            bookTexts.push_back(books[i].c_str());
-            nameTexts.push_back(names[i].c_str());
-        }
-        const bool none = inks.empty();
-        TColTransf* handle =
-            TCMS_ColTransfNew(colorLibrary(), 3, "coltrfrmpl", first.c_str(), profileName.c_str(), 0, 0, 3,
-                              int(inks.size()), none ? nullptr : bookTexts.data(), none ? nullptr : nameTexts.data());
-        const bool saved = handle && TCMS_ColTransfSave(handle, name.c_str(), nullptr) == 0;
-        const std::string reason = saved ? std::string() : lastErrorText();
-        if (handle)
-            TCMS_ColTransfKill(handle);
-        if (!saved) {
-            logErrorStream() << "Error in StrategiesModel::createStrategy() : " << reason << '\n';
-            throw Exceptions::Exception(reason);
-        }
-    }
-    return refreshStrategy(name);
-}
-
-namespace {
-
-template <class Group>
-boost::shared_ptr<Group> typeGroup(boost::weak_ptr<Group>& held, StrategiesModel& strategies, const char* title)
-{
-    return heldGroup(held, [&] {
-        return new Group(boost::static_pointer_cast<ColorObjectWithChildrenModel>(strategies.shared_from_this()),
-                         modelText(title));
-    });
-}
-
-} // namespace
-
-boost::shared_ptr<ProofingStrategiesGroup> StrategiesModel::proofingStrategies()
-{
-    return typeGroup(m_proofing, *this, "CLASSIC COLOR STRATEGIES");
-}
-
-boost::shared_ptr<OctavaneStrategiesGroup> StrategiesModel::octavaneStrategies()
-{
-    return typeGroup(m_octavane, *this, "OCTAVANE COLOR STRATEGIES");
-}
-
-boost::shared_ptr<DigitalStrategiesGroup> StrategiesModel::digitalStrategies()
-{
-    return typeGroup(m_digital, *this, "DIGITAL PRINTING STRATEGIES");
+    putBack();
+    return true;
 }

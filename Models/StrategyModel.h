@@ -1,14 +1,21 @@
 // The model of one colour strategy of the colour-management database: its
-// type, its source, destination and effective profiles, saving, renaming
-// and removal; the strategies collection with one group per type.
+// stored document opened in the library, its type, its source, destination
+// and effective profiles, device link and policies, saving, renaming and
+// removal. Its inks (StrategyOutputInks), the inks it does not separate into
+// (StrategyInkSubset), its exceptions (StrategyExceptions) and spot-colour
+// conversion (StrategySpotColors) are classes of their own; the forwarders
+// below keep the calls the program makes on the strategy.
 #pragma once
 
-#include "Models/ColorObjectFilters.h"
-#include "Models/ColorObjectGroupModel.h"
+#include "Models/ColorObjectModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/StrategiesModel.h"
 #include "Models/StrategyExceptionTypes.h"
-
-#include <boost/weak_ptr.hpp>
+#include "Models/StrategyExceptions.h"
+#include "Models/StrategyInkSubset.h"
+#include "Models/StrategyOutputInks.h"
+#include "Models/StrategyProgress.h"
+#include "Models/StrategySpotColors.h"
 
 #include <set>
 #include <string>
@@ -21,10 +28,6 @@ using InkModelPtr = boost::shared_ptr<InkModel>;
 struct TColTransf;
 class DeviceLinkModel;
 using DeviceLinkModelPtr = boost::shared_ptr<DeviceLinkModel>;
-class DigitalPressCalibrationModel;
-using DigitalPressCalibrationModelPtr = boost::shared_ptr<DigitalPressCalibrationModel>;
-class StrategyModel;
-using StrategyModelPtr = boost::shared_ptr<StrategyModel>;
 
 class StrategyModel : public ColorObjectModel
 {
@@ -57,37 +60,6 @@ public:
     DeviceLinkModelPtr deviceLink() const;
     DeviceLinkModelPtr deviceLinkOrNull() const;
 
-    // Inks of the effective profile and the extra output inks. The forms
-    // without skipCheck throw for an ink the ink database lacks; the others
-    // fill what they cannot read with the "<unknown>" ink.
-    int numProfileInks() const;
-    int inkSetNumber() const;
-    std::vector<InkModelPtr> profileInks() const;
-    std::vector<std::string> profileInkAbbreviations() const;
-    int numExtraOutputInks() const;
-    std::vector<InkModelPtr> extraOutputInkList(bool skipCheck) const;
-    std::vector<InkModelPtr> extraOutputInkListForCustomValues(bool skipCheck) const;
-    std::vector<InkModelPtr> extraOutputInks() const;
-    std::vector<InkModelPtr> extraOutputInksForCustomValues() const;
-    std::vector<InkModelPtr> allOutputInks(bool skipCheck) const;
-    int numOutputInks() const;
-    std::vector<InkModelPtr> outputInks() const;
-    std::vector<std::string> outputInkAbbreviations() const;
-    std::vector<InkModelPtr> transformOutputInks(bool skipCheck) const;
-    static void checkInksPresent(const std::vector<InkModelPtr>& inks);
-    std::vector<InkModelPtr> inkModificationInks() const;
-    std::vector<std::pair<InkModelPtr, InkModelPtr>> inkMappings() const;
-
-    // The inks the strategy does not separate into.
-    std::set<InkModelPtr> inksForMC() const;
-    bool setInksForMC(const std::set<InkModelPtr>& inks, bool recalculate, Progress* progress);
-    bool setInkSubset(int inkSet, bool recalculate, Progress* progress);
-    // '-' per effective-profile ink in the set, '+' per other ink.
-    std::string inkUsageText(const std::set<InkModelPtr>& inks) const;
-    std::string inkUsageText() const { return inkUsageText(inksForMC()); }
-    int strategyInkSetNumber() const;
-    bool excludesOnlyFourthInk() const;
-
     void cmykPolicy(int* first, int* second, double* value) const;
     int secondaryCmykPolicy() const;
     int inksOrSolidsMatch() const;
@@ -96,65 +68,139 @@ public:
     // Throws on the first thing the strategy cannot convert without.
     void validate() const;
 
-    // Exceptions: ink values are fractions (1.0 = 100 %), stored by the
-    // library in percent.
-    int numExceptions() const;
-    int exceptionInkIndex(const InkModelPtr& ink) const;
-    InkModelPtr exceptionInk(int index) const;
-    std::vector<InkModelPtr> exceptionInks() const;
-    ExceptionType exceptionOption(int index) const;
-    std::vector<std::string> exceptionOptionNames(int index) const;
-    int exceptionOptionIndex(int index) const;
-    std::string exceptionOptionName(int index) const;
-    // The values of an exception, one per output ink: its stored ones, or
-    // for converted values (type 5) its ink converted afresh.
-    bool exceptionValues(int index, double* values, Progress* parent) const;
-    ExceptionMeasuredLab exceptionMeasuredLab(int index) const;
-    bool setException(const InkModelPtr& ink, const double* values, ExceptionType type, const double* measuredLab);
-    int addException(const InkModelPtr& ink);
-    bool removeException(int index);
-    bool setExceptionOptionIndex(int index, int position, Progress* progress);
-    bool setExceptionOptionByName(int index, const std::string& option, Progress* progress);
-    // The Lab of output-ink values: an exception's measured Lab when they
-    // are its own values, else through the effective profile (layered for
-    // values above 1.0).
-    bool exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const;
-    // The number of output inks an exception holds values for.
-    int exceptionValueCount() const;
-    // The Lab the strategy matches the spot ink to.
-    bool referenceLab(const InkModelPtr& ink, double* lab) const;
-    // mode is the library's recalculation mode, passed on; false when the
-    // library could not recalculate (or was stopped).
-    bool recalculateAllExceptions(int mode, Progress* progress);
-    bool recalculateExceptions(const std::vector<int>& indices, int mode, Progress* progress);
-
-    // Spot colours at 100 % converted to output-ink values (one per
-    // output ink, in the order of outputInks); inksForMC are kept out of
-    // the conversion. Raise std::runtime_error for a missing ink and
-    // Exceptions::Exception with the library's reason; a cancelled
-    // progress leaves the output as it was.
-    void convertSpotColor(const InkModelPtr& ink, const std::set<InkModelPtr>& inksForMC, std::vector<double>& output,
-                          Progress* progress) const;
-    void convertSpotColor(const InkModelPtr& ink, std::vector<double>& output, Progress* progress) const;
-    // One row per ink; a cancel between inks keeps the rows converted so far.
-    void convertSpotColors(const std::vector<InkModelPtr>& inks, const std::set<InkModelPtr>& inksForMC,
-                           std::vector<std::vector<double>>& rows, Progress* progress) const;
-    void convertSpotColors(const std::vector<InkModelPtr>& inks, std::vector<std::vector<double>>& rows,
-                           Progress* progress) const;
     // The starting values of a spot: through the profile alone for a
     // digital strategy, else by spot conversion without the ink's custom
     // or converted exception (which stays in the strategy; the strategy is
     // saved once, with it).
     bool colorimetricConversion(const InkModelPtr& ink, std::vector<double>& output, Progress* progress);
-    // Ink values of the source (else destination) profile to Lab.
-    bool profileInkValuesToLab(const std::vector<double>& values, double* lab) const;
-    // Lab to the effective profile's ink values; answers their number.
-    // Raise std::runtime_error when it cannot.
-    int convertLabColor(const double* lab, const std::set<InkModelPtr>& excluded, std::vector<double>& output) const;
-    // Values moved from where they print (measuredLab) towards where the
-    // strategy predicts them.
+
+    StrategyOutputInks outputInkLists() const { return StrategyOutputInks(*this); }
+    StrategyInkSubset inkSubset() const { return StrategyInkSubset(*this); }
+    StrategyExceptions exceptions() const { return StrategyExceptions(*this); }
+    StrategySpotColors spotColors() const { return StrategySpotColors(*this); }
+
+    // Inks (StrategyOutputInks).
+    int numProfileInks() const { return outputInkLists().numProfileInks(); }
+    int inkSetNumber() const { return outputInkLists().inkSetNumber(); }
+    std::vector<InkModelPtr> profileInks() const { return outputInkLists().profileInks(); }
+    std::vector<std::string> profileInkAbbreviations() const { return outputInkLists().profileInkAbbreviations(); }
+    int numExtraOutputInks() const { return outputInkLists().numExtraOutputInks(); }
+    std::vector<InkModelPtr> extraOutputInkList(bool skipCheck) const
+    {
+        return outputInkLists().extraOutputInkList(skipCheck);
+    }
+    std::vector<InkModelPtr> extraOutputInkListForCustomValues(bool skipCheck) const
+    {
+        return outputInkLists().extraOutputInkListForCustomValues(skipCheck);
+    }
+    std::vector<InkModelPtr> extraOutputInks() const { return outputInkLists().extraOutputInks(); }
+    std::vector<InkModelPtr> extraOutputInksForCustomValues() const
+    {
+        return outputInkLists().extraOutputInksForCustomValues();
+    }
+    std::vector<InkModelPtr> allOutputInks(bool skipCheck) const { return outputInkLists().allOutputInks(skipCheck); }
+    int numOutputInks() const { return outputInkLists().numOutputInks(); }
+    std::vector<InkModelPtr> outputInks() const { return outputInkLists().outputInks(); }
+    std::vector<std::string> outputInkAbbreviations() const { return outputInkLists().outputInkAbbreviations(); }
+    std::vector<InkModelPtr> transformOutputInks(bool skipCheck) const
+    {
+        return outputInkLists().transformOutputInks(skipCheck);
+    }
+    static void checkInksPresent(const std::vector<InkModelPtr>& inks) { StrategyOutputInks::checkInksPresent(inks); }
+    std::vector<InkModelPtr> inkModificationInks() const { return outputInkLists().inkModificationInks(); }
+    std::vector<std::pair<InkModelPtr, InkModelPtr>> inkMappings() const { return outputInkLists().inkMappings(); }
+
+    // The inks the strategy does not separate into (StrategyInkSubset).
+    std::set<InkModelPtr> inksForMC() const { return inkSubset().inksForMC(); }
+    bool setInksForMC(const std::set<InkModelPtr>& inks, bool recalculate, Progress* progress)
+    {
+        return inkSubset().setInksForMC(inks, recalculate, progress);
+    }
+    bool setInkSubset(int inkSet, bool recalculate, Progress* progress)
+    {
+        return inkSubset().setInkSubset(inkSet, recalculate, progress);
+    }
+    std::string inkUsageText(const std::set<InkModelPtr>& inks) const { return inkSubset().inkUsageText(inks); }
+    std::string inkUsageText() const { return inkUsageText(inksForMC()); }
+    int strategyInkSetNumber() const { return inkSubset().strategyInkSetNumber(); }
+    bool excludesOnlyFourthInk() const { return inkSubset().excludesOnlyFourthInk(); }
+
+    // Exceptions (StrategyExceptions).
+    int numExceptions() const { return exceptions().numExceptions(); }
+    int exceptionInkIndex(const InkModelPtr& ink) const { return exceptions().exceptionInkIndex(ink); }
+    InkModelPtr exceptionInk(int index) const { return exceptions().exceptionInk(index); }
+    std::vector<InkModelPtr> exceptionInks() const { return exceptions().exceptionInks(); }
+    ExceptionType exceptionOption(int index) const { return exceptions().exceptionOption(index); }
+    std::vector<std::string> exceptionOptionNames(int index) const { return exceptions().exceptionOptionNames(index); }
+    int exceptionOptionIndex(int index) const { return exceptions().exceptionOptionIndex(index); }
+    std::string exceptionOptionName(int index) const { return exceptions().exceptionOptionName(index); }
+    bool exceptionValues(int index, double* values, Progress* parent) const
+    {
+        return exceptions().exceptionValues(index, values, parent);
+    }
+    ExceptionMeasuredLab exceptionMeasuredLab(int index) const { return exceptions().exceptionMeasuredLab(index); }
+    bool setException(const InkModelPtr& ink, const double* values, ExceptionType type, const double* measuredLab)
+    {
+        return exceptions().setException(ink, values, type, measuredLab);
+    }
+    int addException(const InkModelPtr& ink) { return exceptions().addException(ink); }
+    bool removeException(int index) { return exceptions().removeException(index); }
+    bool setExceptionOptionIndex(int index, int position, Progress* progress)
+    {
+        return exceptions().setExceptionOptionIndex(index, position, progress);
+    }
+    bool setExceptionOptionByName(int index, const std::string& option, Progress* progress)
+    {
+        return exceptions().setExceptionOptionByName(index, option, progress);
+    }
+    bool exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const
+    {
+        return exceptions().exceptionLab(values, lab, ink);
+    }
+    int exceptionValueCount() const { return exceptions().exceptionValueCount(); }
+    bool recalculateAllExceptions(int mode, Progress* progress)
+    {
+        return exceptions().recalculateAllExceptions(mode, progress);
+    }
+    bool recalculateExceptions(const std::vector<int>& indices, int mode, Progress* progress)
+    {
+        return exceptions().recalculateExceptions(indices, mode, progress);
+    }
+
+    // Spot colours (StrategySpotColors).
+    bool referenceLab(const InkModelPtr& ink, double* lab) const { return spotColors().referenceLab(ink, lab); }
+    void convertSpotColor(const InkModelPtr& ink, const std::set<InkModelPtr>& inksForMC, std::vector<double>& output,
+                          Progress* progress) const
+    {
+        spotColors().convertSpotColor(ink, inksForMC, output, progress);
+    }
+    void convertSpotColor(const InkModelPtr& ink, std::vector<double>& output, Progress* progress) const
+    {
+        spotColors().convertSpotColor(ink, output, progress);
+    }
+    void convertSpotColors(const std::vector<InkModelPtr>& inks, const std::set<InkModelPtr>& inksForMC,
+                           std::vector<std::vector<double>>& rows, Progress* progress) const
+    {
+        spotColors().convertSpotColors(inks, inksForMC, rows, progress);
+    }
+    void convertSpotColors(const std::vector<InkModelPtr>& inks, std::vector<std::vector<double>>& rows,
+                           Progress* progress) const
+    {
+        spotColors().convertSpotColors(inks, rows, progress);
+    }
+    bool profileInkValuesToLab(const std::vector<double>& values, double* lab) const
+    {
+        return spotColors().profileInkValuesToLab(values, lab);
+    }
+    int convertLabColor(const double* lab, const std::set<InkModelPtr>& excluded, std::vector<double>& output) const
+    {
+        return spotColors().convertLabColor(lab, excluded, output);
+    }
     int correctedInkValues(const std::vector<double>& values, const double* measuredLab,
-                           const std::set<InkModelPtr>& excluded, std::vector<double>& output) const;
+                           const std::set<InkModelPtr>& excluded, std::vector<double>& output) const
+    {
+        return spotColors().correctedInkValues(values, measuredLab, excluded, output);
+    }
 
     bool isStrategy() const override;
     bool isProofingStrategy() const override;
@@ -171,73 +217,9 @@ protected:
 
 private:
     ProfileModelPtr profileByRole(bool source) const;
-    InkModelPtr extraOutputInk(int index) const;
 
     TColTransf* m_handle = nullptr;
     const int m_type;
 };
 
-template <int Type>
-class StrategiesOfTypeGroup : public ColorObjectFilteredGroupModel
-{
-public:
-    StrategiesOfTypeGroup(const ColorObjectWithChildrenModelPtr& strategies, const std::string& title);
-    bool accepts(const ColorObjectModelPtr& model) const override;
-};
-using ProofingStrategiesGroup = StrategiesOfTypeGroup<1>;
-using OctavaneStrategiesGroup = StrategiesOfTypeGroup<2>;
-using DigitalStrategiesGroup = StrategiesOfTypeGroup<3>;
-extern template class StrategiesOfTypeGroup<1>;
-extern template class StrategiesOfTypeGroup<2>;
-extern template class StrategiesOfTypeGroup<3>;
-
-class StrategiesModel : public ColorObjectGroupModel
-{
-public:
-    StrategiesModel();
-    ~StrategiesModel() override;
-
-    int numStrategies();
-    StrategyModelPtr strategy(int index);
-    // Compared without regard to case; null when none.
-    StrategyModelPtr findStrategy(const std::string& name);
-    StrategyModelPtr refreshStrategy(const std::string& name);
-    // A digital-printing strategy between the profiles with extra output
-    // inks, saved and added; throws Exceptions::Exception when the library
-    // cannot make or save it. An empty profile name makes nothing.
-    StrategyModelPtr createStrategy(const std::string& name, const std::string& profileName,
-                                    const std::string& firstProfileName, const std::vector<InkModelPtr>& inks);
-    boost::shared_ptr<ProofingStrategiesGroup> proofingStrategies();
-    boost::shared_ptr<OctavaneStrategiesGroup> octavaneStrategies();
-    boost::shared_ptr<DigitalStrategiesGroup> digitalStrategies();
-
-    void fillChildren(Progress* progress) override;
-    void synchronizeKeywordDatabase() override;
-
-protected:
-    std::string doIconPath() const override;
-
-private:
-    // Weak: each group holds this collection as its source.
-    boost::weak_ptr<ProofingStrategiesGroup> m_proofing;
-    boost::weak_ptr<OctavaneStrategiesGroup> m_octavane;
-    boost::weak_ptr<DigitalStrategiesGroup> m_digital;
-};
-
 Keywords::ObjectKey makeStrategyKey(const std::string& name, int type);
-StrategyModelPtr findStrategyByName(const std::string& name);
-// Never null: the shared placeholder (write protected, missing) of a
-// strategy the tree does not have.
-StrategyModelPtr findStrategyOrPlaceholder(const std::string& name);
-// The first strategy of the collection (in index order) that prints with the
-// configuration's profile and that the filter accepts; null when the
-// configuration has no profile or none fits.
-StrategyModelPtr findStrategyForConfiguration(const DigitalPressCalibrationModelPtr& configuration,
-                                              const ColorObjectFilter& filter);
-std::vector<StrategyModelPtr> strategiesWithDestinationProfile(StrategiesModel& strategies,
-                                                               const ProfileModelPtr& profile);
-std::string uniqueStrategyName(const std::string& baseName, const std::vector<std::string>& takenNames);
-bool isStrategyNameFree(const std::string& name);
-// The library's progress callback: reports into the progress of the
-// strategy operation that runs (context); 1 asks the library to stop.
-int strategyProgressCallback(void* context, int total, int done);

@@ -1,10 +1,11 @@
 // Spot colours through a colour strategy: one or many spots converted to
-// the output inks, the colorimetric starting values of a spot, the Lab of
-// ink values and back, the recalculation of exceptions.
-#include "Models/StrategyModel.h"
+// the output inks, the reference Lab of a spot, the Lab of ink values and
+// back.
+#include "Models/StrategySpotColors.h"
 
 #include "Models/InkModel.h"
 #include "Models/ModelTexts.h"
+#include "Models/StrategyModel.h"
 #include "Models/StrategyProgress.h"
 
 #include "AppServices/LogStreams.h"
@@ -41,7 +42,9 @@ std::string convertingText(const InkModelPtr& ink)
 
 } // namespace
 
-bool StrategyModel::referenceLab(const InkModelPtr& ink, double* lab) const
+TColTransf* StrategySpotColors::handle() const { return m_strategy.handle(); }
+
+bool StrategySpotColors::referenceLab(const InkModelPtr& ink, double* lab) const
 {
     if (!handle() || !ink || !ink->tinkHandle() || !lab)
         return false;
@@ -52,40 +55,24 @@ bool StrategyModel::referenceLab(const InkModelPtr& ink, double* lab) const
     return true;
 }
 
-bool StrategyModel::recalculateAllExceptions(int mode, Progress* progress)
-{
-    if (!handle())
-        return false;
-    ActiveStrategyProgress active(progress);
-    return TCMS_ColTransfAdvItemUpdateAll(handle(), mode, strategyProgressCallback, progress) == 0;
-}
-
-bool StrategyModel::recalculateExceptions(const std::vector<int>& indices, int mode, Progress* progress)
-{
-    if (!handle())
-        return false;
-    ActiveStrategyProgress active(progress);
-    return TCMS_ColTransfAdvItemUpdate(handle(), indices, mode, strategyProgressCallback, progress) == 0;
-}
-
-void StrategyModel::convertSpotColor(const InkModelPtr& ink, std::vector<double>& output, Progress* progress) const
+void StrategySpotColors::convertSpotColor(const InkModelPtr& ink, std::vector<double>& output, Progress* progress) const
 {
     convertSpotColor(ink, std::set<InkModelPtr>(), output, progress);
 }
 
-void StrategyModel::convertSpotColor(const InkModelPtr& ink, const std::set<InkModelPtr>& inksForMC,
-                                     std::vector<double>& output, Progress* progress) const
+void StrategySpotColors::convertSpotColor(const InkModelPtr& ink, const std::set<InkModelPtr>& inksForMC,
+                                          std::vector<double>& output, Progress* progress) const
 {
     if (!handle())
         return;
     if (!ink || ink->isMissing())
         throw std::runtime_error("Could not convert missing spot color: " + (ink ? ink->name() : std::string()));
     TInk* channel = ink->tinkHandle();
-    const std::string usage = inkUsageText(inksForMC);
+    const std::string usage = m_strategy.inkUsageText(inksForMC);
     if (TCMS_ColTransfInitOutputSpace(handle(), &channel, 1) != 0)
-        throw Exceptions::Exception(errorText());
-    const std::vector<InkModelPtr> channels = transformOutputInks(false);
-    const std::vector<InkModelPtr> targets = outputInks();
+        throw Exceptions::Exception(m_strategy.errorText());
+    const std::vector<InkModelPtr> channels = m_strategy.transformOutputInks(false);
+    const std::vector<InkModelPtr> targets = m_strategy.outputInks();
 
     const double opacity = 0.0;
     int status = 0;
@@ -104,12 +91,12 @@ void StrategyModel::convertSpotColor(const InkModelPtr& ink, const std::set<InkM
     if (progress && progress->isCancelled())
         return;
     if (status != 0)
-        throw Exceptions::Exception(errorText());
+        throw Exceptions::Exception(m_strategy.errorText());
 
     unsigned char input[2] = {255, 0};
     std::vector<unsigned char> bytes(channels.size(), 0);
     if (TCMS_ColTransfConvertAligned(handle(), input, bytes.data(), 1) != 0)
-        throw Exceptions::Exception(errorText());
+        throw Exceptions::Exception(m_strategy.errorText());
     const std::map<int, int> doubleStrike = TCMS_ColTransfGetDoubleStrikeInksInOutput(handle());
 
     std::vector<double> result(targets.size(), 0.0);
@@ -128,16 +115,16 @@ void StrategyModel::convertSpotColor(const InkModelPtr& ink, const std::set<InkM
         progress->setValue(100);
 }
 
-void StrategyModel::convertSpotColors(const std::vector<InkModelPtr>& inks, std::vector<std::vector<double>>& rows,
-                                      Progress* progress) const
+void StrategySpotColors::convertSpotColors(const std::vector<InkModelPtr>& inks, std::vector<std::vector<double>>& rows,
+                                           Progress* progress) const
 {
     convertSpotColors(inks, std::set<InkModelPtr>(), rows, progress);
 }
 
-void StrategyModel::convertSpotColors(const std::vector<InkModelPtr>& inks, const std::set<InkModelPtr>& inksForMC,
-                                      std::vector<std::vector<double>>& rows, Progress* progress) const
+void StrategySpotColors::convertSpotColors(const std::vector<InkModelPtr>& inks, const std::set<InkModelPtr>& inksForMC,
+                                           std::vector<std::vector<double>>& rows, Progress* progress) const
 {
-    const std::size_t n = std::size_t(std::max(0, numOutputInks()));
+    const std::size_t n = std::size_t(std::max(0, m_strategy.numOutputInks()));
     rows.assign(inks.size(), std::vector<double>(n, 0.0));
     FinishProgress finish{progress};
     if (!handle() || inks.empty())
@@ -162,75 +149,11 @@ void StrategyModel::convertSpotColors(const std::vector<InkModelPtr>& inks, cons
     }
 }
 
-bool StrategyModel::colorimetricConversion(const InkModelPtr& ink, std::vector<double>& output, Progress* progress)
+bool StrategySpotColors::profileInkValuesToLab(const std::vector<double>& values, double* lab) const
 {
-    FinishProgress finish{progress};
-    if (!handle() || !ink || !ink->tinkHandle())
-        return false;
-    if (isDigitalStrategy()) {
-        double buffer[7] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
-        if (TCMS_ColtransfGetColorimetricConversion(handle(), ink->tinkHandle(), buffer, nullptr) < 0) {
-            logErrorStream() << "TCMS_ColtransfGetCmsConversion() failed" << '\n';
-            return false;
-        }
-        const std::size_t n = std::size_t(std::clamp(numProfileInks(), 0, 7));
-        if (output.size() < n)
-            output.resize(n, 0.0);
-        for (std::size_t i = 0; i < n; ++i)
-            output[i] = 1.0 - buffer[i];
-        return true;
-    }
-
-    // A custom or converted exception of the ink would decide the result;
-    // it is taken out of the open strategy only. Nothing is saved until it
-    // is back, so a failure on the way never loses it from the stored
-    // strategy.
-    struct SetAside
-    {
-        bool held = false;
-        std::vector<double> values;
-        ExceptionType type = 8;
-        ExceptionMeasuredLab lab;
-    } aside;
-    if (const int index = exceptionInkIndex(ink); index >= 0) {
-        const ExceptionType type = exceptionOption(index);
-        if (type == 0 || type == 5) {
-            aside.values.assign(std::size_t(std::max(1, exceptionValueCount())), 0.0);
-            exceptionValues(index, aside.values.data(), nullptr);
-            aside.type = type;
-            aside.lab = exceptionMeasuredLab(index);
-            aside.held = removeException(index);
-        }
-    }
-    // Puts the exception back; the strategy is saved only with it.
-    auto putBack = [&] {
-        if (!aside.held)
-            return;
-        aside.held = false;
-        if (!setException(ink, aside.values.data(), aside.type, aside.lab.kind == 0 ? aside.lab.lab.data() : nullptr))
-            throw Exceptions::Exception("Could not restore the exception of " + ink->name() + " in strategy "
-                                        + strategyName());
-        save(nullptr);
-    };
-    try {
-        convertSpotColor(ink, inksForMC(), output, progress);
-    } catch (...) {
-        try {
-            putBack();
-        } catch (const std::exception& e) {
-            logErrorStream() << e.what() << '\n';
-        }
-        throw;
-    }
-    putBack();
-    return true;
-}
-
-bool StrategyModel::profileInkValuesToLab(const std::vector<double>& values, double* lab) const
-{
-    ProfileModelPtr profile = sourceProfileOrNull();
+    ProfileModelPtr profile = m_strategy.sourceProfileOrNull();
     if (!profile)
-        profile = destinationProfileOrNull();
+        profile = m_strategy.destinationProfileOrNull();
     if (!profile || !profile->handle() || !lab)
         return false;
     std::vector<double> device(std::size_t(std::max(0, profile->numInks())), 1.0);
@@ -243,16 +166,17 @@ bool StrategyModel::profileInkValuesToLab(const std::vector<double>& values, dou
     return true;
 }
 
-int StrategyModel::convertLabColor(const double* lab, const std::set<InkModelPtr>&, std::vector<double>& output) const
+int StrategySpotColors::convertLabColor(const double* lab, const std::set<InkModelPtr>&,
+                                        std::vector<double>& output) const
 {
-    const ProfileModelPtr profile = effectiveProfile();
+    const ProfileModelPtr profile = m_strategy.effectiveProfile();
     if (!profile || !profile->handle() || !lab)
         throw std::runtime_error("StrategyModel::convertLabColor() could not get print proc");
     const int m = std::max(0, profile->numInks());
     std::vector<double> device(std::size_t(m), 1.0);
-    const std::string usage = inkUsageText(inksForMC());
+    const std::string usage = m_strategy.inkUsageText(m_strategy.inksForMC());
     if (TCMS_ProcFromLAB(profile->handle(), lab, 1, device.data(), nullptr, usage.c_str()) != 0)
-        throw std::runtime_error(errorText());
+        throw std::runtime_error(m_strategy.errorText());
     if (output.size() < device.size())
         output.resize(device.size(), 0.0);
     for (std::size_t i = 0; i < device.size(); ++i)
@@ -260,11 +184,11 @@ int StrategyModel::convertLabColor(const double* lab, const std::set<InkModelPtr
     return m;
 }
 
-int StrategyModel::correctedInkValues(const std::vector<double>& values, const double* measuredLab,
-                                      const std::set<InkModelPtr>& excluded, std::vector<double>& output) const
+int StrategySpotColors::correctedInkValues(const std::vector<double>& values, const double* measuredLab,
+                                           const std::set<InkModelPtr>& excluded, std::vector<double>& output) const
 {
     double predicted[3] = {0.0, 0.0, 0.0};
-    exceptionLab(values, predicted, InkModelPtr());
+    m_strategy.exceptionLab(values, predicted, InkModelPtr());
     double target[3];
     for (int c = 0; c < 3; ++c)
         target[c] = 2.0 * predicted[c] - measuredLab[c];

@@ -1,5 +1,6 @@
-// The exceptions tab's refinement of spot colours and the reloads after it:
+// The exceptions jobs' refinement of spot colours and the reloads after it:
 // the values of listed exceptions and the rows of newly excepted inks.
+#include "Strategies/ExceptionsJobs.h"
 #include "Strategies/ExceptionsWidget.h"
 #include "Strategies/RefineSpotColorsRunners.h"
 
@@ -111,21 +112,21 @@ ExceptionsWidget::Inks selectedInks(ExceptionsListView* view)
 }
 } // namespace
 
-void ExceptionsWidget::quickRefine()
+void ExceptionsJobs::quickRefine()
 {
     RefineSpotColorsResult result;
-    runManualRefineSpotColors(result, this, m_editorModel->strategy(), selectedInks(m_listView));
+    runManualRefineSpotColors(result, &m_widget, m_editorModel->strategy(), selectedInks(m_listView));
     applyRefinementResult(result);
 }
 
-void ExceptionsWidget::refine()
+void ExceptionsJobs::refine()
 {
     RefineSpotColorsResult result;
-    runRefineSpotColorsWizard(result, this, m_editorModel->strategy(), selectedInks(m_listView));
+    runRefineSpotColorsWizard(result, &m_widget, m_editorModel->strategy(), selectedInks(m_listView));
     applyRefinementResult(result);
 }
 
-void ExceptionsWidget::applyRefinementResult(const RefineSpotColorsResult& result)
+void ExceptionsJobs::applyRefinementResult(const RefineSpotColorsResult& result)
 {
     if (result.status != 1)
         return;
@@ -154,9 +155,9 @@ void ExceptionsWidget::applyRefinementResult(const RefineSpotColorsResult& resul
     m_editorModel->setModified(true);
 }
 
-void ExceptionsWidget::loadConversionValues(const QList<QModelIndex>& rows)
+void ExceptionsJobs::loadConversionValues(const QList<QModelIndex>& rows)
 {
-    rebuildColumns();
+    m_widget.rebuildColumns();
     std::vector<ExceptionItemPtr> items;
     for (const QModelIndex& row : rows)
         items.push_back(ExceptionItemColumnDelegate::itemOf(row));
@@ -164,12 +165,12 @@ void ExceptionsWidget::loadConversionValues(const QList<QModelIndex>& rows)
     progress.setText(localizeKey("LOADING EXCEPTIONS..."));
     std::vector<ExceptionReading> readings;
     try {
-        runWithProgressDialog(this, &progress, std::function<void()>([&items, &readings, &progress] {
-                                  readings = loadConversionValuesTask(items, &progress);
-                              }),
+        runWithProgressDialog(&m_widget, &progress, std::function<void()>([&items, &readings, &progress] {
+            readings = loadConversionValuesTask(items, &progress);
+        }),
                               true, false, nullptr, 1000);
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, translateToQString("MESSAGE"),
+        QMessageBox::warning(&m_widget, translateToQString("MESSAGE"),
                              translateToQString("ERROR LOADING EXCEPTIONS: %1").arg(QString::fromUtf8(error.what())),
                              QMessageBox::Ok);
     }
@@ -182,22 +183,22 @@ void ExceptionsWidget::loadConversionValues(const QList<QModelIndex>& rows)
                                         m_listModel->index(count - 1, m_listModel->columnCount() - 1));
 }
 
-void ExceptionsWidget::appendExceptionsForInks(const Inks& inks)
+void ExceptionsJobs::appendExceptionsForInks(const Inks& inks)
 {
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     // A reload is due anyway; it will list these exceptions.
-    if (!strategy || m_reloadPending || inks.empty())
+    if (!strategy || m_widget.isReloadPending() || inks.empty())
         return;
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     std::vector<ExceptionItemPtr> items;
     const auto model = m_convertModel;
     try {
-        runWithProgressDialog(this, &progress, std::function<void()>([&] {
-                                  items = appendExceptionsForInksTask(model, strategy, inks, &progress);
-                              }),
+        runWithProgressDialog(&m_widget, &progress, std::function<void()>([&] {
+            items = appendExceptionsForInksTask(model, strategy, inks, &progress);
+        }),
                               true, false, nullptr, 1000);
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, translateToQString("MESSAGE"),
+        QMessageBox::warning(&m_widget, translateToQString("MESSAGE"),
                              translateToQString("ERROR LOADING EXCEPTIONS: %1").arg(QString::fromUtf8(error.what())),
                              QMessageBox::Ok);
         return;

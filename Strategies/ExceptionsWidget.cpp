@@ -197,6 +197,8 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
 
     m_listModel.reset(new ExceptionsListModel(convertModel));
     m_selection = std::make_unique<ExceptionsSelection>(editorModel, convertModel, m_listModel, m_listView);
+    m_jobs = std::make_unique<ExceptionsJobs>(*this, editorModel, convertModel, m_listModel, m_listView,
+                                              m_inkSelectorContext);
     m_menus =
         std::make_unique<ExceptionsMenus>(this, *m_selection, m_actionButton, m_listView, convertModel, m_listModel);
 

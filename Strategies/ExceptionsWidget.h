@@ -1,11 +1,12 @@
 // The "EXCEPTIONS" tab of the convert-spot-colours section: the list of the
-// strategy's exceptions with its search field, total and delta-E formula,
-// and the jobs behind every action on exceptions, whose library work runs
-// on a worker thread. What the actions may do comes from the selection,
-// the menus and the floating title are their own parts.
+// strategy's exceptions with its search field, total and delta-E formula.
+// What the actions may do comes from the selection; the menus, the
+// floating title and the jobs behind the actions (ExceptionsJobs) are
+// their own parts.
 #pragma once
 
 #include "Strategies/ConversionValuesTitle.h"
+#include "Strategies/ExceptionsJobs.h"
 #include "Strategies/ExceptionsList.h"
 #include "Strategies/ExceptionsMenus.h"
 #include "Strategies/ExceptionsSelection.h"
@@ -58,9 +59,9 @@ public:
     void createExceptionsForInkBook(const boost::shared_ptr<InkBookModel>& book);
     void addCreatedItems(const std::vector<ExceptionItemPtr>& items);
     // Reads the values of the given rows again.
-    void loadConversionValues(const QList<QModelIndex>& rows);
+    void loadConversionValues(const QList<QModelIndex>& rows) { m_jobs->loadConversionValues(rows); }
     // Lists the exceptions of inks that got one, before the add row.
-    void appendExceptionsForInks(const Inks& inks);
+    void appendExceptionsForInks(const Inks& inks) { m_jobs->appendExceptionsForInks(inks); }
     // Repaints the rows of the inks.
     void refreshInkRows(const Inks& inks);
     // The ink-name setter of the list; never reports the value as set.
@@ -70,32 +71,46 @@ public:
     const ExceptionsSelection& selection() const { return *m_selection; }
     ExceptionsMenus& menus() const { return *m_menus; }
     ConversionValuesTitle& conversionValuesTitle() const { return *m_title; }
+    ExceptionsJobs& jobs() const { return *m_jobs; }
 
-    // Adding, assigning, deleting and refining.
-    void addInk();
-    void addInkByName();
-    void addInkBook();
-    void assignInk();
-    // Gives the item's exception the ink, keeping its type and values.
-    void assignInkTo(const ExceptionItemPtr& item, const boost::shared_ptr<InkModel>& newInk);
-    void deleteSelected();
-    void quickRefine();
-    void refine();
-    void applyRefinementResult(const RefineSpotColorsResult& result);
-    void loadSelectedConversionValues();
-    void recalculateSelected();
+    // Adding, assigning, deleting and refining (ExceptionsJobs).
+    void addInk() { m_jobs->addInk(); }
+    void addInkByName() { m_jobs->addInkByName(); }
+    void addInkBook() { m_jobs->addInkBook(); }
+    void assignInk() { m_jobs->assignInk(); }
+    void assignInkTo(const ExceptionItemPtr& item, const boost::shared_ptr<InkModel>& newInk)
+    {
+        m_jobs->assignInkTo(item, newInk);
+    }
+    void deleteSelected() { m_jobs->deleteSelected(); }
+    void quickRefine() { m_jobs->quickRefine(); }
+    void refine() { m_jobs->refine(); }
+    void applyRefinementResult(const RefineSpotColorsResult& result) { m_jobs->applyRefinementResult(result); }
+    void loadSelectedConversionValues() { m_jobs->loadSelectedConversionValues(); }
+    void recalculateSelected() { m_jobs->recalculateSelected(); }
 
-    // Modifying, removing and recalculating.
-    void recalculateExceptions(const QList<QModelIndex>& rows, bool all);
-    void recalculateAllWithConversionValues();
-    void recalculateOutputProfileExceptions();
-    void removeExceptions(const Inks& inks);
-    // The list rows of the inks whose exception was deleted, in ink order.
-    std::vector<int> removeExceptionsOfInks(const Inks& inks, Progress* progress);
+    // Modifying, removing and recalculating (ExceptionsJobs).
+    void recalculateExceptions(const QList<QModelIndex>& rows, bool all) { m_jobs->recalculateExceptions(rows, all); }
+    void recalculateAllWithConversionValues() { m_jobs->recalculateAllWithConversionValues(); }
+    void recalculateOutputProfileExceptions() { m_jobs->recalculateOutputProfileExceptions(); }
+    void removeExceptions(const Inks& inks) { m_jobs->removeExceptions(inks); }
+    std::vector<int> removeExceptionsOfInks(const Inks& inks, Progress* progress)
+    {
+        return m_jobs->removeExceptionsOfInks(inks, progress);
+    }
     void changeExceptionInk(const ExceptionItemPtr& item, const boost::shared_ptr<InkModel>& newInk);
-    void changeExceptionInkBook(const QModelIndex& index, const boost::shared_ptr<InkBookModel>& book);
-    void changeExceptionOption(const QModelIndex& index, const std::string& option);
-    void setExtraInkForCustomValues(const boost::shared_ptr<InkModel>& ink, bool use);
+    void changeExceptionInkBook(const QModelIndex& index, const boost::shared_ptr<InkBookModel>& book)
+    {
+        m_jobs->changeExceptionInkBook(index, book);
+    }
+    void changeExceptionOption(const QModelIndex& index, const std::string& option)
+    {
+        m_jobs->changeExceptionOption(index, option);
+    }
+    void setExtraInkForCustomValues(const boost::shared_ptr<InkModel>& ink, bool use)
+    {
+        m_jobs->setExtraInkForCustomValues(ink, use);
+    }
 
     // Writes the listed exceptions to a CSV file that the user chooses.
     void exportToCsv();
@@ -115,13 +130,6 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    bool isEditable() const { return m_selection->isEditable(); }
-    // Reads the exception at index into the item off the GUI thread, behind
-    // the progress dialog; the item changes on the GUI thread afterwards.
-    void reloadItemAsJob(const ExceptionItemPtr& item, int index, const char* text);
-    // The warning "ERROR MODIFYING EXCEPTION: %1" with the library's last error.
-    void warnModifyingFailed();
-
     DeltaEFormulaComboBox* m_deltaEFormula;
     SearchWidget* m_searchField;
     QLabel* m_totalLabel;
@@ -138,6 +146,7 @@ private:
     boost::shared_ptr<ExceptionItemFilterDelegate> m_filter;
     boost::shared_ptr<ColorObjectsSelectorContext> m_inkSelectorContext;
     std::unique_ptr<ExceptionsSelection> m_selection;
+    std::unique_ptr<ExceptionsJobs> m_jobs;
     std::unique_ptr<ExceptionsMenus> m_menus;
     std::unique_ptr<ConversionValuesTitle> m_title;
     std::vector<boost::signals2::scoped_connection> m_connections;

@@ -1,5 +1,6 @@
-// The exceptions tab's handlers that add, assign, delete, recalculate and
+// The jobs of the exceptions tab that add, assign, delete, recalculate and
 // change exceptions, and the choice of extra output inks for custom values.
+#include "Strategies/ExceptionsJobs.h"
 #include "Strategies/ExceptionsWidget.h"
 
 #include "AppServices/LogStreams.h"
@@ -70,37 +71,37 @@ void warnRecalculationFailed(QWidget* parent)
 }
 } // namespace
 
-void ExceptionsWidget::warnModifyingFailed()
+void ExceptionsJobs::warnModifyingFailed()
 {
     QMessageBox::warning(
-        this, translateToQString("MESSAGE"),
+        &m_widget, translateToQString("MESSAGE"),
         translateToQString("ERROR MODIFYING EXCEPTION: %1").arg(QString::fromStdString(lastErrorText())),
         QMessageBox::Ok);
 }
 
-void ExceptionsWidget::reloadItemAsJob(const ExceptionItemPtr& item, int index, const char* text)
+void ExceptionsJobs::reloadItemAsJob(const ExceptionItemPtr& item, int index, const char* text)
 {
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     if (text)
         progress.setText(localizeKey(text));
     ExceptionReading reading;
-    runWithProgressDialog(this, &progress,
+    runWithProgressDialog(&m_widget, &progress,
                           std::function<void()>([&] { reading = item->readFromStrategy(index, &progress); }), false,
                           false, nullptr, 1000);
     item->apply(reading);
 }
 
-void ExceptionsWidget::addInk()
+void ExceptionsJobs::addInk()
 {
-    ColorObjectsSelectorDialog dialog(this);
+    ColorObjectsSelectorDialog dialog(&m_widget);
     dialog.setMessageText(translateToQString("SELECT AN INK TO ADD AS AN EXCEPTION:"));
-    dialog.setItemFilter(usedInkFilter(m_selection->usedInks()));
+    dialog.setItemFilter(usedInkFilter(m_widget.selection().usedInks()));
     const Inks inks = selectColorObjects<InkModel>(&dialog, m_inkSelectorContext);
     if (!inks.empty())
-        createExceptions(inks);
+        m_widget.createExceptions(inks);
 }
 
-void ExceptionsWidget::addInkByName()
+void ExceptionsJobs::addInkByName()
 {
     // The add row always passes the search filter: map it rather than count
     // rows, which a search would shift.
@@ -112,31 +113,31 @@ void ExceptionsWidget::addInkByName()
     m_listView->edit(addRow);
 }
 
-void ExceptionsWidget::addInkBook()
+void ExceptionsJobs::addInkBook()
 {
-    ColorObjectsSelectorDialog dialog(this);
+    ColorObjectsSelectorDialog dialog(&m_widget);
     dialog.setMessageText(translateToQString("SELECT AN INK BOOK TO ADD EXCEPTIONS FOR:"));
     if (const InkBookModelPtr book = selectColorObject<InkBookModel>(&dialog, nullptr))
-        createExceptionsForInkBook(book);
+        m_widget.createExceptionsForInkBook(book);
 }
 
-void ExceptionsWidget::assignInk()
+void ExceptionsJobs::assignInk()
 {
-    const QModelIndexList rows = m_selection->selectedRows();
+    const QModelIndexList rows = m_widget.selection().selectedRows();
     if (rows.size() != 1)
         return;
     const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(rows.front());
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     if (!item || !strategy)
         return;
-    ColorObjectsSelectorDialog dialog(this);
+    ColorObjectsSelectorDialog dialog(&m_widget);
     dialog.setMessageText(translateToQString("SELECT AN INK TO ASSIGN TO THIS EXCEPTION:"));
-    dialog.setItemFilter(usedInkFilter(m_selection->usedInks()));
+    dialog.setItemFilter(usedInkFilter(m_widget.selection().usedInks()));
     if (const InkModelPtr newInk = selectColorObject<InkModel>(&dialog, nullptr))
         assignInkTo(item, newInk);
 }
 
-void ExceptionsWidget::assignInkTo(const ExceptionItemPtr& item, const InkModelPtr& newInk)
+void ExceptionsJobs::assignInkTo(const ExceptionItemPtr& item, const InkModelPtr& newInk)
 {
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     if (!item || !newInk || !strategy)
@@ -157,8 +158,8 @@ void ExceptionsWidget::assignInkTo(const ExceptionItemPtr& item, const InkModelP
         if (index >= 0)
             reloadItemAsJob(item, index, nullptr);
         else
-            loadExceptions();
-        rebuildColumns();
+            m_widget.loadExceptions();
+        m_widget.rebuildColumns();
         if (removed)
             m_editorModel->setModified(true);
         if (ok)
@@ -167,14 +168,14 @@ void ExceptionsWidget::assignInkTo(const ExceptionItemPtr& item, const InkModelP
     warnModifyingFailed();
 }
 
-void ExceptionsWidget::deleteSelected()
+void ExceptionsJobs::deleteSelected()
 {
-    const QModelIndexList rows = m_selection->selectedRows();
+    const QModelIndexList rows = m_widget.selection().selectedRows();
     if (rows.isEmpty())
         return;
     const char* question = rows.size() == 1 ? "ARE YOU SURE YOU WANT TO DELETE THE SELECTED EXCEPTION?"
                                             : "ARE YOU SURE YOU WANT TO DELETE THE SELECTED EXCEPTIONS?";
-    if (QMessageBox::question(this, translateToQString("MESSAGE"), translateToQString(question),
+    if (QMessageBox::question(&m_widget, translateToQString("MESSAGE"), translateToQString(question),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -186,25 +187,25 @@ void ExceptionsWidget::deleteSelected()
     removeExceptions(inks);
 }
 
-void ExceptionsWidget::loadSelectedConversionValues()
+void ExceptionsJobs::loadSelectedConversionValues()
 {
-    const QList<QModelIndex> rows = m_selection->rowsWithoutValues(m_selection->selectedRows());
+    const QList<QModelIndex> rows = m_widget.selection().rowsWithoutValues(m_widget.selection().selectedRows());
     if (!rows.isEmpty())
         loadConversionValues(rows);
 }
 
-void ExceptionsWidget::recalculateSelected()
+void ExceptionsJobs::recalculateSelected()
 {
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
-    const QModelIndexList rows = m_selection->selectedRows();
+    const QModelIndexList rows = m_widget.selection().selectedRows();
     recalculateExceptions(rows, strategy && rows.size() == strategy->numExceptions());
 }
 
-void ExceptionsWidget::recalculateExceptions(const QList<QModelIndex>& rows, bool all)
+void ExceptionsJobs::recalculateExceptions(const QList<QModelIndex>& rows, bool all)
 {
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     if (!strategy) {
-        warnRecalculationFailed(this);
+        warnRecalculationFailed(&m_widget);
         return;
     }
     ProgressQObject progress(static_cast<QObject*>(nullptr));
@@ -233,19 +234,19 @@ void ExceptionsWidget::recalculateExceptions(const QList<QModelIndex>& rows, boo
     }
     bool ok = false;
     try {
-        ok = runWithProgressDialog(this, &progress, task, false, false, nullptr, 1000);
+        ok = runWithProgressDialog(&m_widget, &progress, task, false, false, nullptr, 1000);
     } catch (const std::exception& error) {
         logErrorStream() << error.what() << std::endl;
     }
     if (!ok) {
-        warnRecalculationFailed(this);
+        warnRecalculationFailed(&m_widget);
         return;
     }
     loadConversionValues(rows);
     m_editorModel->setModified(true);
 }
 
-void ExceptionsWidget::recalculateAllWithConversionValues()
+void ExceptionsJobs::recalculateAllWithConversionValues()
 {
     const MessageDialogButton proceed("CONTINUE", QMessageBox::AcceptRole);
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
@@ -254,15 +255,15 @@ void ExceptionsWidget::recalculateAllWithConversionValues()
                            "THOSE WHICH ARE '%1' AND '%2'.")
             .arg(translateToQString("Custom Values"), translateToQString("Refined Destination Profile Values"))
         + QStringLiteral("\n\n") + translateToQString("DO YOU WANT TO CONTINUE?");
-    MessageDialog box(this, QMessageBox::Question, translateToQString("MESSAGE"), text, makeButtonList(proceed, cancel),
-                      proceed, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    MessageDialog box(&m_widget, QMessageBox::Question, translateToQString("MESSAGE"), text,
+                      makeButtonList(proceed, cancel), proceed, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.exec();
     if (!box.clickedButton() || box.clickedButton() != box.findButton(proceed))
         return;
     recalculateExceptions(shownExceptionRows(m_listView), true);
 }
 
-void ExceptionsWidget::recalculateOutputProfileExceptions()
+void ExceptionsJobs::recalculateOutputProfileExceptions()
 {
     const QList<QModelIndex> rows = shownExceptionRows(m_listView);
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
@@ -271,24 +272,23 @@ void ExceptionsWidget::recalculateOutputProfileExceptions()
         ProgressQObject progress(static_cast<QObject*>(nullptr));
         progress.setText(localizeKey("RECALCULATING EXCEPTIONS..."));
         try {
-            ok = runWithProgressDialog(this, &progress, std::function<bool()>([strategy, &progress] {
-                                           return strategy->recalculateAllExceptions(kRecalculateOutputProfile,
-                                                                                     &progress);
-                                       }),
+            ok = runWithProgressDialog(&m_widget, &progress, std::function<bool()>([strategy, &progress] {
+                return strategy->recalculateAllExceptions(kRecalculateOutputProfile, &progress);
+            }),
                                        false, false, nullptr, 1000);
         } catch (const std::exception& error) {
             logErrorStream() << error.what() << std::endl;
         }
     }
     if (!ok) {
-        warnRecalculationFailed(this);
+        warnRecalculationFailed(&m_widget);
         return;
     }
     loadConversionValues(rows);
     m_editorModel->setModified(true);
 }
 
-std::vector<int> ExceptionsWidget::removeExceptionsOfInks(const Inks& inks, Progress* progress)
+std::vector<int> ExceptionsJobs::removeExceptionsOfInks(const Inks& inks, Progress* progress)
 {
     progress->setText(localizeKey("REMOVING EXCEPTIONS..."));
     progress->setValue(0.0);
@@ -308,16 +308,16 @@ std::vector<int> ExceptionsWidget::removeExceptionsOfInks(const Inks& inks, Prog
     return rows;
 }
 
-void ExceptionsWidget::removeExceptions(const Inks& inks)
+void ExceptionsJobs::removeExceptions(const Inks& inks)
 {
     std::vector<int> rows;
     try {
         ProgressQObject progress(static_cast<QObject*>(nullptr));
-        ProgressDialog dialog(&progress, QString(), QString(), this);
+        ProgressDialog dialog(&progress, QString(), QString(), &m_widget);
         dialog.setProcessEvents(true);
         rows = removeExceptionsOfInks(inks, &progress);
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, translateToQString("MESSAGE"),
+        QMessageBox::warning(&m_widget, translateToQString("MESSAGE"),
                              QStringLiteral("ERROR REMOVING EXCEPTIONS: %1").arg(QString::fromUtf8(error.what())),
                              QMessageBox::Ok);
     }
@@ -328,9 +328,9 @@ void ExceptionsWidget::removeExceptions(const Inks& inks)
     m_listModel->removeIndexes(indexes);
     m_listView->setUpdatesEnabled(true);
     if (rows.size() < inks.size())
-        QMessageBox::warning(this, translateToQString("MESSAGE"),
+        QMessageBox::warning(&m_widget, translateToQString("MESSAGE"),
                              translateToQString("SOME OF THE EXCEPTIONS COULD NOT BE REMOVED"), QMessageBox::Ok);
-    rebuildColumns();
+    m_widget.rebuildColumns();
     m_listView->setFocus(Qt::OtherFocusReason);
     m_editorModel->setModified(true);
 }
@@ -347,7 +347,7 @@ int listRowOf(const QModelIndex& index, const ExceptionsListModel* list, const S
 }
 } // namespace
 
-void ExceptionsWidget::changeExceptionInkBook(const QModelIndex& index, const InkBookModelPtr& book)
+void ExceptionsJobs::changeExceptionInkBook(const QModelIndex& index, const InkBookModelPtr& book)
 {
     const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(index);
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
@@ -365,12 +365,12 @@ void ExceptionsWidget::changeExceptionInkBook(const QModelIndex& index, const In
             exception = strategy->addException(newInk);
         if (exception >= 0) {
             reloadItemAsJob(item, exception, nullptr);
-            rebuildColumns();
+            m_widget.rebuildColumns();
         } else {
             // The old exception is gone and the new one could not be added:
             // say so, and list what the strategy now holds.
             warnModifyingFailed();
-            loadExceptions();
+            m_widget.loadExceptions();
         }
         m_editorModel->setModified(true);
     }
@@ -380,7 +380,7 @@ void ExceptionsWidget::changeExceptionInkBook(const QModelIndex& index, const In
     m_listView->setFocus(Qt::OtherFocusReason);
 }
 
-void ExceptionsWidget::changeExceptionOption(const QModelIndex& index, const std::string& option)
+void ExceptionsJobs::changeExceptionOption(const QModelIndex& index, const std::string& option)
 {
     const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(index);
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
@@ -390,7 +390,7 @@ void ExceptionsWidget::changeExceptionOption(const QModelIndex& index, const std
     const int exception = strategy->exceptionInkIndex(item->ink());
     if (exception >= 0 && strategy->setExceptionOptionByName(exception, option, nullptr)) {
         reloadItemAsJob(item, exception, "MODIFYING EXCEPTION...");
-        rebuildColumns();
+        m_widget.rebuildColumns();
         m_editorModel->setModified(true);
     } else {
         warnModifyingFailed();
@@ -401,7 +401,7 @@ void ExceptionsWidget::changeExceptionOption(const QModelIndex& index, const std
     m_listView->setFocus(Qt::OtherFocusReason);
 }
 
-void ExceptionsWidget::setExtraInkForCustomValues(const InkModelPtr& ink, bool use)
+void ExceptionsJobs::setExtraInkForCustomValues(const InkModelPtr& ink, bool use)
 {
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
     TColTransf* handle = strategy ? strategy->handle() : nullptr;
@@ -421,10 +421,10 @@ void ExceptionsWidget::setExtraInkForCustomValues(const InkModelPtr& ink, bool u
                  : TCMS_ColTransfRemoveExtraOutputInkFromCustomValues(handle, found) == 0;
     if (!ok)
         QMessageBox::warning(
-            this, translateToQString("MESSAGE"),
+            &m_widget, translateToQString("MESSAGE"),
             QStringLiteral("ERROR CHANGING EXCEPTION INKS: %1").arg(QString::fromStdString(lastErrorText())),
             QMessageBox::Ok);
-    loadExceptions();
+    m_widget.loadExceptions();
     m_listView->setFocus(Qt::OtherFocusReason);
     if (ok)
         m_editorModel->setModified(true);
