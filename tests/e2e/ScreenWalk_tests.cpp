@@ -19,6 +19,7 @@
 #include "Widgets/PopupMenu.h"
 #include "Widgets/PreferencesDialog.h"
 #include "tests/e2e/E2ESupport.h"
+#include "tests/e2e/LibraryFlowScenarios.h"
 #include "tests/e2e/WizardDriver.h"
 
 #include <QAbstractButton>
@@ -67,6 +68,7 @@
 namespace {
 
 constexpr const char* kRunOption = "--screen-walk";
+constexpr const char* kFlowOption = "--flow=";
 constexpr const char* kProofServerUser = "e2e-screen-walk";
 constexpr const char* kProofServerDigest = "00ffeeddccbbaa998877665544332211";
 constexpr const char* kProoferProfile = "Sim Proof CMYK";
@@ -952,15 +954,48 @@ void startWalk()
     stepper->start(100);
 }
 
+// ---- Flows started from the library ----------------------------------------
+
+e2e::LibraryFlow flowNamed(const QString& name)
+{
+    if (name == "refine-spot-colours")
+        return e2e::refineSpotColoursFlow();
+    e2e::LibraryFlow none;
+    none.start = [](WindowController*) { report("FAIL", "no such flow"); };
+    return none;
+}
+
+// The flow driven as its scenario says, each page read once it has settled
+// and again whenever its texts change, each dialog when it opens.
+void installFlowWalk(const QString& name)
+{
+    e2e::LibraryFlow flow = flowNamed(name);
+    flow.scenario.readPage = [](QWizard* wizard, bool first) {
+        checkWindow(wizard);
+        if (first)
+            saveShot(wizard, wizard->windowTitle() + "-page-" + QString::number(wizard->currentId()) + "-"
+                                 + (wizard->currentPage() ? wizard->currentPage()->title() : QString()));
+    };
+    flow.scenario.readDialog = [](QWidget* dialog) {
+        checkWindow(dialog);
+        saveShot(dialog, "dialog-" + dialog->windowTitle(), "DIALOG-SHOT");
+    };
+    e2e::installLibraryFlow(flow);
+}
+
 int runWalk(int argc, char** argv)
 {
-    // argv: program --screen-walk catalogue shots settings-file [--main-window]
+    // argv: program --screen-walk catalogue shots settings-file [--main-window] [--flow=name]
     loadCatalogue(QString::fromLocal8Bit(argv[2]));
     g_walk.shots = QString::fromLocal8Bit(argv[3]);
     g_walk.mainWindow = argc > 5 && std::strcmp(argv[5], kMainWindowOption) == 0;
-    qAddPreRoutine(&startWalk);
+    const QString flow = argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString();
+    if (flow.startsWith(kFlowOption))
+        installFlowWalk(flow.mid(int(std::strlen(kFlowOption))));
+    else
+        qAddPreRoutine(&startWalk);
     std::vector<char*> arguments{argv[0]};
-    for (int i = 4; i < argc; ++i)
+    for (int i = 4; i < std::min(argc, 6); ++i)
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
     const int result = chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
@@ -1139,6 +1174,42 @@ TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglis
     // print dimensions, an ink limitation's type).
     qunsetenv("SCREEN_WALK_IMPORT");
     expectPlainEnglish(err, {"\tInk limitation set (", "\tprint dimensions ("});
+}
+
+// A flow of the demo world started from the library, walked to its end.
+class FlowScreenWalk : public PrintingScreenWalk
+{
+protected:
+    QString walkFlow(const QString& flow)
+    {
+        std::string error;
+        EXPECT_TRUE(huecore::buildDemoWorld(cms().toStdString(), dgc().toStdString(), &error)) << error;
+        const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/") + flow,
+                                 {writeSettings(1), QString::fromLatin1(kMainWindowOption), kFlowOption + flow});
+        EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(4000).toStdString();
+        std::fputs(("pages walked:\n" + lines(err, "PAGE").join('\n') + "\n").toUtf8().constData(), stderr);
+        return err;
+    }
+    // The page classes visited, in order.
+    static QStringList pageClasses(const QString& err)
+    {
+        QStringList classes;
+        for (const QString& page : lines(err, "PAGE"))
+            classes << page.section(' ', 1, 1);
+        return classes;
+    }
+};
+
+TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursAutomaticallyReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("refine-spot-colours");
+    const QStringList pages = pageClasses(err);
+    for (const char* page : {"RSCSelectSpotColorsPage", "RSCSelectStrategyAndInkSetPage", "RSCSelectRefiningMethodPage",
+                             "RSCSelectOutOfGamutColorsPage", "RSCChooseNumberOfChartPagesPage", "RSCPrintTargetPage",
+                             "MeasurePageWizardPage", "RSCIterationResultPage", "RSCSummaryPage"})
+        EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
+    EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
+    expectPlainEnglish(err);
 }
 
 TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)
