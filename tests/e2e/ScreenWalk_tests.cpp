@@ -956,10 +956,62 @@ void startWalk()
 
 // ---- Flows started from the library ----------------------------------------
 
+// A new ink limitation set, from the section's own verb, named as offered.
+e2e::LibraryFlow inkLimitationFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "ink-limitation";
+    f.section = InkLimitationsSection;
+    f.object = "Demo Gloss 320";
+    f.start = [](WindowController* w) { e2e::triggerLater(w, ActionId::AddInkLimitationSet); };
+    // The press configuration the set is for: the first one offered.
+    f.scenario.dialogs["SelectAssociateColorObjectDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 2)
+            e2e::selectRowsNamed(dialog, {"Demo Gloss - Demo Press (demo-press-server)"});
+        if (ticks > 3 && !e2e::clickButtonIn(dialog, "Select") && ticks == 10)
+            report("FAIL", ("the press configuration cannot be chosen: " + e2e::buttonsIn(dialog)).toStdString());
+    };
+    f.scenario.pages["(anonymous namespace)::InkLimitationNamePage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 3)
+            for (QLineEdit* edit : c.page->findChildren<QLineEdit*>())
+                if (edit->isVisible() && edit->isEnabled() && edit->text().isEmpty())
+                    edit->setText("Walked 300");
+        if (c.ticks > 4 && c.finish())
+            c.done = true;
+    };
+    return f;
+}
+
+// Refine spot colours with the manual method: the values are looked at and
+// kept as they are, then the cycles are finished.
+e2e::LibraryFlow refineSpotColoursManuallyFlow()
+{
+    e2e::LibraryFlow f = e2e::refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-manually";
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](e2e::PageContext& c) {
+        if (c.visit > 1) {
+            if (c.ticks > 3)
+                c.done = c.click("Finish");
+            return;
+        }
+        if (c.ticks == 2 && !c.click("Manually"))
+            report("FAIL", ("no manual method: " + e2e::buttonsIn(c.page)).toStdString());
+        else if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const QString& name)
 {
     if (name == "refine-spot-colours")
         return e2e::refineSpotColoursFlow();
+    if (name == "ink-limitation")
+        return inkLimitationFlow();
+    if (name == "refine-spot-colours-manually")
+        return refineSpotColoursManuallyFlow();
     e2e::LibraryFlow none;
     none.start = [](WindowController*) { report("FAIL", "no such flow"); };
     return none;
@@ -1209,6 +1261,23 @@ TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursAutomaticallyReadsAsPlainEn
                              "MeasurePageWizardPage", "RSCIterationResultPage", "RSCSummaryPage"})
         EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
     EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
+    expectPlainEnglish(err);
+}
+
+TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursManuallyReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("refine-spot-colours-manually");
+    const QStringList pages = pageClasses(err);
+    for (const char* page : {"RSCSelectRefiningMethodPage", "RSCRefineManuallyPage", "RSCSummaryPage"})
+        EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
+    expectPlainEnglish(err);
+}
+
+TEST_F(FlowScreenWalk, TheInkLimitationWizardReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("ink-limitation");
+    EXPECT_TRUE(lines(err, "PAGE").join('\n').contains("InkLimitationNamePage Create Ink Limitation"))
+        << err.right(4000).toStdString();
     expectPlainEnglish(err);
 }
 
