@@ -1004,10 +1004,35 @@ e2e::LibraryFlow refineSpotColoursManuallyFlow()
     return f;
 }
 
+// A new compare-inks session from the ink books: its window is not modal,
+// so it is read once it is up, beside the main window.
+e2e::LibraryFlow compareInksFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "compare-inks";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    f.start = [](WindowController* w) {
+        e2e::triggerLater(w, ActionId::CompareInks);
+        QWidget* main = w->mainWindow();
+        QTimer::singleShot(1000, main, [main] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != main && top->isVisible() && !qobject_cast<QMenu*>(top)) {
+                    report("WINDOW", (e2e::classNameOf(top) + " \"" + top->windowTitle() + "\"").toStdString());
+                    checkWindow(top);
+                    saveShot(top, "window-" + top->windowTitle());
+                }
+        });
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const QString& name)
 {
     if (name == "refine-spot-colours")
         return e2e::refineSpotColoursFlow();
+    if (name == "compare-inks")
+        return compareInksFlow();
     if (name == "ink-limitation")
         return inkLimitationFlow();
     if (name == "refine-spot-colours-manually")
@@ -1223,7 +1248,8 @@ TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglis
         EXPECT_FALSE(lines(err, "SECTION").filter(QRegularExpression(QString("^") + section)).isEmpty()) << section;
     // Open: the navigator's 200 pixels leave the selected item's captions and
     // values no room to show whole beside each other (a press configuration's
-    // print dimensions, an ink limitation's type).
+    // print dimensions, an ink limitation's type); one under the other, the
+    // rows have no room in the panel's height.
     qunsetenv("SCREEN_WALK_IMPORT");
     expectPlainEnglish(err, {"\tInk limitation set (", "\tprint dimensions ("});
 }
@@ -1270,6 +1296,14 @@ TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursManuallyReadsAsPlainEnglish
     const QStringList pages = pageClasses(err);
     for (const char* page : {"RSCSelectRefiningMethodPage", "RSCRefineManuallyPage", "RSCSummaryPage"})
         EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
+    expectPlainEnglish(err);
+}
+
+TEST_F(FlowScreenWalk, TheCompareInksWindowReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("compare-inks");
+    EXPECT_FALSE(lines(err, "WINDOW").isEmpty()) << err.right(4000).toStdString();
+    std::fputs(("windows read:\n" + lines(err, "WINDOW").join('\n') + "\n").toUtf8().constData(), stderr);
     expectPlainEnglish(err);
 }
 
