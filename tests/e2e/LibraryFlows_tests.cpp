@@ -17,6 +17,7 @@
 #include "View/MainWindow.h"
 #include "Widgets/PopupMenu.h"
 #include "tests/e2e/E2ESupport.h"
+#include "tests/e2e/LibraryFlowScenarios.h"
 #include "tests/e2e/WizardDriver.h"
 
 #include <QAbstractItemView>
@@ -54,220 +55,6 @@ constexpr const char* kProofServerDigest = "2233445566778899aabbccddeeff0011";
 constexpr int kChildLimitMs = 240000;
 
 // ---- Inside the program -----------------------------------------------------------
-
-// What the user does in the main window to start a flow; the flow's
-// wizard pages and dialogs are the scenario's.
-struct Flow
-{
-    e2e::Scenario scenario;
-    int section = -1;
-    QString object;                               // the object selected, by its name in the list
-    std::function<void(WindowController*)> start; // what the user then does
-};
-
-LibraryController* libraryOfFirstWindow(WindowController** window = nullptr)
-{
-    Application* app = Application::instance();
-    if (!app || app->windowCount() == 0)
-        return nullptr;
-    WindowController* first = app->window(0);
-    if (window)
-        *window = first;
-    return first ? first->libraryController() : nullptr;
-}
-
-// The row of the object in the section's list, one level into groups.
-QModelIndex rowOf(ExplorerController* explorer, const QString& name)
-{
-    QAbstractItemModel* model = explorer->itemView()->model();
-    std::function<QModelIndex(const QModelIndex&, int)> walk = [&](const QModelIndex& parent,
-                                                                   int depth) -> QModelIndex {
-        for (int row = 0; row < model->rowCount(parent); ++row) {
-            const QModelIndex index = model->index(row, 0, parent);
-            if (const auto object = explorer->colorObjectAt(index);
-                object && QString::fromStdString(object->name()) == name)
-                return index;
-            if (depth < 1)
-                if (const QModelIndex inner = walk(index, depth + 1); inner.isValid())
-                    return inner;
-        }
-        return {};
-    };
-    return walk(QModelIndex(), 0);
-}
-
-// Selects the object as a click does: the list has the focus, the window
-// is active, the row alone is selected.
-bool selectObject(LibraryController* library, WindowController* window, int section, const QString& name)
-{
-    library->setSection(section);
-    ExplorerController* explorer = library->sectionExplorer(section);
-    QAbstractItemView* view = explorer ? explorer->itemView() : nullptr;
-    if (!view || !view->model()) {
-        e2e::report("FAIL", QString("section %1 has no list").arg(section));
-        return false;
-    }
-    const QModelIndex index = rowOf(explorer, name);
-    if (!index.isValid()) {
-        e2e::report("FAIL", "no " + name + " in section " + QString::number(section) + ": " + e2e::textsIn(view));
-        return false;
-    }
-    QWidget* main = window->mainWindow();
-    main->activateWindow();
-    view->setFocus(Qt::MouseFocusReason);
-    view->setCurrentIndex(index);
-    view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QApplication::processEvents();
-    window->updateActions();
-    e2e::report("SELECTED", name + (view->hasFocus() ? " (focused)" : " (not focused)"));
-    return true;
-}
-
-// Starts the window's verb, as its menu-bar entry does, once the event
-// loop runs again (the wizard it opens runs its own loop).
-void triggerLater(WindowController* window, int id)
-{
-    QAction* action = window->actions()->action(id);
-    if (!action || !action->isEnabled()) {
-        e2e::report("FAIL", QString("the verb %1 is not offered").arg(id));
-        return;
-    }
-    e2e::report("VERB", action->text().remove('&'));
-    QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
-}
-
-Flow g_flow;
-
-void startFlow()
-{
-    auto* stepper = new QTimer(QCoreApplication::instance());
-    QObject::connect(stepper, &QTimer::timeout, stepper, [stepper] {
-        static bool started = false;
-        static int idle = 0;
-        WindowController* window = nullptr;
-        LibraryController* library = libraryOfFirstWindow(&window);
-        if (!library || !window)
-            return;
-        const bool busy = QApplication::activeModalWidget() != nullptr;
-        if (!started) {
-            if (busy)
-                return;
-            started = true;
-            if (selectObject(library, window, g_flow.section, g_flow.object))
-                g_flow.start(window);
-            return;
-        }
-        // The flow has ended when nothing modal has been open for a while.
-        idle = busy ? 0 : idle + 1;
-        if (idle < 15)
-            return;
-        stepper->stop();
-        e2e::report("DONE", "flow");
-        Application::instance()->closeAllMainWindows();
-    });
-    stepper->start(100);
-}
-
-// ---- The flows --------------------------------------------------------------------
-
-// Prints with the page's print button once it is there, then goes on once
-// the chart has gone to the press.
-e2e::PageHandler printThenNext(const QString& button)
-{
-    return [button](e2e::PageContext& c) {
-        static bool printed = false;
-        if (c.ticks == 1)
-            printed = false;
-        if (!printed) {
-            printed = c.ticks > 2 && c.click(button);
-            if (c.ticks > 40 && !printed) {
-                e2e::report("FAIL", "no print button " + button + ": " + e2e::buttonsIn(c.wizard));
-                c.done = true;
-            }
-            return;
-        }
-        if (!c.texts().contains("Printing") && c.next())
-            c.done = true;
-    };
-}
-
-Flow pressCalibrationFlow()
-{
-    Flow f;
-    f.scenario.name = "press-calibration";
-    f.section = DigitalPressesSection;
-    f.object = "Demo Matte - Demo Press (demo-press-server)";
-    f.start = [](WindowController* w) { triggerLater(w, ActionId::SetProfile); };
-    // A new profile, measured with the calibration wizard.
-    f.scenario.dialogs["DigitalPressChooseProfileDialog"] = [](QWidget* dialog) {
-        static int ticks = 0;
-        ++ticks;
-        if (ticks == 2 && !e2e::clickButtonIn(dialog, "Create new profile"))
-            e2e::report("FAIL", "no new profile to choose: " + e2e::buttonsIn(dialog));
-        if (ticks == 4 && !e2e::clickButtonIn(dialog, "Continue"))
-            e2e::report("FAIL", "the choice cannot go on: " + e2e::buttonsIn(dialog));
-    };
-    f.scenario.pages["DPCPrintOverprintChartPage"] = printThenNext("Print overprint chart");
-    f.scenario.pages["SelectProfileNamePage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 2)
-            for (QLineEdit* edit : c.page->findChildren<QLineEdit*>())
-                if (edit->isVisible() && edit->isEnabled()) {
-                    edit->setText("Demo Matte Calibrated");
-                    break;
-                }
-        if (c.ticks > 3 && c.next())
-            c.done = true;
-    };
-    f.scenario.pages["DPCSummaryPage"] = [](e2e::PageContext& c) {
-        if (c.ticks > 3 && c.finish())
-            c.done = true;
-    };
-    return f;
-}
-
-Flow refineSpotColoursFlow()
-{
-    Flow f;
-    f.scenario.name = "refine-spot-colours";
-    f.section = DigitalPressesSection;
-    f.object = "Demo Gloss - Demo Press (demo-press-server)";
-    f.start = [](WindowController* w) { triggerLater(w, ActionId::RefineSpotColors); };
-    // A spot colour the press prints and one far outside its gamut.
-    f.scenario.pages["RSCSelectSpotColorsPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 2)
-            c.clickToolButton("PlusMinusButton", 0);
-        else if (c.ticks > 5 && c.texts().contains("Neon Green") && c.next())
-            c.done = true;
-    };
-    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
-        e2e::chooseInks(d, "Designer Colours", {"Dusty Rose", "Neon Green"});
-    };
-    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](e2e::PageContext& c) {
-        // One automatic cycle, then the wizard's finish.
-        if (c.visit > 1) {
-            if (c.ticks > 3)
-                c.done = c.click("Finish");
-            return;
-        }
-        if (c.ticks == 2 && !c.click("Automatically, by measuring test chart iterations"))
-            e2e::report("FAIL", "no automatic method: " + e2e::buttonsIn(c.page));
-        else if (c.ticks > 4 && c.next())
-            c.done = true;
-    };
-    f.scenario.answerBox = [](QMessageBox* box) {
-        return box->text().contains("save a report") ? QString("No") : QString();
-    };
-    f.scenario.pages["RSCSummaryPage"] = [](e2e::PageContext& c) {
-        if (c.ticks > 3 && c.finish())
-            c.done = true;
-    };
-    f.scenario.pages["RSCPrintTargetPage"] = printThenNext("Print test chart");
-    f.scenario.pages["RSCIterationResultPage"] = [](e2e::PageContext& c) {
-        if (c.ticks > 3 && c.next())
-            c.done = true;
-    };
-    return f;
-}
 
 // The folder exported files go to, under the run's home.
 QString exportFolder() { return QDir::homePath() + "/exported"; }
@@ -311,9 +98,9 @@ QAction* menuBarAction(WindowController* window, const QString& text)
 }
 
 // Exports the selected profile through the File menu.
-Flow exportFromMenuFlow()
+e2e::LibraryFlow exportFromMenuFlow()
 {
-    Flow f;
+    e2e::LibraryFlow f;
     f.scenario.name = "export-menu";
     f.section = ProfilesSection;
     f.object = "Offset CMYK";
@@ -328,9 +115,9 @@ Flow exportFromMenuFlow()
 }
 
 // Exports the selected profile through its context menu.
-Flow exportFromContextMenuFlow()
+e2e::LibraryFlow exportFromContextMenuFlow()
 {
-    Flow f = exportFromMenuFlow();
+    e2e::LibraryFlow f = exportFromMenuFlow();
     f.scenario.name = "export-context";
     f.start = [](WindowController* w) {
         ExplorerController* explorer = w->libraryController()->sectionExplorer(ProfilesSection);
@@ -359,9 +146,9 @@ Flow exportFromContextMenuFlow()
 }
 
 // Imports a profile file through the File menu.
-Flow importFlow()
+e2e::LibraryFlow importFlow()
 {
-    Flow f;
+    e2e::LibraryFlow f;
     f.scenario.name = "import";
     f.section = ProfilesSection;
     f.object = "Offset CMYK";
@@ -403,7 +190,7 @@ Flow importFlow()
     return f;
 }
 
-Flow flowNamed(const std::string& name)
+e2e::LibraryFlow flowNamed(const std::string& name)
 {
     if (name == "import")
         return importFlow();
@@ -412,10 +199,10 @@ Flow flowNamed(const std::string& name)
     if (name == "export-context")
         return exportFromContextMenuFlow();
     if (name == "press-calibration")
-        return pressCalibrationFlow();
+        return e2e::pressCalibrationFlow();
     if (name == "refine-spot-colours")
-        return refineSpotColoursFlow();
-    Flow none;
+        return e2e::refineSpotColoursFlow();
+    e2e::LibraryFlow none;
     none.scenario.name = name;
     none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };
     return none;
@@ -424,9 +211,7 @@ Flow flowNamed(const std::string& name)
 int runProgram(int argc, char** argv)
 {
     // argv: program --library-run flow settings-file --main-window
-    g_flow = flowNamed(argv[2]);
-    e2e::installDriver(g_flow.scenario);
-    qAddPreRoutine(&startFlow);
+    e2e::installLibraryFlow(flowNamed(argv[2]));
     std::vector<char*> arguments{argv[0]};
     for (int i = 3; i < argc; ++i)
         arguments.push_back(argv[i]);

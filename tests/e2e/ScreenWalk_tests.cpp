@@ -19,6 +19,7 @@
 #include "Widgets/PopupMenu.h"
 #include "Widgets/PreferencesDialog.h"
 #include "tests/e2e/E2ESupport.h"
+#include "tests/e2e/LibraryFlowScenarios.h"
 #include "tests/e2e/WizardDriver.h"
 
 #include <QAbstractButton>
@@ -67,6 +68,7 @@
 namespace {
 
 constexpr const char* kRunOption = "--screen-walk";
+constexpr const char* kFlowOption = "--flow=";
 constexpr const char* kProofServerUser = "e2e-screen-walk";
 constexpr const char* kProofServerDigest = "00ffeeddccbbaa998877665544332211";
 constexpr const char* kProoferProfile = "Sim Proof CMYK";
@@ -952,15 +954,125 @@ void startWalk()
     stepper->start(100);
 }
 
+// ---- Flows started from the library ----------------------------------------
+
+// A new ink limitation set, from the section's own verb, named as offered.
+e2e::LibraryFlow inkLimitationFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "ink-limitation";
+    f.section = InkLimitationsSection;
+    f.object = "Demo Gloss 320";
+    f.start = [](WindowController* w) { e2e::triggerLater(w, ActionId::AddInkLimitationSet); };
+    // The press configuration the set is for: the first one offered.
+    f.scenario.dialogs["SelectAssociateColorObjectDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 2)
+            e2e::selectRowsNamed(dialog, {"Demo Gloss - Demo Press (demo-press-server)"});
+        if (ticks > 3 && !e2e::clickButtonIn(dialog, "Select") && ticks == 10)
+            report("FAIL", ("the press configuration cannot be chosen: " + e2e::buttonsIn(dialog)).toStdString());
+    };
+    f.scenario.pages["(anonymous namespace)::InkLimitationNamePage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 3)
+            for (QLineEdit* edit : c.page->findChildren<QLineEdit*>())
+                if (edit->isVisible() && edit->isEnabled() && edit->text().isEmpty())
+                    edit->setText("Walked 300");
+        if (c.ticks > 4 && c.finish())
+            c.done = true;
+    };
+    return f;
+}
+
+// Refine spot colours with the manual method: the values are looked at and
+// kept as they are, then the cycles are finished.
+e2e::LibraryFlow refineSpotColoursManuallyFlow()
+{
+    e2e::LibraryFlow f = e2e::refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-manually";
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](e2e::PageContext& c) {
+        if (c.visit > 1) {
+            if (c.ticks > 3)
+                c.done = c.click("Finish");
+            return;
+        }
+        if (c.ticks == 2 && !c.click("Manually"))
+            report("FAIL", ("no manual method: " + e2e::buttonsIn(c.page)).toStdString());
+        else if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    return f;
+}
+
+// A new compare-inks session from the ink books: its window is not modal,
+// so it is read once it is up, beside the main window.
+e2e::LibraryFlow compareInksFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "compare-inks";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    f.start = [](WindowController* w) {
+        e2e::triggerLater(w, ActionId::CompareInks);
+        QWidget* main = w->mainWindow();
+        QTimer::singleShot(1000, main, [main] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != main && top->isVisible() && !qobject_cast<QMenu*>(top)) {
+                    report("WINDOW", (e2e::classNameOf(top) + " \"" + top->windowTitle() + "\"").toStdString());
+                    checkWindow(top);
+                    saveShot(top, "window-" + top->windowTitle());
+                }
+        });
+    };
+    return f;
+}
+
+e2e::LibraryFlow flowNamed(const QString& name)
+{
+    if (name == "refine-spot-colours")
+        return e2e::refineSpotColoursFlow();
+    if (name == "compare-inks")
+        return compareInksFlow();
+    if (name == "ink-limitation")
+        return inkLimitationFlow();
+    if (name == "refine-spot-colours-manually")
+        return refineSpotColoursManuallyFlow();
+    e2e::LibraryFlow none;
+    none.start = [](WindowController*) { report("FAIL", "no such flow"); };
+    return none;
+}
+
+// The flow driven as its scenario says, each page read once it has settled
+// and again whenever its texts change, each dialog when it opens.
+void installFlowWalk(const QString& name)
+{
+    e2e::LibraryFlow flow = flowNamed(name);
+    flow.scenario.readPage = [](QWizard* wizard, bool first) {
+        checkWindow(wizard);
+        if (first)
+            saveShot(wizard, wizard->windowTitle() + "-page-" + QString::number(wizard->currentId()) + "-"
+                                 + (wizard->currentPage() ? wizard->currentPage()->title() : QString()));
+    };
+    flow.scenario.readDialog = [](QWidget* dialog) {
+        checkWindow(dialog);
+        saveShot(dialog, "dialog-" + dialog->windowTitle(), "DIALOG-SHOT");
+    };
+    e2e::installLibraryFlow(flow);
+}
+
 int runWalk(int argc, char** argv)
 {
-    // argv: program --screen-walk catalogue shots settings-file [--main-window]
+    // argv: program --screen-walk catalogue shots settings-file [--main-window] [--flow=name]
     loadCatalogue(QString::fromLocal8Bit(argv[2]));
     g_walk.shots = QString::fromLocal8Bit(argv[3]);
     g_walk.mainWindow = argc > 5 && std::strcmp(argv[5], kMainWindowOption) == 0;
-    qAddPreRoutine(&startWalk);
+    const QString flow = argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString();
+    if (flow.startsWith(kFlowOption))
+        installFlowWalk(flow.mid(int(std::strlen(kFlowOption))));
+    else
+        qAddPreRoutine(&startWalk);
     std::vector<char*> arguments{argv[0]};
-    for (int i = 4; i < argc; ++i)
+    for (int i = 4; i < std::min(argc, 6); ++i)
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
     const int result = chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
@@ -1136,9 +1248,71 @@ TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglis
         EXPECT_FALSE(lines(err, "SECTION").filter(QRegularExpression(QString("^") + section)).isEmpty()) << section;
     // Open: the navigator's 200 pixels leave the selected item's captions and
     // values no room to show whole beside each other (a press configuration's
-    // print dimensions, an ink limitation's type).
+    // print dimensions, an ink limitation's type); one under the other, the
+    // rows have no room in the panel's height.
     qunsetenv("SCREEN_WALK_IMPORT");
     expectPlainEnglish(err, {"\tInk limitation set (", "\tprint dimensions ("});
+}
+
+// A flow of the demo world started from the library, walked to its end.
+class FlowScreenWalk : public PrintingScreenWalk
+{
+protected:
+    QString walkFlow(const QString& flow)
+    {
+        std::string error;
+        EXPECT_TRUE(huecore::buildDemoWorld(cms().toStdString(), dgc().toStdString(), &error)) << error;
+        const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/") + flow,
+                                 {writeSettings(1), QString::fromLatin1(kMainWindowOption), kFlowOption + flow});
+        EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(4000).toStdString();
+        std::fputs(("pages walked:\n" + lines(err, "PAGE").join('\n') + "\n").toUtf8().constData(), stderr);
+        return err;
+    }
+    // The page classes visited, in order.
+    static QStringList pageClasses(const QString& err)
+    {
+        QStringList classes;
+        for (const QString& page : lines(err, "PAGE"))
+            classes << page.section(' ', 1, 1);
+        return classes;
+    }
+};
+
+TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursAutomaticallyReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("refine-spot-colours");
+    const QStringList pages = pageClasses(err);
+    for (const char* page : {"RSCSelectSpotColorsPage", "RSCSelectStrategyAndInkSetPage", "RSCSelectRefiningMethodPage",
+                             "RSCSelectOutOfGamutColorsPage", "RSCChooseNumberOfChartPagesPage", "RSCPrintTargetPage",
+                             "MeasurePageWizardPage", "RSCIterationResultPage", "RSCSummaryPage"})
+        EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
+    EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
+    expectPlainEnglish(err);
+}
+
+TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursManuallyReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("refine-spot-colours-manually");
+    const QStringList pages = pageClasses(err);
+    for (const char* page : {"RSCSelectRefiningMethodPage", "RSCRefineManuallyPage", "RSCSummaryPage"})
+        EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
+    expectPlainEnglish(err);
+}
+
+TEST_F(FlowScreenWalk, TheCompareInksWindowReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("compare-inks");
+    EXPECT_FALSE(lines(err, "WINDOW").isEmpty()) << err.right(4000).toStdString();
+    std::fputs(("windows read:\n" + lines(err, "WINDOW").join('\n') + "\n").toUtf8().constData(), stderr);
+    expectPlainEnglish(err);
+}
+
+TEST_F(FlowScreenWalk, TheInkLimitationWizardReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("ink-limitation");
+    EXPECT_TRUE(lines(err, "PAGE").join('\n').contains("InkLimitationNamePage Create Ink Limitation"))
+        << err.right(4000).toStdString();
+    expectPlainEnglish(err);
 }
 
 TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)

@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kTickMs = 100;
 constexpr int kRunLimitMs = 300000;
+// Ticks a page is given to settle before a reader of the scenario reads it.
+constexpr int kSettledTicks = 2;
 
 QString oneLine(QString text)
 {
@@ -137,6 +139,8 @@ bool handleModal(QWidget* modal)
         driver().waited.start();
         report("MODAL",
                className(modal) + " \"" + plain(modal->windowTitle()) + "\" " + PageContext{nullptr, nullptr}.texts());
+        if (driver().scenario.readDialog)
+            driver().scenario.readDialog(modal);
     }
     // A dialog the scenario knows is answered on each tick until it closes.
     auto it = driver().scenario.dialogs.find(className(modal).toStdString());
@@ -200,10 +204,13 @@ void tick()
     PageContext& c = d.context;
     ++c.ticks;
     const QString texts = c.texts();
-    if (texts != d.lastTexts) {
+    const bool changed = texts != d.lastTexts;
+    if (changed) {
         d.lastTexts = texts;
         report("TEXTS", texts);
     }
+    if (d.scenario.readPage && (c.ticks == kSettledTicks || (changed && c.ticks > kSettledTicks)))
+        d.scenario.readPage(wizard, c.ticks == kSettledTicks);
     if (c.ticks > d.scenario.pageLimitTicks) {
         report("FAIL", "stuck on page " + QString::number(c.id) + " " + className(page));
         c.ticks = 0;
@@ -215,7 +222,7 @@ void tick()
     auto it = d.scenario.pages.find(className(page).toStdString());
     if (it != d.scenario.pages.end())
         it->second(c);
-    else
+    else if (!d.scenario.readPage || c.ticks >= kSettledTicks)
         c.next();
 }
 

@@ -75,6 +75,11 @@ struct Scenario
     std::map<std::string, std::function<void(QWidget*)>> dialogs; // other modal dialogs, by class name
     std::function<QString(QMessageBox*)> answerBox;               // the button text to press; empty: Yes, then OK
     int pageLimitTicks = 450; // a page not left within this many ticks fails the run
+    // Called once a page has settled (first set) and whenever its texts
+    // change later, before the page's handler; and once on each other
+    // modal dialog when it is first seen.
+    std::function<void(QWizard*, bool first)> readPage;
+    std::function<void(QWidget*)> readDialog;
 };
 
 // Registers the driver's timers before the program's application object

@@ -1,0 +1,51 @@
+// The flows a user starts from the library of the main window, for a child
+// process of an end-to-end test driven by the wizard driver: the object
+// selected, the verb started, and the answers the flow's wizard pages and
+// dialogs are given.
+#pragma once
+
+#include "tests/e2e/WizardDriver.h"
+
+#include <QString>
+
+#include <functional>
+
+class LibraryController;
+class WindowController;
+
+namespace e2e {
+
+// What the user does in the main window to start a flow; the flow's
+// wizard pages and dialogs are the scenario's.
+struct LibraryFlow
+{
+    Scenario scenario;
+    int section = -1;
+    QString object;                               // the object selected, by its name in the list
+    std::function<void(WindowController*)> start; // what the user then does
+};
+
+LibraryController* libraryOfFirstWindow(WindowController** window = nullptr);
+// Selects the object as a click does: the list has the focus, the window
+// is active, the row alone is selected.
+bool selectObject(LibraryController* library, WindowController* window, int section, const QString& name);
+// Starts the window's verb, as its menu-bar entry does, once the event
+// loop runs again (the wizard it opens runs its own loop).
+void triggerLater(WindowController* window, int id);
+// Registers, before the program's application object runs, the flow's
+// start once the main window is up; "E2E-DONE flow" is reported once
+// nothing modal has been open for a while, and the windows are closed.
+void installLibraryFlow(const LibraryFlow& flow);
+
+// Prints with the page's print button once it is there, then goes on once
+// the chart has gone to the press.
+PageHandler printThenNext(const QString& button);
+
+// A new profile of the demo's matte press configuration, measured to its
+// end with the calibration wizard.
+LibraryFlow pressCalibrationFlow();
+// The spot colours of the demo's gloss configuration refined by measuring
+// test chart iterations, one in the press's gamut and one outside it.
+LibraryFlow refineSpotColoursFlow();
+
+} // namespace e2e
