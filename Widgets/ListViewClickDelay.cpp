@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWidget>
 
 ListViewClickDelay::ListViewClickDelay(QWidget* view, Handler press, Handler release)
     : press(std::move(press)), release(std::move(release)), timer(new QTimer(view))

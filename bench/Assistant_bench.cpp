@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -207,6 +208,7 @@ std::vector<QModelIndex> prooferRows(QWizard* wizard)
     if (rest.size() > 10)
         rest.resize(10);
     first.insert(first.end(), rest.begin(), rest.end());
+    std::printf("proofer page lists %zu proofers to try\n", first.size());
     return first;
 }
 
@@ -270,9 +272,14 @@ void driveWizard(QWizard* wizard)
         settle(wizard);
         const double ms = msSince(t0);
         const QString to = pageName(wizard);
-        record(("page change " + from + " > " + to).toStdString(), ms, kPageGoal);
-        if (wizard->currentId() == fromId)
+        if (wizard->currentId() == fromId) {
+            // The page kept the wizard: what it says, for the reader.
+            for (QLabel* label : wizard->currentPage()->findChildren<QLabel*>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    std::printf("  %s says: %s\n", qPrintable(from), qPrintable(label->text().left(120)));
             break;
+        }
+        record(("page change " + from + " > " + to).toStdString(), ms, kPageGoal);
         forward.push_back(to);
     }
     while (wizard->currentId() != wizard->startId() && forward.size() > 1) {
@@ -409,8 +416,10 @@ void driveLibrary(WindowController* window)
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
             t0 = nowNs();
             int64_t delivered = 0;
-            boost::signals2::scoped_connection delivery =
-                search->searchTextChanged.connect([&delivered](const QString&) { delivered = nowNs(); });
+            // First in line, so the pause ends here and the search itself
+            // counts as work after it.
+            boost::signals2::scoped_connection delivery = search->searchTextChanged.connect(
+                [&delivered](const QString&) { delivered = nowNs(); }, boost::signals2::at_front);
             QApplication::sendEvent(field, &press);
             QApplication::sendEvent(field, &release);
             const bool changed = waitForChange(view->model(), mainWindow, 3000);
@@ -485,6 +494,14 @@ void startDriver()
         tick();
     });
     ticker->start(2);
+    // A box a page opens while the driver waits in its click: the ticker
+    // cannot fire again until the click returns, this one can.
+    auto* answerer = new QTimer(QCoreApplication::instance());
+    QObject::connect(answerer, &QTimer::timeout, [] {
+        if (child().busy)
+            answerBoxes();
+    });
+    answerer->start(5);
     auto* watchdog = new QTimer(QCoreApplication::instance());
     watchdog->setSingleShot(true);
     QObject::connect(watchdog, &QTimer::timeout, [] {
@@ -546,7 +563,7 @@ void writeSettings(const fs::path& file, const fs::path& library, const fs::path
         << "\nPreferredSpectro=dummy\nMonitorProfile=demo-monitor\nDifferenceFunction=2\n\n"
         << "[Paths]\nColorSettings=" << (library / "cms").string() << "\nCurves=" << (library / "dgc").string()
         << "\nProofServer=" << server << "\n\n"
-        << "[RefineInks]\nStrategyId=Demo strategy\nStrategyName=Demo strategy\nPreferredInkBook=designer\n"
+        << "[RefineInks]\nStrategyId=Offset to SP24\nStrategyName=Offset to SP24\nPreferredInkBook=designer\n"
            "InGamutTolerance=1.0\nOutOfGamutTolerance=3.0\nPantoneLiveSupport=false\n\n"
            "[Print]\nRotation=0\nWhiteUnderprint=false\nExtendedFeedback=false\nGeneratePreview=false\n";
 }

@@ -40,6 +40,7 @@ void clearSlotLocked(ConnectionSlot& s)
     s.cachedWorkflowId = -1;
     s.loginKind = -1;
     s.cachedWorkflowName[0] = '\0';
+    s.deviceIds.clear();
     copyText(s.name, sizeof s.name, "none");
 }
 
@@ -100,6 +101,7 @@ void releaseAllConnectionSlots()
         if (referenced) {
             s.name[0] = '\0';
             s.cachedWorkflowName[0] = '\0';
+            s.deviceIds.clear();
         }
     }
 }
@@ -202,6 +204,7 @@ int connectSlot(int index, bool resetOnFailure, int loginKind)
         std::lock_guard<std::mutex> lock(g_slotMutex);
         s.cachedWorkflowId = -1;
         s.cachedWorkflowName[0] = '\0';
+        s.deviceIds.clear();
         host = chooseHost(s);
         checkLocal = g_checkLocalProofServer;
         allowOld = g_allowOldLocalProofServer;
@@ -331,6 +334,32 @@ void forgetCachedWorkflow(int index, int id)
         s.cachedWorkflowName[0] = '\0';
         s.cachedWorkflowId = -1;
     }
+}
+
+std::string foldedDeviceName(const char* name)
+{
+    std::string folded = name ? name : "";
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+bool cachedDeviceId(int index, const char* name, int& id)
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    const ConnectionSlot& s = g_slots[index];
+    const auto it = s.deviceIds.find(foldedDeviceName(name));
+    if (it == s.deviceIds.end())
+        return false;
+    id = it->second;
+    return true;
+}
+
+void storeDeviceIds(int index, std::map<std::string, int> ids)
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    g_slots[index].deviceIds = std::move(ids);
 }
 
 } // namespace vyn
