@@ -24,6 +24,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -513,8 +514,120 @@ Flow compareInksFlow()
     return f;
 }
 
+// Makes a new extended-gamut profile from the Profiles section, then
+// measures the first section's chart with the section's measuring wizard.
+Flow sectionMeasuringFlow()
+{
+    Flow f;
+    f.scenario.name = "section-measuring";
+    f.section = ProfilesSection;
+    f.object = "Offset CMYK";
+    static int step = 0;
+    f.running = [] { return step > 0 && step < 100; };
+    f.scenario.dialogs["NewOctavaneProfileDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 2) {
+            e2e::report("NEW-PROFILE", e2e::textsIn(dialog));
+            if (auto* name = dialog->findChild<QLineEdit*>("PROFILE NAME"))
+                name->setText("Demo Octavane");
+        }
+        if (ticks == 4 && !e2e::clickButtonIn(dialog, "OK"))
+            e2e::report("FAIL", "the new profile cannot be made: " + e2e::buttonsIn(dialog));
+    };
+    // The chart dialog that the page's "new chart" entry opens is declined:
+    // the section measures on its own layout.
+    f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        if (++ticks == 2 && !e2e::clickButtonIn(dialog, "Cancel"))
+            e2e::report("FAIL", "the chart dialog cannot be left: " + e2e::buttonsIn(dialog));
+    };
+    f.scenario.pages["MWChooseLayoutPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2) {
+            bool chosen = false;
+            for (QComboBox* box : c.page->findChildren<QComboBox*>())
+                if (const int index = box->findText("Octavane Layout (legacy)"); index >= 0 && box->isVisible()) {
+                    box->setCurrentIndex(index);
+                    chosen = true;
+                }
+            if (!chosen)
+                e2e::report("FAIL", "no section layout to choose: " + c.texts());
+        }
+        if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    // The program's end leaves the sections: the new profile is discarded.
+    f.scenario.answerBox = [](QMessageBox* box) {
+        return box->text().contains("has not been saved yet") ? QString("Discard") : QString();
+    };
+    f.scenario.dialogs["OctavaneRenameDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        if (++ticks == 2)
+            e2e::report("RENAME", e2e::textsIn(dialog) + " / " + e2e::buttonsIn(dialog));
+        if (ticks == 3)
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                if (edit->isVisible() && edit->text().isEmpty())
+                    edit->setText("Demo Octavane");
+        if (ticks == 4 && !e2e::clickButtonIn(dialog, "OK"))
+            e2e::report("FAIL", "the profile cannot be named: " + e2e::buttonsIn(dialog));
+    };
+    f.scenario.pages["MWSaveDataPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2)
+            e2e::report("SUMMARY-BUTTONS", e2e::buttonsIn(c.page));
+        if (c.ticks > 3 && c.finish())
+            c.done = true;
+    };
+    f.start = [](WindowController* w) {
+        step = 2;
+        triggerLater(w, ActionId::NewOctavaneProfile);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            static int ticks = 0;
+            ++ticks;
+            if (QApplication::activeModalWidget())
+                return;
+            QWidget* main = w->mainWindow();
+            QAbstractItemView* sections = main->findChild<QAbstractItemView*>("SectionsList");
+            if (step == 2 && ticks > 100) {
+                e2e::report("FAIL", "no sections shown: " + e2e::textsIn(main));
+                step = 100;
+                stepper->stop();
+                return;
+            }
+            if (step == 2) {
+                if (!sections || !sections->isVisible())
+                    return;
+                QWidget* widget = sections->parentWidget();
+                e2e::report("SECTIONS", e2e::textsIn(widget));
+                const QModelIndex first = sections->model()->index(0, 0);
+                sections->setCurrentIndex(first);
+                sections->selectionModel()->select(first,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                step = 3;
+            } else if (step == 3) {
+                QWidget* widget = sections->parentWidget();
+                e2e::report("SECTION-SELECTED", e2e::buttonsIn(widget));
+                step = 4;
+                QMetaObject::invokeMethod(
+                    widget, [widget] { e2e::clickButtonIn(widget, "Measure Chart..."); }, Qt::QueuedConnection);
+            } else if (step >= 4 && step < 10) {
+                ++step;
+            } else if (step == 10) {
+                QWidget* widget = sections->parentWidget();
+                e2e::report("SECTIONS-AFTER", e2e::textsIn(widget));
+                step = 100;
+                stepper->stop();
+            }
+        });
+        stepper->start(100);
+    };
+    return f;
+}
+
 Flow flowNamed(const std::string& name)
 {
+    if (name == "section-measuring")
+        return sectionMeasuringFlow();
     if (name == "compare-inks")
         return compareInksFlow();
     if (name == "import")
@@ -914,6 +1027,56 @@ TEST_F(LibraryFlows, CompareInksOfAnOpenBookShowsThePairsDeltaEAndSavesTheSessio
     const QString session = readText(home.path() + "/exported/Designer Pairs.cis");
     EXPECT_TRUE(session.contains("Warm Sand") && session.contains("Dusty Rose")) << session.toStdString();
     EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join('\n').toStdString();
+}
+
+TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutProfile)
+{
+    QString err;
+    const e2e::WizardLog log = run("section-measuring", &err);
+    EXPECT_EQ(log.result, 0);
+    // The new profile's sections, one per ink of its set, none measured.
+    EXPECT_TRUE(err.contains("E2E-SECTIONS Ink set: | Synchronization: | CMYK + orange + green + violet | None"))
+        << err.right(3000).toStdString();
+    for (const char* row : {"row: CMYK ; 0 ; No data", "row: Orange ; 0 ; No data", "row: Green ; 0 ; No data",
+                            "row: Violet ; 0 ; No data"})
+        EXPECT_TRUE(err.contains(QRegularExpression(QString("E2E-SECTIONS [^\\n]*") + row))) << row;
+    const std::vector<std::string> pages = {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage",
+                                            "MWSaveDataPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    ASSERT_EQ(log.pages.size(), pages.size());
+    EXPECT_EQ(log.pages[1].title, "Measure chart '" + cms() + "/layouts/Octavane Layout (legacy).it8'");
+    // The section's layout: the table instrument's chart of 81 patches.
+    EXPECT_TRUE(log.textsOf("MWChooseLayoutPage").contains("1 | 11.0 cm | 10.4 cm | Automatic | Spectral |"))
+        << log.textsOf("MWChooseLayoutPage").toStdString();
+    const QRegularExpressionMatch first =
+        QRegularExpression("C: \\| ([0-9.]+) \\| % \\| M: \\| ([0-9.]+) \\| % \\| Y: \\| ([0-9.]+) \\| % \\| K: "
+                           "\\| ([0-9.]+) \\| % \\| L: \\| ([-0-9.]+) \\| a: \\| ([-0-9.]+) \\| b: \\| ([-0-9.]+)")
+            .match(log.textsOf("MWMeasurementResultsPage"));
+    ASSERT_TRUE(first.hasMatch()) << log.textsOf("MWMeasurementResultsPage").toStdString();
+    std::printf("section measuring, first patch C %s M %s Y %s K %s: L %s a %s b %s\n", qPrintable(first.captured(1)),
+                qPrintable(first.captured(2)), qPrintable(first.captured(3)), qPrintable(first.captured(4)),
+                qPrintable(first.captured(5)), qPrintable(first.captured(6)), qPrintable(first.captured(7)));
+    EXPECT_GT(first.captured(5).toDouble(), 90.0);
+    EXPECT_TRUE(log.textsOf("MWSaveDataPage")
+                    .startsWith("Measurements for section CMYK made successfully. They will be added to the list "
+                                "of measurements for this section."))
+        << log.textsOf("MWSaveDataPage").toStdString();
+
+    // The measurements became the CMYK section's first data set.
+    const QRegularExpressionMatch after = QRegularExpression("E2E-SECTIONS-AFTER ([^\\n]*)").match(err);
+    ASSERT_TRUE(after.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(after.captured(1).contains(QRegularExpression("row: CMYK ; 1 ; "))) << after.captured(1).toStdString();
+    EXPECT_TRUE(after.captured(1).contains("CMYK MEASURED") || after.captured(1).contains("CMYK Measured"))
+        << after.captured(1).toStdString();
+
+    // The section's layout, made from the built-in one for the run (the
+    // measure page named its chart file), goes with the sections; the
+    // profile, never saved, was discarded when the program ended.
+    EXPECT_TRUE(err.contains("E2E-BOX | The profile has not been saved yet.")) << err.right(3000).toStdString();
+    EXPECT_TRUE(storedFile(cms() + "/profiles", "Demo Octavane", ".ini").isEmpty())
+        << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo(cms() + "/layouts/Octavane Layout (legacy).it8").exists())
+        << QDir(cms() + "/layouts").entryList().join(", ").toStdString();
 }
 
 } // namespace
