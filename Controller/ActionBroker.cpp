@@ -8,6 +8,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 ScopedConnectionStore::ScopedConnectionStore() = default;
 
 ScopedConnectionStore::~ScopedConnectionStore() { m_connections.clear(); }
@@ -44,6 +46,7 @@ ActionLock* ActionBroker::connectAction(QAction* action, Signal signal, const Fu
         return nullptr;
     boost::shared_ptr<ActionLock> lock = ActionLock::acquire(action);
     add(QObject::connect(action, signal, function));
+    m_connected.push_back(action);
     action->setEnabled(true);
     if (!lock)
         return nullptr;
@@ -74,9 +77,15 @@ void ActionBroker::connectToggled(QAction* action, boost::function<void(bool)> f
 void ActionBroker::clear()
 {
     ScopedConnectionStore::clear();
+    m_connected.clear();
     std::vector<boost::shared_ptr<ActionLock>> locks;
     locks.swap(m_locks);
     locks.clear();
 }
 
 std::size_t ActionBroker::lockCount() const { return m_locks.size(); }
+
+bool ActionBroker::connects(const QAction* action) const
+{
+    return action && std::find(m_connected.begin(), m_connected.end(), action) != m_connected.end();
+}

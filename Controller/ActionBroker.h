@@ -63,10 +63,13 @@ public:
     void clear() override;
 
     std::size_t lockCount() const;
+    // True while this broker has a connection of the action.
+    bool connects(const QAction* action) const;
 
 private:
     template <class Signal, class Function>
     ActionLock* connectAction(QAction* action, Signal signal, const Function& function);
 
     std::vector<boost::shared_ptr<ActionLock>> m_locks;
+    std::vector<const QAction*> m_connected;
 };

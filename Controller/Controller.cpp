@@ -80,6 +80,15 @@ void Controller::connectOwnActions()
         connectActions(windowActions(), m_actionBroker.get());
 }
 
+bool Controller::connectedBelow(const QAction* action)
+{
+    for (const auto& child : children())
+        if (child
+            && ((child->m_actionBroker && child->m_actionBroker->connects(action)) || child->connectedBelow(action)))
+            return true;
+    return false;
+}
+
 bool Controller::isContextController() const { return false; }
 bool Controller::isActive() const { return true; }
 void Controller::createActions(Actions*) {}

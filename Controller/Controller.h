@@ -14,6 +14,7 @@
 
 class ActionBroker;
 class Actions;
+class QAction;
 class WindowController;
 
 class Controller : public QObject
@@ -52,6 +53,8 @@ public:
     Actions* windowActions() const;
     // Null until the tree has been initialised.
     ActionBroker* actionBroker() const;
+    // True when a controller below this one has connected the action.
+    bool connectedBelow(const QAction* action);
 
     virtual bool isContextController() const;
     virtual bool isActive() const;

@@ -203,7 +203,12 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     broker->connectTriggered(actions->action(ActionId::CreateDropTarget), Handler([this] { createDropTarget(); }));
     for (const int id : toolWindowActionIds())
         if (QAction* action = actions->action(id))
-            broker->connectTriggered(action, Handler([this, id] { openToolWindow(id, this); }));
+            // An explorer that answers the action itself (the ink books,
+            // with the inks selected) opens the window in place of this one.
+            broker->connectTriggered(action, Handler([this, id, action] {
+                                         if (!connectedBelow(action))
+                                             openToolWindow(id, this);
+                                     }));
     if (importExportService())
         broker->connectTriggered(actions->action(ActionId::Import), Handler([this] {
                                      if (ImportExportService* service = importExportService())

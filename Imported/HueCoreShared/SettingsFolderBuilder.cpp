@@ -328,6 +328,13 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
                                 "date= 2 Feb 26 at 10:15:00\nproof=1\nproofer=Sim Proofer 24\n"
                                 "screening=Stochastic\nqlf=Semimatte_1440.qlf\n"))
         return fail("could not write profile SP24 Semimatte");
+    // Extended-gamut profiles open only beside this coated press reference.
+    const fs::path reference = root / "profiles" / encodeName("GRACoL2006_Coated1_GCR_bas.icc");
+    if (!writeFileAtomically(reference.string() + ".icc", print)
+        || !writeFileAtomically(reference.string() + ".ini",
+                                "format=icc\ntype=print\nsubstrate=Coated\nprotected=1\n"
+                                "inks=process/cyan;process/magenta;process/yellow;process/black\n"))
+        return fail("could not write the extended-gamut reference profile");
 
     const struct
     {
@@ -376,6 +383,13 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
          demoGridChart(2, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "ORANGE"},
                        {kPressLevels, kPressLevels, kPressLevels, kPressLevels, {0, 50, 100}}, 25, 625)},
         {root / "layouts" / "pdf" / "Demo Press Chart.pdf", "%PDF-1.4\n% Demo Press Chart\n%%EOF\n"},
+        // The built-in CMYK layout the sections of an extended-gamut profile
+        // derive their measuring layouts from, on the table instrument.
+        {root / "layouts" / "ECI 2002, EyeOne IO layout.layout",
+         "gui = ECI 2002, EyeOne IO layout\nspectro = IO\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 1\n"},
+        {root / "layouts" / "ECI 2002, EyeOne IO layout.it8",
+         demoGridChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"},
+                       {{0, 50, 100}, {0, 50, 100}, {0, 50, 100}, {0, 50, 100}}, 9, 81)},
         // Ink-limitation files name their set with illegal characters escaped.
         {root / "inklimit" / "Demo%20Gloss%20320.inklimit", "inkset = 0\ntotal = 320\n"},
         {fs::path(dgcFolder) / "Demo Dot Gain.dgc", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\n"

@@ -19,6 +19,8 @@
 #include "InkBooks/InkBookBars.h"
 #include "InkBooks/InkBookPagesView.h"
 #include "InkBooks/InksCompareControl.h"
+#include "InkBooks/InksCompareModels.h"
+#include "InkBooks/InksCompareWidget.h"
 #include "InkBooks/InksOfBookViews.h"
 #include "InkBooks/PrintInkBookDialog.h"
 #include "View/CompareActionButton.h"
@@ -60,6 +62,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -895,4 +898,50 @@ TEST_F(InkBooksExplorerTest, PrintCommandsAndDropsOnThePrintButtonOpenThePrintDi
         EXPECT_EQ(seen.mode, EntireInkBook);
         EXPECT_EQ(seen.inks, all);
     }
+}
+
+// One click of COMPARE INKS opens one compare window: the explorers of the
+// books and of an open book answer it (the latter with the inks selected),
+// and in any other section the window's own opener answers alone.
+TEST_F(InkBooksExplorerTest, OneCompareInksClickOpensOneWindow)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    QAction* compare = window->actions()->action(ActionId::CompareInks);
+    ASSERT_TRUE(compare);
+    InksCompareControl* control = InksCompareControl::instance();
+    ASSERT_TRUE(control);
+    const auto inksOf = [&](int id) {
+        std::vector<std::string> names;
+        const InksCompareSessionPtr session = control->getSession(id);
+        if (session && session->widget())
+            for (const InksComparePairEntry& pair : session->widget()->pairModel()->pairEntries())
+                for (const InksCompareInkEntry* entry : {&pair.first, &pair.second})
+                    if (entry->ink)
+                        names.push_back(entry->ink->name());
+        return names;
+    };
+
+    compare->trigger();
+    EXPECT_EQ(control->sessionIds(), (std::vector<int>{0}));
+
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    books->openInkBook(book("Spot"), true);
+    ASSERT_EQ(window->currentContext(), explorer);
+    explorer->onViewTypeChosen(ViewType::List);
+    explorer->listView()->selectColorObjects({findInk("Spot", "Leaf"), findInk("Spot", "Deep Red")}, 1,
+                                             QAbstractItemView::EnsureVisible);
+    explorer->updateWindowActions();
+    ASSERT_TRUE(compare->isEnabled());
+    compare->trigger();
+    ASSERT_EQ(control->sessionIds(), (std::vector<int>{0, 1}));
+    std::vector<std::string> compared = inksOf(1);
+    std::sort(compared.begin(), compared.end());
+    EXPECT_EQ(compared, (std::vector<std::string>{"Deep Red", "Leaf"}));
+
+    window->libraryController()->setSection(ProfilesSection);
+    window->updateActions();
+    compare->trigger();
+    EXPECT_EQ(control->sessionIds(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(inksOf(2).empty());
 }

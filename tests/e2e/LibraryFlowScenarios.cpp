@@ -122,7 +122,7 @@ void startFlow()
             return;
         }
         // The flow has ended when nothing modal has been open for a while.
-        idle = busy ? 0 : idle + 1;
+        idle = busy || (g_flow.running && g_flow.running()) ? 0 : idle + 1;
         if (idle < 15)
             return;
         stepper->stop();

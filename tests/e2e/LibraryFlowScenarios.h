@@ -23,6 +23,7 @@ struct LibraryFlow
     int section = -1;
     QString object;                               // the object selected, by its name in the list
     std::function<void(WindowController*)> start; // what the user then does
+    std::function<bool()> running;                // true while the flow's own steps go on
 };
 
 LibraryController* libraryOfFirstWindow(WindowController** window = nullptr);

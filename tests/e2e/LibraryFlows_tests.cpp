@@ -12,9 +12,12 @@
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "InkBooks/InksCompareListView.h"
+#include "InkBooks/InksCompareWidget.h"
 #include "Models/ColorObjectModel.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
+#include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/PopupMenu.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/LibraryFlowScenarios.h"
@@ -22,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -190,8 +194,228 @@ e2e::LibraryFlow importFlow()
     return f;
 }
 
+// The compare windows open now.
+QList<InksCompareWidget*> compareWindows()
+{
+    QList<InksCompareWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* compare = dynamic_cast<InksCompareWidget*>(widget); compare && compare->isVisible())
+            windows.append(compare);
+    return windows;
+}
+
+// What a compare window shows: its title, its formula, and per row of its
+// list the text a screen reader gets (name, kind, Lab, RGB and the pair's
+// delta E, which the list paints in the pair's bubble).
+void reportCompareWindow(const char* what, InksCompareWidget* window)
+{
+    InksCompareListView* list = window->listView();
+    list->grab(); // the bubbles' figures are those of the last paint
+    QStringList rows;
+    QAbstractItemModel* model = list->QListView::model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data(Qt::WhatsThisRole).toString();
+    e2e::report(what, window->windowTitle() + " | formula " + window->formulaComboBox()->currentText() + " | rows "
+                          + rows.join(" ; "));
+}
+
+// Opens an ink book, selects four of its inks, compares them, then saves
+// the comparison and loads it back into a second window.
+e2e::LibraryFlow compareInksFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "compare-inks";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    static int step = 0;
+    static QPointer<InksCompareWidget> first;
+    f.running = [] { return step > 0 && step < 100; };
+    f.start = [](WindowController* w) {
+        step = 1;
+        e2e::triggerLater(w, ActionId::Open);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            if (QApplication::activeModalWidget())
+                return;
+            auto* book = dynamic_cast<ExplorerController*>(w->currentContext());
+            if (step == 1) {
+                if (!book || book->title() != "Designer Colours")
+                    return;
+                QAbstractItemView* view = book->itemView();
+                view->setFocus(Qt::MouseFocusReason);
+                view->selectionModel()->clearSelection();
+                for (const char* name : {"Warm Sand", "Dusty Rose"}) {
+                    const QModelIndex index = rowOf(book, name);
+                    if (!index.isValid()) {
+                        e2e::report("FAIL", QString("no ink %1 in the book: %2").arg(name, e2e::textsIn(view)));
+                        step = 100;
+                        return;
+                    }
+                    view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                }
+                QApplication::processEvents();
+                w->updateActions();
+                e2e::report("BOOK", QString::fromStdString(book->title()));
+                step = 2;
+                e2e::triggerLater(w, ActionId::CompareInks);
+            } else if (step == 2) {
+                const QList<InksCompareWidget*> windows = compareWindows();
+                if (windows.isEmpty())
+                    return;
+                // One more tick, so that a second window would show too.
+                step = 3;
+            } else if (step == 3) {
+                const QList<InksCompareWidget*> windows = compareWindows();
+                e2e::report("COMPARE-WINDOWS", QString::number(windows.size()));
+                first = windows.first();
+                reportCompareWindow("COMPARE", first);
+                step = 4;
+                QMetaObject::invokeMethod(first->command(InksCompareWidget::Save), "trigger", Qt::QueuedConnection);
+            } else if (step == 4) {
+                if (!first) {
+                    e2e::report("FAIL", "the compare window closed");
+                    step = 100;
+                    return;
+                }
+                e2e::report("SAVED-TITLE", first->windowTitle());
+                step = 5;
+                QMetaObject::invokeMethod(first->command(InksCompareWidget::Load), "trigger", Qt::QueuedConnection);
+            } else if (step >= 5 && step < 8) {
+                ++step; // the loaded session's window shows
+            } else if (step == 8) {
+                const QList<InksCompareWidget*> windows = compareWindows();
+                e2e::report("COMPARE-WINDOWS", QString::number(windows.size()));
+                for (InksCompareWidget* window : windows)
+                    if (window != first)
+                        reportCompareWindow("LOADED", window);
+                for (InksCompareWidget* window : windows)
+                    window->close();
+                step = 100;
+                stepper->stop();
+            }
+        });
+        stepper->start(100);
+    };
+    f.scenario.dialogs["QFileDialog"] = answerFileDialog("Designer Pairs.cis");
+    return f;
+}
+
+// Makes a new extended-gamut profile from the Profiles section, then
+// measures the first section's chart with the section's measuring wizard.
+e2e::LibraryFlow sectionMeasuringFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "section-measuring";
+    f.section = ProfilesSection;
+    f.object = "Offset CMYK";
+    static int step = 0;
+    f.running = [] { return step > 0 && step < 100; };
+    f.scenario.dialogs["NewOctavaneProfileDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 2) {
+            e2e::report("NEW-PROFILE", e2e::textsIn(dialog));
+            if (auto* name = dialog->findChild<QLineEdit*>("PROFILE NAME"))
+                name->setText("Demo Octavane");
+        }
+        if (ticks == 4 && !e2e::clickButtonIn(dialog, "OK"))
+            e2e::report("FAIL", "the new profile cannot be made: " + e2e::buttonsIn(dialog));
+    };
+    // The chart dialog that the page's "new chart" entry opens is declined:
+    // the section measures on its own layout.
+    f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        if (++ticks == 2 && !e2e::clickButtonIn(dialog, "Cancel"))
+            e2e::report("FAIL", "the chart dialog cannot be left: " + e2e::buttonsIn(dialog));
+    };
+    f.scenario.pages["MWChooseLayoutPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2) {
+            bool chosen = false;
+            for (QComboBox* box : c.page->findChildren<QComboBox*>())
+                if (const int index = box->findText("Octavane Layout (legacy)"); index >= 0 && box->isVisible()) {
+                    box->setCurrentIndex(index);
+                    chosen = true;
+                }
+            if (!chosen)
+                e2e::report("FAIL", "no section layout to choose: " + c.texts());
+        }
+        if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    // The program's end leaves the sections: the new profile is discarded.
+    f.scenario.answerBox = [](QMessageBox* box) {
+        return box->text().contains("has not been saved yet") ? QString("Discard") : QString();
+    };
+    f.scenario.dialogs["OctavaneRenameDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        if (++ticks == 2)
+            e2e::report("RENAME", e2e::textsIn(dialog) + " / " + e2e::buttonsIn(dialog));
+        if (ticks == 3)
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                if (edit->isVisible() && edit->text().isEmpty())
+                    edit->setText("Demo Octavane");
+        if (ticks == 4 && !e2e::clickButtonIn(dialog, "OK"))
+            e2e::report("FAIL", "the profile cannot be named: " + e2e::buttonsIn(dialog));
+    };
+    f.scenario.pages["MWSaveDataPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2)
+            e2e::report("SUMMARY-BUTTONS", e2e::buttonsIn(c.page));
+        if (c.ticks > 3 && c.finish())
+            c.done = true;
+    };
+    f.start = [](WindowController* w) {
+        step = 2;
+        e2e::triggerLater(w, ActionId::NewOctavaneProfile);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            static int ticks = 0;
+            ++ticks;
+            if (QApplication::activeModalWidget())
+                return;
+            QWidget* main = w->mainWindow();
+            QAbstractItemView* sections = main->findChild<QAbstractItemView*>("SectionsList");
+            if (step == 2 && ticks > 100) {
+                e2e::report("FAIL", "no sections shown: " + e2e::textsIn(main));
+                step = 100;
+                stepper->stop();
+                return;
+            }
+            if (step == 2) {
+                if (!sections || !sections->isVisible())
+                    return;
+                QWidget* widget = sections->parentWidget();
+                e2e::report("SECTIONS", e2e::textsIn(widget));
+                const QModelIndex first = sections->model()->index(0, 0);
+                sections->setCurrentIndex(first);
+                sections->selectionModel()->select(first,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                step = 3;
+            } else if (step == 3) {
+                QWidget* widget = sections->parentWidget();
+                e2e::report("SECTION-SELECTED", e2e::buttonsIn(widget));
+                step = 4;
+                QMetaObject::invokeMethod(
+                    widget, [widget] { e2e::clickButtonIn(widget, "Measure Chart..."); }, Qt::QueuedConnection);
+            } else if (step >= 4 && step < 10) {
+                ++step;
+            } else if (step == 10) {
+                QWidget* widget = sections->parentWidget();
+                e2e::report("SECTIONS-AFTER", e2e::textsIn(widget));
+                step = 100;
+                stepper->stop();
+            }
+        });
+        stepper->start(100);
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
+    if (name == "section-measuring")
+        return sectionMeasuringFlow();
+    if (name == "compare-inks")
+        return compareInksFlow();
     if (name == "import")
         return importFlow();
     if (name == "export-menu")
@@ -503,6 +727,140 @@ TEST_F(LibraryFlows, ImportOfAProfileFileFromTheMenu)
                     .contains("inks=process/cyan;process/magenta;process/yellow;process/black"));
     const QString logText = readText(logs() + "/Chromaplan.log");
     EXPECT_FALSE(logText.contains("Failed to find profile")) << logText.right(2000).toStdString();
+}
+
+// The figures of one row of a compare window: the ink's name and kind, its
+// Lab values and its pair's delta E.
+struct CompareRow
+{
+    QString nameAndKind;
+    double lab[3] = {0, 0, 0};
+    double deltaE = -1;
+};
+
+std::vector<CompareRow> compareRowsOf(const QString& err, const QString& what)
+{
+    std::vector<CompareRow> rows;
+    const QRegularExpressionMatch line = QRegularExpression("E2E-" + what + " [^\\n]*\\| rows ([^\\n]*)").match(err);
+    if (!line.hasMatch())
+        return rows;
+    const QRegularExpression cell("^(.*) Lab \\{ (\\S+), (\\S+), (\\S+)\\} RGB \\{[^}]*\\} (\\S+)$");
+    for (const QString& text : line.captured(1).split(" ; ")) {
+        const QRegularExpressionMatch m = cell.match(text);
+        if (!m.hasMatch())
+            continue;
+        CompareRow row;
+        row.nameAndKind = m.captured(1);
+        for (int i = 0; i < 3; ++i)
+            row.lab[i] = m.captured(2 + i).toDouble();
+        row.deltaE = m.captured(5).toDouble();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Four inks of an open book compared from the main window: one window, the
+// inks in two pairs with the delta E each pair shows, saved as a session
+// file and loaded back into a second window that shows the same figures.
+TEST_F(LibraryFlows, CompareInksOfAnOpenBookShowsThePairsDeltaEAndSavesTheSession)
+{
+    QString err;
+    const e2e::WizardLog log = run("compare-inks", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(err.contains("E2E-SELECTED Designer Colours")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-BOOK Designer Colours")) << err.right(3000).toStdString();
+    // One window for the one click, then a second for the session loaded.
+    QStringList counts;
+    for (auto it = QRegularExpression("E2E-COMPARE-WINDOWS (\\d+)").globalMatch(err); it.hasNext();)
+        counts << it.next().captured(1);
+    EXPECT_EQ(counts, (QStringList{"1", "2"}));
+    EXPECT_TRUE(err.contains("E2E-COMPARE Compare Inks (1) | formula dE 2000 |")) << err.right(3000).toStdString();
+
+    // Two inks make one pair, then the list's empty pair; both inks of the
+    // pair show its delta E 2000, which is that of their Lab values.
+    cmsCIELab sand{70, 9, 25}, rose{75, 8, 0};
+    const double expected = cmsCIE2000DeltaE(&sand, &rose, 1, 1, 1);
+    for (const char* what : {"COMPARE", "LOADED"}) {
+        SCOPED_TRACE(what);
+        const std::vector<CompareRow> rows = compareRowsOf(err, what);
+        ASSERT_EQ(rows.size(), 4u) << err.right(3000).toStdString();
+        const QString kind = std::strcmp(what, "COMPARE") == 0 ? " Designer Colours" : " Lab ink";
+        EXPECT_EQ(rows[0].nameAndKind, "Warm Sand" + kind);
+        EXPECT_EQ(rows[1].nameAndKind, "Dusty Rose" + kind);
+        EXPECT_EQ(std::vector<double>(rows[0].lab, rows[0].lab + 3), (std::vector<double>{70, 9, 25}));
+        EXPECT_EQ(std::vector<double>(rows[1].lab, rows[1].lab + 3), (std::vector<double>{75, 8, 0}));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(rows[i].deltaE, expected, 0.01) << i;
+            // As the pair's bubble shows it.
+            EXPECT_EQ(QString::number(rows[i].deltaE, 'f', 1), "17.9") << i;
+        }
+        for (int i = 2; i < 4; ++i) {
+            EXPECT_TRUE(rows[i].nameAndKind.trimmed().isEmpty()) << i;
+            EXPECT_EQ(rows[i].deltaE, -1) << i;
+        }
+    }
+    std::printf("compare inks, Warm Sand against Dusty Rose: dE 2000 %.4f shown as DE: 17.9\n", expected);
+
+    // The session was saved under the name given, which became the window's
+    // title, and loaded back from that file.
+    EXPECT_TRUE(err.contains("E2E-FILE-DIALOG Save Session mode 0 accept 1")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-SAVED-TITLE Designer Pairs")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-FILE-DIALOG Load mode 1 accept 0")) << err.right(3000).toStdString();
+    const QStringList written = QDir(home.path() + "/exported").entryList(QDir::Files);
+    EXPECT_EQ(written, QStringList{"Designer Pairs.cis"});
+    const QString session = readText(home.path() + "/exported/Designer Pairs.cis");
+    EXPECT_TRUE(session.contains("Warm Sand") && session.contains("Dusty Rose")) << session.toStdString();
+    EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join('\n').toStdString();
+}
+
+TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutProfile)
+{
+    QString err;
+    const e2e::WizardLog log = run("section-measuring", &err);
+    EXPECT_EQ(log.result, 0);
+    // The new profile's sections, one per ink of its set, none measured.
+    EXPECT_TRUE(err.contains("E2E-SECTIONS Ink set: | Synchronization: | CMYK + orange + green + violet | None"))
+        << err.right(3000).toStdString();
+    for (const char* row : {"row: CMYK ; 0 ; No data", "row: Orange ; 0 ; No data", "row: Green ; 0 ; No data",
+                            "row: Violet ; 0 ; No data"})
+        EXPECT_TRUE(err.contains(QRegularExpression(QString("E2E-SECTIONS [^\\n]*") + row))) << row;
+    const std::vector<std::string> pages = {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage",
+                                            "MWSaveDataPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    ASSERT_EQ(log.pages.size(), pages.size());
+    EXPECT_EQ(log.pages[1].title, "Measure chart '" + cms() + "/layouts/Octavane Layout (legacy).it8'");
+    // The section's layout: the table instrument's chart of 81 patches.
+    EXPECT_TRUE(log.textsOf("MWChooseLayoutPage").contains("1 | 11.0 cm | 10.4 cm | Automatic | Spectral |"))
+        << log.textsOf("MWChooseLayoutPage").toStdString();
+    const QRegularExpressionMatch first =
+        QRegularExpression("C: \\| ([0-9.]+) \\| % \\| M: \\| ([0-9.]+) \\| % \\| Y: \\| ([0-9.]+) \\| % \\| K: "
+                           "\\| ([0-9.]+) \\| % \\| L: \\| ([-0-9.]+) \\| a: \\| ([-0-9.]+) \\| b: \\| ([-0-9.]+)")
+            .match(log.textsOf("MWMeasurementResultsPage"));
+    ASSERT_TRUE(first.hasMatch()) << log.textsOf("MWMeasurementResultsPage").toStdString();
+    std::printf("section measuring, first patch C %s M %s Y %s K %s: L %s a %s b %s\n", qPrintable(first.captured(1)),
+                qPrintable(first.captured(2)), qPrintable(first.captured(3)), qPrintable(first.captured(4)),
+                qPrintable(first.captured(5)), qPrintable(first.captured(6)), qPrintable(first.captured(7)));
+    EXPECT_GT(first.captured(5).toDouble(), 90.0);
+    EXPECT_TRUE(log.textsOf("MWSaveDataPage")
+                    .startsWith("Measurements for section CMYK made successfully. They will be added to the list "
+                                "of measurements for this section."))
+        << log.textsOf("MWSaveDataPage").toStdString();
+
+    // The measurements became the CMYK section's first data set.
+    const QRegularExpressionMatch after = QRegularExpression("E2E-SECTIONS-AFTER ([^\\n]*)").match(err);
+    ASSERT_TRUE(after.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(after.captured(1).contains(QRegularExpression("row: CMYK ; 1 ; "))) << after.captured(1).toStdString();
+    EXPECT_TRUE(after.captured(1).contains("CMYK MEASURED") || after.captured(1).contains("CMYK Measured"))
+        << after.captured(1).toStdString();
+
+    // The section's layout, made from the built-in one for the run (the
+    // measure page named its chart file), goes with the sections; the
+    // profile, never saved, was discarded when the program ended.
+    EXPECT_TRUE(err.contains("E2E-BOX | The profile has not been saved yet.")) << err.right(3000).toStdString();
+    EXPECT_TRUE(storedFile(cms() + "/profiles", "Demo Octavane", ".ini").isEmpty())
+        << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo(cms() + "/layouts/Octavane Layout (legacy).it8").exists())
+        << QDir(cms() + "/layouts").entryList().join(", ").toStdString();
 }
 
 } // namespace

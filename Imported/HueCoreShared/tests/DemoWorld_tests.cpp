@@ -114,7 +114,8 @@ TEST_F(DemoWorld, HoldsLayoutsCurvesAnInkLimitationAndThePress)
 {
     for (const char* file :
          {"layouts/Demo CMYK Chart.layout", "layouts/Demo CMYK Chart.it8", "layouts/Demo Overprint I1.layout",
-          "layouts/Demo Overprint IO.it8", "inklimit/Demo%20Gloss%20320.inklimit", "dfe/frontend.ini"})
+          "layouts/Demo Overprint IO.it8", "layouts/ECI 2002, EyeOne IO layout.layout",
+          "layouts/ECI 2002, EyeOne IO layout.it8", "inklimit/Demo%20Gloss%20320.inklimit", "dfe/frontend.ini"})
         EXPECT_TRUE(fs::is_regular_file(dir_ / "cms" / file)) << file;
     for (const char* curve : {"Demo Dot Gain.dgc", "Press Linear.dgc"})
         EXPECT_TRUE(fs::is_regular_file(dir_ / "dgc" / curve)) << curve;
@@ -124,6 +125,26 @@ TEST_F(DemoWorld, HoldsLayoutsCurvesAnInkLimitationAndThePress)
         << press;
     EXPECT_TRUE(fs::is_directory(dir_ / "hotfolder" / "pdf"));
     EXPECT_NE(press.find("[configuration DEMO-PRESS 2]\ninkset = 2\n"), std::string::npos);
+}
+
+// The reference an extended-gamut profile needs to open: an ICC profile of
+// the CMYK press the library lists, read-only.
+TEST_F(DemoWorld, HoldsTheReferenceProfileOfTheExtendedGamutProfiles)
+{
+    fs::path icc, ini;
+    for (const auto& entry : fs::directory_iterator(dir_ / "cms" / "profiles"))
+        if (entry.path().filename().string().rfind("GRACoL2006_Coated1_GCR_bas", 0) == 0)
+            (entry.path().extension() == ".ini" ? ini : icc) = entry.path();
+    ASSERT_FALSE(icc.empty());
+    ASSERT_FALSE(ini.empty());
+    const std::string sidecar = text(ini);
+    EXPECT_EQ(sidecar.rfind("format=icc\ntype=print\n", 0), 0u) << sidecar;
+    EXPECT_NE(sidecar.find("\nprotected=1\n"), std::string::npos) << sidecar;
+    cmsHPROFILE profile = cmsOpenProfileFromFile(icc.c_str(), "r");
+    ASSERT_TRUE(profile) << icc;
+    EXPECT_EQ(cmsGetColorSpace(profile), cmsSigCmykData);
+    EXPECT_EQ(cmsGetDeviceClass(profile), cmsSigOutputClass);
+    cmsCloseProfile(profile);
 }
 
 } // namespace
