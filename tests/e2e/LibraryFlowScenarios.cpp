@@ -34,8 +34,6 @@ LibraryController* libraryOfFirstWindow(WindowController** window)
     return first ? first->libraryController() : nullptr;
 }
 
-namespace {
-
 // The row of the object in the section's list, one level into groups.
 QModelIndex rowOf(ExplorerController* explorer, const QString& name)
 {
@@ -55,8 +53,6 @@ QModelIndex rowOf(ExplorerController* explorer, const QString& name)
     };
     return walk(QModelIndex(), 0);
 }
-
-} // namespace
 
 // Selects the object as a click does: the list has the focus, the window
 // is active, the row alone is selected.

@@ -6,10 +6,12 @@
 
 #include "tests/e2e/WizardDriver.h"
 
+#include <QModelIndex>
 #include <QString>
 
 #include <functional>
 
+class ExplorerController;
 class LibraryController;
 class WindowController;
 
@@ -27,6 +29,8 @@ struct LibraryFlow
 };
 
 LibraryController* libraryOfFirstWindow(WindowController** window = nullptr);
+// The row of the object in the section's list, one level into groups.
+QModelIndex rowOf(ExplorerController* explorer, const QString& name);
 // Selects the object as a click does: the list has the focus, the window
 // is active, the row alone is selected.
 bool selectObject(LibraryController* library, WindowController* window, int section, const QString& name);

@@ -245,7 +245,7 @@ e2e::LibraryFlow compareInksFlow()
                 view->setFocus(Qt::MouseFocusReason);
                 view->selectionModel()->clearSelection();
                 for (const char* name : {"Warm Sand", "Dusty Rose"}) {
-                    const QModelIndex index = rowOf(book, name);
+                    const QModelIndex index = e2e::rowOf(book, name);
                     if (!index.isValid()) {
                         e2e::report("FAIL", QString("no ink %1 in the book: %2").arg(name, e2e::textsIn(view)));
                         step = 100;
