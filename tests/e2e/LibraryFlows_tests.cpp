@@ -277,6 +277,11 @@ e2e::LibraryFlow compareInksFlow()
                     step = 100;
                     return;
                 }
+                // The title follows the save once its dialog has closed; a
+                // tick may come before the queued save has even begun.
+                static int waited = 0;
+                if (first->windowTitle().startsWith("Compare Inks") && ++waited < 100)
+                    return;
                 e2e::report("SAVED-TITLE", first->windowTitle());
                 step = 5;
                 QMetaObject::invokeMethod(first->command(InksCompareWidget::Load), "trigger", Qt::QueuedConnection);
