@@ -6,6 +6,9 @@
 #include "View/ColorObjectListView.h"
 #include "View/ColumnWidthRememberer.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
 ListsExplorerController::ListsExplorerController(Controller* parent, const char* viewTypeKey)
     : ExplorerController(parent, viewTypeKey)
 {}
@@ -52,3 +55,18 @@ bool ListsExplorerController::isViewTypeSupported(ViewType type) const
 void ListsExplorerController::showListView() { showExplorerListView(this, m_listView); }
 
 void ListsExplorerController::showGroupedListView() { showExplorerListView(this, m_groupedListView); }
+
+void ListsExplorerController::startRename()
+{
+    QAbstractItemView* view = itemView();
+    if (!view || !view->selectionModel())
+        return;
+    const QModelIndexList rows = view->selectionModel()->selectedRows(0);
+    if (rows.size() != 1)
+        return;
+    const int column = view == m_groupedListView ? 1 : 0;
+    const QModelIndex index = rows.front().sibling(rows.front().row(), column);
+    if (m_renameMakesCurrent)
+        view->setCurrentIndex(index);
+    view->edit(index);
+}

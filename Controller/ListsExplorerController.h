@@ -28,6 +28,9 @@ public:
 
     ColorObjectListView* listView() const { return m_listView; }
     ColorObjectListView* groupedListView() const { return m_groupedListView; }
+    // Opens the name editor on the one selected row, in the name column of
+    // the list shown.
+    void startRename();
 
 protected:
     ListsExplorerController(Controller* parent, const char* viewTypeKey);
@@ -45,6 +48,8 @@ protected:
 
     // Declared so that they go in reverse order: rememberers, views' models,
     // then the base.
+    // The row being renamed also becomes the current one.
+    bool m_renameMakesCurrent = false;
     boost::shared_ptr<ColorObjectListQtModel> m_listModel;
     boost::shared_ptr<ColorObjectListQtModel> m_groupedListModel;
     ColorObjectListView* m_listView = nullptr;

@@ -303,18 +303,6 @@ bool LayoutsExplorerController::selectLayoutByName(const std::string& name)
     return false;
 }
 
-void LayoutsExplorerController::startRename()
-{
-    QAbstractItemView* view = itemView();
-    if (!view || !view->selectionModel())
-        return;
-    const QModelIndexList rows = view->selectionModel()->selectedRows(0);
-    if (rows.size() != 1)
-        return;
-    const int column = view == m_groupedListView ? 1 : 0;
-    view->edit(rows.front().sibling(rows.front().row(), column));
-}
-
 QWidget* LayoutsExplorerController::dialogParent() const
 {
     if (QAbstractItemView* view = itemView())

@@ -63,7 +63,6 @@ public:
     std::vector<boost::shared_ptr<ColorObjectModel>> selectedLayouts() const;
     // Selects the row of the layout model of the name; false when none.
     bool selectLayoutByName(const std::string& name);
-    void startRename();
     void measureLayout(boost::shared_ptr<ColorObjectModel> layout);
 
     void newOverprintChart();

@@ -79,7 +79,9 @@ void registerOctavaneProfileCreator(const OctavaneProfileCreator& creator) { oct
 
 ProfilesExplorerController::ProfilesExplorerController(Controller* parent)
     : ListsExplorerController(parent, kViewTypeKey), m_viewer(new ProfileViewerController(this))
-{}
+{
+    m_renameMakesCurrent = true;
+}
 
 ProfilesExplorerController::~ProfilesExplorerController() = default;
 
@@ -234,20 +236,6 @@ bool ProfilesExplorerController::selectProfileByName(const std::string& name)
         }
     }
     return false;
-}
-
-void ProfilesExplorerController::startRename()
-{
-    QAbstractItemView* view = itemView();
-    if (!view || !view->selectionModel())
-        return;
-    const QModelIndexList rows = view->selectionModel()->selectedRows(0);
-    if (rows.size() != 1)
-        return;
-    const int column = view == m_groupedListView ? 1 : 0;
-    const QModelIndex index = rows.front().sibling(rows.front().row(), column);
-    view->setCurrentIndex(index);
-    view->edit(index);
 }
 
 void ProfilesExplorerController::openSelected()

@@ -46,8 +46,6 @@ public:
     std::vector<boost::shared_ptr<ProfileModel>> selectedProfiles() const;
     // Selects the first row whose profile name equals name byte for byte.
     bool selectProfileByName(const std::string& name);
-    // Opens the name editor on the one selected row.
-    void startRename();
     void openProfile(const boost::shared_ptr<ProfileModel>& profile);
     void openOctavaneProfileSections(const boost::shared_ptr<ProfileModel>& profile);
 

@@ -507,18 +507,6 @@ bool StrategiesExplorerController::selectStrategyByName(const std::string& name)
     return false;
 }
 
-void StrategiesExplorerController::startRename()
-{
-    QAbstractItemView* view = itemView();
-    if (!view || !view->selectionModel())
-        return;
-    const QModelIndexList rows = view->selectionModel()->selectedRows(0);
-    if (rows.size() != 1)
-        return;
-    const int column = view == m_groupedListView ? 1 : 0;
-    view->edit(rows.front().sibling(rows.front().row(), column));
-}
-
 std::vector<StrategyModelPtr> StrategiesExplorerController::selectedStrategyModels() const
 {
     std::vector<StrategyModelPtr> strategies;

@@ -74,7 +74,6 @@ public:
     // Selects and shows the first row of the strategy; false when no shown
     // row has the name.
     bool selectStrategyByName(const std::string& name);
-    void startRename();
 
     // The classic and digital printing strategies of the library.
     boost::shared_ptr<ColorObjectFilteredGroupModel> strategiesGroupModel();
