@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -204,9 +205,14 @@ void SetProfileForConfigurationDialog::showEvent(QShowEvent* event)
 
 void SetProfileForConfigurationDialog::accept()
 {
+    // What runs from here may run a wizard of its own, whose event loop can
+    // close and delete this dialog (its window closed under it): it is not
+    // touched again once it is gone.
+    const QPointer<SetProfileForConfigurationDialog> self(this);
     if (!m_profilePanel || !m_profilePanel->isEnabled()) {
         createNewProfile();
-        QDialog::accept();
+        if (self)
+            QDialog::accept();
         return;
     }
     const QItemSelectionModel* selection = m_listView->selectionModel();
@@ -219,7 +225,7 @@ void SetProfileForConfigurationDialog::accept()
     const auto profile =
         boost::dynamic_pointer_cast<ProfileModel>(item ? item->colorObject() : boost::shared_ptr<ColorObjectModel>());
     try {
-        if (!useExistingProfile(profile))
+        if (!useExistingProfile(profile) || !self)
             return;
     } catch (const std::exception& e) {
         QMessageBox box(QMessageBox::Warning, QString(),
@@ -229,5 +235,6 @@ void SetProfileForConfigurationDialog::accept()
                                  QString::fromUtf8(e.what())));
         box.exec();
     }
-    QDialog::accept();
+    if (self)
+        QDialog::accept();
 }
