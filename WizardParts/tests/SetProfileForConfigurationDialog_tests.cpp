@@ -37,6 +37,9 @@ public:
         StayOpen,
         Throw
     } answer = Close;
+    // Set by a test whose new profile's work closes and deletes the dialog,
+    // as a wizard's event loop may.
+    std::unique_ptr<TestSetProfileDialog>* deletedWhileCreating = nullptr;
 
 protected:
     bool checkForUnfinishedProfile() override { return unfinished; }
@@ -46,7 +49,12 @@ protected:
         return [this](const boost::shared_ptr<ColorObjectModel>& model) { return model->name() == matchingName; };
     }
     std::string matchingFilterText() override { return "ONLY SHOW MATCHING PROFILES."; }
-    void createNewProfile() override { ++created; }
+    void createNewProfile() override
+    {
+        ++created;
+        if (deletedWhileCreating)
+            deletedWhileCreating->reset();
+    }
     bool useExistingProfile(const boost::shared_ptr<ProfileModel>& profile) override
     {
         used.push_back(profile ? profile->name() : "<none>");
@@ -200,6 +208,15 @@ TEST_F(SetProfileTest, ContinueCreatesOrAssignsAsChosen)
         EXPECT_EQ(dialog->isVisible(), !c.closes);
         EXPECT_EQ(dialog->created, 0);
     }
+}
+
+TEST_F(SetProfileTest, ADialogDeletedWhileItsNewProfileIsMadeIsNotTouchedAgain)
+{
+    auto dialog = makeDialog(false);
+    dialog->deletedWhileCreating = &dialog;
+    TestSetProfileDialog* raw = dialog.get();
+    raw->accept(); // under the address sanitizer, a use after free if touched
+    EXPECT_FALSE(dialog);
 }
 
 TEST_F(SetProfileTest, AFailedAssignmentIsReportedAndCloses)
