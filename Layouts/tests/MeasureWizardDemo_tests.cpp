@@ -23,7 +23,6 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -151,11 +150,6 @@ std::map<std::string, printworld::Lab> measuredPatches(const TCgats& cgats, Meas
     return patches;
 }
 
-double deltaE(const printworld::Lab& x, const printworld::Lab& y)
-{
-    return std::sqrt((x.L - y.L) * (x.L - y.L) + (x.a - y.a) * (x.a - y.a) + (x.b - y.b) * (x.b - y.b));
-}
-
 TEST_F(MeasureWizardOnDemoTest, MeasuringReadsTheSheetPrintedLastAndBlankPaperBeforeAnyPrint)
 {
     const std::string chartFile = (m_layouts / "Demo Overprint IO.it8").string();
@@ -189,7 +183,8 @@ TEST_F(MeasureWizardOnDemoTest, MeasuringReadsTheSheetPrintedLastAndBlankPaperBe
         int inked = 0;
         for (const auto& [id, lab] : patches) {
             if (!printed) {
-                EXPECT_LT(deltaE(lab, printworld::blankPaper()), 1.0) << id << " of a chart never printed";
+                EXPECT_LT(printworld::deltaE76(lab, printworld::blankPaper()), 1.0)
+                    << id << " of a chart never printed";
                 continue;
             }
             // What the instrument reads on the later sheet, to the digit.
@@ -197,7 +192,7 @@ TEST_F(MeasureWizardOnDemoTest, MeasuringReadsTheSheetPrintedLastAndBlankPaperBe
             EXPECT_NEAR(lab.L, read.L, 1e-3) << id;
             EXPECT_NEAR(lab.a, read.a, 1e-3) << id;
             EXPECT_NEAR(lab.b, read.b, 1e-3) << id;
-            if (deltaE(lab, printworld::blankPaper()) > 10.0)
+            if (printworld::deltaE76(lab, printworld::blankPaper()) > 10.0)
                 ++inked;
         }
         if (printed)
