@@ -539,8 +539,9 @@ endfunction()
 # <folder>_tests of <FOLDER>_TEST_SOURCES (with <FOLDER>_TEST_LIBS, run with
 # <FOLDER>_TEST_ENVIRONMENT);
 # OWN_MAIN when the tests bring their own main; USES the desktop libraries
-# below it that its sources include (Controller, View, Models, ...), each
-# linked as the other libraries it includes are, and none it does not.
+# below it that its sources include (Controller, View, Models, ...), and
+# <FOLDER>_LIBS the other libraries it includes (Qt's and Boost among them),
+# none it does not.
 # Nothing is made while the folder has no sources.
 function(zq_desktop_module folder)
   cmake_parse_arguments(ARG "OWN_MAIN" "" "USES" ${ARGN})
@@ -550,7 +551,7 @@ function(zq_desktop_module folder)
   endif()
   zq_library(${folder} STATIC
     SOURCES ${${prefix}_SOURCES}
-    PUBLIC_LIBS ${ARG_USES} Qt6::Widgets Boost::headers ${${prefix}_LIBS})
+    PUBLIC_LIBS ${ARG_USES} ${${prefix}_LIBS})
   set_target_properties(${folder} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${folder} PUBLIC QT_NO_KEYWORDS)
   if(${prefix}_TEST_SOURCES)
