@@ -73,6 +73,19 @@ function(_zq_write_link_table)
   list(JOIN lines "\n" text)
   file(WRITE ${CMAKE_BINARY_DIR}/zq-links.tsv.in "${text}\n")
   file(COPY_FILE ${CMAKE_BINARY_DIR}/zq-links.tsv.in ${CMAKE_BINARY_DIR}/zq-links.tsv ONLY_IF_DIFFERENT)
+  # The build fails on a target that includes a library it does not link, or
+  # links one it does not include; the step runs again when a file it read
+  # changes.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(stamp ${CMAKE_BINARY_DIR}/zq-links.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/check-link-edges --root ${CMAKE_SOURCE_DIR}
+            --links ${CMAKE_BINARY_DIR}/zq-links.tsv --depfile ${stamp}.d --stamp ${stamp}
+    DEPENDS ${CMAKE_BINARY_DIR}/zq-links.tsv ${CMAKE_SOURCE_DIR}/scripts/check-link-edges
+    DEPFILE ${stamp}.d
+    COMMENT "Checking each target's links against its includes"
+    VERBATIM)
+  add_custom_target(ZqLinkEdges ALL DEPENDS ${stamp})
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zq_write_link_table)
 
