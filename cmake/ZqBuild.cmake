@@ -74,7 +74,8 @@ function(_zq_write_link_table)
   file(WRITE ${CMAKE_BINARY_DIR}/zq-links.tsv.in "${text}\n")
   file(COPY_FILE ${CMAKE_BINARY_DIR}/zq-links.tsv.in ${CMAKE_BINARY_DIR}/zq-links.tsv ONLY_IF_DIFFERENT)
   # The build fails on a target that includes a library it does not link, or
-  # links one it does not include; the step runs again when a file it read
+  # links one it does not include, before any of its units compile, also when
+  # only that target is built; the step runs again when a file it read
   # changes.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(stamp ${CMAKE_BINARY_DIR}/zq-links.checked)
@@ -86,6 +87,12 @@ function(_zq_write_link_table)
     COMMENT "Checking each target's links against its includes"
     VERBATIM)
   add_custom_target(ZqLinkEdges ALL DEPENDS ${stamp})
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      add_dependencies(${target} ZqLinkEdges)
+    endif()
+  endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zq_write_link_table)
 
