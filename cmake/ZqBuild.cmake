@@ -486,7 +486,8 @@ function(zq_tests folder)
   # The test's folders reach it through the environment, not as compiled-in
   # absolute paths, so that the units hit the compiler cache in any checkout.
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp)
+  target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp
+    ${ZQ_CMAKE_DIR}/testmain/ZqPooledThreadsAtExit.cpp)
   # On that one unit only, so that the executables' units otherwise share flags.
   set_source_files_properties(${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp PROPERTIES
     COMPILE_DEFINITIONS ZQ_TEST_FOLDER="${rel}")
