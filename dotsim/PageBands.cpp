@@ -83,6 +83,10 @@ private:
     void work()
     {
         ScreeningThread screening;
+        // The intermediate stage's lines of this thread: its bands convert
+        // while the other threads convert theirs.
+        IntermediateLines between;
+        const bool scratch = allocateIntermediateLines(&between, *buffers_) == 0;
         for (;;) {
             BandSlot* slot = nullptr;
             {
@@ -93,13 +97,7 @@ private:
                 slot = queue_.front();
                 queue_.pop_front();
             }
-            // The colour conversion keeps working state in its transform:
-            // one band converts at a time, while the others screen.
-            bool ok = false;
-            {
-                std::lock_guard<std::mutex> g(conversion_);
-                ok = convertContoneBand(job_, &slot->band, buffers_) == 0;
-            }
+            bool ok = scratch && convertContoneBand(job_, &slot->band, between.lines) == 0;
             bindSoftScreenRandom(&slot->random);
             ok = ok && screenContoneBand(job_, slot->band, &slot->block) == 0;
             bindSoftScreenRandom(nullptr);
@@ -115,7 +113,7 @@ private:
     ProofJob* job_;
     LineBuffers* buffers_;
     std::vector<std::thread> threads_;
-    std::mutex lock_, conversion_;
+    std::mutex lock_;
     std::condition_variable wake_, done_;
     std::deque<BandSlot*> queue_;
     bool stop_ = false;
@@ -198,8 +196,9 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
             ended = true;
     }
     // What the bands hold: their blocks and their read lines, reused from
-    // band to band, so the page's height does not change it.
-    std::size_t held = 0;
+    // band to band, and each thread's intermediate lines, so the page's
+    // height does not change it.
+    std::size_t held = std::size_t(threads) * buffers->intermediateStorage.size();
     for (const auto& slot : slots)
         held += slot->band.bytes() + slot->block.storage.size();
     logf(FEEDBACK_INFO, 1, " DEBUG:  Bands               : %d of %d lines on %d threads, %zu bytes held\n", int(next),
