@@ -134,6 +134,24 @@ void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Deadline d
 
 ZQ_TObject* CreateServer() { return new ZQM_TServer(); }
 
+// The keys every request is looked up by, made once: a key given as C text
+// is made into a string at each look-up.
+const ZQ_TString& MethodKey()
+{
+    static const ZQ_TString key("M");
+    return key;
+}
+const ZQ_TString& AsyncKey()
+{
+    static const ZQ_TString key("ZQM_ASYNC");
+    return key;
+}
+const ZQ_TString& ClientUrlKey()
+{
+    static const ZQ_TString key("ZQM_CLIENT_URL");
+    return key;
+}
+
 class Lock
 {
 public:
@@ -775,10 +793,10 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         ZQ_TDataStream requestStream(&m_requestBuffer);
         ZQ_TDict request;
         requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
-        request.Set("ZQM_ASYNC", ZQ_TAny(static_cast<void*>(connection)));
+        request.Set(AsyncKey(), ZQ_TAny(static_cast<void*>(connection)));
         if (connection->requestURL.GetCode() != ZQ_TAny::Object)
             connection->requestURL = ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL()));
-        request.Set("ZQM_CLIENT_URL", connection->requestURL);
+        request.Set(ClientUrlKey(), connection->requestURL);
         ZQ_TAny reply;
         try {
             Dispatch(request, reply, *connection);
@@ -883,7 +901,7 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
 {
     if (m_stopRequested)
         zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Exiting, try again!"), ZQ_TAny(GetServiceName()));
-    const ZQ_TString* method = StringIn(request.Find("M"));
+    const ZQ_TString* method = StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
     // Names made once: comparing with a C string makes a string each time.
@@ -925,7 +943,7 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
 
 void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
 {
-    const ZQ_TString* method = StringIn(request.Find("M"));
+    const ZQ_TString* method = StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
     auto found = m_methods.find(*method);
@@ -976,7 +994,7 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
 
 ZQM_TConnectionInfo* ZQM_TServer::ConnectionOf(const ZQ_TDict& request)
 {
-    const ZQ_TAny* value = request.Find("ZQM_ASYNC");
+    const ZQ_TAny* value = request.Find(AsyncKey());
     if (!value)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without connection"));
     return static_cast<ZQM_TConnectionInfo*>(value->ToPointer());
@@ -984,7 +1002,7 @@ ZQM_TConnectionInfo* ZQM_TServer::ConnectionOf(const ZQ_TDict& request)
 
 ZQ_TSocket* ZQM_TServer::GetClientSocket(const ZQ_TDict& request)
 {
-    const ZQ_TAny* value = request.Find("ZQM_ASYNC");
+    const ZQ_TAny* value = request.Find(AsyncKey());
     if (!value)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without connection"));
     auto* connection = static_cast<ZQM_TConnectionInfo*>(value->ToPointer());
