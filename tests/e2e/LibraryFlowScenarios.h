@@ -52,5 +52,9 @@ LibraryFlow pressCalibrationFlow();
 // The spot colours of the demo's gloss configuration refined by measuring
 // test chart iterations, one in the press's gamut and one outside it.
 LibraryFlow refineSpotColoursFlow();
+// The demo's overprint chart of the table instrument, measured with the
+// layouts' measure wizard from the overprint-chart section and saved as
+// "<chart>.txt" in the folder "measured" of the run's home.
+LibraryFlow layoutsMeasureFlow(const QString& chart = QStringLiteral("Demo Press Chart"));
 
 } // namespace e2e

@@ -1037,6 +1037,8 @@ e2e::LibraryFlow flowNamed(const QString& name)
         return inkLimitationFlow();
     if (name == "refine-spot-colours-manually")
         return refineSpotColoursManuallyFlow();
+    if (name == "layouts-measure")
+        return e2e::layoutsMeasureFlow();
     e2e::LibraryFlow none;
     none.start = [](WindowController*) { report("FAIL", "no such flow"); };
     return none;
@@ -1313,6 +1315,19 @@ TEST_F(FlowScreenWalk, TheInkLimitationWizardReadsAsPlainEnglish)
     EXPECT_TRUE(lines(err, "PAGE").join('\n').contains("InkLimitationNamePage Create Ink Limitation"))
         << err.right(4000).toStdString();
     expectPlainEnglish(err);
+}
+
+TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("layouts-measure");
+    const QStringList pages = pageClasses(err);
+    for (const char* page :
+         {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage", "MWSaveDataPage"})
+        EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
+    EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
+    // Open: the save dialog is Qt's own, which sizes its list's columns
+    // itself.
+    expectPlainEnglish(err, {"/QFileDialog(QFileDialog)/"});
 }
 
 TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)
