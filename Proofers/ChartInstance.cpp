@@ -138,7 +138,7 @@ std::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgats
         setError(errorText, "FAILED TO CREATE CGATS");
         return {};
     }
-    std::shared_ptr<TemporaryLayout> temporary;
+    boost::shared_ptr<TemporaryLayout> temporary;
     if (autoLayout) {
         double width = 0.0, height = 0.0;
         pageSize(printDevice, width, height);
@@ -212,7 +212,7 @@ std::shared_ptr<ChartInstance> ChartDescription::fromLayout(const std::string& l
 }
 
 ChartInstance::ChartInstance(const ChartDescription& description, std::shared_ptr<TCgats> cgats,
-                             std::shared_ptr<TemporaryLayout> temporaryLayout)
+                             boost::shared_ptr<TemporaryLayout> temporaryLayout)
     : m_description(description), m_cgats(std::move(cgats)), m_temporaryLayout(std::move(temporaryLayout))
 {}
 

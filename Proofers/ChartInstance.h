@@ -72,10 +72,10 @@ class ChartInstance
 {
 public:
     ChartInstance(const ChartDescription& description, std::shared_ptr<TCgats> cgats,
-                  std::shared_ptr<TemporaryLayout> temporaryLayout);
+                  boost::shared_ptr<TemporaryLayout> temporaryLayout);
 
     std::shared_ptr<TCgats> cgats() const { return m_cgats; }
-    std::shared_ptr<TemporaryLayout> temporaryLayout() const { return m_temporaryLayout; }
+    boost::shared_ptr<TemporaryLayout> temporaryLayout() const { return m_temporaryLayout; }
     std::string name() const { return m_description.chartName; }
     const ChartDescription& description() const { return m_description; }
     bool writeOption() const { return m_writeOption; }
@@ -98,6 +98,6 @@ public:
 private:
     ChartDescription m_description;
     std::shared_ptr<TCgats> m_cgats;
-    std::shared_ptr<TemporaryLayout> m_temporaryLayout;
+    boost::shared_ptr<TemporaryLayout> m_temporaryLayout;
     bool m_writeOption = false;
 };

@@ -31,6 +31,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <boost/make_shared.hpp>
+
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
 
 void TransportImportCommands::importFiles(QWidget* mainWindow, const QStringList& files)
@@ -239,7 +241,7 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__()
         return true;
     if (!__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__())
         return false;
-    registerImportExportService(std::make_shared<TransportImportCommands>());
+    registerImportExportService(boost::make_shared<TransportImportCommands>());
     installExportHooks();
     registerImporterKinds();
     initialised = true;
