@@ -21,6 +21,7 @@ public:
     // What the package refers to; read again when reload is set or nothing
     // is cached. An unreadable package gives an empty pointer and caches
     // nothing.
+    // A std::shared_ptr, as the strategy library hands it out.
     std::shared_ptr<TCMS::ColTransfImportInfo> importInfo(bool reload);
     int strategyKind() const { return m_strategyKind; }
 
