@@ -53,8 +53,12 @@ private:
 // The library's progress callbacks of an import: the first reports on the
 // progress given as context, the second on the save step's progress of this
 // thread; both answer 1 once that progress is cancelled.
+// In a namespace of their own: the strategy model has a progress callback
+// of the same name for the library's other calls.
+namespace StrategyImport {
 int strategyProgressCallback(void* context, float percent);
 int strategySaveProgressCallback(void* context, int total, int done);
+} // namespace StrategyImport
 
 AbstractImporterPtr makeStrategyImporter(ImportBatch* batch, const QString& archivePath, const QString& kindText,
                                          int strategyKind);
