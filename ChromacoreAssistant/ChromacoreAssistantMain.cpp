@@ -330,6 +330,7 @@ int chromacoreAssistantMain(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(true);
 
     int result = 0;
+    // A std::shared_ptr, as the error logger's forks are.
     std::shared_ptr<ErrorLoggerFork> logWindowFork;
     if (alreadyRunning) {
         logInfoStream() << "Another instance of the program is running; this one ends" << '\n';

@@ -11,10 +11,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <boost/make_shared.hpp>
+
 CplPreferencesDialog::CplPreferencesDialog(QWidget* parent)
     : PreferencesDialog(parent, IconStyle),
-      m_snapshot(
-          std::make_shared<Snapshot>(Snapshot{*TaskaraPreferences::instance(), *ColorSettingsPreferences::instance()}))
+      m_snapshot(boost::make_shared<Snapshot>(
+          Snapshot{*TaskaraPreferences::instance(), *ColorSettingsPreferences::instance()}))
 {
     setObjectName("PREFERENCES DIALOG");
     addPane(new GeneralPreferencesPane(this));

@@ -7,6 +7,8 @@
 #include "Preferences/TaskaraPreferences.h"
 #include "Widgets/PreferencesDialog.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <memory>
 
 class CplPreferencesDialog : public PreferencesDialog
@@ -34,6 +36,6 @@ private:
         TaskaraPreferences taskara;
         ColorSettingsPreferences colorSettings;
     };
-    std::shared_ptr<Snapshot> m_snapshot;
+    boost::shared_ptr<Snapshot> m_snapshot;
     bool m_restartRequested = false;
 };

@@ -1,9 +1,11 @@
 #include "Controller/ImportExportService.h"
 
+#include <boost/shared_ptr.hpp>
+
 namespace {
-std::shared_ptr<ImportExportService>& registeredService()
+boost::shared_ptr<ImportExportService>& registeredService()
 {
-    static std::shared_ptr<ImportExportService> service;
+    static boost::shared_ptr<ImportExportService> service;
     return service;
 }
 } // namespace
@@ -18,7 +20,7 @@ bool ImportExportService::canExportColorObject(const boost::shared_ptr<ColorObje
 
 void ImportExportService::exportColorObjects(QWidget*, const std::vector<boost::shared_ptr<ColorObjectModel>>&) {}
 
-void registerImportExportService(std::shared_ptr<ImportExportService> service)
+void registerImportExportService(boost::shared_ptr<ImportExportService> service)
 {
     registeredService() = std::move(service);
 }

@@ -31,6 +31,6 @@ public:
                                     const std::vector<boost::shared_ptr<ColorObjectModel>>& objects);
 };
 
-void registerImportExportService(std::shared_ptr<ImportExportService> service);
+void registerImportExportService(boost::shared_ptr<ImportExportService> service);
 // The registered service, or null.
 ImportExportService* importExportService();

@@ -6,15 +6,17 @@
 #include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <ostream>
 
-std::shared_ptr<LayoutChart> loadLayoutChart(const std::string& layoutName)
+boost::shared_ptr<LayoutChart> loadLayoutChart(const std::string& layoutName)
 {
     const char* name = layoutName.c_str();
     if (!TCMS_LayoutExists(name))
-        return std::shared_ptr<LayoutChart>();
-    auto holder = std::make_shared<LayoutChart>();
+        return boost::shared_ptr<LayoutChart>();
+    auto holder = boost::make_shared<LayoutChart>();
     holder->layoutName = layoutName;
     holder->guiName = TCMS_LayoutGetGUIName(name);
     const char* spectro = TCMS_LayoutGetSpectrophotometer(name);
@@ -47,6 +49,6 @@ std::shared_ptr<LayoutChart> loadLayoutChart(const std::string& layoutName)
 
 boost::shared_ptr<TChart> layoutChartProvider(const std::string& layoutName)
 {
-    const std::shared_ptr<LayoutChart> holder = loadLayoutChart(layoutName);
+    const boost::shared_ptr<LayoutChart> holder = loadLayoutChart(layoutName);
     return holder ? holder->chart : boost::shared_ptr<TChart>();
 }

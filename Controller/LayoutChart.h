@@ -26,7 +26,7 @@ struct LayoutChart
 };
 
 // Null when there is no layout of that name.
-std::shared_ptr<LayoutChart> loadLayoutChart(const std::string& layoutName);
+boost::shared_ptr<LayoutChart> loadLayoutChart(const std::string& layoutName);
 // The chart of the layout, or empty; what the colour-settings control
 // installs as the layout models' chart provider.
 boost::shared_ptr<TChart> layoutChartProvider(const std::string& layoutName);

@@ -107,7 +107,7 @@ int startMeasurement(const TCMSLibraryPtr& library, bool& initialisedFlag)
         return 0;
     if (TCMS_MeasureInit(library) != 0)
         return failStartup("COULD NOT INITIALIZE MEASUREMENT SYSTEM", 4);
-    // The measurement interface keeps its own owner of the library.
+    // The measurement interface takes a std::shared_ptr and keeps its own owner of the library.
     std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
     Measure::initialize(shared);
     initialisedFlag = true;

@@ -15,6 +15,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/make_shared.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -23,7 +24,7 @@
 
 namespace {
 
-std::shared_ptr<TaskaraControl> g_control;
+boost::shared_ptr<TaskaraControl> g_control;
 
 // How long the plain reachability test waits for the server to accept.
 constexpr auto kSocketTestLimit = std::chrono::seconds(5);
@@ -56,7 +57,7 @@ bool TaskaraControl::create()
 {
     if (!g_control) {
         try {
-            g_control = std::make_shared<TaskaraControl>();
+            g_control = boost::make_shared<TaskaraControl>();
         } catch (const std::exception&) {
         }
     }
@@ -113,9 +114,9 @@ int32_t TaskaraControl::login()
         mServer.clear();
         try {
             logInfoStream() << "TaskaraControl::login() Creating TkLogonProxy\n";
-            mLogonProxy = std::make_shared<TkLogonProxy>(server.c_str());
+            mLogonProxy = boost::make_shared<TkLogonProxy>(server.c_str());
             logInfoStream() << "TaskaraControl::login() Creating Dvx_TProxy\n";
-            mDvxProxy = std::make_shared<Dvx_TProxy>(server.c_str());
+            mDvxProxy = boost::make_shared<Dvx_TProxy>(server.c_str());
             mServer = server;
         } catch (...) {
             logFailure(std::current_exception());

@@ -5,6 +5,8 @@
 // the information and error streams, the password never.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +50,6 @@ private:
     bool mLoggedOn = false;
     int32_t mState = 0;
     std::string mServer;
-    std::shared_ptr<TkLogonProxy> mLogonProxy;
-    std::shared_ptr<Dvx_TProxy> mDvxProxy;
+    boost::shared_ptr<TkLogonProxy> mLogonProxy;
+    boost::shared_ptr<Dvx_TProxy> mDvxProxy;
 };

@@ -3,6 +3,8 @@
 
 #include "Imported/HueMeasureShared/Layouts.h"
 
+#include <boost/make_shared.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <stdexcept>
@@ -21,11 +23,11 @@ TemporaryLayout::TemporaryLayout(const TCgats& chart, const std::string& meterNa
 
 TemporaryLayout::~TemporaryLayout() { TCMS_LayoutRemove(m_name.c_str()); }
 
-std::shared_ptr<TemporaryLayout> createTemporaryLayout(const TCgats& chart, const std::string& meterName,
-                                                       const std::string& name)
+boost::shared_ptr<TemporaryLayout> createTemporaryLayout(const TCgats& chart, const std::string& meterName,
+                                                         const std::string& name)
 {
     try {
-        return std::make_shared<TemporaryLayout>(chart, meterName, name);
+        return boost::make_shared<TemporaryLayout>(chart, meterName, name);
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -4,6 +4,8 @@
 // go removes the layout again.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
+
 #include <memory>
 #include <string>
 
@@ -27,5 +29,5 @@ private:
 };
 
 // A new temporary layout, or an empty pointer when it could not be made.
-std::shared_ptr<TemporaryLayout> createTemporaryLayout(const TCgats& chart, const std::string& meterName,
-                                                       const std::string& name);
+boost::shared_ptr<TemporaryLayout> createTemporaryLayout(const TCgats& chart, const std::string& meterName,
+                                                         const std::string& name);

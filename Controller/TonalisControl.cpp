@@ -13,6 +13,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <boost/make_shared.hpp>
+
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -21,7 +23,7 @@
 namespace {
 
 std::mutex g_lock;
-std::shared_ptr<TonalisControl> g_instance;
+boost::shared_ptr<TonalisControl> g_instance;
 TonalisControl::InstallationLookup g_lookup;
 unsigned int g_watchInterval = 5000;
 
@@ -123,7 +125,7 @@ bool TonalisControl::setWatching(bool on)
         std::lock_guard<std::mutex> guard(g_lock);
         interval = g_watchInterval;
     }
-    auto watcher = std::make_shared<HotFolderSet>(interval, HotFolderSet::NotifyFolderChanged);
+    auto watcher = boost::make_shared<HotFolderSet>(interval, HotFolderSet::NotifyFolderChanged);
     if (!watcher->addFolder(m_curveFolder) || !watcher->addFolder(appendPath(m_curveFolder, "refdgc")))
         return false;
     m_folderChanged = watcher->folderChanged.connect([this](const std::string&) { curvesChanged(); });
@@ -140,7 +142,7 @@ bool TonalisControl::create()
     if (instance())
         return true;
     try {
-        std::shared_ptr<TonalisControl> made(new TonalisControl);
+        boost::shared_ptr<TonalisControl> made(new TonalisControl);
         std::lock_guard<std::mutex> guard(g_lock);
         if (!g_instance)
             g_instance = std::move(made);

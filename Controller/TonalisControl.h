@@ -4,6 +4,7 @@
 // library.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
 
@@ -63,7 +64,7 @@ private:
 
     std::string m_installationFolder;
     std::string m_curveFolder;
-    std::shared_ptr<HotFolderSet> m_watcher;
+    boost::shared_ptr<HotFolderSet> m_watcher;
     boost::signals2::scoped_connection m_folderChanged;
     boost::signals2::scoped_connection m_fileReady;
     boost::signals2::scoped_connection m_fileRemoved;

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
 
 #include <array>
@@ -40,13 +41,13 @@ QPushButton* newPushButton(const char* key, QWidget* parent)
 }
 
 // The chart a JSON ticket asks for: its CGATS, as the session wrote it.
-std::shared_ptr<TCgats> chartOfTicket(const std::string& jsonPath)
+boost::shared_ptr<TCgats> chartOfTicket(const std::string& jsonPath)
 {
     std::string cgats;
     bool magentaOne = false;
     if (!CMSDFE_ReadJSONTicket(jsonPath, &cgats, &magentaOne))
         return nullptr;
-    auto chart = std::make_shared<TCgats>(TCgats::FromText(cgats));
+    auto chart = boost::make_shared<TCgats>(TCgats::FromText(cgats));
     return chart->IsValid() ? chart : nullptr;
 }
 
@@ -245,10 +246,10 @@ bool DigitalPressSimulatorDialog::simulateMeasurements(const std::string& jsonPa
     if (jsonPath.empty())
         return false;
     m_tickets.try_emplace(jsonPath);
-    const std::shared_ptr<TCgats> chart = chartOfTicket(jsonPath);
+    const boost::shared_ptr<TCgats> chart = chartOfTicket(jsonPath);
     if (!chart)
         return false;
-    const std::shared_ptr<TCgats> measurements = simulatedChart(*chart, jsonPath);
+    const boost::shared_ptr<TCgats> measurements = simulatedChart(*chart, jsonPath);
     const std::string reply = replyFilePath(jsonPath);
     const std::string root = dfeHotFolderPath();
     if (!measurements || reply.empty() || root.empty())
@@ -268,7 +269,7 @@ bool DigitalPressSimulatorDialog::answerWithoutMeasurements(const std::string& j
                               errorText);
 }
 
-std::shared_ptr<TCgats> DigitalPressSimulatorDialog::simulatedChart(const TCgats& chart, const std::string& jsonPath)
+boost::shared_ptr<TCgats> DigitalPressSimulatorDialog::simulatedChart(const TCgats& chart, const std::string& jsonPath)
 {
     const Ticket& ticket = m_tickets.at(jsonPath);
     const int samples = chart.GetNrSamples(0);
@@ -293,6 +294,6 @@ std::shared_ptr<TCgats> DigitalPressSimulatorDialog::simulatedChart(const TCgats
         text << (i + 1) << '\t' << labs[std::size_t(i)][0] << '\t' << labs[std::size_t(i)][1] << '\t'
              << labs[std::size_t(i)][2] << '\n';
     text << "END_DATA\n";
-    auto result = std::make_shared<TCgats>(TCgats::FromText(text.str()));
+    auto result = boost::make_shared<TCgats>(TCgats::FromText(text.str()));
     return result->IsValid() ? result : nullptr;
 }

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QListWidgetItem>
 
+#include <boost/shared_ptr.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -50,7 +52,7 @@ public:
     void onTicketFile(const std::string& folder, const std::string& file);
     bool simulateMeasurements(const std::string& jsonPath);
     bool answerWithoutMeasurements(const std::string& jsonPath, const std::string& errorText);
-    std::shared_ptr<TCgats> simulatedChart(const TCgats& chart, const std::string& jsonPath);
+    boost::shared_ptr<TCgats> simulatedChart(const TCgats& chart, const std::string& jsonPath);
     std::string replyFilePath(const std::string& jsonPath) const;
 
     QListWidget* ticketList() const { return m_list; }

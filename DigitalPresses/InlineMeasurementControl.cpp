@@ -23,6 +23,7 @@
 #include "Widgets/LockFile.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -78,7 +79,7 @@ bool progressCancelled(const PressInlineMeasurementSessionPtr& session)
 
 InlineMeasurementControl::InlineMeasurementControl()
     : m_watcher(std::make_unique<HotFolderSet>(5000, HotFolderSet::NotifyReadyFiles)),
-      m_connections(std::make_unique<Connections>()), m_alive(std::make_shared<InlineMeasurementControl*>(this))
+      m_connections(std::make_unique<Connections>()), m_alive(boost::make_shared<InlineMeasurementControl*>(this))
 {
     m_connections->file = m_watcher->fileReady.connect(
         [this](const std::string& folder, const std::string& file) { onHotFolderFile(folder, file); });
@@ -265,13 +266,13 @@ void InlineMeasurementControl::onHotFolderWarning(const std::string& folder, con
 void InlineMeasurementControl::startReadReply(int kind, const std::string& jobId, const std::string& text,
                                               const std::string& folder, const std::string& file)
 {
-    auto task = std::make_shared<std::packaged_task<JsonStructPtr()>>(
+    auto task = boost::make_shared<std::packaged_task<JsonStructPtr()>>(
         [kind, jobId, text, folder, file] { return readReply(kind, jobId, text, folder, file); });
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_readTasks[appendPath(folder, file)] = task->get_future().share();
     }
-    std::weak_ptr<InlineMeasurementControl*> alive = m_alive;
+    boost::weak_ptr<InlineMeasurementControl*> alive = m_alive;
     // The collection is posted also when reading threw, so that the session
     // learns of it instead of waiting for ever.
     std::thread([task, alive, folder, file] {

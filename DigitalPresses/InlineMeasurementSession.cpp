@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -223,9 +224,9 @@ PressInlineMeasurementSession::PressInlineMeasurementSession(
     const boost::shared_ptr<DigitalPressCalibrationModel>& calibration, const std::string& key, bool simulate,
     const boost::shared_ptr<Measure::Model>& measureModel)
     : m_calibration(calibration), m_measureModel(measureModel), m_simulate(simulate),
-      m_connections(std::make_unique<Connections>()), m_self(std::make_shared<PressInlineMeasurementSession*>(this))
+      m_connections(std::make_unique<Connections>()), m_self(boost::make_shared<PressInlineMeasurementSession*>(this))
 {
-    std::weak_ptr<PressInlineMeasurementSession*> self = m_self;
+    boost::weak_ptr<PressInlineMeasurementSession*> self = m_self;
     m_model = boost::make_shared<InlineMeasurementSessionModel>([self]() -> int {
         const auto session = self.lock();
         if (!session)
@@ -304,7 +305,7 @@ void PressInlineMeasurementSession::setProgress(const boost::shared_ptr<Progress
     m_connections->cancel.disconnect();
     if (!progress)
         return;
-    std::weak_ptr<PressInlineMeasurementSession*> self = m_self;
+    boost::weak_ptr<PressInlineMeasurementSession*> self = m_self;
     m_connections->cancel = progress->connectCancelSignal([self] {
         if (const auto session = self.lock())
             (*session)->onProgressCancelled();
@@ -334,7 +335,7 @@ JsonStructPtr PressInlineMeasurementSession::resumeMeasuring(Progress* parent)
 void PressInlineMeasurementSession::connectReplies()
 {
     InlineMeasurementControl& control = inlineMeasurementSessionSignal();
-    std::weak_ptr<PressInlineMeasurementSession*> self = m_self;
+    boost::weak_ptr<PressInlineMeasurementSession*> self = m_self;
     m_connections->ready = control.measurementsReady.connect(
         [self](const PressInlineMeasurementSessionPtr& session, const JsonStructPtr& reply) {
             if (const auto alive = self.lock())

@@ -14,6 +14,7 @@ class QWidget;
 #include "WizardParts/InlineMeasurementSession.h"
 
 #include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <array>
 #include <atomic>
@@ -131,7 +132,7 @@ private:
     std::unique_ptr<Connections> m_connections;
     // The close callback's way back: cleared by the destructor, so a model
     // that outlives the session never calls into it.
-    std::shared_ptr<PressInlineMeasurementSession*> m_self;
+    boost::shared_ptr<PressInlineMeasurementSession*> m_self;
     mutable std::mutex m_lock;
     JsonStructPtr m_result;
     std::string m_watchedFolder;
@@ -201,7 +202,7 @@ private:
     std::unique_ptr<Connections> m_connections;
     std::atomic<bool> m_restoring{false};
     // Detached readers post back only while the control lives.
-    std::shared_ptr<InlineMeasurementControl*> m_alive;
+    boost::shared_ptr<InlineMeasurementControl*> m_alive;
 };
 
 // The process-wide control, made on first use.

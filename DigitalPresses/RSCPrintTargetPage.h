@@ -86,7 +86,7 @@ public:
     ChartPreviewWidget* chartPreview() const { return m_preview; }
     RSCInlinePreviewWidget* inlinePreview() const { return m_inlinePreview; }
     boost::shared_ptr<SimplePrintImplementation> printOnlyImplementation() const { return m_printOnly; }
-    std::shared_ptr<ChartInstance> chartInstance() const { return m_chart; }
+    boost::shared_ptr<ChartInstance> chartInstance() const { return m_chart; }
 
 protected:
     void printDone() override;
@@ -101,7 +101,7 @@ private:
     ChartPreviewWidget* m_preview;
     RSCInlinePreviewWidget* m_inlinePreview;
     boost::shared_ptr<SimplePrintImplementation> m_printOnly;
-    std::shared_ptr<ChartInstance> m_chart;
+    boost::shared_ptr<ChartInstance> m_chart;
     std::vector<boost::shared_ptr<TCgats>> m_restoredMeasurements;
     std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
 };

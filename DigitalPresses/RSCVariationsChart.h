@@ -33,6 +33,7 @@ public:
     double pageHeight(unsigned index) const;
 
     std::vector<std::string> outputFileNames;
+    // std::shared_ptr, as the chart library hands its charts out.
     std::vector<std::shared_ptr<TChart>> gridCharts;
     std::vector<std::shared_ptr<TChart>> pages;
     std::vector<boost::shared_ptr<VariationChart>> parts;

@@ -233,7 +233,7 @@ void InkBookCommands::exportInkBook()
         != QMessageBox::Yes)
         return;
     std::string error;
-    const std::shared_ptr<void> exporter = service->makeExporter(book, error);
+    const boost::shared_ptr<void> exporter = service->makeExporter(book, error);
     if (!exporter) {
         QMessageBox::warning(m_explorer.itemView(), translateToQString("CHROMAPLAN"),
                              translateToQString("FAILED TO EXPORT INK BOOK: %1").arg(QString::fromStdString(error)),

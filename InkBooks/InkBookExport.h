@@ -17,12 +17,12 @@ public:
     virtual ~InkBookExportService();
     // An exporter of the book; null, with the reason in error, when the
     // book cannot be exported.
-    virtual std::shared_ptr<void> makeExporter(const boost::shared_ptr<InkBookModel>& book, std::string& error) = 0;
+    virtual boost::shared_ptr<void> makeExporter(const boost::shared_ptr<InkBookModel>& book, std::string& error) = 0;
     // Asks for the destination and writes the exporters' packages.
-    virtual void exportAll(QWidget* window, const std::vector<std::shared_ptr<void>>& exporters) = 0;
+    virtual void exportAll(QWidget* window, const std::vector<boost::shared_ptr<void>>& exporters) = 0;
 };
 
-void registerInkBookExportService(std::shared_ptr<InkBookExportService> service);
+void registerInkBookExportService(boost::shared_ptr<InkBookExportService> service);
 // The registered service, or null.
 InkBookExportService* inkBookExportService();
 

@@ -17,6 +17,8 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 
+#include <boost/shared_ptr.hpp>
+
 #include <ostream>
 
 namespace {
@@ -252,9 +254,9 @@ void InkBooksIconListView::dropEvent(QDropEvent* event)
 
 namespace {
 
-std::shared_ptr<InkBookExportService>& exportServiceSlot()
+boost::shared_ptr<InkBookExportService>& exportServiceSlot()
 {
-    static std::shared_ptr<InkBookExportService> service;
+    static boost::shared_ptr<InkBookExportService> service;
     return service;
 }
 
@@ -262,7 +264,7 @@ std::shared_ptr<InkBookExportService>& exportServiceSlot()
 
 InkBookExportService::~InkBookExportService() = default;
 
-void registerInkBookExportService(std::shared_ptr<InkBookExportService> service)
+void registerInkBookExportService(boost::shared_ptr<InkBookExportService> service)
 {
     exportServiceSlot() = std::move(service);
 }
@@ -274,12 +276,12 @@ void exportInkBooks(QWidget* parent, const std::vector<InkBookModelPtr>& books)
     InkBookExportService* service = inkBookExportService();
     if (!service)
         return;
-    std::vector<std::shared_ptr<void>> exporters;
+    std::vector<boost::shared_ptr<void>> exporters;
     for (const InkBookModelPtr& book : books) {
         if (!book || !book->isComplete())
             continue;
         std::string error;
-        if (std::shared_ptr<void> exporter = service->makeExporter(book, error))
+        if (boost::shared_ptr<void> exporter = service->makeExporter(book, error))
             exporters.push_back(std::move(exporter));
         else
             logErrorStream() << "Error creating ink book exporter: " << error << std::endl;

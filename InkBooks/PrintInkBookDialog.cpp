@@ -540,6 +540,7 @@ std::vector<std::string> PrintInkBookDialog::generateAndOutputChart(Progress* pr
     const int layoutFlag = (style == 0 || style == 1) ? 1 : 0;
 
     progress->setText(translateToQString("GENERATING CHART...").toStdString());
+    // The chart library hands out a std::shared_ptr.
     const std::shared_ptr<TChart> chart = TCMS_InkBookChartNew(
         chartPath.c_str(), "Logo File Name", outputCount, orNull(outputNamePointers), orNull(outputBookPointers),
         mask.empty() ? nullptr : mask.c_str(), static_cast<int>(doubleStrike.size()), orNull(doubleStrike),

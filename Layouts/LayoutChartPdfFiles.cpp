@@ -96,7 +96,7 @@ std::vector<std::string> createChartPdfFiles(QWidget* parent, const boost::share
                                              const std::vector<TCMS::InkSetInk>& inks, const std::string& folder)
 {
     const auto layout = boost::dynamic_pointer_cast<LayoutModel>(object);
-    std::shared_ptr<ChartInstance> chart;
+    boost::shared_ptr<ChartInstance> chart;
     if (layout) {
         std::vector<int> inkNumbers;
         for (const TCMS::InkSetInk& ink : inks)

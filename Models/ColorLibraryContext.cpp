@@ -3,6 +3,8 @@
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -20,7 +22,7 @@ void ColorLibraryContext::destroyInstance() { instance().reset(); }
 
 void ColorLibraryContext::reset()
 {
-    std::shared_ptr<TProcLink> link;
+    boost::shared_ptr<TProcLink> link;
     TCMSLibraryPtr library;
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -48,13 +50,13 @@ void ColorLibraryContext::setLabToRgbLink(TProcLink* link)
 {
     // A conversion running on another thread keeps the old link alive until
     // it has finished with it.
-    std::shared_ptr<TProcLink> next(link, [](TProcLink* l) {
+    boost::shared_ptr<TProcLink> next(link, [](TProcLink* l) {
         if (l)
             TCMS_ProcLinkKill(l);
     });
     if (!link)
         next.reset();
-    std::shared_ptr<TProcLink> previous;
+    boost::shared_ptr<TProcLink> previous;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         previous.swap(m_labToRgbLink);
@@ -92,7 +94,7 @@ void ColorLibraryContext::encodeLab(const double lab[3], unsigned char bytes[3])
 
 void ColorLibraryContext::labToRgb(const double* lab, double* rgb, int count) const
 {
-    std::shared_ptr<TProcLink> link;
+    boost::shared_ptr<TProcLink> link;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         link = m_labToRgbLink;

@@ -6,6 +6,7 @@
 #include "Imported/HueCoreShared/Library.h"
 
 #include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <memory>
 #include <mutex>
@@ -48,7 +49,7 @@ private:
 
     mutable std::mutex m_lock;
     TCMSLibraryPtr m_library;
-    std::shared_ptr<TProcLink> m_labToRgbLink;
+    boost::shared_ptr<TProcLink> m_labToRgbLink;
     int m_deltaEFormula = DefaultDeltaEFormula;
 };
 

@@ -3,6 +3,8 @@
 
 #include "AppServices/Progress.h"
 
+#include <boost/make_shared.hpp>
+
 ColorObjectGroupModel::ColorObjectGroupModel(const std::string& title)
     : ColorObjectWithChildrenAsVectorModel(Keywords::ObjectKey()), m_title(title)
 {}
@@ -116,7 +118,7 @@ void ColorObjectNextGenerationGroupModel::fillChildren(Progress* progress)
         progress->setValue(100);
     setChildren(all);
     auto keep = [](Connections& list, boost::signals2::connection c) {
-        list.push_back(std::make_shared<boost::signals2::scoped_connection>(c));
+        list.push_back(boost::make_shared<boost::signals2::scoped_connection>(c));
     };
     auto refill = [this](int, int) { fillChildren(nullptr); };
     keep(m_insertions, m_source->childrenInserted.connect(refill));

@@ -8,6 +8,7 @@
 #include "Models/ColorObjectWithChildrenModel.h"
 
 #include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
 #include <memory>
@@ -90,7 +91,7 @@ public:
     void fillChildren(Progress* progress) override;
 
 private:
-    using Connections = std::vector<std::shared_ptr<boost::signals2::scoped_connection>>;
+    using Connections = std::vector<boost::shared_ptr<boost::signals2::scoped_connection>>;
 
     ColorObjectWithChildrenModelPtr m_source;
     Connections m_insertions;

@@ -78,6 +78,7 @@ bool ColorObjectModel::doIsReferenced() const { return true; }
 void ColorObjectModel::releaseHandle() {}
 std::string ColorObjectModel::doName() const { return key().name(); }
 std::string ColorObjectModel::doIconPath() const { return std::string(); }
+std::string ColorObjectModel::doBigIconPath() const { return std::string(); }
 
 std::string ColorObjectModel::doTypeName() const { return boost::algorithm::join(key().classPath(), "/"); }
 

@@ -105,6 +105,9 @@ public:
     bool isReferenced() const { return doIsReferenced(); }
     std::string name() const { return doName(); }
     std::string iconPath() const { return doIconPath(); }
+    // The resource of the large icon the icon views show; empty for a kind
+    // without one (inks and ink-book entries are drawn as swatches).
+    std::string bigIconPath() const { return doBigIconPath(); }
     std::string typeName() const { return doTypeName(); }
     std::string description() const { return doDescription(); }
     bool isRecentlyUsable() const { return doIsRecentlyUsable(); }
@@ -142,6 +145,7 @@ protected:
     virtual bool doIsReferenced() const;
     virtual std::string doName() const;
     virtual std::string doIconPath() const;
+    virtual std::string doBigIconPath() const;
     virtual std::string doTypeName() const;
     virtual std::string doDescription() const;
     virtual void initialMetaData(Keywords::ObjectMetaData& record) const;

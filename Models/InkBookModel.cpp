@@ -143,6 +143,11 @@ std::string InkBookModel::doIconPath() const
     return m_bookType == TCMS::LiveInkBook ? ":/SmallPantoneLiveIcon.png" : ":/SmallInkBookIcon.png";
 }
 
+std::string InkBookModel::doBigIconPath() const
+{
+    return m_bookType == TCMS::LiveInkBook ? ":/BigPantoneLiveIcon.png" : ":/PantoneInkBookIcon.png";
+}
+
 std::string InkBookModel::doTypeName() const
 {
     // Translated once per process.

@@ -127,6 +127,7 @@ protected:
     bool doIsReferenced() const override;
     std::string doName() const override;
     std::string doIconPath() const override;
+    std::string doBigIconPath() const override;
     std::string doTypeName() const override;
     void initialMetaData(Keywords::ObjectMetaData& record) const override;
 

@@ -237,6 +237,13 @@ std::string ProfileModel::doIconPath() const
     return ":/SmallProfileIcon-ICC.png";
 }
 
+std::string ProfileModel::doBigIconPath() const
+{
+    if (isVantrelProfile())
+        return ":/BigProfileIcon.png";
+    return isICCProfile() ? ":/BigProfileIcon-ICC.png" : std::string();
+}
+
 std::string ProfileModel::doTypeName() const
 {
     const std::string type = profileType();

@@ -91,6 +91,7 @@ protected:
     bool doIsComplete() const override;
     bool doIsReferenced() const override;
     std::string doIconPath() const override;
+    std::string doBigIconPath() const override;
     std::string doTypeName() const override;
     bool doIsRecentlyUsable() const override;
 

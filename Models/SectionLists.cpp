@@ -10,6 +10,8 @@
 #include "Models/RecentlyUsedRegistry.h"
 #include "Models/StrategyModel.h"
 
+#include <boost/make_shared.hpp>
+
 #include <stdexcept>
 
 ColorObjectGroupGroupModel::ColorObjectGroupGroupModel(const std::string& title) : ColorObjectGroupModel(title) {}
@@ -23,9 +25,9 @@ void ColorObjectGroupGroupModel::appendSection(const ColorObjectWithChildrenMode
     Section entry;
     entry.section = section;
     entry.childCount = static_cast<std::uint32_t>(n);
-    entry.insertedConnection = std::make_shared<boost::signals2::scoped_connection>(section->childrenInserted.connect(
+    entry.insertedConnection = boost::make_shared<boost::signals2::scoped_connection>(section->childrenInserted.connect(
         [this, id](int first, int count) { onSectionChildrenInserted(id, first, count); }));
-    entry.removedConnection = std::make_shared<boost::signals2::scoped_connection>(section->childrenRemoved.connect(
+    entry.removedConnection = boost::make_shared<boost::signals2::scoped_connection>(section->childrenRemoved.connect(
         [this, id](int first, int count) { onSectionChildrenRemoved(id, first, count); }));
     m_sections.push_back(entry);
     ColorObjectModelList children;

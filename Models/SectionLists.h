@@ -7,6 +7,7 @@
 #include "Models/ColorObjectGroupModel.h"
 
 #include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <memory>
 #include <string>
@@ -29,8 +30,8 @@ private:
     {
         ColorObjectWithChildrenModelPtr section;
         std::uint32_t childCount = 0;
-        std::shared_ptr<boost::signals2::scoped_connection> insertedConnection;
-        std::shared_ptr<boost::signals2::scoped_connection> removedConnection;
+        boost::shared_ptr<boost::signals2::scoped_connection> insertedConnection;
+        boost::shared_ptr<boost::signals2::scoped_connection> removedConnection;
     };
 
     // The entry of a section and the position of its first child, or null.

@@ -98,6 +98,7 @@ bool StrategyModel::isOctavaneStrategy() const { return m_type == 2; }
 bool StrategyModel::isDigitalStrategy() const { return m_type == 3; }
 bool StrategyModel::doIsComplete() const { return true; }
 std::string StrategyModel::doIconPath() const { return ":/SmallStrategyIcon.png"; }
+std::string StrategyModel::doBigIconPath() const { return ":/BigStrategyIcon.png"; }
 bool StrategyModel::doIsRecentlyUsable() const { return true; }
 
 bool StrategyModel::doIsWriteProtected() const

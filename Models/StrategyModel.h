@@ -212,6 +212,7 @@ protected:
     bool doIsWriteProtected() const override;
     bool doIsComplete() const override;
     std::string doIconPath() const override;
+    std::string doBigIconPath() const override;
     std::string doTypeName() const override;
     bool doIsRecentlyUsable() const override;
 

@@ -120,7 +120,7 @@ std::string OvnDatasetStruct::layoutName(int which)
         return "";
     // Without a repaired chart the original layout is the current one.
     const bool original = which == 0 || !repairedCgats;
-    std::shared_ptr<TemporaryLayout>& layout = original ? originalLayout : currentLayout;
+    boost::shared_ptr<TemporaryLayout>& layout = original ? originalLayout : currentLayout;
     if (!layout && !createLayoutForCgats(original ? 0 : 1))
         return "";
     const OvnLayoutServices& services = layoutServices();
@@ -166,7 +166,7 @@ bool OvnDatasetStruct::createLayoutForCgats(int which)
         != 0)
         return false;
     const TCgats registered(&chart);
-    std::shared_ptr<TemporaryLayout> layout;
+    boost::shared_ptr<TemporaryLayout> layout;
     try {
         layout = services.registerLayout(registered, meterName);
     } catch (const std::exception& e) {

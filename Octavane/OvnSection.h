@@ -68,8 +68,8 @@ public:
     boost::shared_ptr<TCgats> originalCgats;
     boost::shared_ptr<TCgats> repairedCgats;
     // Registered measurement layouts; releasing one removes it again.
-    std::shared_ptr<TemporaryLayout> currentLayout;
-    std::shared_ptr<TemporaryLayout> originalLayout;
+    boost::shared_ptr<TemporaryLayout> currentLayout;
+    boost::shared_ptr<TemporaryLayout> originalLayout;
 };
 
 // What a data set needs to lay its chart out and register it as a
@@ -84,7 +84,7 @@ struct OvnLayoutServices
     // on a page of 1000 by 1000 mm.
     std::function<std::array<double, 4>(int meterType, int patchCount)> patchSizes;
     // The chart registered under a name of its own; empty when refused.
-    std::function<std::shared_ptr<TemporaryLayout>(const TCgats& chart, const std::string& meterName)> registerLayout;
+    std::function<boost::shared_ptr<TemporaryLayout>(const TCgats& chart, const std::string& meterName)> registerLayout;
     std::function<std::string(const TemporaryLayout& layout)> layoutName;
 };
 void setOvnLayoutServices(const OvnLayoutServices& services);

@@ -154,13 +154,13 @@ void CRPrintPage::makeChart()
     m_data->chart = chart;
     if (!chart)
         return;
-    auto chartData = std::make_shared<TCgats>(*chart);
-    std::shared_ptr<TCgats> reference;
+    auto chartData = boost::make_shared<TCgats>(*chart);
+    boost::shared_ptr<TCgats> reference;
     if (m_isCycle) {
         const auto generated = session->generateReferenceChart();
-        reference = std::make_shared<TCgats>(*generated);
+        reference = boost::make_shared<TCgats>(*generated);
     } else {
-        reference = std::make_shared<TCgats>(*chart);
+        reference = boost::make_shared<TCgats>(*chart);
     }
     std::string heading;
     chartHeading(heading);

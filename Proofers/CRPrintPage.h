@@ -43,7 +43,7 @@ public:
     void chartHeading(std::string& text) const;
 
     bool isCycle() const { return m_isCycle; }
-    std::shared_ptr<ChartInstance> chartInstance() const { return m_chartInstance; }
+    boost::shared_ptr<ChartInstance> chartInstance() const { return m_chartInstance; }
     ChartPreviewWidget* preview() const { return m_preview; }
     boost::shared_ptr<FeedBackPrintImplementation> printImplementation() const { return m_printImplementation; }
 
@@ -55,7 +55,7 @@ private:
     void createSession();
     void makeChart();
 
-    std::shared_ptr<ChartInstance> m_chartInstance;
+    boost::shared_ptr<ChartInstance> m_chartInstance;
     CRWizardData* m_data;
     ChartPreviewWidget* m_preview;
     boost::shared_ptr<FeedBackPrintImplementation> m_printImplementation;

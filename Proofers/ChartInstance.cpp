@@ -14,6 +14,8 @@
 #include "RirAreviLib/VynChartInterface.h"
 #include "WizardParts/InksRefinement.h"
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -52,22 +54,22 @@ std::string number(double value)
     return buffer;
 }
 
-bool usable(const std::shared_ptr<TCgats>& cgats) { return cgats && cgats->GetErrorCode() == 0; }
+bool usable(const boost::shared_ptr<TCgats>& cgats) { return cgats && cgats->GetErrorCode() == 0; }
 
 } // namespace
 
-ChartCgatsPair::ChartCgatsPair(std::shared_ptr<TCgats> chart, std::shared_ptr<TCgats> layout)
+ChartCgatsPair::ChartCgatsPair(boost::shared_ptr<TCgats> chart, boost::shared_ptr<TCgats> layout)
     : chartCgats(std::move(chart)), layoutCgats(layout ? std::move(layout) : chartCgats)
 {}
 
 ChartCgatsPair ChartCgatsPair::fromCgats(const TCgats& cgats)
 {
-    auto copy = std::make_shared<TCgats>(cgats);
+    auto copy = boost::make_shared<TCgats>(cgats);
     return ChartCgatsPair(copy, copy);
 }
 
-std::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>& percentValues,
-                                       const std::vector<std::vector<double>>& labs)
+boost::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>& percentValues,
+                                         const std::vector<std::vector<double>>& labs)
 {
     const std::size_t channels = percentValues.empty() ? 0 : percentValues.front().size();
     bool withLab = labs.size() == percentValues.size();
@@ -94,7 +96,7 @@ std::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>& p
         text << '\n';
     }
     text << "END_DATA\n";
-    return std::make_shared<TCgats>(TCgats::FromText(text.str()));
+    return boost::make_shared<TCgats>(TCgats::FromText(text.str()));
 }
 
 ChartCgatsPair ChartCgatsPair::fromRefinementChart(const RefinementChart& chart)
@@ -120,8 +122,8 @@ ChartDescription::ChartDescription(int meterType_, boost::shared_ptr<PrintDevice
       chartName(chartName_), optimumLayout(optimumLayout_), autoLayout(true), chartOption(chartOption_)
 {}
 
-std::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgatsPair& pair,
-                                                                std::string* errorText) const
+boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgatsPair& pair,
+                                                                  std::string* errorText) const
 {
     if (errorText)
         errorText->clear();
@@ -132,13 +134,14 @@ std::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgats
     // The printed chart and the layout the instrument measures are one
     // chart: one identity, so the reading is of the sheet this chart printed.
     const std::string id = printworld::newChartId();
-    auto chart = std::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.chartCgats->GetText(), id)));
-    auto layout = std::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.layoutCgats->GetText(), id)));
+    auto chart = boost::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.chartCgats->GetText(), id)));
+    auto layout =
+        boost::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.layoutCgats->GetText(), id)));
     if (chart->GetErrorCode() != 0 || layout->GetErrorCode() != 0) {
         setError(errorText, "FAILED TO CREATE CGATS");
         return {};
     }
-    std::shared_ptr<TemporaryLayout> temporary;
+    boost::shared_ptr<TemporaryLayout> temporary;
     if (autoLayout) {
         double width = 0.0, height = 0.0;
         pageSize(printDevice, width, height);
@@ -157,7 +160,7 @@ std::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgats
                     "KEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(grid.rows() * grid.columns())
                         + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(grid.columns()) + "\n");
             }
-            return std::make_shared<TCgats>(TCgats::FromText(text));
+            return boost::make_shared<TCgats>(TCgats::FromText(text));
         };
         chart = withPaging(*chart);
         layout = withPaging(*layout);
@@ -180,11 +183,11 @@ std::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgats
             return {};
         }
     }
-    return std::make_shared<ChartInstance>(*this, chart, temporary);
+    return boost::make_shared<ChartInstance>(*this, chart, temporary);
 }
 
-std::shared_ptr<ChartInstance> ChartDescription::fromLayout(const std::string& layoutName,
-                                                            const std::vector<int>& inkSetInks, std::string* errorText)
+boost::shared_ptr<ChartInstance>
+ChartDescription::fromLayout(const std::string& layoutName, const std::vector<int>& inkSetInks, std::string* errorText)
 {
     if (errorText)
         errorText->clear();
@@ -211,8 +214,8 @@ std::shared_ptr<ChartInstance> ChartDescription::fromLayout(const std::string& l
     return description.createInstance(ChartCgatsPair::fromCgats(*cgats), errorText);
 }
 
-ChartInstance::ChartInstance(const ChartDescription& description, std::shared_ptr<TCgats> cgats,
-                             std::shared_ptr<TemporaryLayout> temporaryLayout)
+ChartInstance::ChartInstance(const ChartDescription& description, boost::shared_ptr<TCgats> cgats,
+                             boost::shared_ptr<TemporaryLayout> temporaryLayout)
     : m_description(description), m_cgats(std::move(cgats)), m_temporaryLayout(std::move(temporaryLayout))
 {}
 

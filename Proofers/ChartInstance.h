@@ -21,7 +21,7 @@ class ChartCgatsPair
 public:
     ChartCgatsPair() = default;
     // An empty layout CGATS becomes the chart CGATS.
-    ChartCgatsPair(std::shared_ptr<TCgats> chartCgats, std::shared_ptr<TCgats> layoutCgats);
+    ChartCgatsPair(boost::shared_ptr<TCgats> chartCgats, boost::shared_ptr<TCgats> layoutCgats);
 
     // A copy of cgats, shared by both members.
     static ChartCgatsPair fromCgats(const TCgats& cgats);
@@ -29,14 +29,14 @@ public:
     // members; both empty for a chart without patches.
     static ChartCgatsPair fromRefinementChart(const RefinementChart& chart);
 
-    std::shared_ptr<TCgats> chartCgats;
-    std::shared_ptr<TCgats> layoutCgats;
+    boost::shared_ptr<TCgats> chartCgats;
+    boost::shared_ptr<TCgats> layoutCgats;
 };
 
 // A CGATS of device values in per cent, one row per patch, with Lab
 // fields when every patch has three Lab values.
-std::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>& percentValues,
-                                       const std::vector<std::vector<double>>& labs);
+boost::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>& percentValues,
+                                         const std::vector<std::vector<double>>& labs);
 
 class ChartInstance;
 
@@ -50,11 +50,11 @@ public:
                      bool optimumLayout, bool chartOption);
 
     // Empty on failure with the reason in errorText (cleared first).
-    std::shared_ptr<ChartInstance> createInstance(const ChartCgatsPair& pair, std::string* errorText) const;
+    boost::shared_ptr<ChartInstance> createInstance(const ChartCgatsPair& pair, std::string* errorText) const;
     // An instance of a stored measurement layout; inkSetInks, when not
     // empty, must have as many inks as the layout and replaces its inks.
-    static std::shared_ptr<ChartInstance> fromLayout(const std::string& layoutName, const std::vector<int>& inkSetInks,
-                                                     std::string* errorText);
+    static boost::shared_ptr<ChartInstance> fromLayout(const std::string& layoutName,
+                                                       const std::vector<int>& inkSetInks, std::string* errorText);
 
     int meterType = 0;
     boost::shared_ptr<PrintDeviceInfo> printDevice;
@@ -71,11 +71,11 @@ public:
 class ChartInstance
 {
 public:
-    ChartInstance(const ChartDescription& description, std::shared_ptr<TCgats> cgats,
-                  std::shared_ptr<TemporaryLayout> temporaryLayout);
+    ChartInstance(const ChartDescription& description, boost::shared_ptr<TCgats> cgats,
+                  boost::shared_ptr<TemporaryLayout> temporaryLayout);
 
-    std::shared_ptr<TCgats> cgats() const { return m_cgats; }
-    std::shared_ptr<TemporaryLayout> temporaryLayout() const { return m_temporaryLayout; }
+    boost::shared_ptr<TCgats> cgats() const { return m_cgats; }
+    boost::shared_ptr<TemporaryLayout> temporaryLayout() const { return m_temporaryLayout; }
     std::string name() const { return m_description.chartName; }
     const ChartDescription& description() const { return m_description; }
     bool writeOption() const { return m_writeOption; }
@@ -97,7 +97,7 @@ public:
 
 private:
     ChartDescription m_description;
-    std::shared_ptr<TCgats> m_cgats;
-    std::shared_ptr<TemporaryLayout> m_temporaryLayout;
+    boost::shared_ptr<TCgats> m_cgats;
+    boost::shared_ptr<TemporaryLayout> m_temporaryLayout;
     bool m_writeOption = false;
 };

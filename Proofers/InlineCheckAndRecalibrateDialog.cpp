@@ -67,7 +67,7 @@ bool onGuiThread() { return QThread::currentThread() == qApp->thread(); }
 
 // The printer's measurements as the session reads them: one Lab row per
 // patch of the chart, in its order.
-std::shared_ptr<TCgats> labChart(const TCGATS& measured)
+boost::shared_ptr<TCgats> labChart(const TCGATS& measured)
 {
     std::vector<double> lab;
     if (TCMS_CGATSGetLabList(&measured, lab) != 0 || lab.empty())
@@ -78,7 +78,7 @@ std::shared_ptr<TCgats> labChart(const TCGATS& measured)
     for (std::size_t i = 0; i + 2 < lab.size(); i += 3)
         out << i / 3 + 1 << ' ' << lab[i] << ' ' << lab[i + 1] << ' ' << lab[i + 2] << '\n';
     out << "END_DATA\n";
-    auto chart = std::make_shared<TCgats>(TCgats::FromText(out.str()));
+    auto chart = boost::make_shared<TCgats>(TCgats::FromText(out.str()));
     return chart->GetErrorCode() == 0 ? chart : nullptr;
 }
 
@@ -533,9 +533,9 @@ int InlineCheckAndRecalibrateDialog::evaluateCycle(int cycle, bool setRunResult,
     return result;
 }
 
-std::shared_ptr<Progress> InlineCheckAndRecalibrateDialog::newStepProgress()
+boost::shared_ptr<Progress> InlineCheckAndRecalibrateDialog::newStepProgress()
 {
-    auto progress = std::make_shared<Progress>();
+    auto progress = boost::make_shared<Progress>();
     progress->connectTextSet([this](const std::string& text) {
         {
             std::lock_guard lock(m_mutex);
@@ -562,7 +562,8 @@ std::string InlineCheckAndRecalibrateDialog::workingFolder(const ProoferModel& p
     return appendPath(proofer.proofFolder(), "inline");
 }
 
-std::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const TCgats* chart, std::string& errorMessage)
+boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const TCgats* chart,
+                                                                           std::string& errorMessage)
 {
     if (!chart || !m_proofer)
         return nullptr;
@@ -598,7 +599,7 @@ std::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const T
     auto preferences = boost::make_shared<ProoferPreferencesModel>();
     preferences->assign(false, 0, true, 1, 0.0);
     std::vector<PrintChartReference> requests{PrintChartReference{reference, nullptr}};
-    std::shared_ptr<TCgats> measurement;
+    boost::shared_ptr<TCgats> measurement;
     if (VynWorkflow::printChartJobs(workflow, {job}, preferences, &errorMessage, progress.get(), &requests)
         && requests.front().measured)
         measurement = labChart(*requests.front().measured);
@@ -654,9 +655,9 @@ void InlineCheckAndRecalibrateDialog::runCycles()
             m_runResult = RecordedRunEnded;
             break;
         }
-        std::shared_ptr<TCgats> given = recorded > 0 ? m_recorded[position] : nullptr;
+        boost::shared_ptr<TCgats> given = recorded > 0 ? m_recorded[position] : nullptr;
         if (!given && external.size() > position && (!resumed || !(int(position) == startCycle || relinearizing))) {
-            auto loaded = std::make_shared<TCgats>(external[position].c_str());
+            auto loaded = boost::make_shared<TCgats>(external[position].c_str());
             if (loaded->GetErrorCode() != 0 || loaded->GetNrSamples(0) <= 0) {
                 reportError(loc("ERROR LOADING EXTERNAL MEASUREMENTS"));
                 m_runState = Finished;
@@ -680,7 +681,7 @@ void InlineCheckAndRecalibrateDialog::runCycles()
             dropStepProgress();
             if (m_runResult == StopRequested)
                 throw std::runtime_error("stopped");
-            std::shared_ptr<TCgats> measurement = given;
+            boost::shared_ptr<TCgats> measurement = given;
             if (!measurement) {
                 reportStatus("SENDING CHART TO PROOF SERVER...");
                 measurement = printAndMeasure(chart, errorMessage);
@@ -955,7 +956,7 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
         }
     }
     for (const std::string& file : ordered) {
-        auto measurement = std::make_shared<TCgats>(file.c_str());
+        auto measurement = boost::make_shared<TCgats>(file.c_str());
         if (measurement->GetErrorCode() != 0 || measurement->GetNrSamples(0) <= 0) {
             warn(trKey("WARNING"), trKey("ERROR LOADING EXTERNAL MEASUREMENTS"));
             return;

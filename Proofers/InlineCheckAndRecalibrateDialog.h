@@ -110,7 +110,7 @@ private:
     void runCycles();
     // Empty with errorMessage set when the chart could not be printed or
     // no measurement came back.
-    std::shared_ptr<TCgats> printAndMeasure(const TCgats* chart, std::string& errorMessage);
+    boost::shared_ptr<TCgats> printAndMeasure(const TCgats* chart, std::string& errorMessage);
     void finalise(int lastResult);
     void finishStoppedRun();
     // The worker's stop flag, the session and the step's progress cancelled.
@@ -126,7 +126,7 @@ private:
     void reportDetails(const std::string& text);
     void post();
     // A progress for one step that STOP can cancel.
-    std::shared_ptr<Progress> newStepProgress();
+    boost::shared_ptr<Progress> newStepProgress();
     void dropStepProgress();
     void addCycleRow(int cycle, const ProoferRecalibrationStatistics& statistics);
     void addRelinearizationRow(bool ok);
@@ -153,7 +153,7 @@ private:
     // Shared with the worker: plain values are atomic, texts and the step
     // progress are kept under the mutex.
     mutable std::mutex m_mutex;
-    std::shared_ptr<Progress> m_stepProgress;
+    boost::shared_ptr<Progress> m_stepProgress;
     std::atomic<int> m_progressPercent{0};
     QString m_statusText, m_errorText, m_detailsText;
     bool m_errorPending = false, m_detailsPending = false;
@@ -166,7 +166,7 @@ private:
     std::thread m_worker;
     // Measurements restored from dropped files, in step order; changed only
     // while no run is under way.
-    std::vector<std::shared_ptr<TCgats>> m_recorded;
+    std::vector<boost::shared_ptr<TCgats>> m_recorded;
     bool m_saveRestored = false;
     bool m_tolerancesConnected = false;
 };

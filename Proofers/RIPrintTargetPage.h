@@ -37,7 +37,7 @@ public:
     void onBackClicked();
     void onSettingsRequested();
 
-    std::shared_ptr<ChartInstance> chart() const { return m_chart; }
+    boost::shared_ptr<ChartInstance> chart() const { return m_chart; }
     ChartPreviewWidget* preview() const { return m_preview; }
 
 protected:
@@ -56,7 +56,7 @@ private:
     boost::shared_ptr<FeedBackPrintImplementation> m_implementation;
     boost::shared_ptr<class ScopedConnection> m_backConnection;
     std::vector<boost::shared_ptr<class ScopedConnection>> m_connections;
-    std::shared_ptr<ChartInstance> m_chart;
+    boost::shared_ptr<ChartInstance> m_chart;
     // The workflow of the print under way, made on the GUI thread before
     // the print runs on its worker.
     boost::shared_ptr<VynWorkflow> m_workflow;

@@ -75,7 +75,7 @@ int runWizard(std::unique_ptr<RIWizard> wizard, boost::shared_ptr<ColorObjectMod
         const bool selectProofer = wizard->selectProoferMode();
         wizard.reset();
         wizard = std::make_unique<RIWizard>(parent, record, selectProofer);
-        result = wizard->isRecording() ? wizard->execResuming(resumeStepCount(record), QString(), QString())
+        result = wizard->isRecording() ? wizard->execResuming(RefineInks::resumeStepCount(record), QString(), QString())
                                        : int(QDialog::Rejected);
     }
     if (finalStrategy)
@@ -114,7 +114,7 @@ int resumeRefineInksWizard(QWidget* parent, const boost::shared_ptr<RefineInksRe
     RIWizard wizard(parent, record, false);
     if (!wizard.isRecording())
         return QDialog::Rejected;
-    return wizard.execResuming(resumeStepCount(record), QString(), QString());
+    return wizard.execResuming(RefineInks::resumeStepCount(record), QString(), QString());
 }
 
 boost::shared_ptr<RefineInksRecord> askResumeUnfinishedRefinement(QWidget* parent,
@@ -290,7 +290,7 @@ int iterationResumeSteps(const boost::shared_ptr<RefineInksRecord>& record)
     return steps;
 }
 
-int resumeStepCount(const boost::shared_ptr<RefineInksRecord>& record)
+int RefineInks::resumeStepCount(const boost::shared_ptr<RefineInksRecord>& record)
 {
     if (!record)
         return 0;

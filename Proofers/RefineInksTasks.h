@@ -46,5 +46,9 @@ bool confirmRecordProofer(QWidget* parent, const boost::shared_ptr<RefineInksRec
 void validateRefineInksRecord(const boost::shared_ptr<RefineInksRecord>& record);
 // How the unfinished tasks find the proofer's records; empty without one.
 ProoferLookup prooferLookup(const boost::shared_ptr<ProoferModel>& proofer);
+// In a namespace of its own: the other resumable wizards count their steps
+// under the same name.
+namespace RefineInks {
 int resumeStepCount(const boost::shared_ptr<RefineInksRecord>& record);
+} // namespace RefineInks
 int iterationResumeSteps(const boost::shared_ptr<RefineInksRecord>& record);

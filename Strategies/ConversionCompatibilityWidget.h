@@ -51,6 +51,7 @@ public:
     boost::shared_ptr<StrategyModel> strategy() const { return m_strategy; }
 
 private:
+    // std::shared_ptr, as the strategy library hands the set out.
     std::shared_ptr<std::set<int>> m_features;
     boost::shared_ptr<StrategyModel> m_strategy;
 };

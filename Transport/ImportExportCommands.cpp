@@ -31,6 +31,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <boost/make_shared.hpp>
+
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
 
 void TransportImportCommands::importFiles(QWidget* mainWindow, const QStringList& files)
@@ -179,18 +181,18 @@ namespace {
 class TransportInkBookExports : public InkBookExportService
 {
 public:
-    std::shared_ptr<void> makeExporter(const boost::shared_ptr<InkBookModel>& book, std::string& error) override
+    boost::shared_ptr<void> makeExporter(const boost::shared_ptr<InkBookModel>& book, std::string& error) override
     {
         AbstractExporterPtr exporter = createInkBookExporter(book, error);
         if (!exporter)
             return nullptr;
-        return std::make_shared<AbstractExporterPtr>(exporter);
+        return boost::make_shared<AbstractExporterPtr>(exporter);
     }
 
-    void exportAll(QWidget* window, const std::vector<std::shared_ptr<void>>& exporters) override
+    void exportAll(QWidget* window, const std::vector<boost::shared_ptr<void>>& exporters) override
     {
         std::vector<AbstractExporterPtr> held;
-        for (const std::shared_ptr<void>& exporter : exporters)
+        for (const boost::shared_ptr<void>& exporter : exporters)
             if (exporter)
                 held.push_back(*static_cast<AbstractExporterPtr*>(exporter.get()));
         exportColorObjects(window, held);
@@ -199,7 +201,7 @@ public:
 
 void installExportHooks()
 {
-    registerInkBookExportService(std::make_shared<TransportInkBookExports>());
+    registerInkBookExportService(boost::make_shared<TransportInkBookExports>());
     LayoutsExplorerServices layouts = layoutsExplorerServices();
     layouts.createLayoutExporter = &createLayoutExporter;
     layouts.exportColorObjects = &exportColorObjects;
@@ -239,7 +241,7 @@ bool ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport()
         return true;
     if (!__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__())
         return false;
-    registerImportExportService(std::make_shared<TransportImportCommands>());
+    registerImportExportService(boost::make_shared<TransportImportCommands>());
     installExportHooks();
     registerImporterKinds();
     initialised = true;

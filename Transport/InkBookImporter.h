@@ -15,6 +15,7 @@
 class InkBookImporter : public AbstractImporter
 {
 public:
+    // std::shared_ptr, as the ink database hands the merged names out.
     using InkNames = std::shared_ptr<std::set<std::string>>;
 
     InkBookImporter(ImportBatch* batch, const QString& archivePath);

@@ -1,5 +1,7 @@
 #include "SignallerQObject.h"
 
+#include <boost/make_shared.hpp>
+
 #include <memory>
 #include <thread>
 
@@ -13,7 +15,7 @@ void runOnWorkerThenOnGuiThread(std::function<void()> work, std::function<void()
     // worker's emission arrives queued; the function object goes with it.
     // The completion runs once and is released right after, so that what it
     // owns does not wait for the signaller's deferred deletion.
-    auto pending = std::make_shared<std::function<void()>>(std::move(completion));
+    auto pending = boost::make_shared<std::function<void()>>(std::move(completion));
     QObject::connect(signaller, &SignallerQObject::signal, signaller, [pending] {
         std::function<void()> run = std::move(*pending);
         *pending = nullptr;

@@ -69,6 +69,7 @@ public:
 class StrategyImportPane : public QWidget
 {
 public:
+    // The import info stays the std::shared_ptr the strategy library hands out.
     StrategyImportPane(QWidget* parent, const boost::shared_ptr<ColorObjectModel>& strategy,
                        const std::shared_ptr<TCMS::ColTransfImportInfo>& info, bool preview, bool failed,
                        const QString& message);

@@ -80,7 +80,7 @@ QString couldNotImport()
 
 } // namespace
 
-int strategyProgressCallback(void* context, float percent)
+int StrategyImport::strategyProgressCallback(void* context, float percent)
 {
     auto* progress = static_cast<Progress*>(context);
     if (!progress)
@@ -89,7 +89,7 @@ int strategyProgressCallback(void* context, float percent)
     return progress->isCancelled() ? 1 : 0;
 }
 
-int strategySaveProgressCallback(void*, int total, int done)
+int StrategyImport::strategySaveProgressCallback(void*, int total, int done)
 {
     if (!currentSaveProgress)
         return 0;
@@ -175,7 +175,9 @@ bool StrategyImporter::doImport(Progress* progress, QString& message)
         logErrorStream() << "TCMS_ColTransfNew() failed when importing strategy file: " << path << std::endl;
     } else {
         Progress reading(progress, 0.0, 50.0, true);
-        if (TCMS_ColTransfImport(handle, path.c_str(), progress ? &reading : nullptr, &strategyProgressCallback) != 0) {
+        if (TCMS_ColTransfImport(handle, path.c_str(), progress ? &reading : nullptr,
+                                 &StrategyImport::strategyProgressCallback)
+            != 0) {
             message = couldNotImport();
             logErrorStream() << "TCMS_ColTransfImport() failed when importing strategy file: " << path << std::endl;
         } else {
@@ -186,7 +188,7 @@ bool StrategyImporter::doImport(Progress* progress, QString& message)
             const std::string warning = TCMS_ColTransfGetError(handle, &warned);
             if (warned)
                 m_importWarningText = warning;
-            saved = TCMS_ColTransfSave(handle, name.c_str(), &strategySaveProgressCallback) == 0;
+            saved = TCMS_ColTransfSave(handle, name.c_str(), &StrategyImport::strategySaveProgressCallback) == 0;
             if (!saved) {
                 message = couldNotImport();
                 logErrorStream() << "TCMS_ColTransfSave() failed when importing strategy file: " << path << std::endl;
@@ -262,7 +264,7 @@ bool StrategyImporter::doRenameAfterImport(const QString& newName, Progress*, QS
         logErrorStream() << "StrategyModel::findStrategy() could not find strategy " << current << std::endl;
         return false;
     }
-    if (TCMS_ColTransfSave(strategy->handle(), target.c_str(), &strategySaveProgressCallback) != 0) {
+    if (TCMS_ColTransfSave(strategy->handle(), target.c_str(), &StrategyImport::strategySaveProgressCallback) != 0) {
         message =
             translateToQString("COULD NOT RENAME COLOR STRATEGY: %1").arg(QString::fromStdString(lastErrorText()));
         logErrorStream() << "TCMS_ColTransfSave() failed when renaming strategy file " << current << " to " << target

@@ -21,6 +21,7 @@ public:
     // What the package refers to; read again when reload is set or nothing
     // is cached. An unreadable package gives an empty pointer and caches
     // nothing.
+    // A std::shared_ptr, as the strategy library hands it out.
     std::shared_ptr<TCMS::ColTransfImportInfo> importInfo(bool reload);
     int strategyKind() const { return m_strategyKind; }
 
@@ -52,8 +53,12 @@ private:
 // The library's progress callbacks of an import: the first reports on the
 // progress given as context, the second on the save step's progress of this
 // thread; both answer 1 once that progress is cancelled.
+// In a namespace of their own: the strategy model has a progress callback
+// of the same name for the library's other calls.
+namespace StrategyImport {
 int strategyProgressCallback(void* context, float percent);
 int strategySaveProgressCallback(void* context, int total, int done);
+} // namespace StrategyImport
 
 AbstractImporterPtr makeStrategyImporter(ImportBatch* batch, const QString& archivePath, const QString& kindText,
                                          int strategyKind);

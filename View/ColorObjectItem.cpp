@@ -119,16 +119,8 @@ QPixmap ColorObjectItem::bigIconPixmap() const
         pixmap = inkBigPixmap(asInk(m_object));
     } else if (m_object->isInkBookEntry()) {
         pixmap = inkBookEntryBigPixmap(boost::dynamic_pointer_cast<InkBookEntryModel>(m_object));
-    } else if (m_object->isInkBook()) {
-        const auto book = boost::dynamic_pointer_cast<InkBookModel>(m_object);
-        pixmap = QPixmap(book && book->bookType() == TCMS::LiveInkBook ? QStringLiteral(":/BigPantoneLiveIcon.png")
-                                                                       : QStringLiteral(":/PantoneInkBookIcon.png"));
-    } else if (m_object->isVantrelProfile()) {
-        pixmap = QPixmap(QStringLiteral(":/BigProfileIcon.png"));
-    } else if (m_object->isICCProfile()) {
-        pixmap = QPixmap(QStringLiteral(":/BigProfileIcon-ICC.png"));
-    } else if (m_object->isStrategy()) {
-        pixmap = QPixmap(QStringLiteral(":/BigStrategyIcon.png"));
+    } else if (const std::string path = m_object->bigIconPath(); !path.empty()) {
+        pixmap = QPixmap(qStringFromStdString(path));
     }
     if (pixmap.isNull())
         pixmap = filledPixmap(BigIconEdge, Qt::white);

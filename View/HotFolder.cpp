@@ -9,6 +9,8 @@
 #include "AppServices/PathHelpers.h"
 #include "View/PostToGuiThread.h"
 
+#include <boost/make_shared.hpp>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -59,7 +61,7 @@ HotFolderSet::HotFolderSet(unsigned int pollInterval, int mode) : HotFolderSet(p
 
 HotFolderSet::HotFolderSet(unsigned int pollInterval, int mode, ReadinessCheck readiness)
     : m_pollInterval(pollInterval), m_mode(mode), m_readiness(std::move(readiness)),
-      m_liveness(std::make_shared<Liveness>())
+      m_liveness(boost::make_shared<Liveness>())
 {
     m_liveness->set = this;
 }

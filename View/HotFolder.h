@@ -5,6 +5,8 @@
 
 #include "AppServices/Signals.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -105,7 +107,7 @@ private:
     std::map<std::string, FileList> m_folders;
     std::thread m_watcher;
     ReadinessCheck m_readiness;
-    std::shared_ptr<Liveness> m_liveness;
+    boost::shared_ptr<Liveness> m_liveness;
 };
 
 // One hot folder; its notifications carry no folder.

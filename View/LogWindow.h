@@ -37,6 +37,7 @@ public:
     // line reaches the window, then waits for lines already under way and
     // deletes the window. GUI thread only.
     static void destroyInstance();
+    // A std::shared_ptr, as the error logger's forks are.
     static std::shared_ptr<ErrorLoggerFork> errorLoggerFork();
 
     QAction* windowAction() const { return m_windowAction; }

@@ -242,6 +242,7 @@ Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
     const TMeasGeom geometry(0);
     const TObserver observer(0);
     const auto& v = m_referenceValues;
+    // The measurement interface takes a std::shared_ptr.
     std::shared_ptr<TLABMeasurement> lab;
     if (m_referenceSpectrum.empty())
         lab = std::make_shared<TLABMeasurement>(v[0], v[1], v[2], white, geometry, TCMS_IllumGetDefault(), observer);

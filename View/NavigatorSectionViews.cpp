@@ -18,6 +18,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
+
 namespace {
 
 struct SectionRow
@@ -86,9 +89,9 @@ std::vector<boost::shared_ptr<ScopedConnection>> watchShownRows(LibrarySectionSo
 
 // Process-wide signals may come from worker threads; the views change their
 // widgets on the GUI thread only, and not after they are gone.
-std::function<void()> onGuiThread(const std::shared_ptr<bool>& alive, std::function<void()> work)
+std::function<void()> onGuiThread(const boost::shared_ptr<bool>& alive, std::function<void()> work)
 {
-    const std::weak_ptr<bool> watched = alive;
+    const boost::weak_ptr<bool> watched = alive;
     return [watched, work] {
         const auto run = [watched, work] {
             if (watched.lock())
@@ -175,7 +178,7 @@ bool LibraryView::handlesSection(LibrarySection section) const
 // ---------------------------------------------------------------------------
 
 DevicesView::DevicesView(QWidget* parent, LibrarySectionHost& host)
-    : NavigatorSectionList(parent, host), m_alive(std::make_shared<bool>(true))
+    : NavigatorSectionList(parent, host), m_alive(boost::make_shared<bool>(true))
 {
     m_list = new LibrarySectionSourceListView(this, translateToQString("DEVICES"), false);
     m_model = sectionModel(kDeviceRows, host);
@@ -183,7 +186,7 @@ DevicesView::DevicesView(QWidget* parent, LibrarySectionHost& host)
     zeroMarginLayout(this)->addWidget(m_list);
 
     reportChosenSections();
-    const std::weak_ptr<bool> watched = m_alive;
+    const boost::weak_ptr<bool> watched = m_alive;
     m_proofServerConnection = host.connectProofServerInitialized([this, watched](bool initialised) {
         if (const auto alive = watched.lock())
             onGuiThread(alive, [this, initialised] { updateProofersRow(initialised); })();
@@ -217,7 +220,7 @@ void DevicesView::updateProofersRow(bool initialised)
 // ---------------------------------------------------------------------------
 
 BrowserView::BrowserView(QWidget* parent, LibrarySectionHost& host)
-    : NavigatorSectionList(parent, host), m_alive(std::make_shared<bool>(true))
+    : NavigatorSectionList(parent, host), m_alive(boost::make_shared<bool>(true))
 {
     setWidgetBackgroundColor(this, sourceListBackgroundColor());
     setFrameStyle(QFrame::NoFrame);

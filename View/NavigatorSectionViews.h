@@ -81,7 +81,7 @@ private:
     boost::signals2::scoped_connection m_proofServerConnection;
     std::vector<boost::shared_ptr<ScopedConnection>> m_rowConnections;
     // Tells queued calls from other threads whether the view still exists.
-    std::shared_ptr<bool> m_alive;
+    boost::shared_ptr<bool> m_alive;
 };
 
 class BrowserView : public NavigatorSectionList<QScrollArea>
@@ -105,5 +105,5 @@ private:
     boost::signals2::scoped_connection m_librariesConnection;
     boost::signals2::scoped_connection m_connectionConnection;
     std::vector<boost::shared_ptr<ScopedConnection>> m_rowConnections;
-    std::shared_ptr<bool> m_alive;
+    boost::shared_ptr<bool> m_alive;
 };

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -67,11 +69,11 @@ void ProgressDialog::init(bool /*withTexts*/)
     setRange(0, 100);
     if (!m_progress->title().empty())
         setWindowTitle(QString::fromUtf8(m_progress->title().c_str()));
-    m_valueConnection = std::make_shared<boost::signals2::scoped_connection>(
+    m_valueConnection = boost::make_shared<boost::signals2::scoped_connection>(
         m_progress->connectValueSet([this](double v) { onValue(v); }));
-    m_textConnection = std::make_shared<boost::signals2::scoped_connection>(
+    m_textConnection = boost::make_shared<boost::signals2::scoped_connection>(
         m_progress->connectTextSet([this](const std::string& t) { onLabel(t); }));
-    m_titleConnection = std::make_shared<boost::signals2::scoped_connection>(
+    m_titleConnection = boost::make_shared<boost::signals2::scoped_connection>(
         m_progress->connectTitleSet([this](const std::string& t) { onTitle(t); }));
 }
 
@@ -154,10 +156,10 @@ void ProgressDialog::showAfterDelay(int ms)
 }
 
 bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<bool()>& task,
-                           bool cancellable, bool busy, std::shared_ptr<ProgressDialog>* dialogOut, int delay)
+                           bool cancellable, bool busy, boost::shared_ptr<ProgressDialog>* dialogOut, int delay)
 {
-    auto dialog = std::make_shared<ProgressDialog>(static_cast<Progress*>(progress), QString(),
-                                                   cancellable ? translateToQString("CANCEL") : QString(), parent);
+    auto dialog = boost::make_shared<ProgressDialog>(static_cast<Progress*>(progress), QString(),
+                                                     cancellable ? translateToQString("CANCEL") : QString(), parent);
     dialog->setWindowModality(Qt::ApplicationModal);
     if (busy)
         dialog->setBusy();
@@ -190,7 +192,7 @@ bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std
 }
 
 bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<void()>& task,
-                           bool cancellable, bool busy, std::shared_ptr<ProgressDialog>* dialogOut, int delay)
+                           bool cancellable, bool busy, boost::shared_ptr<ProgressDialog>* dialogOut, int delay)
 {
     const std::function<void()> copy = task;
     return runWithProgressDialog(parent, progress, std::function<bool()>([copy] {

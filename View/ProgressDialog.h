@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
 class Progress;
@@ -46,15 +47,15 @@ private:
     bool m_processEvents = false;
     bool m_cancellable = false;
     bool m_cancelling = false;
-    std::shared_ptr<boost::signals2::scoped_connection> m_valueConnection;
-    std::shared_ptr<boost::signals2::scoped_connection> m_textConnection;
-    std::shared_ptr<boost::signals2::scoped_connection> m_titleConnection;
+    boost::shared_ptr<boost::signals2::scoped_connection> m_valueConnection;
+    boost::shared_ptr<boost::signals2::scoped_connection> m_textConnection;
+    boost::shared_ptr<boost::signals2::scoped_connection> m_titleConnection;
 };
 
 // Runs task on a worker thread; shows the dialog when the task takes longer
 // than delay ms, keeps events flowing meanwhile, and returns the task's
 // result or raises its exception. dialogOut, when given, keeps the dialog.
 bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<bool()>& task,
-                           bool cancellable, bool busy, std::shared_ptr<ProgressDialog>* dialogOut, int delay);
+                           bool cancellable, bool busy, boost::shared_ptr<ProgressDialog>* dialogOut, int delay);
 bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<void()>& task,
-                           bool cancellable, bool busy, std::shared_ptr<ProgressDialog>* dialogOut, int delay);
+                           bool cancellable, bool busy, boost::shared_ptr<ProgressDialog>* dialogOut, int delay);

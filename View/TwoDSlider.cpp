@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <boost/shared_ptr.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -27,7 +29,7 @@ int clampedPosition(double y, int height) { return std::clamp(int(std::floor(kUn
 
 } // namespace
 
-TwoDSlider::TwoDSlider(std::shared_ptr<TwoDInkList> inks, QWidget* parent)
+TwoDSlider::TwoDSlider(boost::shared_ptr<TwoDInkList> inks, QWidget* parent)
     : QWidget(parent), m_lightnessGradient(1, 256, QImage::Format_RGB32), m_hueGradient(1, 256, QImage::Format_RGB32),
       m_inks(std::move(inks))
 {

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <boost/shared_ptr.hpp>
+
 #include <memory>
 
 class TwoDSlider : public QWidget
@@ -17,7 +19,7 @@ class TwoDSlider : public QWidget
 public:
     // Slider units: 26 wide, 262 high; the bar runs from position 3 (top)
     // to 259 (bottom).
-    TwoDSlider(std::shared_ptr<TwoDInkList> inks, QWidget* parent);
+    TwoDSlider(boost::shared_ptr<TwoDInkList> inks, QWidget* parent);
     ~TwoDSlider() override;
 
     int value() const;
@@ -43,7 +45,7 @@ private:
 
     QImage m_lightnessGradient;
     QImage m_hueGradient;
-    std::shared_ptr<TwoDInkList> m_inks;
+    boost::shared_ptr<TwoDInkList> m_inks;
     bool m_dragging = false;
     bool m_lightnessMode = true;
     int m_position = 150;

@@ -24,11 +24,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 
 TwoDViewer::TwoDViewer(QWidget* parent, bool showProfileToggles, bool showOptions)
-    : QWidget(parent), m_showToggles(showProfileToggles), m_profiles(std::make_shared<ProfilesViewerList>()),
-      m_inks(std::make_shared<TwoDInkList>())
+    : QWidget(parent), m_showToggles(showProfileToggles), m_profiles(boost::make_shared<ProfilesViewerList>()),
+      m_inks(boost::make_shared<TwoDInkList>())
 {
     m_layout = new QGridLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -129,11 +131,11 @@ void TwoDViewer::addInk(const InkModelPtr& ink, const double* lab, const double*
     if (inkValues) {
         const int count = strategy ? strategy->exceptionValueCount() : 0;
         const std::vector<double> values(inkValues, inkValues + std::max(count, 0));
-        representative = lab ? std::make_shared<TwoDInkRepresentative>(ink, lab, values, strategy)
-                             : std::make_shared<TwoDInkRepresentative>(ink, values, strategy);
+        representative = lab ? boost::make_shared<TwoDInkRepresentative>(ink, lab, values, strategy)
+                             : boost::make_shared<TwoDInkRepresentative>(ink, values, strategy);
     } else {
-        representative = lab ? std::make_shared<TwoDInkRepresentative>(ink, lab)
-                             : std::make_shared<TwoDInkRepresentative>(ink, strategy);
+        representative = lab ? boost::make_shared<TwoDInkRepresentative>(ink, lab)
+                             : boost::make_shared<TwoDInkRepresentative>(ink, strategy);
     }
     m_inks->push_back(representative);
 }

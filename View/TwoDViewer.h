@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <boost/shared_ptr.hpp>
+
 #include <memory>
 #include <vector>
 
@@ -78,6 +80,6 @@ private:
     QAction* m_axisAction;
     bool m_showToggles;
     bool m_profilesDiffer = true;
-    std::shared_ptr<ProfilesViewerList> m_profiles;
-    std::shared_ptr<TwoDInkList> m_inks;
+    boost::shared_ptr<ProfilesViewerList> m_profiles;
+    boost::shared_ptr<TwoDInkList> m_inks;
 };

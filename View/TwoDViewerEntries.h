@@ -100,6 +100,6 @@ private:
     bool m_hasReproduction = false;
 };
 
-using TwoDInkRepresentativePtr = std::shared_ptr<TwoDInkRepresentative>;
+using TwoDInkRepresentativePtr = boost::shared_ptr<TwoDInkRepresentative>;
 using TwoDInkList = std::vector<TwoDInkRepresentativePtr>;
 using ProfilesViewerList = std::vector<ProfilesViewerStruct>;

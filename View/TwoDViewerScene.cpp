@@ -13,13 +13,15 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <boost/shared_ptr.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-TwoDViewerScene::TwoDViewerScene(QWidget* viewer, std::shared_ptr<ProfilesViewerList> profiles, int planeType,
-                                 int value, std::shared_ptr<TwoDInkList> inks)
+TwoDViewerScene::TwoDViewerScene(QWidget* viewer, boost::shared_ptr<ProfilesViewerList> profiles, int planeType,
+                                 int value, boost::shared_ptr<TwoDInkList> inks)
     : QGraphicsScene(viewer), m_profiles(std::move(profiles)), m_planeType(planeType),
       m_background(BackgroundGenerator::Create(colorLibrary(), "", "")),
       m_pixels(new unsigned char[size_t(Resolution) * Resolution * 4]()),

@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <boost/shared_array.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <memory>
 #include <vector>
@@ -32,8 +33,8 @@ public:
 
     // value: the hue for plane type 3, else the lightness. The scene is
     // owned by its viewer and drawn by the one view that shows it.
-    TwoDViewerScene(QWidget* viewer, std::shared_ptr<ProfilesViewerList> profiles, int planeType, int value,
-                    std::shared_ptr<TwoDInkList> inks);
+    TwoDViewerScene(QWidget* viewer, boost::shared_ptr<ProfilesViewerList> profiles, int planeType, int value,
+                    boost::shared_ptr<TwoDInkList> inks);
     ~TwoDViewerScene() override;
 
     void setProfilesShown(bool source, bool destination, bool update);
@@ -81,7 +82,7 @@ private:
     QGraphicsView* mappingView() const;
 
     double m_zoom = 1.0;
-    std::shared_ptr<ProfilesViewerList> m_profiles;
+    boost::shared_ptr<ProfilesViewerList> m_profiles;
     int m_resolution = Resolution;
     int m_planeType = 0;
     bool m_showSource = true;
@@ -96,7 +97,7 @@ private:
     boost::shared_array<unsigned char> m_backgroundColours;
     PlaneImage m_gamutImage;
     PlaneImage m_backgroundImage;
-    std::shared_ptr<TwoDInkList> m_inks;
+    boost::shared_ptr<TwoDInkList> m_inks;
 };
 
 // Shows the scene and sets its zoom from the view's width.

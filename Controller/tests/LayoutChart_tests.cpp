@@ -12,6 +12,8 @@
 #include "Imported/TandemaCalcShared/PressCurveCalculator.h"
 #include "Models/LayoutModel.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <fstream>
 
 namespace {
@@ -51,7 +53,7 @@ protected:
 TEST_F(LayoutChartTest, HoldsTheLayoutAndAChartPageForItsLargestPage)
 {
     addLayout("hand", "gui = Hand Chart\ninks = 4\ninkset = 3\nspectro = HANDHELD SPECTROPHOTOMETER\n");
-    const std::shared_ptr<LayoutChart> holder = loadLayoutChart("hand");
+    const boost::shared_ptr<LayoutChart> holder = loadLayoutChart("hand");
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->layoutName, "hand");
     EXPECT_EQ(holder->guiName, "Hand Chart");
@@ -71,7 +73,7 @@ TEST_F(LayoutChartTest, HoldsTheLayoutAndAChartPageForItsLargestPage)
 TEST_F(LayoutChartTest, AnInstrumentWithoutChartGeometryGivesNoChart)
 {
     addLayout("dtp", "spectro = DTP41\n");
-    const std::shared_ptr<LayoutChart> holder = loadLayoutChart("dtp");
+    const boost::shared_ptr<LayoutChart> holder = loadLayoutChart("dtp");
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->spectrophotometer, "DTP41");
     EXPECT_FALSE(holder->chart);

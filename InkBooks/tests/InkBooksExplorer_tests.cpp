@@ -62,6 +62,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -689,19 +691,19 @@ namespace {
 class RecordingExportService : public InkBookExportService
 {
 public:
-    std::shared_ptr<void> makeExporter(const InkBookModelPtr& book, std::string& error) override
+    boost::shared_ptr<void> makeExporter(const InkBookModelPtr& book, std::string& error) override
     {
         if (book->bookName() == refused) {
             error = "refused";
             return nullptr;
         }
         asked.push_back(book->bookName());
-        return std::make_shared<std::string>(book->bookName());
+        return boost::make_shared<std::string>(book->bookName());
     }
-    void exportAll(QWidget*, const std::vector<std::shared_ptr<void>>& exporters) override
+    void exportAll(QWidget*, const std::vector<boost::shared_ptr<void>>& exporters) override
     {
         for (const auto& exporter : exporters)
-            exported.push_back(*std::static_pointer_cast<std::string>(exporter));
+            exported.push_back(*boost::static_pointer_cast<std::string>(exporter));
     }
     std::string refused;
     std::vector<std::string> asked;
@@ -718,7 +720,7 @@ TEST_F(InkBooksExplorerTest, ExportsTheCompleteBooksThroughTheRegisteredServiceA
     select(explorer, {book("Spot")});
     EXPECT_FALSE(window->actions()->action(ActionId::Export)->isEnabled());
 
-    auto service = std::make_shared<RecordingExportService>();
+    auto service = boost::make_shared<RecordingExportService>();
     registerInkBookExportService(service);
     service->refused = "Target";
     select(explorer, {book("Spot"), book("Target")});

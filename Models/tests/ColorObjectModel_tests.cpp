@@ -31,6 +31,7 @@ TEST(ColorObjectModel, AnswersTheBaseQuestions)
     EXPECT_EQ(m.typeName(), "InkBook/Tressel");
     EXPECT_EQ(m.name(), "Book");
     EXPECT_EQ(m.iconPath(), "");
+    EXPECT_EQ(m.bigIconPath(), "");
     EXPECT_TRUE(m.isColorObject());
     EXPECT_FALSE(m.hasChildren());
     EXPECT_TRUE(m.isCopyable());

@@ -218,6 +218,7 @@ TEST_F(InkBookTest, KeysTextsAndPlaceholders)
     EXPECT_EQ(spot->name(), "Spot Colours");
     EXPECT_EQ(spot->typeName(), "VANTREL INK BOOK");
     EXPECT_EQ(spot->iconPath(), ":/SmallInkBookIcon.png");
+    EXPECT_EQ(spot->bigIconPath(), ":/PantoneInkBookIcon.png");
     EXPECT_TRUE(spot->isCopyable());
     EXPECT_TRUE(spot->isComplete());
     EXPECT_TRUE(spot->isReferenced()); // a profile names Deep Red
@@ -227,6 +228,7 @@ TEST_F(InkBookTest, KeysTextsAndPlaceholders)
     InkBookModel live(makeInkBookKey("Live Colours", 2), 2);
     EXPECT_EQ(live.typeName(), "PANTONE LIVE INK BOOK");
     EXPECT_EQ(live.iconPath(), ":/SmallPantoneLiveIcon.png");
+    EXPECT_EQ(live.bigIconPath(), ":/BigPantoneLiveIcon.png");
     EXPECT_TRUE(live.isWriteProtected());
     EXPECT_FALSE(live.isCopyable());
     EXPECT_FALSE(live.isComplete());

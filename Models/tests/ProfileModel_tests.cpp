@@ -91,6 +91,7 @@ TEST_F(ProfileModelTest, AnswersQuestionsFromTheOpenedProfile)
         EXPECT_EQ(m->versionNumberValue(), c.version) << c.name;
         EXPECT_EQ(m->versionNumber(), c.version > 0) << c.name;
         EXPECT_EQ(m->iconPath(), c.icon) << c.name;
+        EXPECT_EQ(m->bigIconPath(), c.vantrel ? ":/BigProfileIcon.png" : ":/BigProfileIcon-ICC.png") << c.name;
         EXPECT_EQ(m->typeName(), c.typeName) << c.name;
         EXPECT_EQ(m->substrateDisplayName(), c.substrate) << c.name;
         EXPECT_EQ(m->screeningDisplayName(), c.screening) << c.name;

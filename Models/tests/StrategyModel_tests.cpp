@@ -68,6 +68,8 @@ TEST_F(StrategyModelTest, ListsStrategiesByTypeWithoutTheBuiltInOnes)
         EXPECT_EQ(s->strategyType(), c.type);
         EXPECT_EQ(s->key().classPath(), (Keywords::ObjectKeyPath{"ColorStrategy", c.element}));
         EXPECT_EQ(s->typeName(), c.typeName);
+        EXPECT_EQ(s->iconPath(), ":/SmallStrategyIcon.png");
+        EXPECT_EQ(s->bigIconPath(), ":/BigStrategyIcon.png");
         EXPECT_EQ(s->flags(), c.flags);
         EXPECT_TRUE(s->handle());
         EXPECT_TRUE(s->isComplete());

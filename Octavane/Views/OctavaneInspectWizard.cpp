@@ -169,7 +169,7 @@ void OctavaneInspectWizard::cancelWizard()
     QDialog::reject();
 }
 
-int resumeStepCount(const OctavaneProfileSectionRecordPtr& record)
+int OctavaneInspect::resumeStepCount(const OctavaneProfileSectionRecordPtr& record)
 {
     if (!record)
         return 1;
@@ -198,7 +198,7 @@ bool runInspectWizard(QWidget* parent, const boost::shared_ptr<OvWizardData>& da
     int result = 0;
     if (resume) {
         wizard.setResumeRecord(resume);
-        result = wizard.execResuming(resumeStepCount(resume), QString(), QString());
+        result = wizard.execResuming(OctavaneInspect::resumeStepCount(resume), QString(), QString());
     } else {
         result = wizard.exec();
     }

@@ -80,7 +80,11 @@ private:
 
 // Steps the resume dialog replays: 2 for a record on the smoothing page, 3
 // on the synchronizing page, else 1.
+// In a namespace of its own: the other resumable wizards count their steps
+// under the same name.
+namespace OctavaneInspect {
 int resumeStepCount(const OctavaneProfileSectionRecordPtr& record);
+} // namespace OctavaneInspect
 
 // Runs the wizard modally, resuming from the record when one is given; true
 // when the user finished it. False, logged, without running when a step

@@ -555,6 +555,7 @@ protected:
         ProfileLayoutAssignTest::SetUp();
         const TCMSLibraryPtr library = colorLibrary();
         ASSERT_TRUE(library);
+        // The measurement interface takes a std::shared_ptr.
         std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
         ASSERT_TRUE(Measure::initialize(shared));
         // Only the library's own profiles are corrected; set before the

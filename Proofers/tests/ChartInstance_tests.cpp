@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -81,7 +83,7 @@ TEST_F(ChartInstanceTest, ChartWithoutPatchesGivesAnEmptyPairThatIsAnInvalidCgat
 TEST_F(ChartInstanceTest, EachFailureIsAnEmptyResultWithItsText)
 {
     const ChartCgatsPair good = ChartCgatsPair::fromRefinementChart(threePatches());
-    auto broken = std::make_shared<TCgats>(TCgats::FromText("not a chart"));
+    auto broken = boost::make_shared<TCgats>(TCgats::FromText("not a chart"));
     ChartDescription unknownMeter = description();
     unknownMeter.meterType = 0;
     struct Case

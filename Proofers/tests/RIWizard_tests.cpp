@@ -111,9 +111,9 @@ TEST(RefineInksResume, StepCountFollowsTheStageAndTheRecordedIterations)
         record->TintRefinementFileNames.assign(std::size_t(c.tintFiles), "x.txt");
         for (int n : c.pages)
             record->IterationCgatsFileNames.push_back(std::vector<std::string>(std::size_t(n), "p.cgats"));
-        EXPECT_EQ(resumeStepCount(record), c.steps) << c.pageId;
+        EXPECT_EQ(RefineInks::resumeStepCount(record), c.steps) << c.pageId;
     }
-    EXPECT_EQ(resumeStepCount(nullptr), 0);
+    EXPECT_EQ(RefineInks::resumeStepCount(nullptr), 0);
     EXPECT_EQ(iterationResumeSteps(newRecord(4)), 0);
 }
 
@@ -1006,7 +1006,7 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
         }
     });
     poll.start(50);
-    resumed.execResuming(resumeStepCount(record), QString(), QString());
+    resumed.execResuming(RefineInks::resumeStepCount(record), QString(), QString());
     poll.stop();
     EXPECT_EQ(landed, int(RIWizard::ResultPageId));
 }
@@ -1046,7 +1046,7 @@ TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)
             }
         });
         poll.start(50);
-        wizard.execResuming(resumeStepCount(record), QString(), QString());
+        wizard.execResuming(RefineInks::resumeStepCount(record), QString(), QString());
         EXPECT_EQ(landed, c.landsOn) << c.pageId;
         if (c.pageId == 4) {
             EXPECT_EQ(

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <boost/make_shared.hpp>
+
 #include <memory>
 
 namespace {
@@ -160,7 +162,7 @@ TEST_F(ExceptionsListTest, ReadOnlyOffersNoAddTextAndNoEditing)
 TEST_F(ExceptionsListTest, SearchKeepsTheAddRowAndSortingKeepsItLast)
 {
     open(true);
-    auto filter = std::make_shared<ExceptionItemFilterDelegate>();
+    auto filter = boost::make_shared<ExceptionItemFilterDelegate>();
     EXPECT_TRUE(filter->isInactive());
     filter->searchText = QStringLiteral("nothing like it");
     EXPECT_FALSE(filter->accepts(item(0)));

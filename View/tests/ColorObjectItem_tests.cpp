@@ -17,6 +17,14 @@ namespace {
 
 QPixmap resource(const char* path) { return QPixmap(QString::fromLatin1(path)); }
 
+// The item shows the large icon its object names; which kind names which
+// icon is the models' own answer.
+ColorObjectModelPtr withBigIcon(const boost::shared_ptr<KindObject>& object, const char* path)
+{
+    object->bigIcon = path;
+    return object;
+}
+
 } // namespace
 
 // Item data
@@ -102,9 +110,9 @@ TEST(ColorObjectItem, BigIconsByKind)
     const Case cases[] = {
         {inkBook("tressel", 1), ":/PantoneInkBookIcon.png"},
         {inkBook("live", 2), ":/BigPantoneLiveIcon.png"},
-        {object("Vantrel", VantrelProfile), ":/BigProfileIcon.png"},
-        {object("ICC", IccProfile), ":/BigProfileIcon-ICC.png"},
-        {object("Strategy", Strategy), ":/BigStrategyIcon.png"},
+        {withBigIcon(object("Vantrel", VantrelProfile), ":/BigProfileIcon.png"), ":/BigProfileIcon.png"},
+        {withBigIcon(object("ICC", IccProfile), ":/BigProfileIcon-ICC.png"), ":/BigProfileIcon-ICC.png"},
+        {withBigIcon(object("Strategy", Strategy), ":/BigStrategyIcon.png"), ":/BigStrategyIcon.png"},
     };
     for (const Case& c : cases) {
         const QPixmap expected = resource(c.resource);

@@ -49,11 +49,14 @@ public:
 
     std::set<std::string> keywords;
     bool selectable = true;
+    // The large icon the object names, as a model of its kind would.
+    std::string bigIcon;
 
 protected:
     std::string doName() const override { return m_name; }
     std::string doTypeName() const override { return m_typeName; }
     std::string doIconPath() const override { return m_iconPath; }
+    std::string doBigIconPath() const override { return bigIcon; }
     bool doIsSelectable() const override { return selectable; }
 
 private:

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <boost/make_shared.hpp>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -41,7 +43,7 @@ public:
 private:
     void arm()
     {
-        std::shared_ptr<bool> alive = m_alive;
+        boost::shared_ptr<bool> alive = m_alive;
         QTimer::singleShot(5, [this, alive] {
             if (*alive)
                 poll();
@@ -70,7 +72,7 @@ private:
     std::size_t m_next = 0;
     int m_timeoutMs;
     QElapsedTimer m_clock;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    boost::shared_ptr<bool> m_alive = boost::make_shared<bool>(true);
 };
 
 template <class T>

@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <boost/make_shared.hpp>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +76,7 @@ private:
         });
     }
     QMessageBox::StandardButton m_answer;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    boost::shared_ptr<bool> m_alive = boost::make_shared<bool>(true);
 };
 
 class NameRulesTest : public ModelsTest::ColourSettingsTest

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
 #include <atomic>
@@ -130,7 +131,7 @@ TEST(ProgressDialog, ShowAfterDelayDoesNotShowFinishedWork)
 
 TEST(ProgressDialog, RunnerHidesShortTasksAndShowsLongOnes)
 {
-    std::shared_ptr<ProgressDialog> kept;
+    boost::shared_ptr<ProgressDialog> kept;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(runWithProgressDialog(nullptr, nullptr, std::function<bool()>([] {
                                           std::this_thread::sleep_for(50ms);
@@ -143,7 +144,7 @@ TEST(ProgressDialog, RunnerHidesShortTasksAndShowsLongOnes)
     EXPECT_FALSE(kept->isVisible());
 
     ProgressQObject progress(static_cast<QObject*>(nullptr));
-    std::shared_ptr<ProgressDialog> shown;
+    boost::shared_ptr<ProgressDialog> shown;
     const bool result = runWithProgressDialog(nullptr, &progress, std::function<bool()>([&] {
                                                   for (int i = 1; i <= 10; ++i) {
                                                       std::this_thread::sleep_for(60ms);

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include <boost/make_shared.hpp>
+
 using ViewTest::TwoDViewerTest;
 
 namespace {
@@ -17,7 +19,7 @@ protected:
     void SetUp() override
     {
         TwoDViewerTest::SetUp();
-        inks = std::make_shared<TwoDInkList>();
+        inks = boost::make_shared<TwoDInkList>();
         slider = std::make_unique<TwoDSlider>(inks, nullptr);
         slider->resize(26, 262);
         slider->positionChanged.connect([this] { ++moves; });
@@ -31,7 +33,7 @@ protected:
     {
         const double lab[3] = {l, a, b};
         inks->push_back(
-            std::make_shared<TwoDInkRepresentative>(name ? findOrCreateInkModel("Spot", name, false) : sky, lab));
+            boost::make_shared<TwoDInkRepresentative>(name ? findOrCreateInkModel("Spot", name, false) : sky, lab));
     }
     void mouse(QEvent::Type type, double x, double y)
     {
@@ -40,7 +42,7 @@ protected:
         QApplication::sendEvent(slider.get(), &event);
     }
 
-    std::shared_ptr<TwoDInkList> inks;
+    boost::shared_ptr<TwoDInkList> inks;
     std::unique_ptr<TwoDSlider> slider;
     int moves = 0;
 };

@@ -8,6 +8,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
+#include <boost/make_shared.hpp>
+
 #include <cmath>
 
 using ViewTest::TwoDViewerTest;
@@ -20,8 +22,8 @@ protected:
     void SetUp() override
     {
         TwoDViewerTest::SetUp();
-        profiles = std::make_shared<ProfilesViewerList>();
-        inks = std::make_shared<TwoDInkList>();
+        profiles = boost::make_shared<ProfilesViewerList>();
+        inks = boost::make_shared<TwoDInkList>();
     }
     void TearDown() override
     {
@@ -43,7 +45,7 @@ protected:
     TwoDInkRepresentativePtr addInk(double l, double a, double b)
     {
         const double lab[3] = {l, a, b};
-        inks->push_back(std::make_shared<TwoDInkRepresentative>(sky, lab));
+        inks->push_back(boost::make_shared<TwoDInkRepresentative>(sky, lab));
         return inks->back();
     }
     QRgb gamutPixel(int x, int y) const { return scene->gamutImage().image.pixel(x, y); }
@@ -64,8 +66,8 @@ protected:
         return 0;
     }
 
-    std::shared_ptr<ProfilesViewerList> profiles;
-    std::shared_ptr<TwoDInkList> inks;
+    boost::shared_ptr<ProfilesViewerList> profiles;
+    boost::shared_ptr<TwoDInkList> inks;
     std::unique_ptr<TwoDViewerScene> scene;
 };
 
@@ -244,7 +246,7 @@ TEST_F(TwoDSceneTest, ReproducedInkGetsALineAndASquareOrAStar)
 {
     const double reference[3] = {50, 30, 40};
     const std::vector<double> values(size_t(strategy->exceptionValueCount()), 0.3);
-    inks->push_back(std::make_shared<TwoDInkRepresentative>(sky, reference, values, strategy));
+    inks->push_back(boost::make_shared<TwoDInkRepresentative>(sky, reference, values, strategy));
     const auto& ink = *inks->back();
     auto& s = makeScene(0, ink.roundedValue(true));
     s.setLightness(ink.roundedValue(true), false);
@@ -294,7 +296,7 @@ TEST_F(TwoDSceneTest, ClickedMarkersReportTheirValues)
 {
     const double reference[3] = {50, 30, 40};
     const std::vector<double> values(size_t(strategy->exceptionValueCount()), 0.3);
-    inks->push_back(std::make_shared<TwoDInkRepresentative>(sky, reference, values, strategy));
+    inks->push_back(boost::make_shared<TwoDInkRepresentative>(sky, reference, values, strategy));
     auto& s = makeScene(0, 50);
     s.setLabelsShown(true, false);
     std::vector<int> selected;

@@ -158,9 +158,9 @@ TEST_F(InspectWizard, ResumeStepCountByRecordPage)
     for (const auto& [page, steps] : cases) {
         auto record = makeOctavaneProfileSectionRecord();
         record->page = page;
-        EXPECT_EQ(resumeStepCount(record), steps) << page;
+        EXPECT_EQ(OctavaneInspect::resumeStepCount(record), steps) << page;
     }
-    EXPECT_EQ(resumeStepCount({}), 1);
+    EXPECT_EQ(OctavaneInspect::resumeStepCount({}), 1);
 }
 
 TEST_F(InspectWizard, FinishingMakesTheRunsRecordTheSectionsRecord)

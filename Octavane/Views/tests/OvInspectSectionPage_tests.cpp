@@ -494,7 +494,7 @@ TEST_F(InspectPage, ResumingRestoresTheChoicesAndTheStoredAverage)
                                      averageL = labOf(*averaged->currentCgats(), 0)[0];
                                  wizard.done(QDialog::Rejected);
                              }}});
-        wizard.execResuming(resumeStepCount(record), QString(), QString());
+        wizard.execResuming(OctavaneInspect::resumeStepCount(record), QString(), QString());
         EXPECT_TRUE(script.done()) << c.name;
         EXPECT_EQ(endPage, c.endPage) << c.name;
         EXPECT_FALSE(usedFirst) << c.name;

@@ -76,6 +76,7 @@ protected:
         ViewsTest::SetUp();
         const TCMSLibraryPtr library = colorLibrary();
         ASSERT_TRUE(library);
+        // The measurement interface takes a std::shared_ptr.
         std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
         ASSERT_TRUE(Measure::initialize(shared));
         // The views show the data sets' charts through layouts of their own.
