@@ -52,5 +52,9 @@ LibraryFlow pressCalibrationFlow();
 // The spot colours of the demo's gloss configuration refined by measuring
 // test chart iterations, one in the press's gamut and one outside it.
 LibraryFlow refineSpotColoursFlow();
+// A spot colour of the demo's gloss configuration refined by hand: each
+// cycle the user prints a swatch of its values and a few variations on the
+// press, measures them and types corrected values.
+LibraryFlow refineSpotColoursManuallyFlow();
 
 } // namespace e2e
