@@ -5,6 +5,7 @@
 // cancel question and the end of the run.
 #pragma once
 
+#include "IncompleteWork/RefineSpotColorsPage.h"
 #include "Widgets/WizardHistory.h"
 
 #include <boost/shared_ptr.hpp>
@@ -28,27 +29,10 @@ class WizardStepGroup;
 class DigitalPressRefineSpotColorsWizard : public WizardWithHistory
 {
 public:
+    // The page ids are the task records' own (RefineSpotColorsRecord::Page).
+    using PageIds = RefineSpotColorsPage;
+    using enum RefineSpotColorsPage;
     // clang-format off
-    enum PageIds {
-        SelectSpotColorsPageId = 0,
-        SelectStrategyPageId = 1,
-        SelectRefiningMethodPageId = 2,
-        RefineManuallyPageId = 3,
-        FirstVariationPageId = 4,
-        FirstMethodPageId = 105,
-        ChooseVariationsPageId = 105,
-        PrintVariationsPageId = 106,
-        SelectBestVariationPageId = 107,
-        RefineVisuallySummaryPageId = 108,
-        SelectOutOfGamutColorsPageId = 109,
-        ChooseNumberOfChartPagesPageId = 110,
-        PrintTargetPageId = 111,
-        FirstMeasurePageId = 112,
-        MeasurePageIdRange = 101,
-        IterationResultPageId = 213,
-        MeasureSampleSummaryPageId = 214,
-        SummaryPageId = 215
-    };
     // The stages a task record keeps as its "PageId".
     enum QuitLaterStage {
         NoQuitLaterStage = -1,

@@ -13,6 +13,7 @@
 #include "Models/DigitalPressModel.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/CompareActionButton.h"
+#include "View/SelectedColorObjectViews.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/ViewMetrics.h"
@@ -46,22 +47,16 @@ DigitalPressCalibrationDetailsView::DigitalPressCalibrationDetailsView(QWidget* 
     status->addWidget(m_statusIcon);
     status->addWidget(m_statusText, 1);
 
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setVerticalSpacing(2);
-    form->setHorizontalSpacing(6);
-    form->setFormAlignment(Qt::Alignment(33));
-    const auto rowLabel = [this](const char* key) {
-        return newBoldElidingLabelDefaultSize(this, key ? translateToQString(key) : QString());
-    };
-    form->addRow(rowLabel("PRESS (LOWERCASE)"), m_press);
-    form->addRow(rowLabel("TYPE (LOWERCASE)"), m_type);
-    form->addRow(rowLabel("INKSET (LOWERCASE)"), m_inkSet);
-    form->addRow(rowLabel("SUBSTRATE (LOWERCASE)"), m_substrate);
-    form->addRow(rowLabel("PRINT DIMENSIONS (LOWERCASE)"), m_printDimensions);
-    form->addRow(rowLabel("STATUS (LOWERCASE)"), status);
-    form->addRow(rowLabel("PROFILE (LOWERCASE)"), m_profile);
-    form->addRow(rowLabel(nullptr), m_lastLine);
+    auto* form = new DetailsFormLayout(this);
+    const auto caption = [](const char* key) { return key ? translateToQString(key) : QString(); };
+    form->addDetailsRow(caption("PRESS (LOWERCASE)"), m_press);
+    form->addDetailsRow(caption("TYPE (LOWERCASE)"), m_type);
+    form->addDetailsRow(caption("INKSET (LOWERCASE)"), m_inkSet);
+    form->addDetailsRow(caption("SUBSTRATE (LOWERCASE)"), m_substrate);
+    form->addDetailsRow(caption("PRINT DIMENSIONS (LOWERCASE)"), m_printDimensions);
+    form->addDetailsRow(caption("STATUS (LOWERCASE)"), status);
+    form->addDetailsRow(caption("PROFILE (LOWERCASE)"), m_profile);
+    form->addDetailsRow(caption(nullptr), m_lastLine);
 }
 
 DigitalPressCalibrationDetailsView::~DigitalPressCalibrationDetailsView() = default;

@@ -28,6 +28,10 @@ void showConversions(ColorObjectListView* view, RSCSpotConversionListModel& mode
     // The row kind goes next to the name, so that "NEW VALUES" names the
     // row the user edits.
     auto columns = model.columns();
+    // Only the cells of the "NEW VALUES" rows take edits (the column's flags).
+    for (const auto& column : columns)
+        if (const auto channel = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(column))
+            channel->setEditable(true);
     columns.insert(columns.begin() + (model.isCheckable() ? 2 : 1),
                    boost::make_shared<RSCSpotConversionValuesColumnDelegate>());
     model.ColorObjectListQtModel::setColumns(columns);

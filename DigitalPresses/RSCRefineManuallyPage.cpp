@@ -1,14 +1,12 @@
 #include "DigitalPresses/RSCRefineManuallyPage.h"
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
-#include "DigitalPresses/RSCConversionTable.h"
+#include "DigitalPresses/ManualRefineSpotConversionWidget.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
-#include "DigitalPresses/RSCSpotConversions.h"
+#include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/InkModel.h"
-#include "Models/StrategyModel.h"
-#include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ScopedConnection.h"
 #include "WizardParts/InkRefinementModel.h"
@@ -37,12 +35,13 @@ RSCRefineManuallyPage::RSCRefineManuallyPage(DigitalPressRefineSpotColorsWizard*
                                     {"%1", translated("NEW VALUES").toStdString()}, std::string()),
         this);
     m_instructionLabel->setWordWrap(true);
-    m_model = boost::make_shared<RSCSpotConversionListModel>(false, false);
-    m_view = makeConversionTable(this, m_model);
+    m_summary = new RSCSpotConversionsSummaryWidget(this);
+    m_conversionWidget = new ManualRefineSpotConversionWidget(m_summary);
+    m_summary->setConversionWidget(m_conversionWidget);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kPageHeaderSpacing);
-    row->addWidget(m_view);
+    row->addWidget(m_summary);
     row->addStretch();
     m_nextCycleLabel = new QLabel(this);
     m_nextCycleLabel->setObjectName(QStringLiteral("NEXT CYCLE"));
@@ -74,7 +73,7 @@ void RSCRefineManuallyPage::initializePage()
     for (const auto& ink : data->cycleSpotColors())
         if (const auto entry = data->inkData(ink))
             items.push_back(entry);
-    showConversions(m_view, *m_model, boost::dynamic_pointer_cast<StrategyModel>(data->strategy()), items);
+    m_summary->setSpotConversions(items);
     showFinishButton(true, QString());
     m_finishConnection.reset();
     if (QAbstractButton* finish = finishButton())
@@ -82,9 +81,15 @@ void RSCRefineManuallyPage::initializePage()
             QObject::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
 }
 
+void RSCRefineManuallyPage::endEditing()
+{
+    // Moving the current index commits and closes an open cell editor.
+    m_conversionWidget->listView()->setCurrentIndex(QModelIndex());
+}
+
 void RSCRefineManuallyPage::onFinishClicked()
 {
-    endConversionEditing(m_view);
+    endEditing();
     setNextId(DigitalPressRefineSpotColorsWizard::SummaryPageId);
     wizard()->next();
 }
@@ -96,7 +101,7 @@ bool RSCRefineManuallyPage::validatePage()
     RSCRefineSpotColorsModel* data = model();
     data->setCycle(data->cycle() + 1);
     data->setResumeRecord(nullptr);
-    endConversionEditing(m_view);
+    endEditing();
     data->commitNewValues(data->cycleSpotColors(), 0);
     return true;
 }

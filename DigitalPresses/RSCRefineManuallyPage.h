@@ -8,9 +8,9 @@
 
 #include <vector>
 
-class ColorObjectListView;
+class ManualRefineSpotConversionWidget;
 class QLabel;
-class RSCSpotConversionListModel;
+class RSCSpotConversionsSummaryWidget;
 class ScopedConnection;
 
 class RSCRefineManuallyPage : public RSCPage
@@ -27,14 +27,19 @@ public:
 
     void onFinishClicked();
 
-    ColorObjectListView* conversionView() const { return m_view; }
+    // The cycle's spot colours, and the table of the selected one whose new
+    // values the user edits.
+    RSCSpotConversionsSummaryWidget* summaryWidget() const { return m_summary; }
+    ManualRefineSpotConversionWidget* conversionWidget() const { return m_conversionWidget; }
     QLabel* nextCycleLabel() const { return m_nextCycleLabel; }
     QLabel* finishLabel() const { return m_finishLabel; }
 
 private:
+    void endEditing();
+
     QLabel* m_instructionLabel = nullptr;
-    boost::shared_ptr<RSCSpotConversionListModel> m_model;
-    ColorObjectListView* m_view = nullptr;
+    RSCSpotConversionsSummaryWidget* m_summary = nullptr;
+    ManualRefineSpotConversionWidget* m_conversionWidget = nullptr;
     QLabel* m_nextCycleLabel = nullptr;
     QLabel* m_finishLabel = nullptr;
     boost::shared_ptr<ScopedConnection> m_finishConnection;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "IncompleteWork/IncompleteWorkRecord.h"
+#include "IncompleteWork/RefineSpotColorsPage.h"
 #include "Octavane/VariationChartSettings.h"
 
 #include <array>
@@ -98,15 +99,9 @@ public:
 class RefineSpotColorsRecord : public IncompleteWorkRecord
 {
 public:
-    // The wizard's leading pages as PageId keeps them; a record of
-    // version 0 stored none and resumes at the page of its method.
-    // clang-format off
-    enum Page {
-        SelectSpotColorsPage = 0,
-        SelectStrategyPage = 1,
-        SelectRefiningMethodPage = 2
-    };
-    // clang-format on
+    // The wizard's pages, by the ids a version-0 record resumes at.
+    using Page = RefineSpotColorsPage;
+    using enum RefineSpotColorsPage;
 
     RefineSpotColorsRecord(int recordNumber, int versionNumber, const Keywords::DateTime& creationDate);
 

@@ -308,9 +308,9 @@ RefineSpotColorsRecordPtr readRecord(const AbstractDictionary& object, const Rea
         record->DifferenceFunction = readValue<int>(object, context, "DifferenceFunction");
     if (record->versionNumber() == 0) {
         if (record->type() == IncompleteWorkRecord::VisualRefineSpotColorsRecord)
-            record->PageId = RefineSpotColorsRecord::SelectStrategyPage;
+            record->PageId = RefineSpotColorsRecord::SelectStrategyPageId;
         else if (record->type() == IncompleteWorkRecord::AutomaticRefineSpotColorsRecord)
-            record->PageId = RefineSpotColorsRecord::SelectRefiningMethodPage;
+            record->PageId = RefineSpotColorsRecord::SelectRefiningMethodPageId;
     }
     if (auto* visual = dynamic_cast<VisualRefineSpotColorsRecord*>(record.get())) {
         if (hasChild(object, "CombinedPreviewPageIndex"))

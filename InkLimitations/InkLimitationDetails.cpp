@@ -8,7 +8,7 @@
 #include "View/ViewHelpers.h"
 #include "Widgets/Labels.h"
 
-#include <QFormLayout>
+#include <QLabel>
 
 namespace {
 
@@ -26,11 +26,7 @@ InkLimitationDetailsView::InkLimitationDetailsView(QWidget* parent)
       m_inkSet(newElidingLabelDefaultSize(this, QString())), m_keywords(newElidingLabelDefaultSize(this, QString())),
       m_createdOn(newElidingLabelDefaultSize(this, QString()))
 {
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setVerticalSpacing(2);
-    form->setHorizontalSpacing(6);
-    form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* form = new DetailsFormLayout(this);
     // clang-format off
     const std::pair<const char*, ElidingLabel*> rows[] = {
         {"NAME (LOWERCASE)",          m_name},
@@ -42,7 +38,7 @@ InkLimitationDetailsView::InkLimitationDetailsView(QWidget* parent)
     };
     // clang-format on
     for (const auto& [caption, value] : rows)
-        form->addRow(newBoldElidingLabelDefaultSize(this, translateToQString(caption)), value);
+        form->addDetailsRow(translateToQString(caption), value);
 }
 
 InkLimitationDetailsView::~InkLimitationDetailsView() = default;

@@ -6,17 +6,20 @@
 #include "View/ColorObjectItem.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
+#include "View/ViewMetrics.h"
 
 #include "Models/ColorObjectModel.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/Labels.h"
 #include "Widgets/LayoutHelpers.h"
 
-#include <QFormLayout>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QVBoxLayout>
 
 #include <boost/signals2/shared_connection_block.hpp>
+
+#include <algorithm>
 
 SingleColorObjectView::SingleColorObjectView(QWidget* parent) : QWidget(parent) {}
 
@@ -93,7 +96,7 @@ DefaultSelectedColorObjectView::DefaultSelectedColorObjectView(QWidget* parent, 
     m_descriptionEditor = new ColorObjectDescriptionEditor(this);
 
     auto* inner = new QVBoxLayout();
-    inner->setContentsMargins(10, 4, 10, 4);
+    inner->setContentsMargins(DetailsFormLayout::kViewMargin, 4, DetailsFormLayout::kViewMargin, 4);
     inner->setSpacing(4);
     inner->addLayout(m_detailsStack);
     inner->addWidget(m_lowerLine);
@@ -157,6 +160,71 @@ void DefaultSelectedColorObjectView::restoreDescription()
     if (!m_displayedObject)
         return;
     m_descriptionEditor->setText(makeColorObjectItem(m_displayedObject)->descriptionString());
+}
+
+DetailsFormLayout::DetailsFormLayout(QWidget* parent) : QFormLayout(parent)
+{
+    setContentsMargins(0, 0, 0, 0);
+    setVerticalSpacing(2);
+    setHorizontalSpacing(6);
+    setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+DetailsFormLayout::~DetailsFormLayout() = default;
+
+int DetailsFormLayout::captionShare(int rowWidth, int spacing)
+{
+    return std::max(rowWidth - spacing, 0) * kCaptionShare / 100;
+}
+
+QLabel* DetailsFormLayout::newCaption(const QString& caption)
+{
+    auto* label = new QLabel(caption, parentWidget());
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPointSize(ViewMetrics::defaultPointSize());
+    font.setBold(true);
+    label->setFont(font);
+    m_labels.push_back(label);
+    return label;
+}
+
+bool DetailsFormLayout::placeAbove(const QLabel* caption) const
+{
+    const int rowWidth = ViewMetrics::navigatorWidth() - 2 * kViewMargin;
+    return caption->sizeHint().width() > captionShare(rowWidth, horizontalSpacing());
+}
+
+bool DetailsFormLayout::isCaptionAbove(const QLabel* caption) const
+{
+    return std::find(m_above.begin(), m_above.end(), caption) != m_above.end();
+}
+
+QLabel* DetailsFormLayout::addDetailsRow(const QString& caption, QWidget* value)
+{
+    QLabel* label = newCaption(caption);
+    if (!placeAbove(label)) {
+        addRow(label, value);
+        return label;
+    }
+    // The caption spans the row; its value follows in the values' column.
+    m_above.push_back(label);
+    addRow(label);
+    addRow(new QLabel(parentWidget()), value);
+    return label;
+}
+
+QLabel* DetailsFormLayout::addDetailsRow(const QString& caption, QLayout* value)
+{
+    QLabel* label = newCaption(caption);
+    if (!placeAbove(label)) {
+        addRow(label, value);
+        return label;
+    }
+    m_above.push_back(label);
+    addRow(label);
+    addRow(new QLabel(parentWidget()), value);
+    return label;
 }
 
 DefaultColorObjectDetailsView::DefaultColorObjectDetailsView(QWidget* parent)

@@ -1,12 +1,17 @@
 // Views of one colour object: the abstract single-object view, the base of
 // the views in the main window's selected-object area (it follows the shown
 // object's changes), the ready-made view with title, exchangeable details
-// and description editor, and its default details form.
+// and description editor, its default details form, and the caption and
+// value rows every details form of the area is made of.
 #pragma once
 
 #include "AppServices/Signals.h"
 
+#include <QFormLayout>
+#include <QString>
 #include <QWidget>
+
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
@@ -15,6 +20,7 @@ class ColorObjectDescriptionEditor;
 class ColorObjectModel;
 class ElidingLabel;
 class LineWidget;
+class QLabel;
 class ResizingStackedLayout;
 class SelectedColorObjectView;
 
@@ -105,6 +111,41 @@ private:
     // focus loss, which must not reach a view that is being destroyed.
     boost::signals2::scoped_connection m_saveConnection;
     boost::signals2::scoped_connection m_finishConnection;
+};
+
+// The rows of a details form in the narrow selected-object area: a bold
+// caption beside its value. A caption wider than its share of the row at
+// the navigator's width has a line of its own above its value, so that it
+// shows whole and the other rows keep their values' room beside narrower
+// captions.
+class DetailsFormLayout : public QFormLayout
+{
+public:
+    // The share of the row, in percent, a caption beside its value may take.
+    static constexpr int kCaptionShare = 40;
+    // The selected-object view's margins left and right of its details.
+    static constexpr int kViewMargin = 10;
+
+    explicit DetailsFormLayout(QWidget* parent);
+    ~DetailsFormLayout() override;
+
+    // The caption's label, owned by the form's widget; an empty caption
+    // gives an empty label.
+    QLabel* addDetailsRow(const QString& caption, QWidget* value);
+    QLabel* addDetailsRow(const QString& caption, QLayout* value);
+    // The caption labels in the order of their rows, and whether one has a
+    // line of its own.
+    const std::vector<QLabel*>& captionLabels() const { return m_labels; }
+    bool isCaptionAbove(const QLabel* caption) const;
+    // The widest caption that stays beside its value in a row of the width.
+    static int captionShare(int rowWidth, int spacing);
+
+private:
+    QLabel* newCaption(const QString& caption);
+    bool placeAbove(const QLabel* caption) const;
+
+    std::vector<QLabel*> m_labels;
+    std::vector<const QLabel*> m_above;
 };
 
 class DefaultColorObjectDetailsView : public SingleColorObjectView

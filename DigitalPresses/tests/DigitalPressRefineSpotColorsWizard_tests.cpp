@@ -24,6 +24,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,40 @@ protected:
         data->commitNewValues({ink}, RefineSolidModel::AutomaticCycleOption);
     }
 };
+
+// The wizard numbers its pages with the task records' enum; the values are
+// stored by version-0 records and the quit-later stages: they never move.
+TEST(RSCPageIds, AreTheTaskRecordsOwnIdsWithTheirStoredValues)
+{
+    static_assert(std::is_same_v<DigitalPressRefineSpotColorsWizard::PageIds, RefineSpotColorsRecord::Page>);
+    using W = DigitalPressRefineSpotColorsWizard;
+    using R = RefineSpotColorsRecord;
+    // clang-format off
+    const struct { W::PageIds wizard; R::Page record; int stored; } cases[] = {
+        {W::SelectSpotColorsPageId,         R::SelectSpotColorsPageId,         0},
+        {W::SelectStrategyPageId,           R::SelectStrategyPageId,           1},
+        {W::SelectRefiningMethodPageId,     R::SelectRefiningMethodPageId,     2},
+        {W::RefineManuallyPageId,           R::RefineManuallyPageId,           3},
+        {W::FirstVariationPageId,           R::FirstVariationPageId,           4},
+        {W::ChooseVariationsPageId,         R::ChooseVariationsPageId,         105},
+        {W::PrintVariationsPageId,          R::PrintVariationsPageId,          106},
+        {W::SelectBestVariationPageId,      R::SelectBestVariationPageId,      107},
+        {W::RefineVisuallySummaryPageId,    R::RefineVisuallySummaryPageId,    108},
+        {W::SelectOutOfGamutColorsPageId,   R::SelectOutOfGamutColorsPageId,   109},
+        {W::ChooseNumberOfChartPagesPageId, R::ChooseNumberOfChartPagesPageId, 110},
+        {W::PrintTargetPageId,              R::PrintTargetPageId,              111},
+        {W::FirstMeasurePageId,             R::FirstMeasurePageId,             112},
+        {W::IterationResultPageId,          R::IterationResultPageId,          213},
+        {W::MeasureSampleSummaryPageId,     R::MeasureSampleSummaryPageId,     214},
+        {W::SummaryPageId,                  R::SummaryPageId,                  215},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.wizard, c.record) << c.stored;
+        EXPECT_EQ(int(c.wizard), c.stored);
+    }
+    EXPECT_EQ(int(W::FirstMeasurePageId) + int(W::MeasurePageIdRange), int(W::IterationResultPageId));
+}
 
 TEST(RSCCycleTitle, LinesTheSubtitleUpUnderTheTitle)
 {

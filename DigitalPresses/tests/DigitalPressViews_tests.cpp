@@ -7,11 +7,14 @@
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/ProfileModel.h"
+#include "View/SelectedColorObjectViews.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/Labels.h"
 
 #include <QFormLayout>
 #include <QLabel>
+
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -49,12 +52,24 @@ TEST_F(DetailsViewTest, RowsAreLabelledInOrder)
                                 "STATUS (LOWERCASE)",
                                 "PROFILE (LOWERCASE)",
                                 ""};
-    ASSERT_EQ(form->rowCount(), 8);
+    auto* details = dynamic_cast<DetailsFormLayout*>(form);
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->captionLabels().size(), 8u);
     for (int row = 0; row < 8; ++row) {
-        auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
-        ASSERT_NE(label, nullptr) << row;
+        QLabel* label = details->captionLabels()[std::size_t(row)];
         EXPECT_EQ(label->text(), *keys[row] ? translateToQString(keys[row]) : QString()) << row;
         EXPECT_TRUE(label->font().bold()) << row;
+    }
+    // Each caption comes before its value, beside it or on a line of its own.
+    const QLabel* const values[] = {view.pressLabel(), view.typeLabel(), view.inkSetLabel(), view.substrateLabel(),
+                                    view.printDimensionsLabel()};
+    for (std::size_t row = 0; row < std::size(values); ++row) {
+        int captionRow = -1, valueRow = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(details->captionLabels()[row], &captionRow, &role);
+        form->getWidgetPosition(const_cast<QLabel*>(values[row]), &valueRow, &role);
+        EXPECT_EQ(valueRow, captionRow + (details->isCaptionAbove(details->captionLabels()[row]) ? 1 : 0)) << row;
+        EXPECT_EQ(role, QFormLayout::FieldRole) << row;
     }
 }
 

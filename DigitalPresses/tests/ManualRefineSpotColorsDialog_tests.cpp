@@ -13,6 +13,7 @@
 #include "WizardParts/InksRefinement.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTimer>
 
@@ -82,6 +83,44 @@ TEST_F(ManualRefineSpotColorsDialogTest, ShowsEachConversionWithItsThreeValueSet
         }
     }
     EXPECT_EQ(dialog.conversionView()->model()->rowCount(), 6);
+}
+
+// A value typed as a user types it: the cell's editor opens, takes the
+// value and closes; the row must take edits for the editor to open.
+TEST_F(ManualRefineSpotColorsDialogTest, TakesAValueTypedIntoTheNewValuesRow)
+{
+    ManualRefineSpotColorsDialog dialog(strategy, inks, nullptr, Qt::WindowFlags());
+    dialog.show();
+    ColorObjectListView* view = dialog.conversionView();
+    const auto* model = static_cast<RSCSpotConversionListModel*>(view->listModel().get());
+    int column = -1;
+    int channel = -1;
+    for (std::size_t i = 0; i < model->columns().size() && column < 0; ++i)
+        if (auto c = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(model->columns()[i])) {
+            column = int(i);
+            channel = c->channelIndex();
+        }
+    ASSERT_GE(column, 0);
+    QAbstractItemModel* shown = view->QTableView::model();
+    // clang-format off
+    const struct { int row; bool editable; } rows[] = {
+        {RSCSpotConversionItem::Original, false}, {RSCSpotConversionItem::Previous, false},
+        {RSCSpotConversionItem::New, true}, {3 + RSCSpotConversionItem::New, true},
+    };
+    // clang-format on
+    for (const auto& r : rows)
+        EXPECT_EQ(bool(shown->index(r.row, column).flags() & Qt::ItemIsEditable), r.editable) << r.row;
+    const QModelIndex cell = shown->index(RSCSpotConversionItem::New, column);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<QDoubleSpinBox*>();
+    ASSERT_TRUE(editor);
+    editor->setValue(37.5);
+    view->setCurrentIndex(QModelIndex());
+    EXPECT_DOUBLE_EQ(dialog.items()[0]->solidModel()->values(2).values[std::size_t(channel)], 0.375);
+    dialog.accept();
+    ASSERT_GE(strategy->exceptionInkIndex(inks[0]), 0);
+    EXPECT_LT(strategy->exceptionInkIndex(inks[1]), 0);
 }
 
 TEST_F(ManualRefineSpotColorsDialogTest, WritesOnlyChangedConversionsAsCustomValues)

@@ -4,9 +4,11 @@
 #include "DigitalPresses/RSCIterationResultPage.h"
 #include "DigitalPresses/RSCOpenWizard.h"
 #include "DigitalPresses/RSCQuitLater.h"
+#include "DigitalPresses/ManualRefineSpotConversionWidget.h"
 #include "DigitalPresses/RSCRefineManuallyPage.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversions.h"
+#include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
@@ -22,6 +24,7 @@
 #include "WizardParts/InksRefinement.h"
 
 #include <QAbstractButton>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
@@ -271,7 +274,10 @@ TEST_F(RSCMethodPagesTest, ManualPageCommitsTheNewValuesAndClosesTheCycle)
     page->initializePage();
     EXPECT_EQ(page->nextId(), 2);
     EXPECT_EQ(page->title(), cycleTitle(1, tr("REFINE MANUALLY"), QString()));
-    EXPECT_EQ(page->conversionView()->model()->rowCount(), 6);
+    // Both spot colours listed, the table of the first beside them.
+    EXPECT_EQ(page->summaryWidget()->listView()->model()->rowCount(), 2);
+    EXPECT_EQ(page->summaryWidget()->conversionWidget(), page->conversionWidget());
+    EXPECT_EQ(page->conversionWidget()->spotConversion(), data->inkData(inks[0]));
     EXPECT_EQ(page->finishLabel()->text(),
               translateReplacingToQString("TO FINALIZE REFINING OF THE SPOT COLORS CLICK %1.",
                                           {"%1", tr("FINISH").toStdString()}, std::string()));
@@ -294,6 +300,47 @@ TEST_F(RSCMethodPagesTest, ManualPageCommitsTheNewValuesAndClosesTheCycle)
     EXPECT_EQ(solid->conversionOption(), 0);
     EXPECT_TRUE(solid->measuredLab().unset);
     EXPECT_TRUE(wizard->finishButton()->isHidden());
+}
+
+// The user types a value into the "NEW VALUES" row as in any table: the
+// cell's editor opens, takes the value, and Next makes it the current one.
+TEST_F(RSCMethodPagesTest, ManualPageTakesAValueTypedIntoTheNewValuesRow)
+{
+    methodPage()->initializePage();
+    ASSERT_TRUE(methodPage()->validatePage());
+    auto* page = manualPage();
+    wizard->show();
+    page->initializePage();
+    QAbstractItemView* view = page->conversionWidget()->listView();
+    QAbstractItemModel* table = view->model();
+    // Original and new values before any cycle; only the new ones take edits.
+    ASSERT_EQ(table->rowCount(), 2);
+    for (int column = 1; column < table->columnCount() - 1; ++column) {
+        EXPECT_FALSE(table->index(0, column).flags() & Qt::ItemIsEditable) << column;
+        EXPECT_TRUE(table->index(1, column).flags() & Qt::ItemIsEditable) << column;
+    }
+    const auto solid = data->inkData(inks[0])->solidModel();
+    const std::vector<double> before = solid->values(2).values;
+    const QModelIndex cell = table->index(1, 1);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<QDoubleSpinBox*>();
+    ASSERT_TRUE(editor);
+    editor->setValue(42.5);
+    // Next closes the open editor and the cycle.
+    ASSERT_TRUE(page->validatePage());
+    std::vector<double> expected = before;
+    std::size_t changed = before.size();
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (solid->values(1).values[i] != before[i])
+            changed = i;
+    ASSERT_LT(changed, before.size());
+    expected[changed] = 0.425;
+    EXPECT_EQ(solid->values(1).values, expected);
+    EXPECT_EQ(solid->conversionOption(), 0);
+    // The next cycle shows the previous values beside the original ones.
+    page->initializePage();
+    EXPECT_EQ(view->model()->rowCount(), 3);
 }
 
 TEST_F(RSCMethodPagesTest, ResumingAManualTaskRestoresItsNewValuesAndStopsThere)

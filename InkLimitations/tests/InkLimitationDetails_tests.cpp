@@ -1,4 +1,5 @@
 #include "InkLimitations/InkLimitationDetails.h"
+#include "View/SelectedColorObjectViews.h"
 
 #include "AppServices/InkSetNames.h"
 #include "Imported/HueInkCapShared/InkLimitSets.h"
@@ -59,19 +60,14 @@ protected:
     }
 };
 
-QString labelText(QFormLayout* form, int row, QFormLayout::ItemRole role)
-{
-    return static_cast<QLabel*>(form->itemAt(row, role)->widget())->text();
-}
-
 } // namespace
 
 TEST_F(InkLimitationDetailsTest, TheFormHasItsSixCaptionsInOrder)
 {
     InkLimitationDetailsView view(nullptr);
-    auto* form = qobject_cast<QFormLayout*>(view.layout());
+    auto* form = dynamic_cast<DetailsFormLayout*>(view.layout());
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->rowCount(), 6);
+    ASSERT_EQ(form->captionLabels().size(), 6u);
     // clang-format off
     const struct { const char* caption; ElidingLabel* value; } rows[] = {
         {"NAME (LOWERCASE)",          view.nameLabel()},
@@ -82,10 +78,17 @@ TEST_F(InkLimitationDetailsTest, TheFormHasItsSixCaptionsInOrder)
         {"KEYWORDS (LOWERCASE)",      view.keywordsLabel()},
     };
     // clang-format on
+    // Each caption comes before its value, beside it or on a line of its own.
     for (int row = 0; row < 6; ++row) {
-        EXPECT_EQ(labelText(form, row, QFormLayout::LabelRole), translateToQString(rows[row].caption)) << row;
-        EXPECT_EQ(form->itemAt(row, QFormLayout::FieldRole)->widget(), rows[row].value) << row;
-        EXPECT_TRUE(static_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget())->font().bold()) << row;
+        QLabel* caption = form->captionLabels()[std::size_t(row)];
+        EXPECT_EQ(caption->text(), translateToQString(rows[row].caption)) << row;
+        EXPECT_TRUE(caption->font().bold()) << row;
+        int captionRow = -1, valueRow = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(caption, &captionRow, &role);
+        form->getWidgetPosition(rows[row].value, &valueRow, &role);
+        EXPECT_EQ(valueRow, captionRow + (form->isCaptionAbove(caption) ? 1 : 0)) << row;
+        EXPECT_EQ(role, QFormLayout::FieldRole) << row;
     }
     EXPECT_EQ(form->verticalSpacing(), 2);
     EXPECT_EQ(form->horizontalSpacing(), 6);

@@ -4,12 +4,14 @@
 #include "ColorObjectTestModels.h"
 
 #include "View/TranslatedTexts.h"
+#include "View/ViewMetrics.h"
 
 #include "Models/tests/ModelTestSupport.h"
 #include "Widgets/Labels.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -336,6 +338,74 @@ TEST(SelectedColorObjectView, TitleAndCaptions)
                                      translateToQString("DATE MODIFIED (LOWERCASE)"),
                                      translateToQString("KEYWORDS (LOWERCASE)")}));
     EXPECT_EQ(view.palette().color(view.backgroundRole()), QColor(Qt::white));
+}
+
+// A one-line label's text within the label's width.
+::testing::AssertionResult showsWhole(const QLabel* label)
+{
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    const int room = label->contentsRect().width();
+    if (needed <= room)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << label->text().toStdString() << " needs " << needed << " px, has " << room;
+}
+
+// The rows of the selected-object area at the navigator's width (less the
+// view's margins), with the captions and texts as the English catalogue
+// has them: a caption wider than its share has a line of its own above its
+// value, so that captions and values show whole and the rows stay one
+// under the other.
+TEST(DetailsFormLayout, CaptionsAndValuesShowWholeInTheNavigatorsWidth)
+{
+    const int navigator = ViewMetrics::navigatorWidth() - 2 * DetailsFormLayout::kViewMargin;
+    // clang-format off
+    const struct { const char* name; std::vector<const char*> captions; std::vector<const char*> values;
+                   std::vector<bool> above; } cases[] = {
+        {"press configuration",
+         {"press", "type", "inkset", "substrate", "print dimensions", "status", "profile"},
+         {"Demo Press", "ws6600", "CMYK", "Demo Gloss", "330 x 480 mm", "Profile not set", "Offset CMYK"},
+         {false, false, false, false, true, false, false}},
+        {"ink limitation",
+         {"name", "type", "created on", "date modified", "ink set", "keywords"},
+         {"Demo Gloss 320", "Ink limitation set", "12/19/26", "12/19/26", "CMYK", ""},
+         {false, false, true, true, false, false}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QWidget holder;
+        auto* form = new DetailsFormLayout(&holder);
+        std::vector<QLabel*> values;
+        for (std::size_t row = 0; row < c.captions.size(); ++row) {
+            values.push_back(new QLabel(QString::fromUtf8(c.values[row]), &holder));
+            QLabel* caption = form->addDetailsRow(QString::fromUtf8(c.captions[row]), values.back());
+            EXPECT_TRUE(caption->font().bold()) << c.name;
+            EXPECT_EQ(caption->text(), QString::fromUtf8(c.captions[row])) << c.name;
+            EXPECT_EQ(form->isCaptionAbove(caption), c.above[row]) << c.name << " " << c.captions[row];
+        }
+        ASSERT_EQ(form->captionLabels().size(), c.captions.size());
+        holder.resize(navigator, holder.sizeHint().height());
+        holder.show();
+        QApplication::processEvents();
+        std::vector<QWidget*> shown;
+        for (std::size_t row = 0; row < c.captions.size(); ++row) {
+            QLabel* caption = form->captionLabels()[row];
+            EXPECT_TRUE(showsWhole(caption)) << c.name;
+            EXPECT_TRUE(showsWhole(values[row])) << c.name;
+            // A caption above its value starts the row; beside it, it shares it.
+            if (c.above[row])
+                EXPECT_LE(caption->geometry().bottom(), values[row]->geometry().top()) << c.name;
+            else
+                EXPECT_EQ(caption->geometry().top(), values[row]->geometry().top()) << c.name;
+            shown.push_back(caption);
+            shown.push_back(values[row]);
+        }
+        for (std::size_t a = 0; a < shown.size(); ++a)
+            for (std::size_t b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry())) << c.name << " " << a << " " << b;
+    }
+    // The share: captions of up to 40 % of the row stay beside their values.
+    EXPECT_EQ(DetailsFormLayout::captionShare(180, 6), 69);
+    EXPECT_EQ(DetailsFormLayout::captionShare(6, 6), 0);
 }
 
 TEST(SelectedColorObjectView, DestroyingTheViewWhileItsDescriptionHasTheFocusIsSafe)

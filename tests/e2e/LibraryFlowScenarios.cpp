@@ -6,6 +6,8 @@
 #include "Controller/ExplorerController.h"
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
+#include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "Models/ColorObjectModel.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
@@ -16,12 +18,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QDoubleSpinBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace e2e {
 
@@ -277,6 +285,230 @@ LibraryFlow layoutsMeasureFlow(const QString& chart)
             if (edit->isVisible())
                 edit->setText(chart + ".txt");
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+    return f;
+}
+
+// ---- Refining a spot colour by hand -------------------------------------------------
+
+namespace {
+
+// The demo press, its gloss configuration, and the spot colour refined: the
+// ink book's Lab of "Dusty Rose".
+constexpr const char* kManualPress = "DEMO-PRESS";
+constexpr const char* kManualInk = "Dusty Rose";
+constexpr std::array<double, 3> kManualTarget = {75.0, 8.0, 0.0};
+// The variation the user prints beside the swatch, per channel, in percent.
+constexpr double kManualStep = 4.0;
+
+double colourDifference(const printworld::Lab& a, const std::array<double, 3>& b)
+{
+    return std::sqrt((a.L - b[0]) * (a.L - b[0]) + (a.a - b[1]) * (a.a - b[1]) + (a.b - b[2]) * (a.b - b[2]));
+}
+
+// The cells of a conversion list: the row of the spot colour's values of
+// the kind (its row on the method page, where kind is empty; the row of
+// "Previous values" or "New values" in the table of the manual page) and
+// the columns of its channels ("% C", ...).
+struct ConversionCells
+{
+    QAbstractItemView* view = nullptr;
+    int row = -1;
+    std::vector<int> channels;
+    QStringList inks;
+
+    explicit operator bool() const { return view && row >= 0 && !channels.empty(); }
+    std::vector<double> values() const
+    {
+        std::vector<double> v;
+        for (int column : channels)
+            v.push_back(view->model()->index(row, column).data(Qt::DisplayRole).toString().toDouble());
+        return v;
+    }
+};
+
+ConversionCells conversionCells(QWidget* page, const char* viewName, const QString& ink, const QString& kind)
+{
+    ConversionCells cells;
+    for (auto* view : page->findChildren<QAbstractItemView*>(QLatin1String(viewName)))
+        if (view->isVisible() && view->model())
+            cells.view = view;
+    if (!cells.view)
+        return cells;
+    QAbstractItemModel* model = cells.view->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (title.startsWith("% ")) {
+            cells.channels.push_back(column);
+            cells.inks << title.mid(2);
+        }
+    }
+    for (int row = 0; row < model->rowCount() && cells.row < 0; ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->index(row, column).data(Qt::DisplayRole).toString() == (kind.isEmpty() ? ink : kind))
+                cells.row = row;
+    return cells;
+}
+
+QString valuesText(const std::vector<double>& values)
+{
+    QStringList parts;
+    for (double v : values)
+        parts << QString::number(v, 'f', 1);
+    return parts.join(' ');
+}
+
+// What the user does between cycles: prints a swatch of the values on the
+// press with one variation per channel, measures the sheet, and works out
+// from the measured variations how far to move each channel, half of the
+// way at a time. The difference the swatch measured is reported.
+std::vector<double> measureAndCorrect(int cycle, const QStringList& inks, const std::vector<double>& values)
+{
+    printworld::World world;
+    printworld::ChartTable chart;
+    chart.id = "manual-swatch-" + std::to_string(cycle) + "-" + printworld::newChartId();
+    for (const QString& ink : inks)
+        chart.inks.push_back(ink.toStdString());
+    chart.samples.push_back("swatch");
+    chart.values.push_back(values);
+    std::vector<double> steps;
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        std::vector<double> varied = values;
+        steps.push_back(values[c] + kManualStep <= 100.0 ? kManualStep : -kManualStep);
+        varied[c] += steps.back();
+        chart.samples.push_back("variation " + std::to_string(c));
+        chart.values.push_back(varied);
+    }
+    std::string error;
+    const auto sheet = printworld::printChart(world, kManualPress, chart, &error);
+    if (!sheet) {
+        report("FAIL", QString::fromStdString("the swatch did not print: " + error));
+        return values;
+    }
+    const printworld::Lab swatch = world.measure(*sheet, "swatch");
+    report("MANUAL-MEASURED", QString("cycle %1 inks %7 values %2 Lab %3 %4 %5 difference %6")
+                                  .arg(cycle)
+                                  .arg(valuesText(values))
+                                  .arg(swatch.L, 0, 'f', 2)
+                                  .arg(swatch.a, 0, 'f', 2)
+                                  .arg(swatch.b, 0, 'f', 2)
+                                  .arg(colourDifference(swatch, kManualTarget), 0, 'f', 2)
+                                  .arg(inks.join(',')));
+    // J (3 x n) from the variations; the smallest move d with J d = half
+    // the way to the target: d = J^T (J J^T)^-1 r.
+    const std::size_t n = values.size();
+    std::vector<std::array<double, 3>> j(n);
+    for (std::size_t c = 0; c < n; ++c) {
+        const printworld::Lab v = world.measure(*sheet, "variation " + std::to_string(c));
+        j[c] = {(v.L - swatch.L) / steps[c], (v.a - swatch.a) / steps[c], (v.b - swatch.b) / steps[c]};
+    }
+    const std::array<double, 3> r = {0.5 * (kManualTarget[0] - swatch.L), 0.5 * (kManualTarget[1] - swatch.a),
+                                     0.5 * (kManualTarget[2] - swatch.b)};
+    double m[3][3] = {};
+    for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q)
+            for (std::size_t c = 0; c < n; ++c)
+                m[p][q] += j[c][std::size_t(p)] * j[c][std::size_t(q)];
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+                       - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                       + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    if (std::fabs(det) < 1e-12)
+        return values;
+    double inv[3][3];
+    for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q) {
+            const int p1 = (q + 1) % 3, p2 = (q + 2) % 3, q1 = (p + 1) % 3, q2 = (p + 2) % 3;
+            inv[p][q] = (m[p1][q1] * m[p2][q2] - m[p1][q2] * m[p2][q1]) / det;
+        }
+    std::array<double, 3> y = {};
+    for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q)
+            y[std::size_t(p)] += inv[p][q] * r[std::size_t(q)];
+    std::vector<double> corrected = values;
+    for (std::size_t c = 0; c < n; ++c) {
+        const double move = j[c][0] * y[0] + j[c][1] * y[1] + j[c][2] * y[2];
+        // As the table takes them: tenths of a percent, 0 to 100.
+        corrected[c] = std::round(std::clamp(values[c] + move, 0.0, 100.0) * 10.0) / 10.0;
+    }
+    return corrected;
+}
+
+// Types the values into the cells of the row, one cell after the other, as
+// a user does: the cell's editor opens, takes the value, and closes.
+bool typeValues(const ConversionCells& cells, const std::vector<double>& values)
+{
+    for (std::size_t c = 0; c < cells.channels.size() && c < values.size(); ++c) {
+        const QModelIndex index = cells.view->model()->index(cells.row, cells.channels[c]);
+        cells.view->setCurrentIndex(index);
+        cells.view->edit(index);
+        QDoubleSpinBox* editor = nullptr;
+        for (auto* box : cells.view->viewport()->findChildren<QDoubleSpinBox*>())
+            if (box->isVisible())
+                editor = box;
+        if (!editor)
+            return false;
+        editor->setValue(values[c]);
+        cells.view->setCurrentIndex(QModelIndex());
+    }
+    return true;
+}
+
+} // namespace
+
+LibraryFlow refineSpotColoursManuallyFlow()
+{
+    LibraryFlow f;
+    f.scenario.name = "refine-spot-colours-manually";
+    f.section = DigitalPressesSection;
+    f.object = "Demo Gloss - Demo Press (demo-press-server)";
+    f.start = [](WindowController* w) { triggerLater(w, ActionId::RefineSpotColors); };
+    f.scenario.pages["RSCSelectSpotColorsPage"] = [](PageContext& c) {
+        if (c.ticks == 2)
+            c.clickToolButton("PlusMinusButton", 0);
+        else if (c.ticks > 5 && c.texts().contains(kManualInk) && c.next())
+            c.done = true;
+    };
+    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
+        chooseInks(d, "Designer Colours", {kManualInk});
+    };
+    // Three manual cycles: the method is chosen once and kept.
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
+        if (c.visit == 1 && c.ticks == 2 && !c.click("Manually"))
+            report("FAIL", "no manual method: " + buttonsIn(c.page));
+        else if (c.ticks > 4) {
+            if (const ConversionCells cells = conversionCells(c.page, "SPOT COLORS LIST VIEW", kManualInk, QString());
+                cells)
+                report("MANUAL-METHOD-PAGE",
+                       QString("visit %1 values %2").arg(c.visit).arg(valuesText(cells.values())));
+            if (c.next())
+                c.done = true;
+        }
+    };
+    f.scenario.pages["RSCRefineManuallyPage"] = [](PageContext& c) {
+        if (c.ticks == 3) {
+            // The table shows the previous values once a cycle has changed them.
+            const char* table = "SPOT CONVERSION LIST VIEW";
+            ConversionCells current = conversionCells(c.page, table, kManualInk, "Previous values");
+            if (!current)
+                current = conversionCells(c.page, table, kManualInk, "Original values");
+            const ConversionCells typed = conversionCells(c.page, table, kManualInk, "New values");
+            if (!current || !typed) {
+                report("FAIL", "no conversion of " + QString(kManualInk) + ": " + c.texts());
+                c.done = true;
+                return;
+            }
+            const std::vector<double> values = measureAndCorrect(c.visit, current.inks, current.values());
+            if (!typeValues(typed, values))
+                report("FAIL", "the new values cannot be typed: " + c.texts());
+            report("MANUAL-TYPED", QString("cycle %1 values %2").arg(c.visit).arg(valuesText(typed.values())));
+        }
+        // Two cycles go on with Next, the third ends with the page's Finish.
+        if (c.ticks > 5)
+            c.done = c.visit < 3 ? c.next() : c.click("Finish");
+    };
+    f.scenario.pages["RSCSummaryPage"] = [](PageContext& c) {
+        if (c.ticks > 3 && c.finish())
+            c.done = true;
     };
     return f;
 }

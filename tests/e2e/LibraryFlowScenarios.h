@@ -56,5 +56,9 @@ LibraryFlow refineSpotColoursFlow();
 // layouts' measure wizard from the overprint-chart section and saved as
 // "<chart>.txt" in the folder "measured" of the run's home.
 LibraryFlow layoutsMeasureFlow(const QString& chart = QStringLiteral("Demo Press Chart"));
+// A spot colour of the demo's gloss configuration refined by hand: each
+// cycle the user prints a swatch of its values and a few variations on the
+// press, measures them and types corrected values.
+LibraryFlow refineSpotColoursManuallyFlow();
 
 } // namespace e2e

@@ -11,6 +11,7 @@
 #include "Controller/ExplorerController.h"
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "InkBooks/InksCompareListView.h"
 #include "InkBooks/InksCompareWidget.h"
@@ -437,6 +438,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::layoutsMeasureFlow();
     if (name == "layouts-measure-unprinted")
         return e2e::layoutsMeasureFlow("Demo Overprint IO");
+    if (name == "refine-spot-colours-manually")
+        return e2e::refineSpotColoursManuallyFlow();
     e2e::LibraryFlow none;
     none.scenario.name = name;
     none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };
@@ -672,6 +675,118 @@ TEST_F(LibraryFlows, RefineSpotColoursMeasuresTheGlossConfigurationOnTarget)
     // Every iteration's chart was printed on the press.
     printworld::World world;
     EXPECT_GE(world.prints("DEMO-PRESS"), iterations);
+}
+
+// The reports of one kind the run wrote, in order, without their mark.
+QStringList reportsOf(const QString& err, const QString& what)
+{
+    QStringList found;
+    const QString mark = "E2E-" + what + " ";
+    for (const QString& line : err.split('\n'))
+        if (line.startsWith(mark))
+            found << line.mid(mark.size());
+    return found;
+}
+
+// The figures of a report after the word, up to the next word.
+std::vector<double> figuresAfter(const QString& report, const QString& word)
+{
+    std::vector<double> figures;
+    const QStringList parts = report.split(' ');
+    for (qsizetype i = parts.indexOf(word) + 1; i > 0 && i < parts.size(); ++i) {
+        bool ok = false;
+        const double v = parts[i].toDouble(&ok);
+        if (!ok)
+            break;
+        figures.push_back(v);
+    }
+    return figures;
+}
+
+TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
+{
+    QString err;
+    const e2e::WizardLog log = run("refine-spot-colours-manually", &err);
+    EXPECT_EQ(log.result, 0);
+    // Three manual cycles, each from the method page, then the summary.
+    const std::vector<std::string> pages = {
+        "RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage", "RSCSelectRefiningMethodPage",
+        "RSCRefineManuallyPage",       "RSCSelectRefiningMethodPage",    "RSCRefineManuallyPage",
+        "RSCSelectRefiningMethodPage", "RSCRefineManuallyPage",          "RSCSummaryPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    ASSERT_GE(log.pages.size(), 4u);
+    EXPECT_EQ(log.pages[3].title.toStdString().rfind("Cycle 1: Refine manually", 0), 0u)
+        << log.pages[3].title.toStdString();
+
+    // What the user measured on the swatch of each cycle's values, and typed.
+    const QStringList measured = reportsOf(err, "MANUAL-MEASURED");
+    const QStringList typed = reportsOf(err, "MANUAL-TYPED");
+    const QStringList shown = reportsOf(err, "MANUAL-METHOD-PAGE");
+    ASSERT_EQ(measured.size(), 3) << err.right(3000).toStdString();
+    ASSERT_EQ(typed.size(), 3);
+    ASSERT_EQ(shown.size(), 3);
+    std::vector<double> differences;
+    std::printf("refine spot colours by hand, Dusty Rose on Demo Gloss:");
+    for (const QString& m : measured) {
+        const std::vector<double> d = figuresAfter(m, "difference");
+        ASSERT_EQ(d.size(), 1u) << m.toStdString();
+        differences.push_back(d[0]);
+        std::printf(" %.2f", d[0]);
+    }
+    // The program's own conversion starts it off on the drifted press.
+    EXPECT_GT(differences[0], 2.0);
+    for (std::size_t i = 1; i < differences.size(); ++i)
+        EXPECT_LT(differences[i], differences[i - 1]) << i;
+
+    // Each cycle starts from the values typed in the one before: the method
+    // page and the swatch printed show them.
+    for (int cycle = 1; cycle < 3; ++cycle) {
+        const std::vector<double> entered = figuresAfter(typed[cycle - 1], "values");
+        ASSERT_FALSE(entered.empty()) << typed[cycle - 1].toStdString();
+        EXPECT_EQ(figuresAfter(shown[cycle], "values"), entered) << cycle;
+        EXPECT_EQ(figuresAfter(measured[cycle], "values"), entered) << cycle;
+    }
+
+    const QString summary = log.textsOf("RSCSummaryPage");
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colours have been refined successfully!"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
+
+    // The strategy holds the last values typed, as custom values (the
+    // library's option 4).
+    const std::vector<double> last = figuresAfter(typed[2], "values");
+    ASSERT_FALSE(last.empty());
+    const QString strategy = readText(cms() + "/strategies/Gloss Spots.ini");
+    const QRegularExpressionMatch stored =
+        QRegularExpression("^exception\\.\\d+=(\\d+)\\|[^|]*\\|Dusty Rose\\|([^|\\n]+)",
+                           QRegularExpression::MultilineOption)
+            .match(strategy);
+    ASSERT_TRUE(stored.hasMatch()) << strategy.toStdString();
+    EXPECT_EQ(stored.captured(1), "4");
+    std::vector<double> values;
+    for (const QString& v : stored.captured(2).split(' ', Qt::SkipEmptyParts))
+        values.push_back(v.toDouble());
+    ASSERT_EQ(values.size(), last.size()) << stored.captured(0).toStdString();
+    for (std::size_t channel = 0; channel < values.size(); ++channel)
+        EXPECT_NEAR(values[channel], last[channel], 0.051) << channel;
+
+    // What the press prints of the stored conversion now is closer still.
+    printworld::World world;
+    printworld::ChartTable swatch;
+    swatch.id = "manual-swatch-stored";
+    const qsizetype inks = measured[2].indexOf(" inks ");
+    ASSERT_GE(inks, 0);
+    for (const QString& ink : measured[2].mid(inks + 6).section(' ', 0, 0).split(','))
+        swatch.inks.push_back(ink.toStdString());
+    swatch.samples = {"swatch"};
+    swatch.values = {values};
+    std::string error;
+    const auto sheet = printworld::printChart(world, "DEMO-PRESS", swatch, &error);
+    ASSERT_TRUE(sheet) << error;
+    const printworld::Lab lab = world.measure(*sheet, "swatch");
+    const double final = std::sqrt((lab.L - 75.0) * (lab.L - 75.0) + (lab.a - 8.0) * (lab.a - 8.0) + lab.b * lab.b);
+    std::printf(" stored %.2f\n", final);
+    EXPECT_LT(final, differences.back());
 }
 
 // The profile selected in the list is exported from the File menu and from

@@ -1248,12 +1248,8 @@ TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglis
                stderr);
     for (const char* section : {"5 ", "7 ", "9 "})
         EXPECT_FALSE(lines(err, "SECTION").filter(QRegularExpression(QString("^") + section)).isEmpty()) << section;
-    // Open: the navigator's 200 pixels leave the selected item's captions and
-    // values no room to show whole beside each other (a press configuration's
-    // print dimensions, an ink limitation's type); one under the other, the
-    // rows have no room in the panel's height.
     qunsetenv("SCREEN_WALK_IMPORT");
-    expectPlainEnglish(err, {"\tInk limitation set (", "\tprint dimensions ("});
+    expectPlainEnglish(err);
 }
 
 // A flow of the demo world started from the library, walked to its end.
