@@ -12,14 +12,23 @@ WorkflowSite::WorkflowSite(WorkflowServer::Settings settings)
     m_locatorPort = m_locator->GetPort();
     ZQM_TClient::SetLocatorPort(m_locatorPort);
     m_loop = std::make_unique<ServerLoop>(*m_locator);
-    try {
-        m_server = std::make_unique<WorkflowServer>(std::move(settings));
-        m_server->Start(FreeLoopbackPort(), FreeLoopbackPort());
-    } catch (...) {
-        m_server.reset();
-        m_loop.reset();
-        ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
-        throw;
+    // A port found free can be taken by another process before the server
+    // binds it (tests run side by side): such a start is tried again on
+    // other ports.
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            m_server = std::make_unique<WorkflowServer>(settings);
+            m_server->Start(FreeLoopbackPort(), FreeLoopbackPort());
+            return;
+        } catch (...) {
+            m_server.reset();
+            if (attempt < kAttempts)
+                continue;
+            m_loop.reset();
+            ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
+            throw;
+        }
     }
 }
 
