@@ -11,6 +11,8 @@
 #include "Controller/ExplorerController.h"
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "InkBooks/InksCompareListView.h"
 #include "InkBooks/InksCompareWidget.h"
@@ -28,6 +30,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -305,6 +308,32 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
+// What a user does to print a chart on a demo proofer: the chart file is
+// copied into the printer's hot folder on the proof server (under a hidden
+// name, then renamed, so the server takes it whole). The chart's identity in
+// the print world, as the instrument names it.
+QString printSectionChart(const QString& chartFile, const QString& printer)
+{
+    QFile file(chartFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        e2e::report("FAIL", "no section chart " + chartFile);
+        return QString();
+    }
+    const QByteArray text = file.readAll();
+    const QString hot = QDir::homePath() + "/proofserver/hotfolder/" + printer;
+    const QString name = QFileInfo(chartFile).fileName();
+    QDir().mkpath(hot);
+    QFile copy(hot + "/." + name);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size())
+        e2e::report("FAIL", "the chart cannot be put into the hot folder " + hot);
+    copy.close();
+    QFile::rename(hot + "/." + name, hot + "/" + name);
+    const QString id =
+        QString::fromStdString(printworld::chartId(text.toStdString(), QFileInfo(chartFile).filePath().toStdString()));
+    e2e::report("PRINT", name + " to " + printer + " as " + id);
+    return id;
+}
+
 // Makes a new extended-gamut profile from the Profiles section, then
 // measures the first section's chart with the section's measuring wizard.
 e2e::LibraryFlow sectionMeasuringFlow()
@@ -333,8 +362,30 @@ e2e::LibraryFlow sectionMeasuringFlow()
         if (++ticks == 2 && !e2e::clickButtonIn(dialog, "Cancel"))
             e2e::report("FAIL", "the chart dialog cannot be left: " + e2e::buttonsIn(dialog));
     };
+    // Before the chart is chosen the user prints it: the section's chart
+    // file goes into the hot folder of the demo's CMYK proofer on the proof
+    // server, and the sheet comes out.
     f.scenario.pages["MWChooseLayoutPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 2) {
+        static QString chart;
+        if (c.ticks == 1) {
+            chart = printSectionChart(QDir::homePath() + "/cms/layouts/Octavane Layout (legacy).it8", "Sim Proofer 24");
+            return;
+        }
+        static int printedAt = 0;
+        if (!printedAt) {
+            printworld::World world;
+            if (const auto sheet = world.latestSheet(chart.toStdString())) {
+                printedAt = c.ticks;
+                e2e::report("SHEET", QString("%1 on %2, %3 patches")
+                                         .arg(chart, QString::fromStdString(sheet->device))
+                                         .arg(sheet->samples.size()));
+            } else if (c.ticks > 300) {
+                e2e::report("FAIL", "the section chart did not print");
+                printedAt = c.ticks;
+            }
+            return;
+        }
+        if (c.ticks == printedAt + 2) {
             bool chosen = false;
             for (QComboBox* box : c.page->findChildren<QComboBox*>())
                 if (const int index = box->findText("Octavane Layout (legacy)"); index >= 0 && box->isVisible()) {
@@ -344,12 +395,12 @@ e2e::LibraryFlow sectionMeasuringFlow()
             if (!chosen)
                 e2e::report("FAIL", "no section layout to choose: " + c.texts());
         }
-        if (c.ticks > 4 && c.next())
+        if (c.ticks > printedAt + 4 && c.next())
             c.done = true;
     };
-    // The program's end leaves the sections: the new profile is discarded.
+    // The program's end leaves the sections: the new profile is saved.
     f.scenario.answerBox = [](QMessageBox* box) {
-        return box->text().contains("has not been saved yet") ? QString("Discard") : QString();
+        return box->text().contains("has not been saved yet") ? QString("Save") : QString();
     };
     f.scenario.dialogs["OctavaneRenameDialog"] = [](QWidget* dialog) {
         static int ticks = 0;
@@ -359,15 +410,22 @@ e2e::LibraryFlow sectionMeasuringFlow()
             for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
                 if (edit->isVisible() && edit->text().isEmpty())
                     edit->setText("Demo Octavane");
-        if (ticks == 4 && !e2e::clickButtonIn(dialog, "OK"))
+        if (ticks == 4 && !e2e::clickButtonIn(dialog, "Save")) {
             e2e::report("FAIL", "the profile cannot be named: " + e2e::buttonsIn(dialog));
+            // Left open, the dialog would keep the program from ending.
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
     };
+    // The summary saves the measurements to a file, then finishes.
     f.scenario.pages["MWSaveDataPage"] = [](e2e::PageContext& c) {
         if (c.ticks == 2)
             e2e::report("SUMMARY-BUTTONS", e2e::buttonsIn(c.page));
-        if (c.ticks > 3 && c.finish())
+        if (c.ticks == 3 && !c.click("Save Measurements..."))
+            e2e::report("FAIL", "the measurements cannot be saved: " + e2e::buttonsIn(c.page));
+        if (c.ticks > 8 && QFileInfo::exists(exportFolder() + "/CMYK MEASURED.txt") && c.finish())
             c.done = true;
     };
+    f.scenario.dialogs["QFileDialog"] = answerFileDialog("CMYK MEASURED.txt");
     f.start = [](WindowController* w) {
         step = 2;
         e2e::triggerLater(w, ActionId::NewOctavaneProfile);
@@ -858,12 +916,62 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
     EXPECT_TRUE(after.captured(1).contains("CMYK MEASURED") || after.captured(1).contains("CMYK Measured"))
         << after.captured(1).toStdString();
 
-    // The section's layout, made from the built-in one for the run (the
-    // measure page named its chart file), goes with the sections; the
-    // profile, never saved, was discarded when the program ended.
+    // The chart was printed on the CMYK proofer through its hot folder
+    // before it was chosen, and what was measured is that sheet, not paper.
+    const QRegularExpressionMatch printed =
+        QRegularExpression("E2E-SHEET (.+) on Sim Proofer 24, 81 patches").match(err);
+    ASSERT_TRUE(printed.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-PRINT Octavane Layout (legacy).it8 to Sim Proofer 24 as ")) << err.toStdString();
+    const QStringList saved = QDir(home.path() + "/exported").entryList(QDir::Files);
+    ASSERT_EQ(saved, QStringList{"CMYK MEASURED.txt"});
+    TCgats measured = TCgats::FromText(readText(home.path() + "/exported/CMYK MEASURED.txt").toStdString());
+    ASSERT_TRUE(measured.IsValid());
+    printworld::World world;
+    const auto sheet = world.latestSheet(printed.captured(1).toStdString());
+    ASSERT_TRUE(sheet);
+    // The file holds the chart's patches in the chart's order, as printed.
+    ASSERT_EQ(measured.GetNrSamples(0), 81);
+    ASSERT_EQ(sheet->samples.size(), 81u);
+    double lightest = 100.0, darkest = 0.0, worst = 0.0;
+    for (int i = 0; i < measured.GetNrSamples(0); ++i) {
+        double values[3] = {0, 0, 0};
+        ASSERT_EQ(measured.GetLab(0, i, values), 0) << i;
+        const printworld::Lab lab{values[0], values[1], values[2]};
+        const printworld::Lab expected = world.measure(*sheet, sheet->samples[std::size_t(i)]);
+        worst = std::max(worst, printworld::deltaE76(lab, expected));
+        lightest = std::min(lightest, lab.L);
+        darkest = std::max(darkest, printworld::deltaE76(lab, printworld::blankPaper()));
+    }
+    std::printf("section measuring: darkest patch L %.1f, farthest from paper dE %.1f, largest difference from the "
+                "printed sheet dE %.2f\n",
+                lightest, darkest, worst);
+    EXPECT_LT(worst, 0.5);
+    EXPECT_LT(lightest, 30.0);
+    EXPECT_GT(darkest, 60.0);
+
+    // Saved at the program's end: the profile is named and stored with its
+    // task record, which holds the measured data set of the CMYK section.
     EXPECT_TRUE(err.contains("E2E-BOX | The profile has not been saved yet.")) << err.right(3000).toStdString();
-    EXPECT_TRUE(storedFile(cms() + "/profiles", "Demo Octavane", ".ini").isEmpty())
+    EXPECT_FALSE(storedFile(cms() + "/profiles", "Demo Octavane", ".ini").isEmpty())
         << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    QStringList records;
+    for (QDirIterator it(cms() + "/w", QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        records << it.next();
+    const auto kept = std::find_if(records.begin(), records.end(), [](const QString& f) {
+        return f.endsWith("/CMYK/original-measurements/CMYK Measured");
+    });
+    ASSERT_NE(kept, records.end()) << records.join(", ").toStdString();
+    TCgats keptData = TCgats::FromText(readText(*kept).toStdString());
+    ASSERT_TRUE(keptData.IsValid());
+    ASSERT_EQ(keptData.GetNrSamples(0), 81);
+    for (int i = 0; i < 81; ++i) {
+        double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+        ASSERT_EQ(keptData.GetLab(0, i, a), 0);
+        ASSERT_EQ(measured.GetLab(0, i, b), 0);
+        EXPECT_NEAR(a[0], b[0], 0.01) << i;
+    }
+    // The section's layout, made from the built-in one for the run (the
+    // measure page named its chart file), goes with the sections.
     EXPECT_FALSE(QFileInfo(cms() + "/layouts/Octavane Layout (legacy).it8").exists())
         << QDir(cms() + "/layouts").entryList().join(", ").toStdString();
 }
