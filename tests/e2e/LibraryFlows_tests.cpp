@@ -308,175 +308,10 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
-// What a user does to print a chart on a demo proofer: the chart file is
-// copied into the printer's hot folder on the proof server (under a hidden
-// name, then renamed, so the server takes it whole). The chart's identity in
-// the print world, as the instrument names it.
-QString printSectionChart(const QString& chartFile, const QString& printer)
-{
-    QFile file(chartFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        e2e::report("FAIL", "no section chart " + chartFile);
-        return QString();
-    }
-    const QByteArray text = file.readAll();
-    const QString hot = QDir::homePath() + "/proofserver/hotfolder/" + printer;
-    const QString name = QFileInfo(chartFile).fileName();
-    QDir().mkpath(hot);
-    QFile copy(hot + "/." + name);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size())
-        e2e::report("FAIL", "the chart cannot be put into the hot folder " + hot);
-    copy.close();
-    QFile::rename(hot + "/." + name, hot + "/" + name);
-    const QString id =
-        QString::fromStdString(printworld::chartId(text.toStdString(), QFileInfo(chartFile).filePath().toStdString()));
-    e2e::report("PRINT", name + " to " + printer + " as " + id);
-    return id;
-}
-
-// Makes a new extended-gamut profile from the Profiles section, then
-// measures the first section's chart with the section's measuring wizard.
-e2e::LibraryFlow sectionMeasuringFlow()
-{
-    e2e::LibraryFlow f;
-    f.scenario.name = "section-measuring";
-    f.section = ProfilesSection;
-    f.object = "Offset CMYK";
-    static int step = 0;
-    f.running = [] { return step > 0 && step < 100; };
-    f.scenario.dialogs["NewOctavaneProfileDialog"] = [](QWidget* dialog) {
-        static int ticks = 0;
-        ++ticks;
-        if (ticks == 2) {
-            e2e::report("NEW-PROFILE", e2e::textsIn(dialog));
-            if (auto* name = dialog->findChild<QLineEdit*>("PROFILE NAME"))
-                name->setText("Demo Octavane");
-        }
-        if (ticks == 4 && !e2e::clickButtonIn(dialog, "OK"))
-            e2e::report("FAIL", "the new profile cannot be made: " + e2e::buttonsIn(dialog));
-    };
-    // The chart dialog that the page's "new chart" entry opens is declined:
-    // the section measures on its own layout.
-    f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
-        static int ticks = 0;
-        if (++ticks == 2 && !e2e::clickButtonIn(dialog, "Cancel"))
-            e2e::report("FAIL", "the chart dialog cannot be left: " + e2e::buttonsIn(dialog));
-    };
-    // Before the chart is chosen the user prints it: the section's chart
-    // file goes into the hot folder of the demo's CMYK proofer on the proof
-    // server, and the sheet comes out.
-    f.scenario.pages["MWChooseLayoutPage"] = [](e2e::PageContext& c) {
-        static QString chart;
-        if (c.ticks == 1) {
-            chart = printSectionChart(QDir::homePath() + "/cms/layouts/Octavane Layout (legacy).it8", "Sim Proofer 24");
-            return;
-        }
-        static int printedAt = 0;
-        if (!printedAt) {
-            printworld::World world;
-            if (const auto sheet = world.latestSheet(chart.toStdString())) {
-                printedAt = c.ticks;
-                e2e::report("SHEET", QString("%1 on %2, %3 patches")
-                                         .arg(chart, QString::fromStdString(sheet->device))
-                                         .arg(sheet->samples.size()));
-            } else if (c.ticks > 300) {
-                e2e::report("FAIL", "the section chart did not print");
-                printedAt = c.ticks;
-            }
-            return;
-        }
-        if (c.ticks == printedAt + 2) {
-            bool chosen = false;
-            for (QComboBox* box : c.page->findChildren<QComboBox*>())
-                if (const int index = box->findText("Octavane Layout (legacy)"); index >= 0 && box->isVisible()) {
-                    box->setCurrentIndex(index);
-                    chosen = true;
-                }
-            if (!chosen)
-                e2e::report("FAIL", "no section layout to choose: " + c.texts());
-        }
-        if (c.ticks > printedAt + 4 && c.next())
-            c.done = true;
-    };
-    // The program's end leaves the sections: the new profile is saved.
-    f.scenario.answerBox = [](QMessageBox* box) {
-        return box->text().contains("has not been saved yet") ? QString("Save") : QString();
-    };
-    f.scenario.dialogs["OctavaneRenameDialog"] = [](QWidget* dialog) {
-        static int ticks = 0;
-        if (++ticks == 2)
-            e2e::report("RENAME", e2e::textsIn(dialog) + " / " + e2e::buttonsIn(dialog));
-        if (ticks == 3)
-            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
-                if (edit->isVisible() && edit->text().isEmpty())
-                    edit->setText("Demo Octavane");
-        if (ticks == 4 && !e2e::clickButtonIn(dialog, "Save")) {
-            e2e::report("FAIL", "the profile cannot be named: " + e2e::buttonsIn(dialog));
-            // Left open, the dialog would keep the program from ending.
-            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-        }
-    };
-    // The summary saves the measurements to a file, then finishes.
-    f.scenario.pages["MWSaveDataPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 2)
-            e2e::report("SUMMARY-BUTTONS", e2e::buttonsIn(c.page));
-        if (c.ticks == 3 && !c.click("Save Measurements..."))
-            e2e::report("FAIL", "the measurements cannot be saved: " + e2e::buttonsIn(c.page));
-        if (c.ticks > 8 && QFileInfo::exists(exportFolder() + "/CMYK MEASURED.txt") && c.finish())
-            c.done = true;
-    };
-    f.scenario.dialogs["QFileDialog"] = answerFileDialog("CMYK MEASURED.txt");
-    f.start = [](WindowController* w) {
-        step = 2;
-        e2e::triggerLater(w, ActionId::NewOctavaneProfile);
-        auto* stepper = new QTimer(w);
-        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
-            static int ticks = 0;
-            ++ticks;
-            if (QApplication::activeModalWidget())
-                return;
-            QWidget* main = w->mainWindow();
-            QAbstractItemView* sections = main->findChild<QAbstractItemView*>("SectionsList");
-            if (step == 2 && ticks > 100) {
-                e2e::report("FAIL", "no sections shown: " + e2e::textsIn(main));
-                step = 100;
-                stepper->stop();
-                return;
-            }
-            if (step == 2) {
-                if (!sections || !sections->isVisible())
-                    return;
-                QWidget* widget = sections->parentWidget();
-                e2e::report("SECTIONS", e2e::textsIn(widget));
-                const QModelIndex first = sections->model()->index(0, 0);
-                sections->setCurrentIndex(first);
-                sections->selectionModel()->select(first,
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                step = 3;
-            } else if (step == 3) {
-                QWidget* widget = sections->parentWidget();
-                e2e::report("SECTION-SELECTED", e2e::buttonsIn(widget));
-                step = 4;
-                QMetaObject::invokeMethod(
-                    widget, [widget] { e2e::clickButtonIn(widget, "Measure Chart..."); }, Qt::QueuedConnection);
-            } else if (step >= 4 && step < 10) {
-                ++step;
-            } else if (step == 10) {
-                QWidget* widget = sections->parentWidget();
-                e2e::report("SECTIONS-AFTER", e2e::textsIn(widget));
-                step = 100;
-                stepper->stop();
-            }
-        });
-        stepper->start(100);
-    };
-    return f;
-}
-
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
     if (name == "section-measuring")
-        return sectionMeasuringFlow();
+        return e2e::sectionMeasuringFlow();
     if (name == "compare-inks")
         return compareInksFlow();
     if (name == "import")
@@ -949,10 +784,12 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
     EXPECT_LT(lightest, 30.0);
     EXPECT_GT(darkest, 60.0);
 
-    // Saved at the program's end: the profile is named and stored with its
-    // task record, which holds the measured data set of the CMYK section.
-    EXPECT_TRUE(err.contains("E2E-BOX | The profile has not been saved yet.")) << err.right(3000).toStdString();
-    EXPECT_FALSE(storedFile(cms() + "/profiles", "Demo Octavane", ".ini").isEmpty())
+    // Saved at the program's end, without a name to ask for: the demo's
+    // profile keeps its task record, which now holds the measured data set
+    // of the CMYK section.
+    EXPECT_TRUE(err.contains("E2E-BOX | The profile has been modified.")) << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains("E2E-MODAL OctavaneRenameDialog")) << err.right(3000).toStdString();
+    EXPECT_FALSE(storedFile(cms() + "/profiles", "Demo Extended Gamut", ".ini").isEmpty())
         << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
     QStringList records;
     for (QDirIterator it(cms() + "/w", QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
@@ -961,6 +798,9 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
         return f.endsWith("/CMYK/original-measurements/CMYK Measured");
     });
     ASSERT_NE(kept, records.end()) << records.join(", ").toStdString();
+    // One task record, the demo profile's: the store replaced it.
+    EXPECT_EQ(QDir(cms() + "/w/iwr/octavane-profile").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1)
+        << records.join(", ").toStdString();
     TCgats keptData = TCgats::FromText(readText(*kept).toStdString());
     ASSERT_TRUE(keptData.IsValid());
     ASSERT_EQ(keptData.GetNrSamples(0), 81);
