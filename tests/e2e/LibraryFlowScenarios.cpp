@@ -401,6 +401,12 @@ LibraryFlow sectionMeasuringFlow()
                 edit->setText("CMYK MEASURED.txt");
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     };
+    // The section wizard's steps: Next on each, Finish on the last.
+    for (const char* page : {"OvInspectSectionPage", "OvSmoothPage", "OvSynchronizePage"})
+        f.scenario.pages[page] = [](PageContext& c) {
+            if (c.ticks > 4 && (c.next() || c.finish()))
+                c.done = true;
+        };
     f.start = [](WindowController* w) {
         step = 1;
         triggerLater(w, ActionId::Open);
@@ -457,6 +463,16 @@ LibraryFlow sectionMeasuringFlow()
                 QWidget* widget = sections->parentWidget();
                 report("SECTIONS-AFTER", textsIn(widget));
                 readScreen(main, "sections-measured");
+                // The measured section is processed in the section wizard.
+                step = 11;
+                QMetaObject::invokeMethod(
+                    widget, [widget] { clickButtonIn(widget, "Process section..."); }, Qt::QueuedConnection);
+            } else if (step >= 11 && step < 15) {
+                ++step;
+            } else if (step == 15) {
+                QWidget* widget = sections->parentWidget();
+                report("SECTIONS-PROCESSED", textsIn(widget));
+                readScreen(main, "sections-processed");
                 step = 100;
                 stepper->stop();
             }

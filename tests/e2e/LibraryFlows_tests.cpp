@@ -308,8 +308,38 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
+// The section measuring flow of a user who forgets to print the chart: the
+// chart is chosen and measured straight away, the check page is left with
+// Next, which keeps the user there with the check's warning, and the wizard
+// is then cancelled.
+e2e::LibraryFlow unprintedSectionMeasuringFlow()
+{
+    e2e::LibraryFlow f = e2e::sectionMeasuringFlow();
+    f.scenario.name = "section-measuring-unprinted";
+    f.scenario.pages["MWChooseLayoutPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2)
+            for (QComboBox* box : c.page->findChildren<QComboBox*>())
+                if (const int index = box->findText("Octavane Layout (legacy)"); index >= 0 && box->isVisible())
+                    box->setCurrentIndex(index);
+        if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    f.scenario.pages["MWMeasurementResultsPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 3)
+            c.next();
+        if (c.ticks == 10) {
+            e2e::report("CHECK-KEPT", QString::number(c.wizard->currentId()));
+            QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+            c.done = true;
+        }
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
+    if (name == "section-measuring-unprinted")
+        return unprintedSectionMeasuringFlow();
     if (name == "section-measuring")
         return e2e::sectionMeasuringFlow();
     if (name == "compare-inks")
@@ -722,8 +752,9 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
     for (const char* row : {"row: CMYK ; 0 ; No data", "row: Orange ; 0 ; No data", "row: Green ; 0 ; No data",
                             "row: Violet ; 0 ; No data"})
         EXPECT_TRUE(err.contains(QRegularExpression(QString("E2E-SECTIONS [^\\n]*") + row))) << row;
+    // The measuring wizard, then the section wizard on the measured section.
     const std::vector<std::string> pages = {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage",
-                                            "MWSaveDataPage"};
+                                            "MWSaveDataPage",     "OvInspectSectionPage",  "OvSmoothPage"};
     EXPECT_EQ(log.classesVisited(), pages);
     ASSERT_EQ(log.pages.size(), pages.size());
     EXPECT_EQ(log.pages[1].title, "Measure chart '" + cms() + "/layouts/Octavane Layout (legacy).it8'");
@@ -784,6 +815,16 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
     EXPECT_LT(lightest, 30.0);
     EXPECT_GT(darkest, 60.0);
 
+    // The measured section was processed from its measurements: averaged,
+    // left unsmoothed when asked, and finished.
+    const QRegularExpressionMatch processed = QRegularExpression("E2E-SECTIONS-PROCESSED ([^\\n]*)").match(err);
+    ASSERT_TRUE(processed.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(processed.captured(1).contains("row: CMYK ; 1 ; Processed")) << processed.captured(1).toStdString();
+    EXPECT_TRUE(err.contains("E2E-BOX Message | Your data is currently not smoothed."))
+        << err.right(3000).toStdString();
+    const QString logText = readText(logs() + "/Chromaplan.log");
+    EXPECT_FALSE(err.contains("Error importing temporary profile")) << logText.right(4000).toStdString();
+    EXPECT_FALSE(err.contains("Could not save Octavane profile")) << logText.right(4000).toStdString();
     // Saved at the program's end, without a name to ask for: the demo's
     // profile keeps its task record, which now holds the measured data set
     // of the CMYK section.
@@ -814,6 +855,32 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
     // measure page named its chart file), goes with the sections.
     EXPECT_FALSE(QFileInfo(cms() + "/layouts/Octavane Layout (legacy).it8").exists())
         << QDir(cms() + "/layouts").entryList().join(", ").toStdString();
+}
+
+// A chart never printed reads as blank paper: the check page of the section
+// measuring wizard says so and keeps the user, and nothing is added.
+TEST_F(LibraryFlows, SectionMeasuringWizardReportsAChartThatWasNeverPrinted)
+{
+    QString err;
+    const e2e::WizardLog log = run("section-measuring-unprinted", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_EQ(log.classesVisited(),
+              (std::vector<std::string>{"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage"}));
+    const QRegularExpressionMatch warned =
+        QRegularExpression("E2E-BOX Message \\| Every patch of the chart measures the same color \\(L ([0-9.]+), a "
+                           "([-0-9.]+), b ([-0-9.]+)\\)\\. The chart has not been printed, or another sheet was "
+                           "measured\\. Print the chart, then measure it again\\.")
+            .match(err);
+    ASSERT_TRUE(warned.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_NEAR(warned.captured(1).toDouble(), printworld::blankPaper().L, 0.6);
+    EXPECT_TRUE(err.contains("E2E-CHECK-KEPT 102")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-BOX Chromaplan | You will not be able to use any measurements"))
+        << err.right(3000).toStdString();
+    const QRegularExpressionMatch after = QRegularExpression("E2E-SECTIONS-AFTER ([^\\n]*)").match(err);
+    ASSERT_TRUE(after.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(after.captured(1).contains("row: CMYK ; 0 ; No data")) << after.captured(1).toStdString();
+    printworld::World world;
+    EXPECT_FALSE(world.latestSheet("Octavane Layout (legacy)"));
 }
 
 } // namespace

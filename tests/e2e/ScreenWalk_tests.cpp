@@ -1337,14 +1337,14 @@ TEST_F(FlowScreenWalk, TheInkLimitationWizardReadsAsPlainEnglish)
 }
 
 // The demo's extended-gamut profile: its viewer, its sections page, the
-// section measuring wizard from the chart to the summary, and the questions
-// on leaving.
+// section measuring wizard from the chart to the summary, the section wizard
+// that processes the measured section, and the questions on leaving.
 TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEnglish)
 {
     const QString err = walkFlow("section-measuring");
     const QStringList pages = pageClasses(err);
     EXPECT_EQ(pages, (QStringList{"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage",
-                                  "MWSaveDataPage"}))
+                                  "MWSaveDataPage", "OvInspectSectionPage", "OvSmoothPage"}))
         << err.right(4000).toStdString();
     EXPECT_TRUE(err.contains("E2E-SECTIONS-AFTER")) << err.right(4000).toStdString();
     expectPlainEnglish(err);
