@@ -22,11 +22,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
+
+#include <map>
 
 namespace e2e {
 
@@ -401,6 +404,15 @@ LibraryFlow sectionMeasuringFlow()
                 edit->setText("CMYK MEASURED.txt");
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     };
+    // The larger preview and the ink-set dialog are read and left as they are.
+    for (const char* dialog : {"FullPreviewDialog", "NewOctavaneProfileDialog"})
+        f.scenario.dialogs[dialog] = [](QWidget* dialog) {
+            static std::map<QWidget*, int> ticks;
+            if (++ticks[dialog] == 3) {
+                report("LOOKED-AT", classNameOf(dialog) + " \"" + dialog->windowTitle() + "\" " + textsIn(dialog));
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+        };
     // The section wizard's steps: Next on each, Finish on the last.
     for (const char* page : {"OvInspectSectionPage", "OvSmoothPage", "OvSynchronizePage"})
         f.scenario.pages[page] = [](PageContext& c) {
@@ -463,13 +475,33 @@ LibraryFlow sectionMeasuringFlow()
                 QWidget* widget = sections->parentWidget();
                 report("SECTIONS-AFTER", textsIn(widget));
                 readScreen(main, "sections-measured");
-                // The measured section is processed in the section wizard.
+                // The larger preview of the new data set, then the ink set
+                // and desired curves, each looked at and left.
                 step = 11;
+                if (auto* link = widget->findChild<QLabel*>("FullPreview"); link && link->isEnabled())
+                    QMetaObject::invokeMethod(
+                        link, [link] { Q_EMIT link->linkActivated(QStringLiteral("FullPreview")); },
+                        Qt::QueuedConnection);
+                else
+                    report("NO-PREVIEW", "no data set to look at");
+            } else if (step == 14) {
+                QWidget* widget = sections->parentWidget();
+                step = 15;
+                if (auto* link = widget->findChild<QLabel*>("InkSetDialog"))
+                    QMetaObject::invokeMethod(
+                        link, [link] { Q_EMIT link->linkActivated(QStringLiteral("InkSetDialog")); },
+                        Qt::QueuedConnection);
+                else
+                    report("FAIL", "no ink set link: " + textsIn(widget));
+            } else if (step == 18) {
+                // The measured section is processed in the section wizard.
+                QWidget* widget = sections->parentWidget();
+                step = 19;
                 QMetaObject::invokeMethod(
                     widget, [widget] { clickButtonIn(widget, "Process section..."); }, Qt::QueuedConnection);
-            } else if (step >= 11 && step < 15) {
+            } else if ((step >= 11 && step < 14) || (step >= 15 && step < 18) || (step >= 19 && step < 23)) {
                 ++step;
-            } else if (step == 15) {
+            } else if (step == 23) {
                 QWidget* widget = sections->parentWidget();
                 report("SECTIONS-PROCESSED", textsIn(widget));
                 readScreen(main, "sections-processed");

@@ -815,6 +815,11 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
     EXPECT_LT(lightest, 30.0);
     EXPECT_GT(darkest, 60.0);
 
+    // The new data set in the larger preview, and the ink set, were looked at.
+    EXPECT_TRUE(err.contains("E2E-LOOKED-AT FullPreviewDialog \"Preview and compare measurements\""))
+        << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-LOOKED-AT NewOctavaneProfileDialog \"Ink set and desired curves...\""))
+        << err.right(3000).toStdString();
     // The measured section was processed from its measurements: averaged,
     // left unsmoothed when asked, and finished.
     const QRegularExpressionMatch processed = QRegularExpression("E2E-SECTIONS-PROCESSED ([^\\n]*)").match(err);
