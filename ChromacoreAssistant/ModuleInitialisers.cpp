@@ -48,7 +48,7 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__()
         &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__,
         &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__,
         &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Strategies__,
-        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__,
+        &ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport,
     };
     return runModuleInitialisers(initialised, dependencies, sizeof dependencies / sizeof dependencies[0]);
 }

@@ -232,7 +232,7 @@ void registerImporterKinds()
 
 } // namespace
 
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__()
+bool ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport()
 {
     static bool initialised = false;
     if (initialised)

@@ -5,11 +5,12 @@ if(TARGET dotsim)
   pkg_check_modules(DOTSIM_BENCH_LCMS2 REQUIRED IMPORTED_TARGET lcms2)
   add_executable(bench_dotsim_scanline ScanLineConvert_bench.cpp BenchRatioReporter.cpp)
   target_include_directories(bench_dotsim_scanline PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_dotsim_scanline PRIVATE dotsim PkgConfig::DOTSIM_BENCH_LCMS2 benchmark::benchmark)
+  target_link_libraries(bench_dotsim_scanline PRIVATE dotsim HueCoreShared PkgConfig::DOTSIM_BENCH_LCMS2 benchmark::benchmark)
 
   add_executable(bench_dotsim_softscreen SoftScreen_bench.cpp BenchRatioReporter.cpp)
   target_include_directories(bench_dotsim_softscreen PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_dotsim_softscreen PRIVATE dotsim benchmark::benchmark)
+  target_link_libraries(bench_dotsim_softscreen PRIVATE dotsim CommonDefsShared HalftoneLibShared RecordBaseShared
+                        benchmark::benchmark)
 endif()
 
 # One A4 proof page end to end through the plug-in and its TIFF module,
@@ -20,7 +21,7 @@ if(TARGET dotsim_plugin)
   find_package(ZLIB REQUIRED)
   add_executable(bench_dotsim_proofpage ProofPage_bench.cpp BenchRatioReporter.cpp)
   target_include_directories(bench_dotsim_proofpage PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_dotsim_proofpage PRIVATE tessalinticket TIFF::TIFF ZLIB::ZLIB benchmark::benchmark
-                        ${CMAKE_DL_LIBS})
+  target_link_libraries(bench_dotsim_proofpage PRIVATE dotsim_headers tessalinticket CommonDefsShared HalftoneLibShared
+                        RecordBaseShared TIFF::TIFF ZLIB::ZLIB benchmark::benchmark ${CMAKE_DL_LIBS})
   add_dependencies(bench_dotsim_proofpage dotsim_plugin dotsim_tiff_module)
 endif()

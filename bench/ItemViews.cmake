@@ -5,4 +5,4 @@ add_executable(ItemViews_bench
   ${CMAKE_CURRENT_LIST_DIR}/ItemViews_bench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BenchRatioReporter.cpp)
 target_include_directories(ItemViews_bench PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
-target_link_libraries(ItemViews_bench PRIVATE Widgets Qt6::Gui benchmark::benchmark)
+target_link_libraries(ItemViews_bench PRIVATE Widgets Qt6::Gui Qt6::Widgets benchmark::benchmark)

@@ -33,6 +33,75 @@ function(_zq_reproducible_rcc)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zq_reproducible_rcc)
 
+# Every target's sources and direct links, one line each, for
+# scripts/check-link-edges, which holds each target's links to the folders its
+# files include: <build>/zq-links.tsv, columns name, type, folder, sources,
+# LINK_LIBRARIES, INTERFACE_LINK_LIBRARIES, INCLUDE_DIRECTORIES,
+# COMPILE_DEFINITIONS (lists joined with "|").
+function(_zq_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _zq_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+function(_zq_write_link_table)
+  _zq_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(lines)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(dir ${target} SOURCE_DIR)
+    set(row "${target}\t${type}\t${dir}")
+    foreach(prop SOURCES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES COMPILE_DEFINITIONS)
+      set(value)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY" OR prop STREQUAL "INTERFACE_LINK_LIBRARIES")
+        get_target_property(value ${target} ${prop})
+        if(NOT value)
+          set(value)
+        endif()
+      endif()
+      string(REPLACE ";" "|" value "${value}")
+      string(APPEND row "\t${value}")
+    endforeach()
+    list(APPEND lines "${row}")
+  endforeach()
+  list(JOIN lines "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/zq-links.tsv.in "${text}\n")
+  file(COPY_FILE ${CMAKE_BINARY_DIR}/zq-links.tsv.in ${CMAKE_BINARY_DIR}/zq-links.tsv ONLY_IF_DIFFERENT)
+  # The build fails on a target that includes a library it does not link, or
+  # links one it does not include, before any of its units compile, also when
+  # only that target is built; the step runs again when a file it read
+  # changes.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(stamp ${CMAKE_BINARY_DIR}/zq-links.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/check-link-edges --root ${CMAKE_SOURCE_DIR}
+            --links ${CMAKE_BINARY_DIR}/zq-links.tsv --depfile ${stamp}.d --stamp ${stamp}
+    DEPENDS ${CMAKE_BINARY_DIR}/zq-links.tsv ${CMAKE_SOURCE_DIR}/scripts/check-link-edges
+    DEPFILE ${stamp}.d
+    COMMENT "Checking each target's links against its includes"
+    VERBATIM)
+  add_custom_target(ZqLinkEdges ALL DEPENDS ${stamp})
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      add_dependencies(${target} ZqLinkEdges)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zq_write_link_table)
+
+# Little CMS and minizip for any folder whose files include them (the
+# folders' own pkg-config targets are seen in their folder only).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZQ_LCMS2 REQUIRED IMPORTED_TARGET GLOBAL lcms2)
+pkg_check_modules(ZQ_MINIZIP REQUIRED IMPORTED_TARGET GLOBAL minizip)
+
 find_program(ZQ_CCACHE ccache)
 if(ZQ_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${ZQ_CCACHE})
@@ -68,10 +137,24 @@ set(ZQ_TEST_ENVIRONMENT
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
 
+# <name>_headers: the include folders of a library's headers, which the library
+# hands on to what links it. A target that needs a library's headers but not
+# its code (the table of a library it loads at run time) links this alone.
+# Headers are included from the source root ("Models/ColorObjectModel.h");
+# scripts/check-link-edges, run by the build, holds each target to linking
+# exactly the libraries whose headers it includes.
+function(_zq_headers name)
+  add_library(${name}_headers INTERFACE)
+  target_include_directories(${name}_headers INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  target_link_libraries(${name} PUBLIC ${name}_headers)
+endfunction()
+
 # zq_library(<name> [SHARED|STATIC|OBJECT|MODULE] [OPTIMISED] SOURCES ... [PUBLIC_LIBS ...]
 #            [PRIVATE_LIBS ...] [DEFINITIONS ...])
 # A folder's public headers are found from its parent, so callers write
-# #include "ZQTypes/ZQ_TString.h".
+# #include "ZQTypes/ZQ_TString.h"; they come with <name>_headers. PUBLIC_LIBS
+# are the libraries its headers include, PRIVATE_LIBS those only its sources
+# include.
 # OPTIMISED: a library without Qt whose tests spend their time in its own code
 # keeps the build type's optimisation instead of ZQ_LIBRARY_CXX_FLAGS.
 function(zq_library name)
@@ -84,7 +167,7 @@ function(zq_library name)
     endif()
   endforeach()
   add_library(${name} ${kind} ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  _zq_headers(${name})
   target_compile_options(${name} PRIVATE ${ZQ_WARNINGS})
   if(A_PUBLIC_LIBS)
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS})
@@ -403,7 +486,8 @@ function(zq_tests folder)
   # The test's folders reach it through the environment, not as compiled-in
   # absolute paths, so that the units hit the compiler cache in any checkout.
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp)
+  target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp
+    ${ZQ_CMAKE_DIR}/testmain/ZqPooledThreadsAtExit.cpp)
   # On that one unit only, so that the executables' units otherwise share flags.
   set_source_files_properties(${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp PROPERTIES
     COMPILE_DEFINITIONS ZQ_TEST_FOLDER="${rel}")
@@ -456,7 +540,7 @@ function(zq_test_support name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  _zq_headers(${name})
   target_compile_options(${name} PRIVATE ${ZQ_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS} GTest::gmock GTest::gtest)
   # Compiled as the programs' own units are: for an executable, with the
@@ -476,8 +560,9 @@ endfunction()
 # <folder>_tests of <FOLDER>_TEST_SOURCES (with <FOLDER>_TEST_LIBS, run with
 # <FOLDER>_TEST_ENVIRONMENT);
 # OWN_MAIN when the tests bring their own main; USES the desktop libraries
-# below it that its sources include (Controller, View, Models, ...), each
-# linked as the other libraries it includes are, and none it does not.
+# below it that its sources include (Controller, View, Models, ...), and
+# <FOLDER>_LIBS the other libraries it includes (Qt's and Boost among them),
+# none it does not.
 # Nothing is made while the folder has no sources.
 function(zq_desktop_module folder)
   cmake_parse_arguments(ARG "OWN_MAIN" "" "USES" ${ARGN})
@@ -487,7 +572,7 @@ function(zq_desktop_module folder)
   endif()
   zq_library(${folder} STATIC
     SOURCES ${${prefix}_SOURCES}
-    PUBLIC_LIBS ${ARG_USES} Qt6::Widgets Boost::headers ${${prefix}_LIBS})
+    PUBLIC_LIBS ${ARG_USES} ${${prefix}_LIBS})
   set_target_properties(${folder} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${folder} PUBLIC QT_NO_KEYWORDS)
   if(${prefix}_TEST_SOURCES)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace dotsim {
@@ -281,9 +282,25 @@ int convertSource(ProofJob* job, ContoneBand::Source& source, std::vector<ScanLi
 
 } // namespace
 
-int convertContoneBand(ProofJob* job, ContoneBand* band, LineBuffers* buffers)
+int allocateIntermediateLines(IntermediateLines* lines, const LineBuffers& buffers)
 {
-    std::vector<ScanLine> between = scanLines(buffers->intermediate);
+    const std::size_t count = buffers.intermediate.size();
+    const std::size_t stride = count ? buffers.intermediateStorage.size() / count : 0;
+    try {
+        lines->storage.assign(stride * count, 0);
+        lines->lines.assign(count, ScanLine{nullptr, 0});
+    } catch (const std::bad_alloc&) {
+        *lines = IntermediateLines{};
+        logf(FEEDBACK_ERROR, 0, "Error while allocating intermediate intensity buffers\n");
+        return -1;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        lines->lines[i].data = lines->storage.data() + i * stride;
+    return 0;
+}
+
+int convertContoneBand(ProofJob* job, ContoneBand* band, std::vector<ScanLine>& between)
+{
     for (int i = 0; i < band->sourceCount; ++i)
         if (convertSource(job, band->sources[size_t(i)], between) != 0)
             return -1;

@@ -51,9 +51,19 @@ struct ContoneBand
 // with convert converts each as it is read. The number of rows, or -1.
 int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
                        SamplingState* state, bool convert = true);
-// Converts the lines of a band read without converting them (the buffers'
-// intermediate lines are its scratch). 0 or -1.
-int convertContoneBand(ProofJob* job, ContoneBand* band, LineBuffers* buffers);
+// The lines between the two conversions of a job with an intermediate
+// stage, as many and as wide as the page buffers' own: each thread that
+// converts bands works in lines of its own. 0 or -1.
+struct IntermediateLines
+{
+    std::vector<unsigned char> storage;
+    std::vector<ScanLine> lines;
+};
+int allocateIntermediateLines(IntermediateLines* lines, const LineBuffers& buffers);
+// Converts the lines of a band read without converting them, with between
+// as the scratch of the intermediate stage. Bands of one page may convert
+// at the same time, each with lines of its own. 0 or -1.
+int convertContoneBand(ProofJob* job, ContoneBand* band, std::vector<ScanLine>& between);
 // Screens a prepared band's rows into the block's first rows. 0 or -1.
 int screenContoneBand(ProofJob* job, const ContoneBand& band, ScanLineBlock* block);
 // Generator draws of one screened row of the job's colours.

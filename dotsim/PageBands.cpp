@@ -1,5 +1,6 @@
 // Contone pages in bands: the lines read in page order, converted and
-// screened on worker threads, and handed to the output module in order.
+// screened on worker threads, and handed to the output module in order on
+// a thread of their own.
 #include "dotsim/PageBands.h"
 
 #include "dotsim/ColourScreens.h"
@@ -42,6 +43,7 @@ struct BandSlot
     int count = 0;      // the lines it hands over
     bool blank = false; // the blank rest of a cancelled page
     bool screened = false, failed = false;
+    bool written = true; // handed over (or given up), so free to be reused
 };
 
 class BandWorkers
@@ -83,6 +85,10 @@ private:
     void work()
     {
         ScreeningThread screening;
+        // The intermediate stage's lines of this thread: its bands convert
+        // while the other threads convert theirs.
+        IntermediateLines between;
+        const bool scratch = allocateIntermediateLines(&between, *buffers_) == 0;
         for (;;) {
             BandSlot* slot = nullptr;
             {
@@ -93,13 +99,7 @@ private:
                 slot = queue_.front();
                 queue_.pop_front();
             }
-            // The colour conversion keeps working state in its transform:
-            // one band converts at a time, while the others screen.
-            bool ok = false;
-            {
-                std::lock_guard<std::mutex> g(conversion_);
-                ok = convertContoneBand(job_, &slot->band, buffers_) == 0;
-            }
+            bool ok = scratch && convertContoneBand(job_, &slot->band, between.lines) == 0;
             bindSoftScreenRandom(&slot->random);
             ok = ok && screenContoneBand(job_, slot->band, &slot->block) == 0;
             bindSoftScreenRandom(nullptr);
@@ -115,10 +115,92 @@ private:
     ProofJob* job_;
     LineBuffers* buffers_;
     std::vector<std::thread> threads_;
-    std::mutex lock_, conversion_;
+    std::mutex lock_;
     std::condition_variable wake_, done_;
     std::deque<BandSlot*> queue_;
     bool stop_ = false;
+};
+
+// Hands the bands to the module in page order on a thread of its own, so
+// that the render's thread reads the next bands while the module writes.
+// The module sees the single-threaded render's calls, in its order, one at
+// a time.
+class BandWriter
+{
+public:
+    BandWriter(ProofJob* job, OutputModule* module, const OutputJob& settings, BandWorkers& workers)
+        : job_(job), module_(module), settings_(settings), workers_(workers), thread_([this] { work(); })
+    {}
+    // Bands still queued are given up: only a failed render leaves any.
+    ~BandWriter()
+    {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void push(BandSlot* slot)
+    {
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            slot->written = false;
+            queue_.push_back(slot);
+        }
+        wake_.notify_one();
+    }
+    // Waits until the slot is handed over; false once it or a band before
+    // it failed.
+    bool wait(BandSlot* slot)
+    {
+        std::unique_lock<std::mutex> g(lock_);
+        written_.wait(g, [slot] { return slot->written; });
+        return !failed_;
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            BandSlot* slot = nullptr;
+            bool skip = false;
+            {
+                std::unique_lock<std::mutex> g(lock_);
+                wake_.wait(g, [this] { return stop_ || !queue_.empty(); });
+                if (queue_.empty())
+                    return;
+                slot = queue_.front();
+                queue_.pop_front();
+                skip = failed_ || stop_;
+            }
+            bool ok = true;
+            const int colours = settings_.colourCount;
+            if (slot->blank)
+                ok = skip
+                     || writeBlankLines(module_, slot->count, job_->outputWidth, colours, settings_.bitsPerSample) == 0;
+            else
+                ok = workers_.wait(slot)
+                     && (skip || handOverBlock(job_, module_, settings_, &slot->block, slot->count) >= 0);
+            clearScanLineBlock(&slot->block);
+            {
+                std::lock_guard<std::mutex> g(lock_);
+                failed_ = failed_ || !ok;
+                slot->written = true;
+            }
+            written_.notify_all();
+        }
+    }
+
+    ProofJob* job_;
+    OutputModule* module_;
+    const OutputJob& settings_;
+    BandWorkers& workers_;
+    std::mutex lock_;
+    std::condition_variable wake_, written_;
+    std::deque<BandSlot*> queue_;
+    bool stop_ = false, failed_ = false;
+    std::thread thread_; // last: it starts once the rest is made
 };
 
 } // namespace
@@ -139,24 +221,18 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
     }
     const int draws = contoneRowDraws(job, colours);
     BandWorkers workers(job, buffers, threads);
+    BandWriter writer(job, module, settings, workers);
     std::deque<BandSlot*> inOrder;
     size_t next = 0;
     int produced = done, k = 0;
     bool ended = false;
+    // The oldest band in flight, once handed over, frees its slot.
     auto handOverNext = [&]() -> int {
         BandSlot* slot = inOrder.front();
         inOrder.pop_front();
-        if (slot->blank) {
-            if (writeBlankLines(module, slot->count, job->outputWidth, colours, settings.bitsPerSample) != 0)
-                return -1;
-        } else {
-            if (!workers.wait(slot))
-                return -1;
-            if (handOverBlock(job, module, settings, &slot->block, slot->count) < 0)
-                return -1;
-        }
+        if (!writer.wait(slot))
+            return -1;
         TESSALINFEEDBACK_Update_ProgressValue(100 * (++k + 1) / (blocks + 1));
-        clearScanLineBlock(&slot->block);
         return 0;
     };
     while (!ended || !inOrder.empty()) {
@@ -172,6 +248,7 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
             const int rest = std::max(0, limit - produced);
             slot->blank = true;
             slot->count = rest;
+            writer.push(slot);
             inOrder.push_back(slot);
             produced += rest;
             ended = true;
@@ -192,14 +269,16 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
         }
         slot->count = n;
         workers.submit(slot);
+        writer.push(slot);
         inOrder.push_back(slot);
         produced += n;
         if (produced >= toProduce)
             ended = true;
     }
     // What the bands hold: their blocks and their read lines, reused from
-    // band to band, so the page's height does not change it.
-    std::size_t held = 0;
+    // band to band, and each thread's intermediate lines, so the page's
+    // height does not change it.
+    std::size_t held = std::size_t(threads) * buffers->intermediateStorage.size();
     for (const auto& slot : slots)
         held += slot->band.bytes() + slot->block.storage.size();
     logf(FEEDBACK_INFO, 1, " DEBUG:  Bands               : %d of %d lines on %d threads, %zu bytes held\n", int(next),

@@ -22,9 +22,10 @@ int handOverBlock(ProofJob* job, OutputModule* module, const OutputJob& settings
 
 // The lines of a contone page from output line done until toProduce lines
 // are done, in bands of kScanLinesPerBlock lines: the render's thread reads
-// each band's lines in page order and hands the screened bands to the
-// module in that order; threads workers convert and screen them. The file
-// is the single-threaded render's byte for byte. The lines produced, or -1.
+// each band's lines in page order, threads workers convert and screen them,
+// and a writer thread hands the screened bands to the module in that order
+// while the next are read. The file is the single-threaded render's byte
+// for byte. The lines produced, or -1.
 int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& settings, LineBuffers* buffers,
                        SamplingState* state, int done, int toProduce, int threads, int blocks, std::size_t lineWords);
 

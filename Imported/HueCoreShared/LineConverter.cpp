@@ -4,6 +4,7 @@
 // ink model pixel by pixel, then Lab to the output profile.
 #include "Imported/HueCoreShared/Private/LineConverter.h"
 
+#include "Imported/HueCoreShared/Private/PlanarRuns.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 
 #include <lcms2.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace huecore {
 
@@ -24,6 +26,21 @@ cmsUInt32Number format(void* profile, bool planar)
 }
 
 cmsUInt32Number labFormat() { return TYPE_Lab_DBL; }
+
+// A thread's working lines, shared by every converter it calls: render
+// threads convert their bands through one strategy at the same time.
+struct Scratch
+{
+    std::vector<unsigned char> in, out;
+    std::vector<double> lab, coverage;
+    PlanarRuns runs;
+};
+
+Scratch& scratch()
+{
+    thread_local Scratch s;
+    return s;
+}
 
 // The common distance of the lines in bytes, or 0 when they are not laid
 // out at one distance of at least a line (planes must not overlap).
@@ -93,7 +110,7 @@ LineConverter::~LineConverter()
             cmsDeleteTransform(t);
 }
 
-bool LineConverter::convertLines(unsigned char* const* in, unsigned char* const* out, size_t pixels)
+bool LineConverter::convertLines(unsigned char* const* in, unsigned char* const* out, size_t pixels) const
 {
     if (!in || !out)
         return false;
@@ -105,52 +122,53 @@ bool LineConverter::convertLines(unsigned char* const* in, unsigned char* const*
                 std::memmove(out[c], in[c], pixels);
         return true;
     }
+    Scratch& s = scratch();
     // Flat areas convert each colour once; elsewhere the transform runs
     // without Little CMS's per-pixel cache, whose full-width comparison
     // costs more than it saves on image data.
-    if (planar_ && runs_.collect(in, n_, pixels)) {
-        const cmsUInt32Number runs = cmsUInt32Number(runs_.count());
-        cmsDoTransformLineStride(planar_, runs_.pixels(), runs_.output(m_), runs, 1, 0, 0, runs, runs);
-        runs_.expand(out, m_);
+    if (planar_ && s.runs.collect(in, n_, pixels)) {
+        const cmsUInt32Number runs = cmsUInt32Number(s.runs.count());
+        cmsDoTransformLineStride(planar_, s.runs.pixels(), s.runs.output(m_), runs, 1, 0, 0, runs, runs);
+        s.runs.expand(out, m_);
         return true;
     }
     size_t outStride = planeStride(out, m_, pixels);
     unsigned char* dst = outStride ? out[0] : nullptr;
     if (!dst) {
-        scratchOut_.resize(pixels * size_t(m_));
-        dst = scratchOut_.data();
+        s.out.resize(pixels * size_t(m_));
+        dst = s.out.data();
         outStride = pixels;
     }
     if (planar_) {
         size_t inStride = planeStride(in, n_, pixels);
         const unsigned char* src = inStride ? in[0] : nullptr;
         if (!src) {
-            scratchIn_.resize(pixels * size_t(n_));
+            s.in.resize(pixels * size_t(n_));
             for (int c = 0; c < n_; ++c)
-                std::memcpy(&scratchIn_[size_t(c) * pixels], in[c], pixels);
-            src = scratchIn_.data();
+                std::memcpy(&s.in[size_t(c) * pixels], in[c], pixels);
+            src = s.in.data();
             inStride = pixels;
         }
         cmsDoTransformLineStride(planar_, src, dst, cmsUInt32Number(pixels), 1, 0, 0, cmsUInt32Number(inStride),
                                  cmsUInt32Number(outStride));
     } else {
-        lab_.resize(pixels * 3);
-        std::vector<double> cov(static_cast<size_t>(n_));
+        s.lab.resize(pixels * 3);
+        s.coverage.resize(static_cast<size_t>(n_));
         for (size_t p = 0; p < pixels; ++p) {
             for (int c = 0; c < n_; ++c)
-                cov[size_t(c)] = in[c][p] / 255.0;
-            source_->inkToLab(cov.data(), &lab_[3 * p]);
+                s.coverage[size_t(c)] = in[c][p] / 255.0;
+            source_->inkToLab(s.coverage.data(), &s.lab[3 * p]);
         }
-        cmsDoTransformLineStride(labPlanar_, lab_.data(), dst, cmsUInt32Number(pixels), 1, 0, 0, 0,
+        cmsDoTransformLineStride(labPlanar_, s.lab.data(), dst, cmsUInt32Number(pixels), 1, 0, 0, 0,
                                  cmsUInt32Number(outStride));
     }
-    if (dst == scratchOut_.data())
+    if (dst == s.out.data())
         for (int c = 0; c < m_; ++c)
-            std::memcpy(out[c], &scratchOut_[size_t(c) * pixels], pixels);
+            std::memcpy(out[c], &s.out[size_t(c) * pixels], pixels);
     return true;
 }
 
-bool LineConverter::convertInterleaved(const unsigned char* in, unsigned char* out, size_t pixels)
+bool LineConverter::convertInterleaved(const unsigned char* in, unsigned char* out, size_t pixels) const
 {
     if (!in || !out)
         return false;

@@ -365,12 +365,15 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
         {root / "layouts" / "Demo CMYK Chart.layout",
          "gui = Demo CMYK Chart\nspectro = STRIP SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
         {root / "layouts" / "Demo CMYK Chart.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
-        // The overprint-chart section lists the charts of these two instruments.
+        // The overprint-chart section lists the charts of the strip and the
+        // table instrument, the simulated one being a table instrument.
         {root / "layouts" / "Demo Overprint I1.layout",
-         "gui = Demo Overprint I1\nspectro = I1\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
+         "gui = Demo Overprint I1\nspectro = STRIP SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\n"
+         "readonly = 0\n"},
         {root / "layouts" / "Demo Overprint I1.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 5, 20)},
         {root / "layouts" / "Demo Overprint IO.layout",
-         "gui = Demo Overprint IO\nspectro = IO\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
+         "gui = Demo Overprint IO\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\n"
+         "readonly = 0\n"},
         {root / "layouts" / "Demo Overprint IO.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
         // The overprint chart the press is calibrated with on its orange
         // configuration, measured on the table instrument: one PDF page the
@@ -386,7 +389,8 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
         // The built-in CMYK layout the sections of an extended-gamut profile
         // derive their measuring layouts from, on the table instrument.
         {root / "layouts" / "ECI 2002, EyeOne IO layout.layout",
-         "gui = ECI 2002, EyeOne IO layout\nspectro = IO\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 1\n"},
+         "gui = ECI 2002, EyeOne IO layout\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\n"
+         "readonly = 1\n"},
         {root / "layouts" / "ECI 2002, EyeOne IO layout.it8",
          demoGridChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"},
                        {{0, 50, 100}, {0, 50, 100}, {0, 50, 100}, {0, 50, 100}}, 9, 81)},

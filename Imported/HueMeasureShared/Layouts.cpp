@@ -476,8 +476,8 @@ void TCMS_LayoutClearCallJournal() { journal().clear(); }
 void TCMS_LayoutFailCall(const char* function, int n) { journal().failCall(function, n); }
 
 namespace HueMeasure {
-const char* const gGretagNameI1 = "I1";
-const char* const gGretagNameIO = "IO";
+const char* const gGretagNameI1 = "STRIP SPECTROPHOTOMETER";
+const char* const gGretagNameIO = "TABLE SPECTROPHOTOMETER";
 } // namespace HueMeasure
 
 std::unique_ptr<TLayoutIterator> TCMS_LayoutIterator(int, const char* instrument, int, int inkSet, int resolution, bool,

@@ -65,7 +65,10 @@ int TCMS_LayoutRename(const char* oldName, const char* newName);
 // chart files of the original; refused when the new name is taken.
 int TCMS_LayoutCopy(const char* oldName, const char* newName);
 
-// The instruments layouts are made for.
+// The two instruments the program's overprint charts are made for: their
+// names are those the measuring-instrument library gives its strip and
+// table instruments, so that a chart lists under the instrument that
+// measures it.
 namespace HueMeasure {
 extern const char* const gGretagNameI1;
 extern const char* const gGretagNameIO;

@@ -68,10 +68,10 @@ protected:
     void SetUp() override
     {
         MeasureLibraryTest::SetUp();
-        addLayout("Alpha", "gui = Alpha\ninks = 4\ninkset = 0\nspectro = I1\n", "chart-four.it8");
-        addLayout("Beta", "inks = 4\ninkset = 0\nspectro = IO\ndimensions = 210 297\n");
-        addLayout("Locked", "readonly = 1\ninks = 4\ninkset = 0\nspectro = I1\n");
-        addLayout("Octavane Layout (legacy)", "inks = 4\nspectro = I1\n");
+        addLayout("Alpha", "gui = Alpha\ninks = 4\ninkset = 0\nspectro = STRIP SPECTROPHOTOMETER\n", "chart-four.it8");
+        addLayout("Beta", "inks = 4\ninkset = 0\nspectro = TABLE SPECTROPHOTOMETER\ndimensions = 210 297\n");
+        addLayout("Locked", "readonly = 1\ninks = 4\ninkset = 0\nspectro = STRIP SPECTROPHOTOMETER\n");
+        addLayout("Octavane Layout (legacy)", "inks = 4\nspectro = STRIP SPECTROPHOTOMETER\n");
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
         savedOption = ProofServerPreferences::instance()->option();
         ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
@@ -207,7 +207,7 @@ TEST_F(LayoutsExplorerTest, LayoutColumnsAnswerOnlyTheDisplayAndAlignmentRoles)
     const auto& columns = explorer->listView()->listModel()->columns();
     // clang-format off
     const struct { int column; QVariant display; QVariant alignment; } table[] = {
-        {1, translateToQString("IO"), QVariant()},
+        {1, translateToQString("TABLE SPECTROPHOTOMETER"), QVariant()},
         {2, 2,                        int(Qt::AlignRight | Qt::AlignVCenter)},
         {3, 10,                       int(Qt::AlignRight | Qt::AlignVCenter)},
     };
@@ -253,9 +253,9 @@ TEST_F(LayoutsExplorerTest, GroupsLayoutsByInstrumentWithTheKnownInstrumentsPict
         EXPECT_EQ(group.title, translateToQString(layout->spectrophotometer().c_str()));
         keys.insert(group.key);
     }
-    EXPECT_EQ(keys, (std::set<std::string>{"I1", "IO"}));
-    EXPECT_FALSE(grouper->groupPixmap("I1").isNull());
-    EXPECT_FALSE(grouper->groupPixmap("IO").isNull());
+    EXPECT_EQ(keys, (std::set<std::string>{"STRIP SPECTROPHOTOMETER", "TABLE SPECTROPHOTOMETER"}));
+    EXPECT_FALSE(grouper->groupPixmap("STRIP SPECTROPHOTOMETER").isNull());
+    EXPECT_FALSE(grouper->groupPixmap("TABLE SPECTROPHOTOMETER").isNull());
     GroupLayoutsBySpectro plain;
     EXPECT_TRUE(plain.groupIdFor(nullptr).key.empty());
 }

@@ -45,14 +45,14 @@ protected:
     void SetUp() override
     {
         MeasureLibraryTest::SetUp();
-        addLayout("Chart A", "inkset = 0\ninks = 4\nspectro = I1\n");
-        addLayout("High", "inkset = 0\ninks = 4\nhighres = 1\nspectro = I1\n");
-        addLayout("Locked", "inkset = 0\ninks = 4\nreadonly = 1\nspectro = I1\n");
-        addLayout("Other", "inkset = 0\ninks = 4\nspectro = IO\n");
-        addLayout("Five", "inkset = 5\ninks = 4\nspectro = I1\n");
-        addLayout("Octavane Layout (legacy)", "inkset = 0\ninks = 4\nspectro = I1\n");
+        addLayout("Chart A", "inkset = 0\ninks = 4\nspectro = STRIP SPECTROPHOTOMETER\n");
+        addLayout("High", "inkset = 0\ninks = 4\nhighres = 1\nspectro = STRIP SPECTROPHOTOMETER\n");
+        addLayout("Locked", "inkset = 0\ninks = 4\nreadonly = 1\nspectro = STRIP SPECTROPHOTOMETER\n");
+        addLayout("Other", "inkset = 0\ninks = 4\nspectro = TABLE SPECTROPHOTOMETER\n");
+        addLayout("Five", "inkset = 5\ninks = 4\nspectro = STRIP SPECTROPHOTOMETER\n");
+        addLayout("Octavane Layout (legacy)", "inkset = 0\ninks = 4\nspectro = STRIP SPECTROPHOTOMETER\n");
         addLayout("ECI 2002, Classic layout (patch measurement only)",
-                  "inkset = 0\ninks = 4\nreadonly = 1\nspectro = I1\n");
+                  "inkset = 0\ninks = 4\nreadonly = 1\nspectro = STRIP SPECTROPHOTOMETER\n");
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
         colorObjectDatabaseModel()->layouts()->loadChildren(false, nullptr, nullptr);
     }
@@ -76,14 +76,14 @@ TEST_F(MeasureWizardTest, FindsTheLayoutsOfTheInkSetResolutionInstrumentAndProte
     using Names = std::vector<std::string>;
     // clang-format off
     const struct { MeasureWizardModel* model; int resolution; const char* instrument; bool locked; Names expected; } table[] = {
-        {&zero, -1, "I1", false, {"Chart A", "High"}},
-        {&zero, 0,  "I1", false, {"Chart A"}},
-        {&zero, 1,  "I1", false, {"High"}},
-        {&zero, -1, "I1", true,  {"Locked"}},
-        {&zero, -1, "IO", false, {"Other"}},
-        {&zero, -1, "io", false, {}},
-        {&zero, -1, "",   false, {}},
-        {&five, -1, "I1", false, {"Five"}},
+        {&zero, -1, "STRIP SPECTROPHOTOMETER", false, {"Chart A", "High"}},
+        {&zero, 0,  "STRIP SPECTROPHOTOMETER", false, {"Chart A"}},
+        {&zero, 1,  "STRIP SPECTROPHOTOMETER", false, {"High"}},
+        {&zero, -1, "STRIP SPECTROPHOTOMETER", true,  {"Locked"}},
+        {&zero, -1, "TABLE SPECTROPHOTOMETER", false, {"Other"}},
+        {&zero, -1, "table spectrophotometer", false, {}},
+        {&zero, -1, "",                        false, {}},
+        {&five, -1, "STRIP SPECTROPHOTOMETER", false, {"Five"}},
     };
     // clang-format on
     for (const auto& row : table) {

@@ -176,10 +176,11 @@ TEST_F(CollectionsTest, InkLimitationsAreListedFoundRefreshedAndGroupedByInkSet)
 
 TEST_F(CollectionsTest, LayoutsOfBothInstrumentsWithoutTheRetiredOnes)
 {
-    addLayout("Beta", "spectro = IO\n");
-    addLayout("Alpha", "spectro = I1\n");
-    addLayout("Octavane Layout (legacy)", "spectro = I1\n");
-    addLayout("ECI 2002, Classic layout (patch measurement only)", "spectro = IO\n");
+    addLayout("Beta", std::string("spectro = ") + HueMeasure::gGretagNameIO + "\n");
+    addLayout("Alpha", std::string("spectro = ") + HueMeasure::gGretagNameI1 + "\n");
+    addLayout("Octavane Layout (legacy)", std::string("spectro = ") + HueMeasure::gGretagNameI1 + "\n");
+    addLayout("ECI 2002, Classic layout (patch measurement only)",
+              std::string("spectro = ") + HueMeasure::gGretagNameIO + "\n");
     addLayout("Other Instrument", "spectro = DTP41\n");
     LayoutsModel& layouts = *root->layouts();
     EXPECT_EQ(layouts.name(), "");
@@ -197,7 +198,7 @@ TEST_F(CollectionsTest, LayoutsOfBothInstrumentsWithoutTheRetiredOnes)
     EXPECT_EQ(layouts.findLayout("Alpha"), alpha);
     EXPECT_EQ(findLayout("Alpha"), alpha);
 
-    addLayout("Gamma", "spectro = I1\n");
+    addLayout("Gamma", std::string("spectro = ") + HueMeasure::gGretagNameI1 + "\n");
     const LayoutModelPtr gamma = layouts.refreshLayout("Gamma");
     ASSERT_TRUE(gamma);
     EXPECT_EQ(layouts.refreshLayout("Gamma"), gamma);

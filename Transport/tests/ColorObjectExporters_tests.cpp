@@ -151,7 +151,7 @@ namespace {
 
 TEST_F(ColorObjectExportersTest, StartUpFillsEveryExportHookAndServiceOpensTheExportDialog)
 {
-    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+    ASSERT_TRUE(ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport());
     EXPECT_TRUE(layoutsExplorerServices().createLayoutExporter);
     EXPECT_TRUE(layoutsExplorerServices().exportColorObjects);
     EXPECT_TRUE(strategyExportServices().createStrategyExporter);

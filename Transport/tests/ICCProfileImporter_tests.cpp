@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         ColourSettingsTest::SetUp();
-        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+        ASSERT_TRUE(ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport());
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
         m_batch = ImportBatch::create(nullptr);
         std::string error;

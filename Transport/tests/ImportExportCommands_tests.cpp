@@ -95,7 +95,7 @@ TEST(ImportCommands, FilesJoinAnOpenDialogAndAreDroppedUnderAnotherModal)
 
 TEST(ImportCommands, ModuleStartUpInstallsThem)
 {
-    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+    ASSERT_TRUE(ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport());
     EXPECT_TRUE(dynamic_cast<TransportImportCommands*>(importExportService()));
 }
 

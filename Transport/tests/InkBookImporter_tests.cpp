@@ -28,7 +28,7 @@ protected:
     {
         ColourSettingsTest::SetUp();
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
-        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+        ASSERT_TRUE(ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport());
         m_batch = ImportBatch::create(nullptr);
     }
 

@@ -34,7 +34,7 @@ protected:
         const TCgats chart((std::string(ZQ_TEST_DATA_DIR) + "/chart.it8").c_str());
         ASSERT_EQ(TCMS_LayoutAddFromCgats("Chart A", chart, "Meter One", {}, false), 0);
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
-        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+        ASSERT_TRUE(ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport());
         m_batch = ImportBatch::create(nullptr);
     }
     void TearDown() override

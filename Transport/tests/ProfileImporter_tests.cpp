@@ -79,7 +79,7 @@ protected:
         ColourSettingsTest::SetUp();
         fs::create_directories(m_dir / "tasks" / "w");
         ASSERT_TRUE(initIncompleteWorkModel((m_dir / "tasks").string(), nullptr));
-        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+        ASSERT_TRUE(ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport());
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
         m_batch = ImportBatch::create(nullptr);
         m_press = findProfile("Octavane Press");

@@ -77,7 +77,7 @@ protected:
                   "type=2\nsource=\ndestination=Travel Paper\ninks=Travel Book/Sky Blue;Travel Book/Leaf\n");
         writeText(cms() / "strategies" / "Travel Too.ini",
                   "type=2\nsource=\ndestination=Travel Paper\ninks=Travel Book/Sky Blue\n");
-        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+        ASSERT_TRUE(ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport());
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
         m_batch = ImportBatch::create(nullptr);
     }

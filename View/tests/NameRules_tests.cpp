@@ -7,6 +7,7 @@
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Imported/HueInkCapShared/InkLimitSets.h"
+#include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "View/TranslatedTexts.h"
@@ -96,7 +97,7 @@ protected:
     void addLayout(const std::string& name)
     {
         const fs::path layouts = m_dir / "cms" / "layouts";
-        std::ofstream(layouts / (name + ".layout")) << "spectro = I1\n";
+        std::ofstream(layouts / (name + ".layout")) << "spectro = " << HueMeasure::gGretagNameI1 << "\n";
         fs::copy_file(fs::path(ZQ_TEST_DATA_DIR) / ".." / ".." / ".." / "Models" / "tests" / "data"
                           / "chart-twopages.it8",
                       layouts / (name + ".it8"));

@@ -917,10 +917,16 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
         int height;
         float dpi; // of the separations, the proof is at 300
         bool convert;
+        const char* intermediate; // the intermediate stage's strategy, or nullptr
     };
     // 585 lines are five bands (an odd count, the last one short); 150 dpi
-    // screens each read line twice; the conversion runs on the band lines.
-    const Case cases[] = {{"odd", 585, 300, false}, {"upsampled", 290, 150, false}, {"converted", 333, 300, true}};
+    // screens each read line twice; the conversion runs on the band lines,
+    // bands on several threads at once, and through an intermediate stage
+    // in lines of each thread's own.
+    const Case cases[] = {{"odd", 585, 300, false, nullptr},
+                          {"upsampled", 290, 150, false, nullptr},
+                          {"converted", 333, 300, true, nullptr},
+                          {"intermediate", 585, 300, true, "preview"}};
     deflognam("ZQ_TESSALIN_DEBUG", "1"); // the bands line
     for (const Case& c : cases) {
         std::vector<std::string> files;
@@ -939,6 +945,10 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
                 TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
                 ASSERT_EQ(TESSALINTICKET_Set_Process_Info(t.get(), "crom_offs", "crom_offs", "perceptual", 0), 0);
             }
+            if (c.intermediate) {
+                TESSALINTICKET_Set_Intermediate_CMS_Mode(t.get(), TESSALIN_INTERMEDIATE_CMS_COLORSTRATEGY);
+                ASSERT_EQ(TESSALINTICKET_Set_Intermediate_Color_Strategy(t.get(), c.intermediate), 0);
+            }
             ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
             const Image image = proofFile(name + ".tif");
             ASSERT_EQ(image.bits, 1) << name;
@@ -949,6 +959,12 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
             EXPECT_EQ(bandsLine(all.substr(all.rfind("Proofing started")), &bands, &used, &bytes),
                       std::string(threads) != "1")
                 << name;
+            if (c.intermediate)
+                EXPECT_NE(all.substr(all.rfind("Proofing started"))
+                              .find("color strategy for Intermediate Output process: crom_offs"),
+                          std::string::npos)
+                    << name << " has no intermediate stage\n"
+                    << all;
             const std::vector<unsigned char> file = fileBytes(folder.out() / (name + ".tif"));
             if (single.empty())
                 single = file;

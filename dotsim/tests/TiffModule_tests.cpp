@@ -8,6 +8,7 @@
 
 #include "OutputFixtures.h"
 
+#include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/anydict/AnyDict.h"
 
 #include <tiffio.h>
@@ -155,6 +156,114 @@ TEST_F(TiffModule, FourInksBecomeCmykSeparationsWithTheSamePixels)
                 ASSERT_EQ(row[x * 4 + uint32_t(p)], ramp(int(x), int(y), p)) << x << "," << y << " plane " << p;
     }
     TIFFClose(t);
+}
+
+namespace {
+
+// The file libtiff itself writes line by line with the tags and the
+// decoded rows of the given file.
+std::vector<unsigned char> writtenLineByLine(const std::string& from, const std::string& to)
+{
+    TIFF* in = TIFFOpen(from.c_str(), "r");
+    TIFF* out = TIFFOpen(to.c_str(), "w");
+    if (!in || !out) {
+        if (in)
+            TIFFClose(in);
+        if (out)
+            TIFFClose(out);
+        return {};
+    }
+    uint32_t width = 0, height = 0, rowsPerStrip = 0;
+    uint16_t bits = 0, samples = 0, planar = 0, compression = 0, unit = 0, photometric = 0, inkset = 0;
+    float xres = 0, yres = 0;
+    TIFFGetField(in, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(in, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetField(in, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(in, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetField(in, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetField(in, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    TIFFGetField(in, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(in, TIFFTAG_RESOLUTIONUNIT, &unit);
+    TIFFGetField(in, TIFFTAG_XRESOLUTION, &xres);
+    TIFFGetField(in, TIFFTAG_YRESOLUTION, &yres);
+    TIFFGetField(in, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(out, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(out, TIFFTAG_PLANARCONFIG, planar);
+    TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    TIFFSetField(out, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(out, TIFFTAG_RESOLUTIONUNIT, unit);
+    TIFFSetField(out, TIFFTAG_XRESOLUTION, xres);
+    TIFFSetField(out, TIFFTAG_YRESOLUTION, yres);
+    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, photometric);
+    if (TIFFGetField(in, TIFFTAG_INKSET, &inkset))
+        TIFFSetField(out, TIFFTAG_INKSET, inkset);
+    std::vector<unsigned char> row(size_t(TIFFScanlineSize(in)));
+    bool ok = true;
+    for (uint32_t y = 0; y < height && ok; ++y)
+        ok = TIFFReadScanline(in, row.data(), y, 0) == 1 && TIFFWriteScanline(out, row.data(), y, 0) == 1;
+    TIFFClose(in);
+    TIFFClose(out);
+    if (!ok)
+        return {};
+    std::ifstream f(to, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::vector<unsigned char> bytesOf(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+unsigned char grain(int x, int y, int plane)
+{
+    return (unsigned char)(((unsigned(x) * 2654435761u) ^ (unsigned(y) * 40503u) ^ unsigned(plane * 977)) >> 7);
+}
+
+} // namespace
+
+TEST_F(TiffModule, LzwPagesAreTheFileLibtiffWritesLineByLine)
+{
+    // The module encodes its LZW strips on several threads; the file must
+    // be the one line-by-line writing gives: every strip, the short last
+    // one, one ink or four, one file or one per ink.
+    struct Case
+    {
+        int bits;
+        size_t inks;
+        int width, height;
+        bool split;
+    };
+    const Case cases[] = {{1, 4, 203, 200, false}, {8, 4, 37, 50, false}, {1, 1, 100, 129, false},
+                          {8, 1, 33, 17, false},   {1, 4, 75, 130, true}, {8, 4, 21, 35, true}};
+    const std::vector<std::string> all = {"Cyan", "Magenta", "Yellow", "Black"};
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", "4");
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "case" + std::to_string(n++);
+        file = (scratch.path() / (name + ".tif")).string();
+        job.outputFile = file.data();
+        job.dimlightMode = c.split ? 1 : 0;
+        const std::vector<std::string> inks(all.begin(), all.begin() + std::ptrdiff_t(c.inks));
+        render(c.bits, inks, c.width, c.height, c.bits == 8 ? grain : checker);
+        dotsim::unloadOutputModule(&module, &job);
+        module = OutputModule{};
+        delete jobSettings;
+        jobSettings = nullptr;
+        std::vector<std::string> files = {file};
+        if (c.split)
+            files = dotsim::separationFileNames(file, inks);
+        for (const std::string& f : files) {
+            ASSERT_TRUE(fs::exists(f)) << name << " " << f;
+            const std::vector<unsigned char> reference = writtenLineByLine(f, f + ".reference");
+            ASSERT_FALSE(reference.empty()) << name << " " << f;
+            EXPECT_EQ(bytesOf(f), reference) << name << " " << f << " differs from line-by-line writing";
+        }
+    }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
 }
 
 TEST_F(TiffModule, OneBitInksArePackedFirstPixelHighAndNamed)

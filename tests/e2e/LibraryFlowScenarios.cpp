@@ -259,6 +259,54 @@ LibraryFlow refineSpotColoursFlow()
     return f;
 }
 
+LibraryFlow layoutsMeasureFlow(const QString& chart)
+{
+    LibraryFlow f;
+    f.scenario.name = "layouts-measure";
+    f.section = LayoutsSection;
+    f.object = chart;
+    f.start = [](WindowController* w) { triggerLater(w, ActionId::MeasureOverprintChart); };
+    f.scenario.pages["MWChooseLayoutPage"] = [](PageContext& c) {
+        if (c.ticks == 2)
+            report("CHOSEN", textsIn(c.page));
+        if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    // The measurements are saved as a file, then the wizard is finished.
+    f.scenario.pages["MWSaveDataPage"] = [](PageContext& c) {
+        static bool asked = false;
+        if (c.ticks == 1)
+            asked = false;
+        if (!asked) {
+            asked = c.ticks > 2 && c.click("Save Measurements...");
+            if (c.ticks > 40 && !asked) {
+                report("FAIL", "no save button: " + buttonsIn(c.page));
+                c.done = true;
+            }
+            return;
+        }
+        if (c.ticks > 6 && c.finish())
+            c.done = true;
+    };
+    f.scenario.dialogs["QFileDialog"] = [chart](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog)
+            return;
+        const QString folder = QDir::homePath() + "/measured";
+        QDir().mkpath(folder);
+        report("FILE-DIALOG", dialog->windowTitle());
+        // The dialog lists its folder in the background: it is answered on
+        // every tick until it takes the name.
+        if (QDir(dialog->directory()).canonicalPath() != QDir(folder).canonicalPath())
+            dialog->setDirectory(folder);
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                edit->setText(chart + ".txt");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+    return f;
+}
+
 void installLibraryFlow(const LibraryFlow& flow)
 {
     g_flow = flow;

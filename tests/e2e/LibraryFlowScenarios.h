@@ -59,6 +59,10 @@ LibraryFlow pressCalibrationFlow();
 // The spot colours of the demo's gloss configuration refined by measuring
 // test chart iterations, one in the press's gamut and one outside it.
 LibraryFlow refineSpotColoursFlow();
+// The demo's overprint chart of the table instrument, measured with the
+// layouts' measure wizard from the overprint-chart section and saved as
+// "<chart>.txt" in the folder "measured" of the run's home.
+LibraryFlow layoutsMeasureFlow(const QString& chart = QStringLiteral("Demo Press Chart"));
 
 // The demo's extended-gamut profile opened from its viewer; its CMYK
 // section's chart printed through the hot folder of the demo's CMYK

@@ -48,9 +48,11 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -354,6 +356,10 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::pressCalibrationFlow();
     if (name == "refine-spot-colours")
         return e2e::refineSpotColoursFlow();
+    if (name == "layouts-measure")
+        return e2e::layoutsMeasureFlow();
+    if (name == "layouts-measure-unprinted")
+        return e2e::layoutsMeasureFlow("Demo Overprint IO");
     e2e::LibraryFlow none;
     none.scenario.name = name;
     none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };
@@ -739,6 +745,137 @@ TEST_F(LibraryFlows, CompareInksOfAnOpenBookShowsThePairsDeltaEAndSavesTheSessio
     const QString session = readText(home.path() + "/exported/Designer Pairs.cis");
     EXPECT_TRUE(session.contains("Warm Sand") && session.contains("Dusty Rose")) << session.toStdString();
     EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join('\n').toStdString();
+}
+
+// The rows of a CGATS file of measurements: device values and Lab by
+// sample id.
+struct MeasuredPatch
+{
+    std::vector<double> device;
+    printworld::Lab lab;
+};
+std::map<std::string, MeasuredPatch> measuredPatches(const QString& path)
+{
+    std::map<std::string, MeasuredPatch> patches;
+    cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.toUtf8().constData());
+    if (!it8)
+        return patches;
+    char** names = nullptr;
+    const int fields = cmsIT8EnumDataFormat(it8, &names);
+    for (int row = 0; row < cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"); ++row) {
+        MeasuredPatch patch;
+        for (int f = 0; f < fields; ++f) {
+            const std::string field = names[f];
+            const double value = cmsIT8GetDataRowColDbl(it8, row, f);
+            if (field == "LAB_L")
+                patch.lab.L = value;
+            else if (field == "LAB_A")
+                patch.lab.a = value;
+            else if (field == "LAB_B")
+                patch.lab.b = value;
+            else if (field != "SAMPLE_ID")
+                patch.device.push_back(value);
+        }
+        patches[cmsIT8GetDataRowCol(it8, row, 0)] = patch;
+    }
+    cmsIT8Free(it8);
+    return patches;
+}
+
+TEST_F(LibraryFlows, LayoutsMeasureWizardMeasuresTheOverprintChartThePressPrinted)
+{
+    // The chart goes to paper the one way the program prints an overprint
+    // chart: the press calibration's print page.
+    run("press-calibration");
+    printworld::World world;
+    const auto printed = world.latestSheet("Demo Press Chart");
+    ASSERT_TRUE(printed);
+
+    QString err;
+    const e2e::WizardLog log = run("layouts-measure", &err);
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = {"MWChooseLayoutPage",       "MeasurePageWizardPage",
+                                            "MeasurePageWizardPage",    "MeasurePageWizardPage",
+                                            "MWMeasurementResultsPage", "MWSaveDataPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    // The selected chart is the one measured, without a warning about the
+    // instrument: the simulated table instrument measures it.
+    EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join('\n').toStdString();
+    ASSERT_EQ(log.pages.size(), pages.size());
+    EXPECT_EQ(log.pages[0].title, "Select overprint chart");
+    // The chart's facts: three pages of 25.4 by 24.8 cm, spectral data.
+    const QString chosen = QRegularExpression("E2E-CHOSEN ([^\n]*)").match(err).captured(1);
+    EXPECT_TRUE(chosen.startsWith("3 | 25.4 cm | 24.8 cm | Automatic | Spectral |")) << chosen.toStdString();
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(log.pages[std::size_t(page)].title,
+                  QString("Measure page %1 of chart '%2/layouts/Demo Press Chart.it8'").arg(page).arg(cms()));
+    EXPECT_EQ(log.pages[4].title, "Check measurements");
+    EXPECT_EQ(log.pages[5].title, "Summary");
+    EXPECT_TRUE(log.textsOf("MWSaveDataPage")
+                    .startsWith("Please click 'Save Measurements...' to save the measurements as a CGATS file."))
+        << log.textsOf("MWSaveDataPage").toStdString();
+    EXPECT_TRUE(err.contains("E2E-FILE-DIALOG Save Measurements...")) << err.right(3000).toStdString();
+
+    // Measuring printed nothing: the sheet read is the one the press printed.
+    const auto latest = world.latestSheet("Demo Press Chart");
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->stamp, printed->stamp);
+    const std::map<std::string, MeasuredPatch> patches =
+        measuredPatches(home.path() + "/measured/Demo Press Chart.txt");
+    ASSERT_EQ(patches.size(), latest->samples.size());
+    double darkest = 100.0, mostBlue = 0.0, sumFromPredicted = 0.0;
+    int inked = 0;
+    for (std::size_t i = 0; i < latest->samples.size(); ++i) {
+        const std::string& id = latest->samples[i];
+        const auto patch = patches.find(id);
+        ASSERT_NE(patch, patches.end()) << id;
+        ASSERT_EQ(patch->second.device.size(), 5u) << id;
+        // What the instrument reads on that sheet, to the file's digits.
+        const printworld::Lab read = world.measure(*latest, id);
+        EXPECT_NEAR(patch->second.lab.L, read.L, 2e-4) << id;
+        EXPECT_NEAR(patch->second.lab.a, read.a, 2e-4) << id;
+        EXPECT_NEAR(patch->second.lab.b, read.b, 2e-4) << id;
+        if (printworld::deltaE76(patch->second.lab, printworld::blankPaper()) > 10.0)
+            ++inked;
+        darkest = std::min(darkest, patch->second.lab.L);
+        mostBlue = std::min(mostBlue, patch->second.lab.b);
+        sumFromPredicted +=
+            printworld::deltaE76(patch->second.lab, world.predict(latest->device, patch->second.device));
+    }
+    const double meanFromPredicted = sumFromPredicted / double(patches.size());
+    std::printf("layouts measure wizard on Demo Press Chart: %zu patches, %d inked, darkest L %.2f, most blue b %.2f, "
+                "mean dE76 from the press's model now %.2f\n",
+                patches.size(), inked, darkest, mostBlue, meanFromPredicted);
+    // Not paper: nearly every patch carries ink, the darkest are near black.
+    EXPECT_GT(inked, int(patches.size()) * 9 / 10);
+    EXPECT_LT(darkest, 25.0);
+    EXPECT_LT(mostBlue, -30.0);
+    // Not the model's own values: the instrument's repeatability and the
+    // press's drift since the print show, a little.
+    EXPECT_GT(meanFromPredicted, 0.05);
+    EXPECT_LT(meanFromPredicted, 3.0);
+}
+
+TEST_F(LibraryFlows, LayoutsMeasureWizardReadsPaperOnAChartNeverPrinted)
+{
+    printworld::World world;
+    ASSERT_FALSE(world.latestSheet("Demo Overprint IO"));
+    const e2e::WizardLog log = run("layouts-measure-unprinted");
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage",
+                                            "MWSaveDataPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    const std::map<std::string, MeasuredPatch> patches =
+        measuredPatches(home.path() + "/measured/Demo Overprint IO.txt");
+    ASSERT_EQ(patches.size(), 27u);
+    for (const auto& [id, patch] : patches)
+        EXPECT_LT(printworld::deltaE76(patch.lab, printworld::blankPaper()), 1.0) << id;
+    // The check page shows the paper's reading on the chart's solids.
+    const QRegularExpressionMatch first =
+        QRegularExpression("L: \\| ([-0-9.]+) \\| a: \\| ([-0-9.]+) \\| b: \\| ([-0-9.]+)")
+            .match(log.textsOf("MWMeasurementResultsPage"));
+    ASSERT_TRUE(first.hasMatch()) << log.textsOf("MWMeasurementResultsPage").toStdString();
+    EXPECT_NEAR(first.captured(1).toDouble(), printworld::blankPaper().L, 1.0);
 }
 
 TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutProfile)

@@ -1050,6 +1050,8 @@ e2e::LibraryFlow flowNamed(const QString& name)
         return refineSpotColoursManuallyFlow();
     if (name == "section-measuring")
         return e2e::sectionMeasuringFlow();
+    if (name == "layouts-measure")
+        return e2e::layoutsMeasureFlow();
     e2e::LibraryFlow none;
     none.start = [](WindowController*) { report("FAIL", "no such flow"); };
     return none;
@@ -1347,6 +1349,19 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
                                   "MWSaveDataPage", "OvInspectSectionPage", "OvSmoothPage"}))
         << err.right(4000).toStdString();
     EXPECT_TRUE(err.contains("E2E-SECTIONS-AFTER")) << err.right(4000).toStdString();
+    expectPlainEnglish(err);
+}
+
+TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
+{
+    const QString err = walkFlow("layouts-measure");
+    const QStringList pages = pageClasses(err);
+    for (const char* page :
+         {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage", "MWSaveDataPage"})
+        EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
+    EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
+    // The save dialog is Qt's own, with the toolkit's texts: the walk leaves
+    // it out.
     expectPlainEnglish(err);
 }
 

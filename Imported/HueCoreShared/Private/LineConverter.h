@@ -2,13 +2,11 @@
 // for up to 15 inks, the ink model per pixel beyond.
 #pragma once
 
-#include "Imported/HueCoreShared/Private/PlanarRuns.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace huecore {
 
@@ -27,10 +25,12 @@ public:
     int inputs() const { return n_; }
     int outputs() const { return m_; }
     // One line per channel; lines laid out at one fixed distance are handed
-    // to Little CMS as planes without a copy.
-    bool convertLines(unsigned char* const* in, unsigned char* const* out, size_t pixels);
+    // to Little CMS as planes without a copy. Both conversions may run on
+    // several threads at once: their scratch is the calling thread's, and
+    // the transforms keep no state from one call to the next.
+    bool convertLines(unsigned char* const* in, unsigned char* const* out, size_t pixels) const;
     // Interleaved pixels.
-    bool convertInterleaved(const unsigned char* in, unsigned char* out, size_t pixels);
+    bool convertInterleaved(const unsigned char* in, unsigned char* out, size_t pixels) const;
 
 private:
     LineConverter() = default;
@@ -42,9 +42,6 @@ private:
     void* labPlanar_ = nullptr;   // Lab doubles -> output (planar), ink-model path
     void* labChunky_ = nullptr;   // Lab doubles -> output (chunky), ink-model path
     int intent_ = 1;
-    std::vector<unsigned char> scratchIn_, scratchOut_;
-    std::vector<double> lab_;
-    PlanarRuns runs_;
 };
 
 } // namespace huecore

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,6 +25,8 @@ std::vector<TInk*> processInks(std::initializer_list<const char*> names)
         inks.push_back(TIDB_GetInk("process", n));
     return inks;
 }
+
+const char* const kProcessInks[4] = {"cyan", "magenta", "yellow", "black"};
 
 void kill(std::vector<TInk*>& inks)
 {
@@ -126,6 +129,91 @@ TEST(ColourStrategies, ConvertsMoreInksThanAProfileTakesThroughTheInkModel)
     EXPECT_GT(out[4] + out[5] + out[6] + out[7], 200); // heavy ink
     TCMS_ColTransfKill(s);
     kill(inks);
+}
+
+TEST(ColourStrategies, OneStrategyConvertsLinesOnSeveralThreadsAtOnce)
+{
+    // Render threads convert their bands through one strategy at the same
+    // time: every line must come out as it does on one thread, on each path
+    // (lines in one block, separate lines through the scratch copy, flat
+    // lines as runs, more inks than a profile takes through the ink model).
+    struct Case
+    {
+        const char* name;
+        int inks;
+        bool separate;
+        bool flat;
+    };
+    const Case cases[] = {{"block", 4, false, false},
+                          {"separate", 4, true, false},
+                          {"flat", 4, true, true},
+                          {"ink model", 17, true, false}};
+    const int w = 301, linesPerThread = 60, threads = 4;
+    for (const Case& c : cases) {
+        std::vector<TInk*> inks;
+        for (int i = 0; i < c.inks; ++i)
+            inks.push_back(TIDB_GetInk("process", kProcessInks[i % 4]));
+        TColTransf* s = TCMS_ColTransfDBNewCopy("preview");
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, c.inks, 1, 0, 255, 1, 0, 255, 0, w, 0, "", "",
+                                               "", nullptr, nullptr),
+                  0)
+            << c.name << ": " << TCMS_ColTransfGetError(s);
+        const int m = TCMS_ColTransfGetNumberOfOutputInks(s);
+        ASSERT_EQ(m, 4) << c.name;
+        // One line: its input planes and its output planes, each plane on
+        // its own or all in one block.
+        struct Line
+        {
+            std::vector<std::vector<unsigned char>> in, out;
+            std::vector<unsigned char*> inPointers, outPointers;
+        };
+        auto makeLine = [&](int seed) {
+            Line l;
+            std::mt19937 rng{unsigned(seed)};
+            const size_t stride = c.separate ? size_t(w) : size_t(w) * size_t(c.inks);
+            l.in.assign(c.separate ? size_t(c.inks) : 1, std::vector<unsigned char>(stride));
+            l.out.assign(c.separate ? size_t(m) : 1,
+                         std::vector<unsigned char>(c.separate ? size_t(w) : size_t(w * m)));
+            for (int k = 0; k < c.inks; ++k) {
+                unsigned char* plane = c.separate ? l.in[size_t(k)].data() : l.in[0].data() + size_t(k) * size_t(w);
+                for (int x = 0; x < w; ++x)
+                    plane[x] = (unsigned char)(c.flat ? (x / 37 * 29 + k * 53 + seed) & 0xFF : rng() & 0xFF);
+                l.inPointers.push_back(plane);
+            }
+            for (int k = 0; k < m; ++k)
+                l.outPointers.push_back(c.separate ? l.out[size_t(k)].data() : l.out[0].data() + size_t(k) * size_t(w));
+            return l;
+        };
+        std::vector<Line> lines;
+        for (int i = 0; i < threads * linesPerThread; ++i)
+            lines.push_back(makeLine(i));
+        std::vector<std::vector<std::vector<unsigned char>>> expected;
+        for (Line& l : lines) {
+            ASSERT_EQ(TCMS_ColTransfConvert(s, l.inPointers.data(), l.outPointers.data(), 0), 0) << c.name;
+            expected.push_back(l.out);
+            for (auto& plane : l.out)
+                std::fill(plane.begin(), plane.end(), 0);
+        }
+        std::vector<int> failures(threads, 0);
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                for (int i = t; i < int(lines.size()); i += threads)
+                    failures[size_t(t)] += TCMS_ColTransfConvert(s, lines[size_t(i)].inPointers.data(),
+                                                                 lines[size_t(i)].outPointers.data(), 0)
+                                           != 0;
+            });
+        for (std::thread& t : workers)
+            t.join();
+        for (int t = 0; t < threads; ++t)
+            EXPECT_EQ(failures[size_t(t)], 0) << c.name;
+        for (size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(lines[i].out, expected[i])
+                << c.name << ": line " << i << " differs from the one-thread conversion";
+        TCMS_ColTransfKill(s);
+        kill(inks);
+    }
 }
 
 TEST(ColourStrategies, RefusesAnInputProcessOfAnotherChannelCount)

@@ -27,13 +27,31 @@ namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tserver";
 using Clock = std::chrono::steady_clock;
 
-int32_t MillisecondsLeft(Clock::time_point deadline)
+// A deadline that runs from the first wait it bounds: a frame that is there,
+// or goes out, at once never reads the clock.
+class Deadline
 {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0)
-        zq_raise<ZQ_ESocketTimeOutException>(kFile, __LINE__);
-    return int32_t(std::min<int64_t>(left, INT32_MAX));
-}
+public:
+    explicit Deadline(int32_t milliseconds) : m_milliseconds(milliseconds) {}
+    // The milliseconds left, raising the time-out once none are.
+    int32_t MillisecondsLeft()
+    {
+        const Clock::time_point now = Clock::now();
+        if (!m_started) {
+            m_at = now + std::chrono::milliseconds(m_milliseconds);
+            m_started = true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_at - now).count();
+        if (left <= 0)
+            zq_raise<ZQ_ESocketTimeOutException>(kFile, __LINE__);
+        return int32_t(std::min<int64_t>(left, INT32_MAX));
+    }
+
+private:
+    int32_t m_milliseconds;
+    Clock::time_point m_at;
+    bool m_started = false;
+};
 
 // Bytes one receive may take beyond what the frame being read needs: enough
 // for a small request and the start of the next one, so that a call costs a
@@ -55,17 +73,28 @@ uint32_t FrameLength(const uint8_t* header)
 // Appends what has arrived on the socket to input, waiting until it holds at
 // least `wanted` bytes or the deadline passes. Bytes already waiting are taken
 // without a wait; each receive takes up to kReadAhead bytes more than needed.
-void ReceiveInto(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted, Clock::time_point deadline)
+void ReceiveInto(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted, Deadline& deadline)
 {
     const int descriptor = socket.GetDescriptor();
     while (input.size() < wanted) {
         const size_t held = input.size();
-        input.resize(std::max(wanted, held + kReadAhead));
         ssize_t r;
-        do
-            r = recv(descriptor, input.data() + held, input.size() - held, MSG_DONTWAIT);
-        while (r < 0 && errno == EINTR);
-        input.resize(held + size_t(std::max<ssize_t>(r, 0)));
+        if (wanted - held <= kReadAhead) {
+            // A small rest goes through the stack: growing the vector by the
+            // read-ahead would clear it first, on every request.
+            uint8_t buffer[kReadAhead];
+            do
+                r = recv(descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+            while (r < 0 && errno == EINTR);
+            if (r > 0)
+                input.insert(input.end(), buffer, buffer + r);
+        } else {
+            input.resize(held + kReadAhead + (wanted - held));
+            do
+                r = recv(descriptor, input.data() + held, input.size() - held, MSG_DONTWAIT);
+            while (r < 0 && errno == EINTR);
+            input.resize(held + size_t(std::max<ssize_t>(r, 0)));
+        }
         if (r > 0)
             continue;
         if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
@@ -73,7 +102,7 @@ void ReceiveInto(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted,
         pollfd p{descriptor, POLLIN, 0};
         int ready;
         do
-            ready = poll(&p, 1, MillisecondsLeft(deadline));
+            ready = poll(&p, 1, deadline.MillisecondsLeft());
         while (ready < 0 && errno == EINTR);
         if (ready == 0)
             zq_raise<ZQ_ESocketTimeOutException>(kFile, __LINE__);
@@ -84,11 +113,10 @@ void ReceiveInto(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted,
 
 // Writes n bytes before the deadline; a peer that does not read is given up.
 // What the system takes at once goes without arming the time-out.
-void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Clock::time_point deadline)
+void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Deadline deadline)
 {
     socket.Flush();
     for (uint32_t done = 0; done < n;) {
-        const int32_t left = MillisecondsLeft(deadline);
         ssize_t r = -1;
         if (!socket.IsBuffered()) {
             do
@@ -99,12 +127,30 @@ void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Clock::tim
             done += uint32_t(r);
             continue;
         }
-        socket.SetWriteTimeOut(left);
+        socket.SetWriteTimeOut(deadline.MillisecondsLeft());
         done += socket.Send(data + done, n - done);
     }
 }
 
 ZQ_TObject* CreateServer() { return new ZQM_TServer(); }
+
+// The keys every request is looked up by, made once: a key given as C text
+// is made into a string at each look-up.
+const ZQ_TString& MethodKey()
+{
+    static const ZQ_TString key("M");
+    return key;
+}
+const ZQ_TString& AsyncKey()
+{
+    static const ZQ_TString key("ZQM_ASYNC");
+    return key;
+}
+const ZQ_TString& ClientUrlKey()
+{
+    static const ZQ_TString key("ZQM_CLIENT_URL");
+    return key;
+}
 
 class Lock
 {
@@ -494,6 +540,9 @@ void ZQM_TServer::Run()
 
 void ZQM_TServer::ApplyPendingStops()
 {
+    // Most turns have none: a stop asked for after this look wakes the wait.
+    if (!m_disconnectPending && !m_stopPending)
+        return;
     Lock lock(m_mutex);
     if (m_disconnectPending.exchange(false) && m_locatorConnected) {
         m_socketSet -= m_locatorClient.GetSocket();
@@ -619,13 +668,14 @@ bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
     }
     ZQ_TSocket& socket = *connection->socket;
     socket.SetReadTimeOut(timeout < 0 ? kExpectedRequestWait : std::min(timeout, kExpectedRequestWait));
-    std::vector<uint8_t>& input = connection->input;
-    input.resize(kReadAhead);
+    // Received through the stack: sizing the input for the read-ahead would
+    // clear it first, on every request.
+    uint8_t buffer[kReadAhead];
     ssize_t r;
     do
-        r = recv(socket.GetDescriptor(), input.data(), input.size(), 0);
+        r = recv(socket.GetDescriptor(), buffer, sizeof buffer, 0);
     while (r < 0 && errno == EINTR);
-    input.resize(size_t(std::max<ssize_t>(r, 0)));
+    connection->input.assign(buffer, buffer + std::max<ssize_t>(r, 0));
     // Nothing came, or the connection ended: the full wait sees to it.
     if (r <= 0) {
         m_expectedServed = 0;
@@ -633,7 +683,8 @@ bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
         return false;
     }
     ++m_expectedServed;
-    m_passConnections = GetNumberConnections();
+    // Connections come and go on this thread only: its own count needs no lock.
+    m_passConnections = uint32_t(m_connections.size());
     HandleRequest(connection);
     return true;
 }
@@ -653,7 +704,7 @@ void ZQM_TServer::WriteFrame(ZQ_TSocket& socket)
     data[1] = uint8_t(length >> 16);
     data[2] = uint8_t(length >> 8);
     data[3] = uint8_t(length);
-    WriteBefore(socket, data, m_frameBuffer.GetSize(), Clock::now() + std::chrono::milliseconds(m_frameDeadline));
+    WriteBefore(socket, data, m_frameBuffer.GetSize(), Deadline(m_frameDeadline));
 }
 
 void ZQM_TServer::Accept()
@@ -721,7 +772,7 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         std::vector<uint8_t>& input = connection->input;
         // The whole frame has one deadline, so a client cannot hold the
         // loop by sending a byte now and then.
-        auto deadline = Clock::now() + std::chrono::milliseconds(m_frameDeadline);
+        Deadline deadline(m_frameDeadline);
         ReceiveInto(socket, input, 4, deadline);
         uint32_t length = FrameLength(input.data());
         if (length > kMaxRequestFrame)
@@ -742,10 +793,10 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         ZQ_TDataStream requestStream(&m_requestBuffer);
         ZQ_TDict request;
         requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
-        request.Set("ZQM_ASYNC", ZQ_TAny(static_cast<void*>(connection)));
+        request.Set(AsyncKey(), ZQ_TAny(static_cast<void*>(connection)));
         if (connection->requestURL.GetCode() != ZQ_TAny::Object)
             connection->requestURL = ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL()));
-        request.Set("ZQM_CLIENT_URL", connection->requestURL);
+        request.Set(ClientUrlKey(), connection->requestURL);
         ZQ_TAny reply;
         try {
             Dispatch(request, reply, *connection);
@@ -850,14 +901,18 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
 {
     if (m_stopRequested)
         zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Exiting, try again!"), ZQ_TAny(GetServiceName()));
-    const ZQ_TString* method = StringIn(request.Find("M"));
+    const ZQ_TString* method = StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
-    if (*method == "GetNumberConnections") {
+    // Names made once: comparing with a C string makes a string each time.
+    static const ZQ_TString kGetNumberConnections("GetNumberConnections");
+    static const ZQ_TString kSetClientIdentification("SetClientIdentification");
+    static const ZQ_TString kGetClients("GetClients");
+    if (*method == kGetNumberConnections) {
         reply = m_passConnections;
         return;
     }
-    if (*method == "SetClientIdentification") {
+    if (*method == kSetClientIdentification) {
         const ZQ_TString* id = StringIn(request.Find("P1"));
         if (id) {
             connection.clientIdentification = *id;
@@ -866,7 +921,7 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
         reply = id != nullptr;
         return;
     }
-    if (*method == "GetClients") {
+    if (*method == kGetClients) {
         bool resolve = false;
         if (const ZQ_TAny* p1 = request.Find("P1")) {
             try {
@@ -888,7 +943,7 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
 
 void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
 {
-    const ZQ_TString* method = StringIn(request.Find("M"));
+    const ZQ_TString* method = StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
     auto found = m_methods.find(*method);
@@ -939,7 +994,7 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
 
 ZQM_TConnectionInfo* ZQM_TServer::ConnectionOf(const ZQ_TDict& request)
 {
-    const ZQ_TAny* value = request.Find("ZQM_ASYNC");
+    const ZQ_TAny* value = request.Find(AsyncKey());
     if (!value)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without connection"));
     return static_cast<ZQM_TConnectionInfo*>(value->ToPointer());
@@ -947,7 +1002,7 @@ ZQM_TConnectionInfo* ZQM_TServer::ConnectionOf(const ZQ_TDict& request)
 
 ZQ_TSocket* ZQM_TServer::GetClientSocket(const ZQ_TDict& request)
 {
-    const ZQ_TAny* value = request.Find("ZQM_ASYNC");
+    const ZQ_TAny* value = request.Find(AsyncKey());
     if (!value)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without connection"));
     auto* connection = static_cast<ZQM_TConnectionInfo*>(value->ToPointer());

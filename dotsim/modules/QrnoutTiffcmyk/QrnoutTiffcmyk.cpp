@@ -24,11 +24,19 @@
 #endif
 
 #ifndef QRNOUT_ODL
+#include "Imported/CommonDefsShared/LogicalNames.h"
+
 #include <tiffio.h>
+
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <thread>
 #endif
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -54,8 +62,21 @@ struct Job
 #ifndef QRNOUT_ODL
     std::vector<TIFF*> tiffs;       // one, or one per ink when split
     std::vector<std::string> files; // their names
-    bool split = false;             // one file per ink (SPLITSEP)
-    int outputJobs = 0;             // output jobs started since the open
+    // LZW pages go strip by strip: each file's rows of its current strip,
+    // and the strips being encoded, oldest first, with their file.
+    bool strips = false;
+    uint32_t rowsPerStrip = 0;
+    std::vector<std::vector<unsigned char>> stripRows;
+    struct Encoding
+    {
+        size_t file;
+        uint32_t strip;
+        std::future<std::vector<unsigned char>> bytes;
+    };
+    std::deque<Encoding> encoding;
+    size_t encoders = 1;
+    bool split = false; // one file per ink (SPLITSEP)
+    int outputJobs = 0; // output jobs started since the open
 #endif
     std::string printer, host; // the spool build's queue, read at the job's start
     bool keepFile = false;
@@ -193,8 +214,11 @@ void dropFile() { gDocument.discard(); }
 #else
 bool sinkOpen() { return !gJob.tiffs.empty(); }
 
+void dropEncodings();
+
 void closeFiles(bool remove)
 {
+    dropEncodings();
     for (TIFF* t : gJob.tiffs)
         TIFFClose(t);
     gJob.tiffs.clear();
@@ -248,15 +272,18 @@ bool startImage()
         return false;
     }
     const int n = gJob.split ? 1 : int(gJob.inks.size());
+    const bool lzw = strcasecmp(gJob.compression.c_str(), "LZW") == 0;
+    gJob.rowsPerStrip = gJob.bps == 1 ? 64 : 16;
+    gJob.strips = lzw && gJob.encoders > 1;
+    gJob.stripRows.assign(gJob.strips ? gJob.tiffs.size() : 0, {});
     for (TIFF* t : gJob.tiffs) {
         TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(gJob.width));
         TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(gJob.height));
         TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(gJob.bps));
         TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(n));
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(gJob.bps == 1 ? 64 : 16));
-        TIFFSetField(t, TIFFTAG_COMPRESSION,
-                     strcasecmp(gJob.compression.c_str(), "LZW") == 0 ? COMPRESSION_LZW : COMPRESSION_NONE);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, gJob.rowsPerStrip);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, lzw ? COMPRESSION_LZW : COMPRESSION_NONE);
         TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         TIFFSetField(t, TIFFTAG_XRESOLUTION, float(gJob.ppi));
         TIFFSetField(t, TIFFTAG_YRESOLUTION, float(gJob.ppi));
@@ -279,15 +306,139 @@ bool startImage()
     return true;
 }
 
+// ---- LZW strips encoded on several threads
+//
+// LZW codes each strip on its own, so strips can be encoded at the same
+// time: each goes through libtiff's own encoder in a TIFF in memory with the
+// file's tags, and its bytes go into the file in strip order. The file is
+// the one line-by-line writing makes, byte for byte.
+
+// A TIFF in memory, written only.
+struct MemoryFile
+{
+    std::vector<unsigned char> bytes;
+    toff_t at = 0;
+};
+
+tsize_t memoryRead(thandle_t, tdata_t, tsize_t) { return 0; }
+tsize_t memoryWrite(thandle_t h, tdata_t data, tsize_t n)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    if (f->bytes.size() < f->at + toff_t(n))
+        f->bytes.resize(size_t(f->at) + size_t(n));
+    std::memcpy(f->bytes.data() + f->at, data, size_t(n));
+    f->at += toff_t(n);
+    return n;
+}
+toff_t memorySeek(thandle_t h, toff_t offset, int whence)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    f->at = whence == SEEK_SET ? offset : whence == SEEK_CUR ? f->at + offset : f->bytes.size() + offset;
+    return f->at;
+}
+int memoryClose(thandle_t) { return 0; }
+toff_t memorySize(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(); }
+int memoryMap(thandle_t, tdata_t*, toff_t*) { return 0; }
+void memoryUnmap(thandle_t, tdata_t, toff_t) {}
+
+// The encoded bytes of one strip of rows rows; empty when libtiff fails.
+std::vector<unsigned char> encodeStrip(std::vector<unsigned char> data, uint32_t rows, uint32_t width, uint16_t bits,
+                                       uint16_t samples)
+{
+    MemoryFile file;
+    TIFF* m = TIFFClientOpen("strip", "w", &file, memoryRead, memoryWrite, memorySeek, memoryClose, memorySize,
+                             memoryMap, memoryUnmap);
+    if (!m)
+        return {};
+    TIFFSetField(m, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(m, TIFFTAG_IMAGELENGTH, rows);
+    TIFFSetField(m, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(m, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(m, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(m, TIFFTAG_ROWSPERSTRIP, rows);
+    TIFFSetField(m, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(m, TIFFTAG_PHOTOMETRIC, samples == 1 ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_SEPARATED);
+    std::vector<unsigned char> out;
+    uint64_t* offsets = nullptr;
+    uint64_t* counts = nullptr;
+    if (TIFFWriteEncodedStrip(m, 0, data.data(), tmsize_t(data.size())) >= 0
+        && TIFFGetField(m, TIFFTAG_STRIPOFFSETS, &offsets) && TIFFGetField(m, TIFFTAG_STRIPBYTECOUNTS, &counts)
+        && offsets && counts && offsets[0] + counts[0] <= file.bytes.size())
+        out.assign(file.bytes.begin() + std::ptrdiff_t(offsets[0]),
+                   file.bytes.begin() + std::ptrdiff_t(offsets[0] + counts[0]));
+    TIFFClose(m);
+    return out;
+}
+
+// The bytes of a row of one file: all the inks, or one when split.
+size_t rowBytes()
+{
+    const size_t samples = gJob.split ? 1 : gJob.inks.size();
+    return (size_t(gJob.width) * samples * size_t(gJob.bps) + 7) / 8;
+}
+
+// Writes the oldest strip being encoded into its file once it is done.
+bool writeOldestStrip()
+{
+    Job::Encoding e = std::move(gJob.encoding.front());
+    gJob.encoding.pop_front();
+    const std::vector<unsigned char> bytes = e.bytes.get();
+    return !bytes.empty()
+           && TIFFWriteRawStrip(gJob.tiffs[e.file], e.strip, const_cast<unsigned char*>(bytes.data()),
+                                tmsize_t(bytes.size()))
+                  == tmsize_t(bytes.size());
+}
+
+// The strips still being encoded of a page given up.
+void dropEncodings()
+{
+    for (Job::Encoding& e : gJob.encoding)
+        e.bytes.wait();
+    gJob.encoding.clear();
+    gJob.stripRows.clear();
+}
+
+// Starts the encoding of the file's rows gathered so far as its strip.
+bool encodeGathered(size_t file, uint32_t lastRow)
+{
+    std::vector<unsigned char>& rows = gJob.stripRows[file];
+    if (rows.empty())
+        return true;
+    const uint32_t strip = lastRow / gJob.rowsPerStrip;
+    const uint32_t count = uint32_t(rows.size() / rowBytes());
+    const uint16_t samples = uint16_t(gJob.split ? 1 : gJob.inks.size());
+    gJob.encoding.push_back(Job::Encoding{file, strip,
+                                          std::async(std::launch::async, encodeStrip, std::move(rows), count,
+                                                     uint32_t(gJob.width), uint16_t(gJob.bps), samples)});
+    rows.clear();
+    // Strips are written in order as they finish; a few encode at a time.
+    while (!gJob.encoding.empty()
+           && (gJob.encoding.size() > 2 * gJob.encoders
+               || gJob.encoding.front().bytes.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+        if (!writeOldestStrip())
+            return false;
+    return true;
+}
+
+bool putRow(size_t file)
+{
+    if (!gJob.strips)
+        return TIFFWriteScanline(gJob.tiffs[file], gJob.packed.data(), uint32_t(gJob.row), 0) >= 0;
+    std::vector<unsigned char>& rows = gJob.stripRows[file];
+    rows.insert(rows.end(), gJob.packed.begin(), gJob.packed.begin() + std::ptrdiff_t(rowBytes()));
+    const bool full = (uint32_t(gJob.row) + 1) % gJob.rowsPerStrip == 0 || gJob.row + 1 == gJob.height;
+    return !full || encodeGathered(file, uint32_t(gJob.row));
+}
+
 bool writeRow(const ScanLine* lines)
 {
     if (!gJob.split) {
         packRow(lines, 0, gJob.inks.size());
-        return TIFFWriteScanline(gJob.tiffs[0], gJob.packed.data(), uint32_t(gJob.row), 0) >= 0;
+        return putRow(0);
     }
     for (size_t p = 0; p < gJob.tiffs.size(); ++p) {
         packRow(lines, p, 1);
-        if (TIFFWriteScanline(gJob.tiffs[p], gJob.packed.data(), uint32_t(gJob.row), 0) < 0)
+        if (!putRow(p))
             return false;
     }
     return true;
@@ -295,6 +446,11 @@ bool writeRow(const ScanLine* lines)
 
 bool finishPage()
 {
+    while (!gJob.encoding.empty())
+        if (!writeOldestStrip()) {
+            dropEncodings();
+            return false;
+        }
     for (TIFF* t : gJob.tiffs)
         if (TIFFWriteDirectory(t) != 1)
             return false;
@@ -371,6 +527,13 @@ MODULE_EXPORT int qrnout_open(ParameterServices* services, int* a, int* b, CDict
     gJob = Job{};
     gIncomplete = false;
     gJob.services = services;
+#ifndef QRNOUT_ODL
+    // As many strip encoders as the renderer has threads, at most eight; one
+    // writes line by line.
+    char asked[32] = "";
+    const int threads = lognam("ZQ_TESSALIN_RENDER_THREADS", asked, sizeof asked) > 0 ? std::atoi(asked) : 0;
+    gJob.encoders = std::clamp<size_t>(threads > 0 ? size_t(threads) : std::thread::hardware_concurrency(), 1, 8);
+#endif
     if (a)
         *a = 0;
     if (b)

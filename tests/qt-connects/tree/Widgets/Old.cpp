@@ -2,5 +2,4 @@ void wire(Button* button, Receiver* receiver)
 {
     QObject::connect(button, &Button::pressed, receiver, &Receiver::onPressed);
     QObject::connect(button, SIGNAL(clicked()), receiver, SLOT(onClicked()));
-    sigfwd::connect(button, "2released()", [] {});
 }

@@ -1,0 +1,3 @@
+#include "Base/Base.h"
+
+int base() { return 1; }

@@ -1,0 +1,3 @@
+#include "Extra/Extra.h"
+
+int extra() { return 2; }

@@ -1,0 +1,4 @@
+#include "Plug/Table.h"
+
+static int run() { return 0; }
+PlugTable plugTable = {run};
