@@ -2,6 +2,7 @@
 // <colour-settings folder> <curve folder>. The folders are made afresh;
 // beside them the press front end's hot folder "hotfolder".
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "demo/DemoExtendedGamut.h"
 
 #include <filesystem>
 #include <iostream>
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(argv[1], ec);
     std::filesystem::remove_all(argv[2], ec);
     std::string error;
-    if (!huecore::buildDemoWorld(argv[1], argv[2], &error)) {
+    if (!huecore::buildDemoWorld(argv[1], argv[2], &error) || !addDemoExtendedGamutProfile(argv[1], argv[2], &error)) {
         std::cerr << "MakeDemoSettings: " << error << '\n';
         return 1;
     }

@@ -172,6 +172,12 @@ bool Model::readChart(const std::string& text)
             }
         }
     }
+    // The chart's inks go with its measurements, so that what is measured
+    // of it can become a profile of those inks.
+    m_inkKeywords.clear();
+    for (const char* key : {"INK_SET", "INK_NAMES"})
+        if (const char* value = cmsIT8GetProperty(it8.get(), key))
+            m_inkKeywords.emplace_back(key, value);
     const int perPage = positiveProperty(it8.get(), "PATCHES_PER_PAGE");
     m_perPage = perPage > 0 ? perPage : sets;
     const int columns = positiveProperty(it8.get(), "NUMBER_OF_COLS");
@@ -377,6 +383,10 @@ boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, boo
     std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\n";
     if (!wholeChart)
         text += "KEYWORD \"CHART_PAGE\"\nCHART_PAGE " + std::to_string(page + 1) + "\n";
+    for (const auto& [key, value] : m_inkKeywords) {
+        const bool number = key == "INK_SET";
+        text += "KEYWORD \"" + key + "\"\n" + key + ' ' + (number ? value : '"' + value + '"') + '\n';
+    }
     text += "NUMBER_OF_FIELDS " + std::to_string(4 + deviceFields.size()) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
     for (const std::string& field : deviceFields)
         text += '\t' + field;

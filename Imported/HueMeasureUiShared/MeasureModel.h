@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCgats;
@@ -149,6 +150,9 @@ private:
     std::set<int> m_layoutTypes;
     std::string m_errorText;
     std::string m_chartId;
+    // The chart's INK_SET and INK_NAMES keywords, written with its
+    // measurements.
+    std::vector<std::pair<std::string, std::string>> m_inkKeywords;
 };
 
 } // namespace Measure

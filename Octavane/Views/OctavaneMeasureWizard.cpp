@@ -3,10 +3,13 @@
 
 #include "AppServices/TextLookup.h"
 #include "Controller/ColorSettingsControl.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Measurement.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Models/InkModel.h"
 #include "Models/LayoutNames.h"
+#include "Layouts/MWMeasurementResultsPage.h"
 #include "View/TranslatedTexts.h"
 
 #include <QMessageBox>
@@ -14,6 +17,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 OctavaneMeasureWizardModel::OctavaneMeasureWizardModel(int kind, const std::string& sectionName,
                                                        const std::vector<TCMS::InkSetInk>& inkSetInks,
@@ -62,6 +66,50 @@ void OctavaneMeasureWizard::cancelWizard()
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes)
         QDialog::reject();
+}
+
+bool measuresAsOneColour(Measure::Model& chart, double lab[3])
+{
+    int measured = 0;
+    for (int i = 0; i < chart.nrSamples(); ++i) {
+        const double* value = chart.sample(unsigned(i))->measurement(4)->measurement();
+        if (!value)
+            continue;
+        if (measured++ == 0) {
+            std::copy(value, value + 3, lab);
+            continue;
+        }
+        if (std::hypot(value[0] - lab[0], value[1] - lab[1], value[2] - lab[2]) > 3.0)
+            return false;
+    }
+    return measured >= 2;
+}
+
+bool OctavaneMeasureWizard::validateCurrentPage()
+{
+    if (currentId() == ResultsPageId && !checkMeasuredChart())
+        return false;
+    return MeasureWizard::validateCurrentPage();
+}
+
+bool OctavaneMeasureWizard::checkMeasuredChart()
+{
+    MWMeasurementResultsPage* results = measurementResultsPage();
+    const boost::shared_ptr<Measure::Model> chart =
+        results ? results->measuredModel() : boost::shared_ptr<Measure::Model>();
+    double lab[3] = {0, 0, 0};
+    if (!chart || !measuresAsOneColour(*chart, lab))
+        return true;
+    // Such data would become the section's measurements of its inks.
+    QMessageBox::warning(this, translateToQString("MESSAGE"),
+                         translateToQString("EVERY PATCH OF THE CHART MEASURES THE SAME COLOR (L %1, A %2, B %3). THE "
+                                            "CHART HAS NOT BEEN PRINTED, OR ANOTHER SHEET WAS MEASURED. PRINT THE "
+                                            "CHART, THEN MEASURE IT AGAIN.")
+                             .arg(lab[0], 0, 'f', 1)
+                             .arg(lab[1], 0, 'f', 1)
+                             .arg(lab[2], 0, 'f', 1),
+                         QMessageBox::Ok);
+    return false;
 }
 
 void OctavaneMeasureWizard::updateWindowTitle()

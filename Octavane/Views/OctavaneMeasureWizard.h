@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace Measure {
+class Model;
+}
+
 class OctavaneMeasureWizardModel : public MeasureWizardModel
 {
 public:
@@ -39,6 +43,10 @@ public:
 
     QString saveInstructionsText() override;
     void cancelWizard() override;
+    bool validateCurrentPage() override;
+    // False, after telling the user, when every patch of the measured chart
+    // reads one colour: a chart never printed measures as its paper.
+    bool checkMeasuredChart();
     // Called when the wizard is shown and when a chart is chosen; the title
     // stays the section's.
     void updateWindowTitle() override;
@@ -49,6 +57,10 @@ private:
     boost::shared_ptr<OctavaneMeasureWizardModel> m_octavaneModel;
     boost::signals2::scoped_connection m_layoutConnection;
 };
+
+// True when the chart's measured patches (type 4) all lie within a delta E
+// of 3 of the first, with that colour in lab; false for fewer than two.
+bool measuresAsOneColour(Measure::Model& chart, double lab[3]);
 
 // Measures a chart for a section (mode 1) in a modal wizard; the model with
 // the measurements and their name when the user finished it, else null.

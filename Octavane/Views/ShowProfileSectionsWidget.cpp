@@ -340,6 +340,12 @@ void ShowProfileSectionsWidget::refresh()
     case 2: m_synchronizationValue->setText(QString::fromStdString(data->curveSetName())); break;
     default: m_synchronizationValue->setText(translateToQString("None")); break;
     }
+    // A narrow page squeezes the lists, never the buttons' texts; their
+    // width is known once they have the window's font and style.
+    for (QPushButton* button : {m_measure, m_remove, m_import, m_process}) {
+        button->ensurePolished();
+        button->setMinimumWidth(button->sizeHint().width());
+    }
     reloadSections();
     if (m_sectionsModel->size() == 0)
         onSectionSelectionChanged();

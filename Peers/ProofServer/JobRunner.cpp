@@ -51,7 +51,8 @@ bool supportedInput(const std::string& path)
     std::string ext = path.substr(dot + 1);
     for (auto& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* e : {"tif", "tiff", "pdf", "ps", "eps", "jpg", "jpeg", "png"})
+    // it8: a measurement chart printed from its reference file.
+    for (const char* e : {"tif", "tiff", "pdf", "ps", "eps", "jpg", "jpeg", "png", "it8"})
         if (ext == e)
             return true;
     return false;
@@ -125,6 +126,49 @@ void ProofServer::Impl::onKeyWritten(int32_t type, int32_t id, const std::string
     jobs[id] = job;
     store.set(3, id, "Job/Identification/Cancelled", -1, WireValue::ofInt(0));
     runnerCv.notify_all();
+}
+
+void ProofServer::Impl::pickUpHotFolders()
+{
+    // A file still being written is left for a later look: a name starting
+    // with "." (copy, then rename) or one changed within the last second.
+    const auto settled = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+    std::error_code ec;
+    for (const fs::directory_entry& folder : fs::directory_iterator(paths.hotFolder(), ec)) {
+        if (!fs::is_directory(fs::symlink_status(folder.path(), ec)))
+            continue;
+        const std::string printerFolder = folder.path().filename().string();
+        int32_t printer = -1;
+        for (int32_t id : store.ids(7))
+            if (safeFileName(printerName(id)) == printerFolder)
+                printer = id;
+        if (printer < 0)
+            continue;
+        std::vector<fs::path> dropped;
+        for (const fs::directory_entry& f : fs::directory_iterator(folder.path(), ec)) {
+            const std::string name = f.path().filename().string();
+            if (name.empty() || name[0] == '.' || !fs::is_regular_file(fs::symlink_status(f.path(), ec)))
+                continue;
+            if (fs::last_write_time(f.path(), ec) < settled && !ec)
+                dropped.push_back(f.path());
+        }
+        std::sort(dropped.begin(), dropped.end());
+        for (const fs::path& file : dropped) {
+            const int32_t id = createTicket(3);
+            // The file keeps its name, which names the chart it holds.
+            const fs::path kept = folder.path() / "printed" / std::to_string(id) / file.filename();
+            fs::create_directories(kept.parent_path(), ec);
+            fs::rename(file, kept, ec);
+            if (ec) {
+                store.remove(3, id);
+                continue;
+            }
+            setKey(3, id, "Input/Filename", -1, WireValue::ofString(fs::relative(kept, paths.root(), ec).string()));
+            setKey(3, id, "Workflow/ConnectedPrinter/ID", -1, WireValue::ofInt(printer));
+            setKey(3, id, "Job/Identification/Name", -1, WireValue::ofString(file.filename().string()));
+            setKey(3, id, kStatus, -1, WireValue::ofInt(0));
+        }
+    }
 }
 
 void ProofServer::Impl::endJob(Job& job, int32_t status)

@@ -395,6 +395,7 @@ void ProofServer::Impl::runnerLoop()
             if (!running)
                 break;
             reapFinished();
+            pickUpHotFolders();
             if (!config.manualJobs)
                 for (auto& [id, job] : jobs)
                     if (!job.ended && !job.busy)

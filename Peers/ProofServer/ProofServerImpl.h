@@ -169,6 +169,9 @@ struct ProofServer::Impl
 
     // ---- jobs (JobRunner.cpp)
     void onKeyWritten(int32_t type, int32_t id, const std::string& key, const WireValue& v);
+    // Starts a job for each file dropped into a printer's hot folder (under
+    // the lock).
+    void pickUpHotFolders();
     // Advances a job by one step (under the lock); a step with file work
     // returns it instead of finishing.
     FileWork advanceJob(Job& job);

@@ -15,7 +15,7 @@ void ServerPaths::createFolders()
 {
     fs::create_directories(root_);
     root_ = fs::canonical(root_);
-    for (const auto& p : {preview(), backup(), paper(), controlStrip(), output(), profiles(), install()})
+    for (const auto& p : {preview(), backup(), paper(), controlStrip(), output(), profiles(), install(), hotFolder()})
         fs::create_directories(p);
     // Clients search these for reference data of the two supported versions.
     for (const char* version : {"Fogra_MKCheck10", "Fogra_MKCheck11"})

@@ -25,6 +25,9 @@ public:
     std::filesystem::path output() const { return root_ / "output"; }
     std::filesystem::path profiles() const { return root_ / "profiles"; }
     std::filesystem::path install() const { return root_ / "install"; }
+    // hotfolder/<printer name>/: what an operator drops there is printed on
+    // that printer.
+    std::filesystem::path hotFolder() const { return root_ / "hotfolder"; }
     std::filesystem::path storeFile() const { return root_ / "store.tsv"; }
     std::filesystem::path journalFile() const { return root_ / "store.journal"; }
 

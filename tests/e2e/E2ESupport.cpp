@@ -1,5 +1,7 @@
 #include "tests/e2e/E2ESupport.h"
 
+#include "demo/DemoExtendedGamut.h"
+
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
 #include <QDir>
@@ -30,7 +32,10 @@ void DemoRunTest::startDemo(bool wholeWorld)
 {
     ASSERT_TRUE(home.isValid());
     std::string error;
+    // The whole world as MakeDemoSettings makes it, the extended-gamut
+    // profile with its task record included.
     const bool built = wholeWorld ? huecore::buildDemoWorld(cms().toStdString(), dgc().toStdString(), &error)
+                                        && addDemoExtendedGamutProfile(cms().toStdString(), dgc().toStdString(), &error)
                                   : huecore::buildDemoColourSettings(cms().toStdString(), dgc().toStdString(), &error);
     ASSERT_TRUE(built) << error;
     proofsim::ServerConfig c;

@@ -11,15 +11,21 @@
 #include "Models/ColorObjectModel.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
+#include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -29,6 +35,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace e2e {
@@ -102,6 +109,24 @@ void triggerLater(WindowController* window, int id)
     }
     report("VERB", action->text().remove('&'));
     QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
+}
+
+namespace {
+
+std::function<void(QWidget*, const QString&)>& screenReader()
+{
+    static std::function<void(QWidget*, const QString&)> reader;
+    return reader;
+}
+
+} // namespace
+
+void setScreenReader(std::function<void(QWidget*, const QString&)> reader) { screenReader() = std::move(reader); }
+
+void readScreen(QWidget* window, const QString& name)
+{
+    if (screenReader())
+        screenReader()(window, name);
 }
 
 namespace {
@@ -518,6 +543,254 @@ void installLibraryFlow(const LibraryFlow& flow)
     g_flow = flow;
     installDriver(g_flow.scenario);
     qAddPreRoutine(&startFlow);
+}
+
+namespace {
+
+// True when a visible, enabled button under root has the text.
+bool clickableButton(QWidget* root, const QString& text)
+{
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && b->text().remove('&') == text)
+            return true;
+    return false;
+}
+
+// The folder a flow's saved files go to, under the run's home.
+QString exportFolder() { return QDir::homePath() + "/exported"; }
+
+// What a user does to print a chart on a demo proofer: the chart file is
+// copied into the printer's hot folder on the proof server (under a hidden
+// name, then renamed, so the server takes it whole). The chart's identity in
+// the print world, as the instrument names it.
+QString printSectionChart(const QString& chartFile, const QString& printer)
+{
+    QFile file(chartFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report("FAIL", "no section chart " + chartFile);
+        return QString();
+    }
+    const QByteArray text = file.readAll();
+    const QString hot = QDir::homePath() + "/proofserver/hotfolder/" + printer;
+    const QString name = QFileInfo(chartFile).fileName();
+    QDir().mkpath(hot);
+    QFile copy(hot + "/." + name);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size())
+        report("FAIL", "the chart cannot be put into the hot folder " + hot);
+    copy.close();
+    QFile::rename(hot + "/." + name, hot + "/" + name);
+    const QString id =
+        QString::fromStdString(printworld::chartId(text.toStdString(), QFileInfo(chartFile).filePath().toStdString()));
+    report("PRINT", name + " to " + printer + " as " + id);
+    return id;
+}
+
+} // namespace
+
+// Opens the demo's extended-gamut profile from the Profiles section and its
+// sections from the profile viewer, then measures the first section's chart
+// with the section's measuring wizard.
+LibraryFlow sectionMeasuringFlow()
+{
+    LibraryFlow f;
+    f.scenario.name = "section-measuring";
+    f.section = ProfilesSection;
+    f.object = "Demo Extended Gamut";
+    static int step = 0;
+    f.running = [] { return step > 0 && step < 100; };
+    // The chart dialog that the page's "new chart" entry opens is declined:
+    // the section measures on its own layout.
+    f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        if (++ticks == 2 && !clickButtonIn(dialog, "Cancel"))
+            report("FAIL", "the chart dialog cannot be left: " + buttonsIn(dialog));
+    };
+    // Before the chart is chosen the user prints it: the section's chart
+    // file goes into the hot folder of the demo's CMYK proofer on the proof
+    // server, and the sheet comes out.
+    f.scenario.pages["MWChooseLayoutPage"] = [](PageContext& c) {
+        static QString chart;
+        if (c.ticks == 1) {
+            chart = printSectionChart(QDir::homePath() + "/cms/layouts/Octavane Layout (legacy).it8", "Sim Proofer 24");
+            return;
+        }
+        static int printedAt = 0;
+        if (!printedAt) {
+            printworld::World world;
+            if (const auto sheet = world.latestSheet(chart.toStdString())) {
+                printedAt = c.ticks;
+                report("SHEET", QString("%1 on %2, %3 patches")
+                                    .arg(chart, QString::fromStdString(sheet->device))
+                                    .arg(sheet->samples.size()));
+            } else if (c.ticks > 300) {
+                report("FAIL", "the section chart did not print");
+                printedAt = c.ticks;
+            }
+            return;
+        }
+        if (c.ticks == printedAt + 2) {
+            bool chosen = false;
+            for (QComboBox* box : c.page->findChildren<QComboBox*>())
+                if (const int index = box->findText("Octavane Layout (legacy)"); index >= 0 && box->isVisible()) {
+                    box->setCurrentIndex(index);
+                    chosen = true;
+                }
+            if (!chosen)
+                report("FAIL", "no section layout to choose: " + c.texts());
+        }
+        if (c.ticks > printedAt + 4 && c.next())
+            c.done = true;
+    };
+    // The program's end leaves the sections: the changed profile is saved.
+    f.scenario.answerBox = [](QMessageBox* box) {
+        return box->text().contains("has been modified") || box->text().contains("has not been saved yet")
+                   ? QString("Save")
+                   : QString();
+    };
+    f.scenario.dialogs["OctavaneRenameDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        if (++ticks == 2)
+            report("RENAME", textsIn(dialog) + " / " + buttonsIn(dialog));
+        if (ticks == 3)
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                if (edit->isVisible() && edit->text().isEmpty())
+                    edit->setText("Demo Octavane");
+        if (ticks == 4 && !clickButtonIn(dialog, "Save")) {
+            report("FAIL", "the profile cannot be named: " + buttonsIn(dialog));
+            // Left open, the dialog would keep the program from ending.
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+    };
+    // The summary saves the measurements to a file, then finishes.
+    f.scenario.pages["MWSaveDataPage"] = [](PageContext& c) {
+        if (c.ticks == 2)
+            report("SUMMARY-BUTTONS", buttonsIn(c.page));
+        if (c.ticks == 3 && !c.click("Save Measurements..."))
+            report("FAIL", "the measurements cannot be saved: " + buttonsIn(c.page));
+        if (c.ticks > 8 && QFileInfo::exists(exportFolder() + "/CMYK MEASURED.txt") && c.finish())
+            c.done = true;
+    };
+    // The save dialog takes the name in the run's export folder.
+    f.scenario.dialogs["QFileDialog"] = [](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog)
+            return;
+        QDir().mkpath(exportFolder());
+        if (QDir(dialog->directory()).canonicalPath() != QDir(exportFolder()).canonicalPath())
+            dialog->setDirectory(exportFolder());
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                edit->setText("CMYK MEASURED.txt");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+    // The larger preview and the ink-set dialog are read and left as they are.
+    for (const char* dialog : {"FullPreviewDialog", "NewOctavaneProfileDialog"})
+        f.scenario.dialogs[dialog] = [](QWidget* dialog) {
+            static std::map<QWidget*, int> ticks;
+            if (++ticks[dialog] == 3) {
+                report("LOOKED-AT", classNameOf(dialog) + " \"" + dialog->windowTitle() + "\" " + textsIn(dialog));
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+        };
+    // The section wizard's steps: Next on each, Finish on the last.
+    for (const char* page : {"OvInspectSectionPage", "OvSmoothPage", "OvSynchronizePage"})
+        f.scenario.pages[page] = [](PageContext& c) {
+            if (c.ticks > 4 && (c.next() || c.finish()))
+                c.done = true;
+        };
+    f.start = [](WindowController* w) {
+        step = 1;
+        triggerLater(w, ActionId::Open);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            static int ticks = 0;
+            ++ticks;
+            if (QApplication::activeModalWidget())
+                return;
+            QWidget* main = w->mainWindow();
+            // The viewer of a profile not set up yet offers its sections.
+            if (step == 1) {
+                static bool read = false;
+                if (!read && clickableButton(main, "Open Sections")) {
+                    read = true;
+                    readScreen(main, "profile-viewer");
+                }
+                if (clickButtonIn(main, "Open Sections"))
+                    step = 2;
+                else if (ticks > 100) {
+                    report("FAIL", "the profile's sections cannot be opened: " + textsIn(main));
+                    step = 100;
+                    stepper->stop();
+                }
+                return;
+            }
+            QAbstractItemView* sections = main->findChild<QAbstractItemView*>("SectionsList");
+            if (step == 2 && ticks > 150) {
+                report("FAIL", "no sections shown: " + textsIn(main));
+                step = 100;
+                stepper->stop();
+                return;
+            }
+            if (step == 2) {
+                if (!sections || !sections->isVisible())
+                    return;
+                QWidget* widget = sections->parentWidget();
+                report("SECTIONS", textsIn(widget));
+                readScreen(main, "sections");
+                const QModelIndex first = sections->model()->index(0, 0);
+                sections->setCurrentIndex(first);
+                sections->selectionModel()->select(first,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                step = 3;
+            } else if (step == 3) {
+                QWidget* widget = sections->parentWidget();
+                report("SECTION-SELECTED", buttonsIn(widget));
+                step = 4;
+                QMetaObject::invokeMethod(
+                    widget, [widget] { clickButtonIn(widget, "Measure Chart..."); }, Qt::QueuedConnection);
+            } else if (step >= 4 && step < 10) {
+                ++step;
+            } else if (step == 10) {
+                QWidget* widget = sections->parentWidget();
+                report("SECTIONS-AFTER", textsIn(widget));
+                readScreen(main, "sections-measured");
+                // The larger preview of the new data set, then the ink set
+                // and desired curves, each looked at and left.
+                step = 11;
+                if (auto* link = widget->findChild<QLabel*>("FullPreview"); link && link->isEnabled())
+                    QMetaObject::invokeMethod(
+                        link, [link] { Q_EMIT link->linkActivated(QStringLiteral("FullPreview")); },
+                        Qt::QueuedConnection);
+                else
+                    report("NO-PREVIEW", "no data set to look at");
+            } else if (step == 14) {
+                QWidget* widget = sections->parentWidget();
+                step = 15;
+                if (auto* link = widget->findChild<QLabel*>("InkSetDialog"))
+                    QMetaObject::invokeMethod(
+                        link, [link] { Q_EMIT link->linkActivated(QStringLiteral("InkSetDialog")); },
+                        Qt::QueuedConnection);
+                else
+                    report("FAIL", "no ink set link: " + textsIn(widget));
+            } else if (step == 18) {
+                // The measured section is processed in the section wizard.
+                QWidget* widget = sections->parentWidget();
+                step = 19;
+                QMetaObject::invokeMethod(
+                    widget, [widget] { clickButtonIn(widget, "Process section..."); }, Qt::QueuedConnection);
+            } else if ((step >= 11 && step < 14) || (step >= 15 && step < 18) || (step >= 19 && step < 23)) {
+                ++step;
+            } else if (step == 23) {
+                QWidget* widget = sections->parentWidget();
+                report("SECTIONS-PROCESSED", textsIn(widget));
+                readScreen(main, "sections-processed");
+                step = 100;
+                stepper->stop();
+            }
+        });
+        stepper->start(100);
+    };
+    return f;
 }
 
 } // namespace e2e

@@ -14,6 +14,7 @@
 class ExplorerController;
 class LibraryController;
 class WindowController;
+class QWidget;
 
 namespace e2e {
 
@@ -42,6 +43,12 @@ void triggerLater(WindowController* window, int id);
 // nothing modal has been open for a while, and the windows are closed.
 void installLibraryFlow(const LibraryFlow& flow);
 
+// A flow calls readScreen where the main window shows a screen of its own (a
+// context of the window, not a wizard page or a dialog); the screen walk
+// sets the reader that checks it. Without a reader nothing happens.
+void setScreenReader(std::function<void(QWidget*, const QString&)> reader);
+void readScreen(QWidget* window, const QString& name);
+
 // Prints with the page's print button once it is there, then goes on once
 // the chart has gone to the press.
 PageHandler printThenNext(const QString& button);
@@ -60,5 +67,11 @@ LibraryFlow layoutsMeasureFlow(const QString& chart = QStringLiteral("Demo Press
 // cycle the user prints a swatch of its values and a few variations on the
 // press, measures them and types corrected values.
 LibraryFlow refineSpotColoursManuallyFlow();
+
+// The demo's extended-gamut profile opened from its viewer; its CMYK
+// section's chart printed through the hot folder of the demo's CMYK
+// proofer, measured with the section measuring wizard, saved to a file on
+// the summary; the profile saved when the program ends.
+LibraryFlow sectionMeasuringFlow();
 
 } // namespace e2e

@@ -11,6 +11,7 @@
 #include "Controller/ExplorerController.h"
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
+#include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "InkBooks/InksCompareListView.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -308,120 +310,40 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
-// Makes a new extended-gamut profile from the Profiles section, then
-// measures the first section's chart with the section's measuring wizard.
-e2e::LibraryFlow sectionMeasuringFlow()
+// The section measuring flow of a user who forgets to print the chart: the
+// chart is chosen and measured straight away, the check page is left with
+// Next, which keeps the user there with the check's warning, and the wizard
+// is then cancelled.
+e2e::LibraryFlow unprintedSectionMeasuringFlow()
 {
-    e2e::LibraryFlow f;
-    f.scenario.name = "section-measuring";
-    f.section = ProfilesSection;
-    f.object = "Offset CMYK";
-    static int step = 0;
-    f.running = [] { return step > 0 && step < 100; };
-    f.scenario.dialogs["NewOctavaneProfileDialog"] = [](QWidget* dialog) {
-        static int ticks = 0;
-        ++ticks;
-        if (ticks == 2) {
-            e2e::report("NEW-PROFILE", e2e::textsIn(dialog));
-            if (auto* name = dialog->findChild<QLineEdit*>("PROFILE NAME"))
-                name->setText("Demo Octavane");
-        }
-        if (ticks == 4 && !e2e::clickButtonIn(dialog, "OK"))
-            e2e::report("FAIL", "the new profile cannot be made: " + e2e::buttonsIn(dialog));
-    };
-    // The chart dialog that the page's "new chart" entry opens is declined:
-    // the section measures on its own layout.
-    f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
-        static int ticks = 0;
-        if (++ticks == 2 && !e2e::clickButtonIn(dialog, "Cancel"))
-            e2e::report("FAIL", "the chart dialog cannot be left: " + e2e::buttonsIn(dialog));
-    };
+    e2e::LibraryFlow f = e2e::sectionMeasuringFlow();
+    f.scenario.name = "section-measuring-unprinted";
     f.scenario.pages["MWChooseLayoutPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 2) {
-            bool chosen = false;
+        if (c.ticks == 2)
             for (QComboBox* box : c.page->findChildren<QComboBox*>())
-                if (const int index = box->findText("Octavane Layout (legacy)"); index >= 0 && box->isVisible()) {
+                if (const int index = box->findText("Octavane Layout (legacy)"); index >= 0 && box->isVisible())
                     box->setCurrentIndex(index);
-                    chosen = true;
-                }
-            if (!chosen)
-                e2e::report("FAIL", "no section layout to choose: " + c.texts());
-        }
         if (c.ticks > 4 && c.next())
             c.done = true;
     };
-    // The program's end leaves the sections: the new profile is discarded.
-    f.scenario.answerBox = [](QMessageBox* box) {
-        return box->text().contains("has not been saved yet") ? QString("Discard") : QString();
-    };
-    f.scenario.dialogs["OctavaneRenameDialog"] = [](QWidget* dialog) {
-        static int ticks = 0;
-        if (++ticks == 2)
-            e2e::report("RENAME", e2e::textsIn(dialog) + " / " + e2e::buttonsIn(dialog));
-        if (ticks == 3)
-            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
-                if (edit->isVisible() && edit->text().isEmpty())
-                    edit->setText("Demo Octavane");
-        if (ticks == 4 && !e2e::clickButtonIn(dialog, "OK"))
-            e2e::report("FAIL", "the profile cannot be named: " + e2e::buttonsIn(dialog));
-    };
-    f.scenario.pages["MWSaveDataPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 2)
-            e2e::report("SUMMARY-BUTTONS", e2e::buttonsIn(c.page));
-        if (c.ticks > 3 && c.finish())
+    f.scenario.pages["MWMeasurementResultsPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 3)
+            c.next();
+        if (c.ticks == 10) {
+            e2e::report("CHECK-KEPT", QString::number(c.wizard->currentId()));
+            QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
             c.done = true;
-    };
-    f.start = [](WindowController* w) {
-        step = 2;
-        e2e::triggerLater(w, ActionId::NewOctavaneProfile);
-        auto* stepper = new QTimer(w);
-        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
-            static int ticks = 0;
-            ++ticks;
-            if (QApplication::activeModalWidget())
-                return;
-            QWidget* main = w->mainWindow();
-            QAbstractItemView* sections = main->findChild<QAbstractItemView*>("SectionsList");
-            if (step == 2 && ticks > 100) {
-                e2e::report("FAIL", "no sections shown: " + e2e::textsIn(main));
-                step = 100;
-                stepper->stop();
-                return;
-            }
-            if (step == 2) {
-                if (!sections || !sections->isVisible())
-                    return;
-                QWidget* widget = sections->parentWidget();
-                e2e::report("SECTIONS", e2e::textsIn(widget));
-                const QModelIndex first = sections->model()->index(0, 0);
-                sections->setCurrentIndex(first);
-                sections->selectionModel()->select(first,
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                step = 3;
-            } else if (step == 3) {
-                QWidget* widget = sections->parentWidget();
-                e2e::report("SECTION-SELECTED", e2e::buttonsIn(widget));
-                step = 4;
-                QMetaObject::invokeMethod(
-                    widget, [widget] { e2e::clickButtonIn(widget, "Measure Chart..."); }, Qt::QueuedConnection);
-            } else if (step >= 4 && step < 10) {
-                ++step;
-            } else if (step == 10) {
-                QWidget* widget = sections->parentWidget();
-                e2e::report("SECTIONS-AFTER", e2e::textsIn(widget));
-                step = 100;
-                stepper->stop();
-            }
-        });
-        stepper->start(100);
+        }
     };
     return f;
 }
 
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
+    if (name == "section-measuring-unprinted")
+        return unprintedSectionMeasuringFlow();
     if (name == "section-measuring")
-        return sectionMeasuringFlow();
+        return e2e::sectionMeasuringFlow();
     if (name == "compare-inks")
         return compareInksFlow();
     if (name == "import")
@@ -1081,8 +1003,9 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
     for (const char* row : {"row: CMYK ; 0 ; No data", "row: Orange ; 0 ; No data", "row: Green ; 0 ; No data",
                             "row: Violet ; 0 ; No data"})
         EXPECT_TRUE(err.contains(QRegularExpression(QString("E2E-SECTIONS [^\\n]*") + row))) << row;
+    // The measuring wizard, then the section wizard on the measured section.
     const std::vector<std::string> pages = {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage",
-                                            "MWSaveDataPage"};
+                                            "MWSaveDataPage",     "OvInspectSectionPage",  "OvSmoothPage"};
     EXPECT_EQ(log.classesVisited(), pages);
     ASSERT_EQ(log.pages.size(), pages.size());
     EXPECT_EQ(log.pages[1].title, "Measure chart '" + cms() + "/layouts/Octavane Layout (legacy).it8'");
@@ -1110,14 +1033,110 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
     EXPECT_TRUE(after.captured(1).contains("CMYK MEASURED") || after.captured(1).contains("CMYK Measured"))
         << after.captured(1).toStdString();
 
-    // The section's layout, made from the built-in one for the run (the
-    // measure page named its chart file), goes with the sections; the
-    // profile, never saved, was discarded when the program ended.
-    EXPECT_TRUE(err.contains("E2E-BOX | The profile has not been saved yet.")) << err.right(3000).toStdString();
-    EXPECT_TRUE(storedFile(cms() + "/profiles", "Demo Octavane", ".ini").isEmpty())
+    // The chart was printed on the CMYK proofer through its hot folder
+    // before it was chosen, and what was measured is that sheet, not paper.
+    const QRegularExpressionMatch printed =
+        QRegularExpression("E2E-SHEET (.+) on Sim Proofer 24, 81 patches").match(err);
+    ASSERT_TRUE(printed.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-PRINT Octavane Layout (legacy).it8 to Sim Proofer 24 as ")) << err.toStdString();
+    const QStringList saved = QDir(home.path() + "/exported").entryList(QDir::Files);
+    ASSERT_EQ(saved, QStringList{"CMYK MEASURED.txt"});
+    TCgats measured = TCgats::FromText(readText(home.path() + "/exported/CMYK MEASURED.txt").toStdString());
+    ASSERT_TRUE(measured.IsValid());
+    printworld::World world;
+    const auto sheet = world.latestSheet(printed.captured(1).toStdString());
+    ASSERT_TRUE(sheet);
+    // The file holds the chart's patches in the chart's order, as printed.
+    ASSERT_EQ(measured.GetNrSamples(0), 81);
+    ASSERT_EQ(sheet->samples.size(), 81u);
+    double lightest = 100.0, darkest = 0.0, worst = 0.0;
+    for (int i = 0; i < measured.GetNrSamples(0); ++i) {
+        double values[3] = {0, 0, 0};
+        ASSERT_EQ(measured.GetLab(0, i, values), 0) << i;
+        const printworld::Lab lab{values[0], values[1], values[2]};
+        const printworld::Lab expected = world.measure(*sheet, sheet->samples[std::size_t(i)]);
+        worst = std::max(worst, printworld::deltaE76(lab, expected));
+        lightest = std::min(lightest, lab.L);
+        darkest = std::max(darkest, printworld::deltaE76(lab, printworld::blankPaper()));
+    }
+    std::printf("section measuring: darkest patch L %.1f, farthest from paper dE %.1f, largest difference from the "
+                "printed sheet dE %.2f\n",
+                lightest, darkest, worst);
+    EXPECT_LT(worst, 0.5);
+    EXPECT_LT(lightest, 30.0);
+    EXPECT_GT(darkest, 60.0);
+
+    // The new data set in the larger preview, and the ink set, were looked at.
+    EXPECT_TRUE(err.contains("E2E-LOOKED-AT FullPreviewDialog \"Preview and compare measurements\""))
+        << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-LOOKED-AT NewOctavaneProfileDialog \"Ink set and desired curves...\""))
+        << err.right(3000).toStdString();
+    // The measured section was processed from its measurements: averaged,
+    // left unsmoothed when asked, and finished.
+    const QRegularExpressionMatch processed = QRegularExpression("E2E-SECTIONS-PROCESSED ([^\\n]*)").match(err);
+    ASSERT_TRUE(processed.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(processed.captured(1).contains("row: CMYK ; 1 ; Processed")) << processed.captured(1).toStdString();
+    EXPECT_TRUE(err.contains("E2E-BOX Message | Your data is currently not smoothed."))
+        << err.right(3000).toStdString();
+    const QString logText = readText(logs() + "/Chromaplan.log");
+    EXPECT_FALSE(err.contains("Error importing temporary profile")) << logText.right(4000).toStdString();
+    EXPECT_FALSE(err.contains("Could not save Octavane profile")) << logText.right(4000).toStdString();
+    // Saved at the program's end, without a name to ask for: the demo's
+    // profile keeps its task record, which now holds the measured data set
+    // of the CMYK section.
+    EXPECT_TRUE(err.contains("E2E-BOX | The profile has been modified.")) << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains("E2E-MODAL OctavaneRenameDialog")) << err.right(3000).toStdString();
+    EXPECT_FALSE(storedFile(cms() + "/profiles", "Demo Extended Gamut", ".ini").isEmpty())
         << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    QStringList records;
+    for (QDirIterator it(cms() + "/w", QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        records << it.next();
+    const auto kept = std::find_if(records.begin(), records.end(), [](const QString& f) {
+        return f.endsWith("/CMYK/original-measurements/CMYK Measured");
+    });
+    ASSERT_NE(kept, records.end()) << records.join(", ").toStdString();
+    // One task record, the demo profile's: the store replaced it.
+    EXPECT_EQ(QDir(cms() + "/w/iwr/octavane-profile").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1)
+        << records.join(", ").toStdString();
+    TCgats keptData = TCgats::FromText(readText(*kept).toStdString());
+    ASSERT_TRUE(keptData.IsValid());
+    ASSERT_EQ(keptData.GetNrSamples(0), 81);
+    for (int i = 0; i < 81; ++i) {
+        double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+        ASSERT_EQ(keptData.GetLab(0, i, a), 0);
+        ASSERT_EQ(measured.GetLab(0, i, b), 0);
+        EXPECT_NEAR(a[0], b[0], 0.01) << i;
+    }
+    // The section's layout, made from the built-in one for the run (the
+    // measure page named its chart file), goes with the sections.
     EXPECT_FALSE(QFileInfo(cms() + "/layouts/Octavane Layout (legacy).it8").exists())
         << QDir(cms() + "/layouts").entryList().join(", ").toStdString();
+}
+
+// A chart never printed reads as blank paper: the check page of the section
+// measuring wizard says so and keeps the user, and nothing is added.
+TEST_F(LibraryFlows, SectionMeasuringWizardReportsAChartThatWasNeverPrinted)
+{
+    QString err;
+    const e2e::WizardLog log = run("section-measuring-unprinted", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_EQ(log.classesVisited(),
+              (std::vector<std::string>{"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage"}));
+    const QRegularExpressionMatch warned =
+        QRegularExpression("E2E-BOX Message \\| Every patch of the chart measures the same color \\(L ([0-9.]+), a "
+                           "([-0-9.]+), b ([-0-9.]+)\\)\\. The chart has not been printed, or another sheet was "
+                           "measured\\. Print the chart, then measure it again\\.")
+            .match(err);
+    ASSERT_TRUE(warned.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_NEAR(warned.captured(1).toDouble(), printworld::blankPaper().L, 0.6);
+    EXPECT_TRUE(err.contains("E2E-CHECK-KEPT 102")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-BOX Chromaplan | You will not be able to use any measurements"))
+        << err.right(3000).toStdString();
+    const QRegularExpressionMatch after = QRegularExpression("E2E-SECTIONS-AFTER ([^\\n]*)").match(err);
+    ASSERT_TRUE(after.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(after.captured(1).contains("row: CMYK ; 0 ; No data")) << after.captured(1).toStdString();
+    printworld::World world;
+    EXPECT_FALSE(world.latestSheet("Octavane Layout (legacy)"));
 }
 
 } // namespace

@@ -124,6 +124,42 @@ TEST(ChartModel, PageMeasurementsRoundTripThroughCgats)
     EXPECT_FALSE(other->loadPageMeasurementsFromCgats(TCgats::FromText("not cgats"), 1, missing, ""));
 }
 
+// The measurements of a chart name the chart's inks as the chart does: by
+// its ink set, or by the inks' names; a chart naming neither names none.
+TEST(ChartModel, MeasurementsKeepTheInksTheChartNames)
+{
+    // clang-format off
+    const struct { const char* keywords; int inkSet; const char* inkNames; } cases[] = {
+        {"KEYWORD \"INK_SET\"\nINK_SET 0\n",                                   0,  nullptr},
+        {"KEYWORD \"INK_NAMES\"\nINK_NAMES \"orange,magenta,yellow,black\"\n", -1, "orange,magenta,yellow,black"},
+        {"",                                                                     -1, nullptr},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const std::string path = ::testing::TempDir() + "chart-inks-" + std::to_string(::getpid()) + ".it8";
+        std::ofstream(path) << "CGATS.17\n"
+                            << c.keywords
+                            << "NUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\n"
+                               "END_DATA_FORMAT\nBEGIN_DATA\nA\t0\t0\t0\t0\nB\t100\t0\t0\t0\nEND_DATA\n";
+        auto model = Measure::Model::newFromLayout(path, std::string());
+        std::remove(path.c_str());
+        ASSERT_FALSE(model->loadError()) << model->loadErrorText();
+        const double lab[3] = {50, 1, 2};
+        model->sample(0)->measurement(4)->set(lab);
+        model->sample(1)->measurement(4)->set(lab);
+        for (int page : {-1, 0}) {
+            auto cgats = model->saveMeasurementsToCgats(page, 4, false, "");
+            ASSERT_TRUE(cgats->IsValid()) << cgats->GetErrorText();
+            EXPECT_EQ(cgats->GetInkSetNumber(), c.inkSet) << c.keywords;
+            const std::string& text = cgats->GetText();
+            if (c.inkNames)
+                EXPECT_NE(text.find(std::string("INK_NAMES \"") + c.inkNames + "\""), std::string::npos) << text;
+            else
+                EXPECT_EQ(text.find("INK_NAMES"), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(ChartModel, SavesTheWholeChartWithDeviceValuesForANegativePage)
 {
     auto model = loadChart(4, 2);

@@ -7,6 +7,7 @@
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "WizardParts/MeasureChartWizardPages.h"
@@ -124,6 +125,43 @@ TEST_F(MeasureWizardTest, RunningGivesNoModelWhenTheUserLeaves)
     EXPECT_FALSE(runOctavaneMeasureWizard(nullptr, 3, "GREEN", {}, {}, {}));
     EXPECT_EQ(title, QStringLiteral("MEASURE DATA FOR SECTION 'GREEN'"));
     delete poll;
+}
+
+// One colour on every patch is what a blank sheet gives; a chart with inks
+// spreads; patches not measured yet take no part.
+TEST(MeasuresAsOneColour, TellsABlankSheetFromAPrintedChart)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "one-colour-chart";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Chart.it8")
+        << "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 4\nNUMBER_OF_FIELDS 5\n"
+           "BEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\n"
+           "NUMBER_OF_SETS 4\nBEGIN_DATA\n1\t0\t0\t0\t0\n2\t100\t0\t0\t0\n"
+           "3\t0\t100\t0\t0\n4\t0\t0\t0\t100\nEND_DATA\n";
+    // clang-format off
+    const struct { const char* what; std::vector<std::vector<double>> labs; bool one; } cases[] = {
+        {"blank sheet with noise", {{95.0, 0.1, -1.9}, {95.3, -0.2, -2.1}, {94.8, 0.3, -1.7}, {95.1, 0.0, -2.0}}, true},
+        {"printed chart",          {{95.0, 0.1, -1.9}, {55.0, -37, -50}, {48, 74, -3}, {16, 0, 0}},                false},
+        {"one patch off",          {{95.0, 0.1, -1.9}, {95.0, 0.1, -1.9}, {95.0, 0.1, -1.9}, {91.0, 0.1, -1.9}},    false},
+        {"one patch measured",     {{95.0, 0.1, -1.9}},                                                            false},
+        {"two alike, two not yet", {{95.0, 0.1, -1.9}, {95.2, 0.1, -1.9}},                                          true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const boost::shared_ptr<Measure::Model> chart = Measure::Model::newFromLayout((dir / "Chart.it8").string(), "");
+        ASSERT_FALSE(chart->loadError()) << chart->loadErrorText();
+        ASSERT_EQ(chart->nrSamples(), 4);
+        for (std::size_t i = 0; i < c.labs.size(); ++i) {
+            Measure::Measurement m;
+            m.set(c.labs[i].data());
+            ASSERT_TRUE(chart->addMeasurement(unsigned(i), 4, m, true, "")) << c.what;
+        }
+        double lab[3] = {-1, -1, -1};
+        EXPECT_EQ(measuresAsOneColour(*chart, lab), c.one) << c.what;
+        if (c.one)
+            EXPECT_EQ(std::vector<double>(lab, lab + 3), c.labs[0]) << c.what;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
@@ -254,6 +292,33 @@ TEST_F(SectionMeasuringTest, ReadsThePrintedSheetOfTheSectionChartWithItsExtraIn
             EXPECT_NEAR(lab[1], expected.a, 0.5) << "printed " << c.printed << " patch " << sample->id();
             EXPECT_NEAR(lab[2], expected.b, 0.5) << "printed " << c.printed << " patch " << sample->id();
         }
+        // The check page's own check: a chart never printed reads as its
+        // paper everywhere, which the user is told, and the page is kept.
+        QString warning;
+        QTimer::singleShot(0, [&warning] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        EXPECT_EQ(wizard.checkMeasuredChart(), c.printed);
+        if (!c.printed) {
+            // The paper as the first patch read it, noise and all.
+            const double* first = chart->sample(0)->measurement(4)->measurement();
+            const printworld::Lab paper{first[0], first[1], first[2]};
+            EXPECT_NEAR(paper.L, printworld::blankPaper().L, 0.5);
+            EXPECT_EQ(warning.toStdString(),
+                      QString("EVERY PATCH OF THE CHART MEASURES THE SAME COLOR (L %1, A %2, B %3). THE "
+                              "CHART HAS NOT BEEN PRINTED, OR ANOTHER SHEET WAS MEASURED. PRINT THE CHART, "
+                              "THEN MEASURE IT AGAIN.")
+                          .arg(paper.L, 0, 'f', 1)
+                          .arg(paper.a, 0, 'f', 1)
+                          .arg(paper.b, 0, 'f', 1)
+                          .toStdString());
+        } else {
+            EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+        }
+        QCoreApplication::processEvents();
         if (c.printed) {
             // Orange on paper reads as orange, and half of it between.
             const double* paper = chart->sample(0)->measurement(4)->measurement();

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <fstream>
 #include <cmath>
 #include <sys/stat.h>
@@ -469,4 +472,64 @@ TEST_F(JobTest, RestoreRefusesTicketIdsOutOfRange)
         EXPECT_EQ(fx.server->dump(), before) << name;
     }
     EXPECT_GE(fx.server->createTicket(3), 1);
+}
+
+namespace {
+
+// The jobs of the server, oldest first.
+std::vector<int32_t> jobsOf(ProofServer& server)
+{
+    std::vector<int32_t> ids = server.ticketIds(3);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
+{
+    const fs::path hot = fx.server->root() / "hotfolder" / "Sim Proofer";
+    ASSERT_TRUE(fs::is_directory(fx.server->root() / "hotfolder"));
+    fs::create_directories(hot);
+    fs::create_directories(fx.server->root() / "hotfolder" / "No Such Printer");
+    const std::string chart = "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                              "BEGIN_DATA\n1 0 0 0 0\n2 100 0 0 0\n3 0 0 0 100\nEND_DATA\n";
+    // What is still being written (hidden or changed just now), and a file
+    // of a printer the server does not have, stay where they are.
+    std::ofstream(hot / "Section Chart.it8") << chart;
+    std::ofstream(hot / ".Copying.it8") << chart;
+    std::ofstream(fx.server->root() / "hotfolder" / "No Such Printer" / "Other.it8") << chart;
+    const auto past = fs::file_time_type::clock::now() - std::chrono::seconds(5);
+    fs::last_write_time(fx.server->root() / "hotfolder" / "No Such Printer" / "Other.it8", past);
+    const std::vector<int32_t> before = jobsOf(*fx.server);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(jobsOf(*fx.server), before) << "a file changed just now is left alone";
+    fs::last_write_time(hot / "Section Chart.it8", past);
+    fs::last_write_time(hot / ".Copying.it8", past);
+    std::vector<int32_t> after;
+    for (int i = 0; i < 300 && (after = jobsOf(*fx.server)).size() == before.size(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const int32_t job = after.back();
+    EXPECT_EQ(fx.server->read(3, job, "Workflow/ConnectedPrinter/ID", 2)->i, printer);
+    EXPECT_EQ(fx.server->read(3, job, "Input/Filename", 4)->s,
+              "hotfolder/Sim Proofer/printed/" + std::to_string(job) + "/Section Chart.it8");
+    EXPECT_FALSE(fs::exists(hot / "Section Chart.it8"));
+    EXPECT_TRUE(fs::exists(hot / ".Copying.it8"));
+    EXPECT_TRUE(fs::exists(fx.server->root() / "hotfolder" / "No Such Printer" / "Other.it8"));
+
+    // The job prints the chart from its reference file: the instrument reads
+    // the sheet under the file's name, the solids away from the paper.
+    printworld::World world;
+    EXPECT_FALSE(world.latestSheet("Section Chart"));
+    for (int i = 0; i < 50 && fx.server->stepJob(job); ++i) {
+    }
+    EXPECT_EQ(status(job), 49);
+    const auto sheet = world.latestSheet("Section Chart");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->device, "Sim Proofer");
+    EXPECT_EQ(sheet->samples, (std::vector<std::string>{"1", "2", "3"}));
+    printworld::ChartReader reader(world, "Section Chart");
+    EXPECT_GT(printworld::deltaE76(reader.read("2"), printworld::blankPaper()), 30.0);
+    EXPECT_LT(reader.read("3").L, 30.0);
 }
