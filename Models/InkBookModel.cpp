@@ -196,8 +196,38 @@ InkBookEntryModelPtr InkBookModel::entryForPosition(const ColorObjectModelList& 
     return InkBookEntryModelPtr(new InkBookEntryModel(this, page, column, row, ink));
 }
 
+bool InkBookModel::libraryDisplayName(std::string& name) const
+{
+    const std::string stored = bookName();
+    if (!m_displayNameKnown || m_displayNameOf != stored) {
+        char buffer[1024] = {};
+        if (TIDB_ZQNameToGUINameOfBook(colorLibrary(), stored.c_str(), buffer) != 0)
+            return false;
+        buffer[sizeof buffer - 1] = 0;
+        m_displayName = buffer;
+        m_displayNameOf = stored;
+        m_displayNameKnown = true;
+    }
+    name = m_displayName;
+    return true;
+}
+
+bool InkBookModel::holdsAtItsPosition(const InkModel& ink) const
+{
+    const InkBookEntryModel* entry = ink.entry();
+    if (!entry)
+        return false;
+    TInk* handle = TIDB_GetInkAtPos(colorLibrary(), bookName().c_str(), entry->page(), entry->column(), entry->row());
+    std::string book, name;
+    const bool same = handleNames(handle, book, name) && strcmp_ci(name.c_str(), ink.inkName().c_str()) == 0;
+    if (handle)
+        TInk_Kill(handle);
+    return same;
+}
+
 void InkBookModel::fillChildren(Progress* progress)
 {
+    m_displayNameKnown = false;
     const auto library = colorLibrary();
     const std::string name = bookName();
     auto old = childrenByKey();
@@ -228,8 +258,10 @@ void InkBookModel::fillChildren(Progress* progress)
                     } else if (auto o = old.find(key); o != old.end()) {
                         TInk_Kill(handle);
                         ink = boost::static_pointer_cast<InkModel>(o->second);
-                        // A model kept from before names its first position anew.
+                        // A model kept from before names its first position
+                        // anew, and its names as the book now has them.
                         ink->setEntry(nullptr);
+                        ink->forgetDisplayNames();
                         newChildren.push_back(ink);
                         seen[inkText] = ink;
                     } else {
@@ -246,11 +278,16 @@ void InkBookModel::fillChildren(Progress* progress)
     m_entriesByColumn->resizeChildren(entries);
     if (progress)
         progress->setValue(100.0);
+    // A model the book no longer holds names no position of it.
+    for (const auto& o : old)
+        if (auto gone = boost::static_pointer_cast<InkModel>(o.second); !seen.count(gone->inkName()))
+            gone->setEntry(nullptr);
     setChildren(newChildren);
 }
 
 void InkBookModel::rebuildEntries()
 {
+    m_displayNameKnown = false;
     const auto library = colorLibrary();
     const std::string name = bookName();
     auto byKey = childrenByKey();
@@ -273,6 +310,13 @@ void InkBookModel::rebuildEntries()
                 }
                 entries.push_back(entryForPosition(current, entries.size(), page, column, row, ink));
             }
+    // Each child names its first position in library order, none when the
+    // book no longer places it, as the book reads now.
+    for (const auto& c : byKey)
+        boost::static_pointer_cast<InkModel>(c.second)->setEntry(nullptr);
+    for (const auto& e : entries)
+        if (const InkModelPtr ink = boost::static_pointer_cast<InkBookEntryModel>(e)->ink(); ink && !ink->entry())
+            ink->setEntry(static_cast<InkBookEntryModel*>(e.get()));
     m_entriesByColumn->resizeChildren(entries);
     if (!m_entriesByRow)
         m_entriesByRow.reset(new ColorObjectGroupModel(name));
@@ -423,6 +467,12 @@ InkModelPtr InkBookModel::refreshInk(const std::string& inkName, bool& created)
     if (handle) {
         if (child) {
             TInk_Kill(handle);
+            m_displayNameKnown = false;
+            child->forgetDisplayNames();
+            // The ink may have left the position the model names (an
+            // ink at two positions losing one): the entries are read anew.
+            if (!holdsAtItsPosition(*child))
+                rebuildEntries();
             return inkByName(inkName);
         }
         std::string bookText, inkText;

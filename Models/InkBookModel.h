@@ -57,6 +57,10 @@ public:
     ~InkBookModel() override;
 
     std::string bookName() const { return key().name(); }
+    // The library's display name of the book, asked once per reading of
+    // the book (its inks ask it for every row of a list); false when the
+    // library has none.
+    bool libraryDisplayName(std::string& name) const;
     int bookType() const { return m_bookType; }
     // The library's counts, asked anew; a negative answer counts as 0.
     int numPages() const;
@@ -137,9 +141,13 @@ private:
              const std::function<std::string(const ColorObjectModelPtr&, const std::string&, std::size_t)>& addOne);
     InkBookEntryModelPtr entryForPosition(const ColorObjectModelList& current, std::size_t index, int page, int column,
                                           int row, const InkModelPtr& ink);
+    // Whether the library still has the ink at the position its model names.
+    bool holdsAtItsPosition(const InkModel& ink) const;
 
     bool m_writeProtected;
     int m_bookType;
+    mutable std::string m_displayName, m_displayNameOf; // the name, and the stored name it is of
+    mutable bool m_displayNameKnown = false;
     GroupPtr m_entriesByColumn;
     GroupPtr m_entriesByRow;
 };

@@ -164,6 +164,45 @@ void InkModel::closeHandle()
     if (m_handle)
         TInk_Kill(m_handle);
     m_handle = nullptr;
+    forgetDisplayNames();
+}
+
+void InkModel::setTinkHandle(TInk* handle)
+{
+    m_handle = handle;
+    forgetDisplayNames();
+}
+
+void InkModel::forgetDisplayNames()
+{
+    m_displayNameKnown = m_bookDisplayNameKnown = false;
+    m_displayName.clear();
+    m_bookDisplayName.clear();
+}
+
+bool InkModel::libraryDisplayName(bool book, std::string& name) const
+{
+    bool& known = book ? m_bookDisplayNameKnown : m_displayNameKnown;
+    std::string& cache = book ? m_bookDisplayName : m_displayName;
+    if (!known) {
+        if (book && m_book && m_book->bookName() == bookName()) {
+            // One answer for every ink of the book.
+            if (!m_book->libraryDisplayName(cache))
+                return false;
+        } else {
+            char buffer[1024] = {};
+            const int failed =
+                book ? TIDB_ZQNameToGUINameOfBook(colorLibrary(), bookName().c_str(), buffer)
+                     : TIDB_ZQNameToGUINameOfInk(colorLibrary(), bookName().c_str(), inkName().c_str(), buffer);
+            if (failed != 0)
+                return false; // asked again next time: the book may come
+            buffer[sizeof buffer - 1] = 0;
+            cache = buffer;
+        }
+        known = true;
+    }
+    name = cache;
+    return true;
 }
 
 bool InkModel::isInk() const { return true; }
@@ -189,7 +228,13 @@ bool InkModel::doIsCopyable() const { return m_book ? m_book->isCopyable() : m_h
 bool InkModel::doIsSelectable() const { return doIsCopyable(); }
 bool InkModel::doIsReferenced() const { return m_handle && TInk_IsReferenced(m_handle, nullptr) != 0; }
 
-std::string InkModel::doName() const { return m_handle ? inkDisplayName(bookName(), inkName()) : inkName(); }
+std::string InkModel::doName() const
+{
+    if (!m_handle)
+        return inkName();
+    std::string name;
+    return libraryDisplayName(false, name) ? name : inkDisplayName(bookName(), inkName());
+}
 
 std::string InkModel::doTypeName() const
 {
@@ -203,20 +248,16 @@ std::string InkModel::doTypeName() const
 
 std::string InkModel::displayName() const
 {
-    char buffer[1024] = {};
-    if (m_handle && TIDB_ZQNameToGUINameOfInk(colorLibrary(), bookName().c_str(), inkName().c_str(), buffer) == 0)
-        return buffer;
-    return inkName();
+    std::string name;
+    return m_handle && libraryDisplayName(false, name) ? name : inkName();
 }
 
 std::string InkModel::bookDisplayName() const
 {
     if (isInUnsaveableBook())
         return modelText("<UNREGISTERED>");
-    char buffer[1024] = {};
-    if (m_handle && TIDB_ZQNameToGUINameOfBook(colorLibrary(), bookName().c_str(), buffer) == 0)
-        return buffer;
-    return bookName();
+    std::string name;
+    return m_handle && libraryDisplayName(true, name) ? name : bookName();
 }
 
 std::string InkModel::shortName() const

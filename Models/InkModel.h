@@ -45,9 +45,12 @@ public:
 
     void setHandle(TInk* handle);
     // Stores the handle as it is: the previous one is the caller's to close.
-    void setTinkHandle(TInk* handle) { m_handle = handle; }
-    // Set by the ink book when it places the ink in an entry.
+    void setTinkHandle(TInk* handle);
+    // Set by the ink book when it places the ink in an entry, and cleared
+    // when the ink has no position in the book.
     void setEntry(InkBookEntryModel* entry) { m_entry = entry; }
+    // The book was read or written again: the names are asked anew.
+    void forgetDisplayNames();
     InkBookEntryModel* entry() const { return m_entry; }
     void setBook(InkBookModel* book) { m_book = book; }
     // Both throw std::runtime_error with the ink database's reason.
@@ -65,11 +68,19 @@ protected:
 
 private:
     void closeHandle();
+    // The library's display name of the ink (of its book with book set),
+    // from the cache when asked before; false when the library has none.
+    bool libraryDisplayName(bool book, std::string& name) const;
 
     InkBookModel* m_book = nullptr;
     InkBookEntryModel* m_entry = nullptr;
     TInk* m_handle = nullptr;
     mutable int m_definitionTypeCache = -1;
+    // The library's display names of the ink and its book, asked once: a
+    // list asks every ink for both on each search, sort and grouping, and
+    // each answer reads the book.
+    mutable std::string m_displayName, m_bookDisplayName;
+    mutable bool m_displayNameKnown = false, m_bookDisplayNameKnown = false;
 };
 
 Keywords::ObjectKey inkKey(const std::string& bookName, const std::string& inkName, int bookType);

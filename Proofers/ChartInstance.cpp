@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -134,43 +135,49 @@ boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCga
     // The printed chart and the layout the instrument measures are one
     // chart: one identity, so the reading is of the sheet this chart printed.
     const std::string id = printworld::newChartId();
-    auto chart = boost::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.chartCgats->GetText(), id)));
-    auto layout =
-        boost::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.layoutCgats->GetText(), id)));
+    const std::string chartText = printworld::withChartId(pair.chartCgats->GetText(), id);
+    const std::string layoutText = printworld::withChartId(pair.layoutCgats->GetText(), id);
+    std::optional<MeasureChartLayout> grid;
+    if (autoLayout) {
+        double width = 0.0, height = 0.0;
+        pageSize(printDevice, width, height);
+        grid.emplace(meterType, pair.chartCgats->GetNrSamples(0), width, height, optimumLayout, 0.0, 0.0);
+    }
+    const bool paged = grid && grid->pages() > 0;
+    // The measuring side pages a chart by these two keywords. They go into
+    // the texts before they are read, so each text is read once (a reading
+    // is most of the time a chart takes).
+    auto withPaging = [&](std::string text) {
+        if (paged && text.find("\nPATCHES_PER_PAGE") == std::string::npos) {
+            const std::size_t line = text.find('\n');
+            text.insert(line == std::string::npos ? text.size() : line + 1,
+                        "KEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE "
+                            + std::to_string(grid->rows() * grid->columns())
+                            + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(grid->columns()) + "\n");
+        }
+        return text;
+    };
+    auto chart = boost::make_shared<TCgats>(TCgats::FromText(withPaging(chartText)));
+    // A pair of one text (a refinement chart's) is read once.
+    auto layout = pair.layoutCgats == pair.chartCgats
+                      ? boost::make_shared<TCgats>(*chart)
+                      : boost::make_shared<TCgats>(TCgats::FromText(withPaging(layoutText)));
     if (chart->GetErrorCode() != 0 || layout->GetErrorCode() != 0) {
-        setError(errorText, "FAILED TO CREATE CGATS");
+        // Told as the step that failed: the chart itself, or its paging.
+        const bool unreadable = !paged || TCgats::FromText(chartText).GetErrorCode() != 0
+                                || TCgats::FromText(layoutText).GetErrorCode() != 0;
+        setError(errorText, unreadable ? "FAILED TO CREATE CGATS" : "FAILED TO ADD LAYOUT INFO");
         return {};
     }
     boost::shared_ptr<TemporaryLayout> temporary;
     if (autoLayout) {
-        double width = 0.0, height = 0.0;
-        pageSize(printDevice, width, height);
-        MeasureChartLayout grid(meterType, chart->GetNrSamples(0), width, height, optimumLayout, 0.0, 0.0);
-        if (grid.pages() <= 0) {
-            setError(errorText, "FAILED TO ADD LAYOUT INFO");
-            return {};
-        }
-        // The measuring side pages a chart by these two keywords.
-        auto withPaging = [&](const TCgats& cgats) {
-            std::string text = cgats.GetText();
-            if (text.find("\nPATCHES_PER_PAGE") == std::string::npos) {
-                const std::size_t line = text.find('\n');
-                text.insert(
-                    line == std::string::npos ? text.size() : line + 1,
-                    "KEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(grid.rows() * grid.columns())
-                        + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(grid.columns()) + "\n");
-            }
-            return boost::make_shared<TCgats>(TCgats::FromText(text));
-        };
-        chart = withPaging(*chart);
-        layout = withPaging(*layout);
-        if (chart->GetErrorCode() != 0 || layout->GetErrorCode() != 0) {
+        if (!paged) {
             setError(errorText, "FAILED TO ADD LAYOUT INFO");
             return {};
         }
         auto addInfo = [&](TCgats& cgats) {
-            return cgats.AddLayoutInfo(grid.rows(), grid.columns(), grid.pages(), 1, grid.patchHeight(),
-                                       grid.patchWidth(), grid.defaultPatchHeight(), grid.defaultPatchWidth(), 0, -1,
+            return cgats.AddLayoutInfo(grid->rows(), grid->columns(), grid->pages(), 1, grid->patchHeight(),
+                                       grid->patchWidth(), grid->defaultPatchHeight(), grid->defaultPatchWidth(), 0, -1,
                                        inkSet, 0, nullptr);
         };
         if (addInfo(*chart) != 0 || addInfo(*layout) != 0) {

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -121,11 +122,17 @@ void SortFilterProxyQtModel::sort(int column, Qt::SortOrder order)
     if (sortTextsActive) {
         sortTexts.assign(static_cast<std::size_t>(sourceRows), QString());
         sortTextStates.assign(static_cast<std::size_t>(sourceRows), 0);
+        if (grouper_) {
+            groupTitles.assign(static_cast<std::size_t>(sourceRows), QString());
+            groupTitleStates.assign(static_cast<std::size_t>(sourceRows), 0);
+        }
     }
     QSortFilterProxyModel::sort(column, order);
     sortTextsActive = false;
     std::vector<QString>().swap(sortTexts);
     std::vector<unsigned char>().swap(sortTextStates);
+    std::vector<QString>().swap(groupTitles);
+    std::vector<unsigned char>().swap(groupTitleStates);
     naturalSortRunning = false;
     updateGroupRows();
     if (rowCount() > 0 && columnCount() > 0)
@@ -237,10 +244,28 @@ void SortFilterProxyQtModel::updateGroupRows()
 
 int SortFilterProxyQtModel::compareGroups(const QModelIndex& left, const QModelIndex& right) const
 {
-    if (const auto* group = dynamic_cast<const GroupColumnDelegate*>(groupColumn.get()))
+    // A group column of its own comparison decides; the plain one compares
+    // the titles, as does a list without a group column.
+    const auto* group = dynamic_cast<const GroupColumnDelegate*>(groupColumn.get());
+    if (group && typeid(*group) != typeid(GroupColumnDelegate))
         return group->compareGroups(left, right);
+    if (const QString* a = groupTitle(left))
+        if (const QString* b = groupTitle(right))
+            return QString::compare(*a, *b, Qt::CaseInsensitive);
     return QString::compare(left.data(GroupTitleRole).toString(), right.data(GroupTitleRole).toString(),
                             Qt::CaseInsensitive);
+}
+
+const QString* SortFilterProxyQtModel::groupTitle(const QModelIndex& index) const
+{
+    const auto row = static_cast<std::size_t>(index.row());
+    if (!sortTextsActive || index.model() != sourceModel() || row >= groupTitleStates.size())
+        return nullptr;
+    if (!groupTitleStates[row]) {
+        groupTitles[row] = index.data(GroupTitleRole).toString();
+        groupTitleStates[row] = 1;
+    }
+    return &groupTitles[row];
 }
 
 const QString* SortFilterProxyQtModel::sortText(const QModelIndex& index) const

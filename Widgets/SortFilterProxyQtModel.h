@@ -111,6 +111,11 @@ private:
     bool sortTextsActive = false;
     mutable std::vector<QString> sortTexts;
     mutable std::vector<unsigned char> sortTextStates;
+    // The group titles of the source rows, kept the same way while a sort
+    // runs: each comparison of a grouped sort compares the two titles.
+    mutable std::vector<QString> groupTitles;
+    mutable std::vector<unsigned char> groupTitleStates;
+    const QString* groupTitle(const QModelIndex& index) const;
 };
 
 class FillDelegate : boost::noncopyable

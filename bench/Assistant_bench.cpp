@@ -3,7 +3,8 @@
 // server with 100 proofers), started offscreen as a user starts it:
 //   - start to the first page of the refine-inks wizard;
 //   - each page change of that wizard up to its print page and back, without
-//     printing or measuring;
+//     printing or measuring, the inks added through the wizard's ink chooser
+//     as a user adds them (a book opened, all its inks selected, then ten);
 //   - opening each library section's explorer in the main window;
 //   - each keystroke of a search typed into the ink-book explorer, from the
 //     key to the filtered list;
@@ -22,9 +23,14 @@
 #include "Models/LibrarySelectionModels.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "Peers/ProofServer/ProofServer.h"
+#include "View/ColorObjectsSelectorDialog.h"
+#include "View/ColorObjectsSelectorView.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
+#include "View/SelectorSectionListView.h"
+#include "Widgets/PseudoSegmentedButton.h"
 #include "Widgets/SearchWidget.h"
+#include "WizardParts/SelectInksPage.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -37,6 +43,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
@@ -65,6 +72,9 @@ constexpr const char* kUser = "bench";
 constexpr const char* kDigest = "0123456789abcdef0123456789abcdef";
 constexpr int kProofers = 100;
 constexpr int kSelectedInks = 1000;
+// The inks the wizard refines, out of the chooser's book of that name.
+constexpr int kRefinedInks = 10;
+constexpr const char* kChooserBook = "Bench Book 07";
 
 // Goals, in milliseconds.
 constexpr double kStartGoal = 1500;
@@ -92,6 +102,12 @@ struct ChildRun
     bool busy = false;
     bool done = false;
     bool instrumentSeen = false;
+    // The ink chooser of the wizard: when its button was clicked, whether
+    // it is being answered, and when its ADD was clicked (0: not yet).
+    int64_t chooserClickNs = 0;
+    int64_t chooserAcceptNs = 0;
+    bool inChooser = false;
+    bool chooserDone = false;
 };
 
 ChildRun& child()
@@ -120,11 +136,76 @@ void settle(QWidget* window)
         window->repaint();
 }
 
+// The ink chooser the inks page opens (modal, so this runs from a timer
+// inside its loop): the bench book's section opened, every ink of it
+// selected, then the first ten only, and ADD.
+void answerInkChooser()
+{
+    ChildRun& run = child();
+    if (run.inChooser || run.chooserDone || !run.chooserClickNs)
+        return;
+    ColorObjectsSelectorDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<ColorObjectsSelectorDialog*>(w); d && d->isVisible())
+            dialog = d;
+    if (!dialog)
+        return;
+    run.inChooser = true;
+    settle(dialog);
+    record("open the ink chooser", msSince(run.chooserClickNs), kExplorerGoal);
+    ColorObjectsSelectorView* view = dialog->selectorView();
+    SelectorSectionListView* sections = view->sectionList();
+    QModelIndex book;
+    for (int row = 0; sections->model() && row < sections->model()->rowCount() && !book.isValid(); ++row)
+        if (const QModelIndex index = sections->model()->index(row, 0); index.data().toString() == kChooserBook)
+            book = index;
+    if (book.isValid()) {
+        const int64_t t0 = nowNs();
+        sections->setCurrentIndex(book);
+        sections->selectionModel()->select(book, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        settle(dialog);
+        record("ink chooser: open a book of 200 inks", msSince(t0), kExplorerGoal);
+    } else {
+        std::printf("the ink chooser has no section %s\n", kChooserBook);
+    }
+    QAbstractItemView* list = view->itemList();
+    QAbstractItemModel* model = list->model();
+    const int rows = model ? model->rowCount() : 0;
+    if (rows > 0) {
+        list->setFocus();
+        // All of the book, as Ctrl+A selects it ...
+        int64_t t0 = nowNs();
+        list->selectAll();
+        settle(dialog);
+        record("ink chooser: select every ink of the book", msSince(t0), kSelectionGoal);
+        std::printf("ink chooser: %d inks in %s, %lld selected\n", rows, kChooserBook,
+                    static_cast<long long>(list->selectionModel()->selectedRows().size()));
+        // ... then the first ten, a click and a shift-click.
+        t0 = nowNs();
+        const int last = std::min(rows, kRefinedInks) - 1;
+        list->setCurrentIndex(model->index(0, 0));
+        list->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(last, 0)),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        settle(dialog);
+        record("ink chooser: select ten inks", msSince(t0), kSelectionGoal);
+    }
+    run.chooserDone = true;
+    run.inChooser = false;
+    if (dialog->acceptButton()->isEnabled()) {
+        run.chooserAcceptNs = nowNs();
+        dialog->acceptButton()->click();
+    } else {
+        std::printf("the ink chooser's ADD is not enabled\n");
+        dialog->reject();
+    }
+}
+
 // Message boxes a page opens are answered with their default button; the
 // instrument check goes on with the simulated instrument's Next as soon as
 // it can.
 void answerBoxes()
 {
+    answerInkChooser();
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->inherits("DetectSpectroDialog")) {
         if (!child().instrumentSeen) {
             child().instrumentSeen = true;
@@ -228,6 +309,24 @@ bool nextEnabled(QWizard* wizard)
     return next && next->isVisible() && next->isEnabled();
 }
 
+// The inks page's add button, as a user clicks it: the chooser runs inside
+// the click (answerInkChooser) and the inks it adds are listed when the
+// click returns.
+void addInksThroughTheChooser(QWizard* wizard, SelectInksPage* page)
+{
+    QToolButton* plus = page->plusMinusButton() ? page->plusMinusButton()->buttonAt(0) : nullptr;
+    if (!plus || !plus->isVisible() || !plus->isEnabled()) {
+        std::printf("the inks page has no add button to click\n");
+        return;
+    }
+    child().chooserClickNs = nowNs();
+    plus->click();
+    settle(wizard);
+    if (child().chooserAcceptNs)
+        record("ink chooser: add the selected inks to the page", msSince(child().chooserAcceptNs), kPageGoal);
+    std::printf("the inks page lists %zu inks\n", page->inks().size());
+}
+
 void driveWizard(QWizard* wizard)
 {
     settle(wizard);
@@ -262,6 +361,12 @@ void driveWizard(QWizard* wizard)
         if (wizard->currentId() != fromId) {
             forward.push_back(pageName(wizard));
             continue;
+        }
+        if (auto* inksPage = dynamic_cast<SelectInksPage*>(wizard->currentPage());
+            inksPage && inksPage->inks().empty() && !child().chooserClickNs) {
+            addInksThroughTheChooser(wizard, inksPage);
+            if (inksPage->inks().empty())
+                break;
         }
         if (!nextEnabled(wizard)) {
             std::printf("Next is not enabled on %s\n", qPrintable(from));

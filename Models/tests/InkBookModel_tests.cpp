@@ -292,6 +292,105 @@ TEST_F(InkBookTest, RefreshingInksFollowsTheLibrary)
     EXPECT_EQ(spot->inks().back()->inkName(), "Lime");
 }
 
+// An ink's position is kept in its model, not asked of the book: after each
+// edit of the book the model names the position the book now gives it, and
+// the positions it left are empty.
+TEST_F(InkBookTest, AnInksPositionStaysRightAfterTheBookChanges)
+{
+    auto spot = findInkBook("Spot");
+    const InkModelPtr leaf = spot->inkByName("Leaf");
+    ASSERT_EQ(leaf->positionInBook(), spot->entryAtPosition(0, 1, 1));
+
+    // Moved to another page (taken out, put in again under its name).
+    TInk* copy = TIDB_GetInkCopy(leaf->tinkHandle());
+    ASSERT_EQ(TIDB_RemoveInkFromBookAtPos(m_library, "Spot", 0, 1, 1), 0); // page, row, column
+    ASSERT_EQ(TIDB_AddInk(m_library, "Spot", 1, 1, 0, copy, "Leaf", true), 0);
+    TInk_Kill(copy);
+    EXPECT_EQ(spot->syncInk("Leaf"), leaf);
+    EXPECT_EQ(leaf->positionInBook(), spot->entryAtPosition(1, 1, 0));
+    EXPECT_EQ(spot->entryAtPosition(1, 1, 0)->ink(), leaf);
+    EXPECT_TRUE(spot->entryAtPosition(0, 1, 1)->isEmpty());
+    EXPECT_EQ(entryNames(spot->entriesByColumn()),
+              (std::vector<std::string>{"Deep Red", "", "Sky Blue", "", "Screen Green", "Graded Grey", "Leaf", ""}));
+
+    // A new ink before it, and the pages read again: still the same entry.
+    TInk* red = TIDB_GetInkCopy(spot->inkByName("Deep Red")->tinkHandle());
+    ASSERT_EQ(TIDB_AddInk(m_library, "Spot", 0, 0, 1, red, "Dark Red", true), 0);
+    TInk_Kill(red);
+    const InkModelPtr dark = spot->syncInk("Dark Red");
+    ASSERT_TRUE(dark);
+    EXPECT_EQ(dark->positionInBook(), spot->entryAtPosition(0, 0, 1));
+    spot->entriesByColumn(true);
+    EXPECT_EQ(leaf->positionInBook(), spot->entryAtPosition(1, 1, 0));
+    EXPECT_EQ(dark->positionInBook(), spot->entryAtPosition(0, 0, 1));
+
+    // Taken out of the book: no position, and its entry empty.
+    ASSERT_EQ(TIDB_RemoveInkFromBookAtPos(m_library, "Spot", 1, 0, 1), 0);
+    EXPECT_EQ(spot->syncInk("Leaf"), nullptr);
+    EXPECT_EQ(leaf->positionInBook(), nullptr);
+    EXPECT_TRUE(spot->entryAtPosition(1, 1, 0)->isEmpty());
+    for (const auto& ink : spot->inks())
+        EXPECT_EQ(ink->positionInBook()->ink(), ink) << ink->inkName();
+}
+
+TEST_F(InkBookTest, AnInkAtTwoPositionsLosingItsFirstNamesTheOther)
+{
+    writeBook("Twice", "type=1\npages=1\nrows=2\ncolumns=2\n"
+                       "ink=0 1 1|Red|lab|R|50 60 40\nink=0 0 1|Blue|lab|B|40 10 -50\nink=0 1 0|Red|lab|R|50 60 40\n");
+    auto twice = findInkBook("Twice");
+    ASSERT_TRUE(twice);
+    const InkModelPtr red = twice->inkByName("Red");
+    ASSERT_EQ(red->positionInBook(), twice->entryAtPosition(0, 0, 1));
+    ASSERT_EQ(TIDB_RemoveInkFromBookAtPos(m_library, "Twice", 0, 1, 0), 0);
+    EXPECT_EQ(twice->syncInk("Red"), red);
+    EXPECT_EQ(red->positionInBook(), twice->entryAtPosition(0, 1, 1));
+    EXPECT_TRUE(twice->entryAtPosition(0, 0, 1)->isEmpty());
+    EXPECT_EQ(twice->entriesOfInk(red), (InkBookModel::EntryList{twice->entryAtPosition(0, 1, 1)}));
+}
+
+// The display names are kept in the model too, and follow the book when it
+// is read again or the ink renamed.
+TEST_F(InkBookTest, DisplayNamesFollowTheBookAndRenames)
+{
+    writeBook("Shown", "type=1\npages=1\nrows=2\ncolumns=2\nguiname=Shown Book\n"
+                       "ink=0 0 0|Red|lab|R|50 60 40|Red Shown\nink=0 1 0|Blue|lab|B|40 10 -50\n");
+    auto shown = findInkBook("Shown");
+    ASSERT_TRUE(shown);
+    const InkModelPtr red = shown->inkByName("Red"), blue = shown->inkByName("Blue");
+    const struct
+    {
+        InkModelPtr ink;
+        const char *name, *displayName, *bookDisplayName;
+    } before[] = {{red, "Red Shown", "Red Shown", "Shown Book"}, {blue, "Blue", "Blue", "Shown Book"}};
+    for (int pass = 0; pass < 2; ++pass) // the second from the models' own copies
+        for (const auto& c : before) {
+            EXPECT_EQ(c.ink->name(), c.name);
+            EXPECT_EQ(c.ink->displayName(), c.displayName);
+            EXPECT_EQ(c.ink->bookDisplayName(), c.bookDisplayName);
+        }
+
+    // The book file changes under the program; its inks are brought in step.
+    std::ofstream(TIDB_BookFile(m_library, "Shown"))
+        << "type=1\npages=1\nrows=2\ncolumns=2\nguiname=Other Book\n"
+           "ink=0 0 0|Red|lab|R|50 60 40|Red Again\nink=0 1 0|Blue|lab|B|40 10 -50|Blue Shown\n";
+    shown->syncInks({"Red", "Blue"});
+    EXPECT_EQ(red->name(), "Red Again");
+    EXPECT_EQ(blue->name(), "Blue Shown");
+    EXPECT_EQ(blue->displayName(), "Blue Shown");
+    EXPECT_EQ(red->bookDisplayName(), "Other Book");
+
+    blue->rename("Navy", nullptr);
+    EXPECT_EQ(blue->inkName(), "Navy");
+    EXPECT_EQ(blue->name(), "Blue Shown"); // the book keeps the shown name
+    std::ofstream(TIDB_BookFile(m_library, "Shown"))
+        << "type=1\npages=1\nrows=2\ncolumns=2\n"
+           "ink=0 0 0|Red|lab|R|50 60 40\nink=0 1 0|Navy|lab|B|40 10 -50\n";
+    shown->syncInks({"Red", "Navy"});
+    EXPECT_EQ(red->name(), "Red");
+    EXPECT_EQ(blue->name(), "Navy");
+    EXPECT_EQ(red->bookDisplayName(), "Shown");
+}
+
 TEST_F(InkBookTest, AddedInksTakeTheFirstFreeNameAndShowOnTheirPages)
 {
     auto spot = findInkBook("Spot");

@@ -7,6 +7,7 @@
 #include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Models/PrintDeviceInfo.h"
 #include "WizardParts/InksRefinement.h"
 
@@ -141,6 +142,51 @@ TEST_F(ChartInstanceTest, InstanceRegistersItsMeasurementLayoutAndFitsThePage)
                        .createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), &error);
     ASSERT_TRUE(unknown) << error;
     EXPECT_TRUE(unknown->getSize(width, height));
+}
+
+// The chart and its measuring layout carry one identity and the paging
+// keywords once, whether the pair is one text (a refinement chart) or two.
+TEST_F(ChartInstanceTest, ChartAndLayoutCarryOneIdentityAndThePagingOnce)
+{
+    const auto occurrences = [](const std::string& text, const std::string& word) {
+        int n = 0;
+        for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            ++n;
+        return n;
+    };
+    const auto withLab =
+        makePatchCgats({{0, 0, 0, 0}, {50, 20, 0, 0}, {0, 100, 25, 10}}, {{95, 0, 0}, {60, 10, 5}, {40, 50, 10}});
+    const auto withoutLab = makePatchCgats({{0, 0, 0, 0}, {50, 20, 0, 0}, {0, 100, 25, 10}}, {});
+    const struct
+    {
+        const char* name;
+        ChartCgatsPair pair;
+        int layoutLabFields;
+    } cases[] = {
+        {"one text", ChartCgatsPair(withLab, withLab), 1},
+        {"two texts", ChartCgatsPair(withLab, withoutLab), 0},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto instance = description().createInstance(c.pair, &error);
+        ASSERT_TRUE(instance) << c.name << ": " << error;
+        ASSERT_TRUE(instance->temporaryLayout()) << c.name;
+        const std::string chart = instance->cgats()->GetText();
+        const auto layoutCgats = TCMS_LayoutGetCgats(instance->temporaryLayout()->name().c_str());
+        ASSERT_TRUE(layoutCgats) << c.name;
+        const std::string layout = layoutCgats->GetText();
+        for (const std::string& text : {chart, layout}) {
+            EXPECT_EQ(occurrences(text, "\nPATCHES_PER_PAGE "), 1) << c.name << "\n" << text;
+            EXPECT_EQ(occurrences(text, "\nNUMBER_OF_COLS "), 1) << c.name << "\n" << text;
+            EXPECT_EQ(occurrences(text, "CHART_ID"), occurrences(chart, "CHART_ID")) << c.name;
+        }
+        EXPECT_GE(occurrences(chart, "CHART_ID"), 1) << c.name;
+        EXPECT_EQ(printworld::chartId(chart, ""), printworld::chartId(layout, "")) << c.name;
+        EXPECT_EQ(occurrences(chart, " LAB_L"), 1) << c.name;
+        EXPECT_EQ(occurrences(layout, " LAB_L"), c.layoutLabFields) << c.name;
+        EXPECT_EQ(instance->cgats()->GetNrSamples(0), 3) << c.name;
+        EXPECT_EQ(layoutCgats->GetNrSamples(0), 3) << c.name;
+    }
 }
 
 TEST_F(ChartInstanceTest, ASettingsFolderWithoutLayoutsGetsItsLayoutsFolderWithTheFirstChart)

@@ -105,6 +105,40 @@ TEST(SortFilterProxyQtModel, NaturalOrderAfterDescendingGroupSortKeepsRowsInSour
     EXPECT_EQ(g.rows(), (std::vector<std::string>{"b2:1", "b1:2", "a2:1", "a1:2"}));
 }
 
+// Groups come in the order of their titles without regard to case, each
+// group's rows in source order, however the rows lie in the source; each
+// sort asks the titles afresh.
+TEST(SortFilterProxyQtModel, GroupsFollowTheirTitlesWhereverTheirRowsLie)
+{
+    GroupedList g;
+    g.add("b", {"b1"});
+    g.add("A", {"a1"});
+    g.add("b", {"b2"});
+    g.add("c", {"c1"});
+    g.add("A", {"a2"});
+    g.show();
+    const auto names = [&g] {
+        std::vector<std::string> result;
+        for (const std::string& row : g.rows())
+            result.push_back(row.substr(0, row.find(':')));
+        return result;
+    };
+    const struct
+    {
+        Qt::SortOrder order;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {Qt::AscendingOrder, {"a1", "a2", "b1", "b2", "c1"}},
+        {Qt::DescendingOrder, {"c1", "b1", "b2", "a1", "a2"}},
+        {Qt::AscendingOrder, {"a1", "a2", "b1", "b2", "c1"}},
+    };
+    for (const auto& c : cases) {
+        g.proxy.sort(0, c.order);
+        g.proxy.restoreNaturalOrder();
+        EXPECT_EQ(names(), c.rows) << c.order;
+    }
+}
+
 TEST(SortFilterProxyQtModel, PlainColumnSortKeepsTheGroupOrderEitherWay)
 {
     GroupedList g;
