@@ -729,10 +729,21 @@ void zq_RequireUnpackable(ZQ_IUnpacking& unpacking, uint64_t count)
 
 // A class is created for input only when it or one of its bases declares
 // ZQ_IPackable, so no other class's constructor ever runs for a peer.
+//
+// Every object read asks this of its class. Records only gain interfaces and
+// never lose their base, so a class once found packable stays packable: each
+// thread keeps the records it found so, and asks the registry only for others.
 bool zq_IsPackableClass(const ZQ_TClassInfo* record)
 {
+    constexpr size_t kKnown = 32;
+    thread_local const ZQ_TClassInfo* known[kKnown] = {};
+    const ZQ_TClassInfo*& slot = known[(reinterpret_cast<uintptr_t>(record) >> 4) % kKnown];
+    if (record && slot == record)
+        return true;
     for (const ZQ_TClassInfo* r = record; r; r = r->GetBase())
-        if (r->ImplementsOrIs("ZQ_IPackable"))
+        if (r->ImplementsOrIs("ZQ_IPackable")) {
+            slot = record;
             return true;
+        }
     return false;
 }
