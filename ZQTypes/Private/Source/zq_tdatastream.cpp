@@ -7,12 +7,14 @@
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_tunknown.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -636,7 +638,11 @@ ZQ_IPackable* ZQ_TDataStream::CreatePackable(ZQ_TClassInfo* record)
     ZQ_TObject* object = record->CreateInstance();
     if (!object)
         WrongType(__LINE__);
-    auto* packable = static_cast<ZQ_IPackable*>(object->Cast("ZQ_IPackable"));
+    // Most objects read are strings: their cast by name gives the string's
+    // own packable part, reached here without comparing names.
+    auto* packable = typeid(*object) == typeid(ZQ_TString)
+                         ? static_cast<ZQ_IPackable*>(static_cast<ZQ_TString*>(object))
+                         : static_cast<ZQ_IPackable*>(object->Cast("ZQ_IPackable"));
     if (!packable) {
         delete object;
         zq_raise<ZQ_EIllegalCast>(kSource, __LINE__);
@@ -722,6 +728,14 @@ ZQ_IPackable* ZQ_TDataStream::UnpackUnregistered(uint8_t tag, uint32_t length, c
 
 void zq_RequireUnpackable(ZQ_IUnpacking& unpacking, uint64_t count)
 {
+    // Asked for every string and container read: a data stream itself is
+    // its stream, found without comparing names.
+    if (typeid(unpacking) == typeid(ZQ_TDataStream)) {
+        auto* stream = static_cast<ZQ_TDataStream*>(dynamic_cast<void*>(&unpacking));
+        if (count > stream->ZQ_TDataStream::Available())
+            zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
+        return;
+    }
     if (auto* stream = static_cast<ZQ_IStream*>(unpacking.Cast("ZQ_IStream")))
         if (count > stream->Available())
             zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
