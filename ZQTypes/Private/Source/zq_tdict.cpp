@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <typeinfo>
 
 namespace {
 
@@ -29,6 +30,15 @@ bool InitializeDict()
 }
 
 ZQ_TDict::Entry** NewBuckets(uint32_t count) { return new ZQ_TDict::Entry*[count](); }
+
+// Keys are strings nearly always: a string's hashable part is reached
+// without the cast by name, which gives the same part.
+ZQ_IHashable* HashableOf(ZQ_IPackable* key, int line)
+{
+    if (typeid(*key) == typeid(ZQ_TString))
+        return static_cast<ZQ_TString*>(dynamic_cast<void*>(key));
+    return static_cast<ZQ_IHashable*>(key->CheckedCast("ZQ_IHashable", kSource, line));
+}
 
 } // namespace
 
@@ -171,7 +181,7 @@ ZQ_TAny& ZQ_TDict::Create(const ZQ_IHashable& key)
     if (Entry* e = Lookup(key, hash))
         return e->value;
     std::unique_ptr<ZQ_IPackable> clone(key.Clone());
-    auto* hashable = static_cast<ZQ_IHashable*>(clone->CheckedCast("ZQ_IHashable", kSource, 333));
+    ZQ_IHashable* hashable = HashableOf(clone.get(), 333);
     // A clone hashes as its original.
     Entry* entry = Insert(hashable, hash);
     clone.release();
@@ -316,7 +326,7 @@ void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
     ZQ_TAny value;
     for (uint32_t i = 0; i < n; ++i) {
         std::unique_ptr<ZQ_IPackable> key(unpacking.UnpackObject(true));
-        auto* hashable = static_cast<ZQ_IHashable*>(key->CheckedCast("ZQ_IHashable", kSource, 482));
+        ZQ_IHashable* hashable = HashableOf(key.get(), 482);
         unpacking.Unpack(value);
         ZQ_IPackable* owner = key.get();
         ZQ_TAny& slot = CreateAdopting(owner, *hashable);
