@@ -49,6 +49,9 @@ struct ZQM_TConnectionInfo
     // GetURL() as every request of this connection carries it; made on the
     // first request and again after the identification changes.
     ZQ_TAny requestURL;
+    // Bumped by every change of the identification, so a request being
+    // served knows the URL it was lent is out of date.
+    uint32_t identifications = 0;
     ~ZQM_TConnectionInfo() { delete socket; }
     // Scheme "tcp", the peer's dotted address (with resolve, the name its
     // reverse look-up gives), its port and the identification as path;

@@ -68,7 +68,7 @@ public:
     static const ZQ_TAny& Null();
     static const ZQ_TAny& Illegal();
 
-    int32_t GetCode() const { return m_cell->code; }
+    int32_t GetCode() const { return m_cell.code; }
 
     // The held value viewed as the named type, or null (see Cast).
     virtual void* CastValue(const char* typeName);
@@ -174,5 +174,7 @@ private:
         } value{};
     };
     void Release();
-    Cell* m_cell;
+    // Held in place: a value costs no allocation of its own, and swapping
+    // two values swaps their cells.
+    Cell m_cell;
 };

@@ -90,7 +90,12 @@ public:
 private:
     friend class ZQ_TDictIterationInfo;
     Entry* Lookup(const ZQ_IHashable& key) const;
+    Entry* Lookup(const ZQ_IHashable& key, uint32_t hash) const;
     ZQ_TAny& Create(const ZQ_IHashable& key);
+    // The value under the key, taking the key object itself for a new entry
+    // (the pointer is then cleared) instead of a clone.
+    ZQ_TAny& CreateAdopting(ZQ_IPackable*& owner, ZQ_IHashable& key);
+    Entry* Insert(ZQ_IHashable* key, uint32_t hash);
     void Grow();
     void DeleteEntries();
     // Visits every entry, buckets from the last to the first.

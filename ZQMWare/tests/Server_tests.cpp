@@ -373,6 +373,59 @@ TEST(ServerDispatch, RequestCarriesTheClientUrlAsUrlObject)
     EXPECT_TRUE(unconnected.GetURLText().IsEmpty());
 }
 
+// The URL of every request follows the identification as it changes, also
+// after a handler failed and when the request brought a value of its own
+// under the key; a handler that keeps the request keeps the URL.
+TEST(ServerDispatch, ClientUrlOfEveryRequestFollowsTheIdentification)
+{
+    std::string path;
+    ZQ_TDict kept;
+    RunningServer server([&](ZQM_TServer& s) {
+        s.RegisterMethod(
+            "Who",
+            [&](const ZQ_TDict& r, ZQ_TAny& reply) {
+                const auto* url = zq_cast<ZQ_TURL>(r["ZQM_CLIENT_URL"].GetObject());
+                path = url ? url->GetPath().ToUTF8() : "<no URL>";
+                kept = r;
+                if (r.Contains("P1") && r["P1"].ToBool())
+                    zq_raise<ZQ_EIllegalCast>("test", __LINE__);
+                reply = true;
+            },
+            false);
+    });
+    ZQM_TClient client(kLoopback, server.Port());
+    struct Step
+    {
+        const char* identification; // null: keep the one before
+        bool fail;                  // the handler raises
+        bool ownUrl;                // the request carries the key itself
+        const char* path;
+    } steps[] = {
+        {"first", false, false, "first"}, {nullptr, false, false, "first"}, {nullptr, true, false, "first"},
+        {nullptr, false, true, "first"},  {nullptr, false, false, "first"}, {"second", false, false, "second"},
+        {nullptr, false, true, "second"}, {"third", true, false, "third"},  {nullptr, false, false, "third"},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        if (step.identification)
+            ASSERT_TRUE(client.Invoke("SetClientIdentification", ZQ_TAny(step.identification)).ToBool());
+        ZQ_TDict request;
+        request.Set("M", ZQ_TAny("Who"));
+        request.Set("P1", ZQ_TAny(step.fail));
+        if (step.ownUrl)
+            request.Set("ZQM_CLIENT_URL", ZQ_TAny("forged"));
+        if (step.fail)
+            EXPECT_THROW(client.Call(request), ZQ_EIllegalCast) << index;
+        else
+            EXPECT_TRUE(client.Call(request).ToBool()) << index;
+        EXPECT_NE(path.find(step.path), std::string::npos) << index << ": " << path;
+        const auto* url = zq_cast<ZQ_TURL>(kept["ZQM_CLIENT_URL"].GetObject());
+        ASSERT_NE(url, nullptr) << index;
+        EXPECT_NE(std::string(url->GetPath().ToUTF8()).find(step.path), std::string::npos) << index;
+        ++index;
+    }
+}
+
 TEST(ServerDispatch, ClientSocketOfARequestIsThatClientsConnection)
 {
     RunningServer server([](ZQM_TServer& s) {

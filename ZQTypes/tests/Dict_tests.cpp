@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,6 +142,128 @@ TEST(Dict, PacksCountThenKeysAndValues)
     huge.Seek(0);
     ZQ_TDataStream hugeReader(&huge);
     EXPECT_THROW(hugeReader.Unpack(target), ZQ_EWrongPacketSize);
+}
+
+// A request as a client sends it: a method name and one parameter of every
+// kind a value holds, text beyond ASCII and a nested dictionary. The bytes
+// are those every peer reads; they must not change with the implementation.
+ZQ_TDict RequestOfEveryKind()
+{
+    ZQ_TDict nested;
+    nested.Set("a", ZQ_TAny(int32_t(1)));
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("Echo"));
+    request.Set("P1", ZQ_TAny(int8_t(-5)));
+    request.Set("P2", ZQ_TAny(int16_t(-300)));
+    request.Set("P3", ZQ_TAny(int32_t(42)));
+    request.Set("P4", ZQ_TAny(int64_t(-1099511627776)));
+    request.Set("P5", ZQ_TAny(uint8_t(200)));
+    request.Set("P6", ZQ_TAny(uint16_t(60000)));
+    request.Set("P7", ZQ_TAny(uint32_t(4000000000u)));
+    request.Set("P8", ZQ_TAny(uint64_t(0x8000000000000001ull)));
+    request.Set("P9", ZQ_TAny(true));
+    request.Set("P10", ZQ_TAny('x'));
+    request.Set("P11", ZQ_TAny(1.5f));
+    request.Set("P12", ZQ_TAny(-0.25));
+    request.Set("P13", ZQ_TAny::Null());
+    request.Set("P14", ZQ_TAny());
+    request.Set("P15", ZQ_TAny(""));
+    request.Set("P16", ZQ_TAny("Gr\xc3\xb6\xc3\x9f"
+                               "e \xe2\x82\xac"));
+    request.Set("P17", ZQ_TAny(nested));
+    return request;
+}
+
+// The count, then each entry as its key (string class 41) and its value
+// (class 40, code, tagged value), in the order of the buckets.
+const char* const kRequestOfEveryKind =
+    "45 0700000012 "
+    "4107000000010F00000002004D 4005124107000000040F00000008004500630068006F "
+    "4107000000020F0000000400500039 40050A0901 "
+    "4107000000030F00000006005000310037 4005124507000000014107000000010F0000000200614005040300000001 "
+    "4107000000020F0000000400500038 400509088000000000000001 "
+    "4107000000030F00000006005000310036 4005124107000000070F0000000E0047007200F600DF0065002020AC "
+    "4107000000020F0000000400500037 40050807EE6B2800 "
+    "4107000000020F0000000400500036 40050706EA60 "
+    "4107000000030F00000006005000310035 4005124107000000000F00000000 "
+    "4107000000020F0000000400500035 40050605C8 "
+    "4107000000030F00000006005000310034 400500 "
+    "4107000000020F0000000400500034 40050504FFFFFF0000000000 "
+    "4107000000030F00000006005000310033 400501 "
+    "4107000000020F0000000400500033 400504030000002A "
+    "4107000000030F00000006005000310032 40050D0CBFD0000000000000 "
+    "4107000000020F0000000400500032 40050302FED4 "
+    "4107000000030F00000006005000310031 40050C0B3FC00000 "
+    "4107000000020F0000000400500031 40050201FB "
+    "4107000000030F00000006005000310030 40050B0A78";
+
+TEST(Dict, PacksAndUnpacksARequestOfEveryKindByteForByte)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    const ZQ_TDict request = RequestOfEveryKind();
+    TestPacking out;
+    out.Pack(request);
+    EXPECT_EQ(out.Bytes(), Hex(kRequestOfEveryKind));
+
+    // Read twice through the same stream, into a dictionary that holds
+    // other entries: each read gives exactly the request.
+    std::vector<uint8_t> twice = Hex(kRequestOfEveryKind);
+    twice.insert(twice.end(), twice.begin(), twice.end());
+    TestPacking in(twice);
+    ZQ_TDict back(2);
+    back.Set("stale", ZQ_TAny(true));
+    for (int pass = 0; pass < 2; ++pass) {
+        in.Unpack(back);
+        EXPECT_EQ(back, request) << pass;
+        EXPECT_EQ(back.Size(), 18u) << pass;
+        EXPECT_FALSE(back.Contains("stale"));
+        EXPECT_STREQ(back["P16"].ToUTF8(), "Gr\xc3\xb6\xc3\x9f"
+                                           "e \xe2\x82\xac");
+        EXPECT_EQ(back["P14"].GetCode(), ZQ_TAny::Illegal_);
+    }
+    EXPECT_EQ(in.Position(), twice.size());
+
+    // What is read packs again to a dictionary equal to the request (its
+    // entries in the order they were read, so not the same bytes).
+    TestPacking once(Hex(kRequestOfEveryKind));
+    ZQ_TDict read;
+    once.Unpack(read);
+    TestPacking again;
+    again.Pack(read);
+    TestPacking reread(again.Bytes());
+    ZQ_TDict second;
+    reread.Unpack(second);
+    EXPECT_EQ(second, request);
+    EXPECT_EQ(again.Bytes().size(), Hex(kRequestOfEveryKind).size());
+}
+
+TEST(Dict, UnpacksAKeyMetTwiceAsItsLastValue)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    struct Case
+    {
+        const char* bytes;
+        int32_t m;
+        uint32_t count;
+    } cases[] = {
+        // M = 1, then M = 2.
+        {"45 07 00000002 41 07 00000001 0F 00000002 004D 40 05 04 03 00000001"
+         " 41 07 00000001 0F 00000002 004D 40 05 04 03 00000002",
+         2, 1},
+        // M = "x" (an owned text), then M = 3, then P = 4.
+        {"45 07 00000003 41 07 00000001 0F 00000002 004D 40 05 12 41 07 00000001 0F 00000002 0078"
+         " 41 07 00000001 0F 00000002 004D 40 05 04 03 00000003"
+         " 41 07 00000001 0F 00000002 0050 40 05 04 03 00000004",
+         3, 2},
+    };
+    for (const Case& c : cases) {
+        TestPacking in(Hex(c.bytes));
+        ZQ_TDict back;
+        in.Unpack(back);
+        EXPECT_EQ(back.Size(), c.count) << c.bytes;
+        EXPECT_EQ(back["M"].ToInt32(), c.m) << c.bytes;
+        EXPECT_EQ(in.Position(), Hex(c.bytes).size()) << c.bytes;
+    }
 }
 
 TEST(Dict, IteratesAndRemovesEveryEntryOnce)

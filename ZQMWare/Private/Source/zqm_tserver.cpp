@@ -793,17 +793,34 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         ZQ_TDataStream requestStream(&m_requestBuffer);
         ZQ_TDict request;
         requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
-        request.Set(AsyncKey(), ZQ_TAny(static_cast<void*>(connection)));
+        request[AsyncKey()] = static_cast<void*>(connection);
         if (connection->requestURL.GetCode() != ZQ_TAny::Object)
             connection->requestURL = ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL()));
-        request.Set(ClientUrlKey(), connection->requestURL);
         ZQ_TAny reply;
-        try {
-            Dispatch(request, reply, *connection);
-        } catch (const ZQ_EException& e) {
-            if (!connection->busy)
-                SendReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
-            return;
+        {
+            // The connection's URL is lent to the request while it is served
+            // rather than copied into it; a handler that keeps the request
+            // copies it. Given back, it is made afresh on the next request
+            // when the identification changed meanwhile.
+            ZQ_TAny& url = request[ClientUrlKey()];
+            const uint32_t identifications = connection->identifications;
+            url.Swap(connection->requestURL);
+            try {
+                Dispatch(request, reply, *connection);
+            } catch (const ZQ_EException& e) {
+                url.Swap(connection->requestURL);
+                if (connection->identifications != identifications)
+                    connection->requestURL = ZQ_TAny();
+                if (!connection->busy)
+                    SendReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
+                return;
+            } catch (...) {
+                url.Swap(connection->requestURL);
+                throw;
+            }
+            url.Swap(connection->requestURL);
+            if (connection->identifications != identifications)
+                connection->requestURL = ZQ_TAny();
         }
         if (!connection->busy)
             SendReply(connection->socket, true, reply);
@@ -917,6 +934,7 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
         if (id) {
             connection.clientIdentification = *id;
             connection.requestURL = ZQ_TAny();
+            ++connection.identifications;
         }
         reply = id != nullptr;
         return;

@@ -102,7 +102,7 @@ const ZQ_TAny& ZQ_TAny::Null()
 {
     static const ZQ_TAny* value = [] {
         auto* v = new ZQ_TAny();
-        v->m_cell->code = Null_;
+        v->m_cell.code = Null_;
         return v;
     }();
     return *value;
@@ -116,13 +116,13 @@ const ZQ_TAny& ZQ_TAny::Illegal()
 
 // ---------------------------------------------------------------- construction
 
-ZQ_TAny::ZQ_TAny() : m_cell(new Cell) {}
+ZQ_TAny::ZQ_TAny() = default;
 
 #define ZQ_TANY_CONSTRUCTOR(TYPE, CODE, FIELD)                                                                         \
-    ZQ_TAny::ZQ_TAny(TYPE v) : m_cell(new Cell)                                                                        \
+    ZQ_TAny::ZQ_TAny(TYPE v)                                                                                           \
     {                                                                                                                  \
-        m_cell->code = CODE;                                                                                           \
-        m_cell->value.FIELD = v;                                                                                       \
+        m_cell.code = CODE;                                                                                            \
+        m_cell.value.FIELD = v;                                                                                        \
     }
 
 ZQ_TANY_CONSTRUCTOR(int8_t, Int8, i8)
@@ -152,30 +152,24 @@ ZQ_TAny::ZQ_TAny(const ZQ_IPackable& object) : ZQ_TAny() { Adopt(object.Clone())
 
 ZQ_TAny::ZQ_TAny(const ZQ_TAny& other)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other),
-      ZQ_TObject(other), m_cell(new Cell)
+      ZQ_TObject(other)
 {
-    try {
-        *m_cell = *other.m_cell;
-        if (m_cell->code == Object && m_cell->value.owned)
-            m_cell->value.owned = m_cell->value.owned->Clone();
-    } catch (...) {
-        delete m_cell;
-        throw;
+    if (other.m_cell.code == Object && other.m_cell.value.owned) {
+        m_cell.value.owned = other.m_cell.value.owned->Clone();
+        m_cell.code = Object;
+    } else {
+        m_cell = other.m_cell;
     }
 }
 
-ZQ_TAny::~ZQ_TAny()
-{
-    Release();
-    delete m_cell;
-}
+ZQ_TAny::~ZQ_TAny() { Release(); }
 
 void ZQ_TAny::Release()
 {
-    if (m_cell->code == Object && m_cell->value.owned) {
-        ZQ_IPackable* owned = m_cell->value.owned;
-        m_cell->value.owned = nullptr;
-        m_cell->code = Illegal_;
+    if (m_cell.code == Object && m_cell.value.owned) {
+        ZQ_IPackable* owned = m_cell.value.owned;
+        m_cell.value.owned = nullptr;
+        m_cell.code = Illegal_;
         delete owned;
     }
 }
@@ -201,8 +195,8 @@ ZQ_TAny& ZQ_TAny::operator=(const char* utf8) { return Adopt(new ZQ_TString(utf8
     ZQ_TAny& ZQ_TAny::operator=(TYPE v)                                                                                \
     {                                                                                                                  \
         Release();                                                                                                     \
-        m_cell->code = CODE;                                                                                           \
-        m_cell->value.FIELD = v;                                                                                       \
+        m_cell.code = CODE;                                                                                            \
+        m_cell.value.FIELD = v;                                                                                        \
         return *this;                                                                                                  \
     }
 
@@ -227,17 +221,17 @@ ZQ_TANY_ASSIGN(int8_t, Int8, i8)
 
 ZQ_TAny& ZQ_TAny::Adopt(ZQ_IPackable* object)
 {
-    if (m_cell->code == Object && m_cell->value.owned == object)
+    if (m_cell.code == Object && m_cell.value.owned == object)
         return *this; // already ours: deleting it first would lose it
     Release();
-    m_cell->code = Object;
-    m_cell->value.owned = object;
+    m_cell.code = Object;
+    m_cell.value.owned = object;
     return *this;
 }
 
 ZQ_TAny& ZQ_TAny::Swap(ZQ_TAny& other)
 {
-    Cell* c = m_cell;
+    const Cell c = m_cell;
     m_cell = other.m_cell;
     other.m_cell = c;
     return *this;
@@ -247,96 +241,96 @@ ZQ_TAny& ZQ_TAny::Swap(ZQ_TAny& other)
 
 int8_t ZQ_TAny::ToInt8() const
 {
-    if (m_cell->code == Int8)
-        return m_cell->value.i8;
+    if (m_cell.code == Int8)
+        return m_cell.value.i8;
     IllegalCast(621);
 }
 
 int16_t ZQ_TAny::ToInt16() const
 {
-    switch (m_cell->code) {
-    case Int8: return m_cell->value.i8;
-    case Int16: return m_cell->value.i16;
+    switch (m_cell.code) {
+    case Int8: return m_cell.value.i8;
+    case Int16: return m_cell.value.i16;
     }
     IllegalCast(628);
 }
 
 int32_t ZQ_TAny::ToInt32() const
 {
-    switch (m_cell->code) {
-    case Int8: return m_cell->value.i8;
-    case Int16: return m_cell->value.i16;
-    case Int32: return m_cell->value.i32;
+    switch (m_cell.code) {
+    case Int8: return m_cell.value.i8;
+    case Int16: return m_cell.value.i16;
+    case Int32: return m_cell.value.i32;
     }
     IllegalCast(636);
 }
 
 int64_t ZQ_TAny::ToInt64() const
 {
-    switch (m_cell->code) {
-    case Int8: return m_cell->value.i8;
-    case Int16: return m_cell->value.i16;
-    case Int32: return m_cell->value.i32;
-    case Int64: return m_cell->value.i64;
+    switch (m_cell.code) {
+    case Int8: return m_cell.value.i8;
+    case Int16: return m_cell.value.i16;
+    case Int32: return m_cell.value.i32;
+    case Int64: return m_cell.value.i64;
     }
     IllegalCast(645);
 }
 
 uint8_t ZQ_TAny::ToUInt8() const
 {
-    if (m_cell->code == UInt8)
-        return m_cell->value.u8;
+    if (m_cell.code == UInt8)
+        return m_cell.value.u8;
     IllegalCast(651);
 }
 
 uint16_t ZQ_TAny::ToUInt16() const
 {
-    switch (m_cell->code) {
-    case UInt8: return m_cell->value.u8;
-    case UInt16: return m_cell->value.u16;
+    switch (m_cell.code) {
+    case UInt8: return m_cell.value.u8;
+    case UInt16: return m_cell.value.u16;
     }
     IllegalCast(658);
 }
 
 uint32_t ZQ_TAny::ToUInt32() const
 {
-    switch (m_cell->code) {
-    case UInt8: return m_cell->value.u8;
-    case UInt16: return m_cell->value.u16;
-    case UInt32: return m_cell->value.u32;
+    switch (m_cell.code) {
+    case UInt8: return m_cell.value.u8;
+    case UInt16: return m_cell.value.u16;
+    case UInt32: return m_cell.value.u32;
     }
     IllegalCast(666);
 }
 
 uint64_t ZQ_TAny::ToUInt64() const
 {
-    switch (m_cell->code) {
-    case UInt8: return m_cell->value.u8;
-    case UInt16: return m_cell->value.u16;
-    case UInt32: return m_cell->value.u32;
-    case UInt64: return m_cell->value.u64;
+    switch (m_cell.code) {
+    case UInt8: return m_cell.value.u8;
+    case UInt16: return m_cell.value.u16;
+    case UInt32: return m_cell.value.u32;
+    case UInt64: return m_cell.value.u64;
     }
     IllegalCast(675);
 }
 
 bool ZQ_TAny::ToBool() const
 {
-    if (m_cell->code == Bool)
-        return m_cell->value.b;
+    if (m_cell.code == Bool)
+        return m_cell.value.b;
     IllegalCast(681);
 }
 
 char ZQ_TAny::ToChar() const
 {
-    if (m_cell->code == Char)
-        return m_cell->value.c;
+    if (m_cell.code == Char)
+        return m_cell.value.c;
     IllegalCast(687);
 }
 
 float ZQ_TAny::ToFloat() const
 {
-    const auto& v = m_cell->value;
-    switch (m_cell->code) {
+    const auto& v = m_cell.value;
+    switch (m_cell.code) {
     case Int8: return float(v.i8);
     case Int16: return float(v.i16);
     case Int32: return float(v.i32);
@@ -353,8 +347,8 @@ float ZQ_TAny::ToFloat() const
 
 double ZQ_TAny::ToDouble() const
 {
-    const auto& v = m_cell->value;
-    switch (m_cell->code) {
+    const auto& v = m_cell.value;
+    switch (m_cell.code) {
     case Int8: return v.i8;
     case Int16: return v.i16;
     case Int32: return v.i32;
@@ -371,57 +365,57 @@ double ZQ_TAny::ToDouble() const
 
 void* ZQ_TAny::ToPointer() const
 {
-    if (m_cell->code == Pointer)
-        return m_cell->value.p;
+    if (m_cell.code == Pointer)
+        return m_cell.value.p;
     IllegalCast(763);
 }
 
 const void* ZQ_TAny::ToConstPointer() const
 {
-    if (m_cell->code == Pointer || m_cell->code == ConstPointer)
-        return m_cell->value.cp;
+    if (m_cell.code == Pointer || m_cell.code == ConstPointer)
+        return m_cell.value.cp;
     IllegalCast(775);
 }
 
 ZQ_IInterface* ZQ_TAny::ToInterface() const
 {
-    if (m_cell->code == Interface)
-        return m_cell->value.ref;
+    if (m_cell.code == Interface)
+        return m_cell.value.ref;
     IllegalCast(781);
 }
 
 const ZQ_IInterface* ZQ_TAny::ToConstInterface() const
 {
-    if (m_cell->code == Interface || m_cell->code == ConstInterface)
-        return m_cell->value.cref;
+    if (m_cell.code == Interface || m_cell.code == ConstInterface)
+        return m_cell.value.cref;
     IllegalCast(793);
 }
 
 const char* ZQ_TAny::ToUTF8() const
 {
-    if (m_cell->code != Object || !m_cell->value.owned)
+    if (m_cell.code != Object || !m_cell.value.owned)
         IllegalCast(799);
-    return static_cast<ZQ_TString*>(m_cell->value.owned->CheckedCast("ZQ_TString", kSource, 800))->ToUTF8();
+    return static_cast<ZQ_TString*>(m_cell.value.owned->CheckedCast("ZQ_TString", kSource, 800))->ToUTF8();
 }
 
 const wchar_t* ZQ_TAny::ToWide() const
 {
-    if (m_cell->code != Object || !m_cell->value.owned)
+    if (m_cell.code != Object || !m_cell.value.owned)
         IllegalCast(806);
-    return static_cast<ZQ_TString*>(m_cell->value.owned->CheckedCast("ZQ_TString", kSource, 807))->ToWide();
+    return static_cast<ZQ_TString*>(m_cell.value.owned->CheckedCast("ZQ_TString", kSource, 807))->ToWide();
 }
 
 ZQ_IPackable* ZQ_TAny::GetObject()
 {
-    if (m_cell->code == Object)
-        return m_cell->value.owned;
+    if (m_cell.code == Object)
+        return m_cell.value.owned;
     IllegalCast(825);
 }
 
 const ZQ_IPackable* ZQ_TAny::GetObject() const
 {
-    if (m_cell->code == Object)
-        return m_cell->value.owned;
+    if (m_cell.code == Object)
+        return m_cell.value.owned;
     IllegalCast(813);
 }
 
@@ -429,15 +423,15 @@ const ZQ_IPackable* ZQ_TAny::GetObject() const
 
 ZQ_TClassInfo* ZQ_TAny::GetClassInfo()
 {
-    const int32_t code = m_cell->code;
+    const int32_t code = m_cell.code;
     if (code >= 0 && code < 16)
         return TypeRecord(code);
     if (code == Interface || code == ConstInterface) {
-        const ZQ_IInterface* ref = m_cell->value.cref;
+        const ZQ_IInterface* ref = m_cell.value.cref;
         return ref ? ref->GetClassInfo() : TypeRecord(Null_);
     }
-    if (code == Object && m_cell->value.owned)
-        return m_cell->value.owned->GetClassInfo();
+    if (code == Object && m_cell.value.owned)
+        return m_cell.value.owned->GetClassInfo();
     return TypeRecord(Illegal_);
 }
 
@@ -454,28 +448,28 @@ void* ZQ_TAny::CastValue(const char* typeName)
 {
     if (!typeName)
         return FindClass(nullptr);
-    const int32_t code = m_cell->code;
+    const int32_t code = m_cell.code;
     if (code > Object || code < 0)
         return nullptr;
     if (code <= Double) {
         if (code <= Null_)
             return nullptr;
-        return std::strcmp(typeName, kTypeNames[code]) == 0 ? &m_cell->value : nullptr;
+        return std::strcmp(typeName, kTypeNames[code]) == 0 ? &m_cell.value : nullptr;
     }
     const std::string name = Trimmed(typeName);
     const bool pointerName = !name.empty() && name.back() == '*';
     if (code == Pointer || code == ConstPointer) {
         if (pointerName || name == kTypeNames[code])
-            return &m_cell->value.p;
+            return &m_cell.value.p;
         return nullptr;
     }
     if (code == Object)
-        return m_cell->value.owned ? m_cell->value.owned->Cast(typeName) : nullptr;
+        return m_cell.value.owned ? m_cell.value.owned->Cast(typeName) : nullptr;
 
     // Object references: a class name gives the referenced object's part, a
     // pointer type name the address of a per-thread pointer to that part.
     const bool isConst = code == ConstInterface;
-    ZQ_IInterface* ref = const_cast<ZQ_IInterface*>(m_cell->value.cref);
+    ZQ_IInterface* ref = const_cast<ZQ_IInterface*>(m_cell.value.cref);
     if (!pointerName) {
         if (ref)
             if (void* p = ref->Cast(name.c_str()))
@@ -507,11 +501,11 @@ void* ZQ_TAny::CastValue(const char* typeName)
 
 bool ZQ_TAny::operator==(const ZQ_TAny& other) const
 {
-    const int32_t code = m_cell->code;
-    if (code != other.m_cell->code || code > Object || code < 0)
+    const int32_t code = m_cell.code;
+    if (code != other.m_cell.code || code > Object || code < 0)
         return false;
-    const auto& a = m_cell->value;
-    const auto& b = other.m_cell->value;
+    const auto& a = m_cell.value;
+    const auto& b = other.m_cell.value;
     switch (code) {
     case Illegal_:
     case Null_: return true;
@@ -537,16 +531,16 @@ bool ZQ_TAny::operator==(const ZQ_TAny& other) const
 
 bool ZQ_TAny::Equals(const ZQ_IPackable& other) const
 {
-    if (m_cell->code == Object && m_cell->value.owned)
-        return m_cell->value.owned->Equals(other);
+    if (m_cell.code == Object && m_cell.value.owned)
+        return m_cell.value.owned->Equals(other);
     const auto* any = static_cast<const ZQ_TAny*>(const_cast<ZQ_IPackable&>(other).FindClass("ZQ_TAny"));
     return any && *this == *any;
 }
 
 uint32_t ZQ_TAny::Hash(uint32_t seed) const
 {
-    const auto& v = m_cell->value;
-    switch (m_cell->code) {
+    const auto& v = m_cell.value;
+    switch (m_cell.code) {
     case Illegal_: return seed;
     case Null_: return seed + 1;
     case Int8: return seed + 2 + uint32_t(int32_t(v.i8));
@@ -578,9 +572,9 @@ uint32_t ZQ_TAny::Hash(uint32_t seed) const
 
 void ZQ_TAny::Pack(ZQ_IPacking& packing) const
 {
-    const int32_t code = m_cell->code;
+    const int32_t code = m_cell.code;
     packing.Pack(uint8_t(code));
-    const auto& v = m_cell->value;
+    const auto& v = m_cell.value;
     switch (code) {
     case Int8: packing.Pack(v.i8); break;
     case Int16: packing.Pack(v.i16); break;
@@ -610,12 +604,12 @@ void ZQ_TAny::Pack(ZQ_IPacking& packing) const
 void ZQ_TAny::Unpack(ZQ_IUnpacking& unpacking)
 {
     Release();
-    m_cell->code = Illegal_;
-    m_cell->value.u64 = 0;
+    m_cell.code = Illegal_;
+    m_cell.value.u64 = 0;
     try {
         uint8_t code = 0;
         unpacking.Unpack(code);
-        auto& v = m_cell->value;
+        auto& v = m_cell.value;
         switch (code) {
         case Int8: unpacking.Unpack(v.i8); break;
         case Int16: unpacking.Unpack(v.i16); break;
@@ -636,11 +630,11 @@ void ZQ_TAny::Unpack(ZQ_IUnpacking& unpacking)
         case Object: v.owned = unpacking.UnpackObject(true); break;
         default: break;
         }
-        m_cell->code = code;
+        m_cell.code = code;
     } catch (...) {
         // Nothing half-read stays: the value is the illegal value.
-        m_cell->code = Illegal_;
-        m_cell->value.u64 = 0;
+        m_cell.code = Illegal_;
+        m_cell.value.u64 = 0;
         throw;
     }
 }
@@ -651,9 +645,9 @@ ZQ_IPackable* ZQ_TAny::Clone() const { return new ZQ_TAny(*this); }
 
 std::ostream& ZQ_TAny::Print(std::ostream& stream) const
 {
-    const auto& v = m_cell->value;
+    const auto& v = m_cell.value;
     char buffer[32];
-    switch (m_cell->code) {
+    switch (m_cell.code) {
     case Illegal_: return stream << "[ZQ_TANY::ILLEGAL]";
     case Null_: return stream << "[ZQ_TANY::NULL]";
     case Int8: return stream << char(v.i8);
@@ -673,7 +667,7 @@ std::ostream& ZQ_TAny::Print(std::ostream& stream) const
     case Interface:
     case ConstInterface: {
         if (!v.cref)
-            return m_cell->code == Interface ? stream << "NULL" : stream;
+            return m_cell.code == Interface ? stream << "NULL" : stream;
         if (const auto* p = static_cast<const ZQ_IPrintable*>(v.cref->Cast("ZQ_IPrintable")))
             return p->Print(stream);
         return stream << "<NON-PRINTABLE>";
@@ -693,8 +687,8 @@ std::ostream& ZQ_TAny::Print(std::ostream& stream) const
 
 void ZQ_TAny::WriteBody(ZQ_THumanReadableStream& stream) const
 {
-    const auto& v = m_cell->value;
-    switch (m_cell->code) {
+    const auto& v = m_cell.value;
+    switch (m_cell.code) {
     case Illegal_: stream.WriteText("ILLEGAL"); break;
     case Null_: stream.WriteText("NULL"); break;
     case Int8: stream << v.i8; break;

@@ -7,12 +7,14 @@
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_tunknown.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -636,7 +638,11 @@ ZQ_IPackable* ZQ_TDataStream::CreatePackable(ZQ_TClassInfo* record)
     ZQ_TObject* object = record->CreateInstance();
     if (!object)
         WrongType(__LINE__);
-    auto* packable = static_cast<ZQ_IPackable*>(object->Cast("ZQ_IPackable"));
+    // Most objects read are strings: their cast by name gives the string's
+    // own packable part, reached here without comparing names.
+    auto* packable = typeid(*object) == typeid(ZQ_TString)
+                         ? static_cast<ZQ_IPackable*>(static_cast<ZQ_TString*>(object))
+                         : static_cast<ZQ_IPackable*>(object->Cast("ZQ_IPackable"));
     if (!packable) {
         delete object;
         zq_raise<ZQ_EIllegalCast>(kSource, __LINE__);
@@ -722,6 +728,14 @@ ZQ_IPackable* ZQ_TDataStream::UnpackUnregistered(uint8_t tag, uint32_t length, c
 
 void zq_RequireUnpackable(ZQ_IUnpacking& unpacking, uint64_t count)
 {
+    // Asked for every string and container read: a data stream itself is
+    // its stream, found without comparing names.
+    if (typeid(unpacking) == typeid(ZQ_TDataStream)) {
+        auto* stream = static_cast<ZQ_TDataStream*>(dynamic_cast<void*>(&unpacking));
+        if (count > stream->ZQ_TDataStream::Available())
+            zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
+        return;
+    }
     if (auto* stream = static_cast<ZQ_IStream*>(unpacking.Cast("ZQ_IStream")))
         if (count > stream->Available())
             zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
@@ -729,10 +743,21 @@ void zq_RequireUnpackable(ZQ_IUnpacking& unpacking, uint64_t count)
 
 // A class is created for input only when it or one of its bases declares
 // ZQ_IPackable, so no other class's constructor ever runs for a peer.
+//
+// Every object read asks this of its class. Records only gain interfaces and
+// never lose their base, so a class once found packable stays packable: each
+// thread keeps the records it found so, and asks the registry only for others.
 bool zq_IsPackableClass(const ZQ_TClassInfo* record)
 {
+    constexpr size_t kKnown = 32;
+    thread_local const ZQ_TClassInfo* known[kKnown] = {};
+    const ZQ_TClassInfo*& slot = known[(reinterpret_cast<uintptr_t>(record) >> 4) % kKnown];
+    if (record && slot == record)
+        return true;
     for (const ZQ_TClassInfo* r = record; r; r = r->GetBase())
-        if (r->ImplementsOrIs("ZQ_IPackable"))
+        if (r->ImplementsOrIs("ZQ_IPackable")) {
+            slot = record;
             return true;
+        }
     return false;
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <typeinfo>
 
 namespace {
 
@@ -29,6 +30,15 @@ bool InitializeDict()
 }
 
 ZQ_TDict::Entry** NewBuckets(uint32_t count) { return new ZQ_TDict::Entry*[count](); }
+
+// Keys are strings nearly always: a string's hashable part is reached
+// without the cast by name, which gives the same part.
+ZQ_IHashable* HashableOf(ZQ_IPackable* key, int line)
+{
+    if (typeid(*key) == typeid(ZQ_TString))
+        return static_cast<ZQ_TString*>(dynamic_cast<void*>(key));
+    return static_cast<ZQ_IHashable*>(key->CheckedCast("ZQ_IHashable", kSource, line));
+}
 
 } // namespace
 
@@ -122,9 +132,11 @@ ZQ_TDict& ZQ_TDict::operator=(const ZQ_TDict& other)
     return *this;
 }
 
-ZQ_TDict::Entry* ZQ_TDict::Lookup(const ZQ_IHashable& key) const
+ZQ_TDict::Entry* ZQ_TDict::Lookup(const ZQ_IHashable& key) const { return Lookup(key, key.Hash(0)); }
+
+ZQ_TDict::Entry* ZQ_TDict::Lookup(const ZQ_IHashable& key, uint32_t hash) const
 {
-    const uint32_t b = key.Hash(0) % m_bucketCount;
+    const uint32_t b = hash % m_bucketCount;
     for (Entry* e = m_buckets[b]; e; e = e->next)
         if (e->key->Equals(key))
             return e;
@@ -150,21 +162,39 @@ void ZQ_TDict::Grow()
     m_bucketCount = count;
 }
 
-ZQ_TAny& ZQ_TDict::Create(const ZQ_IHashable& key)
+ZQ_TDict::Entry* ZQ_TDict::Insert(ZQ_IHashable* key, uint32_t hash)
 {
-    if (Entry* e = Lookup(key))
-        return e->value;
-    std::unique_ptr<ZQ_IPackable> clone(key.Clone());
-    auto* hashable = static_cast<ZQ_IHashable*>(clone->CheckedCast("ZQ_IHashable", kSource, 333));
     if (m_count >= m_bucketCount && m_bucketCount < MaxGrownBuckets)
         Grow();
     auto* entry = new Entry;
-    clone.release();
-    entry->key = hashable;
-    const uint32_t b = hashable->Hash(0) % m_bucketCount;
+    entry->key = key;
+    const uint32_t b = hash % m_bucketCount;
     entry->next = m_buckets[b];
     m_buckets[b] = entry;
     ++m_count;
+    return entry;
+}
+
+ZQ_TAny& ZQ_TDict::Create(const ZQ_IHashable& key)
+{
+    const uint32_t hash = key.Hash(0);
+    if (Entry* e = Lookup(key, hash))
+        return e->value;
+    std::unique_ptr<ZQ_IPackable> clone(key.Clone());
+    ZQ_IHashable* hashable = HashableOf(clone.get(), 333);
+    // A clone hashes as its original.
+    Entry* entry = Insert(hashable, hash);
+    clone.release();
+    return entry->value;
+}
+
+ZQ_TAny& ZQ_TDict::CreateAdopting(ZQ_IPackable*& owner, ZQ_IHashable& key)
+{
+    const uint32_t hash = key.Hash(0);
+    if (Entry* e = Lookup(key, hash))
+        return e->value;
+    Entry* entry = Insert(&key, hash);
+    owner = nullptr;
     return entry->value;
 }
 
@@ -291,13 +321,18 @@ void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
     unpacking.Unpack(n);
     // Each entry takes at least four bytes on the wire.
     zq_RequireUnpackable(unpacking, uint64_t(n) * 4);
+    // The key read and the value read become the entry's own, not copies;
+    // a key met again replaces the value, as Set does.
     ZQ_TAny value;
     for (uint32_t i = 0; i < n; ++i) {
         std::unique_ptr<ZQ_IPackable> key(unpacking.UnpackObject(true));
-        auto* hashable = static_cast<ZQ_IHashable*>(key->CheckedCast("ZQ_IHashable", kSource, 482));
-        value = ZQ_TAny();
+        ZQ_IHashable* hashable = HashableOf(key.get(), 482);
         unpacking.Unpack(value);
-        Set(*hashable, value);
+        ZQ_IPackable* owner = key.get();
+        ZQ_TAny& slot = CreateAdopting(owner, *hashable);
+        if (!owner)
+            key.release();
+        slot.Swap(value);
     }
 }
 

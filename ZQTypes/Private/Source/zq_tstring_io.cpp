@@ -58,12 +58,17 @@ void ZQ_TString::Pack(ZQ_IPacking& packing) const
 {
     packing.Pack(static_cast<uint32_t>(m_length));
     const unsigned bytes = m_length * 2;
-    std::unique_ptr<unsigned char, void* (*)(void*)> block(static_cast<unsigned char*>(zq_malloc(bytes)), &zq_free);
+    // Keys and most texts are short: their units are turned on the stack.
+    constexpr unsigned kOnStack = 512;
+    unsigned char onStack[kOnStack];
+    std::unique_ptr<unsigned char, void* (*)(void*)> block(
+        bytes > kOnStack ? static_cast<unsigned char*>(zq_malloc(bytes)) : nullptr, &zq_free);
+    unsigned char* out = block ? block.get() : onStack;
     for (unsigned i = 0; i < m_length; ++i) {
-        block.get()[2 * i] = static_cast<unsigned char>(m_buffer[i] >> 8);
-        block.get()[2 * i + 1] = static_cast<unsigned char>(m_buffer[i] & 0xFF);
+        out[2 * i] = static_cast<unsigned char>(m_buffer[i] >> 8);
+        out[2 * i + 1] = static_cast<unsigned char>(m_buffer[i] & 0xFF);
     }
-    packing.PackBytes(block.get(), bytes);
+    packing.PackBytes(out, bytes);
 }
 
 void ZQ_TString::Unpack(ZQ_IUnpacking& unpacking)
