@@ -69,8 +69,8 @@ public:
     // What the simulated instrument reads on the sample (Lab), or nothing
     // with the reason shown to the user (the sample was never printed).
     using SimulatedReader = std::function<std::optional<std::array<double, 3>>(QString* reason)>;
-    // Without a reader the simulate button is not offered: the sample is
-    // nothing the simulated proofer or press printed.
+    // Without a reader the simulate button is disabled and a note says why:
+    // the sample is nothing the simulated proofer or press printed.
     void setSimulatedReader(SimulatedReader reader);
     void setMeasurement(const Measure::Measurement& measurement) { m_measurement = measurement; }
     // Attached to every measurement the dialog builds from a reading.
