@@ -5,8 +5,10 @@
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 
+#include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/DigitalPressCalibrationModel.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
 #include "View/ColorObjectItem.h"
@@ -302,6 +304,19 @@ QPixmap inkSwatch(const boost::shared_ptr<InkModel>& ink)
     return QPixmap::fromImage(image);
 }
 
+// The press the sample was printed on: that of the refine-spot-colours
+// wizard the dialog's parent belongs to; empty outside one.
+std::string pressOf(QWidget* parent)
+{
+    for (QWidget* w = parent; w; w = w->parentWidget())
+        if (auto* wizard = dynamic_cast<DigitalPressRefineSpotColorsWizard*>(w)) {
+            const auto data = wizard->wizardData();
+            const auto configuration = data ? data->pressConfiguration() : nullptr;
+            return configuration ? configuration->pressId() : std::string();
+        }
+    return std::string();
+}
+
 } // namespace
 
 int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinementModel>& conversion,
@@ -331,6 +346,20 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
     strategy->exceptionLab(previous, reference, nullptr);
     dialog.setReferenceValues(std::clamp(reference[0] + 1.3, 0.0, 100.0), std::clamp(reference[1] - 1.6, -128.0, 127.0),
                               std::clamp(reference[2] + 1.1, -128.0, 127.0));
+    // The simulated instrument reads the spot colour as the press printed
+    // its current values (a patch of a test chart or of the variations);
+    // what the press never printed it cannot read.
+    std::vector<double> percent;
+    for (double v : previous)
+        percent.push_back(v * 100.0);
+    dialog.setSimulatedReader([press = pressOf(parent), percent](QString* reason) {
+        std::array<double, 3> lab{0.0, 0.0, 0.0};
+        if (!press.empty() && Measure::simulatedPrintedValuesReading(press, percent, lab.data()))
+            return std::optional<std::array<double, 3>>(lab);
+        *reason = trKey("THE CURRENT VALUES OF THIS SPOT COLOR WERE NOT PRINTED ON THE PRESS: THE SIMULATED "
+                        "INSTRUMENT HAS NOTHING TO READ.");
+        return std::optional<std::array<double, 3>>();
+    });
     if (!dialog.measure() || dialog.result() != QDialog::Accepted)
         return 1;
     const double* lab = dialog.measurement().measurement();

@@ -75,6 +75,8 @@ std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKe
     MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(titleKey));
     dialog.setReferenceValues(50, 20, -15);
+    // A physical sample the program never printed: the simulated instrument
+    // has nothing to read on it, so the dialog gets no simulated reader.
     if (!dialog.measure())
         return nullptr;
     return storedMeasurement(Measure::Measurement(dialog.measurement()));

@@ -239,6 +239,8 @@ bool InksCompareWidget::measureInto(const QModelIndex& index, const char* title)
     MeasureSampleDialog dialog(this, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(title));
     dialog.setReferenceValues(50, 20, -15);
+    // A physical sample the program never printed: the simulated instrument
+    // has nothing to read on it, so the dialog gets no simulated reader.
     return dialog.measure() && !dialog.measurement().isEmpty() && putMeasurement(index, dialog.measurement());
 }
 

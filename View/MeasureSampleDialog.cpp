@@ -26,6 +26,9 @@
 
 namespace {
 
+constexpr const char* kNothingPrintedText =
+    "THE SIMULATED INSTRUMENT CAN ONLY READ WHAT THE SIMULATED PROOFER OR PRESS PRINTED.";
+
 MeasureSampleDialog::SpectroReadyCheck& readyCheck()
 {
     static MeasureSampleDialog::SpectroReadyCheck check;
@@ -108,6 +111,9 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
         m_simulate = newPushButton(TranslatedText(std::string("SIMULATE MEASUREMENT")), this);
         m_buttons->addButton(m_simulate, QDialogButtonBox::ActionRole);
         connect(m_simulate, &QPushButton::clicked, this, [this] { simulateMeasurement(); });
+        m_simulationNote = new QLabel(this);
+        m_simulationNote->setWordWrap(true);
+        setSimulatedReader(SimulatedReader());
     }
 
     // Reconnecting from the dialog calibrates too: measuring needs both.
@@ -120,6 +126,8 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
     layout->addWidget(m_holder);
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
     layout->addWidget(m_confirmation);
+    if (m_simulationNote)
+        layout->addWidget(m_simulationNote);
     layout->addSpacing(8);
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
@@ -235,28 +243,48 @@ void MeasureSampleDialog::acceptMeasurement(const Measure::Measurement& measurem
 
 bool MeasureSampleDialog::confirmConditionChange() { return true; }
 
+void MeasureSampleDialog::setSimulatedReader(SimulatedReader reader)
+{
+    m_simulatedReader = std::move(reader);
+    if (!m_simulate)
+        return;
+    m_simulate->setEnabled(bool(m_simulatedReader));
+    m_simulationNote->setText(m_simulatedReader ? QString() : translateToQString(kNothingPrintedText));
+    m_simulationNote->setVisible(!m_simulatedReader);
+}
+
 Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
 {
+    QString reason;
+    const std::optional<std::array<double, 3>> lab =
+        m_simulatedReader ? m_simulatedReader(&reason) : std::optional<std::array<double, 3>>();
+    if (!lab) {
+        if (m_simulationNote) {
+            m_simulationNote->setText(reason.isEmpty() ? translateToQString(kNothingPrintedText) : reason);
+            m_simulationNote->show();
+        }
+        return Measure::Measurement();
+    }
+    if (m_simulationNote)
+        m_simulationNote->hide();
     double white[3];
     TCMS_IllumGetXYZ(TCMS_IllumGetDefault(), white);
     const TMeasGeom geometry(0);
     const TObserver observer(0);
-    const auto& v = m_referenceValues;
     // The measurement interface takes a std::shared_ptr.
-    std::shared_ptr<TLABMeasurement> lab;
-    if (m_referenceSpectrum.empty())
-        lab = std::make_shared<TLABMeasurement>(v[0], v[1], v[2], white, geometry, TCMS_IllumGetDefault(), observer);
-    else
-        lab = std::make_shared<TLABMeasurement>(v[0], v[1], v[2], white, geometry, TCMS_IllumGetDefault(), observer,
-                                                int(m_referenceSpectrum.size()), m_referenceSpectrum.data());
-    return Measure::Measurement(lab, std::string());
+    const auto reading = std::make_shared<TLABMeasurement>((*lab)[0], (*lab)[1], (*lab)[2], white, geometry,
+                                                           TCMS_IllumGetDefault(), observer);
+    return Measure::Measurement(reading, std::string());
 }
 
 void MeasureSampleDialog::simulateMeasurement()
 {
     // The simulated instrument reports it like a pressed measure button; when
     // it does not listen (no connection) the measurement is taken directly.
+    // With nothing printed to read there is no reading at all.
     const Measure::Measurement simulated = simulatedMeasurement();
+    if (simulated.isEmpty())
+        return;
     if (!Measure::Meter::instance()->takeSimulatedMeasurement(simulated, std::string()))
         takeReading(simulated, std::string());
 }

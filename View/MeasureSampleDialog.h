@@ -2,8 +2,9 @@
 // user where to place the instrument, waits for its measure button, shows
 // the measured colour and Lab values, warns when the instrument's
 // measurement condition is not the expected one, and lets the user accept or
-// measure again. With the simulated instrument a measurement can be made from
-// the caller's reference values.
+// measure again. With the simulated instrument the caller says what it reads
+// on the sample: only what the simulated proofer or press printed, never the
+// reference the caller expects.
 #pragma once
 
 #include "Imported/HueMeasureUiShared/Measurement.h"
@@ -61,8 +62,16 @@ public:
     void setSampleDescription(const QString& sample, const QString& place);
     void setExtraWidget(QWidget* widget);
     void addQuitLaterButton();
+    // The colour the caller expects of the sample; the simulated instrument
+    // does not read it.
     void setReferenceValues(double l, double a, double b) { m_referenceValues = {l, a, b}; }
-    void setReferenceSpectrum(const std::vector<double>& spectrum) { m_referenceSpectrum = spectrum; }
+    const std::array<double, 3>& referenceValues() const { return m_referenceValues; }
+    // What the simulated instrument reads on the sample (Lab), or nothing
+    // with the reason shown to the user (the sample was never printed).
+    using SimulatedReader = std::function<std::optional<std::array<double, 3>>(QString* reason)>;
+    // Without a reader the simulate button is disabled and a note says why:
+    // the sample is nothing the simulated proofer or press printed.
+    void setSimulatedReader(SimulatedReader reader);
     void setMeasurement(const Measure::Measurement& measurement) { m_measurement = measurement; }
     // Attached to every measurement the dialog builds from a reading.
     void setDeviceValues(const std::vector<double>& values) { m_deviceValues = values; }
@@ -82,10 +91,14 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     // Null unless the simulated instrument is used, or before addQuitLaterButton.
     QPushButton* simulateButton() const { return m_simulate; }
+    // Says what the simulated instrument cannot read; hidden otherwise.
+    QLabel* simulationNoteLabel() const { return m_simulationNote; }
     QPushButton* quitLaterButton() const { return m_quitLater; }
     SpectroActionsWidget* actionsWidget() const { return m_actions; }
 
 protected:
+    // Empty when the simulated instrument has nothing printed to read (the
+    // note then says why).
     virtual Measure::Measurement simulatedMeasurement();
     // The measurement the dialog keeps of an instrument reading: the
     // reading with the attached device values.
@@ -106,7 +119,7 @@ private:
     std::vector<QMetaObject::Connection> m_meterConnections;
     bool m_confirmMeasurement = true;
     std::array<double, 3> m_referenceValues{0.0, 0.0, 0.0};
-    std::vector<double> m_referenceSpectrum;
+    SimulatedReader m_simulatedReader;
     std::vector<double> m_deviceValues;
     bool m_quitLaterRequested = false;
     QPushButton* m_quitLater = nullptr;
@@ -118,6 +131,7 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     QPushButton* m_simulate = nullptr;
+    QLabel* m_simulationNote = nullptr;
     SpectroActionsWidget* m_actions;
     int m_expectedMeasurementCondition;
 };

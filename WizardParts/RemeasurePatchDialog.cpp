@@ -3,6 +3,7 @@
 #include "WizardParts/RemeasurePatchDialog.h"
 
 #include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Models/ColorLibraryContext.h"
@@ -57,6 +58,13 @@ RemeasurePatchDialog::RemeasurePatchDialog(QWidget* parent, const boost::shared_
             setReferenceValues(ref[0], ref[1], ref[2]);
         }
         setDeviceValues(patch->cmsDevice());
+        // The simulated instrument reads the patch on the latest printed
+        // sheet of its chart page; a page never printed reads as paper.
+        setSimulatedReader([chart = m_model->chartId(), id = patch->id()](QString*) {
+            std::array<double, 3> lab{0.0, 0.0, 0.0};
+            Measure::simulatedPatchReading(chart, id, lab.data());
+            return std::optional<std::array<double, 3>>(lab);
+        });
     }
 }
 

@@ -2,7 +2,8 @@
 // page with the patch selected and reference values beside the reading, and
 // hands back the reading upgraded to a spectral measurement with the old
 // measurement as its reference. Accepted readings go into the shared chart
-// model at once.
+// model at once. The simulated instrument reads the patch as the print world
+// has it on the latest printed sheet of the chart.
 #pragma once
 
 #include "View/MeasureSampleDialog.h"

@@ -3,6 +3,7 @@
 // registry is emptied after each test.
 #pragma once
 
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 
 #include "DigitalPresses/InlineMeasurementSessions.h"
@@ -35,6 +36,32 @@ inline std::string readFile(const fs::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The press prints a sheet with one patch per value set (fractions, as a
+// spot conversion holds them), as a test chart of a cycle would carry them:
+// patch "S1" onwards. The sheet as recorded.
+inline printworld::PrintedSheet printOnPress(const std::string& pressId,
+                                             const std::vector<std::vector<double>>& valueSets)
+{
+    static int count = 0;
+    printworld::ChartTable chart;
+    chart.id = "press-samples-" + std::to_string(++count);
+    for (std::size_t i = 0; i < valueSets.size(); ++i) {
+        chart.samples.push_back("S" + std::to_string(i + 1));
+        std::vector<double> percent;
+        for (double v : valueSets[i])
+            percent.push_back(v * 100.0);
+        if (chart.inks.size() < percent.size())
+            for (std::size_t c = chart.inks.size(); c < percent.size(); ++c)
+                chart.inks.push_back("Ink " + std::to_string(c + 1));
+        chart.values.push_back(percent);
+    }
+    printworld::World world;
+    std::string error;
+    const auto sheet = printworld::printChart(world, pressId, chart, &error);
+    EXPECT_TRUE(sheet) << error;
+    return sheet ? *sheet : printworld::PrintedSheet();
 }
 
 inline const char* const kMeasurements =

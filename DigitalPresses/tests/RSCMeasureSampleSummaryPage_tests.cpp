@@ -11,6 +11,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/ColorLibraryContext.h"
+#include "Models/DigitalPressCalibrationModel.h"
 #include "Models/InkModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Models/StrategyModel.h"
@@ -63,6 +64,17 @@ void simulateSample(MeasureSampleDialog* dialog)
     dialog->simulateButton()->click();
 }
 
+// The simulated instrument reads a sample the press printed; a reading it
+// cannot take closes the dialog so that the test cannot hang.
+void simulatePrintedSample(MeasureSampleDialog* dialog)
+{
+    simulateSample(dialog);
+    if (dialog->isVisible() && !dialog->okButton()->isEnabled()) {
+        ADD_FAILURE() << "no simulated reading: " << dialog->simulationNoteLabel()->text().toStdString();
+        dialog->reject();
+    }
+}
+
 class MeasureSampleTest : public SessionTest
 {
 protected:
@@ -110,6 +122,12 @@ protected:
         strategy->exceptionLab(values, lab.data(), nullptr);
         return lab;
     }
+    // The press prints both spot colours with their previous values.
+    printworld::PrintedSheet printPreviousValues() const
+    {
+        return printOnPress(data->pressConfiguration()->pressId(), {conversion(0)->solidModel()->values(1).values,
+                                                                    conversion(1)->solidModel()->values(1).values});
+    }
     RSCSpotConversionWidget* conversionWidget() const { return page->summaryWidget()->conversionWidget(); }
     template <class T>
     T* child(const char* name) const
@@ -139,24 +157,26 @@ TEST_F(MeasureSampleTest, AMeasuredSampleCorrectsThePreviousValues)
     const auto item = conversion(0);
     const std::vector<double> previous = item->solidModel()->values(1).values;
     const auto predicted = labOf(previous);
+    printworld::PrintedSheet sheet = printPreviousValues();
+    const printworld::Lab printed = printworld::World().measure(sheet, "S1");
     QString instruction;
     whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
         instruction = dialog->instructionLabel()->text();
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
         EXPECT_TRUE(dialog->quitLaterButton());
-        simulateSample(dialog);
+        simulatePrintedSample(dialog);
     });
     ASSERT_EQ(measureSpotColorSample(wizard.get(), item, true), 0);
     EXPECT_NE(instruction.indexOf(QString::fromStdString(inks[0]->name())), -1) << instruction.toStdString();
 
-    // The simulated instrument reads the reference the dialog was given: the
-    // predicted colour moved by +1.3, -1.6 and +1.1.
+    // The simulated instrument reads the patch the press printed with the
+    // previous values, not the reference the dialog was given.
     const ColorValues& sample = item->solidModel()->sampleLab();
     EXPECT_FALSE(sample.unset);
     ASSERT_EQ(sample.values.size(), 3u);
-    const double shift[3] = {1.3, -1.6, 1.1};
+    const double read[3] = {printed.L, printed.a, printed.b};
     for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(sample.values[std::size_t(c)], predicted[std::size_t(c)] + shift[c], 0.01) << c;
+        EXPECT_NEAR(sample.values[std::size_t(c)], read[c], 1e-3) << c;
     // New values aim as far on the other side of the prediction.
     double target[3];
     for (int c = 0; c < 3; ++c)
@@ -199,12 +219,35 @@ TEST_F(MeasureSampleTest, CancellingOrQuittingBeforeASampleChangesNothing)
     EXPECT_EQ(measureSpotColorSample(wizard.get(), item, true), 1);
 }
 
+TEST_F(MeasureSampleTest, ASpotColourThePressNeverPrintedGivesNoSimulatedReading)
+{
+    const auto item = conversion(0);
+    // The press printed only the other spot colour.
+    printOnPress(data->pressConfiguration()->pressId(), {conversion(1)->solidModel()->values(1).values});
+    const ColorValues before = item->solidModel()->values(2);
+    QString note;
+    bool okEnabled = true;
+    whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
+        simulateSample(dialog);
+        note = dialog->simulationNoteLabel()->text();
+        okEnabled = dialog->okButton()->isEnabled();
+        dialog->cancelButton()->click();
+    });
+    EXPECT_EQ(measureSpotColorSample(wizard.get(), item, true), 1);
+    EXPECT_EQ(note, trKey("THE CURRENT VALUES OF THIS SPOT COLOR WERE NOT PRINTED ON THE PRESS: THE SIMULATED "
+                          "INSTRUMENT HAS NOTHING TO READ."));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(item->solidModel()->sampleLab().unset);
+    EXPECT_TRUE(sameValueSet(item->solidModel()->values(2), before));
+}
+
 TEST_F(MeasureSampleTest, MeasuringThenQuittingKeepsTheSample)
 {
     const auto item = conversion(1);
+    printPreviousValues();
     whenSampleDialogRuns([](MeasureSampleDialog* dialog) {
         dialog->setConfirmMeasurement(true);
-        simulateSample(dialog);
+        simulatePrintedSample(dialog);
         dialog->quitLaterButton()->click();
     });
     EXPECT_EQ(measureSpotColorSample(wizard.get(), item, true), 2);
@@ -348,9 +391,10 @@ TEST_F(MeasureSampleTest, RemeasuringFromTheWidgetUpdatesTheConversion)
 {
     startHere();
     const auto solid = conversion(0)->solidModel();
+    printPreviousValues();
     whenSampleDialogRuns([](MeasureSampleDialog* dialog) {
         EXPECT_FALSE(dialog->quitLaterButton()) << "no quitting from the summary page";
-        simulateSample(dialog);
+        simulatePrintedSample(dialog);
     });
     measureButton()->click();
     EXPECT_FALSE(solid->sampleLab().unset);

@@ -81,6 +81,18 @@ protected:
     {
         return dynamic_cast<Page*>(wizard->currentPage());
     }
+    // The press prints every spot colour with its previous values, so that
+    // the simulated instrument has the samples to read.
+    void printPreviousValues() const
+    {
+        std::vector<std::vector<double>> sets;
+        for (const auto& ink : inks) {
+            const auto conversion = data->inkData(ink);
+            ASSERT_TRUE(conversion) << ink->name();
+            sets.push_back(conversion->solidModel()->values(1).values);
+        }
+        printOnPress(data->pressConfiguration()->pressId(), sets);
+    }
     // Exception values of the strategy, fractions, one per output ink.
     std::vector<double> exceptionOf(const InkModelPtr& ink) const
     {
@@ -294,9 +306,14 @@ TEST_F(RSCMethodsThroughTheWizardTest, MeasureSampleCycleMeasuresEverySpotColour
             dialog->setProperty("answered", true);
             ++dialogs;
             dialog->simulateButton()->click();
+        } else if (dialog && dialog->isVisible() && dialog->property("answered").toBool()
+                   && !dialog->okButton()->isEnabled()) {
+            ADD_FAILURE() << "no simulated reading";
+            dialog->reject(); // the test must not hang
         }
     });
     answer.start();
+    printPreviousValues();
     methodPage->methodButton(MeasureSample)->setChecked(true);
     wizard->next();
     processEventsFor(30);
@@ -347,9 +364,14 @@ TEST_F(RSCMethodsThroughTheWizardTest, ASavedMeasureSampleTaskResumesOnItsSummar
         if (dialog && dialog->simulateButton() && dialog->isVisible() && !dialog->property("answered").toBool()) {
             dialog->setProperty("answered", true);
             dialog->simulateButton()->click();
+        } else if (dialog && dialog->isVisible() && dialog->property("answered").toBool()
+                   && !dialog->okButton()->isEnabled()) {
+            ADD_FAILURE() << "no simulated reading";
+            dialog->reject(); // the test must not hang
         }
     });
     answer.start();
+    printPreviousValues();
     methodPage->methodButton(MeasureSample)->setChecked(true);
     wizard->next();
     processEventsFor(30);

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <mutex>
 #include <utility>
 
@@ -81,6 +83,76 @@ void dummyReading(const std::vector<double>& device, const std::string& sampleId
     const printworld::Lab printed = model->colour(model->laidDown(device, 0.0, 0));
     const printworld::Lab noise = printworld::instrumentNoise("simulated proofer", sampleId);
     lab[0] = printed.L + noise.L, lab[1] = printed.a + noise.a, lab[2] = printed.b + noise.b;
+}
+
+bool simulatedPatchReading(const std::string& chartId, const std::string& sampleId, double lab[3])
+{
+    printworld::World world;
+    printworld::ChartReader reader(world, chartId);
+    const printworld::Lab read = reader.read(sampleId);
+    lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+    return reader.printed();
+}
+
+bool simulatedPrintedValuesReading(const std::string& device, const std::vector<double>& percent, double lab[3])
+{
+    namespace fs = std::filesystem;
+    printworld::World world;
+    if (!world.hasDevice(device))
+        return false;
+    // A sheet keeps the values as the drifted device laid them down: the
+    // wanted values are compared as the device laid them down on that sheet.
+    const printworld::DeviceSpec spec = world.device(device);
+    const printworld::PrintingModel model(spec);
+    const auto carries = [&](const printworld::PrintedSheet& sheet, const std::vector<double>& values) {
+        const double lived = spec.since > 0 ? std::max(double(sheet.timeMs / 1000 - spec.since) / 3600.0, 0.0) : 0.0;
+        const std::vector<double> laid = model.laidDown(percent, lived + spec.ageHours, sheet.printNumber);
+        for (std::size_t i = 0; i < std::max(values.size(), laid.size()); ++i) {
+            const double printed = i < values.size() ? values[i] : 0.0;
+            const double wanted = i < laid.size() ? laid[i] : 0.0;
+            if (!(std::fabs(printed - wanted) <= 0.5))
+                return false;
+        }
+        return true;
+    };
+    // Each chart's sheets lie in a folder of their own; a sheet names its
+    // chart on its "chart" line.
+    std::optional<printworld::PrintedSheet> best;
+    std::string bestSample;
+    std::error_code ec;
+    for (const auto& folder : fs::directory_iterator(fs::path(world.path()) / "sheets", ec)) {
+        std::string chart;
+        std::error_code inner;
+        for (const auto& file : fs::directory_iterator(folder.path(), inner)) {
+            if (file.path().extension() != ".sheet")
+                continue;
+            std::string error;
+            const auto text = companel::readRegularFile(file.path(), std::size_t(64) << 20, error);
+            const std::string::size_type at = text ? text->find("\nchart\t") : std::string::npos;
+            if (at != std::string::npos) {
+                const std::string::size_type start = at + 7;
+                chart = text->substr(start, text->find('\n', start) - start);
+                break;
+            }
+        }
+        if (chart.empty())
+            continue;
+        for (const printworld::PrintedSheet& sheet : world.sheets(chart)) {
+            if (sheet.device != device || (best && sheet.timeMs < best->timeMs))
+                continue;
+            for (std::size_t k = sheet.samples.size(); k-- > 0;)
+                if (k < sheet.values.size() && carries(sheet, sheet.values[k])) {
+                    best = sheet;
+                    bestSample = sheet.samples[k];
+                    break;
+                }
+        }
+    }
+    if (!best)
+        return false;
+    const printworld::Lab read = world.measure(*best, bestSample);
+    lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+    return true;
 }
 
 Controller::Controller() = default;

@@ -109,4 +109,18 @@ void setDummyProoferDrift(std::uint32_t seed, double amplitude);
 // read by the simulated instrument, with its repeatability.
 void dummyReading(const std::vector<double>& device, const std::string& sampleId, double lab[3]);
 
+// The simulated instrument placed on one patch of a printed chart (its
+// identity in the print world, Model::chartId): the latest sheet printed of
+// the chart through the printing device's model, with the instrument's
+// repeatability. A chart never printed reads as blank paper, as a real
+// instrument would; the answer tells whether a sheet was there.
+bool simulatedPatchReading(const std::string& chartId, const std::string& sampleId, double lab[3]);
+// The simulated instrument placed on the latest printed patch, on any sheet
+// the device (a proofer or press of the print world) printed, that carries
+// these ink values as sent to it (percent; a channel missing on either side
+// counts as 0; within half a percent of what the device laid down for them
+// on that sheet). False, and lab untouched, when the device never printed
+// them.
+bool simulatedPrintedValuesReading(const std::string& device, const std::vector<double>& percent, double lab[3]);
+
 } // namespace Measure

@@ -39,6 +39,7 @@
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "View/MeasureSampleDialog.h"
+#include "Preferences/SpectroPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
 #include "Widgets/ColumnDelegate.h"
@@ -47,6 +48,8 @@
 #include "Widgets/ScaleControls.h"
 #include "Widgets/tests/EventLoop.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -508,6 +511,7 @@ TEST_F(InkBooksExplorerTest, OpeningABookShowsItsInksInTheChildExplorer)
     ASSERT_NE(books, nullptr);
     InkBookExplorerController* explorer = books->inkBookExplorer().get();
     ASSERT_NE(explorer, nullptr);
+    books->openInkBook(book("Spot"), true);
     EXPECT_EQ(explorer->title(), "");
     EXPECT_EQ(explorer->settingsKey(), "InkBook/ViewType");
     // clang-format off
@@ -683,6 +687,35 @@ TEST_F(InkBooksExplorerTest, RemeasuringIsOfferedForMeasuredInksAndAnUnreadyInst
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(book("Spot")->numOccupiedPositions(), before);
     EXPECT_TRUE(explorer->lastAddedInkName().empty());
+}
+
+TEST_F(InkBooksExplorerTest, TheSimulatedInstrumentHasNothingToReadOnAPhysicalInk)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    ASSERT_NE(explorer, nullptr);
+    const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
+    SpectroPreferences::instance()->setUseDummySpectro(true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    bool offered = true;
+    QString note;
+    ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                             auto* dialog = static_cast<MeasureSampleDialog*>(w);
+                             offered = dialog->simulateButton() && dialog->simulateButton()->isEnabled();
+                             note = dialog->simulationNoteLabel() ? dialog->simulationNoteLabel()->text() : QString();
+                             dialog->reject();
+                         }}});
+    const int before = book("Spot")->numOccupiedPositions();
+    explorer->commands().addMeasuredInk();
+    MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
+    SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
+    EXPECT_TRUE(script.done());
+    // Not the reference the dialog was given: no simulated reading at all.
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(note, translateToQString(
+                        "THE SIMULATED INSTRUMENT CAN ONLY READ WHAT THE SIMULATED PROOFER OR PRESS PRINTED."));
+    EXPECT_EQ(book("Spot")->numOccupiedPositions(), before);
 }
 
 namespace {

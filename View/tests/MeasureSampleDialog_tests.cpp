@@ -62,6 +62,12 @@ protected:
     bool m_savedDummy = false;
 };
 
+// A simulated instrument that reads this printed colour.
+MeasureSampleDialog::SimulatedReader printedColour(std::array<double, 3> lab)
+{
+    return [lab](QString*) { return std::optional<std::array<double, 3>>(lab); };
+}
+
 std::array<double, 3> labOf(const Measure::Measurement& m)
 {
     const auto lab = m.lab();
@@ -140,11 +146,11 @@ TEST_F(MeasureSampleTest, SimulatedMeasurementsAreShownAndTheLastOneIsAccepted)
         {isModal<MeasureSampleDialog>(),
          [&](QWidget* w) {
              listened = Measure::Meter::instance()->listeningForMeasurement();
-             dialog.setReferenceValues(40.0, 20.0, 10.0);
+             dialog.setSimulatedReader(printedColour({40.0, 20.0, 10.0}));
              clickSimulate(w);
              EXPECT_TRUE(dialog.okButton()->isEnabled());
              EXPECT_FALSE(dialog.confirmationLabel()->isHidden());
-             dialog.setReferenceValues(60.0, -5.0, 30.0);
+             dialog.setSimulatedReader(printedColour({60.0, -5.0, 30.0}));
              clickSimulate(w);
              dialog.okButton()->click();
          }},
@@ -163,6 +169,7 @@ TEST_F(MeasureSampleTest, AnotherConditionWarnsAndStillTakesTheMeasurement)
 {
     connectMeter(Measure::Meter::Table, Measure::Meter::M2);
     MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), Measure::Meter::M1);
+    dialog.setSimulatedReader(printedColour({50.0, 0.0, 0.0}));
     QString warning;
     ModalScript script({
         {isModal<MeasureSampleDialog>(), clickSimulate},
@@ -187,6 +194,7 @@ TEST_F(MeasureSampleTest, ANegativeExpectedConditionNeverWarns)
     connectMeter(Measure::Meter::Table, Measure::Meter::M3);
     MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
     dialog.setConfirmMeasurement(false);
+    dialog.setSimulatedReader(printedColour({50.0, 0.0, 0.0}));
     ModalScript script({{isModal<MeasureSampleDialog>(), clickSimulate}});
     dialog.measure();
     // Without confirmation the first measurement accepts the dialog at once.
@@ -198,6 +206,7 @@ TEST_F(MeasureSampleTest, CancelForgetsTheMeasurementAndQuitLaterAccepts)
 {
     {
         MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+        dialog.setSimulatedReader(printedColour({50.0, 0.0, 0.0}));
         ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
                                  clickSimulate(w);
                                  dialog.cancelButton()->click();
@@ -240,21 +249,59 @@ public:
     using MeasureSampleDialog::simulatedMeasurement;
 };
 
-TEST_F(MeasureSampleTest, SimulatedMeasurementCarriesTheReferenceAndItsSpectrum)
+TEST_F(MeasureSampleTest, TheSimulatedInstrumentReadsWhatWasPrintedNotTheReference)
 {
     SimulatingDialog dialog;
     dialog.setReferenceValues(50.0, 1.0, 2.0);
-    Measure::Measurement plain = dialog.simulatedMeasurement();
-    ASSERT_FALSE(plain.isEmpty());
-    EXPECT_EQ(labOf(plain), (std::array<double, 3>{50.0, 1.0, 2.0}));
-    EXPECT_TRUE(plain.labMeasurement()->GetSpectrum().empty());
-    EXPECT_EQ(plain.name(), "");
-    dialog.setReferenceSpectrum(std::vector<double>(36, 0.4));
-    Measure::Measurement spectral = dialog.simulatedMeasurement();
-    EXPECT_EQ(spectral.labMeasurement()->GetSpectrum().size(), 36u);
+    dialog.setSimulatedReader(printedColour({47.5, 3.25, -1.5}));
+    const Measure::Measurement read = dialog.simulatedMeasurement();
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(labOf(read), (std::array<double, 3>{47.5, 3.25, -1.5}));
+    EXPECT_EQ(dialog.referenceValues(), (std::array<double, 3>{50.0, 1.0, 2.0}));
+    EXPECT_TRUE(read.labMeasurement()->GetSpectrum().empty());
+    EXPECT_EQ(read.name(), "");
     double white[3];
-    spectral.labMeasurement()->GetWhite(white);
+    read.labMeasurement()->GetWhite(white);
     EXPECT_NEAR(white[1], 1.0, 1e-9);
+    EXPECT_TRUE(dialog.simulationNoteLabel()->isHidden());
+}
+
+TEST_F(MeasureSampleTest, WithNothingPrintedToReadTheSimulatedInstrumentTakesNoReading)
+{
+    const QString nothing =
+        translateToQString("THE SIMULATED INSTRUMENT CAN ONLY READ WHAT THE SIMULATED PROOFER OR PRESS PRINTED.");
+    // A sample the program never printed: the reference is not read.
+    {
+        SimulatingDialog dialog;
+        dialog.setReferenceValues(50.0, 20.0, -15.0);
+        ASSERT_NE(dialog.simulateButton(), nullptr);
+        EXPECT_FALSE(dialog.simulateButton()->isEnabled());
+        EXPECT_FALSE(dialog.simulationNoteLabel()->isHidden());
+        EXPECT_EQ(dialog.simulationNoteLabel()->text(), nothing);
+        EXPECT_TRUE(dialog.simulatedMeasurement().isEmpty());
+    }
+    // A reader that finds nothing says why; no reading, OK stays off.
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    dialog.setReferenceValues(50.0, 20.0, -15.0);
+    dialog.setSimulatedReader([](QString* reason) {
+        *reason = QStringLiteral("not printed");
+        return std::optional<std::array<double, 3>>();
+    });
+    EXPECT_TRUE(dialog.simulateButton()->isEnabled());
+    EXPECT_TRUE(dialog.simulationNoteLabel()->isHidden());
+    QString note;
+    bool okEnabled = true;
+    ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                             clickSimulate(w);
+                             note = dialog.simulationNoteLabel()->text();
+                             okEnabled = dialog.okButton()->isEnabled();
+                             dialog.cancelButton()->click();
+                         }}});
+    dialog.measure();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(note, QStringLiteral("not printed"));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(dialog.measurement().isEmpty());
 }
 
 TEST(MeasureSamplePreviewWidget, ShowsASwatchAndValuesOrNothing)

@@ -7,6 +7,7 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueToolsShared/ProcEditor.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Widgets/ColorValueWidget.h"
 #include "Widgets/PopupMenu.h"
@@ -353,6 +354,8 @@ TEST_F(CheckPageTest, RemeasuredPatchReplacesTheStoredOne)
     const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
     SpectroPreferences::instance()->setUseDummySpectro(true);
     MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    QTemporaryDir worldDir;
+    printworld::setFolder(worldDir.path().toStdString());
     TestCheckPage* page = enter(0, 6);
     settle();
     page->view()->selectSample(3, false, true);
@@ -365,16 +368,18 @@ TEST_F(CheckPageTest, RemeasuredPatchReplacesTheStoredOne)
         dialog->okButton()->click();
     });
     page->remeasureSelectedPatch();
+    printworld::setFolder(std::string());
     MeasureSampleDialog::setSpectroReadyCheck({});
     SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
     Measure::finalize();
     EXPECT_EQ(title, "MEASURE PATCH AGAIN");
-    // The simulated reading is the dialog's reference: L 60 + 10.3.
-    EXPECT_NEAR(labL(page, 3), 70.3, 0.01);
+    // The chart was never printed in this world: the simulated instrument
+    // reads paper, not the dialog's reference (L 60 + 10.3).
+    EXPECT_NEAR(labL(page, 3), printworld::blankPaper().L, 0.5);
     double stored[3];
     const double d50[3] = {0.9642, 1.0, 0.8249};
     page->editor()->GetSample(3)->GetLab(0, 0, d50, stored);
-    EXPECT_NEAR(stored[0], 70.3, 0.01);
+    EXPECT_NEAR(stored[0], printworld::blankPaper().L, 0.5);
 }
 
 TEST_F(CheckPageTest, ContextMenuHoldsEachActionOnce)

@@ -3,6 +3,7 @@
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QTimer>
 
 #include <boost/make_shared.hpp>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,7 @@ public:
     using RemeasurePatchDialog::confirmConditionChange;
     using RemeasurePatchDialog::makeMeasurement;
     using RemeasurePatchDialog::RemeasurePatchDialog;
+    using RemeasurePatchDialog::simulatedMeasurement;
 };
 
 struct RemeasureFixture
@@ -151,6 +155,49 @@ TEST(RemeasurePatchDialog, AcceptedReadingGoesIntoTheSharedModel)
     EXPECT_NEAR(lab[0], 42.0, 1e-9);
     EXPECT_TRUE(dialog.okButton()->isEnabled());
     EXPECT_FALSE(dialog.measurement().isEmpty());
+}
+
+TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrPaper)
+{
+    RemeasureFixture f;
+    QTemporaryDir worldDir;
+    printworld::setFolder(worldDir.path().toStdString());
+    const printworld::Lab paper = printworld::blankPaper();
+    {
+        // Never printed: blank paper, not the reference beside the reading.
+        Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
+        const Measure::Measurement read = dialog.simulatedMeasurement();
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_NEAR(read.lab().l(), paper.L, 0.5);
+        EXPECT_NEAR(read.lab().a(), paper.a, 0.5);
+        EXPECT_NEAR(read.lab().b(), paper.b, 0.5);
+        EXPECT_GT(std::abs(read.lab().l() - dialog.referenceValues()[0]), 20.0);
+    }
+    // Printed: the patch of the latest sheet, through the device's model.
+    printworld::World world;
+    printworld::DeviceSpec device;
+    device.name = "Remeasure Proofer";
+    ASSERT_TRUE(world.setDevice(device));
+    printworld::ChartTable table{f.model->chartId(), {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, {}, {}};
+    for (unsigned int i = 0; i < f.model->nrSamples(); ++i) {
+        table.samples.push_back(f.model->sample(i)->id());
+        table.values.push_back({0.0, 100.0, 0.0, 0.0});
+    }
+    std::string error;
+    const auto sheet = printworld::printChart(world, device.name, table, &error);
+    ASSERT_TRUE(sheet) << error;
+    const printworld::Lab expected = world.measure(*sheet, f.model->sample(4)->id());
+    Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
+    const Measure::Measurement read = dialog.simulatedMeasurement();
+    printworld::setFolder(std::string());
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_NEAR(read.lab().l(), expected.L, 1e-6);
+    EXPECT_NEAR(read.lab().a(), expected.a, 1e-6);
+    EXPECT_NEAR(read.lab().b(), expected.b, 1e-6);
+    EXPECT_GT(read.lab().a(), 40.0) << "the printed magenta";
+    const std::array<double, 3> reference = dialog.referenceValues();
+    EXPECT_GT(std::hypot(read.lab().l() - reference[0], read.lab().a() - reference[1], read.lab().b() - reference[2]),
+              10.0);
 }
 
 TEST(RemeasurePatchDialog, ConditionChangeNeedsAYes)

@@ -310,3 +310,70 @@ TEST(ChartController, ThePrintingDeviceReadsThroughItsProfile)
 }
 
 } // namespace
+
+TEST(SinglePatchReading, ReadsThePrintedPatchOfTheLatestSheetAndPaperForANeverPrintedChart)
+{
+    OwnWorld world;
+    double lab[3] = {-1.0, -1.0, -1.0};
+    EXPECT_FALSE(Measure::simulatedPatchReading("single-patch never", "P1", lab));
+    EXPECT_NEAR(lab[0], printworld::blankPaper().L, 0.5);
+    EXPECT_NEAR(lab[1], printworld::blankPaper().a, 0.5);
+    EXPECT_NEAR(lab[2], printworld::blankPaper().b, 0.5);
+    double untouched[3] = {-1.0, -1.0, -1.0};
+    EXPECT_FALSE(Measure::simulatedPrintedValuesReading("Still Proofer", {0, 100, 0, 0}, untouched));
+    EXPECT_EQ(untouched[0], -1.0);
+
+    auto model = loadChart(3, 3); // P1 paper, P2 and P3 full cyan
+    printModel(*model, "single-patch printed");
+    double cyan[3] = {0, 0, 0};
+    ASSERT_TRUE(Measure::simulatedPatchReading("single-patch printed", "P2", cyan));
+    EXPECT_LT(cyan[0], 70.0);
+    EXPECT_LT(cyan[2], -20.0) << "a cyan patch, not paper";
+    double paper[3] = {0, 0, 0};
+    ASSERT_TRUE(Measure::simulatedPatchReading("single-patch printed", "P1", paper));
+    EXPECT_GT(paper[0], 90.0);
+
+    // By ink values on a device: the patch that carries them, or nothing;
+    // another device printed none of them.
+    double byValues[3] = {0, 0, 0};
+    ASSERT_TRUE(Measure::simulatedPrintedValuesReading("Still Proofer", {100.2, 0, 0}, byValues));
+    EXPECT_NEAR(byValues[0], cyan[0], 1.0);
+    EXPECT_NEAR(byValues[2], cyan[2], 1.0);
+    double none[3] = {-1.0, -1.0, -1.0};
+    EXPECT_FALSE(Measure::simulatedPrintedValuesReading("Still Proofer", {0, 100, 0, 0}, none));
+    EXPECT_FALSE(Measure::simulatedPrintedValuesReading("Other Press", {100, 0, 0, 0}, none));
+    EXPECT_EQ(none[0], -1.0);
+
+    // A later sheet with magenta everywhere is what the instrument reads.
+    printModel(*model, "single-patch printed", {0, 100, 0, 0});
+    double magenta[3] = {0, 0, 0};
+    ASSERT_TRUE(Measure::simulatedPatchReading("single-patch printed", "P2", magenta));
+    EXPECT_GT(magenta[1], 50.0);
+    double byMagenta[3] = {0, 0, 0};
+    ASSERT_TRUE(Measure::simulatedPrintedValuesReading("Still Proofer", {0, 100, 0, 0}, byMagenta));
+    EXPECT_NEAR(byMagenta[1], magenta[1], 1.0);
+
+    // A drifted press keeps what it laid down; the values it was sent still
+    // find their patch, read as printed.
+    printworld::World drifting;
+    printworld::DeviceSpec press;
+    press.name = "Drifting Press";
+    press.seed = 7;
+    press.drift = 1.0;
+    press.ageHours = 200.0;
+    ASSERT_TRUE(drifting.setDevice(press));
+    std::string error;
+    const auto sheet = printworld::printChart(
+        drifting, "Drifting Press",
+        printworld::ChartTable{
+            "single-patch drifted", {"C", "M", "Y", "K"}, {"A", "B"}, {{30, 60, 0, 0}, {0, 0, 80, 10}}},
+        &error);
+    ASSERT_TRUE(sheet) << error;
+    EXPECT_NE(sheet->values[0], (std::vector<double>{30, 60, 0, 0})) << "the drift changed what reached the paper";
+    const printworld::Lab expected = drifting.measure(*sheet, "A");
+    double drifted[3] = {0, 0, 0};
+    ASSERT_TRUE(Measure::simulatedPrintedValuesReading("Drifting Press", {30, 60, 0, 0}, drifted));
+    EXPECT_NEAR(drifted[0], expected.L, 1e-3);
+    EXPECT_NEAR(drifted[1], expected.a, 1e-3);
+    EXPECT_NEAR(drifted[2], expected.b, 1e-3);
+}
