@@ -347,14 +347,18 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
     dialog.setReferenceValues(std::clamp(reference[0] + 1.3, 0.0, 100.0), std::clamp(reference[1] - 1.6, -128.0, 127.0),
                               std::clamp(reference[2] + 1.1, -128.0, 127.0));
     // The simulated instrument reads the spot colour as the press printed
-    // its current values (a patch of a test chart or of the variations);
-    // what the press never printed it cannot read.
+    // its current values (a patch of a test chart or of the variations).
+    // Where the press never printed them, the user prints the sample on the
+    // press outside the program, as on real presses: the simulated world
+    // prints that sample then and the instrument reads it.
     std::vector<double> percent;
     for (double v : previous)
         percent.push_back(v * 100.0);
     dialog.setSimulatedReader([press = pressOf(parent), percent](QString* reason) {
         std::array<double, 3> lab{0.0, 0.0, 0.0};
-        if (!press.empty() && Measure::simulatedPrintedValuesReading(press, percent, lab.data()))
+        if (!press.empty()
+            && (Measure::simulatedPrintedValuesReading(press, percent, lab.data())
+                || Measure::simulatedSampleReading(press, percent, lab.data())))
             return std::optional<std::array<double, 3>>(lab);
         *reason = trKey("THE CURRENT VALUES OF THIS SPOT COLOR WERE NOT PRINTED ON THE PRESS: THE SIMULATED "
                         "INSTRUMENT HAS NOTHING TO READ.");

@@ -8,7 +8,9 @@
 #include "DigitalPresses/tests/PressSessionFixture.h"
 #include "Widgets/tests/EventLoop.h"
 
+#include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/PrintWorld/PrintingModel.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/DigitalPressCalibrationModel.h"
@@ -219,26 +221,29 @@ TEST_F(MeasureSampleTest, CancellingOrQuittingBeforeASampleChangesNothing)
     EXPECT_EQ(measureSpotColorSample(wizard.get(), item, true), 1);
 }
 
-TEST_F(MeasureSampleTest, ASpotColourThePressNeverPrintedGivesNoSimulatedReading)
+TEST_F(MeasureSampleTest, ASpotColourThePressNeverPrintedIsReadFromTheSampleTheUserPrintsOnIt)
 {
     const auto item = conversion(0);
+    const std::string press = data->pressConfiguration()->pressId();
     // The press printed only the other spot colour.
-    printOnPress(data->pressConfiguration()->pressId(), {conversion(1)->solidModel()->values(1).values});
-    const ColorValues before = item->solidModel()->values(2);
-    QString note;
-    bool okEnabled = true;
-    whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
-        simulateSample(dialog);
-        note = dialog->simulationNoteLabel()->text();
-        okEnabled = dialog->okButton()->isEnabled();
-        dialog->cancelButton()->click();
-    });
-    EXPECT_EQ(measureSpotColorSample(wizard.get(), item, true), 1);
-    EXPECT_EQ(note, trKey("THE CURRENT VALUES OF THIS SPOT COLOR WERE NOT PRINTED ON THE PRESS: THE SIMULATED "
-                          "INSTRUMENT HAS NOTHING TO READ."));
-    EXPECT_FALSE(okEnabled);
-    EXPECT_TRUE(item->solidModel()->sampleLab().unset);
-    EXPECT_TRUE(sameValueSet(item->solidModel()->values(2), before));
+    printOnPress(press, {conversion(1)->solidModel()->values(1).values});
+    std::vector<double> percent;
+    for (double v : item->solidModel()->values(1).values)
+        percent.push_back(v * 100.0);
+    printworld::World world;
+    const printworld::Lab predicted = world.predict(press, percent);
+    whenSampleDialogRuns([](MeasureSampleDialog* dialog) { simulatePrintedSample(dialog); });
+    EXPECT_EQ(measureSpotColorSample(wizard.get(), item, true), 0);
+    const ColorValues sample = item->solidModel()->sampleLab();
+    ASSERT_FALSE(sample.unset);
+    ASSERT_EQ(sample.values.size(), 3u);
+    // What the press prints for the values, within the instrument's repeatability.
+    const printworld::Lab read{sample.values[0], sample.values[1], sample.values[2]};
+    EXPECT_LT(printworld::deltaE76(read, predicted), 1.5) << read.L << " " << read.a << " " << read.b << " against "
+                                                          << predicted.L << " " << predicted.a << " " << predicted.b;
+    // The user's sample is on record as a sheet of that press.
+    double again[3] = {0.0, 0.0, 0.0};
+    EXPECT_TRUE(Measure::simulatedPrintedValuesReading(press, percent, again));
 }
 
 TEST_F(MeasureSampleTest, MeasuringThenQuittingKeepsTheSample)

@@ -155,6 +155,25 @@ bool simulatedPrintedValuesReading(const std::string& device, const std::vector<
     return true;
 }
 
+bool simulatedSampleReading(const std::string& device, const std::vector<double>& percent, double lab[3])
+{
+    if (device.empty())
+        return false;
+    printworld::World world;
+    printworld::PrintedSheet sheet;
+    sheet.chart = "sample " + printworld::newChartId();
+    sheet.device = device;
+    sheet.samples = {"1"};
+    sheet.values = {percent};
+    std::string error;
+    const std::optional<printworld::PrintedSheet> printed = world.print(sheet, &error);
+    if (!printed)
+        return false;
+    const printworld::Lab read = world.measure(*printed, "1");
+    lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+    return true;
+}
+
 Controller::Controller() = default;
 
 Controller::Controller(const std::string& chartPath, View* view, const boost::shared_ptr<Model>& model)

@@ -122,5 +122,10 @@ bool simulatedPatchReading(const std::string& chartId, const std::string& sample
 // on that sheet). False, and lab untouched, when the device never printed
 // them.
 bool simulatedPrintedValuesReading(const std::string& device, const std::vector<double>& percent, double lab[3]);
+// The simulated instrument placed on a sample the user printed on the device
+// outside the program (a sheet of one spot colour, say): the world records
+// that sheet as printed now, with these ink values sent to the device, and
+// reads it. False, and lab untouched, when the device cannot print.
+bool simulatedSampleReading(const std::string& device, const std::vector<double>& percent, double lab[3]);
 
 } // namespace Measure
