@@ -58,7 +58,6 @@ struct Driver
     bool mainWindow = false;
     bool inspectProofers = false;
     bool setProfile = false;
-    bool busy = false;
     int modalsClosed = 0;
     int section = -1;
 };
@@ -335,27 +334,11 @@ void driveMainWindow()
 
 void startDriver()
 {
-    auto* closer = new QTimer(QCoreApplication::instance());
-    QObject::connect(closer, &QTimer::timeout, [] { closeWhatBlocks(); });
-    closer->start(50);
-    auto* watchdog = new QTimer(QCoreApplication::instance());
-    watchdog->setSingleShot(true);
-    QObject::connect(watchdog, &QTimer::timeout, [] {
-        report("FAIL", "the run did not end in time");
-        std::_Exit(3);
-    });
-    watchdog->start(kDriverLimitMs);
-    if (!g_driver.mainWindow)
-        return;
-    auto* stepper = new QTimer(QCoreApplication::instance());
-    QObject::connect(stepper, &QTimer::timeout, stepper, [stepper] {
-        if (g_driver.busy || !libraryOfFirstWindow())
-            return;
-        g_driver.busy = true;
-        stepper->stop();
-        driveMainWindow();
-    });
-    stepper->start(100);
+    // The main window is driven once it is up, when the run is of it.
+    const auto ready = [] { return libraryOfFirstWindow() != nullptr; };
+    e2e::startDriverTimers(
+        50, [] { closeWhatBlocks(); }, kDriverLimitMs, "the run did not end in time",
+        g_driver.mainWindow ? std::function<bool()>(ready) : nullptr, [] { driveMainWindow(); });
 }
 
 int runAssistant(int argc, char** argv)

@@ -4,10 +4,46 @@
 
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace e2e {
+
+void startDriverTimers(int tickMs, std::function<void()> tick, int limitMs, const QString& overdue,
+                       std::function<bool()> ready, std::function<void()> drive)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    auto* ticker = new QTimer(app);
+    QObject::connect(ticker, &QTimer::timeout, app, std::move(tick));
+    ticker->start(tickMs);
+    auto* watchdog = new QTimer(app);
+    watchdog->setSingleShot(true);
+    // A run that hangs ends here rather than at the parent's limit, so that
+    // the parent still reads what it reported.
+    QObject::connect(watchdog, &QTimer::timeout, app, [overdue] {
+        std::fprintf(stderr, "E2E-FAIL %s\n", overdue.toUtf8().constData());
+        std::fflush(stderr);
+        std::_Exit(3);
+    });
+    watchdog->start(limitMs);
+    if (!ready)
+        return;
+    auto* stepper = new QTimer(app);
+    // Stopped before drive runs: drive runs event loops of its own, in which
+    // the stepper must not fire again.
+    QObject::connect(stepper, &QTimer::timeout, stepper, [stepper, ready = std::move(ready), drive = std::move(drive)] {
+        if (!ready())
+            return;
+        stepper->stop();
+        drive();
+    });
+    stepper->start(100);
+}
 
 DemoRunTest::DemoRunTest(const char* proofServerUser, const char* proofServerDigest)
     : m_user(proofServerUser), m_digest(proofServerDigest)

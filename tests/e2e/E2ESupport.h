@@ -15,10 +15,24 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 namespace e2e {
+
+// ---- Inside the program ------------------------------------------------------
+
+// Starts what drives the program from inside its own process, on the
+// application object: call it from a routine run before that object runs
+// (qAddPreRoutine). tick runs every tickMs; a run that outlives limitMs
+// reports the failure overdue and ends at once with exit code 3; and, for a
+// run of the main window, drive is called once, on the first look (every
+// 100 ms) at which ready holds.
+void startDriverTimers(int tickMs, std::function<void()> tick, int limitMs, const QString& overdue,
+                       std::function<bool()> ready = {}, std::function<void()> drive = {});
+
+// ---- In the test --------------------------------------------------------------
 
 // What a child process left.
 struct ChildRun

@@ -368,53 +368,28 @@ e2e::LibraryFlow flowNamed(const std::string& name)
     return none;
 }
 
-int runProgram(int argc, char** argv)
-{
-    // argv: program --library-run flow settings-file --main-window
-    e2e::installLibraryFlow(flowNamed(argv[2]));
-    std::vector<char*> arguments{argv[0]};
-    for (int i = 3; i < argc; ++i)
-        arguments.push_back(argv[i]);
-    arguments.push_back(nullptr);
-    const int result = chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
-    e2e::reportResult(result);
-    return result;
-}
-
 // ---- The tests ----------------------------------------------------------------------
 
-class LibraryFlows : public e2e::DemoRunTest
+class LibraryFlows : public e2e::DrivenRunTest
 {
 protected:
-    LibraryFlows() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
+    LibraryFlows() : DrivenRunTest(kRunOption, kChildLimitMs, kProofServerUser, kProofServerDigest) {}
     void SetUp() override
     {
-        DemoRunTest::SetUp();
-        printworld::setFolder((home.path() + "/print-world").toStdString());
+        DrivenRunTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(startDemo(true));
         shares = home.path() + "/proofserver/shares";
         QDir().mkpath(shares + "/127.0.0.1");
     }
-    void TearDown() override
-    {
-        DemoRunTest::TearDown();
-        printworld::setFolder(std::string());
-    }
 
+    // The flow from the main window of the demo settings, to its end.
     e2e::WizardLog run(const std::string& flow, QString* errOut = nullptr)
     {
-        const QString err =
-            runChild(QCoreApplication::applicationFilePath(),
-                     {kRunOption, QString::fromStdString(flow), writeDemoSettings(1), kMainWindowOption}, kChildLimitMs,
-                     {{"ZQ_PRINT_WORLD", home.path() + "/print-world"}, {"ZQ_PROOF_SHARES", shares}})
-                .err;
-        std::fputs(err.toUtf8().constData(), stderr);
-        expectNoSanitizerReport(err, false);
+        QString err;
+        e2e::WizardLog log = DrivenRunTest::run(flow, {writeDemoSettings(1), kMainWindowOption}, {}, &err);
         EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
         if (errOut)
             *errOut = err;
-        e2e::WizardLog log(err);
-        EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
         return log;
     }
 
@@ -423,8 +398,6 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-
-    QString shares;
 };
 
 // The file of the profile store whose name, decoded, is the given one.
@@ -1144,7 +1117,8 @@ TEST_F(LibraryFlows, SectionMeasuringWizardReportsAChartThatWasNeverPrinted)
 int main(int argc, char** argv)
 {
     if (argc > 3 && std::strcmp(argv[1], kRunOption) == 0)
-        return runProgram(argc, argv);
+        return e2e::runDrivenProgram(argc, argv,
+                                     [](const std::string& name) { e2e::installLibraryFlow(flowNamed(name)); });
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

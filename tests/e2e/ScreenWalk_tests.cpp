@@ -173,7 +173,6 @@ struct Walk
 {
     QString shots;
     bool mainWindow = false;
-    bool busy = false;
     bool readingContextMenu = false;
     bool refuse = false; // questions are answered no
     bool importing = false;
@@ -942,27 +941,11 @@ void walkMainWindow()
 
 void startWalk()
 {
-    auto* ticker = new QTimer(QCoreApplication::instance());
-    QObject::connect(ticker, &QTimer::timeout, [] { tick(); });
-    ticker->start(50);
-    auto* watchdog = new QTimer(QCoreApplication::instance());
-    watchdog->setSingleShot(true);
-    QObject::connect(watchdog, &QTimer::timeout, [] {
-        report("FAIL", "the walk did not end in time");
-        std::_Exit(3);
-    });
-    watchdog->start(kDriverLimitMs);
-    if (!g_walk.mainWindow)
-        return;
-    auto* stepper = new QTimer(QCoreApplication::instance());
-    QObject::connect(stepper, &QTimer::timeout, stepper, [stepper] {
-        if (g_walk.busy || !libraryOfFirstWindow())
-            return;
-        g_walk.busy = true;
-        stepper->stop();
-        walkMainWindow();
-    });
-    stepper->start(100);
+    // The main window is walked once it is up, when the walk is of it.
+    const auto ready = [] { return libraryOfFirstWindow() != nullptr; };
+    e2e::startDriverTimers(
+        50, [] { tick(); }, kDriverLimitMs, "the walk did not end in time",
+        g_walk.mainWindow ? std::function<bool()>(ready) : nullptr, [] { walkMainWindow(); });
 }
 
 // ---- Flows started from the library ----------------------------------------

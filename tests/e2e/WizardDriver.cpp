@@ -1,11 +1,15 @@
 #include "tests/e2e/WizardDriver.h"
 
+#include "ChromacoreAssistant/ChromacoreAssistantMain.h"
+#include "Imported/PrintWorld/PrintWorld.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
@@ -228,17 +232,8 @@ void tick()
 
 void start()
 {
-    auto* timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, [] { tick(); });
-    timer->start(kTickMs);
-    auto* watchdog = new QTimer(QCoreApplication::instance());
-    watchdog->setSingleShot(true);
-    QObject::connect(watchdog, &QTimer::timeout, [] {
-        report("FAIL", "the run did not end in time");
-        std::fflush(stderr);
-        std::_Exit(3);
-    });
-    watchdog->start(kRunLimitMs);
+    startDriverTimers(
+        kTickMs, [] { tick(); }, kRunLimitMs, "the run did not end in time");
 }
 
 } // namespace
@@ -471,6 +466,60 @@ void installDriver(const Scenario& scenario)
 }
 
 void reportResult(int exitCode) { report("RESULT", QString::number(exitCode)); }
+
+int runDrivenProgram(int argc, char** argv, const std::function<void(const std::string& name)>& install)
+{
+    install(argv[2]);
+    std::vector<char*> arguments{argv[0]};
+    for (int i = 3; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    const int result = chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
+    reportResult(result);
+    return result;
+}
+
+// ---- DrivenRunTest ----------------------------------------------------------------
+
+DrivenRunTest::DrivenRunTest(const char* runOption, int limitMs, const char* proofServerUser,
+                             const char* proofServerDigest)
+    : DemoRunTest(proofServerUser, proofServerDigest), m_runOption(runOption), m_limitMs(limitMs)
+{}
+
+void DrivenRunTest::SetUp()
+{
+    DemoRunTest::SetUp();
+    printworld::setFolder(printWorld().toStdString());
+}
+
+void DrivenRunTest::TearDown()
+{
+    DemoRunTest::TearDown();
+    printworld::setFolder(std::string());
+}
+
+WizardLog DrivenRunTest::run(const std::string& name, const QStringList& arguments,
+                             const std::map<QString, QString>& environment, QString* errOut)
+{
+    std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}};
+    for (const auto& [key, value] : environment)
+        env[key] = value;
+    const QString err = runChild(QCoreApplication::applicationFilePath(),
+                                 QStringList{m_runOption, QString::fromStdString(name)} + arguments, m_limitMs, env)
+                            .err;
+    // The program's own log kept for a look after the run, when asked for.
+    if (qEnvironmentVariableIsSet("E2E_KEEP_LOG")) {
+        QFile::remove(qEnvironmentVariable("E2E_KEEP_LOG"));
+        QFile::copy(home.path() + "/logs/Chromaplan.log", qEnvironmentVariable("E2E_KEEP_LOG"));
+    }
+    std::fputs(err.toUtf8().constData(), stderr);
+    expectNoSanitizerReport(err, false);
+    if (errOut)
+        *errOut = err;
+    WizardLog log(err);
+    EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
+    return log;
+}
 
 // ---- WizardLog ----------------------------------------------------------------
 

@@ -3,6 +3,8 @@
 // lines the parent test reads back (WizardLog).
 #pragma once
 
+#include "tests/e2e/E2ESupport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -86,6 +88,11 @@ struct Scenario
 // runs (qAddPreRoutine); the program's exit code is then reported.
 void installDriver(const Scenario& scenario);
 void reportResult(int exitCode);
+// The child's side of a driven run: argv is this executable, the run option,
+// the scenario's or flow's name, then the program's own arguments. install
+// registers the driver for the name; the program then runs to its end, and
+// its exit code is reported and returned.
+int runDrivenProgram(int argc, char** argv, const std::function<void(const std::string& name)>& install);
 
 void report(const char* what, const QString& text);
 
@@ -113,6 +120,34 @@ struct WizardLog
     // The last texts of the n-th visit (0-based) of a page class; empty if none.
     QString textsOf(const std::string& className, int visit = 0) const;
     int visits(const std::string& className) const;
+};
+
+// A test of runs of the program driven by this driver: this executable run
+// again with runOption, in the print world of this run (the proof server
+// prints into it, the program's instrument measures from it) and with the
+// proof server's hot folders, once a test has shared them.
+class DrivenRunTest : public DemoRunTest
+{
+protected:
+    DrivenRunTest(const char* runOption, int limitMs, const char* proofServerUser, const char* proofServerDigest);
+
+    void SetUp() override;
+    void TearDown() override;
+
+    QString printWorld() const { return home.path() + "/print-world"; }
+
+    // Runs the scenario or flow of the name with the program's arguments;
+    // environment is added to the run's own. The run's standard error is
+    // echoed and read back; a sanitizer report or a failure the driver
+    // reported fails the test. With errOut, it gets the standard error.
+    WizardLog run(const std::string& name, const QStringList& arguments,
+                  const std::map<QString, QString>& environment = {}, QString* errOut = nullptr);
+
+    QString shares; // the proof server's hot folders, as run.sh shares them
+
+private:
+    const char* m_runOption;
+    int m_limitMs;
 };
 
 } // namespace e2e

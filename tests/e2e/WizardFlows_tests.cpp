@@ -3,7 +3,6 @@
 // wizard it opens through its pages to its summary, in a child process of
 // this executable. Each test reads back the pages visited, the texts and
 // figures shown, and checks the files the run wrote.
-#include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "tests/e2e/E2ESupport.h"
@@ -300,33 +299,17 @@ e2e::Scenario scenarioNamed(const std::string& name)
     return none;
 }
 
-int runProgram(int argc, char** argv)
-{
-    // argv: program --wizard-run scenario settings-file [program options]
-    e2e::installDriver(scenarioNamed(argv[2]));
-    std::vector<char*> arguments{argv[0]};
-    for (int i = 3; i < argc; ++i)
-        arguments.push_back(argv[i]);
-    arguments.push_back(nullptr);
-    const int result = chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
-    e2e::reportResult(result);
-    return result;
-}
-
 // ---- The tests ------------------------------------------------------------------
 
-class WizardFlows : public e2e::DemoRunTest
+class WizardFlows : public e2e::DrivenRunTest
 {
 protected:
-    WizardFlows() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
+    WizardFlows() : DrivenRunTest(kRunOption, kChildLimitMs, kProofServerUser, kProofServerDigest) {}
     void SetUp() override
     {
-        DemoRunTest::SetUp();
+        DrivenRunTest::SetUp();
         // A run's folders kept for a look after it, when asked for.
         home.setAutoRemove(!qEnvironmentVariableIsSet("E2E_KEEP_HOME"));
-        // The proof server prints and the program's instrument measures in
-        // one print world of this run.
-        printworld::setFolder((home.path() + "/print-world").toStdString());
         ASSERT_NO_FATAL_FAILURE(startDemo(false));
         std::string error;
         // A proofer with a CMYK profile of its own paper linearisation, and
@@ -351,11 +334,6 @@ protected:
         // The proof server's hot folders, as run.sh shares them.
         shares = home.path() + "/proofserver/shares";
         QDir().mkpath(shares + "/127.0.0.1");
-    }
-    void TearDown() override
-    {
-        DemoRunTest::TearDown();
-        printworld::setFolder(std::string());
     }
 
     static QString readText(const QString& path)
@@ -399,32 +377,6 @@ protected:
     {
         return writeDemoSettings(type, std::move(changes));
     }
-
-    e2e::WizardLog run(const std::string& scenario, const QStringList& arguments,
-                       const std::map<QString, QString>& environment = {}, QString* errOut = nullptr)
-    {
-        std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", home.path() + "/print-world"},
-                                          {"ZQ_PROOF_SHARES", shares}};
-        for (const auto& [key, value] : environment)
-            env[key] = value;
-        const QString err =
-            runChild(QCoreApplication::applicationFilePath(),
-                     QStringList{kRunOption, QString::fromStdString(scenario)} + arguments, kChildLimitMs, env)
-                .err;
-        if (qEnvironmentVariableIsSet("E2E_KEEP_LOG")) {
-            QFile::remove(qEnvironmentVariable("E2E_KEEP_LOG"));
-            QFile::copy(home.path() + "/logs/Chromaplan.log", qEnvironmentVariable("E2E_KEEP_LOG"));
-        }
-        std::fputs(err.toUtf8().constData(), stderr);
-        expectNoSanitizerReport(err, false);
-        if (errOut)
-            *errOut = err;
-        e2e::WizardLog log(err);
-        EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
-        return log;
-    }
-
-    QString shares;
 };
 
 // The state a result page shows for an ink: the last cell of its row.
@@ -825,7 +777,8 @@ TEST_F(WizardFlows, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItD
 int main(int argc, char** argv)
 {
     if (argc > 3 && std::strcmp(argv[1], kRunOption) == 0)
-        return runProgram(argc, argv);
+        return e2e::runDrivenProgram(argc, argv,
+                                     [](const std::string& name) { e2e::installDriver(scenarioNamed(name)); });
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
