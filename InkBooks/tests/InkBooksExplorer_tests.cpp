@@ -511,7 +511,6 @@ TEST_F(InkBooksExplorerTest, OpeningABookShowsItsInksInTheChildExplorer)
     ASSERT_NE(books, nullptr);
     InkBookExplorerController* explorer = books->inkBookExplorer().get();
     ASSERT_NE(explorer, nullptr);
-    books->openInkBook(book("Spot"), true);
     EXPECT_EQ(explorer->title(), "");
     EXPECT_EQ(explorer->settingsKey(), "InkBook/ViewType");
     // clang-format off
@@ -695,6 +694,7 @@ TEST_F(InkBooksExplorerTest, TheSimulatedInstrumentHasNothingToReadOnAPhysicalIn
     ASSERT_NE(books, nullptr);
     InkBookExplorerController* explorer = books->inkBookExplorer().get();
     ASSERT_NE(explorer, nullptr);
+    books->openInkBook(book("Spot"), true);
     const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
     SpectroPreferences::instance()->setUseDummySpectro(true);
     MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
