@@ -23,7 +23,7 @@ if(TARGET ChromacoreAssistantCore AND TARGET ProofServer)
   add_executable(Assistant_bench ${CMAKE_CURRENT_LIST_DIR}/Assistant_bench.cpp)
   target_include_directories(Assistant_bench PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(Assistant_bench PRIVATE ChromacoreAssistantCore ProofServer PrintWorld Qt6::Widgets Controller Models
-                        View Widgets)
+                        View Widgets WizardParts)
   add_dependencies(Assistant_bench LargeLibrary ChromacoreAssistantResources)
   if(TARGET RecalibrationCharts)
     add_dependencies(Assistant_bench RecalibrationCharts)
