@@ -607,7 +607,7 @@ LibraryFlow refineSpotColoursBySampleFlow()
         }
     };
     // Each cycle's summary: the sample measured and the values it printed,
-    // then another cycle, and Finish on the second.
+    // then another cycle, and Finish on the third.
     f.scenario.pages["RSCMeasureSampleSummaryPage"] = [](PageContext& c) {
         if (c.ticks == 3) {
             const char* table = "SPOT CONVERSIONS LIST VIEW";
@@ -633,7 +633,7 @@ LibraryFlow refineSpotColoursBySampleFlow()
                                           .arg(printed.inks.join(',')));
         }
         if (c.ticks > 5)
-            c.done = c.visit < 2 ? c.next() : c.click("Finish");
+            c.done = c.visit < 3 ? c.next() : c.click("Finish");
     };
     f.scenario.pages["RSCSummaryPage"] = [](PageContext& c) {
         if (c.ticks > 3 && c.finish())

@@ -69,7 +69,7 @@ LibraryFlow layoutsMeasureFlow(const QString& chart = QStringLiteral("Demo Press
 LibraryFlow refineSpotColoursManuallyFlow();
 // A spot colour of the demo's gloss configuration refined by measuring a
 // sample the press printed of its values, with the simulated instrument of
-// the sample dialog, for two cycles.
+// the sample dialog, for three cycles.
 LibraryFlow refineSpotColoursBySampleFlow();
 
 // The demo's extended-gamut profile opened from its viewer; its CMYK

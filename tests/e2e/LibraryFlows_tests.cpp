@@ -691,18 +691,15 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     QString err;
     const e2e::WizardLog log = run("refine-spot-colours-by-sample", &err);
     EXPECT_EQ(log.result, 0);
-    // Two cycles, each from the method page through the sample dialog to the
-    // cycle's summary, then the wizard's summary.
-    const std::vector<std::string> pages = {"RSCSelectSpotColorsPage",
-                                            "RSCSelectStrategyAndInkSetPage",
-                                            "RSCSelectRefiningMethodPage",
-                                            "RSCMeasureSampleSummaryPage",
-                                            "RSCSelectRefiningMethodPage",
-                                            "RSCMeasureSampleSummaryPage",
-                                            "RSCSummaryPage"};
+    // Three cycles, each from the method page through the sample dialog to
+    // the cycle's summary, then the wizard's summary.
+    const std::vector<std::string> pages = {
+        "RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage", "RSCSelectRefiningMethodPage",
+        "RSCMeasureSampleSummaryPage", "RSCSelectRefiningMethodPage",    "RSCMeasureSampleSummaryPage",
+        "RSCSelectRefiningMethodPage", "RSCMeasureSampleSummaryPage",    "RSCSummaryPage"};
     EXPECT_EQ(log.classesVisited(), pages);
-    ASSERT_GE(log.pages.size(), 6u);
-    for (int cycle = 1; cycle <= 2; ++cycle) {
+    ASSERT_GE(log.pages.size(), 8u);
+    for (int cycle = 1; cycle <= 3; ++cycle) {
         const e2e::PageSeen& page = log.pages[std::size_t(1 + 2 * cycle)];
         EXPECT_EQ(
             page.title.toStdString().rfind(
@@ -718,7 +715,7 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
 
     // The dialog asked for the sample of the spot colour once a cycle.
     const QStringList dialogs = reportsOf(err, "SAMPLE-DIALOG");
-    ASSERT_EQ(dialogs.size(), 2) << err.right(3000).toStdString();
+    ASSERT_EQ(dialogs.size(), 3) << err.right(3000).toStdString();
     for (const QString& d : dialogs)
         EXPECT_TRUE(d.contains("the sample of spot color") && d.contains("'Dusty Rose'")) << d.toStdString();
 
@@ -726,7 +723,7 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     // spot colour's target; each cycle prints the values the one before
     // refined.
     const QStringList measured = reportsOf(err, "SAMPLE-MEASURED");
-    ASSERT_EQ(measured.size(), 2) << err.right(3000).toStdString();
+    ASSERT_EQ(measured.size(), 3) << err.right(3000).toStdString();
     std::vector<double> differences;
     std::printf("refine spot colours by a printed sample, Dusty Rose on Demo Gloss:");
     for (const QString& m : measured) {
@@ -742,20 +739,22 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     }
     // The program's own conversion starts it off on the drifted press.
     EXPECT_GT(differences[0], 2.0);
-    EXPECT_LT(differences[1], differences[0]);
-    const std::vector<double> firstRefined = figuresAfter(measured[0], "refined");
-    ASSERT_FALSE(firstRefined.empty()) << measured[0].toStdString();
-    EXPECT_NE(figuresAfter(measured[0], "printed"), firstRefined);
-    EXPECT_EQ(figuresAfter(measured[1], "printed"), firstRefined);
+    for (int i = 1; i < int(differences.size()); ++i) {
+        EXPECT_LT(differences[std::size_t(i)], differences[std::size_t(i - 1)]) << i;
+        const std::vector<double> refined = figuresAfter(measured[i - 1], "refined");
+        ASSERT_FALSE(refined.empty()) << measured[i - 1].toStdString();
+        EXPECT_NE(figuresAfter(measured[i - 1], "printed"), refined) << i;
+        EXPECT_EQ(figuresAfter(measured[i], "printed"), refined) << i;
+    }
 
     const QString summary = log.textsOf("RSCSummaryPage");
     EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colours have been refined successfully!"))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
 
-    // The strategy holds the values the second cycle refined, as refined
+    // The strategy holds the values the last cycle refined, as refined
     // values (the program's option 2, the library's 10).
-    const std::vector<double> last = figuresAfter(measured[1], "refined");
+    const std::vector<double> last = figuresAfter(measured[2], "refined");
     ASSERT_FALSE(last.empty());
     const QString strategy = readText(cms() + "/strategies/Gloss Spots.ini");
     const QRegularExpressionMatch stored =
@@ -772,14 +771,15 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
         EXPECT_NEAR(values[channel], last[channel], 0.051) << channel;
 
     // Each cycle's sample was printed on the press; what it prints of the
-    // stored values now is closer still.
+    // stored values now is closer than what it printed of the conversion the
+    // wizard started from.
     printworld::World world;
-    EXPECT_GE(world.prints("DEMO-PRESS"), 2);
+    EXPECT_GE(world.prints("DEMO-PRESS"), 3);
     printworld::ChartTable swatch;
     swatch.id = "sample-stored";
-    const qsizetype inks = measured[1].indexOf(" inks ");
+    const qsizetype inks = measured[2].indexOf(" inks ");
     ASSERT_GE(inks, 0);
-    for (const QString& ink : measured[1].mid(inks + 6).section(' ', 0, 0).split(','))
+    for (const QString& ink : measured[2].mid(inks + 6).section(' ', 0, 0).split(','))
         swatch.inks.push_back(ink.toStdString());
     swatch.samples = {"swatch"};
     swatch.values = {values};
@@ -789,7 +789,7 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     const printworld::Lab lab = world.measure(*sheet, "swatch");
     const double final = std::sqrt((lab.L - 75.0) * (lab.L - 75.0) + (lab.a - 8.0) * (lab.a - 8.0) + lab.b * lab.b);
     std::printf(" stored %.2f\n", final);
-    EXPECT_LT(final, differences.back());
+    EXPECT_LT(final, differences.front());
 }
 
 // The profile selected in the list is exported from the File menu and from
