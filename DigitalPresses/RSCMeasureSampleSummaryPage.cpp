@@ -371,8 +371,20 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
         // Quit later before any sample was measured: nothing to store.
         return dialog.quitLaterRequested() ? 2 : 1;
     const double measured[3] = {lab[0], lab[1], lab[2]};
+    // The correction aims off the prediction of the previous values by what
+    // the sample misses of the spot colour's own colour (the prediction of
+    // its original values). Aiming off by what it misses of the previous
+    // prediction would, from the second cycle on, chase the aim of the cycle
+    // before and undo its correction.
+    const std::vector<double> original = solid->values(RSCSpotConversionItem::Original).values;
+    double predicted[3] = {0.0, 0.0, 0.0};
+    double wanted[3] = {0.0, 0.0, 0.0};
+    strategy->exceptionLab(previous, predicted, nullptr);
+    strategy->exceptionLab(original, wanted, nullptr);
+    const double missed[3] = {measured[0] + (predicted[0] - wanted[0]), measured[1] + (predicted[1] - wanted[1]),
+                              measured[2] + (predicted[2] - wanted[2])};
     std::vector<double> values(previous.size(), 0.0);
-    strategy->correctedInkValues(previous, measured, strategy->inksForMC(), values);
+    strategy->correctedInkValues(previous, missed, strategy->inksForMC(), values);
     values.resize(previous.size(), 0.0);
     solid->setSampleLab(ColorValues{{measured[0], measured[1], measured[2]}, false});
     solid->setCurrentValues(ColorValues{values, false});

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -189,6 +191,51 @@ TEST_F(MeasureSampleTest, AMeasuredSampleCorrectsThePreviousValues)
     EXPECT_EQ(item->solidModel()->values(2).values, expected);
     EXPECT_FALSE(item->solidModel()->values(2).unset);
     EXPECT_EQ(item->solidModel()->values(1).values, previous) << "previous values change only on leaving forward";
+}
+
+// A later cycle starts from the values the one before refined: its sample is
+// corrected towards the spot colour's own colour (the prediction of its
+// original values), not towards the aim of the cycle before.
+TEST_F(MeasureSampleTest, ALaterCycleAimsAtTheSpotColourNotAtTheCycleBefore)
+{
+    const auto item = conversion(0);
+    const auto solid = item->solidModel();
+    const std::vector<double> original = solid->values(0).values;
+    std::vector<double> moved = original;
+    for (double& v : moved)
+        v *= 0.8;
+    solid->setCurrentValues(ColorValues{moved, false});
+    solid->applyCurrentValues(2, ColorValues{{0.0, 0.0, 0.0}, true});
+    ASSERT_EQ(solid->values(1).values, moved);
+    const auto wanted = labOf(original);
+    const auto predicted = labOf(moved);
+    printPreviousValues();
+    whenSampleDialogRuns(simulatePrintedSample);
+    ASSERT_EQ(measureSpotColorSample(wizard.get(), item, true), 0);
+    const ColorValues& sample = solid->sampleLab();
+    ASSERT_FALSE(sample.unset);
+    ASSERT_EQ(sample.values.size(), 3u);
+    double target[3];
+    double chasing[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+        target[c] = predicted[c] + wanted[c] - sample.values[c];
+        chasing[c] = 2.0 * predicted[c] - sample.values[c];
+    }
+    std::vector<double> expected;
+    std::vector<double> chased;
+    strategy->convertLabColor(target, strategy->inksForMC(), expected);
+    strategy->convertLabColor(chasing, strategy->inksForMC(), chased);
+    expected.resize(moved.size(), 0.0);
+    chased.resize(moved.size(), 0.0);
+    const std::vector<double> refined = solid->values(2).values;
+    ASSERT_EQ(refined.size(), expected.size());
+    double apart = 0.0;
+    for (std::size_t i = 0; i < refined.size(); ++i) {
+        EXPECT_NEAR(refined[i], expected[i], 1e-6) << i;
+        apart = std::max(apart, std::fabs(expected[i] - chased[i]));
+    }
+    // The two aims lie apart: the case tells them from each other.
+    EXPECT_GT(apart, 0.005);
 }
 
 TEST_F(MeasureSampleTest, CancellingOrQuittingBeforeASampleChangesNothing)

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
@@ -528,6 +529,109 @@ LibraryFlow refineSpotColoursManuallyFlow()
             report("MANUAL-TYPED", QString("cycle %1 values %2").arg(c.visit).arg(valuesText(typed.values())));
         }
         // Two cycles go on with Next, the third ends with the page's Finish.
+        if (c.ticks > 5)
+            c.done = c.visit < 3 ? c.next() : c.click("Finish");
+    };
+    f.scenario.pages["RSCSummaryPage"] = [](PageContext& c) {
+        if (c.ticks > 3 && c.finish())
+            c.done = true;
+    };
+    return f;
+}
+
+// ---- Refining a spot colour by measuring a printed sample ----------------------------
+
+namespace {
+
+// The Lab the summary page shows of the sample measured this cycle, as its
+// labels read (one decimal); empty when the page shows no sample.
+std::vector<double> shownSampleLab(QWidget* page)
+{
+    std::vector<double> lab;
+    for (const char* channel : {" L VALUE", " A VALUE", " B VALUE"}) {
+        auto* label = page->findChild<QLabel*>(QStringLiteral("SAMPLE LAB VALUES") + QLatin1String(channel));
+        bool ok = false;
+        const double v = label && label->isVisible() ? label->text().toDouble(&ok) : 0.0;
+        if (!ok)
+            return {};
+        lab.push_back(v);
+    }
+    return lab;
+}
+
+} // namespace
+
+LibraryFlow refineSpotColoursBySampleFlow()
+{
+    LibraryFlow f;
+    f.scenario.name = "refine-spot-colours-by-sample";
+    f.section = DigitalPressesSection;
+    f.object = "Demo Gloss - Demo Press (demo-press-server)";
+    f.start = [](WindowController* w) { triggerLater(w, ActionId::RefineSpotColors); };
+    f.scenario.pages["RSCSelectSpotColorsPage"] = [](PageContext& c) {
+        if (c.ticks == 2)
+            c.clickToolButton("PlusMinusButton", 0);
+        else if (c.ticks > 5 && c.texts().contains(kManualInk) && c.next())
+            c.done = true;
+    };
+    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
+        chooseInks(d, "Designer Colours", {kManualInk});
+    };
+    // The method is chosen once and kept; each Next measures the sample.
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
+        if (c.visit == 1 && c.ticks == 2 && !c.click("Automatically, by measuring a printed sample"))
+            report("FAIL", "no measure-sample method: " + buttonsIn(c.page));
+        else if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    // The user measures the sample with the simulated instrument: it reads
+    // what the press printed of the spot colour's current values.
+    f.scenario.dialogs["MeasureSampleDialog"] = [](QWidget* dialog) {
+        // Each cycle's dialog may take the place of the one before in memory:
+        // a guarded pointer tells them apart.
+        static QPointer<QWidget> seen;
+        static int ticks = 0;
+        if (dialog != seen) {
+            seen = dialog;
+            ticks = 0;
+        }
+        ++ticks;
+        if (ticks == 2) {
+            report("SAMPLE-DIALOG", textsIn(dialog));
+            if (!clickButtonIn(dialog, "Simulate measurement"))
+                report("FAIL", "the sample cannot be measured: " + buttonsIn(dialog));
+        }
+        if (ticks == 40) {
+            report("FAIL", "the sample dialog stayed open: " + textsIn(dialog));
+            clickButtonIn(dialog, "Cancel");
+        }
+    };
+    // Each cycle's summary: the sample measured and the values it printed,
+    // then another cycle, and Finish on the third.
+    f.scenario.pages["RSCMeasureSampleSummaryPage"] = [](PageContext& c) {
+        if (c.ticks == 3) {
+            const char* table = "SPOT CONVERSIONS LIST VIEW";
+            ConversionCells printed = conversionCells(c.page, table, kManualInk, "Previous values");
+            if (!printed)
+                printed = conversionCells(c.page, table, kManualInk, "Original values");
+            const ConversionCells refined = conversionCells(c.page, table, kManualInk, "New values");
+            const std::vector<double> lab = shownSampleLab(c.page);
+            if (!printed || !refined || lab.size() != 3) {
+                report("FAIL", "no sample of " + QString(kManualInk) + ": " + c.texts());
+                c.done = true;
+                return;
+            }
+            const printworld::Lab sample{lab[0], lab[1], lab[2]};
+            report("SAMPLE-MEASURED", QString("cycle %1 inks %8 printed %2 Lab %3 %4 %5 difference %6 refined %7")
+                                          .arg(c.visit)
+                                          .arg(valuesText(printed.values()))
+                                          .arg(lab[0], 0, 'f', 1)
+                                          .arg(lab[1], 0, 'f', 1)
+                                          .arg(lab[2], 0, 'f', 1)
+                                          .arg(colourDifference(sample, kManualTarget), 0, 'f', 2)
+                                          .arg(valuesText(refined.values()))
+                                          .arg(printed.inks.join(',')));
+        }
         if (c.ticks > 5)
             c.done = c.visit < 3 ? c.next() : c.click("Finish");
     };

@@ -67,6 +67,10 @@ LibraryFlow layoutsMeasureFlow(const QString& chart = QStringLiteral("Demo Press
 // cycle the user prints a swatch of its values and a few variations on the
 // press, measures them and types corrected values.
 LibraryFlow refineSpotColoursManuallyFlow();
+// A spot colour of the demo's gloss configuration refined by measuring a
+// sample the press printed of its values, with the simulated instrument of
+// the sample dialog, for three cycles.
+LibraryFlow refineSpotColoursBySampleFlow();
 
 // The demo's extended-gamut profile opened from its viewer; its CMYK
 // section's chart printed through the hot folder of the demo's CMYK

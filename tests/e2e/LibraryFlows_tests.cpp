@@ -362,6 +362,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::layoutsMeasureFlow("Demo Overprint IO");
     if (name == "refine-spot-colours-manually")
         return e2e::refineSpotColoursManuallyFlow();
+    if (name == "refine-spot-colours-by-sample")
+        return e2e::refineSpotColoursBySampleFlow();
     e2e::LibraryFlow none;
     none.scenario.name = name;
     none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };
@@ -682,6 +684,112 @@ TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
     const double final = std::sqrt((lab.L - 75.0) * (lab.L - 75.0) + (lab.a - 8.0) * (lab.a - 8.0) + lab.b * lab.b);
     std::printf(" stored %.2f\n", final);
     EXPECT_LT(final, differences.back());
+}
+
+TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachCycle)
+{
+    QString err;
+    const e2e::WizardLog log = run("refine-spot-colours-by-sample", &err);
+    EXPECT_EQ(log.result, 0);
+    // Three cycles, each from the method page through the sample dialog to
+    // the cycle's summary, then the wizard's summary.
+    const std::vector<std::string> pages = {
+        "RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage", "RSCSelectRefiningMethodPage",
+        "RSCMeasureSampleSummaryPage", "RSCSelectRefiningMethodPage",    "RSCMeasureSampleSummaryPage",
+        "RSCSelectRefiningMethodPage", "RSCMeasureSampleSummaryPage",    "RSCSummaryPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    ASSERT_GE(log.pages.size(), 8u);
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        const e2e::PageSeen& page = log.pages[std::size_t(1 + 2 * cycle)];
+        EXPECT_EQ(
+            page.title.toStdString().rfind(
+                QString("Cycle %1: Refine automatically by measuring a printed sample").arg(cycle).toStdString(), 0),
+            0u)
+            << page.title.toStdString();
+        const QString texts = log.textsOf("RSCMeasureSampleSummaryPage", cycle - 1);
+        for (const QString& text : {QString("Refining cycle %1 has been completed.").arg(cycle),
+                                    QString("The refined values of the spot colours are:"),
+                                    QString("To start another refining cycle click ")})
+            EXPECT_TRUE(texts.contains(text)) << cycle << " " << text.toStdString() << ": " << texts.toStdString();
+    }
+
+    // The dialog asked for the sample of the spot colour once a cycle.
+    const QStringList dialogs = reportsOf(err, "SAMPLE-DIALOG");
+    ASSERT_EQ(dialogs.size(), 3) << err.right(3000).toStdString();
+    for (const QString& d : dialogs)
+        EXPECT_TRUE(d.contains("the sample of spot color") && d.contains("'Dusty Rose'")) << d.toStdString();
+
+    // What the simulated instrument read of each cycle's sample, against the
+    // spot colour's target; each cycle prints the values the one before
+    // refined.
+    const QStringList measured = reportsOf(err, "SAMPLE-MEASURED");
+    ASSERT_EQ(measured.size(), 3) << err.right(3000).toStdString();
+    std::vector<double> differences;
+    std::printf("refine spot colours by a printed sample, Dusty Rose on Demo Gloss:");
+    for (const QString& m : measured) {
+        const std::vector<double> d = figuresAfter(m, "difference");
+        ASSERT_EQ(d.size(), 1u) << m.toStdString();
+        const std::vector<double> lab = figuresAfter(m, "Lab");
+        ASSERT_EQ(lab.size(), 3u) << m.toStdString();
+        EXPECT_NEAR(d[0],
+                    std::sqrt((lab[0] - 75.0) * (lab[0] - 75.0) + (lab[1] - 8.0) * (lab[1] - 8.0) + lab[2] * lab[2]),
+                    0.01);
+        differences.push_back(d[0]);
+        std::printf(" %.2f", d[0]);
+    }
+    // The program's own conversion starts it off on the drifted press.
+    EXPECT_GT(differences[0], 2.0);
+    for (int i = 1; i < int(differences.size()); ++i) {
+        EXPECT_LT(differences[std::size_t(i)], differences[std::size_t(i - 1)]) << i;
+        const std::vector<double> refined = figuresAfter(measured[i - 1], "refined");
+        ASSERT_FALSE(refined.empty()) << measured[i - 1].toStdString();
+        EXPECT_NE(figuresAfter(measured[i - 1], "printed"), refined) << i;
+        EXPECT_EQ(figuresAfter(measured[i], "printed"), refined) << i;
+    }
+
+    const QString summary = log.textsOf("RSCSummaryPage");
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colours have been refined successfully!"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
+
+    // The strategy holds the values the last cycle refined, as refined
+    // values (the program's option 2, the library's 10).
+    const std::vector<double> last = figuresAfter(measured[2], "refined");
+    ASSERT_FALSE(last.empty());
+    const QString strategy = readText(cms() + "/strategies/Gloss Spots.ini");
+    const QRegularExpressionMatch stored =
+        QRegularExpression("^exception\\.\\d+=(\\d+)\\|[^|]*\\|Dusty Rose\\|([^|\\n]+)",
+                           QRegularExpression::MultilineOption)
+            .match(strategy);
+    ASSERT_TRUE(stored.hasMatch()) << strategy.toStdString();
+    EXPECT_EQ(stored.captured(1), "10");
+    std::vector<double> values;
+    for (const QString& v : stored.captured(2).split(' ', Qt::SkipEmptyParts))
+        values.push_back(v.toDouble());
+    ASSERT_EQ(values.size(), last.size()) << stored.captured(0).toStdString();
+    for (std::size_t channel = 0; channel < values.size(); ++channel)
+        EXPECT_NEAR(values[channel], last[channel], 0.051) << channel;
+
+    // Each cycle's sample was printed on the press; what it prints of the
+    // stored values now is closer than what it printed of the conversion the
+    // wizard started from.
+    printworld::World world;
+    EXPECT_GE(world.prints("DEMO-PRESS"), 3);
+    printworld::ChartTable swatch;
+    swatch.id = "sample-stored";
+    const qsizetype inks = measured[2].indexOf(" inks ");
+    ASSERT_GE(inks, 0);
+    for (const QString& ink : measured[2].mid(inks + 6).section(' ', 0, 0).split(','))
+        swatch.inks.push_back(ink.toStdString());
+    swatch.samples = {"swatch"};
+    swatch.values = {values};
+    std::string error;
+    const auto sheet = printworld::printChart(world, "DEMO-PRESS", swatch, &error);
+    ASSERT_TRUE(sheet) << error;
+    const printworld::Lab lab = world.measure(*sheet, "swatch");
+    const double final = std::sqrt((lab.L - 75.0) * (lab.L - 75.0) + (lab.a - 8.0) * (lab.a - 8.0) + lab.b * lab.b);
+    std::printf(" stored %.2f\n", final);
+    EXPECT_LT(final, differences.front());
 }
 
 // The profile selected in the list is exported from the File menu and from
