@@ -19,6 +19,7 @@
 #include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
+#include "Widgets/ColumnViews.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/Labels.h"
 #include "Widgets/LayoutHelpers.h"
@@ -35,6 +36,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -42,6 +44,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -103,6 +106,35 @@ void selectRowsOf(ListView* view, const std::vector<int>& rows)
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// The lists cannot scroll sideways: each column is as wide as its title and
+// its widest text, and the list as wide as its columns, so that no status or
+// title is cut at the list's edge. The last column takes what room is left.
+void fitListToTexts(ListView* view)
+{
+    if (!view->model())
+        return;
+    view->ensurePolished();
+    QHeaderView* header = view->horizontalHeader();
+    // The widest cell of a column, as its delegate measures it.
+    const QAbstractItemView* cells = view;
+    const columnviews::Columns& columns = view->model()->columns();
+    columnviews::fitSectionsToTitles(header, columns);
+    int width = 2 * view->frameWidth();
+    const int count = std::min(header->count(), int(columns.size()));
+    for (int i = 0; i < count; ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        const int described = columns[std::size_t(i)]->width();
+        // The style elides a title that leaves it no pixel or two to spare.
+        const int needed = std::max({described, header->sectionSizeHint(i) + 4, cells->sizeHintForColumn(i)});
+        header->resizeSection(i, needed);
+        width += needed;
+    }
+    if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(width);
+}
+
 } // namespace
 
 void registerSectionProcessingRunner(const SectionProcessingRunner& runner) { processingRunner() = runner; }
@@ -156,6 +188,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     m_sectionsView->setFrameStyle(QFrame::Box);
     m_sectionsView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_sectionsView->fitHeightToRows(4, 2);
+    m_sectionsView->horizontalHeader()->setStretchLastSection(true);
 
     m_dataSetHeading = newLabel(TranslatedText(std::string("MEASUREMENTS:")), this);
     m_dataSetHeading->setObjectName(QStringLiteral("DataSetHeading"));
@@ -172,6 +205,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     m_dataSetView->setFrameStyle(QFrame::Box);
     m_dataSetView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_dataSetView->fitHeightToRows(7, 0);
+    m_dataSetView->horizontalHeader()->setStretchLastSection(true);
 
     QLabel* step1 = boldLabel("STEP 1", this);
     QLabel* step2 = boldLabel("STEP 2", this);
@@ -284,6 +318,8 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
             [this](const QString&) { onFullPreviewLinkActivated(); });
     connect(m_inkSetLink, &QLabel::linkActivated, this, [this](const QString&) { onInkSetLinkActivated(); });
 
+    fitListToTexts(m_sectionsView);
+    fitListToTexts(m_dataSetView);
     onDataSetSelectionChanged();
     m_details->previewLink()->setEnabled(false);
     updateSectionState(false);
@@ -362,6 +398,7 @@ void ShowProfileSectionsWidget::reloadSections()
             items.push_back(boost::make_shared<ProfileSectionItem>(section));
     m_sectionsModel->insertItems(0, items);
     m_rememberedSelections.assign(items.size(), {});
+    fitListToTexts(m_sectionsView);
 }
 
 void ShowProfileSectionsWidget::selectSectionRow(int row) { selectRowsOf(m_sectionsView, {row}); }
@@ -383,7 +420,12 @@ OvnSectionPtr ShowProfileSectionsWidget::selectedSection() const
     return item ? item->section() : OvnSectionPtr();
 }
 
-void ShowProfileSectionsWidget::repaintSections() { m_sectionsView->viewport()->update(); }
+void ShowProfileSectionsWidget::repaintSections()
+{
+    // A section's status text changes with its state.
+    fitListToTexts(m_sectionsView);
+    m_sectionsView->viewport()->update();
+}
 
 void ShowProfileSectionsWidget::onSectionSelectionChanged()
 {
@@ -422,6 +464,7 @@ void ShowProfileSectionsWidget::updateSectionState(bool reloadDataSets)
                 items.push_back(boost::make_shared<SectionDataItem>(dataSet, SectionDataItem::MeasuredRow));
             m_dataSetModel->insertItems(0, items);
             m_updating = false;
+            fitListToTexts(m_dataSetView);
         }
         const bool waiting = section->state == WaitingForCmyk || section->state == ReadyToProcess;
         m_warning->setWarning(waiting ? QString::fromStdString(section->warningText) : QString());
@@ -433,6 +476,8 @@ void ShowProfileSectionsWidget::updateSectionState(bool reloadDataSets)
         m_dataSetHeading->setText(translateToQString("MEASUREMENTS:"));
         m_sectionsIcon->update();
     }
+    // The checks above may have changed the sections' states and texts.
+    fitListToTexts(m_sectionsView);
     updateContextActions();
 }
 
@@ -603,8 +648,10 @@ void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::strin
         importer().addFiles(paths, selectedSection(), [this] { return confirmDiscardUnfinishedWork(); });
     if (!newItems)
         return;
-    if (!newItems->empty())
+    if (!newItems->empty()) {
         m_dataSetModel->insertItems(0, *newItems);
+        fitListToTexts(m_dataSetView);
+    }
     for (const OvnSectionPtr& section : data->sections())
         checkSectionDataSets(section);
     std::vector<int> rows;
