@@ -4,6 +4,8 @@
 // and desired curves.
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 
+#include "Octavane/Views/SectionsLists.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextLookup.h"
@@ -84,7 +86,7 @@ void ShowProfileSectionsWidget::onMeasureChartClicked()
                                                         measurement.name, measurement.folder, QDateTime(),
                                                         std::string(), section->state != Processed);
     data->addDataSet(section, dataSet);
-    m_dataSetModel->insertItem(0, boost::make_shared<SectionDataItem>(dataSet, SectionDataItem::MeasuredRow));
+    m_lists->insertDataSets(0, {boost::make_shared<SectionDataItem>(dataSet, SectionDataItem::MeasuredRow)});
     selectDataSetRows({0});
     checkSectionDataSets(section);
     repaintSections();
@@ -106,7 +108,7 @@ void ShowProfileSectionsWidget::onProcessSectionClicked()
     switch (section->state) {
     case NoData: warn(this, "MESSAGE", "PLEASE MEASURE A CHART OR IMPORT MEASUREMENTS FIRST."); return;
     case WaitingForCmyk: {
-        const auto first = boost::dynamic_pointer_cast<ProfileSectionItem>(m_sectionsModel->itemAt(0));
+        const auto first = boost::dynamic_pointer_cast<ProfileSectionItem>(m_lists->sectionsModel()->itemAt(0));
         const OvnSectionPtr cmyk = first ? first->section() : OvnSectionPtr();
         const QString selected =
             translateToQString("YOU SELECTED THE '%1' SECTION.").arg(QString::fromStdString(sectionKindName(section)))
@@ -200,13 +202,7 @@ bool ShowProfileSectionsWidget::askReprocessSection()
     }
     if (!data->unprocessSection(section))
         return false;
-    for (int row = 0; row < m_dataSetModel->size(); ++row) {
-        const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(row));
-        if (item && item->rowKind == SectionDataItem::ProcessedRow) {
-            m_dataSetModel->removeAt(row);
-            break;
-        }
-    }
+    m_lists->removeProcessedRow();
     checkSectionDataSets(section);
     repaintSections();
     updateSectionState(false);
@@ -254,12 +250,12 @@ bool ShowProfileSectionsWidget::runSectionWizard(const OvnSectionPtr& section, c
 void ShowProfileSectionsWidget::selectNextUnprocessedSection()
 {
     const int current = selectedSectionRow();
-    const int count = m_sectionsModel->size();
+    const int count = m_lists->sectionsModel()->size();
     if (current < 0)
         return;
     for (int i = 0; i < count; ++i) {
         const int row = (current + i) % count;
-        const auto item = boost::dynamic_pointer_cast<ProfileSectionItem>(m_sectionsModel->itemAt(row));
+        const auto item = boost::dynamic_pointer_cast<ProfileSectionItem>(m_lists->sectionsModel()->itemAt(row));
         if (item && item->section() && item->section()->state != Processed) {
             selectSectionRow(row);
             return;
@@ -299,16 +295,17 @@ void ShowProfileSectionsWidget::onDataSetSelectionChanged()
     if (oneSection) {
         bool processedSelected = false;
         for (int row : rows)
-            if (const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(row)))
+            if (const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_lists->dataSetModel()->itemAt(row)))
                 processedSelected = processedSelected || item->rowKind == SectionDataItem::ProcessedRow;
         m_remove->setEnabled(!rows.empty() && !processedSelected);
     }
     m_details->clear();
-    if (m_dataSetModel->size() == 0) {
+    if (m_lists->dataSetModel()->size() == 0) {
         m_details->showNoMeasurements();
     } else if (rows.size() != 1) {
         m_details->showChooseOne();
-    } else if (const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(rows.front()));
+    } else if (const auto item =
+                   boost::dynamic_pointer_cast<SectionDataItem>(m_lists->dataSetModel()->itemAt(rows.front()));
                item && item->dataSet) {
         const OvWizardDataPtr data = workData();
         const bool processed = item->rowKind == SectionDataItem::ProcessedRow && oneSection && data;
@@ -318,8 +315,8 @@ void ShowProfileSectionsWidget::onDataSetSelectionChanged()
     }
     m_details->showTextPage();
     const int sectionRow = selectedSectionRow();
-    if (!m_updating && sectionRow >= 0 && sectionRow < int(m_rememberedSelections.size()))
-        m_rememberedSelections[std::size_t(sectionRow)] = rows;
+    if (!m_updating)
+        m_lists->rememberSelection(sectionRow, rows);
     m_details->previewLink()->setEnabled(!rows.empty() && sectionFullPreviewRunner());
     updateContextActions();
 }
@@ -329,7 +326,7 @@ void ShowProfileSectionsWidget::onPreviewTimeout()
     const std::vector<int> rows = selectedDataSetRows();
     if (rows.size() != 1)
         return;
-    const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(rows.front()));
+    const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_lists->dataSetModel()->itemAt(rows.front()));
     if (!item || !item->dataSet)
         return;
     m_details->showPreview(*item->dataSet);
@@ -348,7 +345,8 @@ void ShowProfileSectionsWidget::onFullPreviewLinkActivated()
     OvnDatasetPtr dataSet;
     const std::vector<int> rows = selectedDataSetRows();
     if (rows.size() == 1)
-        if (const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(rows.front())))
+        if (const auto item =
+                boost::dynamic_pointer_cast<SectionDataItem>(m_lists->dataSetModel()->itemAt(rows.front())))
             dataSet = item->dataSet;
     if (!dataSet) {
         const auto dataSets = data->dataSets(section);
@@ -365,7 +363,7 @@ void ShowProfileSectionsWidget::onExportMeasurements()
 {
     std::vector<std::pair<std::string, boost::shared_ptr<TCgats>>> files;
     for (int row : selectedDataSetRows())
-        if (const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(row));
+        if (const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_lists->dataSetModel()->itemAt(row));
             item && item->dataSet) {
             std::string name = item->dataSet->name;
             if (extensionOf(name).empty())

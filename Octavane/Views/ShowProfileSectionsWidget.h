@@ -11,6 +11,7 @@
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/SectionDataSetDetails.h"
 #include "Octavane/Views/SectionDataSetImporter.h"
+#include "Octavane/Views/SectionWizardRunners.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class SectionsContextMenus;
+class SectionsLists;
 class TCgats;
 class WarningWidget;
 
@@ -41,35 +44,6 @@ namespace Measure {
 class Model;
 class View;
 } // namespace Measure
-
-// What the measuring wizard hands back: the chart measured for a section,
-// the name the user gave it and the folder it was saved to (empty when it
-// was not saved).
-struct SectionMeasurement
-{
-    boost::shared_ptr<TCgats> cgats;
-    std::string name;
-    std::string folder;
-};
-
-// The wizards of one section live in the extended-gamut wizard module,
-// which registers them at start-up. The processing runner answers whether
-// the wizard was accepted; the measuring runner whether it was, filling the
-// measurement.
-using SectionProcessingRunner =
-    boost::function<bool(QWidget* parent, const OvWizardDataPtr& workData, const OvnSectionPtr& section,
-                         const OvnSectionRecordPtr& resumedRecord, bool reprocess)>;
-using SectionMeasuringRunner = boost::function<bool(QWidget* parent, const OvWizardDataPtr& workData,
-                                                    const OvnSectionPtr& section, SectionMeasurement& measurement)>;
-// The larger preview and comparison of a section's data sets.
-using SectionFullPreviewRunner = boost::function<void(QWidget* parent, const OvWizardDataPtr& workData,
-                                                      const OvnSectionPtr& section, const OvnDatasetPtr& dataSet)>;
-void registerSectionProcessingRunner(const SectionProcessingRunner& runner);
-void registerSectionMeasuringRunner(const SectionMeasuringRunner& runner);
-void registerSectionFullPreviewRunner(const SectionFullPreviewRunner& runner);
-const SectionProcessingRunner& sectionProcessingRunner();
-const SectionMeasuringRunner& sectionMeasuringRunner();
-const SectionFullPreviewRunner& sectionFullPreviewRunner();
 
 // The file dialogs of the page, replaceable so that they never block a test.
 struct SectionsFileDialogs
@@ -129,10 +103,11 @@ public:
     void setFileDialogs(const SectionsFileDialogs& dialogs) { m_dialogs = dialogs; }
 
     // The parts, for the owner and for tests.
-    ListView* sectionsList() const { return m_sectionsView; }
-    ListView* dataSetList() const { return m_dataSetView; }
-    boost::shared_ptr<ListQtModel> sectionsModel() const { return m_sectionsModel; }
-    boost::shared_ptr<ListQtModel> dataSetModel() const { return m_dataSetModel; }
+    SectionsLists* lists() const { return m_lists.get(); }
+    ListView* sectionsList() const;
+    ListView* dataSetList() const;
+    boost::shared_ptr<ListQtModel> sectionsModel() const;
+    boost::shared_ptr<ListQtModel> dataSetModel() const;
     QLabel* dataSetHeading() const { return m_dataSetHeading; }
     WarningWidget* warningWidget() const { return m_warning; }
     QPushButton* removeButton() const { return m_remove; }
@@ -145,9 +120,9 @@ public:
     QLabel* previewText() const { return m_details->previewText(); }
     Measure::View* patchView() const { return m_details->patchView(); }
     QTimer* previewTimer() const { return m_details->previewTimer(); }
-    QAction* resumeAction() const { return m_resumeAction; }
-    QAction* discardAction() const { return m_discardAction; }
-    QAction* exportAction() const { return m_exportAction; }
+    QAction* resumeAction() const;
+    QAction* discardAction() const;
+    QAction* exportAction() const;
     QLabel* inkSetValue() const { return m_inkSetValue; }
     QLabel* synchronizationValue() const { return m_synchronizationValue; }
     HyperLink* previewLink() const { return m_details->previewLink(); }
@@ -156,7 +131,7 @@ public:
     // "MEASUREMENTS:", "MEASUREMENT CONDITION:", "CREATION DATE:", "PATH:",
     // "PATCHES:", the warning text, the warning icon, "PROCESS INFO:" and its value.
     QLabel* detailsLabel(int which) const { return m_details->label(which); }
-    const std::vector<std::vector<int>>& rememberedSelections() const { return m_rememberedSelections; }
+    const std::vector<std::vector<int>>& rememberedSelections() const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -176,11 +151,8 @@ private:
     void repaintSections();
 
     boost::shared_ptr<OctavaneProfileEditorModel> m_model;
-    ListView* m_sectionsView;
-    boost::shared_ptr<ListQtModel> m_sectionsModel;
+    std::unique_ptr<SectionsLists> m_lists;
     QLabel* m_dataSetHeading;
-    ListView* m_dataSetView;
-    boost::shared_ptr<ListQtModel> m_dataSetModel;
     WarningWidget* m_warning;
     QPushButton* m_remove;
     QPushButton* m_import;
@@ -188,10 +160,7 @@ private:
     QPushButton* m_process;
     OctavaneSectionsIcon* m_sectionsIcon;
     std::unique_ptr<SectionDataSetDetails> m_details;
-    QAction* m_resumeAction;
-    QAction* m_discardAction;
-    QAction* m_exportAction;
-    std::vector<std::vector<int>> m_rememberedSelections;
+    std::unique_ptr<SectionsContextMenus> m_menus;
     bool m_updating = false;
     QLabel* m_inkSetValue;
     QLabel* m_synchronizationValue;
