@@ -1,26 +1,24 @@
 // The actions of the sections page on one section as a whole (measure,
 // process, resume, discard, reprocess), what the selection of a data set
-// shows, the export of data sets and the change of the ink set
-// and desired curves.
+// shows, and the page's side of the export of data sets and of the change
+// of the ink set and desired curves.
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 
+#include "Octavane/Views/SectionsInkSetPanel.h"
 #include "Octavane/Views/SectionsLists.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextLookup.h"
-#include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "IncompleteWork/OctavaneWorkDataRecords.h"
 #include "Models/ProfileModel.h"
 #include "Octavane/TandemaWrapper.h"
-#include "Octavane/Views/NewOctavaneProfileDialog.h"
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/SectionMeasuringLayout.h"
-#include "Preferences/GeneralPreferences.h"
 #include "View/DetectSpectroDialog.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/Labels.h"
@@ -361,39 +359,11 @@ void ShowProfileSectionsWidget::onFullPreviewLinkActivated()
 
 void ShowProfileSectionsWidget::onExportMeasurements()
 {
-    std::vector<std::pair<std::string, boost::shared_ptr<TCgats>>> files;
+    std::vector<OvnDatasetPtr> dataSets;
     for (int row : selectedDataSetRows())
-        if (const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_lists->dataSetModel()->itemAt(row));
-            item && item->dataSet) {
-            std::string name = item->dataSet->name;
-            if (extensionOf(name).empty())
-                name += ".txt";
-            files.emplace_back(name, item->dataSet->originalCgats);
-        }
-    if (files.empty())
-        return;
-    if (files.size() == 1) {
-        const std::string proposed =
-            pathInFolderOf(GeneralPreferences::instance()->saveMeasurementsPath(), files.front().first);
-        const QString chosen =
-            m_dialogs.saveFile(this, translateToQString("EXPORT MEASUREMENTS"), QString::fromStdString(proposed),
-                               translateToQString("CGATS FILES (*.txt *.it8 *.cgats)"));
-        if (chosen.isEmpty())
-            return;
-        files.front().first = chosen.toStdString();
-    } else {
-        const QString folder = m_dialogs.folder(this, translateToQString("SELECT THE PATH YOU WANT TO EXPORT TO"));
-        if (folder.isEmpty())
-            return;
-        for (auto& file : files) {
-            std::string name;
-            fileNameOfPath(file.first, name);
-            file.first = appendPath(folder.toStdString(), name);
-        }
-    }
-    for (const auto& [path, cgats] : files)
-        if (cgats)
-            cgats->SaveAs(path.c_str());
+        if (const auto item = m_lists->dataSetItemAt(row); item && item->dataSet)
+            dataSets.push_back(item->dataSet);
+    exportSectionDataSets(this, dataSets, m_dialogs);
 }
 
 // --- Ink set and desired curves -------------------------------------------
@@ -403,34 +373,7 @@ void ShowProfileSectionsWidget::onInkSetLinkActivated()
     const OvWizardDataPtr data = workData();
     if (!m_model || !data)
         return;
-    const bool inkSetMayChange =
-        !(m_model->profile() && m_model->profile()->isComplete()) && !data->hasProcessedSection();
-    NewOctavaneProfileDialog dialog(this, data.get(), inkSetMayChange ? 1 : 0);
-    if (dialog.exec() == QDialog::Accepted) {
-        const int inkSet = dialog.inkSet();
-        const OvInkList inks = dialog.inks();
-        const bool inkSetChanged = inkSet != int(data->inkSet());
-        bool inksChanged = inkSetChanged || inks.size() != data->inks().size();
-        for (std::size_t i = 0; !inksChanged && i < inks.size(); ++i)
-            inksChanged = inks[i] != data->inks()[i];
-        if (inksChanged) {
-            bool keep = true;
-            if (inkSetChanged && data->hasDataSets()) {
-                QMessageBox box(QMessageBox::NoIcon, translateToQString("MESSAGE"),
-                                translateToQString("THE INK SET HAS CHANGED, DO YOU WANT TO KEEP COMPATIBLE "
-                                                   "MEASUREMENT DATA?"),
-                                QMessageBox::Yes | QMessageBox::No, this);
-                box.setObjectName(QStringLiteral("KeepDataQuestion"));
-                box.button(QMessageBox::Yes)->setText(translateToQString("KEEP COMPATIBLE DATA"));
-                box.button(QMessageBox::No)->setText(translateToQString("DISCARD ALL DATA"));
-                box.setDefaultButton(QMessageBox::Yes);
-                box.exec();
-                keep = box.clickedButton() == box.button(QMessageBox::Yes);
-            }
-            data->setInkSet(static_cast<TCMS::InkSet>(inkSet), inks, !keep, true);
-        }
-        data->setDesiredCurveWorkflow(dialog.desiredCurveWorkflow(), dialog.curveSetName(), true);
+    if (SectionsInkSetPanel::changeInkSetAndCurves(this, *m_model, data))
         refresh();
-    }
     m_model->updateModified(false);
 }

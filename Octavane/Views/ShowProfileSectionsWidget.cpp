@@ -18,6 +18,7 @@
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/SectionsContextMenus.h"
+#include "Octavane/Views/SectionsInkSetPanel.h"
 #include "Octavane/Views/SectionsLists.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/SaveFileNames.h"
@@ -83,15 +84,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
 
     setWindowTitle(translateToQString("SELECT DATA"));
     m_warning = new WarningWidget(this);
-    QLabel* inkSetCaption = boldLabel("INK SET:", this);
-    QLabel* synchronizationCaption = boldLabel("SYNCHRONIZATION:", this);
-    m_inkSetValue = new QLabel(this);
-    m_inkSetValue->setObjectName(QStringLiteral("InkSetValue"));
-    m_synchronizationValue = new QLabel(this);
-    m_synchronizationValue->setObjectName(QStringLiteral("SynchronizationValue"));
-    m_inkSetLink =
-        new HyperLink(this, translateToQString("INK SET AND DESIRED CURVES..."), QStringLiteral("InkSetDialog"));
-    m_inkSetLink->setObjectName(QStringLiteral("InkSetDialog"));
+    m_inkSet = std::make_unique<SectionsInkSetPanel>(this);
 
     QLabel* listCaption =
         newLabel(TranslatedText(std::string("ADD AND PROCESS MEASUREMENTS FOR EACH PROFILE SECTION:")), this);
@@ -135,15 +128,8 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     // The page.
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(50, 20, 50, 50);
-    auto* inkBlock = new QGridLayout;
-    inkBlock->setContentsMargins(0, 0, 0, 0);
-    inkBlock->addWidget(inkSetCaption, 0, 0);
-    inkBlock->addWidget(m_inkSetValue, 0, 1);
-    inkBlock->addWidget(synchronizationCaption, 1, 0);
-    inkBlock->addWidget(m_synchronizationValue, 1, 1);
-    inkBlock->setColumnStretch(2, 1);
-    grid->addLayout(inkBlock, 0, 0, 1, 3);
-    grid->addWidget(m_inkSetLink, 0, 3, 1, 2, Qt::AlignBottom);
+    grid->addLayout(m_inkSet->makeLayout(), 0, 0, 1, 3);
+    grid->addWidget(m_inkSet->link(), 0, 3, 1, 2, Qt::AlignBottom);
     grid->addWidget(new StrutWidget(this, Qt::Vertical, 4), 1, 0, 1, 4);
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 2, 0, 1, 4);
     grid->addWidget(new StrutWidget(this, Qt::Vertical, 4), 3, 0, 1, 4);
@@ -202,7 +188,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     connect(m_details->previewTimer(), &QTimer::timeout, this, [this] { onPreviewTimeout(); });
     connect(m_details->previewLink(), &QLabel::linkActivated, this,
             [this](const QString&) { onFullPreviewLinkActivated(); });
-    connect(m_inkSetLink, &QLabel::linkActivated, this, [this](const QString&) { onInkSetLinkActivated(); });
+    connect(m_inkSet->link(), &QLabel::linkActivated, this, [this](const QString&) { onInkSetLinkActivated(); });
 
     onDataSetSelectionChanged();
     m_details->previewLink()->setEnabled(false);
@@ -232,6 +218,9 @@ ListView* ShowProfileSectionsWidget::sectionsList() const { return m_lists->sect
 ListView* ShowProfileSectionsWidget::dataSetList() const { return m_lists->dataSetView(); }
 boost::shared_ptr<ListQtModel> ShowProfileSectionsWidget::sectionsModel() const { return m_lists->sectionsModel(); }
 boost::shared_ptr<ListQtModel> ShowProfileSectionsWidget::dataSetModel() const { return m_lists->dataSetModel(); }
+QLabel* ShowProfileSectionsWidget::inkSetValue() const { return m_inkSet->inkSetValue(); }
+QLabel* ShowProfileSectionsWidget::synchronizationValue() const { return m_inkSet->synchronizationValue(); }
+HyperLink* ShowProfileSectionsWidget::inkSetLink() const { return m_inkSet->link(); }
 QAction* ShowProfileSectionsWidget::resumeAction() const { return m_menus->resumeAction(); }
 QAction* ShowProfileSectionsWidget::discardAction() const { return m_menus->discardAction(); }
 QAction* ShowProfileSectionsWidget::exportAction() const { return m_menus->exportAction(); }
@@ -264,13 +253,7 @@ void ShowProfileSectionsWidget::refresh()
     if (!data)
         return;
     m_sectionsIcon->setInkSet(int(data->inkSet()), data->inks());
-    m_inkSetValue->setText(QString::fromStdString(inkSetName(int(data->inkSet()), 1)));
-    switch (data->workflow()) {
-    case 0: m_synchronizationValue->setText(QStringLiteral("G7")); break;
-    case 1:
-    case 2: m_synchronizationValue->setText(QString::fromStdString(data->curveSetName())); break;
-    default: m_synchronizationValue->setText(translateToQString("None")); break;
-    }
+    m_inkSet->show(*data);
     // A narrow page squeezes the lists, never the buttons' texts; their
     // width is known once they have the window's font and style.
     for (QPushButton* button : {m_measure, m_remove, m_import, m_process}) {

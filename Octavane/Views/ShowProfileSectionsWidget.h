@@ -12,6 +12,7 @@
 #include "Octavane/Views/SectionDataSetDetails.h"
 #include "Octavane/Views/SectionDataSetImporter.h"
 #include "Octavane/Views/SectionWizardRunners.h"
+#include "Octavane/Views/SectionsFileDialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class SectionsContextMenus;
+class SectionsInkSetPanel;
 class SectionsLists;
 class TCgats;
 class WarningWidget;
@@ -44,17 +46,6 @@ namespace Measure {
 class Model;
 class View;
 } // namespace Measure
-
-// The file dialogs of the page, replaceable so that they never block a test.
-struct SectionsFileDialogs
-{
-    // (parent, caption, folder, filter) -> chosen files.
-    std::function<QStringList(QWidget*, const QString&, const QString&, const QString&)> openFiles;
-    // (parent, caption, proposed path, filter) -> chosen path or empty.
-    std::function<QString(QWidget*, const QString&, const QString&, const QString&)> saveFile;
-    // (parent, caption) -> chosen folder or empty.
-    std::function<QString(QWidget*, const QString&)> folder;
-};
 
 class ShowProfileSectionsWidget : public QWidget
 {
@@ -123,10 +114,10 @@ public:
     QAction* resumeAction() const;
     QAction* discardAction() const;
     QAction* exportAction() const;
-    QLabel* inkSetValue() const { return m_inkSetValue; }
-    QLabel* synchronizationValue() const { return m_synchronizationValue; }
+    QLabel* inkSetValue() const;
+    QLabel* synchronizationValue() const;
     HyperLink* previewLink() const { return m_details->previewLink(); }
-    HyperLink* inkSetLink() const { return m_inkSetLink; }
+    HyperLink* inkSetLink() const;
     QLabel* detailsHeading() const { return m_details->heading(); }
     // "MEASUREMENTS:", "MEASUREMENT CONDITION:", "CREATION DATE:", "PATH:",
     // "PATCHES:", the warning text, the warning icon, "PROCESS INFO:" and its value.
@@ -162,8 +153,6 @@ private:
     std::unique_ptr<SectionDataSetDetails> m_details;
     std::unique_ptr<SectionsContextMenus> m_menus;
     bool m_updating = false;
-    QLabel* m_inkSetValue;
-    QLabel* m_synchronizationValue;
-    HyperLink* m_inkSetLink;
+    std::unique_ptr<SectionsInkSetPanel> m_inkSet;
     SectionsFileDialogs m_dialogs;
 };
