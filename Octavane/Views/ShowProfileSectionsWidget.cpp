@@ -17,6 +17,7 @@
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
+#include "Octavane/Views/SectionProcessing.h"
 #include "Octavane/Views/SectionsContextMenus.h"
 #include "Octavane/Views/SectionsInkSetPanel.h"
 #include "Octavane/Views/SectionsLists.h"
@@ -98,6 +99,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     menuHandlers.discard = [this] { onDiscardUnfinishedWork(); };
     menuHandlers.exportMeasurements = [this] { onExportMeasurements(); };
     m_menus = std::make_unique<SectionsContextMenus>(this, sectionsView, dataSetView, menuHandlers);
+    m_processing = std::make_unique<SectionProcessing>(*this, *m_lists);
 
     m_dataSetHeading = newLabel(TranslatedText(std::string("MEASUREMENTS:")), this);
     m_dataSetHeading->setObjectName(QStringLiteral("DataSetHeading"));
@@ -211,6 +213,7 @@ ShowProfileSectionsWidget::~ShowProfileSectionsWidget()
         logErrorStream() << "Could not delete the legacy Octavane layout" << std::endl;
     }
     // The lists' selection notifications must not reach a half-destroyed page.
+    m_processing.reset();
     m_lists.reset();
 }
 

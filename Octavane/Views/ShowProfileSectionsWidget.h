@@ -36,6 +36,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class SectionProcessing;
 class SectionsContextMenus;
 class SectionsInkSetPanel;
 class SectionsLists;
@@ -129,6 +130,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The whole-section actions ask the page's question on unfinished work.
+    friend class SectionProcessing;
+
     OvWizardDataPtr workData() const;
     // The section of the one selected row; null otherwise.
     OvnSectionPtr selectedSection() const;
@@ -152,6 +156,7 @@ private:
     OctavaneSectionsIcon* m_sectionsIcon;
     std::unique_ptr<SectionDataSetDetails> m_details;
     std::unique_ptr<SectionsContextMenus> m_menus;
+    std::unique_ptr<SectionProcessing> m_processing;
     bool m_updating = false;
     std::unique_ptr<SectionsInkSetPanel> m_inkSet;
     SectionsFileDialogs m_dialogs;
