@@ -1,6 +1,8 @@
-// The sections page: construction, refresh, the two lists and their
-// selection, the sections icon, drag and drop, the import of files through
-// the importer, removal and the legacy measuring layout on destruction.
+// The sections page: construction and layout, refresh, the selection of a
+// section and what it shows, the sections icon, drag and drop, the import of
+// files through the importer, removal and the legacy measuring layout on
+// destruction. The lists, their context menus and the section wizards'
+// registry live in their own files.
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 
 #include "AppServices/InkSetNames.h"
@@ -15,6 +17,10 @@
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
+#include "Octavane/Views/SectionProcessing.h"
+#include "Octavane/Views/SectionsContextMenus.h"
+#include "Octavane/Views/SectionsInkSetPanel.h"
+#include "Octavane/Views/SectionsLists.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
@@ -53,24 +59,6 @@
 
 namespace {
 
-SectionProcessingRunner& processingRunner()
-{
-    static SectionProcessingRunner runner;
-    return runner;
-}
-
-SectionMeasuringRunner& measuringRunner()
-{
-    static SectionMeasuringRunner runner;
-    return runner;
-}
-
-SectionFullPreviewRunner& fullPreviewRunner()
-{
-    static SectionFullPreviewRunner runner;
-    return runner;
-}
-
 QLabel* boldLabel(const char* key, QWidget* parent)
 {
     QLabel* label = newLabel(TranslatedText(std::string(key)), parent);
@@ -80,37 +68,7 @@ QLabel* boldLabel(const char* key, QWidget* parent)
     return label;
 }
 
-// The rows of the selection of a view over a list model, in the order the
-// selection model reports them.
-std::vector<int> selectedRows(const ListView* view)
-{
-    std::vector<int> rows;
-    if (!view->selectionModel())
-        return rows;
-    for (const QModelIndex& index : view->selectionModel()->selectedRows())
-        rows.push_back(view->proxy() ? view->proxy()->mapToSource(index).row() : index.row());
-    return rows;
-}
-
-void selectRowsOf(ListView* view, const std::vector<int>& rows)
-{
-    QItemSelection selection;
-    const auto& model = view->model();
-    for (int row : rows) {
-        const QModelIndex index = mapIndexToModel(view->proxy(), model->index(row, 0));
-        selection.select(index, index);
-    }
-    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
 } // namespace
-
-void registerSectionProcessingRunner(const SectionProcessingRunner& runner) { processingRunner() = runner; }
-void registerSectionMeasuringRunner(const SectionMeasuringRunner& runner) { measuringRunner() = runner; }
-void registerSectionFullPreviewRunner(const SectionFullPreviewRunner& runner) { fullPreviewRunner() = runner; }
-const SectionProcessingRunner& sectionProcessingRunner() { return processingRunner(); }
-const SectionFullPreviewRunner& sectionFullPreviewRunner() { return fullPreviewRunner(); }
-const SectionMeasuringRunner& sectionMeasuringRunner() { return measuringRunner(); }
 
 ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(parent)
 {
@@ -127,51 +85,24 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
 
     setWindowTitle(translateToQString("SELECT DATA"));
     m_warning = new WarningWidget(this);
-    QLabel* inkSetCaption = boldLabel("INK SET:", this);
-    QLabel* synchronizationCaption = boldLabel("SYNCHRONIZATION:", this);
-    m_inkSetValue = new QLabel(this);
-    m_inkSetValue->setObjectName(QStringLiteral("InkSetValue"));
-    m_synchronizationValue = new QLabel(this);
-    m_synchronizationValue->setObjectName(QStringLiteral("SynchronizationValue"));
-    m_inkSetLink =
-        new HyperLink(this, translateToQString("INK SET AND DESIRED CURVES..."), QStringLiteral("InkSetDialog"));
-    m_inkSetLink->setObjectName(QStringLiteral("InkSetDialog"));
-
-    m_resumeAction = new QAction(translateToQString("RESUME UNFINISHED WORK"), this);
-    m_discardAction = new QAction(translateToQString("DISCARD UNFINISHED WORK"), this);
-    m_exportAction = new QAction(translateToQString("EXPORT MEASUREMENTS..."), this);
+    m_inkSet = std::make_unique<SectionsInkSetPanel>(this);
 
     QLabel* listCaption =
         newLabel(TranslatedText(std::string("ADD AND PROCESS MEASUREMENTS FOR EACH PROFILE SECTION:")), this);
 
-    m_sectionsModel = boost::make_shared<ListQtModel>();
-    m_sectionsModel->setColumns({boost::make_shared<SectionNameColumnDelegate>(),
-                                 boost::make_shared<SectionMeasurementsColumnDelegate>(),
-                                 boost::make_shared<SectionStatusColumnDelegate>()});
-    m_sectionsView = new ListView(this);
-    m_sectionsView->setObjectName(QStringLiteral("SectionsList"));
-    m_sectionsView->setModel(m_sectionsModel);
-    m_sectionsView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_sectionsView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_sectionsView->setFrameStyle(QFrame::Box);
-    m_sectionsView->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_sectionsView->fitHeightToRows(4, 2);
+    m_lists = std::make_unique<SectionsLists>(this);
+    ListView* sectionsView = m_lists->sectionsView();
+    ListView* dataSetView = m_lists->dataSetView();
+    SectionsContextMenus::Handlers menuHandlers;
+    menuHandlers.update = [this] { updateContextActions(); };
+    menuHandlers.resume = [this] { onResumeUnfinishedWork(); };
+    menuHandlers.discard = [this] { onDiscardUnfinishedWork(); };
+    menuHandlers.exportMeasurements = [this] { onExportMeasurements(); };
+    m_menus = std::make_unique<SectionsContextMenus>(this, sectionsView, dataSetView, menuHandlers);
+    m_processing = std::make_unique<SectionProcessing>(*this, *m_lists);
 
     m_dataSetHeading = newLabel(TranslatedText(std::string("MEASUREMENTS:")), this);
     m_dataSetHeading->setObjectName(QStringLiteral("DataSetHeading"));
-    m_dataSetModel = boost::make_shared<ListQtModel>();
-    m_dataSetModel->setColumns({boost::make_shared<SectionDataUsedColumnDelegate>(),
-                                boost::make_shared<SectionDataNameColumnDelegate>(),
-                                boost::make_shared<SectionDataPatchesColumnDelegate>(),
-                                boost::make_shared<SectionDataDefinitionColumnDelegate>()});
-    m_dataSetView = new ListView(this);
-    m_dataSetView->setObjectName(QStringLiteral("DataSetList"));
-    m_dataSetView->setModel(m_dataSetModel);
-    m_dataSetView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_dataSetView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_dataSetView->setFrameStyle(QFrame::Box);
-    m_dataSetView->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_dataSetView->fitHeightToRows(7, 0);
 
     QLabel* step1 = boldLabel("STEP 1", this);
     QLabel* step2 = boldLabel("STEP 2", this);
@@ -199,15 +130,8 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     // The page.
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(50, 20, 50, 50);
-    auto* inkBlock = new QGridLayout;
-    inkBlock->setContentsMargins(0, 0, 0, 0);
-    inkBlock->addWidget(inkSetCaption, 0, 0);
-    inkBlock->addWidget(m_inkSetValue, 0, 1);
-    inkBlock->addWidget(synchronizationCaption, 1, 0);
-    inkBlock->addWidget(m_synchronizationValue, 1, 1);
-    inkBlock->setColumnStretch(2, 1);
-    grid->addLayout(inkBlock, 0, 0, 1, 3);
-    grid->addWidget(m_inkSetLink, 0, 3, 1, 2, Qt::AlignBottom);
+    grid->addLayout(m_inkSet->makeLayout(), 0, 0, 1, 3);
+    grid->addWidget(m_inkSet->link(), 0, 3, 1, 2, Qt::AlignBottom);
     grid->addWidget(new StrutWidget(this, Qt::Vertical, 4), 1, 0, 1, 4);
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 2, 0, 1, 4);
     grid->addWidget(new StrutWidget(this, Qt::Vertical, 4), 3, 0, 1, 4);
@@ -226,7 +150,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     grid->addLayout(guide, 4, 0, 6, 1);
     grid->addWidget(listCaption, 4, 2);
     grid->addWidget(step1, 4, 3, Qt::AlignHCenter);
-    grid->addWidget(m_sectionsView, 5, 2);
+    grid->addWidget(sectionsView, 5, 2);
     auto* sectionButtons = new QVBoxLayout;
     sectionButtons->setContentsMargins(0, 0, 0, 0);
     sectionButtons->addWidget(m_measure);
@@ -237,7 +161,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     grid->addLayout(sectionButtons, 5, 3);
     grid->addWidget(new StrutWidget(this, Qt::Vertical, 10), 6, 2);
     grid->addWidget(m_dataSetHeading, 7, 2);
-    grid->addWidget(m_dataSetView, 8, 2);
+    grid->addWidget(dataSetView, 8, 2);
     auto* dataButtons = new QVBoxLayout;
     dataButtons->addWidget(new StrutWidget(this, Qt::Vertical, 12));
     dataButtons->addWidget(m_remove);
@@ -253,36 +177,20 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
         grid->setRowStretch(row, row == 8 ? 1 : 0);
 
     // Connections.
-    m_sectionsView->selectionChangedSignal.connect(
+    sectionsView->selectionChangedSignal.connect(
         [this](const QItemSelection&, const QItemSelection&) { onSectionSelectionChanged(); });
-    m_dataSetView->selectionChangedSignal.connect(
+    dataSetView->selectionChangedSignal.connect(
         [this](const QItemSelection&, const QItemSelection&) { onDataSetSelectionChanged(); });
     connect(m_sectionsIcon, &OctavaneSectionsIcon::sectionClicked, this,
             [this](int region) { onSectionsIconClicked(region); });
-    connect(m_sectionsView, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
-        updateContextActions();
-        QMenu menu(this);
-        menu.addAction(m_resumeAction);
-        menu.addAction(m_discardAction);
-        menu.exec(QCursor::pos());
-    });
-    connect(m_dataSetView, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
-        updateContextActions();
-        QMenu menu(this);
-        menu.addAction(m_exportAction);
-        menu.exec(QCursor::pos());
-    });
     connect(m_remove, &QPushButton::clicked, this, [this] { onRemoveClicked(); });
     connect(m_import, &QPushButton::clicked, this, [this] { onImportMeasurementsClicked(); });
     connect(m_measure, &QPushButton::clicked, this, [this] { onMeasureChartClicked(); });
     connect(m_process, &QPushButton::clicked, this, [this] { onProcessSectionClicked(); });
     connect(m_details->previewTimer(), &QTimer::timeout, this, [this] { onPreviewTimeout(); });
-    connect(m_resumeAction, &QAction::triggered, this, [this] { onResumeUnfinishedWork(); });
-    connect(m_discardAction, &QAction::triggered, this, [this] { onDiscardUnfinishedWork(); });
-    connect(m_exportAction, &QAction::triggered, this, [this] { onExportMeasurements(); });
     connect(m_details->previewLink(), &QLabel::linkActivated, this,
             [this](const QString&) { onFullPreviewLinkActivated(); });
-    connect(m_inkSetLink, &QLabel::linkActivated, this, [this](const QString&) { onInkSetLinkActivated(); });
+    connect(m_inkSet->link(), &QLabel::linkActivated, this, [this](const QString&) { onInkSetLinkActivated(); });
 
     onDataSetSelectionChanged();
     m_details->previewLink()->setEnabled(false);
@@ -305,8 +213,23 @@ ShowProfileSectionsWidget::~ShowProfileSectionsWidget()
         logErrorStream() << "Could not delete the legacy Octavane layout" << std::endl;
     }
     // The lists' selection notifications must not reach a half-destroyed page.
-    m_sectionsView->selectionChangedSignal.disconnect_all_slots();
-    m_dataSetView->selectionChangedSignal.disconnect_all_slots();
+    m_processing.reset();
+    m_lists.reset();
+}
+
+ListView* ShowProfileSectionsWidget::sectionsList() const { return m_lists->sectionsView(); }
+ListView* ShowProfileSectionsWidget::dataSetList() const { return m_lists->dataSetView(); }
+boost::shared_ptr<ListQtModel> ShowProfileSectionsWidget::sectionsModel() const { return m_lists->sectionsModel(); }
+boost::shared_ptr<ListQtModel> ShowProfileSectionsWidget::dataSetModel() const { return m_lists->dataSetModel(); }
+QLabel* ShowProfileSectionsWidget::inkSetValue() const { return m_inkSet->inkSetValue(); }
+QLabel* ShowProfileSectionsWidget::synchronizationValue() const { return m_inkSet->synchronizationValue(); }
+HyperLink* ShowProfileSectionsWidget::inkSetLink() const { return m_inkSet->link(); }
+QAction* ShowProfileSectionsWidget::resumeAction() const { return m_menus->resumeAction(); }
+QAction* ShowProfileSectionsWidget::discardAction() const { return m_menus->discardAction(); }
+QAction* ShowProfileSectionsWidget::exportAction() const { return m_menus->exportAction(); }
+const std::vector<std::vector<int>>& ShowProfileSectionsWidget::rememberedSelections() const
+{
+    return m_lists->rememberedSelections();
 }
 
 OvWizardDataPtr ShowProfileSectionsWidget::workData() const
@@ -333,13 +256,7 @@ void ShowProfileSectionsWidget::refresh()
     if (!data)
         return;
     m_sectionsIcon->setInkSet(int(data->inkSet()), data->inks());
-    m_inkSetValue->setText(QString::fromStdString(inkSetName(int(data->inkSet()), 1)));
-    switch (data->workflow()) {
-    case 0: m_synchronizationValue->setText(QStringLiteral("G7")); break;
-    case 1:
-    case 2: m_synchronizationValue->setText(QString::fromStdString(data->curveSetName())); break;
-    default: m_synchronizationValue->setText(translateToQString("None")); break;
-    }
+    m_inkSet->show(*data);
     // A narrow page squeezes the lists, never the buttons' texts; their
     // width is known once they have the window's font and style.
     for (QPushButton* button : {m_measure, m_remove, m_import, m_process}) {
@@ -347,51 +264,31 @@ void ShowProfileSectionsWidget::refresh()
         button->setMinimumWidth(button->sizeHint().width());
     }
     reloadSections();
-    if (m_sectionsModel->size() == 0)
+    if (m_lists->sectionsModel()->size() == 0)
         onSectionSelectionChanged();
     else
         selectSectionRow(0);
 }
 
-void ShowProfileSectionsWidget::reloadSections()
-{
-    m_sectionsModel->clear();
-    std::vector<ItemModelPtr> items;
-    if (const OvWizardDataPtr data = workData())
-        for (const OvnSectionPtr& section : data->sections())
-            items.push_back(boost::make_shared<ProfileSectionItem>(section));
-    m_sectionsModel->insertItems(0, items);
-    m_rememberedSelections.assign(items.size(), {});
-}
+void ShowProfileSectionsWidget::reloadSections() { m_lists->reloadSections(workData()); }
 
-void ShowProfileSectionsWidget::selectSectionRow(int row) { selectRowsOf(m_sectionsView, {row}); }
+void ShowProfileSectionsWidget::selectSectionRow(int row) { m_lists->selectSectionRow(row); }
 
-int ShowProfileSectionsWidget::selectedSectionRow() const
-{
-    const std::vector<int> rows = selectedRows(m_sectionsView);
-    return rows.size() == 1 ? rows.front() : -1;
-}
+int ShowProfileSectionsWidget::selectedSectionRow() const { return m_lists->selectedSectionRow(); }
 
 bool ShowProfileSectionsWidget::oneSectionSelected() const { return selectedSectionRow() >= 0; }
 
-OvnSectionPtr ShowProfileSectionsWidget::selectedSection() const
-{
-    const int row = selectedSectionRow();
-    if (row < 0)
-        return {};
-    const auto item = boost::dynamic_pointer_cast<ProfileSectionItem>(m_sectionsModel->itemAt(row));
-    return item ? item->section() : OvnSectionPtr();
-}
+OvnSectionPtr ShowProfileSectionsWidget::selectedSection() const { return m_lists->selectedSection(); }
 
-void ShowProfileSectionsWidget::repaintSections() { m_sectionsView->viewport()->update(); }
+void ShowProfileSectionsWidget::repaintSections() { m_lists->refreshSections(); }
 
 void ShowProfileSectionsWidget::onSectionSelectionChanged()
 {
     updateSectionState(true);
     const int row = selectedSectionRow();
-    if (row >= 0 && row < int(m_rememberedSelections.size())) {
+    if (row >= 0 && row < int(m_lists->rememberedSelections().size())) {
         // Copied: the selection change below rewrites the remembered rows.
-        const std::vector<int> remembered = m_rememberedSelections[std::size_t(row)];
+        const std::vector<int> remembered = m_lists->rememberedSelection(row);
         if (!selectProcessedItem())
             selectDataSetRows(remembered);
     }
@@ -413,14 +310,7 @@ void ShowProfileSectionsWidget::updateSectionState(bool reloadDataSets)
         m_remove->setEnabled(!selectedDataSetRows().empty());
         if (reloadDataSets) {
             m_updating = true;
-            m_dataSetModel->clear();
-            std::vector<ItemModelPtr> items;
-            if (section->state == Processed)
-                if (const OvnDatasetPtr processed = data->synchronizedData(section))
-                    items.push_back(boost::make_shared<SectionDataItem>(processed, SectionDataItem::ProcessedRow));
-            for (const OvnDatasetPtr& dataSet : data->dataSets(section))
-                items.push_back(boost::make_shared<SectionDataItem>(dataSet, SectionDataItem::MeasuredRow));
-            m_dataSetModel->insertItems(0, items);
+            m_lists->showDataSetsOf(section, data);
             m_updating = false;
         }
         const bool waiting = section->state == WaitingForCmyk || section->state == ReadyToProcess;
@@ -428,21 +318,19 @@ void ShowProfileSectionsWidget::updateSectionState(bool reloadDataSets)
         m_sectionsIcon->setSectionStates(section->channels);
         checkSectionDataSets(section);
     } else {
-        m_dataSetModel->clear();
+        m_lists->clearDataSets();
         m_warning->setWarning(QString());
         m_dataSetHeading->setText(translateToQString("MEASUREMENTS:"));
         m_sectionsIcon->update();
     }
+    // The checks above may have changed the sections' states and texts.
+    m_lists->refreshSections();
     updateContextActions();
 }
 
 void ShowProfileSectionsWidget::updateContextActions()
 {
-    const OvnSectionPtr section = selectedSection();
-    const bool unfinished = section && section->unfinishedRecord();
-    m_resumeAction->setEnabled(unfinished);
-    m_discardAction->setEnabled(unfinished);
-    m_exportAction->setEnabled(!selectedDataSetRows().empty());
+    m_menus->update(selectedSection(), !selectedDataSetRows().empty());
 }
 
 void ShowProfileSectionsWidget::onSectionsIconClicked(int region)
@@ -455,13 +343,10 @@ void ShowProfileSectionsWidget::onSectionsIconClicked(int region)
     case 8: kinds = {SectionBlue, SectionViolet}; break;
     default: break;
     }
-    for (int row = 0; row < m_sectionsModel->size(); ++row) {
-        const auto item = boost::dynamic_pointer_cast<ProfileSectionItem>(m_sectionsModel->itemAt(row));
-        if (item && item->section() && kinds.count(item->section()->kind)) {
-            selectSectionRow(row);
-            return;
-        }
-    }
+    const int row =
+        m_lists->firstSectionRow([&kinds](const OvnSectionStruct& section) { return kinds.count(section.kind) > 0; });
+    if (row >= 0)
+        selectSectionRow(row);
 }
 
 std::vector<std::string> ShowProfileSectionsWidget::localPaths(const QMimeData* mime)
@@ -523,7 +408,7 @@ void ShowProfileSectionsWidget::onRemoveClicked()
     const std::vector<int> rows = selectedDataSetRows();
     std::vector<OvnDatasetPtr> dataSets;
     for (int row : rows)
-        if (const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(row)))
+        if (const auto item = m_lists->dataSetItemAt(row))
             dataSets.push_back(item->dataSet);
     for (const OvnDatasetPtr& dataSet : dataSets) {
         if (section->state == Processed && dataSet->used && !askReprocessSection())
@@ -535,13 +420,7 @@ void ShowProfileSectionsWidget::onRemoveClicked()
     // The rows go by their items: askReprocessSection may have removed the
     // processed row above them.
     for (const OvnDatasetPtr& dataSet : dataSets)
-        for (int row = 0; row < m_dataSetModel->size(); ++row) {
-            const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(row));
-            if (item && item->dataSet == dataSet && item->rowKind == SectionDataItem::MeasuredRow) {
-                m_dataSetModel->removeAt(row);
-                break;
-            }
-        }
+        m_lists->removeMeasuredRow(dataSet);
     checkSectionDataSets(section);
     repaintSections();
     updateSectionState(false);
@@ -549,29 +428,14 @@ void ShowProfileSectionsWidget::onRemoveClicked()
     m_model->updateModified(false);
 }
 
-std::vector<int> ShowProfileSectionsWidget::selectedDataSetRows() const { return selectedRows(m_dataSetView); }
+std::vector<int> ShowProfileSectionsWidget::selectedDataSetRows() const { return m_lists->selectedDataSetRows(); }
 
 bool ShowProfileSectionsWidget::selectDataSetRows(const std::vector<int>& rows)
 {
-    std::vector<int> kept;
-    for (int row : rows)
-        if (row >= 0 && row < m_dataSetModel->size())
-            kept.push_back(row);
-    selectRowsOf(m_dataSetView, kept);
-    return kept.size() == rows.size();
+    return m_lists->selectDataSetRows(rows);
 }
 
-bool ShowProfileSectionsWidget::selectProcessedItem()
-{
-    for (int row = 0; row < m_dataSetModel->size(); ++row) {
-        const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(row));
-        if (item && item->rowKind == SectionDataItem::ProcessedRow) {
-            selectRowsOf(m_dataSetView, {row});
-            return true;
-        }
-    }
-    return false;
-}
+bool ShowProfileSectionsWidget::selectProcessedItem() { return m_lists->selectProcessedItem(); }
 
 void ShowProfileSectionsWidget::onImportMeasurementsClicked()
 {
@@ -603,8 +467,7 @@ void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::strin
         importer().addFiles(paths, selectedSection(), [this] { return confirmDiscardUnfinishedWork(); });
     if (!newItems)
         return;
-    if (!newItems->empty())
-        m_dataSetModel->insertItems(0, *newItems);
+    m_lists->insertDataSets(0, *newItems);
     for (const OvnSectionPtr& section : data->sections())
         checkSectionDataSets(section);
     std::vector<int> rows;

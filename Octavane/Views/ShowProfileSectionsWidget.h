@@ -11,6 +11,8 @@
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/SectionDataSetDetails.h"
 #include "Octavane/Views/SectionDataSetImporter.h"
+#include "Octavane/Views/SectionWizardRunners.h"
+#include "Octavane/Views/SectionsFileDialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,10 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class SectionProcessing;
+class SectionsContextMenus;
+class SectionsInkSetPanel;
+class SectionsLists;
 class TCgats;
 class WarningWidget;
 
@@ -41,46 +47,6 @@ namespace Measure {
 class Model;
 class View;
 } // namespace Measure
-
-// What the measuring wizard hands back: the chart measured for a section,
-// the name the user gave it and the folder it was saved to (empty when it
-// was not saved).
-struct SectionMeasurement
-{
-    boost::shared_ptr<TCgats> cgats;
-    std::string name;
-    std::string folder;
-};
-
-// The wizards of one section live in the extended-gamut wizard module,
-// which registers them at start-up. The processing runner answers whether
-// the wizard was accepted; the measuring runner whether it was, filling the
-// measurement.
-using SectionProcessingRunner =
-    boost::function<bool(QWidget* parent, const OvWizardDataPtr& workData, const OvnSectionPtr& section,
-                         const OvnSectionRecordPtr& resumedRecord, bool reprocess)>;
-using SectionMeasuringRunner = boost::function<bool(QWidget* parent, const OvWizardDataPtr& workData,
-                                                    const OvnSectionPtr& section, SectionMeasurement& measurement)>;
-// The larger preview and comparison of a section's data sets.
-using SectionFullPreviewRunner = boost::function<void(QWidget* parent, const OvWizardDataPtr& workData,
-                                                      const OvnSectionPtr& section, const OvnDatasetPtr& dataSet)>;
-void registerSectionProcessingRunner(const SectionProcessingRunner& runner);
-void registerSectionMeasuringRunner(const SectionMeasuringRunner& runner);
-void registerSectionFullPreviewRunner(const SectionFullPreviewRunner& runner);
-const SectionProcessingRunner& sectionProcessingRunner();
-const SectionMeasuringRunner& sectionMeasuringRunner();
-const SectionFullPreviewRunner& sectionFullPreviewRunner();
-
-// The file dialogs of the page, replaceable so that they never block a test.
-struct SectionsFileDialogs
-{
-    // (parent, caption, folder, filter) -> chosen files.
-    std::function<QStringList(QWidget*, const QString&, const QString&, const QString&)> openFiles;
-    // (parent, caption, proposed path, filter) -> chosen path or empty.
-    std::function<QString(QWidget*, const QString&, const QString&, const QString&)> saveFile;
-    // (parent, caption) -> chosen folder or empty.
-    std::function<QString(QWidget*, const QString&)> folder;
-};
 
 class ShowProfileSectionsWidget : public QWidget
 {
@@ -129,10 +95,11 @@ public:
     void setFileDialogs(const SectionsFileDialogs& dialogs) { m_dialogs = dialogs; }
 
     // The parts, for the owner and for tests.
-    ListView* sectionsList() const { return m_sectionsView; }
-    ListView* dataSetList() const { return m_dataSetView; }
-    boost::shared_ptr<ListQtModel> sectionsModel() const { return m_sectionsModel; }
-    boost::shared_ptr<ListQtModel> dataSetModel() const { return m_dataSetModel; }
+    SectionsLists* lists() const { return m_lists.get(); }
+    ListView* sectionsList() const;
+    ListView* dataSetList() const;
+    boost::shared_ptr<ListQtModel> sectionsModel() const;
+    boost::shared_ptr<ListQtModel> dataSetModel() const;
     QLabel* dataSetHeading() const { return m_dataSetHeading; }
     WarningWidget* warningWidget() const { return m_warning; }
     QPushButton* removeButton() const { return m_remove; }
@@ -145,24 +112,27 @@ public:
     QLabel* previewText() const { return m_details->previewText(); }
     Measure::View* patchView() const { return m_details->patchView(); }
     QTimer* previewTimer() const { return m_details->previewTimer(); }
-    QAction* resumeAction() const { return m_resumeAction; }
-    QAction* discardAction() const { return m_discardAction; }
-    QAction* exportAction() const { return m_exportAction; }
-    QLabel* inkSetValue() const { return m_inkSetValue; }
-    QLabel* synchronizationValue() const { return m_synchronizationValue; }
+    QAction* resumeAction() const;
+    QAction* discardAction() const;
+    QAction* exportAction() const;
+    QLabel* inkSetValue() const;
+    QLabel* synchronizationValue() const;
     HyperLink* previewLink() const { return m_details->previewLink(); }
-    HyperLink* inkSetLink() const { return m_inkSetLink; }
+    HyperLink* inkSetLink() const;
     QLabel* detailsHeading() const { return m_details->heading(); }
     // "MEASUREMENTS:", "MEASUREMENT CONDITION:", "CREATION DATE:", "PATH:",
     // "PATCHES:", the warning text, the warning icon, "PROCESS INFO:" and its value.
     QLabel* detailsLabel(int which) const { return m_details->label(which); }
-    const std::vector<std::vector<int>>& rememberedSelections() const { return m_rememberedSelections; }
+    const std::vector<std::vector<int>>& rememberedSelections() const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The whole-section actions ask the page's question on unfinished work.
+    friend class SectionProcessing;
+
     OvWizardDataPtr workData() const;
     // The section of the one selected row; null otherwise.
     OvnSectionPtr selectedSection() const;
@@ -176,11 +146,8 @@ private:
     void repaintSections();
 
     boost::shared_ptr<OctavaneProfileEditorModel> m_model;
-    ListView* m_sectionsView;
-    boost::shared_ptr<ListQtModel> m_sectionsModel;
+    std::unique_ptr<SectionsLists> m_lists;
     QLabel* m_dataSetHeading;
-    ListView* m_dataSetView;
-    boost::shared_ptr<ListQtModel> m_dataSetModel;
     WarningWidget* m_warning;
     QPushButton* m_remove;
     QPushButton* m_import;
@@ -188,13 +155,9 @@ private:
     QPushButton* m_process;
     OctavaneSectionsIcon* m_sectionsIcon;
     std::unique_ptr<SectionDataSetDetails> m_details;
-    QAction* m_resumeAction;
-    QAction* m_discardAction;
-    QAction* m_exportAction;
-    std::vector<std::vector<int>> m_rememberedSelections;
+    std::unique_ptr<SectionsContextMenus> m_menus;
+    std::unique_ptr<SectionProcessing> m_processing;
     bool m_updating = false;
-    QLabel* m_inkSetValue;
-    QLabel* m_synchronizationValue;
-    HyperLink* m_inkSetLink;
+    std::unique_ptr<SectionsInkSetPanel> m_inkSet;
     SectionsFileDialogs m_dialogs;
 };

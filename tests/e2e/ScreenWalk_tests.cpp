@@ -202,6 +202,13 @@ QString widgetPath(const QWidget* w)
     return parts.join('/');
 }
 
+// A line the walk reads again on every pass is reported the first time.
+void reportOnce(const char* what, const std::string& text)
+{
+    if (g_walk.reported.insert(std::string(what) + "\t" + text).second)
+        report(what, text);
+}
+
 void fault(const char* kind, const QString& path, const QString& text)
 {
     const std::string line =
@@ -242,6 +249,25 @@ void checkLabel(QLabel* label, const QString& path)
               e2e::classNameOf(label).contains(QLatin1String("Eliding")));
 }
 
+// A view that cannot scroll sideways cuts whatever runs past the right edge
+// of its viewport, however wide its column is.
+bool cutsAtRightEdge(const QAbstractItemView* view)
+{
+    return view && view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+}
+
+// A text drawn from left with the room it needs, in a cell or section of the
+// given width, must end inside the visible width. Inside its cell a longer
+// text is elided; a cell that reaches the edge cuts it there.
+void checkEdge(const QString& where, const QString& text, int left, int needed, int width, int visible)
+{
+    if (text.trimmed().isEmpty() || visible <= 0)
+        return;
+    const int right = left + (left + width >= visible ? needed : std::min(needed, width));
+    if (right > visible)
+        fault("CUT", where + "[past the edge]", text + QString(" (ends at %1 of %2 px)").arg(right).arg(visible));
+}
+
 void checkHeader(QHeaderView* header, const QString& path)
 {
     QAbstractItemModel* model = header->model();
@@ -249,6 +275,8 @@ void checkHeader(QHeaderView* header, const QString& path)
         return;
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const int count = header->orientation() == Qt::Horizontal ? model->columnCount() : 0;
+    const bool edgeCuts = cutsAtRightEdge(qobject_cast<QAbstractItemView*>(header->parentWidget()));
+    const int visible = header->viewport()->width();
     for (int section = 0; section < count; ++section) {
         if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
             continue;
@@ -256,24 +284,40 @@ void checkHeader(QHeaderView* header, const QString& path)
         const QString where = path + QString("[column %1]").arg(section);
         checkText(where, text);
         checkText(where, model->headerData(section, header->orientation(), Qt::ToolTipRole).toString());
-        // The last section stretches to the view's end when asked to.
-        if (header->stretchLastSection() && header->visualIndex(section) == count - 1)
-            continue;
         // The room the style needs for the text, its margins and any sort
         // mark, as the header paints it.
         const int needed =
             std::max(header->fontMetrics().horizontalAdvance(text) + 2 * margin, header->sectionSizeHint(section));
+        const int left = header->sectionViewportPosition(section);
+        // The columns found, for the table the tests print.
+        reportOnce("COLUMN", QString("%1\t%2\t%3\tleft %4\twidth %5\tneeds %6\tvisible %7")
+                                 .arg(path)
+                                 .arg(section)
+                                 .arg(text)
+                                 .arg(left)
+                                 .arg(header->sectionSize(section))
+                                 .arg(needed + kHeaderSlack)
+                                 .arg(visible)
+                                 .toStdString());
+        if (edgeCuts)
+            checkEdge(where, text, left, needed + kHeaderSlack, header->sectionSize(section), visible);
+        // The last section stretches to the view's end when asked to.
+        if (header->stretchLastSection() && header->visualIndex(section) == count - 1)
+            continue;
         // The style elides a text that leaves less than a pixel or two spare.
         checkRoom(where, text, needed + kHeaderSlack, header->sectionSize(section));
     }
 }
 
 // A figure cut in its cell ("20.…") reads as another figure: the cell must
-// give the room its delegate asks for.
-void checkFigureRoom(QAbstractItemView* view, const QModelIndex& index, const QString& where, const QString& shown)
+// give the room its delegate asks for. A cell that runs past the visible edge
+// of a view that cannot scroll sideways is cut there, whatever it holds.
+void checkCellRoom(QAbstractItemView* view, const QModelIndex& index, const QString& where, const QString& shown)
 {
     static const QRegularExpression figure(QStringLiteral("^\\s*-?\\d+([.,]\\d+)?\\s*%?\\s*$"));
-    if (!view->isVisible() || !figure.match(shown).hasMatch())
+    const bool isFigure = figure.match(shown).hasMatch();
+    const bool edgeCuts = cutsAtRightEdge(view);
+    if (!view->isVisible() || shown.trimmed().isEmpty() || (!isFigure && !edgeCuts))
         return;
     const QRect cell = view->visualRect(index);
     if (!cell.isValid() || !view->viewport()->rect().intersects(cell))
@@ -289,8 +333,10 @@ void checkFigureRoom(QAbstractItemView* view, const QModelIndex& index, const QS
     option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
     option.rect = cell;
     const int needed = delegate->sizeHint(option, index).width();
-    if (needed > cell.width())
+    if (isFigure && needed > cell.width())
         fault("CUT", where, shown + QString(" (%1 of %2 px)").arg(cell.width()).arg(needed));
+    if (edgeCuts)
+        checkEdge(where, shown, cell.left(), needed, cell.width(), view->viewport()->width());
 }
 
 void checkCells(QAbstractItemView* view, const QString& path)
@@ -310,7 +356,7 @@ void checkCells(QAbstractItemView* view, const QString& path)
                 const QString shown = index.data(Qt::DisplayRole).toString();
                 checkText(where, shown, false);
                 checkText(where, index.data(Qt::ToolTipRole).toString(), false);
-                checkFigureRoom(view, index, where, shown);
+                checkCellRoom(view, index, where, shown);
             }
             const QModelIndex first = model->index(row, 0, parent);
             if (model->hasChildren(first))
@@ -1209,7 +1255,11 @@ TEST_F(PrintingScreenWalk, EveryWizardPageReadsAsPlainEnglish)
         EXPECT_FALSE(pages.filter(page, Qt::CaseInsensitive).isEmpty()) << page << "\n"
                                                                         << pages.join('\n').toStdString();
     EXPECT_TRUE(err.contains("E2E-WIZARD-END Refine inks finished")) << err.right(4000).toStdString();
-    expectPlainEnglish(err);
+    // The proofers list of the first page is wider than its view: its last
+    // columns run past the edge.
+    expectPlainEnglish(err, {"column 4][past the edge]\tProfiled on:",
+                             "column 4][past the edge]\tError getting setup data for this proofer",
+                             "[column 5][past the edge]\tStatus"});
 }
 
 TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
@@ -1328,6 +1378,19 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
                                   "MWSaveDataPage", "OvInspectSectionPage", "OvSmoothPage"}))
         << err.right(4000).toStdString();
     EXPECT_TRUE(err.contains("E2E-SECTIONS-AFTER")) << err.right(4000).toStdString();
+    // Both lists of the sections page with every column were read.
+    const QStringList columns = lines(err, "COLUMN");
+    std::fputs(("columns read:\n" + columns.join('\n') + "\n").toUtf8().constData(), stderr);
+    const struct
+    {
+        const char* list;
+        int column;
+    } read[] = {{"(SectionsList)", 0}, {"(SectionsList)", 1}, {"(SectionsList)", 2}, {"(DataSetList)", 0},
+                {"(DataSetList)", 1},  {"(DataSetList)", 2},  {"(DataSetList)", 3}};
+    for (const auto& [list, column] : read) {
+        const QRegularExpression found(QRegularExpression::escape(list) + "/[^\t]*\t" + QString::number(column) + "\t");
+        EXPECT_FALSE(columns.filter(found).isEmpty()) << list << " column " << column;
+    }
     expectPlainEnglish(err);
 }
 

@@ -28,12 +28,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <boost/make_shared.hpp>
@@ -183,6 +185,53 @@ TEST_F(SectionsWidgetTest, RefreshListsTheSectionsAndSelectsTheFirst)
     EXPECT_EQ(widget->previewText()->text(), translateToQString("NO MEASUREMENTS AVAILABLE FOR PREVIEW."));
     EXPECT_EQ(widget->sectionsIcon()->highlightMask(), 1);
     EXPECT_EQ(widget->rememberedSelections().size(), 4u);
+}
+
+// The lists cannot scroll sideways: at the page's own size every title and
+// every status text, the longest included, ends inside the list.
+TEST_F(SectionsWidgetTest, EveryTitleAndStatusShowsWholeAtThePagesSize)
+{
+    const std::string file = writeFile("cmyk.txt", chartText(kCmyk, 0.0));
+    chosenFiles = {QString::fromStdString(file)};
+    selectSection(SectionCMYK);
+    widget->onImportMeasurementsClicked();
+    ASSERT_GT(widget->dataSetModel()->size(), 0);
+    const struct
+    {
+        OvnSectionState state;
+        const char* name;
+    } states[] = {
+        {NoData, "no data"}, {WaitingForCmyk, "waiting for CMYK"}, {ReadyToProcess, "ready"}, {Processed, "processed"}};
+    for (const auto& [state, name] : states) {
+        for (const OvnSectionPtr& each : data()->sections())
+            each->state = state;
+        widget->updateSectionState(false);
+        widget->resize(widget->sizeHint());
+        widget->show();
+        QApplication::processEvents();
+        for (ListView* view : {widget->sectionsList(), widget->dataSetList()}) {
+            const QHeaderView* header = view->horizontalHeader();
+            const int visible = view->viewport()->width();
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const int left = view->columnViewportPosition(column);
+                const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_LE(left + header->fontMetrics().horizontalAdvance(title) + 2 * margin, visible)
+                    << name << ": " << view->objectName().toStdString() << " " << title.toStdString();
+                for (int row = 0; row < view->model()->rowCount(); ++row) {
+                    const QModelIndex index = view->model()->index(row, column);
+                    const QString text = index.data(Qt::DisplayRole).toString();
+                    if (text.isEmpty())
+                        continue;
+                    EXPECT_LE(left + view->fontMetrics().horizontalAdvance(text), visible)
+                        << name << ": " << view->objectName().toStdString() << " " << text.toStdString();
+                    EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text))
+                        << name << ": " << text.toStdString();
+                }
+            }
+        }
+    }
+    widget->hide();
 }
 
 TEST_F(SectionsWidgetTest, SynchronizationShowsTheWorkflow)
