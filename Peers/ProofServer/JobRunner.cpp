@@ -134,6 +134,10 @@ void ProofServer::Impl::pickUpHotFolders()
     // with "." (copy, then rename) or one changed within the last second.
     const auto settled = fs::file_time_type::clock::now() - std::chrono::seconds(1);
     std::error_code ec;
+    // Each printer offers its hot folder, so that an operator finds where to
+    // drop a file.
+    for (int32_t id : store.ids(7))
+        fs::create_directory(paths.hotFolder() / safeFileName(printerName(id)), ec);
     for (const fs::directory_entry& folder : fs::directory_iterator(paths.hotFolder(), ec)) {
         if (!fs::is_directory(fs::symlink_status(folder.path(), ec)))
             continue;

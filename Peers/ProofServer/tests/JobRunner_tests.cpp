@@ -490,7 +490,10 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
 {
     const fs::path hot = fx.server->root() / "hotfolder" / "Sim Proofer";
     ASSERT_TRUE(fs::is_directory(fx.server->root() / "hotfolder"));
-    fs::create_directories(hot);
+    // The server makes each printer's hot folder itself.
+    for (int i = 0; i < 500 && !fs::is_directory(hot); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::is_directory(hot));
     fs::create_directories(fx.server->root() / "hotfolder" / "No Such Printer");
     const std::string chart = "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
                               "BEGIN_DATA\n1 0 0 0 0\n2 100 0 0 0\n3 0 0 0 100\nEND_DATA\n";
