@@ -10,17 +10,25 @@
 #include "Models/ProoferModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/ColumnViews.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWizard>
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -30,6 +38,90 @@ boost::shared_ptr<ProoferModel> asProofer(const boost::shared_ptr<ColorObjectMod
 }
 
 const char* const kNotReady = "THE SELECTED PROOFER DOES NOT HAVE A VALID LINEARIZATION OR PROFILE";
+
+// The wizard's width leaves the list less room than its columns' widths
+// (1,074 pixels): columns give up room their texts do not use, the most
+// unused first, until the row fits the list, so that no text runs past the
+// list's edge while the texts allow. Each fit starts again from the columns'
+// own widths, so a wider list gets them back.
+void fitColumnsToList(QTableView* view, const columnviews::Columns& columns)
+{
+    QHeaderView* header = view->horizontalHeader();
+    QAbstractItemModel* model = view->model();
+    const int count = std::min(header->count(), static_cast<int>(columns.size()));
+    if (!model || count == 0)
+        return;
+    std::vector<int> width(static_cast<std::size_t>(count)), needed(static_cast<std::size_t>(count));
+    int total = 0;
+    for (int c = 0; c < count; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        // The style elides a title that leaves it no pixel or two to spare.
+        needed[i] = columns[i]->title().isEmpty() ? 0 : header->sectionSizeHint(c) + 4;
+        for (int r = 0; r < model->rowCount(); ++r)
+            needed[i] = std::max(needed[i], view->sizeHintForIndex(model->index(r, c)).width());
+        width[i] = std::max(columns[i]->width(), columns[i]->title().isEmpty() ? 0 : needed[i]);
+        if (!header->isSectionHidden(c))
+            total += width[i];
+    }
+    for (int excess = total - view->viewport()->width(); excess > 0;) {
+        std::size_t most = width.size();
+        int spare = 0;
+        for (std::size_t i = 0; i < width.size(); ++i)
+            if (!header->isSectionHidden(static_cast<int>(i)) && width[i] - needed[i] > spare)
+                spare = width[i] - needed[i], most = i;
+        if (most == width.size())
+            break;
+        const int take = std::min(spare, excess);
+        width[most] -= take;
+        excess -= take;
+    }
+    for (int c = 0; c < count; ++c)
+        if (header->sectionSize(c) != width[static_cast<std::size_t>(c)])
+            header->resizeSection(c, width[static_cast<std::size_t>(c)]);
+}
+
+// Fits the columns again after the list's size or rows change, once the
+// events of the change are through.
+class ColumnsToListFitter : public QObject
+{
+public:
+    ColumnsToListFitter(QTableView* view, boost::shared_ptr<ColorObjectListQtModel> model)
+        : QObject(view), m_view(view), m_model(std::move(model))
+    {
+        view->viewport()->installEventFilter(this);
+        QAbstractItemModel* qtModel = view->model();
+        connect(qtModel, &QAbstractItemModel::modelReset, this, [this] { schedule(); });
+        connect(qtModel, &QAbstractItemModel::layoutChanged, this, [this] { schedule(); });
+        connect(qtModel, &QAbstractItemModel::rowsInserted, this, [this] { schedule(); });
+        connect(qtModel, &QAbstractItemModel::rowsRemoved, this, [this] { schedule(); });
+        connect(qtModel, &QAbstractItemModel::dataChanged, this, [this] { schedule(); });
+        schedule();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            schedule();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void schedule()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            fitColumnsToList(m_view, m_model->columns());
+        });
+    }
+
+    QTableView* m_view;
+    boost::shared_ptr<ColorObjectListQtModel> m_model;
+    bool m_pending = false;
+};
 
 } // namespace
 
@@ -51,6 +143,7 @@ ColorObjectListView* createProoferListView(QWidget* parent, const boost::shared_
     view->setFrameStyle(QFrame::Box);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSortIndicator(1, Qt::AscendingOrder);
+    new ColumnsToListFitter(view, model);
     return view;
 }
 

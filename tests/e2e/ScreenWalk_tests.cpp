@@ -1255,11 +1255,7 @@ TEST_F(PrintingScreenWalk, EveryWizardPageReadsAsPlainEnglish)
         EXPECT_FALSE(pages.filter(page, Qt::CaseInsensitive).isEmpty()) << page << "\n"
                                                                         << pages.join('\n').toStdString();
     EXPECT_TRUE(err.contains("E2E-WIZARD-END Refine inks finished")) << err.right(4000).toStdString();
-    // The proofers list of the first page is wider than its view: its last
-    // columns run past the edge.
-    expectPlainEnglish(err, {"column 4][past the edge]\tProfiled on:",
-                             "column 4][past the edge]\tError getting setup data for this proofer",
-                             "[column 5][past the edge]\tStatus"});
+    expectPlainEnglish(err);
 }
 
 TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
