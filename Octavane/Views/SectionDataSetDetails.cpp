@@ -17,9 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* boldLabel(const char* key, QWidget* parent)
+QLabel* sectionsBoldLabel(const char* key, QWidget* parent)
 {
     QLabel* label = newLabel(TranslatedText(std::string(key)), parent);
     QFont font = label->font();
@@ -27,8 +25,6 @@ QLabel* boldLabel(const char* key, QWidget* parent)
     label->setFont(font);
     return label;
 }
-
-} // namespace
 
 SectionDataSetDetails::SectionDataSetDetails(QWidget* page)
 {
@@ -79,7 +75,7 @@ SectionDataSetDetails::SectionDataSetDetails(QWidget* page)
                 {"MEASUREMENT CONDITION:", Condition},
                 {"PROCESS INFO:", ProcessValue}};
     for (const auto& row : rows) {
-        QLabel* caption = boldLabel(row.caption, m_panel);
+        QLabel* caption = sectionsBoldLabel(row.caption, m_panel);
         auto* value = new QLabel(m_panel);
         value->setObjectName(QString::fromLatin1(row.caption) + QStringLiteral(" VALUE"));
         value->setWordWrap(true);

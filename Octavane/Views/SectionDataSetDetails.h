@@ -23,6 +23,9 @@ class Model;
 class View;
 } // namespace Measure
 
+// A caption of the sections page: the key's text in bold, a child of parent.
+QLabel* sectionsBoldLabel(const char* key, QWidget* parent);
+
 class SectionDataSetDetails
 {
 public:

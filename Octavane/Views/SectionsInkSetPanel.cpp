@@ -5,6 +5,7 @@
 #include "AppServices/InkSetNames.h"
 #include "Models/ProfileModel.h"
 #include "Octavane/Views/NewOctavaneProfileDialog.h"
+#include "Octavane/Views/SectionDataSetDetails.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
@@ -15,23 +16,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-QLabel* boldLabel(const char* key, QWidget* parent)
-{
-    QLabel* label = newLabel(TranslatedText(std::string(key)), parent);
-    QFont font = label->font();
-    font.setWeight(QFont::Bold);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
-
 SectionsInkSetPanel::SectionsInkSetPanel(QWidget* page)
 {
-    m_inkSetCaption = boldLabel("INK SET:", page);
-    m_synchronizationCaption = boldLabel("SYNCHRONIZATION:", page);
+    m_inkSetCaption = sectionsBoldLabel("INK SET:", page);
+    m_synchronizationCaption = sectionsBoldLabel("SYNCHRONIZATION:", page);
     m_inkSetValue = new QLabel(page);
     m_inkSetValue->setObjectName(QStringLiteral("InkSetValue"));
     m_synchronizationValue = new QLabel(page);

@@ -57,19 +57,6 @@
 #include <algorithm>
 #include <set>
 
-namespace {
-
-QLabel* boldLabel(const char* key, QWidget* parent)
-{
-    QLabel* label = newLabel(TranslatedText(std::string(key)), parent);
-    QFont font = label->font();
-    font.setWeight(QFont::Bold);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
-
 ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(parent)
 {
     m_dialogs.openFiles = [](QWidget* p, const QString& caption, const QString& folder, const QString& filter) {
@@ -104,8 +91,8 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     m_dataSetHeading = newLabel(TranslatedText(std::string("MEASUREMENTS:")), this);
     m_dataSetHeading->setObjectName(QStringLiteral("DataSetHeading"));
 
-    QLabel* step1 = boldLabel("STEP 1", this);
-    QLabel* step2 = boldLabel("STEP 2", this);
+    QLabel* step1 = sectionsBoldLabel("STEP 1", this);
+    QLabel* step2 = sectionsBoldLabel("STEP 2", this);
     m_measure = newPushButton(TranslatedText(std::string("MEASURE CHART...")), this);
     m_measure->setAutoDefault(false);
     m_remove = newPushButton(TranslatedText(std::string("REMOVE")), this);
@@ -113,13 +100,13 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     m_process = newPushButton(TranslatedText(std::string("PROCESS SECTION...")), this);
 
     QLabel* howTo = newLabel(TranslatedText(std::string("HOW TO PROCEED?")), this);
-    QLabel* guide1Caption = boldLabel("STEP 1:", this);
+    QLabel* guide1Caption = sectionsBoldLabel("STEP 1:", this);
     QLabel* guide1 = newLabel(
         TranslatedText(std::string("MEASURE THE PROFILE SECTIONS SEPARATELY OR IMPORT ALL MEASUREMENTS IN ONE GO.")),
         this);
     guide1->setWordWrap(true);
     guide1->setMinimumWidth(240);
-    QLabel* guide2Caption = boldLabel("STEP 2:", this);
+    QLabel* guide2Caption = sectionsBoldLabel("STEP 2:", this);
     QLabel* guide2 = newLabel(TranslatedText(std::string("PROCESS THE MEASURED PROFILE SECTIONS ONE BY ONE.")), this);
     guide2->setWordWrap(true);
     guide2->setMinimumWidth(240);
