@@ -9,6 +9,7 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkBookPagesView.h"
@@ -19,6 +20,7 @@
 #include "InkBooks/PrintSelection.h"
 #include "InkBooks/InksCompareControl.h"
 #include "InkBooks/InksOfBookViews.h"
+#include "InkBooks/ReadingSpectrum.h"
 #include "Keywords/ObjectMetaData.h"
 #include "Models/ContextContents.h"
 #include "Models/InkBookModel.h"
@@ -51,32 +53,59 @@
 #include <boost/make_shared.hpp>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
 // One measurement as the book stores it: the spectrum when the reading has
-// one, else its Lab values under D50.
+// one; for a reading of Lab values alone a smooth reflectance of that
+// colour, so that the ink is a single-measurement ink all the same; else
+// its Lab values under D50.
 std::unique_ptr<TOneMeasurement> storedMeasurement(const Measure::Measurement& measurement)
 {
     if (measurement.isEmpty() || !measurement.measurement())
         return nullptr;
     if (!measurement.spectrum().empty())
         return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(measurement.spectrum()));
+    if (const std::optional<std::vector<double>> reflectance = reflectanceForLab(measurement.measurement()))
+        return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(*reflectance));
     static const double d50[3] = {0.9642, 1.0, 0.8249};
     double xyz[3];
     TLabSpace(d50).LabToXYZ(measurement.measurement(), xyz);
     return std::make_unique<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
 }
 
-// Runs the measuring dialog; null when nothing usable was measured.
-std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey)
+// The name under which the print world keeps the ink maker's drawdown of
+// an ink: its book's name and its own.
+std::string drawdownName(const InkModel& ink) { return ink.bookName() + "/" + ink.inkName(); }
+
+// Runs the measuring dialog; null when nothing usable was measured. The
+// sample under the instrument is the ink maker's drawdown of the ink given;
+// without one the simulated instrument has nothing it could be placed on.
+std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey, const InkModelPtr& sample)
 {
     MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(titleKey));
     dialog.setReferenceValues(50, 20, -15);
-    // A physical sample the program never printed: the simulated instrument
-    // has nothing to read on it, so the dialog gets no simulated reader.
+    if (sample)
+        // The drawdown is made once, from the colour the book states for the
+        // ink when it is first measured, and then stays as made: it is the
+        // sample, not the book's value, that the instrument reads.
+        dialog.setSimulatedReader([name = drawdownName(*sample), stated = sample->lab()](QString* reason) {
+            std::array<double, 3> lab{0.0, 0.0, 0.0};
+            if (Measure::simulatedDrawdownReading(name, stated.data(), lab.data()))
+                return std::optional<std::array<double, 3>>(lab);
+            *reason = translateToQString("THE SIMULATED INSTRUMENT COULD NOT READ THE DRAWDOWN OF THIS INK.");
+            return std::optional<std::array<double, 3>>();
+        });
+    else
+        dialog.setSimulatedReader([](QString* reason) {
+            *reason = translateToQString("SELECT THE INK WHOSE DRAWDOWN YOU MEASURE: THE SIMULATED INSTRUMENT HAS "
+                                         "NO OTHER SAMPLE TO READ.");
+            return std::optional<std::array<double, 3>>();
+        });
     if (!dialog.measure())
         return nullptr;
     return storedMeasurement(Measure::Measurement(dialog.measurement()));
@@ -138,8 +167,11 @@ void InkBookCommands::addLabColor()
 
 void InkBookCommands::addMeasuredInk()
 {
+    // The user measures the drawdown of the one ink selected, if any.
+    const std::vector<InkModelPtr> selected = m_explorer.selectedInks();
     if (const std::unique_ptr<TOneMeasurement> measurement =
-            measureInk(m_explorer.currentContextWidget(), "MEASURE INK FOR INKBOOK"))
+            measureInk(m_explorer.currentContextWidget(), "MEASURE INK FOR INKBOOK",
+                       selected.size() == 1 ? selected.front() : InkModelPtr()))
         addNewInk(inkModelFromMeasurement(*measurement, std::string()),
                   translateToQString("UNTITLED INK").toStdString(), false);
     m_explorer.integrityTail();
@@ -174,7 +206,7 @@ void InkBookCommands::remeasureInk()
         return;
     }
     if (const std::unique_ptr<TOneMeasurement> measurement =
-            measureInk(m_explorer.currentContextWidget(), "REMEASURE INK FOR INKBOOK"))
+            measureInk(m_explorer.currentContextWidget(), "REMEASURE INK FOR INKBOOK", ink))
         book->redefineSingleMeasurementInk(ink, *measurement, nullptr);
     m_explorer.integrityTail();
 }

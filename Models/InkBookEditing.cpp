@@ -228,7 +228,18 @@ bool InkBookModel::redefineSingleMeasurementInk(const InkModelPtr& ink, const TO
         logErrorStream() << "Failed to make ink from measurement: " << lastErrorText() << '\n';
         return false;
     }
-    TIDB_ReplaceInk(colorLibrary(), bookName().c_str(), inkName.c_str(), fresh, inkName.c_str());
+    if (TIDB_ReplaceInk(colorLibrary(), bookName().c_str(), inkName.c_str(), fresh, inkName.c_str()) != 0) {
+        logErrorStream() << "Failed to replace ink: " << inkName << " : " << lastErrorText() << '\n';
+        TInk_Kill(fresh);
+        return false;
+    }
+    // The handle made from the measurement belongs to no book; the model
+    // takes the book's own handle of the new definition, so that it is
+    // still found as the book's ink of that name.
+    if (TInk* inBook = TIDB_GetInk(colorLibrary(), bookName().c_str(), inkName.c_str())) {
+        TInk_Kill(fresh);
+        fresh = inBook;
+    }
     TInk* old = ink->tinkHandle();
     ink->setTinkHandle(fresh);
     if (old)

@@ -3,8 +3,9 @@
 // the measured colour and Lab values, warns when the instrument's
 // measurement condition is not the expected one, and lets the user accept or
 // measure again. With the simulated instrument the caller says what it reads
-// on the sample: only what the simulated proofer or press printed, never the
-// reference the caller expects.
+// on the sample: only what the simulated world holds (a sheet the simulated
+// proofer or press printed, an ink maker's drawdown), never the reference
+// the caller expects.
 #pragma once
 
 #include "Imported/HueMeasureUiShared/Measurement.h"

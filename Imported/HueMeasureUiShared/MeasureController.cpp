@@ -12,6 +12,7 @@
 
 #include "Imported/ComPanel/ComPanelFiles.h"
 #include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/Drawdowns.h"
 
 #include <lcms2.h>
 
@@ -171,6 +172,17 @@ bool simulatedSampleReading(const std::string& device, const std::vector<double>
         return false;
     const printworld::Lab read = world.measure(*printed, "1");
     lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+    return true;
+}
+
+bool simulatedDrawdownReading(const std::string& drawdown, const double stated[3], double lab[3])
+{
+    printworld::World world;
+    const std::optional<printworld::Lab> read =
+        printworld::measureDrawdown(world, drawdown, printworld::Lab{stated[0], stated[1], stated[2]});
+    if (!read)
+        return false;
+    lab[0] = read->L, lab[1] = read->a, lab[2] = read->b;
     return true;
 }
 

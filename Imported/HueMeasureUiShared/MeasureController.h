@@ -127,5 +127,12 @@ bool simulatedPrintedValuesReading(const std::string& device, const std::vector<
 // that sheet as printed now, with these ink values sent to the device, and
 // reads it. False, and lab untouched, when the device cannot print.
 bool simulatedSampleReading(const std::string& device, const std::vector<double>& percent, double lab[3]);
+// The simulated instrument placed on an ink maker's drawdown of an ink (a
+// name of the ink, its book's and its own): the drawdown the print world
+// holds, made with the maker's printing variation from the colour stated
+// for the ink when it is first asked for and kept as made from then on,
+// read with the instrument's repeatability. False, and lab untouched, when
+// the world cannot keep it.
+bool simulatedDrawdownReading(const std::string& drawdown, const double stated[3], double lab[3]);
 
 } // namespace Measure

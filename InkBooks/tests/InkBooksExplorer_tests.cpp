@@ -68,6 +68,11 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <cstdlib>
+#include <cmath>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -688,34 +693,170 @@ TEST_F(InkBooksExplorerTest, RemeasuringIsOfferedForMeasuredInksAndAnUnreadyInst
     EXPECT_TRUE(explorer->lastAddedInkName().empty());
 }
 
-TEST_F(InkBooksExplorerTest, TheSimulatedInstrumentHasNothingToReadOnAPhysicalInk)
+namespace {
+
+// The books of the explorer test and "Drawdowns", whose inks no strategy or
+// profile uses, over a print world of the test's own.
+class InkDrawdownsTest : public InkBooksExplorerTest
 {
-    InkBooksExplorerController* books = open();
-    ASSERT_NE(books, nullptr);
-    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+protected:
+    void prepareLibrary() override
+    {
+        InkBooksExplorerTest::prepareLibrary();
+        std::ofstream(m_dir / "cms" / "idb" / "idb_Drawdowns_col.res")
+            << "type=1\npages=1\nrows=2\ncolumns=2\nink=0 0 0|Mint|single|MI|85 -30 10\n"
+               "ink=0 1 0|Plum|single|PL|35 30 -20\n";
+        const char* saved = std::getenv("ZQ_PRINT_WORLD");
+        m_savedWorld = saved ? std::optional<std::string>(saved) : std::nullopt;
+        ::setenv("ZQ_PRINT_WORLD", (m_dir / "world").c_str(), 1);
+        m_savedDummy = SpectroPreferences::instance()->useDummySpectro();
+        SpectroPreferences::instance()->setUseDummySpectro(true);
+        MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    }
+    void cleanUp() override
+    {
+        MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
+        SpectroPreferences::instance()->setUseDummySpectro(m_savedDummy);
+        if (m_savedWorld)
+            ::setenv("ZQ_PRINT_WORLD", m_savedWorld->c_str(), 1);
+        else
+            ::unsetenv("ZQ_PRINT_WORLD");
+        InkBooksExplorerTest::cleanUp();
+    }
+    InkBookExplorerController* openBook(const std::string& name, const char* ink)
+    {
+        InkBooksExplorerController* books = open();
+        if (!books)
+            return nullptr;
+        InkBookExplorerController* explorer = books->inkBookExplorer().get();
+        books->openInkBook(book(name), true);
+        explorer->onViewTypeChosen(ViewType::List);
+        explorer->itemView()->selectionModel()->clearSelection();
+        if (ink)
+            explorer->selectInks({findInk(name, ink)});
+        explorer->updateWindowActions();
+        return explorer;
+    }
+
+    // What one run of the measuring dialog showed: whether the simulated
+    // instrument was offered, the note, and the Lab it read (accepted).
+    struct Reading
+    {
+        bool offered = false;
+        QString note;
+        std::optional<std::array<double, 3>> lab;
+    };
+    static ModalScript::Step simulateAndAccept(Reading* reading, QString* title)
+    {
+        return {isModal<MeasureSampleDialog>(), [reading, title](QWidget* w) {
+                    auto* dialog = static_cast<MeasureSampleDialog*>(w);
+                    *title = dialog->windowTitle();
+                    reading->offered = dialog->simulateButton() && dialog->simulateButton()->isEnabled();
+                    if (reading->offered)
+                        dialog->simulateButton()->click();
+                    reading->note = dialog->simulationNoteLabel() && dialog->simulationNoteLabel()->isVisibleTo(dialog)
+                                        ? dialog->simulationNoteLabel()->text()
+                                        : QString();
+                    const Measure::LabValue lab = dialog->measurement().lab();
+                    if (!lab.isEmpty() && dialog->okButton()->isEnabled()) {
+                        reading->lab = std::array<double, 3>{lab.l(), lab.a(), lab.b()};
+                        dialog->okButton()->click();
+                    } else {
+                        dialog->reject();
+                    }
+                }};
+    }
+
+    std::optional<std::string> m_savedWorld;
+    bool m_savedDummy = false;
+};
+
+double deltaE76(const std::array<double, 3>& x, const std::array<double, 3>& y)
+{
+    return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+}
+
+} // namespace
+
+TEST_F(InkDrawdownsTest, RemeasuringAnInkReadsTheMakersDrawdownAndStoresTheReading)
+{
+    InkBookExplorerController* explorer = openBook("Drawdowns", "Mint");
     ASSERT_NE(explorer, nullptr);
-    books->openInkBook(book("Spot"), true);
-    const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
-    SpectroPreferences::instance()->setUseDummySpectro(true);
-    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
-    bool offered = true;
-    QString note;
-    ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
-                             auto* dialog = static_cast<MeasureSampleDialog*>(w);
-                             offered = dialog->simulateButton() && dialog->simulateButton()->isEnabled();
-                             note = dialog->simulationNoteLabel() ? dialog->simulationNoteLabel()->text() : QString();
-                             dialog->reject();
-                         }}});
-    const int before = book("Spot")->numOccupiedPositions();
-    explorer->commands().addMeasuredInk();
-    MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
-    SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
-    EXPECT_TRUE(script.done());
-    // Not the reference the dialog was given: no simulated reading at all.
-    EXPECT_FALSE(offered);
-    EXPECT_EQ(note, translateToQString(
-                        "THE SIMULATED INSTRUMENT CAN ONLY READ WHAT THE SIMULATED PROOFER OR PRESS PRINTED."));
-    EXPECT_EQ(book("Spot")->numOccupiedPositions(), before);
+    const std::array<double, 3> stated = findInk("Drawdowns", "Mint")->lab();
+    EXPECT_NEAR(stated[0], 85, 0.01);
+    EXPECT_TRUE(window->actions()->action(ActionId::RemeasureInk)->isEnabled());
+
+    std::vector<std::array<double, 3>> readings;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Reading reading;
+        QString title;
+        ModalScript script({answerMessageBox(QMessageBox::Yes), simulateAndAccept(&reading, &title)});
+        explorer->commands().remeasureInk();
+        ASSERT_TRUE(script.done());
+        EXPECT_EQ(title, translateToQString("REMEASURE INK FOR INKBOOK"));
+        ASSERT_TRUE(reading.offered) << reading.note.toStdString();
+        ASSERT_TRUE(reading.lab);
+        // The reading is the drawdown's, not the book's value nor the
+        // dialog's reference.
+        EXPECT_GT(deltaE76(*reading.lab, stated), 0.6);
+        EXPECT_LT(deltaE76(*reading.lab, stated), 3.3);
+        EXPECT_GT(deltaE76(*reading.lab, {50, 20, -15}), 20.0);
+        // The book now holds the reading under the ink's name.
+        const InkModelPtr stored = findInk("Drawdowns", "Mint");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->definitionType(), 2);
+        EXPECT_LT(deltaE76(stored->lab(), *reading.lab), 0.05);
+        readings.push_back(*reading.lab);
+        explorer->selectInks({stored});
+        explorer->updateWindowActions();
+    }
+    // The second reading is of the same sample, not of one made from the
+    // value the first reading stored: only the instrument's repeatability
+    // lies between them.
+    EXPECT_GT(deltaE76(readings[0], readings[1]), 0.0);
+    EXPECT_LT(deltaE76(readings[0], readings[1]), 0.6);
+    std::printf("Mint stated {85, -30, 10}, read {%.2f, %.2f, %.2f} then {%.2f, %.2f, %.2f}\n", readings[0][0],
+                readings[0][1], readings[0][2], readings[1][0], readings[1][1], readings[1][2]);
+}
+
+TEST_F(InkDrawdownsTest, AddingAMeasuredInkReadsTheDrawdownOfTheSelectedInkOnly)
+{
+    InkBookExplorerController* explorer = openBook("Drawdowns", "Plum");
+    ASSERT_NE(explorer, nullptr);
+    const std::array<double, 3> stated = findInk("Drawdowns", "Plum")->lab();
+    Reading reading;
+    QString title;
+    {
+        ModalScript script({simulateAndAccept(&reading, &title)});
+        explorer->commands().addMeasuredInk();
+        ASSERT_TRUE(script.done());
+    }
+    EXPECT_EQ(title, translateToQString("MEASURE INK FOR INKBOOK"));
+    ASSERT_TRUE(reading.lab) << reading.note.toStdString();
+    EXPECT_GT(deltaE76(*reading.lab, stated), 0.6);
+    EXPECT_LT(deltaE76(*reading.lab, stated), 3.3);
+    const std::string added = explorer->lastAddedInkName();
+    ASSERT_EQ(added, translateToQString("UNTITLED INK").toStdString());
+    EXPECT_LT(deltaE76(findInk("Drawdowns", added)->lab(), *reading.lab), 0.05);
+    // The ink measured from stays as the book stated it.
+    EXPECT_LT(deltaE76(findInk("Drawdowns", "Plum")->lab(), stated), 1e-6);
+
+    // Without a selected ink there is no sample the simulated instrument
+    // could be placed on: it reads nothing and says so; nothing is added.
+    explorer = openBook("Drawdowns", nullptr);
+    const int before = book("Drawdowns")->numOccupiedPositions();
+    Reading none;
+    {
+        ModalScript script({simulateAndAccept(&none, &title)});
+        explorer->commands().addMeasuredInk();
+        ASSERT_TRUE(script.done());
+    }
+    EXPECT_TRUE(none.offered);
+    EXPECT_FALSE(none.lab);
+    EXPECT_EQ(none.note, translateToQString("SELECT THE INK WHOSE DRAWDOWN YOU MEASURE: THE SIMULATED INSTRUMENT "
+                                            "HAS NO OTHER SAMPLE TO READ."));
+    EXPECT_EQ(book("Drawdowns")->numOccupiedPositions(), before);
 }
 
 namespace {

@@ -593,6 +593,8 @@ TEST_F(InkBookTest, RedefiningTakesOnlySingleMeasurementInks)
     // A flat half-reflecting spectrum is a neutral grey.
     EXPECT_NEAR(sky->lab()[1], 0.0, 1.0);
     EXPECT_NEAR(sky->lab()[2], 0.0, 1.0);
+    // The redefined ink is still the book's ink of its name.
+    EXPECT_EQ(spot->inkByName("Sky Blue"), sky);
     TInk* stored = TIDB_GetInk(m_library, "Spot", "Sky Blue");
     ASSERT_TRUE(stored);
     EXPECT_NEAR(stored->lab[2], 0.0, 1.0);

@@ -1,0 +1,172 @@
+#include "Imported/PrintWorld/Drawdowns.h"
+
+#include "Imported/ComPanel/ComPanelFiles.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace printworld {
+
+namespace {
+
+constexpr std::size_t kMaxFile = std::size_t(1) << 16;
+
+std::uint64_t hashOf(const std::string& text)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// A repeatable number in [-1, 1) per seed and index.
+double unit(std::uint64_t seed, int index)
+{
+    std::uint64_t x = seed + std::uint64_t(index) * 0x9E3779B97F4A7C15ull;
+    x ^= x >> 31;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 29;
+    return double(x >> 11) / double(1ull << 53) * 2.0 - 1.0;
+}
+
+fs::path fileOf(const World& world, const std::string& name, const char* suffix)
+{
+    char buffer[17];
+    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(hashOf(name)));
+    return fs::path(world.path()) / "drawdowns" / (std::string(buffer) + suffix);
+}
+
+std::string number(double v)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.6f", std::isfinite(v) ? v : 0.0);
+    return buffer;
+}
+
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+std::int64_t readingsOf(const World& world, const std::string& name)
+{
+    std::ifstream in(fileOf(world, name, ".log"));
+    std::int64_t n = 0;
+    std::string line;
+    while (std::getline(in, line))
+        n += line.empty() ? 0 : 1;
+    return n;
+}
+
+} // namespace
+
+Lab drawdownVariation(const std::string& name)
+{
+    const std::uint64_t seed = hashOf("drawdown\n" + name);
+    // A direction on the sphere, weighted towards lightness and chroma,
+    // which a film a little thicker or thinner than the maker's moves most.
+    double d[3] = {unit(seed, 1) * 1.2, unit(seed, 2), unit(seed, 3)};
+    double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (length < 1e-6)
+        d[0] = 1.0, d[1] = d[2] = 0.0, length = 1.0;
+    const double size = 2.0 + unit(seed, 4); // 1 to 3
+    return Lab{d[0] / length * size, d[1] / length * size, d[2] / length * size};
+}
+
+std::optional<Drawdown> findDrawdown(const World& world, const std::string& name)
+{
+    std::string error;
+    const std::optional<std::string> text = companel::readRegularFile(fileOf(world, name, ".ini"), kMaxFile, error);
+    if (!text)
+        return std::nullopt;
+    Drawdown found;
+    bool hasName = false, hasColour = false;
+    std::istringstream in(*text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "name") {
+            found.name = value;
+            hasName = true;
+        } else if (key == "lab") {
+            std::istringstream values(value);
+            hasColour = bool(values >> found.colour.L >> found.colour.a >> found.colour.b);
+        } else if (key == "made") {
+            found.madeMs = std::strtoll(value.c_str(), nullptr, 10);
+        }
+    }
+    // Another name of the same key is another drawdown.
+    if (!hasName || !hasColour || found.name != oneLine(name))
+        return std::nullopt;
+    return found;
+}
+
+std::optional<Drawdown> drawdown(World& world, const std::string& name, const Lab& stated, std::string* error)
+{
+    if (std::optional<Drawdown> kept = findDrawdown(world, name))
+        return kept;
+    if (name.empty() || !std::isfinite(stated.L) || !std::isfinite(stated.a) || !std::isfinite(stated.b)) {
+        if (error)
+            *error = "a drawdown needs a name and a colour";
+        return std::nullopt;
+    }
+    Drawdown made;
+    made.name = oneLine(name);
+    const Lab off = drawdownVariation(made.name);
+    made.colour = Lab{std::clamp(stated.L + off.L, 0.0, 100.0), std::clamp(stated.a + off.a, -128.0, 127.0),
+                      std::clamp(stated.b + off.b, -128.0, 127.0)};
+    made.madeMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::error_code ec;
+    fs::create_directories(fs::path(world.path()) / "drawdowns", ec);
+    const std::string text = "name=" + made.name + "\nlab=" + number(made.colour.L) + ' ' + number(made.colour.a) + ' '
+                             + number(made.colour.b) + "\nmade=" + std::to_string(made.madeMs) + "\n";
+    std::string reason;
+    if (!companel::writeFileAtomically(fileOf(world, made.name, ".ini"), text, reason)) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    }
+    // Two processes making the same drawdown at once: the one kept wins.
+    if (std::optional<Drawdown> kept = findDrawdown(world, made.name))
+        return kept;
+    return made;
+}
+
+std::optional<Lab> measureDrawdown(World& world, const std::string& name, const Lab& stated, std::string* error)
+{
+    const std::optional<Drawdown> sample = drawdown(world, name, stated, error);
+    if (!sample)
+        return std::nullopt;
+    const std::int64_t reading = readingsOf(world, sample->name);
+    const Lab n = instrumentNoise("drawdown\n" + sample->name, std::to_string(reading));
+    // One short line appended in one write, as a device's print log is.
+    const std::string line = std::to_string(reading) + "\n";
+    const std::string log = fileOf(world, sample->name, ".log").string();
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        if (::write(fd, line.data(), line.size()) != ssize_t(line.size()) && error)
+            *error = "the reading log of drawdown '" + sample->name + "' could not be written";
+        ::close(fd);
+    }
+    return Lab{sample->colour.L + n.L, sample->colour.a + n.a, sample->colour.b + n.b};
+}
+
+} // namespace printworld

@@ -1,0 +1,112 @@
+#include "Imported/PrintWorld/Drawdowns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace printworld;
+
+class DrawdownsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path()
+                / ("drawdowns-" + std::to_string(::getpid()) + "-"
+                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+double size(const Lab& d) { return std::sqrt(d.L * d.L + d.a * d.a + d.b * d.b); }
+
+TEST(DrawdownVariation, LiesBetweenOneAndThreeDeltaEAndDiffersByName)
+{
+    std::set<double> seen;
+    for (const char* name : {"Designer Colours/Lime", "Designer Colours/Ocean", "Book/Ink 1", "Book/Ink 2", "x"}) {
+        const Lab off = drawdownVariation(name);
+        EXPECT_GE(size(off), 1.0) << name;
+        EXPECT_LE(size(off), 3.0) << name;
+        EXPECT_EQ(size(drawdownVariation(name)), size(off)) << "seeded by the name: " << name;
+        seen.insert(size(off));
+    }
+    EXPECT_EQ(seen.size(), 5u);
+}
+
+TEST_F(DrawdownsTest, ANewDrawdownIsTheStatedColourOffByItsVariationAndIsKept)
+{
+    World world(m_dir.string());
+    EXPECT_FALSE(findDrawdown(world, "Designer Colours/Lime"));
+    const Lab stated{80, -40, 70};
+    const std::optional<Drawdown> made = drawdown(world, "Designer Colours/Lime", stated);
+    ASSERT_TRUE(made);
+    const Lab off = drawdownVariation("Designer Colours/Lime");
+    EXPECT_NEAR(made->colour.L, stated.L + off.L, 1e-5);
+    EXPECT_NEAR(made->colour.a, stated.a + off.a, 1e-5);
+    EXPECT_NEAR(made->colour.b, stated.b + off.b, 1e-5);
+    EXPECT_EQ(made->name, "Designer Colours/Lime");
+
+    // The sample stays as made: a book that states another colour later,
+    // and another world object on the same folder, find the same one.
+    World other(m_dir.string());
+    const std::optional<Drawdown> again = drawdown(other, "Designer Colours/Lime", Lab{20, 10, 10});
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(again->colour.L, made->colour.L, 1e-5);
+    EXPECT_NEAR(again->colour.a, made->colour.a, 1e-5);
+    EXPECT_NEAR(again->colour.b, made->colour.b, 1e-5);
+    EXPECT_EQ(again->madeMs, made->madeMs);
+    EXPECT_TRUE(fs::is_directory(m_dir / "drawdowns"));
+}
+
+TEST_F(DrawdownsTest, ReadingsCarryTheInstrumentsRepeatabilityAndDifferFromOneAnother)
+{
+    World world(m_dir.string());
+    const Lab stated{48, 68, 45};
+    std::set<double> seen;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<Lab> read = measureDrawdown(world, "Designer Colours/Signal Red", stated);
+        ASSERT_TRUE(read);
+        const Drawdown kept = *findDrawdown(world, "Designer Colours/Signal Red");
+        const double noise = deltaE76(*read, kept.colour);
+        EXPECT_GT(noise, 0.0) << i;
+        EXPECT_LT(noise, 0.3) << i;
+        const double fromStated = deltaE76(*read, stated);
+        EXPECT_GT(fromStated, 0.6) << i;
+        EXPECT_LT(fromStated, 3.3) << i;
+        seen.insert(read->L + 1000.0 * read->a);
+    }
+    EXPECT_EQ(seen.size(), 4u) << "each reading is a reading of its own";
+}
+
+TEST_F(DrawdownsTest, ADrawdownNeedsANameAndAColourAndAWritableWorld)
+{
+    World world(m_dir.string());
+    std::string error;
+    EXPECT_FALSE(drawdown(world, "", Lab{50, 0, 0}, &error));
+    EXPECT_EQ(error, "a drawdown needs a name and a colour");
+    EXPECT_FALSE(drawdown(world, "A/B", Lab{std::nan(""), 0, 0}));
+
+    // A world folder that is a file: nothing is kept and the reason is given.
+    const fs::path file = m_dir / "not-a-folder";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+    }
+    World broken(file.string());
+    error.clear();
+    EXPECT_FALSE(measureDrawdown(broken, "A/B", Lab{50, 0, 0}, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
