@@ -45,6 +45,10 @@ MeasureWizard::MeasureWizard(QWidget* parent, const boost::shared_ptr<MeasureWiz
                                                                           ResultsPageId, m_measureGroup, 0, 3, true);
     m_model->setMeasureParams(params);
     m_measurePages = new MeasureChartWizardPages(this, params);
+    m_measuringConnection = m_measurePages->measuringChanged.connect([this](bool measuring) {
+        if (measuring)
+            retakeDummyMeasurements();
+    });
     m_chooseLayoutPage = new MWChooseLayoutPage(this, m_model);
     m_chooseLayoutPage->setPreviewModelFactory([this](const std::string& name) { return onChartSelected(name); });
     m_saveDataPage = new MWSaveDataPage(this, m_model);
@@ -61,7 +65,11 @@ MeasureWizard::MeasureWizard(QWidget* parent, const boost::shared_ptr<MeasureWiz
     setSteps(&m_steps, false);
 }
 
-MeasureWizard::~MeasureWizard() { delete m_measurePages; }
+MeasureWizard::~MeasureWizard()
+{
+    m_measuringConnection.disconnect();
+    delete m_measurePages;
+}
 
 void MeasureWizard::showEvent(QShowEvent* event)
 {
@@ -106,9 +114,19 @@ boost::shared_ptr<Measure::Model> MeasureWizard::onChartSelected(const std::stri
         layoutName.empty() ? std::string() : appendPath(huemeasure::layoutFolder(), layoutName + ".it8");
     params->loadChart(chartPath, this, profile ? profile->profileName() : std::string());
     const boost::shared_ptr<Measure::Model> chart = params->model();
+    m_chartProfile = profile;
     addChartPages(m_model->createDummyMeasurements(profile, chart));
     updateWindowTitle();
     return chart;
+}
+
+void MeasureWizard::retakeDummyMeasurements()
+{
+    // The pages start measuring before the first patch is read, so the
+    // readings of this run are those of the sheet printed last by now.
+    const boost::shared_ptr<Measure::Model> chart = m_model->measureParams()->model();
+    if (m_chartProfile && chart)
+        m_measurePages->setDummyMeasurements(m_model->createDummyMeasurements(m_chartProfile, chart));
 }
 
 void MeasureWizard::addChartPages(const boost::shared_ptr<TCgats>& dummyMeasurements)

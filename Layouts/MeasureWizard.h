@@ -10,10 +10,12 @@
 #include "Widgets/WizardHistory.h"
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 
 #include <string>
 
 class MeasureChartWizardPages;
+class ProfileModel;
 class TCgats;
 class WizardStepGroup;
 
@@ -55,6 +57,9 @@ protected:
 
 private:
     void addChartPages(const boost::shared_ptr<TCgats>& dummyMeasurements);
+    // The simulated instrument reads when the user measures a page, not when
+    // the chart was chosen: a chart printed in between reads as printed.
+    void retakeDummyMeasurements();
 
     boost::shared_ptr<MeasureWizardModel> m_model;
     MeasureChartWizardPages* m_measurePages = nullptr;
@@ -63,4 +68,8 @@ private:
     MWChooseLayoutPage* m_chooseLayoutPage = nullptr;
     MWSaveDataPage* m_saveDataPage = nullptr;
     MWMeasurementResultsPage* m_resultsPage = nullptr;
+    // The temporary profile of the chosen chart, which its dummy
+    // measurements are made with.
+    boost::shared_ptr<ProfileModel> m_chartProfile;
+    boost::signals2::scoped_connection m_measuringConnection;
 };

@@ -201,4 +201,47 @@ TEST_F(MeasureWizardOnDemoTest, MeasuringReadsTheSheetPrintedLastAndBlankPaperBe
     }
 }
 
+// A wizard whose inks are chosen before it opens (as the section measuring
+// wizard's are) makes dummy measurements of the chart when it is chosen; a
+// chart printed after that, before the user measures, reads as printed.
+TEST_F(MeasureWizardOnDemoTest, AChartPrintedAfterItWasChosenReadsAsPrintedWhenMeasured)
+{
+    const std::string chartFile = (m_layouts / "Demo Overprint IO.it8").string();
+    printworld::World world;
+    auto model = boost::make_shared<MeasureWizardModel>(
+        colorObjectDatabaseModel()->layouts()->findLayout("Demo Overprint IO"), 0);
+    model->setInks({TCMS::InkSetInk{0}, TCMS::InkSetInk{1}, TCMS::InkSetInk{2}, TCMS::InkSetInk{3}}, {});
+    MeasureWizard wizard(nullptr, model);
+    wizard.show();
+    ASSERT_TRUE(waitUntil([&] { return wizard.currentId() == 0; }));
+    ASSERT_EQ(model->loadedChartName(), "Demo Overprint IO");
+    const boost::shared_ptr<Measure::Model> chart = model->measureParams()->model();
+    ASSERT_TRUE(chart);
+    ASSERT_FALSE(world.latestSheet(chart->chartId())) << "chosen before it was printed";
+
+    std::string error;
+    ASSERT_TRUE(printworld::printChartFile(world, "Demo Proofer", chartFile, &error)) << error;
+    const auto sheet = world.latestSheet(chart->chartId());
+    ASSERT_TRUE(sheet);
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), MeasureWizard::FirstMeasurePageId);
+    ASSERT_TRUE(waitUntil([&] { return wizard.currentId() == MeasureWizard::ResultsPageId; }, 20000));
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), MeasureWizard::SaveDataPageId);
+    ASSERT_TRUE(model->measurements());
+    const std::map<std::string, printworld::Lab> patches = measuredPatches(*model->measurements(), *chart);
+    ASSERT_EQ(int(patches.size()), chart->nrSamples());
+    int inked = 0;
+    for (const auto& [id, lab] : patches) {
+        const printworld::Lab read = world.measure(*sheet, id);
+        EXPECT_NEAR(lab.L, read.L, 1e-3) << id;
+        EXPECT_NEAR(lab.a, read.a, 1e-3) << id;
+        EXPECT_NEAR(lab.b, read.b, 1e-3) << id;
+        if (printworld::deltaE76(lab, printworld::blankPaper()) > 10.0)
+            ++inked;
+    }
+    EXPECT_GT(inked, int(patches.size()) / 2) << "the printed sheet, not paper";
+    wizard.hide();
+}
+
 } // namespace
