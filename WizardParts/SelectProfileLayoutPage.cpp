@@ -179,6 +179,8 @@ SelectProfileLayoutPage::SelectProfileLayoutPage(int mode, int chartSizes, int a
             [this](int index) { onChartSizeChanged(index); });
     connect(m_chartSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int index) { onChartChanged(index); });
+    connect(m_chartSelector, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { onChartActivated(index); });
     connect(m_exportAction, &QAction::triggered, this, [this] { onExportChart(); });
     connect(m_preview, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { onPreviewContextMenu(); });
     connect(m_sectionSelector, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
@@ -254,7 +256,7 @@ bool SelectProfileLayoutPage::selectChart(const std::string& layoutName, bool en
 
 std::string SelectProfileLayoutPage::currentLayoutName() const { return TCMS_LayoutGetZQName(m_selectedChartName); }
 
-void SelectProfileLayoutPage::refreshChart() { onChartChanged(m_chartSelector->currentIndex()); }
+void SelectProfileLayoutPage::refreshChart() { chartChanged(false); }
 
 void SelectProfileLayoutPage::updateHint()
 {
@@ -308,6 +310,13 @@ void SelectProfileLayoutPage::fillCharts(int sizeIndex)
         const int index = m_chartSelector->findText(translateToQString(defaultName), Qt::MatchCaseSensitive);
         if (index >= 0)
             m_chartSelector->setCurrentIndex(index);
+    } else if (!m_selectedChartName.empty()) {
+        // Without a default the chart the user chose stays chosen when the
+        // lists are filled again.
+        const int index =
+            m_chartSelector->findText(QString::fromUtf8(m_selectedChartName.c_str()), Qt::MatchCaseSensitive);
+        if (index >= 0)
+            m_chartSelector->setCurrentIndex(index);
     }
 }
 
@@ -341,10 +350,19 @@ void SelectProfileLayoutPage::initializePage()
     for (const std::string& name : names)
         m_sectionSelector->addItem(QString::fromUtf8(name.c_str()));
     --m_updating;
-    onChartChanged(m_chartSelector->currentIndex());
+    chartChanged(false);
 }
 
-bool SelectProfileLayoutPage::validatePage() { return m_chartSelector->currentIndex() >= 0; }
+bool SelectProfileLayoutPage::validatePage()
+{
+    return m_chartSelector->currentIndex() >= 0 && !isNewChartEntryCurrent();
+}
+
+bool SelectProfileLayoutPage::isNewChartEntryCurrent() const
+{
+    return m_allowNewChart && m_chartSelector->count() > 0
+           && m_chartSelector->currentText() == translateToQString(kNewChartKey);
+}
 
 void SelectProfileLayoutPage::onChartSizeChanged(int index)
 {
@@ -352,14 +370,27 @@ void SelectProfileLayoutPage::onChartSizeChanged(int index)
     ++m_updating;
     fillCharts(index);
     --m_updating;
-    onChartChanged(m_chartSelector->currentIndex());
+    chartChanged(false);
 }
 
-void SelectProfileLayoutPage::onChartChanged(int)
+void SelectProfileLayoutPage::onChartChanged(int) { chartChanged(true); }
+
+void SelectProfileLayoutPage::onChartActivated(int index)
+{
+    // A pick of another entry has been handled as a change already.
+    if (m_updating <= 0 && index == m_chartSelector->currentIndex() && isNewChartEntryCurrent())
+        chartChanged(true);
+}
+
+void SelectProfileLayoutPage::chartChanged(bool chosen)
 {
     if (m_updating > 0)
         return;
-    if (m_chartSelector->count() > 0 && m_chartSelector->currentText() == translateToQString(kNewChartKey)) {
+    if (isNewChartEntryCurrent()) {
+        // Filling the lists leaves the entry current when there is no chart
+        // to default to: no chart is chosen, and no dialog asks for one.
+        if (!chosen)
+            return;
         if (runNewChartDialog())
             return;
         // Back to the chart chosen before, which is a change of its own.

@@ -102,6 +102,13 @@ protected:
 private:
     void onChartSizeChanged(int index);
     void onChartChanged(int index);
+    // The page's own refreshes pass chosen false: the "new chart" entry
+    // then opens no dialog, as the user did not pick it.
+    void chartChanged(bool chosen);
+    // A pick of the entry already current: only the "new chart" entry
+    // acts on it.
+    void onChartActivated(int index);
+    bool isNewChartEntryCurrent() const;
     void fillCharts(int sizeIndex);
     bool runNewChartDialog();
     void updateHint();

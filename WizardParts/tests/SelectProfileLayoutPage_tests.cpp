@@ -259,9 +259,16 @@ TEST_F(LayoutPageTest, TheNewChartEntryRunsTheCreateDialog)
         };
         setOverprintChartServices(services);
         page->initializePage();
+        // Entering the page asks nothing: the user picks the entry.
+        EXPECT_EQ(dialogs, 0);
         if (c.chartBefore) {
-            EXPECT_EQ(dialogs, 0);
             page->chartSelector()->setCurrentIndex(0);
+        } else {
+            // The entry is current already, as there is no chart: picking
+            // it changes no index.
+            EXPECT_EQ(page->chartSelector()->currentText(), "NEW OVERPRINT CHART...");
+            EXPECT_FALSE(page->validatePage()) << "no chart is chosen";
+            Q_EMIT page->chartSelector()->activated(0);
         }
         EXPECT_EQ(dialogs, 1);
         EXPECT_EQ(page->chartSelector()->currentText().toStdString(), c.expectedCurrent);
@@ -269,6 +276,36 @@ TEST_F(LayoutPageTest, TheNewChartEntryRunsTheCreateDialog)
         if (c.accept)
             EXPECT_EQ(layouts.back(), "chart_b");
     }
+}
+
+TEST_F(LayoutPageTest, EnteringThePageAgainKeepsAnExistingChartTheUserChoseAndAsksForNoNewOne)
+{
+    auto page = makePage();
+    page->extra[0] = {"Chart A"};
+    int dialogs = 0;
+    OverprintChartServices services;
+    services.createOverprintChart = [&](QWidget*, int, const std::vector<TCMS::InkSetInk>&, std::string&) {
+        ++dialogs;
+        return false;
+    };
+    setOverprintChartServices(services);
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        page->initializePage();
+        if (visit == 0) {
+            // No chart to default to: nothing is chosen, and nothing asked.
+            EXPECT_EQ(page->chartSelector()->currentText(), "NEW OVERPRINT CHART...");
+            EXPECT_TRUE(layouts.empty());
+            page->chartSelector()->setCurrentIndex(page->chartSelector()->findText("Chart A"));
+        }
+        EXPECT_EQ(page->chartSelector()->currentText(), "Chart A");
+        EXPECT_TRUE(page->validatePage());
+        ASSERT_FALSE(layouts.empty());
+        EXPECT_EQ(layouts.back(), "chart_a");
+        // The page's own refresh (a section chosen) asks nothing either.
+        page->refreshChart();
+    }
+    EXPECT_EQ(dialogs, 0);
 }
 
 TEST_F(LayoutPageTest, SizesAreOfferedByTheirCharts)
