@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -293,6 +294,17 @@ TEST_F(MeasureWizardTest, SavingTheMeasurementsRecordsTheirFolderInTheModel)
         EXPECT_EQ(model->savedFolder(), row.folder) << row.answer;
     }
     setSaveFileDialogFunction({});
+}
+
+TEST_F(MeasureWizardTest, TheCheckPagesZoomButtonsShowTheirIcons)
+{
+    auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 0);
+    MeasureWizard wizard(nullptr, model);
+    for (const char* name : {"ZOOM IN BUTTON", "ZOOM OUT BUTTON", "ZOOM RESET BUTTON"}) {
+        auto* button = wizard.measurementResultsPage()->findChild<QToolButton*>(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_FALSE(button->icon().pixmap(QSize(24, 24)).isNull()) << name;
+    }
 }
 
 TEST_F(MeasureWizardTest, TheCheckPageRefusesAChartWithoutMeasurements)
