@@ -13,12 +13,17 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/Drawdowns.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InksCompareListView.h"
 #include "InkBooks/InksCompareWidget.h"
 #include "Models/ColorObjectModel.h"
+#include "Models/InkBookModel.h"
+#include "Models/InkModel.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
+#include "View/MeasureSampleDialog.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/PopupMenu.h"
 #include "tests/e2e/E2ESupport.h"
@@ -40,6 +45,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -48,11 +54,13 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -310,6 +318,94 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
+// The steps of the remeasure-ink flow: 1 the book opens, 2 the ink is being
+// measured, 3 the reading was kept, 100 the end.
+int g_remeasureStep = 0;
+
+void reportLab(const char* what, const std::array<double, 3>& lab)
+{
+    e2e::report(what, QString("%1 %2 %3").arg(lab[0], 0, 'f', 4).arg(lab[1], 0, 'f', 4).arg(lab[2], 0, 'f', 4));
+}
+
+// Opens the demo's ink book, selects its single-measurement ink "Lime",
+// remeasures it from the menu bar's verb: the question is answered Yes, the
+// ink maker's drawdown is measured with the simulated instrument and the
+// reading kept with OK.
+e2e::LibraryFlow remeasureInkFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "remeasure-ink";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    f.running = [] { return g_remeasureStep > 0 && g_remeasureStep < 100; };
+    f.start = [](WindowController* w) {
+        g_remeasureStep = 1;
+        e2e::triggerLater(w, ActionId::Open);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            if (QApplication::activeModalWidget())
+                return;
+            auto* book = dynamic_cast<InkBookExplorerController*>(w->currentContext());
+            if (g_remeasureStep == 1) {
+                if (!book || book->title() != "Designer Colours" || !book->inkBook())
+                    return;
+                QAbstractItemView* view = book->itemView();
+                view->setFocus(Qt::MouseFocusReason);
+                view->selectionModel()->clearSelection();
+                const QModelIndex index = e2e::rowOf(book, "Lime");
+                const InkModelPtr ink = book->inkBook()->inkByName("Lime");
+                if (!index.isValid() || !ink) {
+                    e2e::report("FAIL", "no ink Lime in the book: " + e2e::textsIn(view));
+                    g_remeasureStep = 100;
+                    return;
+                }
+                view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                QApplication::processEvents();
+                w->updateActions();
+                reportLab("STATED", ink->lab());
+                e2e::report("REMEASURE-ENABLED",
+                            w->actions()->action(ActionId::RemeasureInk)->isEnabled() ? "yes" : "no");
+                g_remeasureStep = 2;
+                e2e::triggerLater(w, ActionId::RemeasureInk);
+            } else if (g_remeasureStep == 3) {
+                const InkModelPtr ink = book && book->inkBook() ? book->inkBook()->inkByName("Lime") : InkModelPtr();
+                if (ink) {
+                    reportLab("STORED", ink->lab());
+                    e2e::report("STORED-DEFINITION", QString::number(ink->definitionType()));
+                } else {
+                    e2e::report("FAIL", "the ink Lime is gone from the book");
+                }
+                g_remeasureStep = 100;
+                stepper->stop();
+            }
+        });
+        stepper->start(100);
+    };
+    f.scenario.dialogs["MeasureSampleDialog"] = [](QWidget* widget) {
+        auto* dialog = dynamic_cast<MeasureSampleDialog*>(widget);
+        static int ticks = 0;
+        if (!dialog || ++ticks < 2)
+            return;
+        if (ticks == 2) {
+            e2e::report("SAMPLE-DIALOG", dialog->windowTitle() + " | " + e2e::textsIn(dialog));
+            if (!e2e::clickButtonIn(dialog, "Simulate measurement"))
+                e2e::report("FAIL", "the drawdown cannot be measured: " + e2e::buttonsIn(dialog));
+            return;
+        }
+        const Measure::LabValue lab = dialog->measurement().lab();
+        if (!lab.isEmpty() && dialog->okButton()->isEnabled()) {
+            reportLab("READ", {lab.l(), lab.a(), lab.b()});
+            g_remeasureStep = 3;
+            e2e::clickButtonIn(dialog, "OK");
+            ticks = -1000;
+        } else if (ticks == 40) {
+            e2e::report("FAIL", "the sample dialog read nothing: " + e2e::textsIn(dialog));
+            e2e::clickButtonIn(dialog, "Cancel");
+        }
+    };
+    return f;
+}
+
 // The section measuring flow of a user who forgets to print the chart: the
 // chart is chosen and measured straight away, the check page is left with
 // Next, which keeps the user there with the check's warning, and the wizard
@@ -346,6 +442,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::sectionMeasuringFlow();
     if (name == "compare-inks")
         return compareInksFlow();
+    if (name == "remeasure-ink")
+        return remeasureInkFlow();
     if (name == "import")
         return importFlow();
     if (name == "export-menu")
@@ -940,6 +1038,67 @@ TEST_F(LibraryFlows, CompareInksOfAnOpenBookShowsThePairsDeltaEAndSavesTheSessio
     const QString session = readText(home.path() + "/exported/Designer Pairs.cis");
     EXPECT_TRUE(session.contains("Warm Sand") && session.contains("Dusty Rose")) << session.toStdString();
     EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join('\n').toStdString();
+}
+
+// The Lab values a run reported under the word, or none.
+std::optional<printworld::Lab> reportedLab(const QString& err, const QString& what)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression("E2E-" + what + " (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+)\\n").match(err);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return printworld::Lab{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
+}
+
+// The demo book's single-measurement ink remeasured from the main window:
+// the simulated instrument reads the ink maker's drawdown the print world
+// holds, a plausible printing variation away from the book's value; the
+// book keeps the reading under the ink's name, in memory and in its file.
+TEST_F(LibraryFlows, RemeasuringAnInkStoresWhatTheInstrumentReadOnItsDrawdown)
+{
+    QString err;
+    const e2e::WizardLog log = DrivenRunTest::run("remeasure-ink", {writeDemoSettings(1), kMainWindowOption}, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    ASSERT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-REMEASURE-ENABLED yes")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG Remeasure Ink for Ink Book |")) << err.right(3000).toStdString();
+    EXPECT_EQ(log.boxes, QStringList{"Chromaplan | The previous measurement will be lost. Do you want to continue "
+                                     "remeasuring?"});
+    const std::optional<printworld::Lab> stated = reportedLab(err, "STATED");
+    const std::optional<printworld::Lab> read = reportedLab(err, "READ");
+    const std::optional<printworld::Lab> stored = reportedLab(err, "STORED");
+    ASSERT_TRUE(stated && read && stored) << err.right(3000).toStdString();
+    EXPECT_NEAR(stated->L, 80, 1e-3);
+    EXPECT_NEAR(stated->a, -40, 1e-3);
+    EXPECT_NEAR(stated->b, 70, 1e-3);
+    // Not the book's value: the drawdown is off by a printing variation,
+    // read with the instrument's repeatability.
+    const double off = printworld::deltaE76(*read, *stated);
+    EXPECT_GT(off, 0.6);
+    EXPECT_LT(off, 3.3);
+    // What the world holds is what was read: the drawdown of the book's
+    // stored name and the ink's.
+    printworld::World world(printWorld().toStdString());
+    const std::optional<printworld::Drawdown> drawdown = printworld::findDrawdown(world, "designer/Lime");
+    ASSERT_TRUE(drawdown);
+    EXPECT_LT(printworld::deltaE76(*read, drawdown->colour), 0.3);
+    const printworld::Lab variation = printworld::drawdownVariation("designer/Lime");
+    EXPECT_NEAR(drawdown->colour.L, stated->L + variation.L, 1e-3);
+    EXPECT_NEAR(drawdown->colour.a, stated->a + variation.a, 1e-3);
+    EXPECT_NEAR(drawdown->colour.b, stated->b + variation.b, 1e-3);
+
+    // The book holds the reading, still as a single-measurement ink.
+    EXPECT_LT(printworld::deltaE76(*stored, *read), 0.05);
+    EXPECT_TRUE(err.contains("E2E-STORED-DEFINITION 2")) << err.right(3000).toStdString();
+    const QString book = readText(home.path() + "/cms/idb/idb_designer_col.res");
+    const QRegularExpressionMatch line =
+        QRegularExpression("\\|Lime\\|single\\|LI\\|(\\S+) (\\S+) (\\S+)\\n").match(book);
+    ASSERT_TRUE(line.hasMatch()) << book.toStdString();
+    const printworld::Lab filed{line.captured(1).toDouble(), line.captured(2).toDouble(), line.captured(3).toDouble()};
+    EXPECT_LT(printworld::deltaE76(filed, *read), 0.05);
+    std::printf("remeasure Lime: stated {%.2f, %.2f, %.2f}, read {%.2f, %.2f, %.2f} (dE76 %.2f), filed {%.2f, %.2f, "
+                "%.2f}\n",
+                stated->L, stated->a, stated->b, read->L, read->a, read->b, off, filed.L, filed.a, filed.b);
 }
 
 // The rows of a CGATS file of measurements: device values and Lab by
