@@ -9,9 +9,9 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
-#include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookExport.h"
+#include "InkBooks/InkDrawdowns.h"
 #include "InkBooks/InkBookPagesView.h"
 #include "InkBooks/InkBooksGamutCheck.h"
 #include "InkBooks/InkBooksViews.h"
@@ -77,35 +77,14 @@ std::unique_ptr<TOneMeasurement> storedMeasurement(const Measure::Measurement& m
     return std::make_unique<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
 }
 
-// The name under which the print world keeps the ink maker's drawdown of
-// an ink: its book's name and its own.
-std::string drawdownName(const InkModel& ink) { return ink.bookName() + "/" + ink.inkName(); }
-
 // Runs the measuring dialog; null when nothing usable was measured. The
-// sample under the instrument is the ink maker's drawdown of the ink given;
-// without one the simulated instrument has nothing it could be placed on.
+// sample under the instrument is the ink maker's drawdown of the ink given.
 std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey, const InkModelPtr& sample)
 {
     MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(titleKey));
     dialog.setReferenceValues(50, 20, -15);
-    if (sample)
-        // The drawdown is made once, from the colour the book states for the
-        // ink when it is first measured, and then stays as made: it is the
-        // sample, not the book's value, that the instrument reads.
-        dialog.setSimulatedReader([name = drawdownName(*sample), stated = sample->lab()](QString* reason) {
-            std::array<double, 3> lab{0.0, 0.0, 0.0};
-            if (Measure::simulatedDrawdownReading(name, stated.data(), lab.data()))
-                return std::optional<std::array<double, 3>>(lab);
-            *reason = translateToQString("THE SIMULATED INSTRUMENT COULD NOT READ THE DRAWDOWN OF THIS INK.");
-            return std::optional<std::array<double, 3>>();
-        });
-    else
-        dialog.setSimulatedReader([](QString* reason) {
-            *reason = translateToQString("SELECT THE INK WHOSE DRAWDOWN YOU MEASURE: THE SIMULATED INSTRUMENT HAS "
-                                         "NO OTHER SAMPLE TO READ.");
-            return std::optional<std::array<double, 3>>();
-        });
+    setDrawdownReader(dialog, sample);
     if (!dialog.measure())
         return nullptr;
     return storedMeasurement(Measure::Measurement(dialog.measurement()));

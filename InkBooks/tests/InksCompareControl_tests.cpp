@@ -2,11 +2,15 @@
 #include "InkBooks/InksCompareListView.h"
 #include "InkBooks/InksCompareModels.h"
 #include "InkBooks/InksCompareWidget.h"
+#include "InkBooks/InkDrawdowns.h"
 
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
+#include "Preferences/SpectroPreferences.h"
+#include "View/MeasureSampleDialog.h"
+#include "View/tests/ModalScript.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/tests/EventLoop.h"
@@ -15,6 +19,12 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPushButton>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -256,6 +266,67 @@ TEST_F(CompareControlTest, WindowDeletedWithoutCloseIsForgotten)
     EXPECT_TRUE(control->sessionIds().empty());
     EXPECT_FALSE(session->widget());
     session->addInks(inks({"Leaf"})); // no window: nothing happens
+}
+
+// A measurement taken into a pair of a book ink reads the ink maker's
+// drawdown of that ink: off the book's value by the maker's printing
+// variation, and the same sample each time it is measured.
+TEST_F(CompareControlTest, MeasuringBesideABookInkReadsItsDrawdown)
+{
+    const char* savedWorld = std::getenv("ZQ_PRINT_WORLD");
+    const std::optional<std::string> restore = savedWorld ? std::optional<std::string>(savedWorld) : std::nullopt;
+    ::setenv("ZQ_PRINT_WORLD", (m_dir / "world").c_str(), 1);
+    const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
+    SpectroPreferences::instance()->setUseDummySpectro(true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+
+    const auto session = control->newSession();
+    InksCompareWidget* widget = session->widget();
+    session->addInks(inks({"Deep Red"}));
+    const InkModelPtr red = findInk("Spot", "Deep Red");
+    const std::array<double, 3> stated = red->lab();
+    const QAbstractItemModel* rows = widget->listView()->QListView::model();
+    QItemSelectionModel* selection = widget->listView()->selectionModel();
+    std::vector<std::array<double, 3>> readings;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        // First a new measurement beside the ink, then the measurement
+        // replaced by another.
+        selection->select(rows->index(1, 0), QItemSelectionModel::ClearAndSelect);
+        ModalScript script({{isModal<MeasureSampleDialog>(), [](QWidget* w) {
+                                 auto* dialog = static_cast<MeasureSampleDialog*>(w);
+                                 if (dialog->simulateButton() && dialog->simulateButton()->isEnabled())
+                                     dialog->simulateButton()->click();
+                                 if (dialog->okButton()->isEnabled())
+                                     dialog->okButton()->click();
+                                 else
+                                     dialog->reject();
+                             }}});
+        if (run == 0)
+            widget->onAddNewMeasurement();
+        else
+            widget->onReplaceInkWithMeasurement();
+        ASSERT_TRUE(script.done());
+        const auto item = widget->pairModel()->pair(0)->item(1);
+        ASSERT_TRUE(item->hasInk);
+        readings.push_back({item->lab[0], item->lab[1], item->lab[2]});
+    }
+    const auto dE = [](const std::array<double, 3>& x, const std::array<double, 3>& y) {
+        return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+    };
+    for (const auto& read : readings) {
+        EXPECT_GT(dE(read, stated), 0.6);
+        EXPECT_LT(dE(read, stated), 3.3);
+    }
+    EXPECT_LT(dE(readings[0], readings[1]), 0.6) << "the same drawdown";
+    EXPECT_EQ(drawdownName(*red), red->bookName() + "/Deep Red");
+
+    MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
+    SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
+    if (restore)
+        ::setenv("ZQ_PRINT_WORLD", restore->c_str(), 1);
+    else
+        ::unsetenv("ZQ_PRINT_WORLD");
 }
 
 } // namespace

@@ -702,12 +702,14 @@ LibraryFlow sectionMeasuringFlow()
     f.object = "Demo Extended Gamut";
     static int step = 0;
     f.running = [] { return step > 0 && step < 100; };
-    // The chart dialog that the page's "new chart" entry opens is declined:
-    // the section measures on its own layout.
+    // The user picks an existing chart: no one asked for the chart dialog of
+    // the page's "new chart" entry, so its showing up is a failure.
     f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
         static int ticks = 0;
-        if (++ticks == 2 && !clickButtonIn(dialog, "Cancel"))
-            report("FAIL", "the chart dialog cannot be left: " + buttonsIn(dialog));
+        if (++ticks == 2) {
+            report("FAIL", "the new-chart dialog opened unasked");
+            clickButtonIn(dialog, "Cancel");
+        }
     };
     // Before the chart is chosen the user prints it: the section's chart
     // file goes into the hot folder of the demo's CMYK proofer on the proof
