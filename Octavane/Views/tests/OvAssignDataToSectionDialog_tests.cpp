@@ -46,7 +46,11 @@ protected:
                           QString* checked = nullptr)
     {
         QStringList entries;
-        QTimer::singleShot(50, [&] {
+        // A click that opens no menu leaves the reader unfired: it goes with
+        // this call, not into a later test.
+        QTimer reader;
+        reader.setSingleShot(true);
+        QObject::connect(&reader, &QTimer::timeout, [&] {
             for (QAction* action : dialog.sectionMenu()->actions()) {
                 entries << action->text();
                 if (checked && action->isChecked())
@@ -54,6 +58,7 @@ protected:
             }
             dialog.sectionMenu()->close();
         });
+        reader.start(50);
         QMouseEvent event(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), button, button, Qt::NoModifier);
         dialog.onCellClicked(dialog.listModel()->index(row, column), &event);
         QApplication::processEvents();
