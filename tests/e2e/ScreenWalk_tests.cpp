@@ -2,7 +2,9 @@
 // a child process and driven from inside: every page of the wizard the demo
 // settings start (going on with Next while it can), and in the main window
 // every library section with its explorer, the dialogs its context menus open,
-// the menu bar's menus and every pane of the preferences. Each visible text
+// the menu bar's menus and every pane of the preferences; and the flows the
+// library starts, among them the extended-gamut profile's sections page with
+// its context menus, imports and every section. Each visible text
 // (labels, buttons, group titles, tab and header texts, placeholders, tooltips,
 // menu entries, list cells, window titles) must read as English: no raw
 // upper-case catalogue key, no "_" standing for a blank, nothing cut at the
