@@ -1181,10 +1181,11 @@ struct SectionsPageWalk
 {
     int phase = 0;
     int ticks = 0;
-    int row = 1;            // the section row looked at next
-    QString importing;      // the file the next open dialog is given
-    bool exporting = false; // the next save dialog exports a data set
-    bool quitLater = false; // the section wizard is left to be continued later
+    int row = 1;                // the section row looked at next
+    QString importing;          // the file the next open dialog is given
+    bool exporting = false;     // the next save dialog exports a data set
+    bool quitLater = false;     // the section wizard is left to be continued later
+    bool measuringLeft = false; // the measuring wizard is looked at and left
     std::vector<QPointer<QAction>> entries;
 };
 SectionsPageWalk g_page;
@@ -1298,7 +1299,23 @@ bool sectionsPageSteps(QWidget* main, QWidget* page)
             return false;
         report("SECTIONS-IMPORTED", e2e::textsIn(page).toStdString());
         e2e::readScreen(main, "sections-imported");
-        return true;
+        // A section besides CMYK processed in the section wizard.
+        selectRow(sections, 1);
+        clickLaterIn("Process section...");
+        next();
+        return false;
+    case 9:
+        if (w.ticks < 3)
+            return false;
+        report("SECTIONS-ORANGE-PROCESSED", e2e::textsIn(page).toStdString());
+        e2e::readScreen(main, "sections-orange-processed");
+        // The measuring wizard of another section, looked at and left.
+        selectRow(sections, 3);
+        w.measuringLeft = true;
+        clickLaterIn("Measure chart...");
+        next();
+        return false;
+    case 10: return w.ticks >= 3;
     }
     return true;
 }
@@ -1317,6 +1334,19 @@ e2e::LibraryFlow sectionsPageFlow()
         if (box->text().contains("discard the unfinished work", Qt::CaseInsensitive))
             return QString("No");
         return answers ? answers(box) : QString();
+    };
+    const auto chooseLayout = f.scenario.pages["MWChooseLayoutPage"];
+    f.scenario.pages["MWChooseLayoutPage"] = [chooseLayout](e2e::PageContext& c) {
+        if (!g_page.measuringLeft) {
+            chooseLayout(c);
+            return;
+        }
+        if (c.ticks == 4) {
+            report("MEASURING-LEFT", c.texts().toStdString());
+            QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+            g_page.measuringLeft = false;
+            c.done = true;
+        }
     };
     f.scenario.pages["OvSmoothPage"] = [](e2e::PageContext& c) {
         if (c.ticks <= 4)
@@ -1802,6 +1832,13 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
             << section << "\n"
             << read.join('\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/exported/Walk export.txt"));
+    // The wizards of the sections besides CMYK, by their pages' screenshots:
+    // processing, and measuring.
+    const QStringList shots = lines(err, "SHOT");
+    for (const char* wizard : {"-Processing-section-Orange--page-", "-Measure-data-for-section-Violet--page-"})
+        EXPECT_FALSE(shots.filter(wizard).isEmpty()) << wizard << "\n" << shots.join('\n').toStdString();
+    EXPECT_TRUE(err.contains("E2E-SECTIONS-ORANGE-PROCESSED")) << err.right(4000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-MEASURING-LEFT")) << err.right(4000).toStdString();
     expectPlainEnglish(err);
 }
 
