@@ -1824,6 +1824,12 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
     const QStringList assigned = lines(err, "ASSIGN");
     ASSERT_EQ(assigned.size(), 2) << err.right(4000).toStdString();
     EXPECT_TRUE(assigned[0].contains("contained data for multiple sections")) << assigned[0].toStdString();
+    // Each part of the chart of all sections with its inks, proposed for its section.
+    for (const char* part : {"Walk all sections.txt (CMYK) ; Cyan Magenta Yellow Black ; CMYK",
+                             "Walk all sections.txt (Orange) ; Orange Magenta Yellow Black ; Orange",
+                             "Walk all sections.txt (Green) ; Cyan Green Yellow Black ; Green",
+                             "Walk all sections.txt (Violet) ; Cyan Magenta Violet Black ; Violet"})
+        EXPECT_TRUE(assigned[0].contains(QString("row: ") + part)) << part << "\n" << assigned[0].toStdString();
     EXPECT_TRUE(assigned[1].contains("currently selected section (Green)")) << assigned[1].toStdString();
     // Every section besides CMYK was read with its data set.
     const QStringList read = lines(err, "SECTION-READ");
