@@ -366,7 +366,10 @@ void WindowController::updateMinimumSize()
         h += area->titleArea()->height();
     if (area->toolArea()->isVisibleTo(window))
         h += area->toolArea()->height();
-    const int w = content.width();
+    // The navigator sits beside the context: the window holds both.
+    int w = content.width();
+    if (QWidget* navigator = navigatorAreaWidget(); navigator && navigator->isVisibleTo(window))
+        w += navigator->width();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
         m_mainWindow->setMinimumSize(smallest);

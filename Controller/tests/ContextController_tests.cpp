@@ -426,6 +426,13 @@ TEST_F(ContextStackTest, MinimumSizeFollowsTheHeightTheCurrentContextNeeds)
     ASSERT_GE(band, 35) << "at least the title bar's height";
     EXPECT_EQ(main->minimumSize().height(), std::max(480, d->minimumSize.height() + band + frame));
 
+    // A context wider than the window gets its width beside the navigator.
+    QWidget* navigator = window.navigatorAreaWidget();
+    ASSERT_TRUE(navigator && navigator->isVisibleTo(main));
+    b->minimumSize = QSize(std::min(900, screen.width() - navigator->width() - 40), 400);
+    ASSERT_TRUE(window.activateContext(b));
+    EXPECT_GE(main->width(), b->minimumSize.width() + navigator->width()) << "the context gets its whole width";
+
     c->minimumSize = QSize(300, screen.height() + 1);
     ASSERT_TRUE(window.activateContext(c));
     EXPECT_EQ(main->minimumSize(), QSize(640, 480)) << "a context larger than the screen gets the default";

@@ -1,6 +1,8 @@
 // Chart inks by name, in the model's numbering.
 #include "Octavane/Views/OctavaneChartInks.h"
 
+#include "AppServices/InkSetNames.h"
+#include "AppServices/TextLookup.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
@@ -31,4 +33,26 @@ std::vector<int> octavaneInksOfChart(const TCgats& chart)
         TInk_Kill(handle);
     }
     return known ? inks : std::vector<int>();
+}
+
+std::string octavaneInkListText(const std::vector<int>& inks, bool byName)
+{
+    // Black is K, as in CMYK.
+    static const char* const kLetters[] = {"C", "M", "Y", "K", "R", "O", "G", "B", "V"};
+    std::string text;
+    for (int ink : inks) {
+        std::string name = octavaneInkName(ink);
+        if (name.empty())
+            continue;
+        if (!byName) {
+            text += localizedInkAbbreviation(kLetters[ink]);
+            continue;
+        }
+        for (char& c : name)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (!text.empty())
+            text += ' ';
+        text += localizeKey(name);
+    }
+    return text;
 }

@@ -1,7 +1,7 @@
 // Assigning imported measurement parts to sections.
 #include "Octavane/Views/OvAssignDataToSectionDialog.h"
 
-#include "AppServices/InkSetNames.h"
+#include "Octavane/Views/OctavaneChartInks.h"
 #include "View/ColorObjectIcons.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ColumnDelegate.h"
@@ -73,7 +73,7 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return QString::fromStdString(
-                inkListText(std::vector<int>(item->part.inks.begin(), item->part.inks.end()), true));
+                octavaneInkListText(std::vector<int>(item->part.inks.begin(), item->part.inks.end()), true));
         case Qt::DecorationRole:
             return item->part.inksMatch ? transparentPixmap(14, 16) : QPixmap(QStringLiteral(":/WarningIcon.png"));
         case Qt::ToolTipRole:

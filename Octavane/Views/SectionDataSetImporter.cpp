@@ -199,7 +199,7 @@ SectionDataSetImporter::addFiles(const std::vector<std::string>& paths, const Ov
                 const OvnSectionPtr section = data->sectionForInks(entry.inks, &standardized);
                 std::vector<int> numbers(entry.inks.begin(), entry.inks.end());
                 const std::string name =
-                    fileName + " (" + (section ? sectionKindName(section) : inkListText(numbers, false)) + ")";
+                    fileName + " (" + (section ? sectionKindName(section) : octavaneInkListText(numbers, false)) + ")";
                 entry.fileName = name;
                 routeEntry(name, std::move(entry));
             }

@@ -17,6 +17,7 @@
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
+#include "Octavane/Views/SectionDataSetSelection.h"
 #include "Octavane/Views/SectionProcessing.h"
 #include "Octavane/Views/SectionsContextMenus.h"
 #include "Octavane/Views/SectionsInkSetPanel.h"
@@ -113,6 +114,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
 
     m_sectionsIcon = new OctavaneSectionsIcon(this, true);
     m_details = std::make_unique<SectionDataSetDetails>(this);
+    m_selection = std::make_unique<SectionDataSetSelection>(*m_lists, *m_details);
 
     // The page.
     auto* grid = new QGridLayout(this);

@@ -36,6 +36,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class SectionDataSetSelection;
 class SectionProcessing;
 class SectionsContextMenus;
 class SectionsInkSetPanel;
@@ -155,6 +156,7 @@ private:
     QPushButton* m_process;
     OctavaneSectionsIcon* m_sectionsIcon;
     std::unique_ptr<SectionDataSetDetails> m_details;
+    std::unique_ptr<SectionDataSetSelection> m_selection;
     std::unique_ptr<SectionsContextMenus> m_menus;
     std::unique_ptr<SectionProcessing> m_processing;
     bool m_updating = false;

@@ -694,7 +694,7 @@ QString printSectionChart(const QString& chartFile, const QString& printer)
 // Opens the demo's extended-gamut profile from the Profiles section and its
 // sections from the profile viewer, then measures the first section's chart
 // with the section's measuring wizard.
-LibraryFlow sectionMeasuringFlow()
+LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then)
 {
     LibraryFlow f;
     f.scenario.name = "section-measuring";
@@ -804,11 +804,11 @@ LibraryFlow sectionMeasuringFlow()
             if (c.ticks > 4 && (c.next() || c.finish()))
                 c.done = true;
         };
-    f.start = [](WindowController* w) {
+    f.start = [then](WindowController* w) {
         step = 1;
         triggerLater(w, ActionId::Open);
         auto* stepper = new QTimer(w);
-        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper, then] {
             static int ticks = 0;
             ++ticks;
             if (QApplication::activeModalWidget())
@@ -890,6 +890,10 @@ LibraryFlow sectionMeasuringFlow()
                 QWidget* widget = sections->parentWidget();
                 report("SECTIONS-PROCESSED", textsIn(widget));
                 readScreen(main, "sections-processed");
+                step = then ? 24 : 100;
+                if (!then)
+                    stepper->stop();
+            } else if (step == 24 && then(main, sections->parentWidget())) {
                 step = 100;
                 stepper->stop();
             }

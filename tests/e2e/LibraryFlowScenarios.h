@@ -75,7 +75,11 @@ LibraryFlow refineSpotColoursBySampleFlow();
 // The demo's extended-gamut profile opened from its viewer; its CMYK
 // section's chart printed through the hot folder of the demo's CMYK
 // proofer, measured with the section measuring wizard, saved to a file on
-// the summary; the profile saved when the program ends.
-LibraryFlow sectionMeasuringFlow();
+// the summary; the profile saved when the program ends. With then, the
+// user goes on on the processed sections page: then is called with the main
+// window and the page on each step while nothing modal is open, until it
+// answers true.
+using SectionsPageSteps = std::function<bool(QWidget* main, QWidget* page)>;
+LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then = {});
 
 } // namespace e2e

@@ -2,7 +2,9 @@
 // a child process and driven from inside: every page of the wizard the demo
 // settings start (going on with Next while it can), and in the main window
 // every library section with its explorer, the dialogs its context menus open,
-// the menu bar's menus and every pane of the preferences. Each visible text
+// the menu bar's menus and every pane of the preferences; and the flows the
+// library starts, among them the extended-gamut profile's sections page with
+// its context menus, imports and every section. Each visible text
 // (labels, buttons, group titles, tab and header texts, placeholders, tooltips,
 // menu entries, list cells, window titles) must read as English: no raw
 // upper-case catalogue key, no "_" standing for a blank, nothing cut at the
@@ -17,6 +19,7 @@
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "Widgets/PopupMenu.h"
+#include "Widgets/ListView.h"
 #include "Widgets/PreferencesDialog.h"
 #include "demo/DemoExtendedGamut.h"
 #include "tests/e2e/E2ESupport.h"
@@ -25,14 +28,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -57,6 +63,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -447,6 +454,31 @@ void checkOverlaps(QWidget* top)
         }
 }
 
+// A scroll area that cannot scroll sideways cuts whatever its page puts past
+// the right edge of its viewport: a label's text, a button.
+void checkScrollAreaEdge(QWidget* w, const QString& path, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    // Up to the window the widget is in: a dialog opened over the page is not
+    // inside the page's scroll area.
+    for (QWidget* p = w; !p->isWindow() && p->parentWidget();) {
+        p = p->parentWidget();
+        auto* area = qobject_cast<QAbstractScrollArea*>(p);
+        if (!area || qobject_cast<QAbstractItemView*>(p))
+            continue;
+        if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            return;
+        QWidget* viewport = area->viewport();
+        auto* label = qobject_cast<QLabel*>(w);
+        const QRect drawn = label ? textRect(label, viewport) : QRect(w->mapTo(viewport, QPoint(0, 0)), w->size());
+        if (drawn.right() >= viewport->width())
+            fault("CUT", path + "[past the edge]",
+                  text + QString(" (ends at %1 of %2 px)").arg(drawn.right() + 1).arg(viewport->width()));
+        return;
+    }
+}
+
 void checkWindow(QWidget* top)
 {
     if (!top)
@@ -464,9 +496,11 @@ void checkWindow(QWidget* top)
             checkText(path + "[tooltip]", plainText(w->toolTip(), Qt::AutoText));
         if (auto* label = qobject_cast<QLabel*>(w)) {
             checkLabel(label, path);
+            checkScrollAreaEdge(label, path, plainText(label->text(), label->textFormat()));
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             const QString text = QString(button->text()).remove('&');
             checkText(path, text);
+            checkScrollAreaEdge(button, path, text);
             if (qobject_cast<QPushButton*>(w))
                 checkRoom(path, text, button->sizeHint().width(), button->width());
             if (auto* push = qobject_cast<QPushButton*>(w); push && push->menu())
@@ -1067,6 +1101,339 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
+// ---- The sections page of the extended-gamut profile, gone on with -------
+
+// The files the user imports, which the test writes into the run's home:
+// a chart measured for all sections of the demo's ink set, and (copied on
+// the way from the measurements the walk saved) the CMYK section's chart.
+QString measurementsFolder() { return QDir::homePath() + "/measurements"; }
+constexpr const char* kAllSectionsFile = "Walk all sections.txt";
+constexpr const char* kCmykFile = "Walk CMYK.txt";
+
+// A context menu is read the moment it shows, before anything can close it,
+// and closed again; its enabled entries are kept for the walk to run.
+class ShownMenuReader : public QObject
+{
+public:
+    explicit ShownMenuReader(const QString& name) : m_name(name) { qApp->installEventFilter(this); }
+    ~ShownMenuReader() override { qApp->removeEventFilter(this); }
+    std::vector<QPointer<QAction>> enabled;
+    bool read = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (!menu || event->type() != QEvent::Show || read)
+            return false;
+        read = true;
+        checkMenu(menu, widgetPath(menu) + "/" + m_name);
+        QStringList entries;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            entries << QString(action->text()).remove('&') + (action->isEnabled() ? "" : " (disabled)");
+            if (action->isEnabled())
+                enabled.emplace_back(action);
+        }
+        report("MENU", (m_name + ": " + entries.join(" | ")).toStdString());
+        QMetaObject::invokeMethod(menu, "close", Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+// Opens the list's context menu as a right click does and reads it.
+std::vector<QPointer<QAction>> readContextMenu(QAbstractItemView* view, const QString& name)
+{
+    ShownMenuReader reader(name);
+    Q_EMIT view->customContextMenuRequested(QPoint(4, 4));
+    if (!reader.read)
+        report("FAIL", ("no context menu: " + name).toStdString());
+    return reader.enabled;
+}
+
+QPointer<QAction> entryOf(const std::vector<QPointer<QAction>>& entries, const QString& text)
+{
+    for (const QPointer<QAction>& action : entries)
+        if (action && QString(action->text()).remove('&').compare(text, Qt::CaseInsensitive) == 0)
+            return action;
+    return nullptr;
+}
+
+void selectRow(QAbstractItemView* view, int row)
+{
+    const QModelIndex index = view->model()->index(row, 0);
+    view->setCurrentIndex(index);
+    view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// What the user does on the processed sections page, step by step: the
+// sections list's menu while there is no unfinished work; the CMYK section
+// reprocessed and left to be continued later; the menu again, its discard
+// declined and its resume run to the end; the chart of all sections
+// imported and assigned; every other section looked at with its data set;
+// the data-set list's menu and its export; a CMYK chart imported while
+// another section is selected.
+struct SectionsPageWalk
+{
+    int phase = 0;
+    int ticks = 0;
+    int row = 1;                // the section row looked at next
+    QString importing;          // the file the next open dialog is given
+    bool exporting = false;     // the next save dialog exports a data set
+    bool quitLater = false;     // the section wizard is left to be continued later
+    bool measuringLeft = false; // the measuring wizard is looked at and left
+    std::vector<QPointer<QAction>> entries;
+};
+SectionsPageWalk g_page;
+
+bool sectionsPageSteps(QWidget* main, QWidget* page)
+{
+    auto* sections = page->findChild<QAbstractItemView*>("SectionsList");
+    auto* dataSets = page->findChild<QAbstractItemView*>("DataSetList");
+    SectionsPageWalk& w = g_page;
+    const auto next = [] {
+        ++g_page.phase;
+        g_page.ticks = 0;
+    };
+    if (!sections || !dataSets) {
+        report("FAIL", "the sections page has no lists");
+        return true;
+    }
+    if (++w.ticks > 300) {
+        report("FAIL", QString("the sections page stays at step %1").arg(w.phase).toStdString());
+        return true;
+    }
+    const auto clickLaterIn = [page](const QString& text) {
+        QMetaObject::invokeMethod(
+            page, [page, text] { e2e::clickButtonIn(page, text); }, Qt::QueuedConnection);
+    };
+    switch (w.phase) {
+    case 0:
+        selectRow(sections, 0);
+        next();
+        return false;
+    case 1:
+        readContextMenu(sections, "sections menu, no unfinished work");
+        w.quitLater = true;
+        clickLaterIn("Process section...");
+        next();
+        return false;
+    case 2:
+        // Back from the wizard left for later.
+        if (w.quitLater)
+            return false;
+        selectRow(sections, 0);
+        e2e::readScreen(main, "sections-unfinished");
+        w.entries = readContextMenu(sections, "sections menu, unfinished work");
+        if (QAction* discard = entryOf(w.entries, "Discard unfinished work"))
+            QMetaObject::invokeMethod(discard, "trigger", Qt::QueuedConnection);
+        else
+            report("FAIL", "the unfinished work cannot be discarded");
+        next();
+        return false;
+    case 3:
+        // Discarding was declined: the work is resumed and finished.
+        if (QAction* resume = entryOf(w.entries, "Resume unfinished work"))
+            QMetaObject::invokeMethod(resume, "trigger", Qt::QueuedConnection);
+        else
+            report("FAIL", "the unfinished work cannot be resumed");
+        next();
+        return false;
+    case 4:
+        if (w.ticks < 3)
+            return false;
+        report("SECTIONS-RESUMED", e2e::textsIn(page).toStdString());
+        selectRow(sections, 1);
+        w.importing = measurementsFolder() + "/" + kAllSectionsFile;
+        clickLaterIn("Import measurements...");
+        next();
+        return false;
+    case 5:
+        // Each section but CMYK, with its first data set and its preview.
+        if (w.ticks == 1) {
+            if (w.row >= sections->model()->rowCount()) {
+                w.row = 1;
+                next();
+                return false;
+            }
+            selectRow(sections, w.row);
+        }
+        if (w.ticks == 2 && dataSets->model()->rowCount() > 0)
+            selectRow(dataSets, 0);
+        if (w.ticks == 10) {
+            const QString name = sections->model()->index(w.row, 0).data().toString();
+            report("SECTION-READ", (name + ": " + e2e::textsIn(page)).toStdString());
+            e2e::readScreen(main, "sections-" + name);
+            ++w.row;
+            w.ticks = 0;
+        }
+        return false;
+    case 6:
+        w.entries = readContextMenu(dataSets, "data sets menu");
+        if (QAction* exporting = entryOf(w.entries, "Export measurements...")) {
+            w.exporting = true;
+            QMetaObject::invokeMethod(exporting, "trigger", Qt::QueuedConnection);
+        } else {
+            report("FAIL", "the data set cannot be exported");
+        }
+        next();
+        return false;
+    case 7: {
+        // A CMYK chart imported while another section is selected.
+        QDir().mkpath(measurementsFolder());
+        QFile::remove(measurementsFolder() + "/" + kCmykFile);
+        if (!QFile::copy(QDir::homePath() + "/exported/CMYK MEASURED.txt", measurementsFolder() + "/" + kCmykFile))
+            report("FAIL", "no measured CMYK chart to import");
+        selectRow(sections, 2);
+        w.importing = measurementsFolder() + "/" + kCmykFile;
+        clickLaterIn("Import measurements...");
+        next();
+        return false;
+    }
+    case 8:
+        if (w.ticks < 3)
+            return false;
+        report("SECTIONS-IMPORTED", e2e::textsIn(page).toStdString());
+        e2e::readScreen(main, "sections-imported");
+        // A section besides CMYK processed in the section wizard.
+        selectRow(sections, 1);
+        clickLaterIn("Process section...");
+        next();
+        return false;
+    case 9:
+        if (w.ticks < 3)
+            return false;
+        report("SECTIONS-ORANGE-PROCESSED", e2e::textsIn(page).toStdString());
+        e2e::readScreen(main, "sections-orange-processed");
+        // The measuring wizard of another section, looked at and left.
+        selectRow(sections, 3);
+        w.measuringLeft = true;
+        clickLaterIn("Measure chart...");
+        next();
+        return false;
+    case 10: return w.ticks >= 3;
+    }
+    return true;
+}
+
+e2e::LibraryFlow sectionsPageFlow()
+{
+    e2e::LibraryFlow f = e2e::sectionMeasuringFlow(&sectionsPageSteps);
+    f.scenario.name = "sections-page";
+    // The quit-later and the discard questions; the rest as the measuring
+    // flow answers them.
+    const auto answers = f.scenario.answerBox;
+    f.scenario.answerBox = [answers](QMessageBox* box) {
+        for (QAbstractButton* b : box->buttons())
+            if (QString(b->text()).remove('&').compare("Save and quit", Qt::CaseInsensitive) == 0)
+                return QString("Save and quit");
+        if (box->text().contains("discard the unfinished work", Qt::CaseInsensitive))
+            return QString("No");
+        return answers ? answers(box) : QString();
+    };
+    const auto chooseLayout = f.scenario.pages["MWChooseLayoutPage"];
+    f.scenario.pages["MWChooseLayoutPage"] = [chooseLayout](e2e::PageContext& c) {
+        if (!g_page.measuringLeft) {
+            chooseLayout(c);
+            return;
+        }
+        if (c.ticks == 4) {
+            report("MEASURING-LEFT", c.texts().toStdString());
+            QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+            g_page.measuringLeft = false;
+            c.done = true;
+        }
+    };
+    f.scenario.pages["OvSmoothPage"] = [](e2e::PageContext& c) {
+        if (c.ticks <= 4)
+            return;
+        if (g_page.quitLater) {
+            if (c.click("Quit now and continue later")) {
+                g_page.quitLater = false;
+                c.done = true;
+            }
+            return;
+        }
+        if (c.next() || c.finish())
+            c.done = true;
+    };
+    // The import is given its file, the export a name in the run's export
+    // folder; the measurements of the wizard's summary are saved as before.
+    const auto saveMeasurements = f.scenario.dialogs["QFileDialog"];
+    f.scenario.dialogs["QFileDialog"] = [saveMeasurements](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        static QPointer<QWidget> answered;
+        static QString file;
+        if (!dialog)
+            return;
+        if (dialog->acceptMode() == QFileDialog::AcceptOpen) {
+            // The file's name typed in its folder, as the user would; once the
+            // folder has been read the dialog takes it.
+            if (answered != widget) {
+                answered = widget;
+                file = g_page.importing;
+                g_page.importing.clear();
+                report("IMPORT", file.toStdString());
+            }
+            if (file.isEmpty()) {
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                return;
+            }
+            const QFileInfo info(file);
+            if (QDir(dialog->directory()).canonicalPath() != info.dir().canonicalPath())
+                dialog->setDirectory(info.dir());
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                if (edit->isVisible())
+                    edit->setText(info.fileName());
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            return;
+        }
+        if (answered != widget && !g_page.exporting) {
+            saveMeasurements(widget);
+            return;
+        }
+        const QString folder = QDir::homePath() + "/exported";
+        if (answered != widget) {
+            answered = widget;
+            g_page.exporting = false;
+            QDir().mkpath(folder);
+            report("EXPORT", (folder + "/Walk export.txt").toStdString());
+        }
+        if (QDir(dialog->directory()).canonicalPath() != QDir(folder).canonicalPath())
+            dialog->setDirectory(folder);
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                edit->setText("Walk export.txt");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+    // The assign dialog: its section menu read on the first row, then OK.
+    f.scenario.dialogs["OvAssignDataToSectionDialog"] = [](QWidget* dialog) {
+        static QPointer<QWidget> seen;
+        static int ticks = 0;
+        if (seen != dialog) {
+            seen = dialog;
+            ticks = 0;
+        }
+        ++ticks;
+        if (ticks == 3) {
+            report("ASSIGN", e2e::textsIn(dialog).toStdString());
+            if (auto* view = dialog->findChild<ListView*>("OCTAVANE ASSIGN DATA TO SECTION LIST VIEW")) {
+                ShownMenuReader reader("section menu of the assign dialog");
+                view->released(view->model()->index(0, 2), nullptr);
+                if (!reader.read)
+                    report("FAIL", "the assign dialog opens no section menu");
+            }
+        }
+        if (ticks == 5 && !e2e::clickButtonIn(dialog, "OK"))
+            report("FAIL", ("the data cannot be assigned: " + e2e::buttonsIn(dialog)).toStdString());
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const QString& name)
 {
     if (name == "refine-spot-colours")
@@ -1079,6 +1446,8 @@ e2e::LibraryFlow flowNamed(const QString& name)
         return refineSpotColoursManuallyFlow();
     if (name == "section-measuring")
         return e2e::sectionMeasuringFlow();
+    if (name == "sections-page")
+        return sectionsPageFlow();
     if (name == "layouts-measure")
         return e2e::layoutsMeasureFlow();
     e2e::LibraryFlow none;
@@ -1101,6 +1470,12 @@ void installFlowWalk(const QString& name)
         checkWindow(window);
         saveShot(window, "screen-" + name, "DIALOG-SHOT");
     });
+    // The questions and messages the flow answers are read before the answer.
+    const auto answers = flow.scenario.answerBox;
+    flow.scenario.answerBox = [answers](QMessageBox* box) {
+        checkWindow(box);
+        return answers ? answers(box) : QString();
+    };
     flow.scenario.readDialog = [](QWidget* dialog) {
         if (qobject_cast<QFileDialog*>(dialog))
             return;
@@ -1387,6 +1762,89 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
         const QRegularExpression found(QRegularExpression::escape(list) + "/[^\t]*\t" + QString::number(column) + "\t");
         EXPECT_FALSE(columns.filter(found).isEmpty()) << list << " column " << column;
     }
+    expectPlainEnglish(err);
+}
+
+// A chart measured for every section of the demo's ink set (cyan, magenta,
+// yellow, black, orange, green, violet): paper and a tone ramp of each ink,
+// the ink's colour reached with a little dot gain.
+QString allSectionsChart()
+{
+    struct Ink
+    {
+        double l, a, b;
+    };
+    const Ink paper{95, 0, -2};
+    const Ink solids[] = {{55, -37, -50}, {48, 74, -3},  {89, -5, 93}, {16, 0, 0},
+                          {65, 55, 70},   {55, -70, 20}, {30, 40, -60}};
+    const int steps[] = {10, 20, 40, 60, 80, 100};
+    QStringList rows{"1 0 0 0 0 0 0 0 95 0 -2"};
+    for (int ink = 0; ink < 7; ++ink)
+        for (const int step : steps) {
+            const double t = step / 100.0;
+            const double f = 1 - std::pow(1 - t, 1.6);
+            const Ink& s = solids[ink];
+            QStringList values{QString::number(rows.size() + 1)};
+            for (int channel = 0; channel < 7; ++channel)
+                values << QString::number(channel == ink ? step : 0);
+            values << QString::number(paper.l + (s.l - paper.l) * f, 'f', 2)
+                   << QString::number(paper.a + (s.a - paper.a) * f, 'f', 2)
+                   << QString::number(paper.b + (s.b - paper.b) * f, 'f', 2);
+            rows << values.join(' ');
+        }
+    return "CGATS.17\nINK_NAMES \"cyan,magenta,yellow,black,orange,green,violet\"\n"
+           "MEASUREMENT_CONDITION \"M0\"\nNUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
+           "SAMPLE_ID 7CLR_1 7CLR_2 7CLR_3 7CLR_4 7CLR_5 7CLR_6 7CLR_7 LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+           "NUMBER_OF_SETS "
+           + QString::number(rows.size()) + "\nBEGIN_DATA\n" + rows.join('\n') + "\nEND_DATA\n";
+}
+
+// The sections page gone on with after the CMYK section is processed: its
+// context menus and what their entries open, unfinished work discarded
+// (declined) and resumed, the import of a chart of all sections and of a
+// CMYK chart with the assign dialog and its section menu, every section
+// besides CMYK with its data set, and the export of a data set.
+TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEnglish)
+{
+    QDir().mkpath(home.path() + "/measurements");
+    writeFile(home.path() + "/measurements/" + kAllSectionsFile, allSectionsChart());
+    const QString err = walkFlow("sections-page");
+    EXPECT_TRUE(err.contains("E2E-SECTIONS-IMPORTED")) << err.right(4000).toStdString();
+    const QStringList menus = lines(err, "MENU");
+    std::fputs(("menus read:\n" + menus.join('\n') + "\n").toUtf8().constData(), stderr);
+    EXPECT_EQ(menus, (QStringList{
+                         "sections menu, no unfinished work: Resume unfinished work (disabled) | Discard unfinished "
+                         "work (disabled)",
+                         "sections menu, unfinished work: Resume unfinished work | Discard unfinished work",
+                         "section menu of the assign dialog: CMYK | Orange | Green | Violet | <Do not import>",
+                         "data sets menu: Export measurements...",
+                         "section menu of the assign dialog: CMYK | Orange | Green | Violet | <Do not import>",
+                     }));
+    // Both kinds of the assign dialog were read.
+    const QStringList assigned = lines(err, "ASSIGN");
+    ASSERT_EQ(assigned.size(), 2) << err.right(4000).toStdString();
+    EXPECT_TRUE(assigned[0].contains("contained data for multiple sections")) << assigned[0].toStdString();
+    // Each part of the chart of all sections with its inks, proposed for its section.
+    for (const char* part : {"Walk all sections.txt (CMYK) ; Cyan Magenta Yellow Black ; CMYK",
+                             "Walk all sections.txt (Orange) ; Orange Magenta Yellow Black ; Orange",
+                             "Walk all sections.txt (Green) ; Cyan Green Yellow Black ; Green",
+                             "Walk all sections.txt (Violet) ; Cyan Magenta Violet Black ; Violet"})
+        EXPECT_TRUE(assigned[0].contains(QString("row: ") + part)) << part << "\n" << assigned[0].toStdString();
+    EXPECT_TRUE(assigned[1].contains("currently selected section (Green)")) << assigned[1].toStdString();
+    // Every section besides CMYK was read with its data set.
+    const QStringList read = lines(err, "SECTION-READ");
+    for (const char* section : {"Orange", "Green", "Violet"})
+        EXPECT_FALSE(read.filter(QRegularExpression(QString("^") + section + ": .*Walk all sections")).isEmpty())
+            << section << "\n"
+            << read.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home.path() + "/exported/Walk export.txt"));
+    // The wizards of the sections besides CMYK, by their pages' screenshots:
+    // processing, and measuring.
+    const QStringList shots = lines(err, "SHOT");
+    for (const char* wizard : {"-Processing-section-Orange--page-", "-Measure-data-for-section-Violet--page-"})
+        EXPECT_FALSE(shots.filter(wizard).isEmpty()) << wizard << "\n" << shots.join('\n').toStdString();
+    EXPECT_TRUE(err.contains("E2E-SECTIONS-ORANGE-PROCESSED")) << err.right(4000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-MEASURING-LEFT")) << err.right(4000).toStdString();
     expectPlainEnglish(err);
 }
 

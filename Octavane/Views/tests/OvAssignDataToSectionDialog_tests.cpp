@@ -1,6 +1,8 @@
 #include "Octavane/Views/OvAssignDataToSectionDialog.h"
 
+#include "AppServices/InkSetNames.h"
 #include "Octavane/OvInks.h"
+#include "Octavane/Views/OctavaneChartInks.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ColumnDelegate.h"
@@ -44,7 +46,11 @@ protected:
                           QString* checked = nullptr)
     {
         QStringList entries;
-        QTimer::singleShot(50, [&] {
+        // A click that opens no menu leaves the reader unfired: it goes with
+        // this call, not into a later test.
+        QTimer reader;
+        reader.setSingleShot(true);
+        QObject::connect(&reader, &QTimer::timeout, [&] {
             for (QAction* action : dialog.sectionMenu()->actions()) {
                 entries << action->text();
                 if (checked && action->isChecked())
@@ -52,6 +58,7 @@ protected:
             }
             dialog.sectionMenu()->close();
         });
+        reader.start(50);
         QMouseEvent event(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), button, button, Qt::NoModifier);
         dialog.onCellClicked(dialog.listModel()->index(row, column), &event);
         QApplication::processEvents();
@@ -89,6 +96,36 @@ TEST_F(AssignDialogTest, ColumnsShowNamesInksAndTheChosenSection)
     EXPECT_TRUE(cell(dialog, 0, 1, Qt::ToolTipRole).toString().isEmpty());
     EXPECT_EQ(cell(dialog, 1, 1, Qt::ToolTipRole).toString(),
               translateToQString("THESE INKS DON'T MATCH ANY OF THE SECTIONS IN THE PROFILE"));
+}
+
+// The inks of a part are in the model's numbering (cyan 0 ... violet 8): an
+// orange part reads orange, whatever the colour library numbers its inks.
+TEST_F(AssignDialogTest, TheInksColumnNamesEachInkOfThePart)
+{
+    // clang-format off
+    const struct { std::initializer_list<int> inks; const char* names; } cases[] = {
+        {{0, 1, 2, 3}, "CYAN MAGENTA YELLOW BLACK"},
+        {{5, 1, 2, 3}, "ORANGE MAGENTA YELLOW BLACK"},
+        {{4, 1, 2, 3}, "RED MAGENTA YELLOW BLACK"},
+        {{0, 6, 2, 3}, "CYAN GREEN YELLOW BLACK"},
+        {{0, 1, 8, 3}, "CYAN MAGENTA VIOLET BLACK"},
+        {{0, 1, 7, 3}, "CYAN MAGENTA BLUE BLACK"},
+    };
+    // clang-format on
+    std::vector<OvAssignDataPart> parts;
+    for (const auto& c : cases)
+        parts.push_back({c.names, inks(c.inks), OvnSectionPtr(), false});
+    OvAssignDataToSectionDialog dialog(nullptr, data, data->section(SectionCMYK), parts, true);
+    for (std::size_t row = 0; row < parts.size(); ++row) {
+        QStringList expected;
+        for (const QString& name : QString(cases[row].names).split(' '))
+            expected << translateToQString(name.toStdString());
+        EXPECT_EQ(cell(dialog, int(row), 1, Qt::DisplayRole).toString(), expected.join(' ')) << cases[row].names;
+    }
+    std::string abbreviations;
+    for (const char* letter : {"O", "M", "V", "K"})
+        abbreviations += localizedInkAbbreviation(letter);
+    EXPECT_EQ(octavaneInkListText({5, 1, 8, 3}, false), abbreviations);
 }
 
 TEST_F(AssignDialogTest, TheSectionMenuListsEverySectionAndAssigns)

@@ -516,6 +516,41 @@ TEST_F(SectionsWidgetTest, SingleSelectionFillsTheDetails)
     EXPECT_FALSE(widget->previewTimer()->isActive());
 }
 
+// The larger preview opens on the single selected data set, else on the
+// section's first; a section without data sets opens nothing. Its link
+// follows the selection.
+TEST_F(SectionsWidgetTest, TheLargerPreviewOpensOnTheSelectedDataSetElseTheFirst)
+{
+    addDataSet(SectionCMYK, "c1", chartText(kCmyk, 0));
+    addDataSet(SectionCMYK, "c2", chartText(kCmyk, 1));
+    std::vector<std::string> opened;
+    registerSectionFullPreviewRunner(
+        [&opened](QWidget*, const OvWizardDataPtr&, const OvnSectionPtr& s, const OvnDatasetPtr& dataSet) {
+            opened.push_back(sectionKindName(s) + " " + dataSet->name);
+        });
+    widget->refresh();
+    const std::vector<std::string> listed = listedNames();
+    ASSERT_EQ(listed.size(), 2u);
+    const std::string first = data()->dataSets(section(SectionCMYK)).front()->name;
+    const std::string cmyk = sectionKindName(section(SectionCMYK));
+    // clang-format off
+    const struct { SectionID kind; std::vector<int> rows; bool linked; std::vector<std::string> opened; } steps[] = {
+        {SectionCMYK,  {1},    true,  {cmyk + " " + listed[1]}},
+        {SectionCMYK,  {0, 1}, true,  {cmyk + " " + first}},
+        {SectionCMYK,  {},     false, {cmyk + " " + first}},
+        {SectionGreen, {},     false, {}},
+    };
+    // clang-format on
+    for (const auto& step : steps) {
+        opened.clear();
+        selectSection(step.kind);
+        selectRows(widget->dataSetList(), step.rows);
+        EXPECT_EQ(widget->previewLink()->isEnabled(), step.linked) << step.kind << " " << step.rows.size();
+        widget->onFullPreviewLinkActivated();
+        EXPECT_EQ(opened, step.opened) << step.kind << " " << step.rows.size();
+    }
+}
+
 TEST_F(SectionsWidgetTest, PreviewShowsTheLayoutMadeForTheDataSet)
 {
     fs::create_directories(m_dir / "layouts");
