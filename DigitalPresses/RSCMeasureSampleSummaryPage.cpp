@@ -400,6 +400,11 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
     const auto strategy = strategyOf(conversion);
     if (!solid || !strategy)
         return 1;
+    // Where the sample is described depends on the instrument's class, known
+    // once an instrument is connected: the first cycle's dialog would else
+    // describe another instrument than the later ones.
+    if (!MeasureSampleDialog::instrumentReady(parent))
+        return 1;
     MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setConfirmMeasurement(false);

@@ -349,6 +349,39 @@ TEST_F(MeasureSampleTest, TheSampleIsPrintedAsThePressConfigurationPrints)
     }
 }
 
+// The instruction of every cycle's dialog speaks of the instrument that
+// measures, also in the first cycle, before any instrument was connected.
+TEST_F(MeasureSampleTest, EveryCycleDescribesTheInstrumentThatMeasures)
+{
+    ASSERT_FALSE(Measure::Meter::instance()->connected());
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) {
+        auto* meter = Measure::Meter::instance();
+        if (!meter->connected()) {
+            meter->setDummy(Measure::Meter::Table);
+            meter->reconnect(true);
+        }
+        return meter->connected();
+    });
+    printPreviousValues();
+    QStringList instructions;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
+            instructions << dialog->instructionLabel()->text();
+            simulatePrintedSample(dialog);
+        });
+        ASSERT_EQ(measureSpotColorSample(wizard.get(), conversion(0), true), 0) << cycle;
+    }
+    ASSERT_EQ(instructions.size(), 2);
+    EXPECT_EQ(instructions[0], instructions[1]);
+    const QString table = trKey("PLACE %1 ON THE MEASUREMENT TABLE, MOVE THE SPECTROPHOTOMETER TO %2 AND PRESS THE "
+                                "MEASURE BUTTON ON THE SPECTROPHOTOMETER.");
+    const QString handheld =
+        trKey("PLACE THE SPECTROPHOTOMETER ON %1 AND PRESS THE MEASURE BUTTON ON THE SPECTROPHOTOMETER.");
+    EXPECT_FALSE(instructions[0].startsWith(handheld.left(handheld.indexOf("%1")))) << instructions[0].toStdString();
+    EXPECT_TRUE(instructions[0].endsWith(table.mid(table.indexOf("%2") + 2).arg(trKey("THE SAMPLE (LOWERCASE)"))))
+        << instructions[0].toStdString();
+}
+
 TEST_F(MeasureSampleTest, MeasuringThenQuittingKeepsTheSample)
 {
     const auto item = conversion(1);

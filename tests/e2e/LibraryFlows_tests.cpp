@@ -749,6 +749,14 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     ASSERT_EQ(dialogs.size(), 3) << err.right(3000).toStdString();
     for (const QString& d : dialogs)
         EXPECT_TRUE(d.contains("the sample of spot color") && d.contains("'Dusty Rose'")) << d.toStdString();
+    // Each cycle's dialog speaks of the same instrument, the demo's table
+    // instrument, the first one too.
+    for (const QString& d : dialogs) {
+        EXPECT_EQ(d, dialogs.front());
+        EXPECT_TRUE(d.startsWith("Place the sample of spot color") && d.contains("on the measurement table"))
+            << d.toStdString();
+    }
+
     // What the simulated instrument read of each cycle's sample, against the
     // spot colour's target; each cycle prints the values the one before
     // refined.
