@@ -6,6 +6,7 @@
 #include "AppServices/Progress.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueKernelShared/Cgats.h"
@@ -408,6 +409,34 @@ TEST_F(SessionTest, ASimulatedPressMeasuresTheChartThroughItsInks)
     ASSERT_TRUE(still);
     EXPECT_GT(printworld::deltaE76(world.measure(*still, "4"), drifted), 1.0);
     again->close();
+}
+
+// A press the world has not seen prints its inline chart as its
+// configuration's profile says, as a job ticket or a printed sample has it
+// print; a press the front end does not know as its ink set's inks.
+TEST_F(SessionTest, ASimulatedPressPrintsAsItsConfiguration)
+{
+    const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(2);
+    ASSERT_FALSE(inks.empty());
+    const std::vector<double> solid(inks.size(), 0.0);
+    std::vector<double> cyan = solid;
+    cyan[0] = 100.0;
+    std::vector<std::array<double, 3>> labs;
+    ASSERT_TRUE(simulatePressLab("WS-1", "first", 2, {solid, cyan}, nullptr, labs));
+    printworld::World world;
+    const printworld::DeviceSpec press = world.device("WS-1");
+    EXPECT_EQ(press.profile, TCMSDB_ProcGetFilePath(m_library, "Proof Paper"));
+    ASSERT_EQ(press.inks.size(), inks.size());
+    EXPECT_EQ(press.inks[0], inks[0].bookName + "/" + inks[0].inkName);
+    ASSERT_EQ(labs.size(), 2u);
+    EXPECT_LT(printworld::deltaE76(printworld::Lab{labs[1][0], labs[1][1], labs[1][2]}, world.predict("WS-1", cyan)),
+              1.5);
+
+    labs.clear();
+    ASSERT_TRUE(simulatePressLab("", "first", 2, {solid}, nullptr, labs));
+    const printworld::DeviceSpec other = world.device("press of ink set 2");
+    EXPECT_TRUE(other.profile.empty());
+    EXPECT_EQ(other.inks, press.inks);
 }
 
 TEST_F(SessionTest, ACancelledSimulationKeepsTheTicketAndCancelsTheSession)
