@@ -576,16 +576,10 @@ function(zq_desktop_module folder)
   if(NOT ${prefix}_SOURCES)
     return()
   endif()
-  set(private_libs ${ARG_USES} ${${prefix}_LIBS})
-  if(NOT ARG_PUBLIC)
-    # A module that does not yet name what its headers include hands on all.
-    set(ARG_PUBLIC ${private_libs})
-    set(private_libs)
-  endif()
   zq_library(${folder} STATIC
     SOURCES ${${prefix}_SOURCES}
     PUBLIC_LIBS ${ARG_PUBLIC}
-    PRIVATE_LIBS ${private_libs})
+    PRIVATE_LIBS ${ARG_USES} ${${prefix}_LIBS})
   set_target_properties(${folder} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${folder} PUBLIC QT_NO_KEYWORDS)
   if(${prefix}_TEST_SOURCES)
