@@ -429,9 +429,9 @@ public:
         SamplingState state;
         resetLineState(&state);
         const int threads = renderThreads();
-        if (r_.job.jobCase >= 2 && threads > 1) {
-            const int n = renderContoneBands(&r_.job, &r_.module, r_.settings, &buffers_, &state, done, toProduce_,
-                                             threads, blocks_, scanLineWords(r_.settings, r_.job.jobCase, lineWidth_));
+        if (threads > 1) {
+            const int n = renderPageBands(&r_.job, &r_.module, r_.settings, &buffers_, &state, done, toProduce_,
+                                          threads, blocks_, scanLineWords(r_.settings, r_.job.jobCase, lineWidth_));
             if (n < 0)
                 return StageResult::Fail;
             done += n;
