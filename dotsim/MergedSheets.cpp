@@ -8,6 +8,7 @@
 #include "dotsim/OutputSetup.h"
 #include "dotsim/PageBands.h"
 #include "dotsim/RenderSequence.h"
+#include "dotsim/ScreenDownload.h"
 
 #include "dotsim/BitLineSampling.h"
 
@@ -362,8 +363,14 @@ public:
     {
         processing_ = nowSeconds();
         const int threads = renderThreads();
-        if (threads > 1)
-            return renderBands(threads);
+        const StageResult result = threads > 1 ? renderBands(threads) : renderBlocks();
+        logf(FEEDBACK_INFO, 1, " DEBUG:  Screening generator : %u after the page's lines\n",
+             unsigned(softScreenRandom().s));
+        return result;
+    }
+    // The sheet block by block on the render's thread.
+    StageResult renderBlocks()
+    {
         const int colourCount = r_.settings.colourCount;
         const int bits = r_.settings.bitsPerSample;
         for (int k = 1, top = 0; top < height_; ++k, top += kScanLinesPerBlock) {

@@ -897,7 +897,11 @@ int photo(int x, int y, int ink)
     return std::clamp(int(v) + int((unsigned(x * 2654435761u) ^ unsigned(y * 40503u)) % 23), 0, 255);
 }
 
-// The bands line of a contone render: its band count and the bytes held.
+// A dithered photograph-like value in one bit: the grain changes from line
+// to line.
+bool photoDot(int x, int y, int ink) { return photo(x, y, ink) > int((unsigned(x * 7 + y * 13 + ink * 31)) % 255u); }
+
+// The bands line of a render: its band count and the bytes held.
 bool bandsLine(const std::string& transcript, int* bands, int* threads, size_t* bytes)
 {
     const size_t at = transcript.find("Bands               : ");
@@ -905,6 +909,16 @@ bool bandsLine(const std::string& transcript, int* bands, int* threads, size_t* 
            && std::sscanf(transcript.c_str() + at,
                           "Bands               : %d of 125 lines on %d threads, %zu bytes held", bands, threads, bytes)
                   == 3;
+}
+
+// The screening generator's state after the lines of the last page.
+std::string generatorAtEnd(const std::string& transcript)
+{
+    const std::string key = "Screening generator : ";
+    const size_t at = transcript.rfind(key);
+    return at == std::string::npos
+               ? std::string()
+               : transcript.substr(at + key.size(), transcript.find(' ', at + key.size()) - at - key.size());
 }
 
 } // namespace
@@ -937,6 +951,7 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
         }
         deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
         std::vector<unsigned char> single;
+        std::string generator;
         for (const char* threads : {"1", "2", "3", "4"}) {
             deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
             const std::string name = std::string(c.name) + "_t" + threads;
@@ -966,10 +981,16 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
                     << name << " has no intermediate stage\n"
                     << all;
             const std::vector<unsigned char> file = fileBytes(folder.out() / (name + ".tif"));
-            if (single.empty())
+            // The bands move the generator by what their rows draw.
+            const std::string state = generatorAtEnd(all);
+            EXPECT_FALSE(state.empty()) << name;
+            if (single.empty()) {
                 single = file;
-            else
+                generator = state;
+            } else {
                 EXPECT_EQ(file, single) << name << " differs from the single-threaded render";
+                EXPECT_EQ(state, generator) << name << " leaves the screening generator elsewhere";
+            }
         }
     }
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
@@ -1004,15 +1025,58 @@ TEST_F(JobRoad, ParallelBandsHoldTheSameMemoryWhateverThePageHeight)
     // (four separations, four output colours) of the width, with padding.
     const size_t band = 125 * (4 * ((width + 31) / 32 * 4 + 4 + 32) + 8 * ((width + 3) / 4 * 4 + 32)) + 2 * 125 * 4;
     EXPECT_LE(held[1], 5 * band);
+
+    // One-bit pages (at 600 dpi, two input lines to each proof line) and a
+    // merged sheet of a contone and a one-bit job, twice as tall.
+    size_t bitsHeld[2] = {0, 0}, sheetHeld[2] = {0, 0};
+    for (int h = 0; h < 2; ++h) {
+        const std::string stem = "tallbits" + std::to_string(heights[h]);
+        std::vector<std::string> bits, contone;
+        for (int i = 0; i < 4; ++i) {
+            bits.push_back(folder.input(stem + "_" + kInks[i] + ".tif").string());
+            jobroad::writeBitSeparation(
+                bits.back(), 2 * width, 2 * heights[h], [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, 600);
+            contone.push_back(folder.input(stem + "_contone_" + kInks[i] + ".tif").string());
+            jobroad::writeSeparation(contone.back(), width, heights[h], [&](int x, int y) { return photo(x, y, i); });
+        }
+        const Ticket t = ticketOf("Screened", stem.c_str(), bits);
+        ASSERT_EQ(plugin.proof(save(t, (stem + ".tct").c_str())), 0) << plugin.transcript();
+        int bands = 0, threads = 0;
+        ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &bands,
+                              &threads, &bitsHeld[h]))
+            << plugin.transcript();
+        EXPECT_EQ(bands, (heights[h] + 124) / 125) << stem;
+
+        std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                                   TESSALINTICKET_Delete_MergeTicket);
+        ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Screened", (stem + "_sheet").c_str()), 0);
+        TESSALINTICKET_Set_Sheet_Size(merge.get(), 2 * width + 10, heights[h]);
+        const Ticket first = ticketOf("Screened", "part", contone), second = ticketOf("Screened", "part", bits);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), first.get(), 0, 0), 0);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), second.get(), width + 10, 0), 0);
+        const std::string path = folder.input(stem + ".mct").string();
+        ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+        ASSERT_EQ(plugin.merge(path), 0) << plugin.transcript();
+        ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &bands,
+                              &threads, &sheetHeld[h]))
+            << plugin.transcript();
+        EXPECT_EQ(bands, (heights[h] + 124) / 125) << stem;
+    }
+    EXPECT_EQ(bitsHeld[0], bitsHeld[1]) << "the one-bit bands grow with the page";
+    EXPECT_EQ(sheetHeld[0], sheetHeld[1]) << "the sheet's bands grow with the sheet";
+    // Five bands of 125 lines, each with its block, its read lines (two input
+    // lines of the double width for each of four separations, with their
+    // inked flags) and each row's window, starts and weights; and each
+    // thread's sampled and converted lines: far from the page's 3,000 lines.
+    const size_t blockLine = (width + 31) / 32 * 4 + 4 + 32, readLine = (2 * width + 31) / 32 * 4 + 4 + 4;
+    const size_t rowIndex = (4 * 4 + 4) * 4 + 24;
+    const size_t bitsBand = 125 * (4 * blockLine + 8 * readLine + rowIndex);
+    EXPECT_LE(bitsHeld[1], 5 * bitsBand + 3 * 8 * ((width + 3) / 4 * 4 + 32));
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
     deflognam("ZQ_TESSALIN_DEBUG", nullptr);
 }
 
 namespace {
-
-// A dithered photograph-like value in one bit: the grain changes from line
-// to line.
-bool photoDot(int x, int y, int ink) { return photo(x, y, ink) > int((unsigned(x * 7 + y * 13 + ink * 31)) % 255u); }
 
 // Renders the ticket made by make on 1 to 4 threads and expects every file
 // to be the first one byte for byte, and the bands line of the banded runs.
@@ -1020,6 +1084,7 @@ template <typename Render>
 void expectSameFileOnEveryThreadCount(const std::string& name, const fs::path& out, Plugin& plugin, Render render)
 {
     std::vector<unsigned char> single;
+    std::string generator;
     for (const char* threads : {"1", "2", "3", "4"}) {
         deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
         const std::string file = name + "_t" + threads;
@@ -1034,10 +1099,16 @@ void expectSameFileOnEveryThreadCount(const std::string& name, const fs::path& o
             EXPECT_EQ(used, std::atoi(threads)) << file;
         const std::vector<unsigned char> bytesOfFile = fileBytes(out / (file + ".tif"));
         ASSERT_FALSE(bytesOfFile.empty()) << file;
-        if (single.empty())
+        // The bands move the generator by what their rows draw.
+        const std::string state = generatorAtEnd(all);
+        EXPECT_FALSE(state.empty()) << file;
+        if (single.empty()) {
             single = bytesOfFile;
-        else
+            generator = state;
+        } else {
             EXPECT_EQ(bytesOfFile, single) << file << " differs from the single-threaded render";
+            EXPECT_EQ(state, generator) << file << " leaves the screening generator elsewhere";
+        }
     }
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
 }
