@@ -1027,17 +1027,19 @@ TEST_F(JobRoad, ParallelBandsHoldTheSameMemoryWhateverThePageHeight)
     EXPECT_LE(held[1], 5 * band);
 
     // One-bit pages (at 600 dpi, two input lines to each proof line) and a
-    // merged sheet of a contone and a one-bit job, twice as tall.
+    // merged sheet of a contone and a one-bit job, one twice as tall as the
+    // other, both more bands than are held.
+    const int shorter[2] = {1000, 2000};
     size_t bitsHeld[2] = {0, 0}, sheetHeld[2] = {0, 0};
     for (int h = 0; h < 2; ++h) {
-        const std::string stem = "tallbits" + std::to_string(heights[h]);
+        const std::string stem = "tallbits" + std::to_string(shorter[h]);
         std::vector<std::string> bits, contone;
         for (int i = 0; i < 4; ++i) {
             bits.push_back(folder.input(stem + "_" + kInks[i] + ".tif").string());
             jobroad::writeBitSeparation(
-                bits.back(), 2 * width, 2 * heights[h], [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, 600);
+                bits.back(), 2 * width, 2 * shorter[h], [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, 600);
             contone.push_back(folder.input(stem + "_contone_" + kInks[i] + ".tif").string());
-            jobroad::writeSeparation(contone.back(), width, heights[h], [&](int x, int y) { return photo(x, y, i); });
+            jobroad::writeSeparation(contone.back(), width, shorter[h], [&](int x, int y) { return photo(x, y, i); });
         }
         const Ticket t = ticketOf("Screened", stem.c_str(), bits);
         ASSERT_EQ(plugin.proof(save(t, (stem + ".tct").c_str())), 0) << plugin.transcript();
@@ -1045,12 +1047,12 @@ TEST_F(JobRoad, ParallelBandsHoldTheSameMemoryWhateverThePageHeight)
         ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &bands,
                               &threads, &bitsHeld[h]))
             << plugin.transcript();
-        EXPECT_EQ(bands, (heights[h] + 124) / 125) << stem;
+        EXPECT_EQ(bands, (shorter[h] + 124) / 125) << stem;
 
         std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
                                                                                    TESSALINTICKET_Delete_MergeTicket);
         ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Screened", (stem + "_sheet").c_str()), 0);
-        TESSALINTICKET_Set_Sheet_Size(merge.get(), 2 * width + 10, heights[h]);
+        TESSALINTICKET_Set_Sheet_Size(merge.get(), 2 * width + 10, shorter[h]);
         const Ticket first = ticketOf("Screened", "part", contone), second = ticketOf("Screened", "part", bits);
         ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), first.get(), 0, 0), 0);
         ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), second.get(), width + 10, 0), 0);
@@ -1060,14 +1062,14 @@ TEST_F(JobRoad, ParallelBandsHoldTheSameMemoryWhateverThePageHeight)
         ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &bands,
                               &threads, &sheetHeld[h]))
             << plugin.transcript();
-        EXPECT_EQ(bands, (heights[h] + 124) / 125) << stem;
+        EXPECT_EQ(bands, (shorter[h] + 124) / 125) << stem;
     }
     EXPECT_EQ(bitsHeld[0], bitsHeld[1]) << "the one-bit bands grow with the page";
     EXPECT_EQ(sheetHeld[0], sheetHeld[1]) << "the sheet's bands grow with the sheet";
     // Five bands of 125 lines, each with its block, its read lines (two input
     // lines of the double width for each of four separations, with their
     // inked flags) and each row's window, starts and weights; and each
-    // thread's sampled and converted lines: far from the page's 3,000 lines.
+    // thread's sampled and converted lines: far from the page's 2,000 lines.
     const size_t blockLine = (width + 31) / 32 * 4 + 4 + 32, readLine = (2 * width + 31) / 32 * 4 + 4 + 4;
     const size_t rowIndex = (4 * 4 + 4) * 4 + 24;
     const size_t bitsBand = 125 * (4 * blockLine + 8 * readLine + rowIndex);
