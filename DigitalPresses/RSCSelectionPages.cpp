@@ -1,5 +1,6 @@
 #include "DigitalPresses/RSCSelectionPages.h"
 
+#include "DigitalPresses/RSCResumeChecks.h"
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 
@@ -94,11 +95,10 @@ bool RSCSelectSpotColorsPage::autoAdvanceOnResume()
         return false;
     InkList found;
     for (const auto& entry : record->SpotColors) {
-        const auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
+        QString missing;
+        const auto ink = findRecordedInk(entry, missing);
         if (!ink) {
-            setErrorMessage(translateReplacingToQString("COULD NOT FIND INK: %1 %2",
-                                                        {"%1", entry ? entry->InkBookName : std::string()},
-                                                        {"%2", entry ? entry->InkName : std::string()}, std::string()));
+            setErrorMessage(missing);
             return false;
         }
         found.push_back(ink);
