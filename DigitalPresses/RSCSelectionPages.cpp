@@ -60,17 +60,7 @@ void RSCSelectSpotColorsPage::initializePage()
     if (data->startFlags() & SpotColorsGiven)
         setInks(data->selectedInks(), true);
     SelectInksPage::initializePage();
-    // clang-format off
-    const struct { QWizard::WizardButton button; const char* name; } names[] = {
-        {QWizard::BackButton, "BACK BUTTON"},
-        {QWizard::NextButton, "NEXT BUTTON"},
-        {QWizard::FinishButton, "DONE BUTTON"},
-        {QWizard::WizardButton(WizardWithHistory::customButtonId(0)), "SHOW/HIDE STEPS BUTTON"},
-    };
-    // clang-format on
-    for (const auto& n : names)
-        if (QAbstractButton* button = wizard()->button(n.button))
-            button->setObjectName(QString::fromLatin1(n.name));
+    nameWizardButtons(wizard());
     setInstructionText(translated("ADD THE SPOT COLORS THAT YOU WANT TO REFINE AND CLICK %1.").arg(nextName(wizard())));
 }
 
