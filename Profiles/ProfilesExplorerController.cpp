@@ -11,7 +11,6 @@
 #include "Controller/ContextArea.h"
 #include "Controller/ExplorerListViews.h"
 #include "Controller/WindowController.h"
-#include "Imported/HueCoreShared/InkSets.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Models/ProfileModel.h"
@@ -60,12 +59,7 @@ bool inkSetFilter(const boost::shared_ptr<ColorObjectModel>& object, int inkSet,
     const auto* profile = dynamic_cast<const ProfileModel*>(object.get());
     if (!profile)
         return false;
-    int own = profile->inkSetNumber();
-    if (standardise) {
-        own = TIDB_StandardizeInkSetNumber(own);
-        inkSet = TIDB_StandardizeInkSetNumber(inkSet);
-    }
-    return own == inkSet;
+    return inkSetMatchesEntry(profile->inkSetNumber(), inkSet, standardise);
 }
 
 } // namespace
