@@ -14,7 +14,6 @@
 #include "Controller/ExplorerListViews.h"
 #include "Controller/NavigatorArea.h"
 #include "Controller/WindowController.h"
-#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -152,12 +151,7 @@ bool inkSetFilterPredicate(const ColorObjectModelPtr& object, int inkSet, bool s
     const StrategyModelPtr strategy = asStrategy(object);
     if (!strategy)
         return false;
-    int own = strategy->strategyInkSetNumber();
-    if (standardize) {
-        own = TIDB_StandardizeInkSetNumber(own);
-        inkSet = TIDB_StandardizeInkSetNumber(inkSet);
-    }
-    return own == inkSet;
+    return inkSetMatchesEntry(strategy->strategyInkSetNumber(), inkSet, standardize);
 }
 
 bool isLibraryWriteProtected(const StrategyModelPtr& strategy)
