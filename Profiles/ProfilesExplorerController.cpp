@@ -215,21 +215,10 @@ std::vector<boost::shared_ptr<ProfileModel>> ProfilesExplorerController::selecte
 
 bool ProfilesExplorerController::selectProfileByName(const std::string& name)
 {
-    QAbstractItemView* view = itemView();
-    QAbstractItemModel* model = view ? view->model() : nullptr;
-    if (!model)
-        return false;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
+    return selectFirstRow([&](const QModelIndex& index) {
         const auto profile = profileAt(index);
-        if (profile && profile->profileName() == name) {
-            view->scrollTo(index);
-            view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-            return true;
-        }
-    }
-    return false;
+        return profile && profile->profileName() == name;
+    });
 }
 
 void ProfilesExplorerController::openSelected()
