@@ -484,21 +484,10 @@ void StrategiesExplorerController::openGamutCheck(const std::vector<StrategyMode
 
 bool StrategiesExplorerController::selectStrategyByName(const std::string& name)
 {
-    QAbstractItemView* view = itemView();
-    QAbstractItemModel* model = view ? view->model() : nullptr;
-    if (!model)
-        return false;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
+    return selectFirstRow([&](const QModelIndex& index) {
         const StrategyModelPtr strategy = asStrategy(colorObjectAt(index));
-        if (strategy && strategy->strategyName() == name) {
-            view->scrollTo(index);
-            view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-            return true;
-        }
-    }
-    return false;
+        return strategy && strategy->strategyName() == name;
+    });
 }
 
 std::vector<StrategyModelPtr> StrategiesExplorerController::selectedStrategyModels() const
