@@ -13,7 +13,7 @@
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/RSCSummaryPage.h"
 #include "DigitalPresses/RSCVariationsChart.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 #include "Widgets/tests/EventLoop.h"
 
 #include "AppServices/Progress.h"
@@ -47,34 +47,19 @@ namespace {
 
 using namespace PressSessionsTest;
 
-class RSCMethodsThroughTheWizardTest : public SessionTest
+class RSCMethodsThroughTheWizardTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(strategy);
-        inks = {findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")};
-        ASSERT_TRUE(inks[0] && inks[1]);
-        for (const auto& ink : inks)
-            if (const int index = strategy->exceptionInkIndex(ink); index >= 0)
-                strategy->removeException(index);
-        wizard =
-            std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 2), strategy, inks);
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
+        ASSERT_NO_FATAL_FAILURE(makeWizardForTwoSpotColors());
         wizard->setStartId(2);
         wizard->restart();
         processEventsFor(30);
         ASSERT_EQ(wizard->currentId(), 2);
         methodPage = dynamic_cast<RSCSelectRefiningMethodPage*>(wizard->currentPage());
         ASSERT_TRUE(methodPage);
-    }
-    void TearDown() override
-    {
-        wizard.reset();
-        SessionTest::TearDown();
     }
     template <class Page>
     Page* current() const
@@ -104,10 +89,6 @@ protected:
         return values;
     }
 
-    StrategyModelPtr strategy;
-    std::vector<InkModelPtr> inks;
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
     RSCSelectRefiningMethodPage* methodPage = nullptr;
 };
 
