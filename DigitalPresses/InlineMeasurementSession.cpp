@@ -32,7 +32,9 @@
 #include "Widgets/MessageDialog.h"
 #include "Widgets/LockFile.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QWizard>
 
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
@@ -628,4 +630,37 @@ void warnSessionBeingResumed(QWidget* parent)
         "SHOULD THE APPLICATION HAVE STOPPED WORKING UNEXPECTEDLY, YOU MAY SEE THIS MESSAGE EVEN IF THE SESSION IS NOT "
         "BEING RESUMED. IF THIS HAPPENS, PLEASE WAIT FIVE MINUTES AND TRY AGAIN."));
     box.exec();
+}
+
+ReturnedMeasurements takeReturnedMeasurements(QWidget* parent, QWizard* wizard,
+                                              const PressInlineMeasurementSessionPtr& session,
+                                              const boost::shared_ptr<Measure::Model>& model,
+                                              const std::function<void(const boost::shared_ptr<LockFile>&)>& keepLock)
+{
+    const JsonStructPtr result = session ? session->result() : nullptr;
+    if (!result || !result->data || result->error || result->cancelled)
+        return ReturnedMeasurements::NotReturned;
+    const boost::shared_ptr<LockFile> lock = session->lockMeasurementFile();
+    if (!lock) {
+        warnSessionBeingResumed(parent);
+        return ReturnedMeasurements::FileInUse;
+    }
+    keepLock(lock);
+    if (!model || result->data->GetNrSamples(0) != int(model->nrSamples())) {
+        MessageDialog box(parent, QMessageBox::Information, translateToQString("MESSAGE"),
+                          translateToQString("COULD NOT LOAD CHART: THE NUMBER OF MEASUREMENTS RECIEVED IS DIFFERENT "
+                                             "FROM THE NUMBER OF MEASUREMENTS REQUESTED."),
+                          QMessageBox::Ok, QMessageBox::Ok, Qt::WindowFlags());
+        box.exec();
+        return ReturnedMeasurements::CountMismatch;
+    }
+    int missing = 0;
+    if (!model->loadPageMeasurementsFromCgats(*result->data, -1, missing, std::string()))
+        return ReturnedMeasurements::NotLoaded;
+    if (wizard) {
+        if (QAbstractButton* next = wizard->button(QWizard::NextButton))
+            next->setEnabled(true);
+        wizard->next();
+    }
+    return ReturnedMeasurements::Loaded;
 }
