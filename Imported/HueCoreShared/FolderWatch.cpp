@@ -4,8 +4,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <linux/magic.h>
 #include <pthread.h>
 #include <sys/inotify.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace huecore {
@@ -18,6 +20,27 @@ constexpr std::size_t kMaxWatched = 8;
 // Reading a file is no change, so a caller's own reads never count.
 constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO
                                    | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// Notifications tell only of changes made through this machine's kernel: a
+// folder on a network share, or behind a user-space file system, goes
+// unwatched, as another machine may change it.
+bool onLocalFileSystem(const std::string& folder)
+{
+    struct statfs fs = {};
+    if (::statfs(folder.c_str(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case 0x2FC12FC1UL: // ZFS
+        return true;
+    default: return false;
+    }
+}
 
 struct Watched
 {
@@ -145,6 +168,8 @@ std::uint64_t folderGeneration(const std::string& folder)
                     oldest = i;
             w.forget(oldest->second.wd, true);
         }
+        if (!onLocalFileSystem(folder))
+            return 0;
         const int wd = ::inotify_add_watch(w.fd, folder.c_str(), kChanges);
         // A folder watched already under another path: one watch cannot
         // tell the two callers apart, so this path goes unwatched.

@@ -12,8 +12,8 @@ namespace huecore {
 // written, renamed or removed and the folder itself stays; any such change
 // gives a new number, never an earlier one. A file read after this call can
 // be reused while later calls give the same number. 0 when the folder
-// cannot be watched (no such folder, no notifications): the caller then
-// judges the files itself.
+// cannot be watched (no such folder, no notifications, a network or
+// user-space file system): the caller then judges the files itself.
 std::uint64_t folderGeneration(const std::string& folder);
 
 } // namespace huecore
