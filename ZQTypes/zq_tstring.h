@@ -115,7 +115,8 @@ public:
     const char* ToUTF8();
     // The text as zero-terminated wide text in a temporary of the ring.
     const wchar_t* ToWide() const;
-    // The zero-terminated units.
+    // The zero-terminated units, valid until the string changes, is moved
+    // from or ends (short text lives inside the object itself).
     const char16_t* Units() const { return m_buffer; }
 
     ZQ_TUnicodeChar CharAt(int index) const;
@@ -175,15 +176,26 @@ public:
     void ReadFrom(ZQ_THumanReadableStream& stream) override { ReadBody(stream); }
 
 private:
+    // Text that fits the smallest capacity lives inside the object: keys and
+    // most values read from a peer then cost no buffer of their own.
+    static constexpr unsigned kInlineUnits = 16;
+
     struct NoInit
     {};
     ZQ_TString(NoInit, unsigned length); // buffer for length units, text unset
 
+    bool IsInline() const { return m_buffer == m_inline; }
+    // The buffer for the capacity rule applied to length: the inline units
+    // or a new block; the text is unset.
+    void TakeBufferFor(unsigned length);
+    void FreeBuffer();
+    void SwapTexts(ZQ_TString& other) noexcept;
     void AssignUnits(const char16_t* units, unsigned length);
     void AppendUnits(const char16_t* units, unsigned length);
     int CompareUnits(const char16_t* units, unsigned length, bool ignoreCase) const;
 
     unsigned m_length = 0;
-    unsigned m_capacity = 0;
-    char16_t* m_buffer = nullptr;
+    unsigned m_capacity = kInlineUnits;
+    char16_t* m_buffer = m_inline;
+    char16_t m_inline[kInlineUnits];
 };

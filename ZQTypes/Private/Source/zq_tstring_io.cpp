@@ -82,8 +82,7 @@ void ZQ_TString::Unpack(ZQ_IUnpacking& unpacking)
         const unsigned needed = CapacityFor(n);
         if (m_capacity < needed) {
             char16_t* fresh = Allocate(needed);
-            if (m_capacity)
-                Free(m_buffer);
+            FreeBuffer();
             m_buffer = fresh;
             m_capacity = needed;
         }
@@ -95,10 +94,8 @@ void ZQ_TString::Unpack(ZQ_IUnpacking& unpacking)
         m_buffer[n] = 0;
     } catch (...) {
         // A failed unpack leaves the empty string, never half-read units.
-        if (m_capacity) {
-            m_length = 0;
-            m_buffer[0] = 0;
-        }
+        m_length = 0;
+        m_buffer[0] = 0;
         throw;
     }
 }
