@@ -161,6 +161,77 @@ TEST(DataStream, WrongTagConsumesTheValueAndRaises)
     EXPECT_EQ(u, 2u);
 }
 
+// A stream derived from the memory stream sees every write and read itself:
+// only a plain memory stream is written in place.
+class CountingMemory : public ZQ_TMemoryStream
+{
+public:
+    ZQ_IStream& Write(const void* data, uint32_t length) override
+    {
+        ++writes;
+        return ZQ_TMemoryStream::Write(data, length);
+    }
+    ZQ_IStream& Write(uint8_t value) override
+    {
+        ++writes;
+        return ZQ_TMemoryStream::Write(value);
+    }
+    ZQ_IStream& Read(void* buffer, uint32_t length) override
+    {
+        ++reads;
+        return ZQ_TMemoryStream::Read(buffer, length);
+    }
+    uint8_t Read() override
+    {
+        ++reads;
+        return ZQ_TMemoryStream::Read();
+    }
+    using ZQ_TMemoryStream::Read;
+    int writes = 0;
+    int reads = 0;
+};
+
+TEST(DataStream, GivesADerivedMemoryStreamEveryWriteAndReadWithTheSameBytes)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    Wire plain;
+    CountingMemory counting;
+    ZQ_TDataStream data(&counting);
+    for (ZQ_TDataStream* d : {&plain.data, &data}) {
+        d->Pack(int32_t(-2)).Pack(static_cast<const ZQ_IPackable&>(ZQ_TString("key")));
+        d->PackBytes("xy", 2);
+    }
+    EXPECT_EQ(BytesOf(counting), plain.Bytes());
+    // One write per tagged value, index byte and run of bytes: 1 + 4 + 2.
+    EXPECT_EQ(counting.writes, 7);
+    counting.Seek(0);
+    int32_t i = 0;
+    data.Unpack(i);
+    std::unique_ptr<ZQ_IPackable> key(data.UnpackObject(true));
+    char bytes[2];
+    data.UnpackBytes(bytes, 2);
+    EXPECT_EQ(i, -2);
+    EXPECT_TRUE(key && key->Equals(ZQ_TString("key")));
+    // The same for the reads: 1 + 4 + 2.
+    EXPECT_EQ(counting.reads, 7);
+}
+
+TEST(DataStream, ReadsPushedBackBytesBeforeThoseOfAMemoryStream)
+{
+    Wire w(Hex("03 00000007 41 07 00000001 0F 00000002 0041"));
+    EXPECT_EQ(w.data.PeekTag(), 3);
+    int32_t i = 0;
+    w.data.Unpack(i);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(w.data.PeekTag(), 0x41);
+    std::unique_ptr<ZQ_IPackable> s(w.data.UnpackObject(true));
+    EXPECT_TRUE(s && s->Equals(ZQ_TString("A")));
+    EXPECT_EQ(w.data.Available(), 0u);
+    w.data.Unread(uint8_t(9));
+    EXPECT_EQ(w.data.Read(), 9);
+    EXPECT_THROW(w.data.Read(), ZQ_EStreamEndReached);
+}
+
 TEST(DataStream, PeeksPushesBackAndCountsAvailableBytes)
 {
     Wire w(Hex("01 02 03"));

@@ -7,6 +7,7 @@
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_tunknown.h"
 
@@ -101,6 +102,10 @@ ZQ_TDataStream& ZQ_TDataStream::SetStream(ZQ_IStream* stream)
     if (stream == static_cast<ZQ_IStream*>(this))
         return *this;
     m_stream = stream;
+    // Only the class itself: a derived stream may do more in its writes.
+    m_memory = stream && typeid(*stream) == typeid(ZQ_TMemoryStream)
+                   ? static_cast<ZQ_TMemoryStream*>(dynamic_cast<void*>(stream))
+                   : nullptr;
     m_pushBack.Clear();
     m_recordCount = 0;
     return *this;
@@ -129,6 +134,37 @@ ZQ_TDataStream& ZQ_TDataStream::Unread(const void* bytes, uint32_t count)
     if (m_recorder)
         m_recordCount = m_recordCount > count ? m_recordCount - count : 0;
     return *this;
+}
+
+inline void ZQ_TDataStream::Put(const void* data, uint32_t length)
+{
+    if (m_memory)
+        m_memory->WriteInPlace(data, length);
+    else
+        Write(data, length);
+}
+
+inline void ZQ_TDataStream::Put(uint8_t byte)
+{
+    if (m_memory)
+        m_memory->WriteInPlace(&byte, 1);
+    else
+        Write(byte);
+}
+
+inline void ZQ_TDataStream::Take(void* buffer, uint32_t length)
+{
+    if (m_memory && !m_recorder && m_pushBack.Empty())
+        m_memory->ReadInPlace(buffer, length);
+    else
+        Read(buffer, length);
+}
+
+inline uint8_t ZQ_TDataStream::Take()
+{
+    if (m_memory && !m_recorder && m_pushBack.Empty())
+        return m_memory->ReadInPlace();
+    return Read();
 }
 
 void ZQ_TDataStream::Record(const uint8_t* bytes, uint32_t count)
@@ -329,7 +365,7 @@ ZQ_TDataStream& ZQ_TDataStream::WriteTagged(uint8_t tag, uint64_t value, int wid
     bytes[0] = tag;
     for (int i = 0; i < width; ++i)
         bytes[1 + i] = uint8_t(value >> (8 * (width - 1 - i)));
-    Write(bytes, uint32_t(1 + width));
+    Put(bytes, uint32_t(1 + width));
     return *this;
 }
 
@@ -349,13 +385,13 @@ ZQ_IPacking& ZQ_TDataStream::Pack(int8_t value) { return WriteTagged(kInt8, uint
 ZQ_IPacking& ZQ_TDataStream::PackBytes(const void* data, uint32_t length)
 {
     WriteTagged(kBytes, length, 4);
-    Write(data, length);
+    Put(data, length);
     return *this;
 }
 
 ZQ_IPacking& ZQ_TDataStream::WriteBytes(const void* data, uint32_t length)
 {
-    Write(data, length);
+    Put(data, length);
     return *this;
 }
 
@@ -363,13 +399,13 @@ ZQ_IPacking& ZQ_TDataStream::BeginClass(const char* className)
 {
     const uint32_t n = uint32_t(std::strlen(className));
     WriteTagged(kClassSection, n, 4);
-    Write(className, n);
+    Put(className, n);
     return *this;
 }
 
 ZQ_IPacking& ZQ_TDataStream::EndClass(const char*)
 {
-    Write(uint8_t(kEnd));
+    Put(uint8_t(kEnd));
     return *this;
 }
 
@@ -379,7 +415,7 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
     if (record) {
         const int index = zq_GetPackedIndexFromTop(record);
         if (index >= 0) {
-            Write(uint8_t(index));
+            Put(uint8_t(index));
             object.Pack(*this);
             return *this;
         }
@@ -387,9 +423,9 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
     const char* name = object.GetPackingClassName();
     const uint32_t n = uint32_t(std::strlen(name));
     WriteTagged(kObjectByName, n, 4);
-    Write(name, n);
+    Put(name, n);
     object.Pack(*this);
-    Write(uint8_t(kEnd));
+    Put(uint8_t(kEnd));
     return *this;
 }
 
@@ -404,7 +440,7 @@ void ZQ_TDataStream::RequireAvailable(uint64_t count)
 uint64_t ZQ_TDataStream::ReadTagged(uint8_t tag, int width)
 {
     uint8_t bytes[9];
-    Read(bytes, uint32_t(1 + width));
+    Take(bytes, uint32_t(1 + width));
     if (bytes[0] != tag)
         WrongType(__LINE__);
     uint64_t v = 0;
@@ -416,7 +452,7 @@ uint64_t ZQ_TDataStream::ReadTagged(uint8_t tag, int width)
 uint32_t ZQ_TDataStream::ReadLength()
 {
     uint8_t b[4];
-    Read(b, 4);
+    Take(b, 4);
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
 }
 
@@ -486,26 +522,26 @@ ZQ_IUnpacking& ZQ_TDataStream::Unpack(int8_t& value)
 uint32_t ZQ_TDataStream::UnpackBytes(void* buffer, uint32_t minimum, uint32_t maximum)
 {
     uint8_t head[5];
-    Read(head, 5);
+    Take(head, 5);
     if (head[0] != kBytes)
         WrongType(__LINE__);
     const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) | (uint32_t(head[3]) << 8) | head[4];
     if (n < minimum || n > maximum)
         zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
-    Read(buffer, n);
+    Take(buffer, n);
     return n;
 }
 
 ZQ_IUnpacking& ZQ_TDataStream::ReadBytes(void* buffer, uint32_t length)
 {
-    Read(buffer, length);
+    Take(buffer, length);
     return *this;
 }
 
 ZQ_IUnpacking& ZQ_TDataStream::UnpackBeginClass(const char* className)
 {
     uint8_t head[5];
-    Read(head, 5);
+    Take(head, 5);
     const uint32_t expected = uint32_t(std::strlen(className));
     const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) | (uint32_t(head[3]) << 8) | head[4];
     if (head[0] != kClassSection)
@@ -513,7 +549,7 @@ ZQ_IUnpacking& ZQ_TDataStream::UnpackBeginClass(const char* className)
     if (n != expected)
         WrongType(749);
     std::string name(n, '\0');
-    Read(name.data(), n);
+    Take(name.data(), n);
     if (name != className)
         WrongType(752);
     return *this;
@@ -521,7 +557,7 @@ ZQ_IUnpacking& ZQ_TDataStream::UnpackBeginClass(const char* className)
 
 ZQ_IUnpacking& ZQ_TDataStream::UnpackEndClass(const char*)
 {
-    if (Read() != kEnd)
+    if (Take() != kEnd)
         WrongType(759);
     return *this;
 }
@@ -537,7 +573,7 @@ uint8_t ZQ_TDataStream::PeekTag()
 ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
 {
     DepthGuard depth;
-    const uint8_t t = Read();
+    const uint8_t t = Take();
     uint32_t skip = 0;
     switch (t) {
     case kInt8:
@@ -559,7 +595,7 @@ ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
             WrongType(__LINE__);
         while (PeekTag() != kEnd)
             SkipValue();
-        Read();
+        Take();
         return *this;
     }
     case kBytes: skip = ReadLength(); break;
@@ -578,7 +614,7 @@ ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
 ZQ_IUnpacking& ZQ_TDataStream::Unpack(ZQ_IPackable& object)
 {
     DepthGuard depth;
-    const uint8_t t = Read();
+    const uint8_t t = Take();
     if (t == kNoObject)
         return *this;
     ZQ_TClassInfo* record = object.GetPackingClassInfo();
@@ -601,10 +637,10 @@ bool ZQ_TDataStream::UnpackNamedInto(ZQ_IPackable& object)
     const uint32_t n = ReadLength();
     if (n == expectedLength) {
         std::string name(n, '\0');
-        Read(name.data(), n);
+        Take(name.data(), n);
         if (name == expected) {
             object.Unpack(*this);
-            if (Read() != kEnd)
+            if (Take() != kEnd)
                 WrongType(794);
             return true;
         }
@@ -614,18 +650,18 @@ bool ZQ_TDataStream::UnpackNamedInto(ZQ_IPackable& object)
     // Search the body for a section written for the object's class.
     while (PeekTag() != kEnd) {
         if (PeekTag() == kClassSection) {
-            Read();
+            Take();
             if (UnpackNamedInto(object)) {
                 while (PeekTag() != kEnd)
                     SkipValue();
-                Read();
+                Take();
                 return true;
             }
         } else {
             SkipValue();
         }
     }
-    Read();
+    Take();
     return false;
 }
 
@@ -653,7 +689,7 @@ ZQ_IPackable* ZQ_TDataStream::CreatePackable(ZQ_TClassInfo* record)
 ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
 {
     DepthGuard depth;
-    const uint8_t t = Read();
+    const uint8_t t = Take();
     if (ZQ_TClassInfo* record = zq_GetPackedClass(t)) {
         std::unique_ptr<ZQ_IPackable> object(CreatePackable(record));
         object->Unpack(*this);
@@ -666,7 +702,7 @@ ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
         zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
     RequireAvailable(n);
     std::string name(n, '\0');
-    Read(name.data(), n);
+    Take(name.data(), n);
     // A name with a zero byte inside can name no class and could not be
     // written back unchanged.
     if (std::strlen(name.c_str()) != n)
@@ -675,7 +711,7 @@ ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
     if (record && record->GetFactory()) {
         std::unique_ptr<ZQ_IPackable> object(CreatePackable(record));
         object->Unpack(*this);
-        if (Read() != kEnd)
+        if (Take() != kEnd)
             WrongType(794);
         return object.release();
     }
@@ -688,7 +724,7 @@ ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
         else
             SkipValue();
     }
-    Read();
+    Take();
     return result.release();
 }
 
@@ -709,7 +745,7 @@ ZQ_IPackable* ZQ_TDataStream::UnpackUnregistered(uint8_t tag, uint32_t length, c
         while (PeekTag() != kEnd)
             SkipValue();
         holder->SetBodyLength(m_recordCount - length - 5);
-        Read();
+        Take();
         if (savedRecorder) {
             const uint32_t start = holder->GetBodyStart();
             const uint32_t count = m_recordCount - start;
