@@ -156,6 +156,8 @@ private:
     void HandleRequest(ZQM_TConnectionInfo* connection);
     void Drop(ZQM_TConnectionInfo* connection, bool errorPath);
     void WriteFrame(ZQ_TSocket& socket);
+    // SendReply for a caller that already holds the server mutex.
+    void WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value);
     void BeginFrame();
     void RegisterWithLocator();
     void LocatorStep();
@@ -212,6 +214,7 @@ private:
     };
     std::list<DispatchThread> m_threads;
     std::mutex m_threadsMutex;
+    std::atomic<bool> m_threadsFinished{false}; // set under m_threadsMutex as a thread finishes
     int32_t m_frameDeadline = kDefaultFrameDeadline;
     uint32_t m_idleConnectionLimit = kDefaultIdleConnectionLimit;
     uint32_t m_listenAddress = ZQ_TSocket::kAnyAddress;

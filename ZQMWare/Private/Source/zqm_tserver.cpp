@@ -63,7 +63,7 @@ constexpr size_t kReadAhead = 16 * 1024;
 // readiness wait over every socket, but only briefly and only so many times
 // in a row, so that a new client, the locator and a stop are seen soon.
 constexpr int32_t kExpectedRequestWait = 1; // milliseconds
-constexpr uint32_t kExpectedRequestsBetweenFullWaits = 16;
+constexpr uint32_t kExpectedRequestsBetweenFullWaits = 64;
 
 uint32_t FrameLength(const uint8_t* header)
 {
@@ -313,6 +313,7 @@ void ZQM_TServer::StartThread(std::function<void()> body)
             body();
             std::lock_guard<std::mutex> done(m_threadsMutex);
             entry->finished = true;
+            m_threadsFinished = true;
         });
     } catch (...) {
         m_threads.erase(entry);
@@ -322,9 +323,14 @@ void ZQM_TServer::StartThread(std::function<void()> body)
 
 void ZQM_TServer::JoinFinishedThreads()
 {
+    // Most turns have none to join: a thread that finishes after this look
+    // is joined on a later turn.
+    if (!m_threadsFinished)
+        return;
     std::list<DispatchThread> finished;
     {
         std::lock_guard<std::mutex> lock(m_threadsMutex);
+        m_threadsFinished = false;
         for (auto it = m_threads.begin(); it != m_threads.end();) {
             auto next = std::next(it);
             if (it->finished)
@@ -812,7 +818,7 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
                 if (connection->identifications != identifications)
                     connection->requestURL = ZQ_TAny();
                 if (!connection->busy)
-                    SendReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
+                    WriteReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
                 return;
             } catch (...) {
                 url.Swap(connection->requestURL);
@@ -823,7 +829,7 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
                 connection->requestURL = ZQ_TAny();
         }
         if (!connection->busy)
-            SendReply(connection->socket, true, reply);
+            WriteReply(connection->socket, true, reply);
     } catch (...) {
         Drop(connection, false);
     }
@@ -1111,6 +1117,11 @@ void ZQM_TServer::KeepConnectionOpen(const ZQ_TDict& request)
 void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
 {
     Lock lock(m_mutex);
+    WriteReply(socket, success, value);
+}
+
+void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
+{
     BeginFrame();
     m_frameStream.Pack(success);
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(value));
