@@ -216,6 +216,63 @@ TEST(DataStream, GivesADerivedMemoryStreamEveryWriteAndReadWithTheSameBytes)
     EXPECT_EQ(counting.reads, 7);
 }
 
+// Short strings go to and come from a plain memory stream in one piece;
+// the bytes and every failure must be those of the string's own packing,
+// which a derived memory stream still gets.
+TEST(DataStream, PacksAndReadsStringsOfEveryLengthAsTheStringItselfDoes)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    for (unsigned length : {0u, 1u, 15u, 16u, 63u, 64u, 65u, 200u})
+        for (bool zeroInside : {false, true}) {
+            SCOPED_TRACE(testing::Message() << length << (zeroInside ? " with a zero unit" : ""));
+            ZQ_TString text(length);
+            for (unsigned i = 0; i < length; ++i)
+                text += ZQ_TUnicodeChar(uint16_t(0x41 + i % 26 + (i % 7 == 0 ? 0x400 : 0)));
+            if (zeroInside && length > 2)
+                text[int(length / 2)] = ZQ_TUnicodeChar(uint16_t(0));
+            Wire plain;
+            CountingMemory counting;
+            ZQ_TDataStream slow(&counting);
+            plain.data.Pack(static_cast<const ZQ_IPackable&>(text));
+            slow.Pack(static_cast<const ZQ_IPackable&>(text));
+            ASSERT_EQ(plain.Bytes(), BytesOf(counting));
+            Wire in(plain.Bytes());
+            std::unique_ptr<ZQ_IPackable> back(in.data.UnpackObject(true));
+            ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(back->Equals(text));
+            EXPECT_EQ(static_cast<ZQ_TString*>(back->Cast("ZQ_TString"))->Length(), length);
+            EXPECT_EQ(in.data.Available(), 0u);
+        }
+    // Damaged forms: the same failure through a plain and a derived stream.
+    const char* damaged[] = {
+        "41 07 00000002 0F 00000004 0041",     // units missing
+        "41 07 00000002 0F 00000002 0041",     // byte count that does not match
+        "41 06 00000002 0F 00000004 00410042", // wrong tag of the count
+        "41 07 00000002 0E 00000004 00410042", // wrong tag of the bytes
+        "41 07 7FFFFFFF 0F FFFFFFFE 0041",     // a count the input cannot hold
+        "41 07 00000001",                      // no bytes at all
+    };
+    for (const char* hex : damaged) {
+        SCOPED_TRACE(hex);
+        auto failureOf = [&](ZQ_TMemoryStream& memory) -> std::string {
+            memory.Write(Hex(hex).data(), uint32_t(Hex(hex).size()));
+            memory.Seek(0);
+            ZQ_TDataStream data(&memory);
+            try {
+                std::unique_ptr<ZQ_IPackable> object(data.UnpackObject(true));
+            } catch (const ZQ_EException& e) {
+                return e.GetClassName();
+            }
+            return "nothing";
+        };
+        ZQ_TMemoryStream plainMemory;
+        CountingMemory countingMemory;
+        const std::string plainFailure = failureOf(plainMemory);
+        EXPECT_NE(plainFailure, "nothing");
+        EXPECT_EQ(plainFailure, failureOf(countingMemory));
+    }
+}
+
 TEST(DataStream, ReadsPushedBackBytesBeforeThoseOfAMemoryStream)
 {
     Wire w(Hex("03 00000007 41 07 00000001 0F 00000002 0041"));

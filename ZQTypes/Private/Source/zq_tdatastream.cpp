@@ -45,6 +45,69 @@ ZQ_TObject* CreateDataStream() { return new ZQ_TDataStream(); }
 
 [[noreturn]] void WrongType(int line) { zq_raise<ZQ_EWrongPackedType>(kSource, line); }
 
+// Keys and most texts are at most this many units: their whole packed form
+// is written, or read, in one piece on the stack.
+constexpr uint32_t kShortString = 64;
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+void PutBigEndian32(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+// A short string's packed form (its index, then what ZQ_TString::Pack
+// writes: the unit count, then the units high byte first as bytes) in one
+// write to the memory stream.
+void PackShortString(ZQ_TMemoryStream& memory, uint8_t index, const ZQ_TString& text)
+{
+    const uint32_t n = text.Length();
+    uint8_t bytes[11 + 2 * kShortString];
+    bytes[0] = index;
+    bytes[1] = kUInt32;
+    PutBigEndian32(bytes + 2, n);
+    bytes[6] = kBytes;
+    PutBigEndian32(bytes + 7, 2 * n);
+    const char16_t* units = text.Units();
+    for (uint32_t i = 0; i < n; ++i) {
+        bytes[11 + 2 * i] = uint8_t(units[i] >> 8);
+        bytes[12 + 2 * i] = uint8_t(units[i]);
+    }
+    memory.WriteInPlace(bytes, 11 + 2 * n);
+}
+
+// The string whose packed form (after its index) lies whole in the memory
+// stream, when it is short and holds no zero unit; else null, and nothing
+// is taken, so that ZQ_TString::Unpack reads it and raises what it raises.
+ZQ_TString* ReadShortString(ZQ_TMemoryStream& memory)
+{
+    const uint32_t at = memory.Tell();
+    const uint32_t size = memory.GetSize();
+    if (at > size || size - at < 10)
+        return nullptr;
+    const uint8_t* p = memory.GetData() + at;
+    if (p[0] != kUInt32 || p[5] != kBytes)
+        return nullptr;
+    const uint32_t n = BigEndian32(p + 1);
+    if (n > kShortString || BigEndian32(p + 6) != 2 * n || size - at - 10 < 2 * n)
+        return nullptr;
+    char16_t units[kShortString];
+    for (uint32_t i = 0; i < n; ++i) {
+        units[i] = char16_t((p[10 + 2 * i] << 8) | p[11 + 2 * i]);
+        if (units[i] == 0)
+            return nullptr;
+    }
+    auto* text = new ZQ_TString(units, n);
+    memory.Seek(at + 10 + 2 * n);
+    return text;
+}
+
 // Bounds the nesting of objects and sections read by this thread.
 thread_local int t_depth = 0;
 
@@ -414,6 +477,15 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
     ZQ_TClassInfo* record = object.GetPackingClassInfo();
     if (record) {
         const int index = zq_GetPackedIndexFromTop(record);
+        // The record first: comparing the type of anything but a string
+        // compares the types' names.
+        if (index >= 0 && m_memory && record == ZQ_TString::ClassInfo() && typeid(object) == typeid(ZQ_TString)) {
+            const auto& text = *static_cast<const ZQ_TString*>(dynamic_cast<const void*>(&object));
+            if (text.Length() <= kShortString) {
+                PackShortString(*m_memory, uint8_t(index), text);
+                return *this;
+            }
+        }
         if (index >= 0) {
             Put(uint8_t(index));
             object.Pack(*this);
@@ -691,6 +763,9 @@ ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
     DepthGuard depth;
     const uint8_t t = Take();
     if (ZQ_TClassInfo* record = zq_GetPackedClass(t)) {
+        if (record == ZQ_TString::ClassInfo() && m_memory && !m_recorder && m_pushBack.Empty())
+            if (ZQ_TString* text = ReadShortString(*m_memory))
+                return text;
         std::unique_ptr<ZQ_IPackable> object(CreatePackable(record));
         object->Unpack(*this);
         return object.release();

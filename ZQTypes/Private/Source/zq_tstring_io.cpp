@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <typeinfo>
 
 using namespace zq_tstring;
 
@@ -104,8 +105,12 @@ ZQ_IPackable* ZQ_TString::Clone() const { return new ZQ_TString(*this); }
 
 bool ZQ_TString::Equals(const ZQ_IPackable& other) const
 {
-    const auto* s = static_cast<const ZQ_TString*>(other.Cast("ZQ_TString"));
-    return s && *this == *s;
+    // Keys are compared with keys, strings nearly always: a string is
+    // reached without the cast by name, which gives the same string.
+    const auto* s = typeid(other) == typeid(ZQ_TString)
+                        ? static_cast<const ZQ_TString*>(dynamic_cast<const void*>(&other))
+                        : static_cast<const ZQ_TString*>(other.Cast("ZQ_TString"));
+    return s && m_length == s->m_length && CompareUnits(s->m_buffer, s->m_length, false) == 0;
 }
 
 std::ostream& ZQ_TString::Print(std::ostream& stream) const { return stream << ToUTF8(); }
