@@ -14,6 +14,7 @@
 #include "ZQTypes/zq_tunicodechar.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
@@ -46,6 +47,11 @@ public:
     ZQ_TString(const ZQ_TString& other);
     ZQ_TString(ZQ_TString&& other) noexcept;
     ~ZQ_TString() override;
+
+    // Strings are made and freed by the dozen in every remote call: their
+    // objects come from a per-thread cache of blocks.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size);
 
     // printf-style formatting into at most 8191 bytes of UTF-8; a null format
     // gives the empty string, a failure or longer output raises

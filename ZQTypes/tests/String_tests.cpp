@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -528,6 +530,63 @@ TEST(String, NeverShrinksWhenShorterTextIsAssigned)
     inlineText = 'c';
     EXPECT_EQ(inlineText, "c");
     EXPECT_EQ(inlineText.Capacity(), 32u);
+}
+
+// A string's object comes back from the thread's cache once freed; objects
+// of a derived class, of another size, never do.
+class LongerString : public ZQ_TString
+{
+public:
+    explicit LongerString(const char* text) : ZQ_TString(text) { std::memset(tail, 0x5A, sizeof tail); }
+    char tail[40];
+};
+
+TEST(String, ReusesTheObjectOfAFreedStringOnTheSameThread)
+{
+    auto* first = new ZQ_TString("first");
+    void* const place = first;
+    delete first;
+    auto* second = new ZQ_TString("second text beyond the inline units");
+    EXPECT_EQ(static_cast<void*>(second), place);
+    EXPECT_EQ(*second, "second text beyond the inline units");
+    ZQ_IPackable* asPackable = second;
+    delete asPackable; // through a base, as a value or a dictionary frees it
+
+    std::vector<std::unique_ptr<ZQ_TString>> many;
+    for (int i = 0; i < 100; ++i)
+        many.push_back(std::make_unique<ZQ_TString>(ZQ_TString::Format("text %d", i)));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(*many[size_t(i)], ZQ_TString::Format("text %d", i).ToUTF8());
+    many.clear();
+
+    for (int round = 0; round < 3; ++round) {
+        auto* longer = new LongerString("derived");
+        EXPECT_EQ(std::string(longer->tail, sizeof longer->tail), std::string(40, 'Z'));
+        ZQ_TString* asString = longer;
+        delete asString;
+    }
+}
+
+TEST(String, StringsMadeOnOneThreadAreFreedOnAnother)
+{
+    std::vector<ZQ_TString*> made;
+    std::thread maker([&] {
+        for (int i = 0; i < 200; ++i)
+            made.push_back(new ZQ_TString(ZQ_TString::Format("%d", i)));
+    });
+    maker.join();
+    std::thread freer([&] {
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(*made[i], ZQ_TString::Format("%zu", i).ToUTF8());
+            delete made[i];
+        }
+        // Made again from what this thread freed; given back when it ends.
+        for (int i = 0; i < 50; ++i)
+            made[size_t(i)] = new ZQ_TString("again");
+        for (int i = 0; i < 50; ++i)
+            delete made[size_t(i)];
+    });
+    freer.join();
 }
 
 TEST(String, ClonesAndComparesAsAPackable)

@@ -2,6 +2,7 @@
 // searching, replacing and case conversion.
 #include "ZQTypes/zq_tstring.h"
 
+#include "ZQTypes/Private/Source/zq_blockcache.h"
 #include "ZQTypes/Private/Source/zq_tstring_buffer.h"
 #include "ZQTypes/Private/Source/zq_utf8.h"
 #include "ZQTypes/zq_exceptions.h"
@@ -222,6 +223,21 @@ ZQ_TString::~ZQ_TString()
 {
     if (!IsInline())
         Free(m_buffer);
+}
+
+// A class derived from the string has objects of another size: those come
+// from the allocator.
+void* ZQ_TString::operator new(std::size_t size)
+{
+    return size == sizeof(ZQ_TString) ? zq_BlockCache<sizeof(ZQ_TString)>::Take() : ::operator new(size);
+}
+
+void ZQ_TString::operator delete(void* object, std::size_t size)
+{
+    if (size == sizeof(ZQ_TString))
+        zq_BlockCache<sizeof(ZQ_TString)>::Give(object);
+    else
+        ::operator delete(object);
 }
 
 // ---------------------------------------------------------------- helpers
