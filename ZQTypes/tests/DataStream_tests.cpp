@@ -273,6 +273,57 @@ TEST(DataStream, PacksAndReadsStringsOfEveryLengthAsTheStringItselfDoes)
     }
 }
 
+// A plain memory stream's bytes are taken in place, a derived one's through
+// its own reads: every form of a value, whole or damaged, must read, fail
+// and stop at the same byte either way.
+TEST(DataStream, ReadsValuesFromAPlainMemoryStreamAsFromADerivedOne)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    const char* forms[] = {
+        "40 05 04 03 FFFFFFFE",                     // int32 -2
+        "40 05 02 01 80",                           // int8 -128
+        "40 05 09 08 0102030405060708",             // uint64
+        "40 05 0A 09 01",                           // true
+        "40 05 0C 0B 3FC00000",                     // float 1.5
+        "40 05 0D 0C 400921FB54442D18",             // double pi
+        "40 05 12 41 07 00000001 0F 00000002 0041", // the string "A"
+        "40 05 00",                                 // the illegal value
+        "40 05 01",                                 // null
+        "40 05 0E",                                 // a pointer, read as null
+        "40 05 04 07 00000001",                     // int32 code, uint32 tag
+        "40 05 04 03 0000",                         // int32 cut short
+        "40 05 12 41 07 00000002 0F 00000004 0041", // string cut short
+        "40 05 12 00",                              // object code, no object
+        "40 04 04",                                 // wrong tag of the code
+        "40 05",                                    // no code
+    };
+    for (const char* hex : forms) {
+        SCOPED_TRACE(hex);
+        auto read = [&](ZQ_TMemoryStream& memory, ZQ_TAny& value) -> std::string {
+            memory.Write(Hex(hex).data(), uint32_t(Hex(hex).size()));
+            memory.Seek(0);
+            ZQ_TDataStream data(&memory);
+            try {
+                data.Unpack(static_cast<ZQ_IPackable&>(value));
+            } catch (const ZQ_EException& e) {
+                return e.GetClassName();
+            }
+            return "read";
+        };
+        ZQ_TMemoryStream plainMemory;
+        CountingMemory countingMemory;
+        ZQ_TAny inPlace(int32_t(7));
+        ZQ_TAny through(int32_t(7));
+        EXPECT_EQ(read(plainMemory, inPlace), read(countingMemory, through));
+        EXPECT_EQ(inPlace.GetCode(), through.GetCode());
+        if (inPlace.GetCode() != ZQ_TAny::Illegal_ && inPlace.GetCode() < ZQ_TAny::Pointer)
+            EXPECT_TRUE(inPlace == through);
+        if (inPlace.GetCode() == ZQ_TAny::Object)
+            EXPECT_TRUE(inPlace.GetObject()->Equals(ZQ_TString("A")));
+        EXPECT_EQ(plainMemory.Tell(), countingMemory.Tell());
+    }
+}
+
 TEST(DataStream, ReadsPushedBackBytesBeforeThoseOfAMemoryStream)
 {
     Wire w(Hex("03 00000007 41 07 00000001 0F 00000002 0041"));
