@@ -589,18 +589,31 @@ bool ZQM_TServer::HasBufferedInput()
     return false;
 }
 
+void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_release); }
+
 void ZQM_TServer::DropStaleConnections()
 {
     auto now = Clock::now();
+    // Nothing falls idle before the time the last look found; a connection
+    // that broke, came or stopped being busy since then asks for a look at
+    // once (StaleCheckNow).
+    if (now.time_since_epoch().count() < m_staleCheckDue.load(std::memory_order_acquire))
+        return;
     std::list<ZQM_TConnectionInfo*> stale;
     {
-        // Dispatch threads change busy, broken and lastActivity.
+        // Dispatch threads change busy, broken and lastActivity, and ask for
+        // a look, under the mutex: the time stored below never hides theirs.
         Lock lock(m_mutex);
-        for (ZQM_TConnectionInfo* c : m_connections)
-            if (c->broken
-                || (!c->busy && !c->keptOpen
-                    && now - c->lastActivity >= std::chrono::milliseconds(m_idleConnectionLimit)))
+        const auto limit = std::chrono::milliseconds(m_idleConnectionLimit);
+        auto due = Clock::time_point::max();
+        for (ZQM_TConnectionInfo* c : m_connections) {
+            const bool mayFallIdle = !c->busy && !c->keptOpen;
+            if (c->broken || (mayFallIdle && now - c->lastActivity >= limit))
                 stale.push_back(c);
+            else if (mayFallIdle && c->lastActivity < Clock::time_point::max() - limit)
+                due = std::min(due, c->lastActivity + limit);
+        }
+        m_staleCheckDue.store(stale.empty() ? due.time_since_epoch().count() : 0, std::memory_order_release);
     }
     for (ZQM_TConnectionInfo* c : stale)
         Drop(c, true);
@@ -745,6 +758,7 @@ void ZQM_TServer::Accept()
             m_connections.push_back(record);
             m_live.insert(record);
             listed = true;
+            StaleCheckNow();
         }
         record->socket->SetKeepAlive(true);
         {
@@ -1004,6 +1018,7 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
             {
                 Lock lock(m_mutex);
                 ConnectionOf(request)->busy = false;
+                StaleCheckNow();
             }
             zq_raise<ZQM_EAsyncHandlingNotPossible>(kFile, __LINE__);
         }
@@ -1068,6 +1083,7 @@ void ZQM_TServer::StartDispatchThread(const ZQ_TDict& request, DefaultHandler fu
     } catch (const std::system_error&) {
         Lock lock(m_mutex);
         ConnectionOf(request)->busy = false;
+        StaleCheckNow();
         throw;
     }
 }
@@ -1099,11 +1115,13 @@ void ZQM_TServer::SendAsyncReply(const ZQ_TDict& request, bool success, const ZQ
         connection->busy = false;
         // The processing loop drops it: only that thread may.
         connection->broken = true;
+        StaleCheckNow();
         Wake();
         throw;
     }
     connection->busy = false;
     connection->lastActivity = Clock::now();
+    StaleCheckNow();
 }
 
 void ZQM_TServer::KeepConnectionOpen(const ZQ_TDict& request)
