@@ -6,6 +6,7 @@
 #include "DigitalPresses/RSCVariationsView.h"
 #include "DigitalPresses/VariationChartSettingsEditor.h"
 
+#include "IncompleteWork/RefineSpotColorsPage.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/InkModel.h"
@@ -36,8 +37,8 @@
 
 namespace {
 
-constexpr int kLoopPageId = 105;
-constexpr int kPrintVariationsPageId = 106;
+constexpr int kLoopPageId = ChooseVariationsPageId;
+constexpr int kPrintVariationsPageId = PrintVariationsPageId;
 constexpr int kQuitLaterStage = 0;
 constexpr int kUpdateDelayMs = 500;
 

@@ -66,7 +66,7 @@ bool RSCIterationResultPage::validatePage()
         return false;
     const auto data = m_wizard->wizardData();
     if (!done) {
-        setNextId(111);
+        setNextId(PrintTargetPageId);
         return true;
     }
     if (m_wizard->isResuming()) {

@@ -12,6 +12,7 @@
 #include "Controller/ColorSettingsControl.h"
 #include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueCoreShared/Library.h"
+#include "IncompleteWork/RefineSpotColorsPage.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-constexpr int kSelectBestVariationPageId = 107;
+constexpr int kSelectBestVariationPageId = SelectBestVariationPageId;
 constexpr int kQuitLaterStage = 1;
 constexpr int kUpdateDelayMs = 500;
 constexpr const char* kChartName = "Refine Spot Colors Variations Chart";

@@ -4,6 +4,7 @@
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCVariationsChart.h"
 #include "DigitalPresses/RSCVariationsView.h"
+#include "IncompleteWork/RefineSpotColorsPage.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/InkModel.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kNextVariationPageId = 107;
+constexpr int kNextVariationPageId = SelectBestVariationPageId;
 constexpr int kQuitLaterStage = 2;
 constexpr int kUpdateDelayMs = 500;
 constexpr int kVisualRecordType = IncompleteWorkRecord::VisualRefineSpotColorsRecord;

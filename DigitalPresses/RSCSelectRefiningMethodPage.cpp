@@ -90,7 +90,7 @@ std::vector<RSCVariationPagePlan> visualVariationPagePlan(int spotColorCount, in
     for (int k = 0; k < n; ++k) {
         int next = id + 1;
         if (k == n - 1 && loops) {
-            next = 105;
+            next = Wizard::ChooseVariationsPageId;
             if (printNextId)
                 *printNextId = id + 2;
         }
@@ -100,7 +100,8 @@ std::vector<RSCVariationPagePlan> visualVariationPagePlan(int spotColorCount, in
     plan.push_back({id, RSCVariationPagePlan::Print, id + 1, -1});
     ++id;
     for (int k = 0; k < n; ++k) {
-        const int next = k == n - 1 ? (loops ? 107 : 108) : id + 1;
+        const int next =
+            k == n - 1 ? (loops ? Wizard::SelectBestVariationPageId : Wizard::RefineVisuallySummaryPageId) : id + 1;
         plan.push_back({id, RSCVariationPagePlan::SelectBest, next, k});
         ++id;
     }

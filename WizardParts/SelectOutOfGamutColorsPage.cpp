@@ -61,7 +61,7 @@ QVariant SpotConversionCheckboxColumnDelegate::defaultData(const QModelIndex& in
         return row && row->isChecked() ? 2 : 0;
     }
     if (role == Qt::TextAlignmentRole)
-        return 132;
+        return int(Qt::AlignCenter);
     return {};
 }
 
@@ -98,7 +98,7 @@ QVariant SpotOutOfGamutDeltaEColumnDelegate::defaultData(const QModelIndex& inde
     if (role == Qt::DisplayRole)
         return qStringFromUtf8(formatDoubleStd(roundTrip(index), 1, 0));
     if (role == Qt::TextAlignmentRole)
-        return 130;
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
 
