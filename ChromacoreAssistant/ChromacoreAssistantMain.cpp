@@ -17,6 +17,7 @@
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "Controller/SpectroControl.h"
+#include "Controller/VynJob.h"
 #include "View/TranslatedTexts.h"
 #include "Imported/HueChartShared/ChartLog.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
@@ -47,6 +48,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -391,6 +393,12 @@ int chromacoreAssistantMain(int argc, char** argv)
 
             if (logWindowFork)
                 errorLogger->removeFork(logWindowFork);
+            // A proof job's threads let go of the job (and it of its
+            // workflow, which speaks to the proof server) shortly after the
+            // job has ended: they end before the services and libraries they
+            // use do.
+            if (!VynJob::waitForThreads(std::chrono::seconds(5)))
+                logErrorStream() << "Proof jobs were still running when the program ended" << '\n';
             Application::shutdownServices();
         }
         LogWindow::destroyInstance();

@@ -70,3 +70,21 @@ void ListsExplorerController::startRename()
         view->setCurrentIndex(index);
     view->edit(index);
 }
+
+bool ListsExplorerController::selectFirstRow(const std::function<bool(const QModelIndex&)>& matches)
+{
+    QAbstractItemView* view = itemView();
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    if (!model || !view->selectionModel())
+        return false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (!matches(index))
+            continue;
+        view->scrollTo(index);
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        return true;
+    }
+    return false;
+}

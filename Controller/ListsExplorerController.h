@@ -13,6 +13,7 @@
 class ColorObjectListQtModel;
 class ColorObjectListView;
 class ColumnWidthRememberer;
+class QModelIndex;
 
 class ListsExplorerController : public ExplorerController
 {
@@ -31,6 +32,9 @@ public:
     // Opens the name editor on the one selected row, in the name column of
     // the list shown.
     void startRename();
+    // Selects, shows and makes current the first row of the list shown
+    // that matches; false when none does.
+    bool selectFirstRow(const std::function<bool(const QModelIndex&)>& matches);
 
 protected:
     ListsExplorerController(Controller* parent, const char* viewTypeKey);

@@ -46,6 +46,26 @@ std::function<bool(const std::string&)>& connectionCheck()
     return check;
 }
 
+// A status report that ends the job on the server: printed (with extended
+// feedback once verified), failed, or cancelled there.
+bool endsJob(int code, bool extendedFeedback)
+{
+    switch (code) {
+    case 49: return !extendedFeedback;
+    case 0:
+    case 1:
+    case 65:
+    case 80:
+    case 81:
+    case 211:
+    case 212:
+    case 256:
+    case 257:
+    case 4096: return true;
+    default: return false;
+    }
+}
+
 bool connectionAnswers(const std::string& server)
 {
     std::function<bool(const std::string&)> check;
@@ -332,10 +352,19 @@ void VynJob::reportStatus(int code, const char* statusText)
 
 void VynJob::applyStatusLocked(int code, const std::string& statusText)
 {
-    // An accepted preview ends the job for its caller, who may already have
-    // been told: the server's later reports must not turn it into a failure.
-    if (isFinalLocked() || (m_state == Previewed && m_acceptPreview))
+    if (isFinalLocked())
         return;
+    // An accepted preview ends the job for its caller, who may already have
+    // been told: the server's later reports must not turn it into a failure,
+    // but its end of the job (printed, failed or cancelled) lets the job's
+    // threads clean up and end.
+    if (m_state == Previewed && m_acceptPreview) {
+        if (endsJob(code, m_extendedFeedback)) {
+            m_endedAfterPreview = true;
+            notifyLocked();
+        }
+        return;
+    }
     const std::string job = idOn(m_jobId, m_serverName);
     switch (code) {
     case 0:
@@ -429,7 +458,7 @@ void VynJob::watchdog()
     for (;;) {
         {
             std::lock_guard<std::mutex> g(m_mutex);
-            if (isFinalLocked())
+            if (threadsDoneLocked())
                 return;
         }
         sleepFor(std::chrono::milliseconds(1000));
@@ -504,7 +533,7 @@ void VynJob::proofThread()
 
     bool handled = false;
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!isFinalLocked()) {
+    while (!threadsDoneLocked()) {
         m_wake.wait(lock, [this] { return m_wakePending; });
         m_wakePending = false;
         int state = m_state;

@@ -99,6 +99,9 @@ public:
 
 private:
     bool isFinalLocked() const { return m_state >= Printed; }
+    // The job's threads are done: a final state, or the server's end of a
+    // job whose accepted preview already ended it for its caller.
+    bool threadsDoneLocked() const { return isFinalLocked() || m_endedAfterPreview; }
     // Changes state and message and wakes the proof thread, under the mutex.
     void changeState(int state, const std::string& message);
     void notifyLocked();
@@ -130,6 +133,7 @@ private:
     bool m_firstStatusSeen = false;
     // A report after the ignored first one has been acted on.
     bool m_statusActedOn = false;
+    bool m_endedAfterPreview = false;
     std::atomic<bool> m_endAnnounced{false};
 
     // The two child progresses; reports and detaching exclude each other.

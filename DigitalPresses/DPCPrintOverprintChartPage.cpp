@@ -18,7 +18,6 @@
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "View/DevicePreferencesWidget.h"
 #include "Widgets/LockFile.h"
-#include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
 #include "WizardParts/SimplePrintImplementation.h"
 #include "IncompleteWork/IncompleteProfileRecord.h"
@@ -200,33 +199,11 @@ void DPCPrintOverprintChartPage::takeInlineMeasurements()
     if (!usesInlineMeasurement())
         return;
     const auto session = boost::dynamic_pointer_cast<PressInlineMeasurementSession>(m_data->inlineSession());
-    const JsonStructPtr result = session ? session->result() : nullptr;
-    if (!result || !result->data || result->error || result->cancelled)
-        return;
-    const boost::shared_ptr<LockFile> lock = session->lockMeasurementFile();
-    if (!lock) {
-        warnSessionBeingResumed(this);
-        return;
-    }
-    m_data->setSessionLock(lock);
-    const auto model = m_data->measureModel();
-    if (!model || result->data->GetNrSamples(0) != int(model->nrSamples())) {
-        MessageDialog box(this, QMessageBox::Information, trKey("MESSAGE"),
-                          trKey("COULD NOT LOAD CHART: THE NUMBER OF MEASUREMENTS RECIEVED IS DIFFERENT FROM THE "
-                                "NUMBER OF MEASUREMENTS REQUESTED."),
-                          QMessageBox::Ok, QMessageBox::Ok, Qt::WindowFlags());
-        box.exec();
-        return;
-    }
-    int missing = 0;
-    if (!model->loadPageMeasurementsFromCgats(*result->data, -1, missing, std::string())) {
+    const ReturnedMeasurements taken =
+        takeReturnedMeasurements(this, wizard(), session, m_data->measureModel(),
+                                 [this](const boost::shared_ptr<LockFile>& lock) { m_data->setSessionLock(lock); });
+    if (taken == ReturnedMeasurements::NotLoaded)
         setWarning(trKey("COULD NOT LOAD MEASUREMENTS"));
-        return;
-    }
-    if (wizard()) {
-        wizard()->button(QWizard::NextButton)->setEnabled(true);
-        wizard()->next();
-    }
 }
 
 bool DPCPrintOverprintChartPage::autoAdvanceOnResume()

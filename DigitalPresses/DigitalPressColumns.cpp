@@ -1,14 +1,17 @@
 // The configuration columns of the digital-press lists.
 #include "DigitalPresses/DigitalPressColumns.h"
 
+#include "DigitalPresses/PressVerbs.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 #include "DigitalPresses/UnfinishedTaskIcon.h"
+#include "Controller/ExplorerListViews.h"
 
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "View/ColorObjectListColumns.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/ItemDelegates.h"
@@ -70,17 +73,7 @@ QVariant text(const std::string& value) { return QString::fromStdString(value); 
 
 boost::shared_ptr<DigitalPressCalibrationModel> configurationOfIndex(const QModelIndex& index)
 {
-    if (!index.isValid())
-        return {};
-    const auto object = colorObjectFromIndex(index);
-    if (!object)
-        return {};
-    if (object->isDigitalPressCalibration())
-        return boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object);
-    if (object->isDigitalPress())
-        if (const auto press = boost::dynamic_pointer_cast<DigitalPressModel>(object))
-            return press->currentCalibration();
-    return {};
+    return index.isValid() ? configurationOfColorObject(colorObjectFromIndex(index)) : nullptr;
 }
 
 boost::shared_ptr<ProfileModel> profileOfIndex(const QModelIndex& index)
@@ -360,4 +353,23 @@ DigitalPressColumnPtr createDigitalPressTypeColumnDelegate()
 DigitalPressColumnPtr createDigitalPressUnfinishedTasksColumnDelegate()
 {
     return boost::make_shared<DigitalPressUnfinishedTasksColumnDelegate>();
+}
+
+std::vector<DigitalPressColumnPtr> configurationListColumns(const DigitalPressColumnPtr& substrate)
+{
+    std::vector<DigitalPressColumnPtr> columns = {
+        createDigitalPressUnfinishedTasksColumnDelegate(),
+        substrate,
+        withIdentifier(createDigitalPressPrintDimensionsColumnDelegate(), "Print Dimensions"),
+        withIdentifier(createDigitalPressInkSetColumnDelegate(), "InkSet"),
+        withIdentifier(createDigitalPressInkTypeColumnDelegate(), "InkType"),
+        withIdentifier(createDigitalPressScreeningColumnDelegate(), "Screening"),
+    };
+    if (anyPressSupportsInkLimitation())
+        columns.push_back(withIdentifier(createDigitalPressInkLimitationColumnDelegate(), "InkLimitation"));
+    columns.push_back(withIdentifier(createDigitalPressProfileColumnDelegate(), "Profile"));
+    columns.push_back(withIdentifier(createDigitalPressStatusColumnDelegate(), "Status"));
+    columns.push_back(withIdentifier(createDigitalPressLastActionColumnDelegate(), "LastAction"));
+    columns.push_back(withIdentifier(createKeywordsColumnDelegate(), "Keywords"));
+    return columns;
 }

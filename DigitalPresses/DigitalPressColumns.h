@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
+#include <vector>
 
 class DigitalPressCalibrationModel;
 class QPixmap;
@@ -127,3 +128,10 @@ DigitalPressColumnPtr createDigitalPressStatusColumnDelegate();
 DigitalPressColumnPtr createDigitalPressSubstrateColumnDelegate();
 DigitalPressColumnPtr createDigitalPressTypeColumnDelegate();
 DigitalPressColumnPtr createDigitalPressUnfinishedTasksColumnDelegate();
+
+// The configuration columns both press explorers list, in their order:
+// unfinished task, the given substrate column, print dimensions, ink set,
+// ink type, screening, ink limitation (when a press supports it), profile,
+// status, last action and keywords; each but the first with the identifier
+// its width is remembered under.
+std::vector<DigitalPressColumnPtr> configurationListColumns(const DigitalPressColumnPtr& substrate);

@@ -67,20 +67,7 @@ void DigitalPressExplorerController::initialize()
 
     m_listModel = boost::make_shared<ColorObjectListQtModel>(0);
     auto substrate = withIdentifier(createDigitalPressSubstrateColumnDelegate(), "Substrate");
-    std::vector<boost::shared_ptr<ColumnDelegate>> columns = {
-        createDigitalPressUnfinishedTasksColumnDelegate(),
-        substrate,
-        withIdentifier(createDigitalPressPrintDimensionsColumnDelegate(), "Print Dimensions"),
-        withIdentifier(createDigitalPressInkSetColumnDelegate(), "InkSet"),
-        withIdentifier(createDigitalPressInkTypeColumnDelegate(), "InkType"),
-        withIdentifier(createDigitalPressScreeningColumnDelegate(), "Screening"),
-    };
-    if (anyPressSupportsInkLimitation())
-        columns.push_back(withIdentifier(createDigitalPressInkLimitationColumnDelegate(), "InkLimitation"));
-    columns.push_back(withIdentifier(createDigitalPressProfileColumnDelegate(), "Profile"));
-    columns.push_back(withIdentifier(createDigitalPressStatusColumnDelegate(), "Status"));
-    columns.push_back(withIdentifier(createDigitalPressLastActionColumnDelegate(), "LastAction"));
-    columns.push_back(withIdentifier(createKeywordsColumnDelegate(), "Keywords"));
+    const std::vector<boost::shared_ptr<ColumnDelegate>> columns = configurationListColumns(substrate);
     m_listView = makeExplorerListView(this, m_listModel, QStringLiteral("DIGITAL PRESS EXPLORER LIST VIEW"), columns,
                                       kListWidthsKey, m_listWidths);
     m_listView->setSortIndicator(1, Qt::AscendingOrder);

@@ -25,8 +25,6 @@
 #include "Models/InkModel.h"
 #include "Models/PrintingPreferences.h"
 #include "Models/StrategyModel.h"
-#include "View/ProgressDialog.h"
-#include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/Labels.h"
@@ -250,17 +248,10 @@ void DigitalPressRefineSpotColorsWizard::onChartFileChanged(const std::string& c
     }
     params->loadChart(chartPath, this, std::string());
     if (!inline_) {
-        if (chartPath.empty()) {
+        if (chartPath.empty())
             m_measurePages->setup(nullptr);
-        } else {
-            ProgressQObject progress(static_cast<QObject*>(nullptr));
-            ProgressDialog dialog(&progress, QString(), QString(), this);
-            dialog.setWindowModality(Qt::ApplicationModal);
-            dialog.setProcessEvents(true);
-            progress.setTitle(translated("ADDING CHART PAGES...").toStdString());
-            dialog.showAfterDelay(1000);
-            m_measurePages->setup(&progress);
-        }
+        else
+            m_measurePages->setupShowingProgress(this);
     }
     const bool hasChart = bool(params->model());
     const int last = m_refineCyclesGroup->stepCount() - 1;

@@ -141,22 +141,10 @@ void DigitalPressesExplorerController::initialize()
 
     m_listModel.reset(new ColorObjectListQtModel(1));
     auto substrate = withIdentifier(createDigitalPressSubstrateColumnDelegate(), "Substrate");
-    std::vector<ColumnDelegatePtr> columns = {
-        withIdentifier(createGroupColumnDelegate(), "Name"),
-        createDigitalPressUnfinishedTasksColumnDelegate(),
-        substrate,
-        withIdentifier(createDigitalPressPrintDimensionsColumnDelegate(), "Print Dimensions"),
-        withIdentifier(createDigitalPressInkSetColumnDelegate(), "InkSet"),
-        withIdentifier(createDigitalPressInkTypeColumnDelegate(), "InkType"),
-        withIdentifier(createDigitalPressScreeningColumnDelegate(), "Screening"),
-    };
+    std::vector<ColumnDelegatePtr> columns = {withIdentifier(createGroupColumnDelegate(), "Name")};
     columns.front()->setTitle(translateToQString("PRESS NAME"));
-    if (anyPressSupportsInkLimitation())
-        columns.push_back(withIdentifier(createDigitalPressInkLimitationColumnDelegate(), "InkLimitation"));
-    columns.push_back(withIdentifier(createDigitalPressProfileColumnDelegate(), "Profile"));
-    columns.push_back(withIdentifier(createDigitalPressStatusColumnDelegate(), "Status"));
-    columns.push_back(withIdentifier(createDigitalPressLastActionColumnDelegate(), "LastAction"));
-    columns.push_back(withIdentifier(createKeywordsColumnDelegate(), "Keywords"));
+    const std::vector<ColumnDelegatePtr> configuration = configurationListColumns(substrate);
+    columns.insert(columns.end(), configuration.begin(), configuration.end());
     columns.back()->setTitle(translateToQString("CONFIGURATION KEYWORDS"));
     m_listView = makeExplorerListView(this, m_listModel, QStringLiteral("DIGITAL PRESSES EXPLORER GROUPED LIST VIEW"),
                                       columns, kGroupedListColumnWidthsKey, m_listWidths);

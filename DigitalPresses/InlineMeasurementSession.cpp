@@ -32,11 +32,14 @@
 #include "Widgets/MessageDialog.h"
 #include "Widgets/LockFile.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QWizard>
 
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -131,55 +134,23 @@ bool simulatePressLab(const std::string& press, const std::string& sheet, int in
             throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
     printworld::World world;
     const std::string name = press.empty() ? "press of ink set " + std::to_string(inkSet) : press;
-    if (!world.hasDevice(name)) {
-        const TCMSLibraryPtr library = ColorLibraryContext::instance().library();
-        std::vector<TInk*> handles;
-        struct Release
-        {
-            std::vector<TInk*>& inks;
-            ~Release()
-            {
-                for (TInk* ink : inks)
-                    TInk_Kill(ink);
-            }
-        } release{handles};
-        bool allInks = n > 0;
-        for (const TCMS::InkInfo& ink : inks) {
-            TInk* handle = TIDB_GetInk(library, ink.bookName.c_str(), ink.inkName.c_str());
-            allInks = allInks && handle;
-            if (handle)
-                handles.push_back(handle);
+    // The press prints as every other path has it print: a press of the front
+    // end as its configuration of this ink set (the current one first), any
+    // other as the ink set's inks on their paper.
+    CMSDFE_Link* link = frontEndConnectionHandle();
+    CMSDFEConfigSpec spec;
+    spec.inkSet = inkSet;
+    std::vector<int> configurations = press.empty() ? std::vector<int>() : CMSDFE_GetListOfCMSIDs(link, press);
+    const auto current = std::find(configurations.begin(), configurations.end(), CMSDFE_GetCurrentCMSID(link, press));
+    if (current != configurations.end())
+        std::rotate(configurations.begin(), current, current + 1);
+    for (int id : configurations)
+        if (const CMSDFEConfigSpec own = CMSDFE_GetConfigSpec(link, press, id); own.inkSet == inkSet) {
+            spec = own;
+            break;
         }
-        char profileName[256] = {0};
-        TProc* profile =
-            allInks ? TCMS_ProcNew(handles.data(), n, n >= 4 ? 3 : 0, nullptr, profileName, 256, 1) : nullptr;
-        if (!profile)
-            throw std::runtime_error(localizeKey("COULD NOT CREATE TEMPORARY PROFILE"));
-        std::unique_ptr<TProc, void (*)(TProc*)> owned(profile, &TCMS_ProcKill);
-        double white[3];
-        TCMS_IllumGetXYZ(TCMS_GetDefaultIlluminant(library), white);
-        // The ink set's paper and solids, 1 meaning no ink.
-        auto labOf = [&](int solid) {
-            std::vector<double> values(std::size_t(n), 1.0);
-            if (solid >= 0)
-                values[std::size_t(solid)] = 0.0;
-            std::array<double, 3> lab{0, 0, 0};
-            if (TCMS_ProcToLAB(profile, values.data(), 1, lab.data(), white) != 0)
-                throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
-            return printworld::Lab{lab[0], lab[1], lab[2]};
-        };
-        printworld::DeviceSpec spec = world.device(name); // its seeded drift
-        spec.paper = labOf(-1);
-        spec.solids.clear();
-        spec.inks.clear();
-        for (int c = 0; c < n; ++c) {
-            spec.solids.push_back(labOf(c));
-            spec.inks.push_back(inks[std::size_t(c)].bookName + "/" + inks[std::size_t(c)].inkName);
-        }
-        std::string error;
-        if (!world.setDevice(spec, &error))
-            throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
-    }
+    if (!CMSDFE_JoinPrintWorld(link, name, spec))
+        throw std::runtime_error(localizeKey("COULD NOT CREATE TEMPORARY PROFILE"));
     printworld::ChartTable chart;
     chart.id = "inline " + name + " " + sheet;
     for (const TCMS::InkInfo& ink : inks)
@@ -659,4 +630,37 @@ void warnSessionBeingResumed(QWidget* parent)
         "SHOULD THE APPLICATION HAVE STOPPED WORKING UNEXPECTEDLY, YOU MAY SEE THIS MESSAGE EVEN IF THE SESSION IS NOT "
         "BEING RESUMED. IF THIS HAPPENS, PLEASE WAIT FIVE MINUTES AND TRY AGAIN."));
     box.exec();
+}
+
+ReturnedMeasurements takeReturnedMeasurements(QWidget* parent, QWizard* wizard,
+                                              const PressInlineMeasurementSessionPtr& session,
+                                              const boost::shared_ptr<Measure::Model>& model,
+                                              const std::function<void(const boost::shared_ptr<LockFile>&)>& keepLock)
+{
+    const JsonStructPtr result = session ? session->result() : nullptr;
+    if (!result || !result->data || result->error || result->cancelled)
+        return ReturnedMeasurements::NotReturned;
+    const boost::shared_ptr<LockFile> lock = session->lockMeasurementFile();
+    if (!lock) {
+        warnSessionBeingResumed(parent);
+        return ReturnedMeasurements::FileInUse;
+    }
+    keepLock(lock);
+    if (!model || result->data->GetNrSamples(0) != int(model->nrSamples())) {
+        MessageDialog box(parent, QMessageBox::Information, translateToQString("MESSAGE"),
+                          translateToQString("COULD NOT LOAD CHART: THE NUMBER OF MEASUREMENTS RECIEVED IS DIFFERENT "
+                                             "FROM THE NUMBER OF MEASUREMENTS REQUESTED."),
+                          QMessageBox::Ok, QMessageBox::Ok, Qt::WindowFlags());
+        box.exec();
+        return ReturnedMeasurements::CountMismatch;
+    }
+    int missing = 0;
+    if (!model->loadPageMeasurementsFromCgats(*result->data, -1, missing, std::string()))
+        return ReturnedMeasurements::NotLoaded;
+    if (wizard) {
+        if (QAbstractButton* next = wizard->button(QWizard::NextButton))
+            next->setEnabled(true);
+        wizard->next();
+    }
+    return ReturnedMeasurements::Loaded;
 }

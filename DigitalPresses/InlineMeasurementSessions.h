@@ -9,6 +9,7 @@
 #pragma once
 
 class QWidget;
+class QWizard;
 
 #include "Models/InlineMeasurementSession.h"
 #include "WizardParts/InlineMeasurementSession.h"
@@ -18,6 +19,7 @@ class QWidget;
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -239,3 +241,21 @@ bool isSameFolder(const std::string& a, const std::string& b);
 // Tells the user that another program holds the session's measurement file
 // (or held it when it stopped unexpectedly).
 void warnSessionBeingResumed(QWidget* parent);
+
+// What became of the measurements a press returned for a session.
+enum class ReturnedMeasurements {
+    NotReturned,   // none came, or the session failed or was cancelled
+    FileInUse,     // another program holds the measurement file; the user was told
+    CountMismatch, // not one measurement per sample of the chart; the user was told
+    NotLoaded,     // the chart could not take them
+    Loaded         // in the chart, and the wizard moved on
+};
+
+// Takes a session's returned measurements into the chart: locks the
+// measurement file (keepLock holds the lock while the wizard works on the
+// measurements), reads every page into the model, then moves the wizard on
+// with Next enabled. Message boxes open over parent.
+ReturnedMeasurements takeReturnedMeasurements(QWidget* parent, QWizard* wizard,
+                                              const PressInlineMeasurementSessionPtr& session,
+                                              const boost::shared_ptr<Measure::Model>& model,
+                                              const std::function<void(const boost::shared_ptr<LockFile>&)>& keepLock);

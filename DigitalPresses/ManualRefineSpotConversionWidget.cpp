@@ -247,18 +247,12 @@ void ManualRefineSpotConversionWidget::setupColumns()
     }
     columns.push_back(boost::make_shared<RSCSpotConversionValuesColumnDelegate>());
     std::vector<boost::shared_ptr<RSCSpotConversionChannelColumnDelegate>> blinking;
-    const auto inks = strategy->outputInks();
-    const auto abbreviations = strategy->outputInkAbbreviations();
-    const auto forMC = strategy->inksForMC();
-    for (std::size_t i = 0; i < inks.size(); ++i) {
-        if (forMC.count(inks[i]))
-            continue;
+    for (const SpotConversionChannel& c : spotConversionChannels(*strategy)) {
         auto channel = boost::make_shared<RSCSpotConversionChannelColumnDelegate>(
-            int(i), spotConversionChannelAbbreviation(i < abbreviations.size() ? abbreviations[i] : std::string()),
-            RSCSpotConversionChannelColumnDelegate::EditedMarker);
+            c.index, c.abbreviation, RSCSpotConversionChannelColumnDelegate::EditedMarker);
         channel->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked);
         channel->setEditable(true);
-        channel->setHeaderPixmap(colorObjectSwatchPixmap(inks[i]), 0, true);
+        channel->setHeaderPixmap(colorObjectSwatchPixmap(c.ink), 0, true);
         columns.push_back(channel);
         blinking.push_back(channel);
     }

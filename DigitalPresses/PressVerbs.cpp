@@ -7,7 +7,6 @@
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
 #include "Controller/LibraryController.h"
-#include "Imported/HueCoreShared/InkSets.h"
 #include "InkBooks/PrintInkBookDialog.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
@@ -29,15 +28,6 @@
 namespace {
 
 std::vector<QString> oneText(const std::string& text) { return {QString::fromUtf8(text.c_str())}; }
-
-bool inkSetsMatch(int own, int chosen, bool standardize)
-{
-    if (standardize) {
-        own = TIDB_StandardizeInkSetNumber(own);
-        chosen = TIDB_StandardizeInkSetNumber(chosen);
-    }
-    return own == chosen;
-}
 
 } // namespace
 
@@ -82,7 +72,7 @@ std::vector<QString> profileSearchTexts(const boost::shared_ptr<ColorObjectModel
 bool inkSetFilterMatches(const boost::shared_ptr<ColorObjectModel>& object, int inkSet, bool standardize)
 {
     const auto configuration = configurationOfColorObject(object);
-    return configuration && inkSetsMatch(configuration->inkSet(), inkSet, standardize);
+    return configuration && inkSetMatchesEntry(configuration->inkSet(), inkSet, standardize);
 }
 
 bool configurationInkSetFilterMatches(const boost::shared_ptr<ColorObjectModel>& object, int inkSet, bool standardize)

@@ -1,5 +1,6 @@
 #include "DigitalPresses/RSCAutomaticMethodPages.h"
 
+#include "DigitalPresses/RSCResumeChecks.h"
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 
@@ -104,10 +105,10 @@ bool RSCSelectOutOfGamutColorsPage::autoAdvanceOnResume()
         const auto spot = boost::dynamic_pointer_cast<AutomaticRefineSpotColorRecord>(entry);
         if (!spot || !(spot->Flags & 2))
             continue;
-        const auto ink = findInk(spot->InkBookName, spot->InkName);
+        QString missing;
+        const auto ink = findRecordedInk(spot, missing);
         if (!ink) {
-            setErrorMessage(translateReplacingToQString("COULD NOT FIND INK: %1 %2", {"%1", spot->InkBookName},
-                                                        {"%2", spot->InkName}, std::string()));
+            setErrorMessage(missing);
             return false;
         }
         ticked.push_back(ink);

@@ -88,34 +88,9 @@ bool RSCIterationResultPage::generateRefinements(int patchCount)
     const auto record = automaticRecord(m_wizard);
     const int next = m_wizard->wizardData()->iteration() + 1;
     if ((m_wizard->isResuming() || m_wizard->justResumed()) && record
-        && std::size_t(next) < record->SpotColorRefinementFileNames.size()) {
-        try {
-            std::vector<double> samples;
-            measuredSamples(patchCount, samples);
-            const auto stored = record->loadSpotColorRefinement(next, nullptr);
-            refinement()->applyStoredIteration(samples, stored);
-            return true;
-        } catch (const std::exception& e) {
-            logErrorStream() << e.what() << '\n';
-            return false;
-        }
-    }
+        && std::size_t(next) < record->SpotColorRefinementFileNames.size())
+        return applyStoredRefinement(patchCount, [&] { return record->loadSpotColorRefinement(next, nullptr); });
     return InksIterationResultPage::generateRefinements(patchCount);
-}
-
-void RSCIterationResultPage::collectMeasuredValues(int patchCount, std::vector<double>& samples) const
-{
-    samples.clear();
-    const auto model = m_wizard->wizardData()->chartModel();
-    if (!model)
-        return;
-    for (int page = 0; page < model->nrPages(0); ++page)
-        for (Measure::Sample* sample : model->pageIterator(0, page)) {
-            if (int(samples.size()) >= patchCount * 3)
-                return;
-            const Measure::LabValue lab = sample->measurement(4)->lab();
-            samples.insert(samples.end(), {lab.l(), lab.a(), lab.b()});
-        }
 }
 
 void RSCIterationResultPage::measuredSamples(int patchCount, std::vector<double>& samples)
@@ -124,7 +99,7 @@ void RSCIterationResultPage::measuredSamples(int patchCount, std::vector<double>
     // The press measured for real: its values count even when the dummy
     // instrument is chosen in the preferences.
     if (data->useInlineSpectro() && !data->useDummyMeasurementsForInline())
-        collectMeasuredValues(patchCount, samples);
+        chartMeasurements(patchCount, samples);
     else
         InksIterationResultPage::measuredSamples(patchCount, samples);
 }

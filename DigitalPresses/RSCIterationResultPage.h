@@ -25,9 +25,6 @@ public:
     void measuredSamples(int patchCount, std::vector<double>& samples) override;
     bool regenerateOnContinue() override;
 
-    // The chart's measured values, whatever the spectrophotometer settings.
-    void collectMeasuredValues(int patchCount, std::vector<double>& samples) const;
-
 private:
     DigitalPressRefineSpotColorsWizard* m_wizard;
 };

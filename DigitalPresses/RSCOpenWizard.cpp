@@ -79,6 +79,8 @@ RefineSpotColorsResult wizardResult(DigitalPressRefineSpotColorsWizard& wizard)
     return {wizard.result(), wizard.wizardData()->cycleSpotColors()};
 }
 
+namespace DigitalPresses {
+
 int visualResumeStepCount(const RefineSpotColorsRecord& record)
 {
     const int n = int(record.SpotColors.size());
@@ -126,6 +128,8 @@ int resumeStepCount(const boost::shared_ptr<RefineSpotColorsRecord>& record)
     default: return 0;
     }
 }
+
+} // namespace DigitalPresses
 
 QString inlineMeasurementReplyText(const boost::shared_ptr<InlineMeasurementSessionModel>& session)
 {
@@ -204,7 +208,7 @@ RefineSpotColorsResult openRefineSpotColorsWizard(DigitalPressRefineSpotColorsWi
                 const auto data = wizard.wizardData();
                 data->setResumeRecord(record);
                 data->setDifferenceFunction(record->DifferenceFunction);
-                wizard.execResuming(resumeStepCount(record), QString(), QString());
+                wizard.execResuming(DigitalPresses::resumeStepCount(record), QString(), QString());
             } catch (const std::exception& e) {
                 QMessageBox::warning(&wizard, translated("ERROR"), QString::fromUtf8(e.what()), QMessageBox::Ok);
             }

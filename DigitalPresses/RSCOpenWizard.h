@@ -44,11 +44,13 @@ RefineSpotColorsResult openRefineSpotColorsWizard(DigitalPressRefineSpotColorsWi
                                                   const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
 RefineSpotColorsResult wizardResult(DigitalPressRefineSpotColorsWizard& wizard);
 
+namespace DigitalPresses {
 // The Next presses that bring a fresh wizard to the page a task was saved on.
 int resumeStepCount(const boost::shared_ptr<RefineSpotColorsRecord>& record);
 int visualResumeStepCount(const RefineSpotColorsRecord& record);
 int automaticResumeStepCount(const RefineSpotColorsRecord& record);
 int automaticIterationStepCount(const RefineSpotColorsRecord& record);
+} // namespace DigitalPresses
 // What the press answered a saved automatic task's measurement; empty
 // while it answered nothing worth telling.
 QString inlineMeasurementReplyText(const boost::shared_ptr<InlineMeasurementSessionModel>& session);

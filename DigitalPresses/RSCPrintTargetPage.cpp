@@ -32,7 +32,6 @@
 #include "View/ViewHelpers.h"
 #include "View/DevicePreferencesWidget.h"
 #include "Widgets/LockFile.h"
-#include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/InkRefinementModel.h"
@@ -463,33 +462,11 @@ void RSCPrintTargetPage::takeInlineMeasurements()
     if (!usesInlineMeasurement())
         return;
     auto& data = *m_wizard->wizardData();
-    const auto session = data.inlineSession();
-    const JsonStructPtr result = session ? session->result() : nullptr;
-    if (!result || !result->data || result->error || result->cancelled)
-        return;
-    const boost::shared_ptr<LockFile> lock = session->lockMeasurementFile();
-    if (!lock) {
-        warnSessionBeingResumed(this);
+    const ReturnedMeasurements taken =
+        takeReturnedMeasurements(this, wizard(), data.inlineSession(), data.chartModel(),
+                                 [&data](const boost::shared_ptr<LockFile>& lock) { data.setInlineSessionLock(lock); });
+    if (taken == ReturnedMeasurements::FileInUse)
         m_wizard->showQuitLaterButton(false, -1, QString());
-        return;
-    }
-    data.setInlineSessionLock(lock);
-    const auto model = data.chartModel();
-    if (!model || result->data->GetNrSamples(0) != int(model->nrSamples())) {
-        MessageDialog box(this, QMessageBox::Information, trKey("MESSAGE"),
-                          trKey("COULD NOT LOAD CHART: THE NUMBER OF MEASUREMENTS RECIEVED IS DIFFERENT FROM THE "
-                                "NUMBER OF MEASUREMENTS REQUESTED."),
-                          QMessageBox::Ok, QMessageBox::Ok, Qt::WindowFlags());
-        box.exec();
-        return;
-    }
-    int missing = 0;
-    if (!model->loadPageMeasurementsFromCgats(*result->data, -1, missing, std::string()))
-        return;
-    if (wizard()) {
-        wizard()->button(QWizard::NextButton)->setEnabled(true);
-        wizard()->next();
-    }
 }
 
 bool RSCPrintTargetPage::validatePage()

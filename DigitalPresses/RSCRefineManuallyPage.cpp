@@ -69,6 +69,8 @@ void RSCRefineManuallyPage::initializePage()
         "TO START ANOTHER REFINING CYCLE CLICK %1.",
         {"%1", wizardButtonName(wizard(), QWizard::NextButton).toStdString()}, std::string()));
     setTitle(makeTitle(data->cycle() + 1, translated("REFINE MANUALLY"), QString()));
+    // The user prints and judges a swatch of the values on the press now.
+    data->pressJoinsPrintWorld();
     std::vector<boost::shared_ptr<InkRefinementModel>> items;
     for (const auto& ink : data->cycleSpotColors())
         if (const auto entry = data->inkData(ink))

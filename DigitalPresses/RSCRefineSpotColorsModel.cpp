@@ -3,9 +3,12 @@
 #include "DigitalPresses/InlineMeasurementSessions.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/ProcessHandles.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Models/DigitalPressCalibrationModel.h"
 #include "Models/InkModel.h"
 #include "Models/PrintDeviceInfo.h"
 #include "Models/StrategyModel.h"
@@ -22,6 +25,13 @@ RSCRefineSpotColorsModel::~RSCRefineSpotColorsModel() = default;
 boost::shared_ptr<PrintDeviceInfo> RSCRefineSpotColorsModel::printDeviceInfo()
 {
     return makePrintDeviceInfo(m_pressConfiguration);
+}
+
+bool RSCRefineSpotColorsModel::pressJoinsPrintWorld() const
+{
+    return m_pressConfiguration
+           && CMSDFE_JoinPrintWorld(frontEndConnectionHandle(), m_pressConfiguration->pressId(),
+                                    m_pressConfiguration->cmsId());
 }
 
 InksRefinementWizardModel::InkPtr RSCRefineSpotColorsModel::currentSpotColor() const

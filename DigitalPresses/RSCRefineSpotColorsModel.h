@@ -54,6 +54,12 @@ public:
     {
         m_pressConfiguration = configuration;
     }
+    // The press of the configuration as the simulated press of the print
+    // world: the paths that print on it without a job ticket (the sample
+    // the user prints, the swatch of a manual cycle) print as the front end
+    // knows it, as a job ticket does. False when the front end does not know
+    // the configuration.
+    bool pressJoinsPrintWorld() const;
     int cycle() const { return m_cycle; }
     void setCycle(int cycle) { m_cycle = cycle; }
     RefiningMethod refiningMethod() const { return m_refiningMethod; }

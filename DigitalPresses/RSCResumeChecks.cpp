@@ -85,3 +85,13 @@ void validateRefineTaskForResume(QWidget* parent, const boost::shared_ptr<Refine
                                                          std::string()),
                              QMessageBox::Ok);
 }
+
+boost::shared_ptr<InkModel> findRecordedInk(const boost::shared_ptr<RefineSpotColorRecord>& entry, QString& missing)
+{
+    const auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
+    if (!ink)
+        missing =
+            translateReplacingToQString("COULD NOT FIND INK: %1 %2", {"%1", entry ? entry->InkBookName : std::string()},
+                                        {"%2", entry ? entry->InkName : std::string()}, std::string());
+    return ink;
+}

@@ -1,5 +1,6 @@
 #include "DigitalPresses/RSCSelectRefiningMethodPage.h"
 
+#include "DigitalPresses/RSCResumeChecks.h"
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversions.h"
@@ -799,11 +800,10 @@ bool RSCSelectRefiningMethodPage::autoAdvanceOnResume()
         return true;
     data->setCurrentSpotColorIndex(record->CurrentSpotColorIndex);
     for (const auto& entry : record->SpotColors) {
-        const auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
+        QString missing;
+        const auto ink = findRecordedInk(entry, missing);
         if (!ink) {
-            setErrorMessage(translateReplacingToQString("COULD NOT FIND INK: %1 %2",
-                                                        {"%1", entry ? entry->InkBookName : std::string()},
-                                                        {"%2", entry ? entry->InkName : std::string()}, std::string()));
+            setErrorMessage(missing);
             return false;
         }
         const auto sample = boost::dynamic_pointer_cast<MeasureSampleRefineSpotColorRecord>(entry);

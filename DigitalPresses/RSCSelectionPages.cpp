@@ -1,5 +1,6 @@
 #include "DigitalPresses/RSCSelectionPages.h"
 
+#include "DigitalPresses/RSCResumeChecks.h"
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 
@@ -59,17 +60,7 @@ void RSCSelectSpotColorsPage::initializePage()
     if (data->startFlags() & SpotColorsGiven)
         setInks(data->selectedInks(), true);
     SelectInksPage::initializePage();
-    // clang-format off
-    const struct { QWizard::WizardButton button; const char* name; } names[] = {
-        {QWizard::BackButton, "BACK BUTTON"},
-        {QWizard::NextButton, "NEXT BUTTON"},
-        {QWizard::FinishButton, "DONE BUTTON"},
-        {QWizard::WizardButton(WizardWithHistory::customButtonId(0)), "SHOW/HIDE STEPS BUTTON"},
-    };
-    // clang-format on
-    for (const auto& n : names)
-        if (QAbstractButton* button = wizard()->button(n.button))
-            button->setObjectName(QString::fromLatin1(n.name));
+    nameWizardButtons(wizard());
     setInstructionText(translated("ADD THE SPOT COLORS THAT YOU WANT TO REFINE AND CLICK %1.").arg(nextName(wizard())));
 }
 
@@ -94,11 +85,10 @@ bool RSCSelectSpotColorsPage::autoAdvanceOnResume()
         return false;
     InkList found;
     for (const auto& entry : record->SpotColors) {
-        const auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
+        QString missing;
+        const auto ink = findRecordedInk(entry, missing);
         if (!ink) {
-            setErrorMessage(translateReplacingToQString("COULD NOT FIND INK: %1 %2",
-                                                        {"%1", entry ? entry->InkBookName : std::string()},
-                                                        {"%2", entry ? entry->InkName : std::string()}, std::string()));
+            setErrorMessage(missing);
             return false;
         }
         found.push_back(ink);

@@ -151,6 +151,20 @@ std::string spotConversionChannelAbbreviation(const std::string& abbreviation)
     return text;
 }
 
+std::vector<SpotConversionChannel> spotConversionChannels(const StrategyModel& strategy)
+{
+    std::vector<SpotConversionChannel> channels;
+    const auto inks = strategy.outputInks();
+    const auto abbreviations = strategy.outputInkAbbreviations();
+    const auto forMC = strategy.inksForMC();
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        if (!forMC.count(inks[i]))
+            channels.push_back(
+                {int(i), inks[i],
+                 spotConversionChannelAbbreviation(i < abbreviations.size() ? abbreviations[i] : std::string())});
+    return channels;
+}
+
 bool sameValueSet(const ColorValues& a, const ColorValues& b) { return a.unset == b.unset && a.values == b.values; }
 
 void spotConversionLabRows(const double* lab, double* rows)
@@ -471,19 +485,12 @@ void RSCSpotConversionListModel::setColumns(const boost::shared_ptr<StrategyMode
     name->setResizeMode(2);
     columns.push_back(name);
     if (strategy) {
-        const auto inks = strategy->outputInks();
-        const auto abbreviations = strategy->outputInkAbbreviations();
-        const auto forMC = strategy->inksForMC();
-        for (std::size_t i = 0; i < inks.size(); ++i) {
-            if (forMC.count(inks[i]))
-                continue;
-            const std::string text =
-                spotConversionChannelAbbreviation(i < abbreviations.size() ? abbreviations[i] : std::string());
+        for (const SpotConversionChannel& c : spotConversionChannels(*strategy)) {
             const int flags = RSCSpotConversionChannelColumnDelegate::EditedMarker
                               | (m_channelDropDowns ? RSCSpotConversionChannelColumnDelegate::DropDown : 0);
-            auto channel = boost::make_shared<RSCSpotConversionChannelColumnDelegate>(int(i), text, flags);
-            channel->setEnabled(!disabledInks.count(inks[i]));
-            channel->setHeaderPixmap(colorObjectSwatchPixmap(inks[i]), 0, true);
+            auto channel = boost::make_shared<RSCSpotConversionChannelColumnDelegate>(c.index, c.abbreviation, flags);
+            channel->setEnabled(!disabledInks.count(c.ink));
+            channel->setHeaderPixmap(colorObjectSwatchPixmap(c.ink), 0, true);
             columns.push_back(channel);
         }
     }

@@ -15,6 +15,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 struct ColorValues;
 class InkModel;
@@ -146,6 +147,17 @@ double spotConversionRowDeltaE(const QModelIndex& index);
 // The channel column's text: the localised abbreviation, upper-cased when
 // it is a single letter.
 std::string spotConversionChannelAbbreviation(const std::string& abbreviation);
+
+// A channel column of a spot-conversion table: an output ink of the
+// strategy, by its index among the output inks, unless the strategy
+// leaves it out of the separation (its inks for multicolour).
+struct SpotConversionChannel
+{
+    int index;
+    boost::shared_ptr<InkModel> ink;
+    std::string abbreviation; // as spotConversionChannelAbbreviation gives it
+};
+std::vector<SpotConversionChannel> spotConversionChannels(const StrategyModel& strategy);
 // Value sets are the same when both markers and all numbers agree exactly.
 bool sameValueSet(const ColorValues& a, const ColorValues& b);
 // A channel fraction as percent: whole at exactly 100 and 200, else one decimal.

@@ -17,6 +17,7 @@
 #include "WizardParts/SimplePrintImplementation.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
+#include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "View/KeywordsListEdit.h"
 #include "View/NameRules.h"
@@ -41,17 +42,12 @@ QString trKey(const char* key) { return translateToQString(key); }
 
 // ---- profile name
 
-std::string uniqueProfileName(const std::string& name)
-{
-    return makeUniqueName(name, {}, {}, [](const std::string& candidate) { return !findProfile(candidate); });
-}
-
 std::string proposedProfileName(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
 {
     if (!configuration)
-        return uniqueProfileName(nameOrDefault(std::string()));
-    return uniqueProfileName(nameOrDefault(configuration->substrateDisplayName()) + ","
-                             + inkSetName(configuration->inkSet(), 1));
+        return uniqueProfileName(nameOrDefault(std::string()), false, {});
+    return uniqueProfileName(
+        nameOrDefault(configuration->substrateDisplayName()) + "," + inkSetName(configuration->inkSet(), 1), false, {});
 }
 
 std::set<std::string> proposedProfileKeywords(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
@@ -150,7 +146,7 @@ bool SelectProfileNamePage::autoAdvanceOnResume()
         return false;
     std::string name = record->profileName;
     if (findProfile(name))
-        name = uniqueProfileName(name);
+        name = uniqueProfileName(name, false, {});
     m_nameEdit->setText(QString::fromUtf8(name.c_str()));
     m_keywordsEdit->setKeywords(record->profileKeywords);
     m_descriptionEdit->clear();

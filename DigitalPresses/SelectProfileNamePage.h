@@ -50,6 +50,3 @@ private:
 std::string proposedProfileName(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
 // The press, ink set, substrate and, when set, screening and ink type.
 std::set<std::string> proposedProfileKeywords(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
-
-// The name, or the first numbered variant of it, that no profile has.
-std::string uniqueProfileName(const std::string& name);

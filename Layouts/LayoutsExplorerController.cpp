@@ -287,20 +287,7 @@ std::vector<ColorObjectModelPtr> LayoutsExplorerController::selectedLayouts() co
 bool LayoutsExplorerController::selectLayoutByName(const std::string& name)
 {
     const LayoutModelPtr wanted = findLayout(name);
-    QAbstractItemView* view = itemView();
-    if (!wanted || !view || !view->model())
-        return false;
-    QAbstractItemModel* model = view->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
-        if (colorObjectFromIndex(index) != wanted)
-            continue;
-        view->scrollTo(index);
-        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        return true;
-    }
-    return false;
+    return wanted && selectFirstRow([&](const QModelIndex& index) { return colorObjectFromIndex(index) == wanted; });
 }
 
 QWidget* LayoutsExplorerController::dialogParent() const

@@ -77,11 +77,14 @@ ProfileModelPtr ProfilesModel::profile(int index) { return boost::static_pointer
 
 ProfileModelPtr ProfilesModel::findListedProfile(const std::string& name)
 {
-    const int n = numProfiles();
-    for (int i = 0; i < n; ++i) {
-        ProfileModelPtr p = profile(i);
-        if (strcmp_ci(p->profileName().c_str(), name.c_str()) == 0)
-            return p;
+    // Asked for every colour a strategy predicts, over every profile of the
+    // library: each name is compared where the key keeps it, not copied.
+    static const std::string unnamed;
+    for (const ColorObjectModelPtr& c : children()) {
+        const Keywords::ObjectKeyPath& path = c->key().objectPathRef();
+        const std::string& listed = path.empty() ? unnamed : path.back();
+        if (listed.size() == name.size() && strcmp_ci(listed.c_str(), name.c_str()) == 0)
+            return boost::static_pointer_cast<ProfileModel>(c);
     }
     return ProfileModelPtr();
 }

@@ -10,6 +10,7 @@
 #include "Models/DeviceLinkModel.h"
 #include "Models/InkModel.h"
 #include "Models/ModelTexts.h"
+#include "Models/OrEmpty.h"
 #include "Models/ProfilesModel.h"
 
 #include "AppServices/LogStreams.h"
@@ -28,17 +29,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The answer of a raising query, or an empty one when it raises.
-template <class Query>
-auto orEmpty(Query query) -> decltype(query())
-{
-    try {
-        return query();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
 
 const char* classElement(int type)
 {

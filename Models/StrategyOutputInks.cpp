@@ -5,6 +5,7 @@
 #include "Models/ColorLibraryContext.h"
 #include "Models/InkLookups.h"
 #include "Models/InkModel.h"
+#include "Models/OrEmpty.h"
 #include "Models/StrategyModel.h"
 
 #include "AppServices/LogStreams.h"
@@ -21,55 +22,52 @@
 
 namespace {
 
-// The answer of a raising query, or an empty one when it raises.
-template <class Query>
-auto orEmpty(Query query) -> decltype(query())
+// A list of the given length: the read entries in order, the filler where
+// fewer were read.
+template <class T>
+std::vector<T> fitted(int length, const T& filler, const std::vector<T>& read)
 {
-    try {
-        return query();
-    } catch (const std::exception&) {
-        return {};
-    }
+    std::vector<T> out(size_t(std::max(0, length)), filler);
+    std::copy_n(read.begin(), std::min(out.size(), read.size()), out.begin());
+    return out;
 }
 
 } // namespace
 
 TColTransf* StrategyOutputInks::handle() const { return m_strategy.handle(); }
 
+// The strategy looks its effective profile up in the library each time it
+// is asked; the lists of one query share a single look-up.
+ProfileModelPtr StrategyOutputInks::profile() const
+{
+    if (!m_profile)
+        m_profile = m_strategy.effectiveProfile();
+    return *m_profile;
+}
+
 int StrategyOutputInks::numProfileInks() const
 {
-    const ProfileModelPtr profile = m_strategy.effectiveProfile();
-    return profile ? profile->numInks() : 0;
+    const ProfileModelPtr effective = profile();
+    return effective ? effective->numInks() : 0;
 }
 
 int StrategyOutputInks::inkSetNumber() const
 {
-    const ProfileModelPtr profile = m_strategy.effectiveProfile();
-    return profile ? profile->inkSetNumber() : 0;
+    const ProfileModelPtr effective = profile();
+    return effective ? effective->inkSetNumber() : 0;
 }
 
 std::vector<InkModelPtr> StrategyOutputInks::profileInks() const
 {
-    const ProfileModelPtr profile = m_strategy.effectiveProfile();
-    std::vector<InkModelPtr> inks(size_t(std::max(0, profile ? profile->numInks() : 0)), unknownInkModel());
-    if (profile) {
-        const std::vector<InkModelPtr> named = profile->inks();
-        for (size_t i = 0; i < inks.size() && i < named.size(); ++i)
-            inks[i] = named[i];
-    }
-    return inks;
+    const ProfileModelPtr effective = profile();
+    return fitted(numProfileInks(), unknownInkModel(), effective ? effective->inks() : std::vector<InkModelPtr>());
 }
 
 std::vector<std::string> StrategyOutputInks::profileInkAbbreviations() const
 {
-    const ProfileModelPtr profile = m_strategy.effectiveProfile();
-    std::vector<std::string> letters(size_t(std::max(0, profile ? profile->numInks() : 0)));
-    if (profile) {
-        const std::vector<std::string> known = profile->inkAbbreviations();
-        for (size_t i = 0; i < letters.size() && i < known.size(); ++i)
-            letters[i] = known[i];
-    }
-    return letters;
+    const ProfileModelPtr effective = profile();
+    return fitted(numProfileInks(), std::string(),
+                  effective ? effective->inkAbbreviations() : std::vector<std::string>());
 }
 
 int StrategyOutputInks::numExtraOutputInks() const
@@ -115,14 +113,7 @@ std::vector<InkModelPtr> StrategyOutputInks::extraOutputInkListForCustomValues(b
 
 std::vector<InkModelPtr> StrategyOutputInks::extraOutputInks() const
 {
-    std::vector<InkModelPtr> inks(size_t(numExtraOutputInks()), unknownInkModel());
-    try {
-        const std::vector<InkModelPtr> listed = extraOutputInkList(true);
-        for (size_t i = 0; i < inks.size() && i < listed.size(); ++i)
-            inks[i] = listed[i];
-    } catch (const std::exception&) {
-    }
-    return inks;
+    return fitted(numExtraOutputInks(), unknownInkModel(), orEmpty([this] { return extraOutputInkList(true); }));
 }
 
 std::vector<InkModelPtr> StrategyOutputInks::extraOutputInksForCustomValues() const
@@ -132,8 +123,8 @@ std::vector<InkModelPtr> StrategyOutputInks::extraOutputInksForCustomValues() co
 
 std::vector<InkModelPtr> StrategyOutputInks::allOutputInks(bool skipCheck) const
 {
-    const ProfileModelPtr profile = m_strategy.effectiveProfile();
-    std::vector<InkModelPtr> inks = profile ? profile->inks() : std::vector<InkModelPtr>();
+    const ProfileModelPtr effective = profile();
+    std::vector<InkModelPtr> inks = effective ? effective->inks() : std::vector<InkModelPtr>();
     const std::vector<InkModelPtr> extra = extraOutputInkListForCustomValues(skipCheck);
     inks.insert(inks.end(), extra.begin(), extra.end());
     if (!skipCheck)
@@ -153,14 +144,7 @@ int StrategyOutputInks::numOutputInks() const
 
 std::vector<InkModelPtr> StrategyOutputInks::outputInks() const
 {
-    std::vector<InkModelPtr> inks(size_t(std::max(0, numOutputInks())), unknownInkModel());
-    try {
-        const std::vector<InkModelPtr> all = allOutputInks(true);
-        for (size_t i = 0; i < inks.size() && i < all.size(); ++i)
-            inks[i] = all[i];
-    } catch (const std::exception&) {
-    }
-    return inks;
+    return fitted(numOutputInks(), unknownInkModel(), orEmpty([this] { return allOutputInks(true); }));
 }
 
 std::vector<std::string> StrategyOutputInks::outputInkAbbreviations() const

@@ -5,12 +5,15 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class InkModel;
 using InkModelPtr = boost::shared_ptr<InkModel>;
+class ProfileModel;
+using ProfileModelPtr = boost::shared_ptr<ProfileModel>;
 class StrategyModel;
 struct TColTransf;
 
@@ -40,8 +43,11 @@ public:
     std::vector<std::pair<InkModelPtr, InkModelPtr>> inkMappings() const;
 
 private:
+    // Every look-up of the strategy goes through these two.
     TColTransf* handle() const;
+    ProfileModelPtr profile() const;
     InkModelPtr extraOutputInk(int index) const;
 
     const StrategyModel& m_strategy;
+    mutable std::optional<ProfileModelPtr> m_profile;
 };

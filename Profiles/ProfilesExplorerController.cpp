@@ -11,7 +11,6 @@
 #include "Controller/ContextArea.h"
 #include "Controller/ExplorerListViews.h"
 #include "Controller/WindowController.h"
-#include "Imported/HueCoreShared/InkSets.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Models/ProfileModel.h"
@@ -60,12 +59,7 @@ bool inkSetFilter(const boost::shared_ptr<ColorObjectModel>& object, int inkSet,
     const auto* profile = dynamic_cast<const ProfileModel*>(object.get());
     if (!profile)
         return false;
-    int own = profile->inkSetNumber();
-    if (standardise) {
-        own = TIDB_StandardizeInkSetNumber(own);
-        inkSet = TIDB_StandardizeInkSetNumber(inkSet);
-    }
-    return own == inkSet;
+    return inkSetMatchesEntry(profile->inkSetNumber(), inkSet, standardise);
 }
 
 } // namespace
@@ -221,21 +215,10 @@ std::vector<boost::shared_ptr<ProfileModel>> ProfilesExplorerController::selecte
 
 bool ProfilesExplorerController::selectProfileByName(const std::string& name)
 {
-    QAbstractItemView* view = itemView();
-    QAbstractItemModel* model = view ? view->model() : nullptr;
-    if (!model)
-        return false;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
+    return selectFirstRow([&](const QModelIndex& index) {
         const auto profile = profileAt(index);
-        if (profile && profile->profileName() == name) {
-            view->scrollTo(index);
-            view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-            return true;
-        }
-    }
-    return false;
+        return profile && profile->profileName() == name;
+    });
 }
 
 void ProfilesExplorerController::openSelected()

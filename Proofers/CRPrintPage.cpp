@@ -5,6 +5,7 @@
 #include "Proofers/ChartInstance.h"
 #include "Proofers/CheckAndRecalibrateWizard.h"
 #include "Proofers/CRWizardData.h"
+#include "Proofers/ProofServerCharts.h"
 #include "Proofers/ProoferRecalibrationSession.h"
 
 #include "AppServices/LocalDateTime.h"
@@ -51,20 +52,6 @@ QString layoutError(const std::string& reason)
 }
 
 } // namespace
-
-boost::shared_ptr<VynWorkflow> makeProoferTemporaryWorkflow(const boost::shared_ptr<ProoferModel>& proofer)
-{
-    if (!proofer || !VynConnectControl::instance())
-        return nullptr;
-    DeviceWorkflowSettings settings;
-    settings.noise = 0;
-    settings.missingDots = 0;
-    settings.firstPrintableDot = 0;
-    settings.speedFactor = 1;
-    settings.bidirectional = false;
-    VynConnectControl::deviceWorkflowSettings(proofer->connectionModel(), proofer->prooferName(), &settings);
-    return VynConnectControl::createTemporaryWorkflow(proofer->connectionModel(), proofer->prooferName(), settings);
-}
 
 CRPrintPage::CRPrintPage(CRWizardData* data, bool isCycle) : PrintPage(nullptr), m_data(data), m_isCycle(isCycle)
 {
@@ -236,40 +223,9 @@ bool CRPrintPage::printChart(Progress* progress, const std::string&)
     info("Generating file name...");
     const std::string fileName = (m_chartInstance ? m_chartInstance->name() : std::string()) + " " + currentTimeStamp();
     info("Check and Recalibrate Chart file name without extension = " + fileName);
-    progress->setText(localize("GENERATING PDF FILES...", std::string()));
-    progress->setValue(20);
-    info("Saving chart as pdf...");
     if (!m_data->chart || !m_chartInstance)
         throw std::runtime_error("No cgats");
-    const auto preferences = m_data->preferences();
-    m_chartInstance->setWriteOption(proofer->whitePrintingMode() == 0 && preferences && preferences->underprint());
-    std::string error;
-    const std::vector<std::string> files = m_chartInstance->write(folder, fileName, &error);
-    if (files.empty())
-        throw std::runtime_error(error);
-    if (progress->isCancelled()) {
-        for (const auto& file : files)
-            removePath(file);
-        // The reference file and the page previews the writer left beside.
-        const std::string base = encodeIllegalFileNameCharacters(fileName);
-        for (const auto& entry : fs::directory_iterator(folder, fs::directory_options::skip_permission_denied))
-            if (entry.is_regular_file() && !entry.is_symlink()
-                && entry.path().filename().string().compare(0, base.size(), base) == 0)
-                removePath(entry.path().string());
-        return true;
-    }
-    if (!m_workflow)
-        throw std::runtime_error("Could not create temporary workflow");
-    progress->setText(localize("SENDING JOB TO PROOF SERVER...", std::string()));
-    progress->setValue(40);
-    info("Sending Job to Proof Server...");
-    Progress jobs(progress, progress->value(), 100, true);
-    std::string jobError;
-    const bool sent = VynWorkflow::printChartJobs(
-        m_workflow, files, VynWorkflow::preferencesForMeasuredChart(preferences), &jobError, &jobs, nullptr);
-    progress->setValue(100);
-    if (!sent)
-        throw std::runtime_error(jobError);
+    sendChartToProofServer(*m_chartInstance, *proofer, folder, fileName, m_data->preferences(), m_workflow, progress);
     return true;
 }
 

@@ -22,10 +22,6 @@ class VynWorkflow;
 
 class ProoferModel;
 
-// A temporary proof-server workflow for the proofer's output device with
-// the device's workflow settings; empty without a proof-server connection.
-boost::shared_ptr<VynWorkflow> makeProoferTemporaryWorkflow(const boost::shared_ptr<ProoferModel>& proofer);
-
 class CRPrintPage : public PrintPage
 {
 public:

@@ -2,6 +2,7 @@
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
 
 #include "Proofers/CRPrintPage.h"
+#include "Proofers/ProofServerCharts.h"
 #include "Proofers/CRWizardData.h"
 #include "Proofers/ProoferRecalibrationSession.h"
 #include "Proofers/RecalibrationReportDialog.h"

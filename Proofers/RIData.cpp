@@ -2,6 +2,7 @@
 // the strategy update tries every ink and always saves, so that one failed
 // ink does not cost the others.
 #include "Proofers/RIData.h"
+#include "Proofers/ProofServerCharts.h"
 
 #include "Controller/VynConnectControl.h"
 #include "Controller/VynWorkflow.h"
@@ -70,19 +71,8 @@ std::string RIData::name() const
 
 boost::shared_ptr<VynWorkflow> RIData::temporaryWorkflow()
 {
-    if (m_temporaryWorkflow || !m_proofer)
-        return m_temporaryWorkflow;
-    DeviceWorkflowSettings settings;
-    settings.noise = 0;
-    settings.missingDots = 0;
-    settings.firstPrintableDot = 0;
-    settings.speedFactor = 1;
-    settings.bidirectional = false;
-    if (!VynConnectControl::instance())
-        return m_temporaryWorkflow;
-    VynConnectControl::deviceWorkflowSettings(m_proofer->connectionModel(), m_proofer->prooferName(), &settings);
-    m_temporaryWorkflow =
-        VynConnectControl::createTemporaryWorkflow(m_proofer->connectionModel(), m_proofer->prooferName(), settings);
+    if (!m_temporaryWorkflow)
+        m_temporaryWorkflow = makeProoferTemporaryWorkflow(m_proofer);
     return m_temporaryWorkflow;
 }
 

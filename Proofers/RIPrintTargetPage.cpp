@@ -1,6 +1,7 @@
 #include "Proofers/RIPrintTargetPage.h"
 
 #include "Proofers/ChartInstance.h"
+#include "Proofers/ProofServerCharts.h"
 #include "Proofers/RIData.h"
 #include "Proofers/RIWizard.h"
 
@@ -425,31 +426,5 @@ void RIPrintTargetPage::print(Progress* progress, std::string&)
         throw std::runtime_error(localize("COULD NOT CREATE CHART", std::string()));
     const std::string fileName = m_chart->name() + " " + currentTimeStamp();
     info("New chart file name without extension = " + fileName);
-    progress->setText(localize("GENERATING PDF FILES...", std::string()));
-    progress->setValue(20);
-    info("Saving chart as pdf...");
-    const auto preferences = m_wizard->prooferPreferences();
-    m_chart->setWriteOption(proofer->whitePrintingMode() == 0 && preferences && preferences->underprint());
-    std::string error;
-    const std::vector<std::string> files = m_chart->write(folder, fileName, &error);
-    if (files.empty())
-        throw std::runtime_error(error);
-    if (progress->isCancelled()) {
-        for (const auto& file : files)
-            removePath(file);
-        removePath(appendPath(folder, encodeIllegalFileNameCharacters(fileName)) + ".it8");
-        return;
-    }
-    if (!m_workflow)
-        throw std::runtime_error("Could not create temporary workflow");
-    progress->setText(localize("SENDING JOB TO PROOF SERVER...", std::string()));
-    progress->setValue(40);
-    info("Sending Job to Proof Server...");
-    Progress jobs(progress, progress->value(), 100, true);
-    std::string jobError;
-    const bool sent = VynWorkflow::printChartJobs(
-        m_workflow, files, VynWorkflow::preferencesForMeasuredChart(preferences), &jobError, &jobs, nullptr);
-    progress->setValue(100);
-    if (!sent)
-        throw std::runtime_error(jobError);
+    sendChartToProofServer(*m_chart, *proofer, folder, fileName, m_wizard->prooferPreferences(), m_workflow, progress);
 }

@@ -53,17 +53,7 @@ void RISelectSpotColorsPage::initializePage()
     SelectInksPage::initializePage();
     const auto proofer = data->proofer();
     setHeaderText(replaced("SELECT INKS TO REFINE ON PROOFER %1:", proofer ? proofer->name() : std::string()));
-    // clang-format off
-    const struct { QWizard::WizardButton button; const char* name; } names[] = {
-        {QWizard::BackButton, "BACK BUTTON"},
-        {QWizard::NextButton, "NEXT BUTTON"},
-        {QWizard::FinishButton, "DONE BUTTON"},
-        {QWizard::WizardButton(WizardWithHistory::customButtonId(0)), "SHOW/HIDE STEPS BUTTON"},
-    };
-    // clang-format on
-    for (const auto& n : names)
-        if (QAbstractButton* button = wizard()->button(n.button))
-            button->setObjectName(QString::fromLatin1(n.name));
+    nameWizardButtons(wizard());
     setInstructionText(translated("ADD THE INKS THAT YOU WANT TO REFINE AND CLICK %1.")
                            .arg(wizardButtonName(wizard(), QWizard::NextButton)));
     if (strategy) {

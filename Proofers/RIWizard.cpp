@@ -26,8 +26,6 @@
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/PostToGuiThread.h"
-#include "View/ProgressDialog.h"
-#include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/MeasureChartWizardPages.h"
 #include "Widgets/MessageDialog.h"
@@ -43,7 +41,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
-#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -318,23 +315,10 @@ void RIWizard::onChartChanged(const std::string& layoutName)
     const std::string chartPath =
         layoutName.empty() ? std::string() : appendPath(huemeasure::layoutFolder(), layoutName + ".it8");
     params->loadChart(chartPath, this, std::string());
-    if (layoutName.empty()) {
+    if (layoutName.empty())
         m_measurePages->setup(nullptr);
-    } else {
-        ProgressQObject progress(static_cast<QObject*>(nullptr));
-        ProgressDialog dialog(&progress, QString(), QString(), this);
-        dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.setProcessEvents(true);
-        progress.setTitle(translateToQString("ADDING CHART PAGES...").toStdString());
-        // The pages are made on this thread: waiting for them here first
-        // would only delay them. The dialog shows when making them, which
-        // lets events through as it goes, still runs after a second.
-        QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
-            if (progress.value() < 100.0 && !progress.isCancelled())
-                dialog.show();
-        });
-        m_measurePages->setup(&progress);
-    }
+    else
+        m_measurePages->setupShowingProgress(this);
     refreshSteps();
 }
 

@@ -866,16 +866,56 @@ void InksIterationResultPage::measuredSamples(int patchCount, std::vector<double
         }
         return;
     }
+    chartMeasurements(patchCount, samples);
+}
+
+void InksIterationResultPage::chartMeasurements(int patchCount, std::vector<double>& samples) const
+{
+    samples.clear();
     const auto model = m_data->chartModel();
     if (!model)
         return;
-    for (int page = 0; page < model->nrPages(0) && int(samples.size()) < patchCount * 3; ++page)
+    for (int page = 0; page < model->nrPages(0); ++page)
         for (Measure::Sample* sample : model->pageIterator(0, page)) {
             if (int(samples.size()) >= patchCount * 3)
-                break;
+                return;
             const Measure::LabValue lab = sample->measurement(4)->lab();
             samples.insert(samples.end(), {lab.l(), lab.a(), lab.b()});
         }
+}
+
+namespace {
+
+template <class Stored>
+bool applyStored(InksIterationResultPage& page, InksRefinement& refinement, int patchCount,
+                 const std::function<boost::shared_ptr<Stored>()>& load)
+{
+    try {
+        std::vector<double> samples;
+        page.measuredSamples(patchCount, samples);
+        const auto stored = load();
+        refinement.applyStoredIteration(samples, stored);
+        return true;
+    } catch (const std::exception& e) {
+        logErrorStream() << e.what() << '\n';
+        return false;
+    }
+}
+
+} // namespace
+
+bool InksIterationResultPage::applyStoredRefinement(
+    int patchCount, const std::function<boost::shared_ptr<TSpotColorRefinement>()>& load)
+{
+    const auto current = refinement();
+    return current && applyStored(*this, *current, patchCount, load);
+}
+
+bool InksIterationResultPage::applyStoredRefinement(int patchCount,
+                                                    const std::function<boost::shared_ptr<TTintRefinement>()>& load)
+{
+    const auto current = refinement();
+    return current && applyStored(*this, *current, patchCount, load);
 }
 
 bool InksIterationResultPage::regenerateOnContinue()
@@ -1343,17 +1383,7 @@ QAbstractButton* RIResultPage::customButton() { return m_wizard->finishButton();
 
 void RIResultPage::measuredSamples(int patchCount, std::vector<double>& samples)
 {
-    samples.clear();
-    const auto model = wizardData()->chartModel();
-    if (!model)
-        return;
-    for (int page = 0; page < model->nrPages(0); ++page)
-        for (Measure::Sample* sample : model->pageIterator(0, page)) {
-            if (int(samples.size()) >= patchCount * 3)
-                return;
-            const Measure::LabValue lab = sample->measurement(4)->lab();
-            samples.insert(samples.end(), {lab.l(), lab.a(), lab.b()});
-        }
+    chartMeasurements(patchCount, samples);
 }
 
 bool RIResultPage::generateRefinements(int patchCount)
@@ -1361,18 +1391,8 @@ bool RIResultPage::generateRefinements(int patchCount)
     const auto record = m_wizard->resumedRecord();
     const int next = wizardData()->iteration() + 1;
     if ((m_wizard->isResuming() || m_wizard->justResumed()) && record
-        && std::size_t(next) < record->TintRefinementFileNames.size()) {
-        try {
-            std::vector<double> samples;
-            measuredSamples(patchCount, samples);
-            const auto stored = record->loadTintRefinement(next, nullptr);
-            refinement()->applyStoredIteration(samples, stored);
-            return true;
-        } catch (const std::exception& e) {
-            logErrorStream() << e.what() << '\n';
-            return false;
-        }
-    }
+        && std::size_t(next) < record->TintRefinementFileNames.size())
+        return applyStoredRefinement(patchCount, [&] { return record->loadTintRefinement(next, nullptr); });
     return InksIterationResultPage::generateRefinements(patchCount);
 }
 

@@ -16,6 +16,7 @@
 #include <QModelIndexList>
 #include <QWidget>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,6 +144,10 @@ public:
     virtual void measuredSamples(int patchCount, std::vector<double>& samples);
     virtual bool regenerateOnContinue();
 
+    // The chart's measured values, three (L, a, b) per patch up to
+    // patchCount patches, whatever the spectrophotometer settings.
+    void chartMeasurements(int patchCount, std::vector<double>& samples) const;
+
     bool isCycleDone() const;
     void updateInstructions();
     void setAfterContinuingNote(const QString& note);
@@ -183,6 +188,11 @@ protected:
     boost::shared_ptr<RefinementChart> currentChart() const { return m_chart; }
     // The generation step itself, not the overridable hook.
     bool generateOwnRefinements(int patchCount);
+    // While a saved task is replayed: the refinement the task stored for the
+    // next iteration, applied to this iteration's measurements in place of
+    // a new one. False, and logged, when it cannot be loaded.
+    bool applyStoredRefinement(int patchCount, const std::function<boost::shared_ptr<TSpotColorRefinement>()>& load);
+    bool applyStoredRefinement(int patchCount, const std::function<boost::shared_ptr<TTintRefinement>()>& load);
 
 private:
     void dropIterationButton();

@@ -208,13 +208,8 @@ void ExceptionsJobs::recalculateExceptions(const QList<QModelIndex>& rows, bool 
         warnRecalculationFailed(&m_widget);
         return;
     }
-    ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setText(localizeKey("RECALCULATING EXCEPTIONS..."));
-    std::function<bool()> task;
-    if (all) {
-        task = [strategy, &progress] { return strategy->recalculateAllExceptions(kRecalculateWithValues, &progress); };
-    } else {
-        std::vector<int> indexes;
+    std::vector<int> indexes;
+    if (!all) {
         for (const QModelIndex& row : rows) {
             const ExceptionItemPtr item = ExceptionsSelection::itemOfRow(row);
             if (!item || item->isAddRow)
@@ -228,13 +223,21 @@ void ExceptionsJobs::recalculateExceptions(const QList<QModelIndex>& rows, bool 
             }
             indexes.push_back(index);
         }
-        task = [strategy, indexes, &progress] {
-            return strategy->recalculateExceptions(indexes, kRecalculateWithValues, &progress);
-        };
     }
+    runRecalculation(rows, [strategy, all, indexes](Progress* progress) {
+        return all ? strategy->recalculateAllExceptions(kRecalculateWithValues, progress)
+                   : strategy->recalculateExceptions(indexes, kRecalculateWithValues, progress);
+    });
+}
+
+void ExceptionsJobs::runRecalculation(const QList<QModelIndex>& rows, const std::function<bool(Progress*)>& recalculate)
+{
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    progress.setText(localizeKey("RECALCULATING EXCEPTIONS..."));
     bool ok = false;
     try {
-        ok = runWithProgressDialog(&m_widget, &progress, task, false, false, nullptr, 1000);
+        ok = runWithProgressDialog(&m_widget, &progress, std::function<bool()>([&] { return recalculate(&progress); }),
+                                   false, false, nullptr, 1000);
     } catch (const std::exception& error) {
         logErrorStream() << error.what() << std::endl;
     }
@@ -265,27 +268,14 @@ void ExceptionsJobs::recalculateAllWithConversionValues()
 
 void ExceptionsJobs::recalculateOutputProfileExceptions()
 {
-    const QList<QModelIndex> rows = shownExceptionRows(m_listView);
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
-    bool ok = false;
-    if (strategy) {
-        ProgressQObject progress(static_cast<QObject*>(nullptr));
-        progress.setText(localizeKey("RECALCULATING EXCEPTIONS..."));
-        try {
-            ok = runWithProgressDialog(&m_widget, &progress, std::function<bool()>([strategy, &progress] {
-                return strategy->recalculateAllExceptions(kRecalculateOutputProfile, &progress);
-            }),
-                                       false, false, nullptr, 1000);
-        } catch (const std::exception& error) {
-            logErrorStream() << error.what() << std::endl;
-        }
-    }
-    if (!ok) {
+    if (!strategy) {
         warnRecalculationFailed(&m_widget);
         return;
     }
-    loadConversionValues(rows);
-    m_editorModel->setModified(true);
+    runRecalculation(shownExceptionRows(m_listView), [strategy](Progress* progress) {
+        return strategy->recalculateAllExceptions(kRecalculateOutputProfile, progress);
+    });
 }
 
 std::vector<int> ExceptionsJobs::removeExceptionsOfInks(const Inks& inks, Progress* progress)

@@ -12,6 +12,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ public:
     void setExtraInkForCustomValues(const boost::shared_ptr<InkModel>& ink, bool use);
 
 private:
+    // Runs a recalculation of the strategy's exceptions behind the progress
+    // dialog, then reads the rows again and marks the strategy modified; a
+    // failure (or an exception, logged) gets the recalculation warning.
+    void runRecalculation(const QList<QModelIndex>& rows, const std::function<bool(Progress*)>& recalculate);
     // Reads the exception at index into the item off the GUI thread, behind
     // the progress dialog; the item changes on the GUI thread afterwards.
     void reloadItemAsJob(const ExceptionItemPtr& item, int index, const char* text);

@@ -14,7 +14,6 @@
 #include "Controller/ExplorerListViews.h"
 #include "Controller/NavigatorArea.h"
 #include "Controller/WindowController.h"
-#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -152,12 +151,7 @@ bool inkSetFilterPredicate(const ColorObjectModelPtr& object, int inkSet, bool s
     const StrategyModelPtr strategy = asStrategy(object);
     if (!strategy)
         return false;
-    int own = strategy->strategyInkSetNumber();
-    if (standardize) {
-        own = TIDB_StandardizeInkSetNumber(own);
-        inkSet = TIDB_StandardizeInkSetNumber(inkSet);
-    }
-    return own == inkSet;
+    return inkSetMatchesEntry(strategy->strategyInkSetNumber(), inkSet, standardize);
 }
 
 bool isLibraryWriteProtected(const StrategyModelPtr& strategy)
@@ -490,21 +484,10 @@ void StrategiesExplorerController::openGamutCheck(const std::vector<StrategyMode
 
 bool StrategiesExplorerController::selectStrategyByName(const std::string& name)
 {
-    QAbstractItemView* view = itemView();
-    QAbstractItemModel* model = view ? view->model() : nullptr;
-    if (!model)
-        return false;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
+    return selectFirstRow([&](const QModelIndex& index) {
         const StrategyModelPtr strategy = asStrategy(colorObjectAt(index));
-        if (strategy && strategy->strategyName() == name) {
-            view->scrollTo(index);
-            view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-            return true;
-        }
-    }
-    return false;
+        return strategy && strategy->strategyName() == name;
+    });
 }
 
 std::vector<StrategyModelPtr> StrategiesExplorerController::selectedStrategyModels() const

@@ -1,6 +1,7 @@
 #include "View/InkSetFilterActionGroup.h"
 
 #include "AppServices/InkSetNames.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "View/ColorObjectSearchModel.h"
 #include "View/TranslatedTexts.h"
 
@@ -45,4 +46,13 @@ void InkSetFilterActionGroup::addEntry(const QString& text, int inkSet, bool com
         return filter && filter(object, inkSet, combined);
     };
     addItem(createColorObjectFilterByItem(this, action, predicate));
+}
+
+bool inkSetMatchesEntry(int own, int entryInkSet, bool combined)
+{
+    if (combined) {
+        own = TIDB_StandardizeInkSetNumber(own);
+        entryInkSet = TIDB_StandardizeInkSetNumber(entryInkSet);
+    }
+    return own == entryInkSet;
 }

@@ -31,3 +31,8 @@ private:
     Filter filter_;
     QActionGroup* actionGroup_;
 };
+
+// The usual filter's test of an object's ink set against an entry's: the
+// same number, or for a combined entry the same once both are standardised
+// (ink sets the library does not know all standardise alike).
+bool inkSetMatchesEntry(int own, int entryInkSet, bool combined);

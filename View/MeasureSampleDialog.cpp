@@ -78,6 +78,8 @@ void MeasureSamplePreviewWidget::setLab(const std::optional<std::array<double, 3
 
 void MeasureSampleDialog::setSpectroReadyCheck(const SpectroReadyCheck& check) { readyCheck() = check; }
 
+bool MeasureSampleDialog::instrumentReady(QWidget* parent) { return meterReady(parent, 2, false); }
+
 MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags, int expectedMeasurementCondition)
     : QDialog(parent, flags), m_expectedMeasurementCondition(expectedMeasurementCondition)
 {
@@ -146,6 +148,8 @@ MeasureSampleDialog::~MeasureSampleDialog() { dropMeterConnections(); }
 
 void MeasureSampleDialog::setSampleDescription(const QString& sample, const QString& place)
 {
+    m_sample = sample;
+    m_place = place;
     const QString placeholder = translateToQString("THE SAMPLE (LOWERCASE)");
     const QString what = sample.isEmpty() ? placeholder : sample;
     const QString where = place.isEmpty() ? placeholder : place;
@@ -181,10 +185,13 @@ void MeasureSampleDialog::addQuitLaterButton()
 
 bool MeasureSampleDialog::measure()
 {
-    if (!meterReady(this, 2, false)) {
+    if (!instrumentReady(this)) {
         reject();
         return false;
     }
+    // Worded before an instrument was connected, the instruction may speak
+    // of another class of instrument than the one now measuring.
+    setSampleDescription(m_sample, m_place);
     auto* meter = Measure::Meter::instance();
     meter->setListenForMeasurement(true);
     dropMeterConnections();

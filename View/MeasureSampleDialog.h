@@ -54,12 +54,18 @@ public:
     // Replaces the detection dialog (ensureSpectroReady); an empty check
     // restores it.
     static void setSpectroReadyCheck(const SpectroReadyCheck& check);
+    // The instrument connected and calibrated, as measure() first asks. The
+    // instrument's class is known only once one is connected: a caller whose
+    // texts depend on it asks this before describing the sample.
+    static bool instrumentReady(QWidget* parent);
 
     // A negative expected condition switches the condition check off.
     MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags, int expectedMeasurementCondition);
     ~MeasureSampleDialog() override;
 
     void setConfirmMeasurement(bool confirm) { m_confirmMeasurement = confirm; }
+    // The instruction speaks of the connected instrument's class; measure()
+    // words it again once the instrument is ready.
     void setSampleDescription(const QString& sample, const QString& place);
     void setExtraWidget(QWidget* widget);
     void addQuitLaterButton();
@@ -125,6 +131,7 @@ private:
     bool m_quitLaterRequested = false;
     QPushButton* m_quitLater = nullptr;
     QLabel* m_instruction;
+    QString m_sample, m_place; // as last described
     WidgetHolder<QWidget>* m_holder;
     MeasureSamplePreviewWidget* m_preview;
     QLabel* m_confirmation;

@@ -200,7 +200,8 @@ bool DetailsFormLayout::isCaptionAbove(const QLabel* caption) const
     return std::find(m_above.begin(), m_above.end(), caption) != m_above.end();
 }
 
-QLabel* DetailsFormLayout::addDetailsRow(const QString& caption, QWidget* value)
+template <class Value>
+QLabel* DetailsFormLayout::addCaptionedRow(const QString& caption, Value* value)
 {
     QLabel* label = newCaption(caption);
     if (!placeAbove(label)) {
@@ -214,17 +215,14 @@ QLabel* DetailsFormLayout::addDetailsRow(const QString& caption, QWidget* value)
     return label;
 }
 
+QLabel* DetailsFormLayout::addDetailsRow(const QString& caption, QWidget* value)
+{
+    return addCaptionedRow(caption, value);
+}
+
 QLabel* DetailsFormLayout::addDetailsRow(const QString& caption, QLayout* value)
 {
-    QLabel* label = newCaption(caption);
-    if (!placeAbove(label)) {
-        addRow(label, value);
-        return label;
-    }
-    m_above.push_back(label);
-    addRow(label);
-    addRow(new QLabel(parentWidget()), value);
-    return label;
+    return addCaptionedRow(caption, value);
 }
 
 DefaultColorObjectDetailsView::DefaultColorObjectDetailsView(QWidget* parent)

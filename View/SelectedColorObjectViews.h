@@ -141,6 +141,8 @@ public:
     static int captionShare(int rowWidth, int spacing);
 
 private:
+    template <class Value>
+    QLabel* addCaptionedRow(const QString& caption, Value* value);
     QLabel* newCaption(const QString& caption);
     bool placeAbove(const QLabel* caption) const;
 

@@ -37,11 +37,7 @@ ListView::ListView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameStyle(0);
 
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, lineColor());
-    p.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
-    p.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
-    setPalette(p);
+    setItemViewPalette(this);
 
     setShowGrid(false);
     verticalHeader()->hide();

@@ -121,6 +121,17 @@ void setBackgroundColor(QWidget* widget, const QColor& color)
     widget->setAutoFillBackground(true);
 }
 
+void setItemViewPalette(QWidget* view)
+{
+    if (!view)
+        return;
+    QPalette p = view->palette();
+    p.setColor(QPalette::WindowText, lineColor());
+    p.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+    p.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    view->setPalette(p);
+}
+
 QString formatDouble(double value, int decimals, int mode)
 {
     if (mode == 1) {

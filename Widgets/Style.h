@@ -44,6 +44,9 @@ QString translate(const std::string& key);
 
 // Fills the widget's background with a solid colour.
 void setBackgroundColor(QWidget* widget, const QColor& color);
+// The palette of the program's lists and trees: lines in the line colour,
+// disabled rows grey on white.
+void setItemViewPalette(QWidget* view);
 
 // Fixed notation in the default locale; mode 1 truncates towards minus
 // infinity, any other mode rounds. A negative zero loses its sign.

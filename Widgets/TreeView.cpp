@@ -18,11 +18,7 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent)
     setItemDelegate(new StyledItemDelegate(this));
     setFrameStyle(0);
 
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, lineColor());
-    p.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
-    p.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
-    setPalette(p);
+    setItemViewPalette(this);
 
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft);

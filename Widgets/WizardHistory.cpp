@@ -180,6 +180,26 @@ int WizardWithHistory::customButtonId(int index)
     }
 }
 
+void nameWizardButtons(QWizard* wizard)
+{
+    if (!wizard)
+        return;
+    // clang-format off
+    const struct { QWizard::WizardButton button; const char* name; } names[] = {
+        {QWizard::BackButton, "BACK BUTTON"},
+        {QWizard::NextButton, "NEXT BUTTON"},
+        {QWizard::FinishButton, "DONE BUTTON"},
+    };
+    // clang-format on
+    for (const auto& n : names)
+        if (QAbstractButton* button = wizard->button(n.button))
+            button->setObjectName(QString::fromLatin1(n.name));
+    // Asking a plain wizard for a custom button would make one.
+    if (dynamic_cast<WizardWithHistory*>(wizard))
+        if (QAbstractButton* toggle = wizard->button(QWizard::WizardButton(WizardWithHistory::customButtonId(0))))
+            toggle->setObjectName(QStringLiteral("SHOW/HIDE STEPS BUTTON"));
+}
+
 void WizardWithHistory::setBackButtonVisible(bool visible)
 {
     m_backButtonVisible = visible;

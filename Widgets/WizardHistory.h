@@ -152,6 +152,11 @@ private:
     std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
 };
 
+// Names the wizard's buttons for automation: "BACK BUTTON", "NEXT BUTTON",
+// "DONE BUTTON" and, on a wizard with history, its steps toggle
+// "SHOW/HIDE STEPS BUTTON". A button the wizard has not made is skipped.
+void nameWizardButtons(QWizard* wizard);
+
 class WizardWithHistoryPage : public QWizardPage
 {
 public:

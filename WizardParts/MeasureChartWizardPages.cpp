@@ -12,6 +12,7 @@
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WizardHistory.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWizard>
 
 #include <boost/make_shared.hpp>
@@ -124,6 +126,23 @@ MeasureChartWizardPages::MeasureChartWizardPages(QWizard* wizard,
 MeasureChartWizardPages::~MeasureChartWizardPages() { delete m_imp; }
 
 void MeasureChartWizardPages::setup(Progress* progress) { m_imp->setup(progress); }
+
+void MeasureChartWizardPages::setupShowingProgress(QWidget* parent)
+{
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    ProgressDialog dialog(&progress, QString(), QString(), parent);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setProcessEvents(true);
+    progress.setTitle(translateToQString("ADDING CHART PAGES...").toStdString());
+    // The pages are made on this thread: waiting for them here first would
+    // only delay them. The dialog shows when making them, which lets events
+    // through as it goes, still runs after a second.
+    QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
+        if (progress.value() < 100.0 && !progress.isCancelled())
+            dialog.show();
+    });
+    setup(&progress);
+}
 void MeasureChartWizardPages::setPageCallback(const TitleFunction& f) { m_imp->m_titleFunction = f; }
 void MeasureChartWizardPages::setInstructionCallback(const InstructionFunction& f) { m_imp->m_instructionFunction = f; }
 void MeasureChartWizardPages::setBaseNameCallback(const BaseNameFunction& f) { m_imp->m_baseNameFunction = f; }

@@ -98,6 +98,9 @@ public:
 
     // (Re)builds controller, pages and steps for the chart in the params.
     void setup(Progress* progress);
+    // The same under a modal "ADDING CHART PAGES..." progress dialog over
+    // parent, which shows once making the pages takes over a second.
+    void setupShowingProgress(QWidget* parent);
     void setPageCallback(const TitleFunction& f);
     void setInstructionCallback(const InstructionFunction& f);
     void setBaseNameCallback(const BaseNameFunction& f);

@@ -103,7 +103,9 @@ public:
 private:
     void Locate();
     void AttemptConnection();
-    void ReadFrame(uint32_t limit);
+    // Reads one frame; a whole one dates the connection's last reply by
+    // `asked` (steady-clock ticks), or by the clock when it is 0.
+    void ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked = 0);
     void WriteRequestFrame(const ZQ_TDict& request);
     ZQ_TAny InvokeWith(int32_t timeout, bool useDefault, const ZQ_TString& method, const ZQ_TAny* const* args,
                        int count);
@@ -128,8 +130,9 @@ private:
     // was read only in part): the next call reconnects first, so a late
     // reply never answers another request.
     bool m_outOfStep = false;
-    // When the last reply arrived whole (steady-clock ticks; 0 for never).
-    // A connection that answered within kFreshConnection is used without
+    // When the call whose reply last arrived whole began, or when the
+    // greeting arrived (steady-clock ticks; 0 for never). A connection that
+    // answered that recently (within kFreshConnection) is used without
     // asking the system whether it is still open (see Call). Atomic because
     // WaitForClose may clear it while another thread calls.
     std::atomic<std::chrono::steady_clock::rep> m_lastReply{0};

@@ -129,7 +129,11 @@ public:
     void SetFrameDeadline(int32_t milliseconds) { m_frameDeadline = milliseconds < 1 ? 1 : milliseconds; }
     uint32_t GetIdleConnectionLimit() const { return m_idleConnectionLimit; }
     // Milliseconds without a request after which a connection is dropped.
-    void SetIdleConnectionLimit(uint32_t milliseconds) { m_idleConnectionLimit = milliseconds; }
+    void SetIdleConnectionLimit(uint32_t milliseconds)
+    {
+        m_idleConnectionLimit = milliseconds;
+        StaleCheckNow();
+    }
     // The local address Launch binds to (host order); every interface
     // unless set, e.g. ZQ_TSocket::kLoopback.
     void SetListenAddress(uint32_t address) { m_listenAddress = address; }
@@ -156,6 +160,8 @@ private:
     void HandleRequest(ZQM_TConnectionInfo* connection);
     void Drop(ZQM_TConnectionInfo* connection, bool errorPath);
     void WriteFrame(ZQ_TSocket& socket);
+    // SendReply for a caller that already holds the server mutex.
+    void WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value);
     void BeginFrame();
     void RegisterWithLocator();
     void LocatorStep();
@@ -166,6 +172,8 @@ private:
     void JoinFinishedThreads();
     // Drops connections idle past the limit and those whose reply broke off.
     void DropStaleConnections();
+    // The next pass looks for stale connections whatever the time.
+    void StaleCheckNow();
     int32_t WaitLimit(int32_t timeout);
     // Whether a connection holds received bytes not yet served.
     bool HasBufferedInput();
@@ -212,8 +220,12 @@ private:
     };
     std::list<DispatchThread> m_threads;
     std::mutex m_threadsMutex;
+    std::atomic<bool> m_threadsFinished{false}; // set under m_threadsMutex as a thread finishes
     int32_t m_frameDeadline = kDefaultFrameDeadline;
     uint32_t m_idleConnectionLimit = kDefaultIdleConnectionLimit;
+    // Steady-clock ticks before which no connection can fall idle; 0 for
+    // a look at the next pass.
+    std::atomic<std::chrono::steady_clock::rep> m_staleCheckDue{0};
     uint32_t m_listenAddress = ZQ_TSocket::kAnyAddress;
     bool m_refusing = false; // the connection limit was reached and logged
 };

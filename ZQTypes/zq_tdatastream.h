@@ -19,6 +19,7 @@
 #include <vector>
 
 class ZQ_TDataBlock;
+class ZQ_TMemoryStream;
 
 class ZQ_TDataStream : public ZQ_TObject,
                        public virtual ZQ_IStream,
@@ -118,6 +119,12 @@ public:
 
 private:
     ZQ_IStream& Bound();
+    // The bound stream's bytes, in place when it is a plain memory stream
+    // and nothing is pushed back or recorded; else through its interface.
+    void Put(const void* data, uint32_t length);
+    void Put(uint8_t byte);
+    void Take(void* buffer, uint32_t length);
+    uint8_t Take();
     void Record(const uint8_t* bytes, uint32_t count);
     uint64_t ReadTagged(uint8_t tag, int width);
     ZQ_TDataStream& WriteTagged(uint8_t tag, uint64_t value, int width);
@@ -129,6 +136,8 @@ private:
     ZQ_IPackable* UnpackUnregistered(uint8_t tag, uint32_t length, const char* name);
 
     ZQ_IStream* m_stream = nullptr;
+    // The bound stream when it is exactly a memory stream, else null.
+    ZQ_TMemoryStream* m_memory = nullptr;
     ZQ_PushBack m_pushBack;
     uint32_t m_recordCount = 0;
     ZQ_TDataBlock* m_recorder = nullptr;

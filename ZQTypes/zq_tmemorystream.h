@@ -8,6 +8,7 @@
 #include "ZQTypes/zq_tobject.h"
 
 #include <cstdint>
+#include <cstring>
 
 class ZQ_TMemoryStream : public ZQ_TObject, public virtual ZQ_IStream
 {
@@ -67,6 +68,31 @@ public:
     ZQ_IStream& Reset(uint32_t index) override;
     uint32_t Tell() override { return m_position; }
     uint32_t Seek(uint32_t position) override;
+
+    // This class's own Write and Read, done in place when the room or the
+    // bytes are there: a data stream writes and reads its tags through them.
+    void WriteInPlace(const void* data, uint32_t length)
+    {
+        if (m_position <= m_size && m_size <= m_capacity && length <= m_capacity - m_position) {
+            if (length)
+                std::memcpy(m_buffer + m_position, data, length);
+            m_position += length;
+            m_size = m_position;
+        } else {
+            ZQ_TMemoryStream::Write(data, length);
+        }
+    }
+    void ReadInPlace(void* buffer, uint32_t length)
+    {
+        if (m_position <= m_size && length <= m_size - m_position) {
+            if (length)
+                std::memcpy(buffer, m_buffer + m_position, length);
+            m_position += length;
+        } else {
+            ZQ_TMemoryStream::Read(buffer, length);
+        }
+    }
+    uint8_t ReadInPlace() { return m_position < m_size ? m_buffer[m_position++] : ZQ_TMemoryStream::Read(); }
 
 private:
     void ReleaseAll();

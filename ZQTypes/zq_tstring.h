@@ -14,6 +14,7 @@
 #include "ZQTypes/zq_tunicodechar.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
@@ -46,6 +47,11 @@ public:
     ZQ_TString(const ZQ_TString& other);
     ZQ_TString(ZQ_TString&& other) noexcept;
     ~ZQ_TString() override;
+
+    // Strings are made and freed by the dozen in every remote call: their
+    // objects come from a per-thread cache of blocks.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size);
 
     // printf-style formatting into at most 8191 bytes of UTF-8; a null format
     // gives the empty string, a failure or longer output raises
@@ -115,7 +121,8 @@ public:
     const char* ToUTF8();
     // The text as zero-terminated wide text in a temporary of the ring.
     const wchar_t* ToWide() const;
-    // The zero-terminated units.
+    // The zero-terminated units, valid until the string changes, is moved
+    // from or ends (short text lives inside the object itself).
     const char16_t* Units() const { return m_buffer; }
 
     ZQ_TUnicodeChar CharAt(int index) const;
@@ -175,15 +182,26 @@ public:
     void ReadFrom(ZQ_THumanReadableStream& stream) override { ReadBody(stream); }
 
 private:
+    // Text that fits the smallest capacity lives inside the object: keys and
+    // most values read from a peer then cost no buffer of their own.
+    static constexpr unsigned kInlineUnits = 16;
+
     struct NoInit
     {};
     ZQ_TString(NoInit, unsigned length); // buffer for length units, text unset
 
+    bool IsInline() const { return m_buffer == m_inline; }
+    // The buffer for the capacity rule applied to length: the inline units
+    // or a new block; the text is unset.
+    void TakeBufferFor(unsigned length);
+    void FreeBuffer();
+    void SwapTexts(ZQ_TString& other) noexcept;
     void AssignUnits(const char16_t* units, unsigned length);
     void AppendUnits(const char16_t* units, unsigned length);
     int CompareUnits(const char16_t* units, unsigned length, bool ignoreCase) const;
 
     unsigned m_length = 0;
-    unsigned m_capacity = 0;
-    char16_t* m_buffer = nullptr;
+    unsigned m_capacity = kInlineUnits;
+    char16_t* m_buffer = m_inline;
+    char16_t m_inline[kInlineUnits];
 };

@@ -9,6 +9,13 @@
 // 300 ppi page rendered at 1440 dpi with its height declared at 600 ppi,
 // 11,904 x 8,419 device pixels (Ghostscript's A4 at 1440 x 720 dpi is
 // 11,906 x 8,419).
+//
+// Beside it the same page twice more: screened already, as one-bit
+// separations of those device pixels (the proof of a job another RIP
+// screened: converted through the table of ink combinations and screened
+// again), against Ghostscript on the page as a one-bit CMYK image; and as
+// a merged sheet of two jobs, the photograph and the chart at their places,
+// against Ghostscript on the contone page.
 
 #include "BenchRatioReporter.h"
 
@@ -44,7 +51,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 2480, kHeight = 3508; // A4 at 300 ppi
+constexpr int kWidth = 2480, kHeight = 3508;              // A4 at 300 ppi
+constexpr int kDeviceWidth = 11904, kDeviceHeight = 8419; // the page's device pixels
+constexpr int kChartTop = kHeight * 3 / 4;
 constexpr int kRuling = 120;
 const char* const kInks[4] = {"Cyan", "Magenta", "Yellow", "Black"};
 
@@ -125,32 +134,42 @@ struct Page
 {
     std::vector<std::string> separations;
     std::string pdf;
+    std::vector<std::string> bits; // one-bit separations of the device pixels
+    std::string bitsPdf;
+    std::vector<std::string> top, bottom; // the photograph and the chart as jobs of their own
 };
 
-bool writeSeparation(const std::string& path, const std::vector<unsigned char>& plane)
+// Rows first to end of a plane of the given width, 8 bits at 300 x 600 ppi
+// (see the note at the top) or one bit at 1440 dpi.
+bool writeSeparation(const std::string& path, const std::vector<unsigned char>& plane, int width, int first, int end,
+                     int bits = 8)
 {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     if (!t)
         return false;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
+    const size_t rowBytes = bits == 1 ? (size_t(width) + 7) / 8 : size_t(width);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, end - first);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, 600.0f); // see the note at the top
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, bits == 1 ? 1440.0f : 300.0f);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, bits == 1 ? 1440.0f : 600.0f);
     TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     bool ok = true;
-    for (int y = 0; y < kHeight && ok; ++y)
-        ok = TIFFWriteScanline(t, const_cast<unsigned char*>(&plane[size_t(y) * kWidth]), uint32_t(y), 0) >= 0;
+    for (int y = first; y < end && ok; ++y)
+        ok =
+            TIFFWriteScanline(t, const_cast<unsigned char*>(&plane[size_t(y) * rowBytes]), uint32_t(y - first), 0) >= 0;
     TIFFClose(t);
     return ok;
 }
 
-// The page as a one-image PDF: DeviceCMYK, 8 bits, Flate, on A4.
-bool writePdf(const std::string& path, const std::vector<unsigned char>& cmyk)
+// The page as a one-image PDF: DeviceCMYK, 8 bits (or 1 bit) per
+// component, Flate, on A4.
+bool writePdf(const std::string& path, const std::vector<unsigned char>& cmyk, int width = kWidth, int height = kHeight,
+              int bits = 8)
 {
     uLongf packedSize = compressBound(uLong(cmyk.size()));
     std::vector<unsigned char> packed(packedSize);
@@ -169,9 +188,9 @@ bool writePdf(const std::string& path, const std::vector<unsigned char>& cmyk)
            "/Contents 4 0 R >>");
     object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
     offsets.push_back(out.size());
-    out += "5 0 obj\n<< /Type /XObject /Subtype /Image /Width " + std::to_string(kWidth) + " /Height "
-           + std::to_string(kHeight) + " /ColorSpace /DeviceCMYK /BitsPerComponent 8 /Filter /FlateDecode /Length "
-           + std::to_string(packedSize) + " >>\nstream\n";
+    out += "5 0 obj\n<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height "
+           + std::to_string(height) + " /ColorSpace /DeviceCMYK /BitsPerComponent " + std::to_string(bits)
+           + " /Filter /FlateDecode /Length " + std::to_string(packedSize) + " >>\nstream\n";
     out.append(reinterpret_cast<const char*>(packed.data()), packedSize);
     out += "\nendstream\nendobj\n";
     const size_t xref = out.size();
@@ -191,10 +210,44 @@ bool writePdf(const std::string& path, const std::vector<unsigned char>& cmyk)
 Page pageIn(const fs::path& folder)
 {
     Page page;
-    for (const char* ink : kInks)
+    for (const char* ink : kInks) {
         page.separations.push_back((folder / (std::string("page_") + ink + ".tif")).string());
+        page.bits.push_back((folder / (std::string("bits_") + ink + ".tif")).string());
+        page.top.push_back((folder / (std::string("top_") + ink + ".tif")).string());
+        page.bottom.push_back((folder / (std::string("bottom_") + ink + ".tif")).string());
+    }
     page.pdf = (folder / "page.pdf").string();
+    page.bitsPdf = (folder / "bits.pdf").string();
     return page;
+}
+
+// The contone page screened onto its device pixels by an 8 x 8 ordered
+// dither: one-bit planes (pixel 0 in the high bit, 1 ink) and the
+// interleaved CMYK image of the PDF (4 bits a pixel).
+void screenPage(const std::vector<unsigned char>& cmyk, std::vector<std::vector<unsigned char>>& planes,
+                std::vector<unsigned char>& interleaved)
+{
+    static const int bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                    {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                                    {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                                    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
+    const size_t rowBytes = (size_t(kDeviceWidth) + 7) / 8, pdfRow = (size_t(kDeviceWidth) * 4 + 7) / 8;
+    planes.assign(4, std::vector<unsigned char>(rowBytes * kDeviceHeight, 0));
+    interleaved.assign(pdfRow * kDeviceHeight, 0);
+    for (int y = 0; y < kDeviceHeight; ++y) {
+        const int sy = int(int64_t(y) * kHeight / kDeviceHeight);
+        for (int x = 0; x < kDeviceWidth; ++x) {
+            const int sx = int(int64_t(x) * kWidth / kDeviceWidth);
+            const int threshold = bayer[y & 7][x & 7] * 4 + 2;
+            for (int i = 0; i < 4; ++i) {
+                if (cmyk[(size_t(sy) * kWidth + size_t(sx)) * 4 + size_t(i)] <= threshold)
+                    continue;
+                planes[size_t(i)][size_t(y) * rowBytes + size_t(x) / 8] |= (unsigned char)(0x80u >> (x & 7));
+                const size_t bit = size_t(x) * 4 + size_t(i);
+                interleaved[size_t(y) * pdfRow + bit / 8] |= (unsigned char)(0x80u >> (bit & 7));
+            }
+        }
+    }
 }
 
 // Writes the page's separations and PDF. Run as a child: the page's
@@ -203,24 +256,33 @@ Page pageIn(const fs::path& folder)
 int makePage(const fs::path& folder)
 {
     std::vector<unsigned char> cmyk(size_t(kWidth) * kHeight * 4);
-    const int chartTop = kHeight * 3 / 4;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             unsigned char* p = &cmyk[(size_t(y) * kWidth + x) * 4];
-            if (y < chartTop)
+            if (y < kChartTop)
                 photoPixel(x, y, p);
             else
-                chartPixel(x, y, chartTop + 60, p);
+                chartPixel(x, y, kChartTop + 60, p);
         }
     const Page page = pageIn(folder);
     std::vector<unsigned char> plane(size_t(kWidth) * kHeight);
     for (int i = 0; i < 4; ++i) {
         for (size_t p = 0; p < plane.size(); ++p)
             plane[p] = cmyk[p * 4 + size_t(i)];
-        if (!writeSeparation(page.separations[size_t(i)], plane))
+        if (!writeSeparation(page.separations[size_t(i)], plane, kWidth, 0, kHeight)
+            || !writeSeparation(page.top[size_t(i)], plane, kWidth, 0, kChartTop)
+            || !writeSeparation(page.bottom[size_t(i)], plane, kWidth, kChartTop, kHeight))
             return 1;
     }
-    return writePdf(page.pdf, cmyk) ? 0 : 1;
+    if (!writePdf(page.pdf, cmyk))
+        return 1;
+    std::vector<std::vector<unsigned char>> planes;
+    std::vector<unsigned char> interleaved;
+    screenPage(cmyk, planes, interleaved);
+    for (int i = 0; i < 4; ++i)
+        if (!writeSeparation(page.bits[size_t(i)], planes[size_t(i)], kDeviceWidth, 0, kDeviceHeight, 1))
+            return 1;
+    return writePdf(page.bitsPdf, interleaved, kDeviceWidth, kDeviceHeight, 1) ? 0 : 1;
 }
 
 // ---- the renderer's set-up: a screened TIFF configuration at 1440 dpi,
@@ -248,18 +310,42 @@ public:
                                                              {"ZQ_PRINTER_REGISTRY", (root / "printers.ini").string()}};
         for (const auto& [name, value] : names)
             ::setenv(name, value.c_str(), 1);
-        TessalinTicket* t = TESSALINTICKET_New_Ticket();
-        TESSALINTICKET_Set_Config_Option(t, "Screened", "page");
-        for (int i = 0; i < 4; ++i)
-            TESSALINTICKET_Add_Sep_To_Ticket(t, 0, page.separations[size_t(i)].c_str(), "Process", kInks[i]);
-        TESSALINTICKET_Set_CMS_Mode(t, TESSALIN_CMS_PROFILE);
-        TESSALINTICKET_Set_Process_Info(t, "crom_offs", "crom_offs", "perceptual", 0);
-        ticket_ = (root / "page.tct").string();
-        if (TESSALINTICKET_Write_Ticket(t, ticket_.c_str()) != 0)
+        auto ticketOf = [](const char* output, const std::vector<std::string>& separations) {
+            TessalinTicket* t = TESSALINTICKET_New_Ticket();
+            TESSALINTICKET_Set_Config_Option(t, "Screened", output);
+            for (int i = 0; i < 4; ++i)
+                TESSALINTICKET_Add_Sep_To_Ticket(t, 0, separations[size_t(i)].c_str(), "Process", kInks[i]);
+            TESSALINTICKET_Set_CMS_Mode(t, TESSALIN_CMS_PROFILE);
+            TESSALINTICKET_Set_Process_Info(t, "crom_offs", "crom_offs", "perceptual", 0);
+            return t;
+        };
+        auto write = [](TessalinTicket* t, const fs::path& path) {
+            if (TESSALINTICKET_Write_Ticket(t, path.c_str()) != 0)
+                std::abort();
+            TESSALINTICKET_Delete_Ticket(t);
+            return path.string();
+        };
+        ticket_ = write(ticketOf("page", page.separations), root / "page.tct");
+        bitsTicket_ = write(ticketOf("bits", page.bits), root / "bits.tct");
+        // The sheet: the photograph, and the chart below it where the page
+        // has it (its first device line, the page's lines at 2.4 each).
+        TessalinMergeTicket* merge = TESSALINTICKET_New_MergeTicket();
+        TESSALINTICKET_Set_Merge_Config_Option(merge, "Screened", "sheet");
+        TESSALINTICKET_Set_Sheet_Size(merge, kDeviceWidth, kDeviceHeight);
+        TessalinTicket* top = ticketOf("top", page.top);
+        TessalinTicket* bottom = ticketOf("bottom", page.bottom);
+        TESSALINTICKET_Add_Job(merge, top, 0, 0);
+        TESSALINTICKET_Add_Job(merge, bottom, 0, int(std::lround(kChartTop * 2.4)));
+        TESSALINTICKET_Delete_Ticket(top);
+        TESSALINTICKET_Delete_Ticket(bottom);
+        sheetTicket_ = (root / "sheet.mct").string();
+        if (TESSALINTICKET_Write_MergeTicket(merge, sheetTicket_.c_str()) != 0)
             std::abort();
-        TESSALINTICKET_Delete_Ticket(t);
+        TESSALINTICKET_Delete_MergeTicket(merge);
     }
     const std::string& ticket() const { return ticket_; }
+    const std::string& bitsTicket() const { return bitsTicket_; }
+    const std::string& sheetTicket() const { return sheetTicket_; }
     fs::path proofs() const { return root_ / "proofs"; }
 
 private:
@@ -273,8 +359,11 @@ private:
         screentest::ResourceTopics topics = {{"angles", {{"modulo", "90"}, {"ang", "0 15 45 75"}}}};
         for (const char* a : {"0", "15", "45", "75"})
             topics.push_back({std::string("lin_") + a, {{"num", "1"}, {"1", entry}}});
-        if (!screentest::writeResource((folder / "scr1440c_inkjet.res").string(), topics))
-            std::abort();
+        // One-bit input to one-bit output is screened through the 4,000 dpi
+        // "M" screens.
+        for (const char* name : {"scr1440c_inkjet.res", "scr4000m_inkjet.res"})
+            if (!screentest::writeResource((folder / name).string(), topics))
+                std::abort();
     }
     std::string configuration() const
     {
@@ -293,7 +382,7 @@ private:
     }
 
     fs::path root_;
-    std::string ticket_;
+    std::string ticket_, bitsTicket_, sheetTicket_;
 };
 
 // ---- child processes
@@ -351,8 +440,9 @@ ChildRun runChild(const std::vector<std::string>& args, const std::vector<std::s
 
 bool exitedWell(const ChildRun& r) { return r.status == 0; }
 
-// The child side: the plug-in loaded as the host loads it, one ticket.
-int renderInChild(const char* ticket)
+// The child side: the plug-in loaded as the host loads it, one ticket
+// through the entry of its kind (DotSim, DotSimMerge).
+int renderInChild(const char* entry, const char* ticket)
 {
     void* plugin = dlopen(besideSelf("libdotsim.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!plugin) {
@@ -360,7 +450,7 @@ int renderInChild(const char* ticket)
         return 2;
     }
     using Entry = int (*)(char*, void*);
-    auto dotSim = reinterpret_cast<Entry>(dlsym(plugin, "DotSim"));
+    auto dotSim = reinterpret_cast<Entry>(dlsym(plugin, entry));
     // The renderer's lines go to standard output, which the bench discards;
     // BENCH_VERBOSE=1 shows them.
     auto toStdout = [](void*, const char* line) { std::fputs(line, stdout); };
@@ -408,13 +498,24 @@ void clearFolder(const fs::path& folder)
         fs::remove_all(e.path());
 }
 
-void BM_DotSimPage(benchmark::State& state, int threads)
+// The three renders of the page: contone, screened already, a merged sheet.
+enum class Kind {
+    Contone,
+    OneBit,
+    Sheet
+};
+
+void BM_DotSimPage(benchmark::State& state, Kind kind, int threads)
 {
     Fixture& f = fixture();
+    const char* mode = kind == Kind::Sheet ? "--render-merged-sheet" : "--render-proof-page";
+    const std::string& ticket = kind == Kind::Contone  ? f.renderer->ticket()
+                                : kind == Kind::OneBit ? f.renderer->bitsTicket()
+                                                       : f.renderer->sheetTicket();
     long peak = 0;
     for (auto _ : state) {
-        const ChildRun r = runChild({selfPath(), "--render-proof-page", f.renderer->ticket()},
-                                    {"ZQ_TESSALIN_RENDER_THREADS=" + std::to_string(threads)});
+        const ChildRun r =
+            runChild({selfPath(), mode, ticket}, {"ZQ_TESSALIN_RENDER_THREADS=" + std::to_string(threads)});
         if (!exitedWell(r)) {
             state.SkipWithError("the renderer failed on the page");
             return;
@@ -429,7 +530,7 @@ void BM_DotSimPage(benchmark::State& state, int threads)
     state.counters["peak_MB"] = double(peak) / 1024.0;
 }
 
-void BM_GhostscriptPage(benchmark::State& state, int threads)
+void BM_GhostscriptPage(benchmark::State& state, Kind kind, int threads)
 {
     const std::string gs = gsPath();
     if (gs.empty()) {
@@ -450,7 +551,7 @@ void BM_GhostscriptPage(benchmark::State& state, int threads)
                                          "-r1440x720",
                                          "-sCompression=lzw",
                                          "-sOutputFile=" + (out / "page.tif").string(),
-                                         f.page.pdf};
+                                         kind == Kind::OneBit ? f.page.bitsPdf : f.page.pdf};
         if (threads > 1)
             args.insert(args.begin() + 1, "-dNumRenderingThreads=" + std::to_string(threads));
         const ChildRun r = runChild(args, {});
@@ -473,7 +574,9 @@ void BM_GhostscriptPage(benchmark::State& state, int threads)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--render-proof-page") == 0)
-        return renderInChild(argv[2]);
+        return renderInChild("DotSim", argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--render-merged-sheet") == 0)
+        return renderInChild("DotSimMerge", argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--make-proof-page") == 0)
         return makePage(argv[2]);
     // The machine's cores, or as many threads as ZQ_TESSALIN_RENDER_THREADS
@@ -481,19 +584,38 @@ int main(int argc, char** argv)
     int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     if (const char* asked = std::getenv("ZQ_TESSALIN_RENDER_THREADS"); asked && std::atoi(asked) > 0)
         cores = std::atoi(asked);
+    // Each render beside its reference: the merged sheet is the contone
+    // page, so its reference is Ghostscript on that page.
+    const struct
+    {
+        Kind kind;
+        const char* ours;
+        const char* reference;
+        Kind referenceKind;
+    } renders[] = {{Kind::Contone, "BM_DotSimPage", "BM_GhostscriptPage", Kind::Contone},
+                   {Kind::OneBit, "BM_DotSimOneBitPage", "BM_GhostscriptOneBitPage", Kind::OneBit},
+                   {Kind::Sheet, "BM_DotSimMergedSheet", "BM_GhostscriptPage", Kind::Contone}};
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (int threads : {1, cores}) {
-        const std::string ours = "BM_DotSimPage/threads:" + std::to_string(threads);
-        const std::string gs = "BM_GhostscriptPage/threads:" + std::to_string(threads);
-        for (const auto& [name, fn] : {std::pair{ours, &BM_DotSimPage}, std::pair{gs, &BM_GhostscriptPage}})
-            benchmark::RegisterBenchmark(name.c_str(), [fn = fn, threads](benchmark::State& s) { fn(s, threads); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(3);
-        const std::string suffix = "/iterations:3/manual_time";
-        pairs.emplace_back(ours + suffix, gs + suffix);
-        if (cores == 1)
-            break;
-    }
+    std::vector<std::string> registered;
+    auto add = [&](const std::string& name, void (*fn)(benchmark::State&, Kind, int), Kind kind, int threads) {
+        if (std::find(registered.begin(), registered.end(), name) != registered.end())
+            return;
+        registered.push_back(name);
+        benchmark::RegisterBenchmark(name.c_str(), [fn, kind, threads](benchmark::State& s) { fn(s, kind, threads); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    };
+    for (const auto& r : renders)
+        for (int threads : {1, cores}) {
+            const std::string ours = std::string(r.ours) + "/threads:" + std::to_string(threads);
+            const std::string reference = std::string(r.reference) + "/threads:" + std::to_string(threads);
+            add(ours, &BM_DotSimPage, r.kind, threads);
+            add(reference, &BM_GhostscriptPage, r.referenceKind, threads);
+            const std::string suffix = "/iterations:3/manual_time";
+            pairs.emplace_back(ours + suffix, reference + suffix);
+            if (cores == 1)
+                break;
+        }
     return runWithRatios(argc, argv, pairs);
 }

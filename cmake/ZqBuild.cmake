@@ -528,21 +528,25 @@ function(zq_tests folder)
   endif()
 endfunction()
 
-# zq_test_support(<name> SOURCES ... [LIBS ...])
+# zq_test_support(<name> SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
 # A small static library of test code that the test programs of several
 # folders share (a test main, a peer's set-up), compiled once with the test
 # programs' flags instead of once in each program. LIBS are what its own code
-# calls; each program links the rest itself.
+# calls and its headers include, PRIVATE_LIBS what only its sources include;
+# each program links the rest itself.
 function(zq_test_support name)
   if(NOT ZQ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   add_library(${name} STATIC ${A_SOURCES})
   _zq_headers(${name})
   target_compile_options(${name} PRIVATE ${ZQ_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_LIBS} GTest::gmock GTest::gtest)
+  if(A_PRIVATE_LIBS)
+    target_link_libraries(${name} PRIVATE ${A_PRIVATE_LIBS})
+  endif()
   # Compiled as the programs' own units are: for an executable, with the
   # test flags and the test folders' macros.
   set_property(TARGET ${name} PROPERTY POSITION_INDEPENDENT_CODE OFF)
@@ -562,17 +566,20 @@ endfunction()
 # OWN_MAIN when the tests bring their own main; USES the desktop libraries
 # below it that its sources include (Controller, View, Models, ...), and
 # <FOLDER>_LIBS the other libraries it includes (Qt's and Boost among them),
-# none it does not.
+# none it does not, both linked PRIVATE; PUBLIC the libraries of either kind
+# that its public headers include (those that other folders or its tests
+# include), linked PUBLIC and named in neither list.
 # Nothing is made while the folder has no sources.
 function(zq_desktop_module folder)
-  cmake_parse_arguments(ARG "OWN_MAIN" "" "USES" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "USES;PUBLIC" ${ARGN})
   string(TOUPPER ${folder} prefix)
   if(NOT ${prefix}_SOURCES)
     return()
   endif()
   zq_library(${folder} STATIC
     SOURCES ${${prefix}_SOURCES}
-    PUBLIC_LIBS ${ARG_USES} ${${prefix}_LIBS})
+    PUBLIC_LIBS ${ARG_PUBLIC}
+    PRIVATE_LIBS ${ARG_USES} ${${prefix}_LIBS})
   set_target_properties(${folder} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${folder} PUBLIC QT_NO_KEYWORDS)
   if(${prefix}_TEST_SOURCES)

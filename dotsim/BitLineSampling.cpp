@@ -5,6 +5,7 @@
 #include "dotsim/Feedback.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -32,13 +33,14 @@ Tables& tables()
     return t;
 }
 
-double gSeconds = 0;
+// Summed over the threads that sample.
+std::atomic<double> gSeconds{0};
 
 class Timed
 {
 public:
     Timed() : start_(std::chrono::steady_clock::now()) {}
-    ~Timed() { gSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+    ~Timed() { gSeconds.fetch_add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count()); }
 
 private:
     std::chrono::steady_clock::time_point start_;
@@ -128,8 +130,23 @@ int averageBitLinesFractional(BitLineOut* out, const BitLineIn* in, double a, do
     return 0;
 }
 
+bool rescaleDraws(int inLength, int outOffset, double x, int outCapacityWords)
+{
+    return inLength >= 0 && outOffset >= 0 && outCapacityWords >= 0 && x != 1.0;
+}
+
+int drawRescaleStart() { return tables().draw(719); }
+
 int rescaleBitLine(BitLineOut* out, const unsigned char* current, const unsigned char* neighbour, int inLength,
                    int outOffset, double x, int outCapacityWords)
+{
+    if (!out || !out->data || !current || !rescaleDraws(inLength, outOffset, x, outCapacityWords))
+        return rescaleBitLineFrom(out, current, neighbour, inLength, outOffset, x, outCapacityWords, 0);
+    return rescaleBitLineFrom(out, current, neighbour, inLength, outOffset, x, outCapacityWords, drawRescaleStart());
+}
+
+int rescaleBitLineFrom(BitLineOut* out, const unsigned char* current, const unsigned char* neighbour, int inLength,
+                       int outOffset, double x, int outCapacityWords, int start)
 {
     Timed timed;
     if (!out || !out->data || !current || inLength < 0 || outOffset < 0 || outCapacityWords < 0)
@@ -141,8 +158,8 @@ int rescaleBitLine(BitLineOut* out, const unsigned char* current, const unsigned
         out->filled = 1;
         return 0;
     }
-    Tables& t = tables();
-    int k = t.draw(719), jitterAt = k;
+    const Tables& t = tables();
+    int k = start, jitterAt = k;
     long position = long(std::floor(x * t.offset[k] + 1.0));
     double carry = x + 1.0 - double(position);
     for (long pixel = outOffset; pixel < capacity && position < inLength; ++pixel) {
@@ -217,8 +234,8 @@ int shiftBitLineUp(int bits, const unsigned char* source, unsigned char* destina
     return 0;
 }
 
-void reportSamplingTime() { logf(FEEDBACK_INFO, 0, "Sampling data time : %7.2f seconds\n", gSeconds); }
+void reportSamplingTime() { logf(FEEDBACK_INFO, 0, "Sampling data time : %7.2f seconds\n", gSeconds.load()); }
 
-double samplingSeconds() { return gSeconds; }
+double samplingSeconds() { return gSeconds.load(); }
 
 } // namespace dotsim

@@ -34,6 +34,13 @@ int averageBitLinesFractional(BitLineOut* out, const BitLineIn* in, double a, do
 // outCapacityWords * 32. Returns 0.
 int rescaleBitLine(BitLineOut* out, const unsigned char* current, const unsigned char* neighbour, int inLength,
                    int outOffset, double x, int outCapacityWords);
+// Whether rescaleBitLine draws its start entry for these values; the draw,
+// taken in line order by a render that rescales the lines later on other
+// threads; and the rescaling from a drawn start.
+bool rescaleDraws(int inLength, int outOffset, double x, int outCapacityWords);
+int drawRescaleStart();
+int rescaleBitLineFrom(BitLineOut* out, const unsigned char* current, const unsigned char* neighbour, int inLength,
+                       int outOffset, double x, int outCapacityWords, int start);
 
 // Fills the offset table (entries base + spread * [0, 1)) and restarts the
 // tables' generator at its fixed seed, so every job gets the same tables.

@@ -244,6 +244,12 @@ int convertTableLine(const ColorConversion& cc, const ScanLine* in, ScanLine* ou
 
 int convertExpandedLine(ColorConversion& cc, const ScanLine* in, ScanLine* out, size_t width)
 {
+    return convertExpandedLine(cc, in, out, width, cc.expanded);
+}
+
+int convertExpandedLine(const ColorConversion& cc, const ScanLine* in, ScanLine* out, size_t width,
+                        unsigned char* expanded)
+{
     std::vector<unsigned char*> src, dst;
     if (!allocate(dst, size_t(cc.m))) {
         error("Error : Can not allocatie memory to hold destination bytes\n");
@@ -253,7 +259,7 @@ int convertExpandedLine(ColorConversion& cc, const ScanLine* in, ScanLine* out, 
         error("Error : Can not allocatie memory to hold source bytes\n");
         return -1;
     }
-    if (!cc.expanded || width > cc.expandedWidth)
+    if (!expanded || width > cc.expandedWidth)
         return -1;
     for (int c = 0; c < cc.m; ++c) {
         out[c].inked = 1;
@@ -262,7 +268,7 @@ int convertExpandedLine(ColorConversion& cc, const ScanLine* in, ScanLine* out, 
     for (int j = 0; j < cc.n; ++j) {
         // The expanded lines lie at one distance, so the strategy converts
         // them as planes without a copy.
-        src[size_t(j)] = cc.expanded + size_t(j) * cc.expandedWidth;
+        src[size_t(j)] = expanded + size_t(j) * cc.expandedWidth;
         expandBits(in[j].data, src[size_t(j)], width);
     }
     try {

@@ -56,6 +56,10 @@ int buildConversionTable(ColorConversion& cc);
 int allocateExpandedLines(ColorConversion& cc, size_t width);
 int convertTableLine(const ColorConversion& cc, const ScanLine* in, ScanLine* out, size_t width);
 int convertExpandedLine(ColorConversion& cc, const ScanLine* in, ScanLine* out, size_t width);
+// The same with n expanded lines of the caller's own, cc.expandedWidth bytes
+// apart: threads that convert lines of one page at the same time.
+int convertExpandedLine(const ColorConversion& cc, const ScanLine* in, ScanLine* out, size_t width,
+                        unsigned char* expanded);
 int convertByteLine(ColorConversion& cc, const ScanLine* in, ScanLine* out, size_t width);
 int convertDoubleLine(ColorConversion& output, ColorConversion& intermediate, const ScanLine* in, ScanLine* between,
                       ScanLine* out, size_t width);

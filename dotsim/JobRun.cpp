@@ -13,6 +13,7 @@
 #include "dotsim/OutputSetup.h"
 #include "dotsim/PageBands.h"
 #include "dotsim/RenderSequence.h"
+#include "dotsim/ScreenDownload.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
@@ -429,9 +430,9 @@ public:
         SamplingState state;
         resetLineState(&state);
         const int threads = renderThreads();
-        if (r_.job.jobCase >= 2 && threads > 1) {
-            const int n = renderContoneBands(&r_.job, &r_.module, r_.settings, &buffers_, &state, done, toProduce_,
-                                             threads, blocks_, scanLineWords(r_.settings, r_.job.jobCase, lineWidth_));
+        if (threads > 1) {
+            const int n = renderPageBands(&r_.job, &r_.module, r_.settings, &buffers_, &state, done, toProduce_,
+                                          threads, blocks_, scanLineWords(r_.settings, r_.job.jobCase, lineWidth_));
             if (n < 0)
                 return StageResult::Fail;
             done += n;
@@ -448,6 +449,10 @@ public:
                     break;
             }
         }
+        // Where the screening's generator stands decides every later band:
+        // a banded render must leave it where the line-by-line one does.
+        logf(FEEDBACK_INFO, 1, " DEBUG:  Screening generator : %u after the page's lines\n",
+             unsigned(softScreenRandom().s));
         // The lines below the image: what centring leaves, and what the
         // image did not fill.
         const int written = leading + done;

@@ -394,20 +394,41 @@ int contoneBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers
     return n;
 }
 
-int oneBitBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers* buffers, SamplingState* state)
+std::size_t OneBitBand::bytes() const
 {
-    std::vector<ScanLine> in = scanLines(buffers->input), out = scanLines(buffers->output);
-    std::vector<unsigned char> scratch;
-    const int height = job->outputImageHeight, outWidth = job->outputImageWidth, n = job->separationCount;
-    const size_t inBytes = (size_t(job->inputWidth) + 7) / 8;
-    const int capacityWords = int(((size_t(outWidth) + 3) / 4 * 4 + 32) / 4);
-    std::vector<ScanLine> unsampled;
-    for (UnsampledLine& u : buffers->unsampled)
-        unsampled.push_back(ScanLine{reinterpret_cast<unsigned char*>(u.data), 0});
+    return storage.size() * sizeof(uint32_t) + (inked.size() + lineAt.size() + start.size()) * sizeof(int)
+           + rows.size() * sizeof(Row);
+}
+
+namespace {
+
+// Words of one block line's worth of sampled bits.
+int sampledWords(const ProofJob* job) { return int(((size_t(job->outputImageWidth) + 3) / 4 * 4 + 32) / 4); }
+
+} // namespace
+
+int prepareOneBitBand(ProofJob* job, OneBitBand* band, int firstLine, int lineCount, LineBuffers* buffers,
+                      SamplingState* state)
+{
+    const int height = job->outputImageHeight, n = job->separationCount;
+    const int window = int(buffers->unsampled.size());
+    const bool fast = job->algorithm == TESSALIN_ALGORITHM_FAST;
+    const bool superAccurate = job->algorithm == TESSALIN_ALGORITHM_SUPERACCURATE;
+    const int capacityWords = sampledWords(job);
+    const size_t rowsMax = size_t(std::max(lineCount, 0));
+    band->words = window > 0 ? buffers->unsampledStorage.size() / size_t(window) : 0;
+    band->separations = n;
+    band->window = window;
+    band->lineCount = 0;
+    band->rowCount = 0;
+    band->rows.resize(rowsMax);
+    band->lineAt.assign(rowsMax * size_t(n) * size_t(window), 0);
+    band->start.assign(rowsMax * size_t(n), -1);
+    // A line read again (the windows of neighbouring output lines overlap)
+    // is the line read before.
+    std::vector<int> last(size_t(n), -1), lastAt(size_t(n), -1);
     int filled = 0;
-    for (int y = firstLine; filled < block->lineCount && y < height; ++y) {
-        const bool fast = job->algorithm == TESSALIN_ALGORITHM_FAST;
-        const bool superAccurate = job->algorithm == TESSALIN_ALGORITHM_SUPERACCURATE;
+    for (int y = firstLine; filled < lineCount && y < height; ++y) {
         int k = std::max(1, int(std::floor(job->step1 + 0.9999)));
         int start = int(std::floor(y * job->step1));
         double t = 0;
@@ -421,40 +442,116 @@ int oneBitBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers*
             k = 2;
             start = int(std::floor(y * job->step1));
         }
-        k = std::min(k, int(unsampled.size()));
+        k = std::min(k, window);
         for (int i = 0; i < n; ++i) {
             InputTransfer& tr = job->transfers[size_t(i)];
-            std::vector<BitLineIn> lines;
             for (int j = 0; j < k; ++j) {
                 int line = fast ? (j == 0 ? start : int(std::floor((y + 0.5) * job->step1))) : start + j;
                 line = std::min(line, job->inputHeight - 1);
-                const int rc = readBitLine(tr, line, &unsampled[size_t(j)], job->inputWidth, job->bitOrder, job->invert,
-                                           job->mirror);
-                if (rc < 0) {
-                    logf(FEEDBACK_ERROR, 0, "Error while reading line %d\n", line);
-                    return -1;
+                int at = lastAt[size_t(i)];
+                if (line != last[size_t(i)]) {
+                    at = band->lineCount;
+                    if (band->storage.size() < size_t(at + 1) * band->words)
+                        band->storage.resize(size_t(at + 1) * band->words);
+                    if (band->inked.size() < size_t(at + 1))
+                        band->inked.resize(size_t(at + 1));
+                    ScanLine read{reinterpret_cast<unsigned char*>(band->storage.data() + size_t(at) * band->words), 0};
+                    const int rc =
+                        readBitLine(tr, line, &read, job->inputWidth, job->bitOrder, job->invert, job->mirror);
+                    if (rc < 0) {
+                        logf(FEEDBACK_ERROR, 0, "Error while reading line %d\n", line);
+                        return -1;
+                    }
+                    if (rc == 2) {
+                        band->rowCount = filled;
+                        return filled;
+                    }
+                    band->inked[size_t(at)] = read.inked;
+                    ++band->lineCount;
+                    last[size_t(i)] = line;
+                    lastAt[size_t(i)] = at;
                 }
-                if (rc == 2)
-                    return filled;
-                lines.push_back(BitLineIn{unsampled[size_t(j)].data, unsampled[size_t(j)].inked});
+                band->lineAt[(size_t(filled) * size_t(n) + size_t(i)) * size_t(window) + size_t(j)] = at;
+            }
+            // The rescaling's start is drawn in line order, as the
+            // line-by-line render draws it.
+            if (fast && tr.producer)
+                band->start[size_t(filled) * size_t(n) + size_t(i)] =
+                    rescaleDraws(job->inputWidth, 0, job->step2, capacityWords) ? drawRescaleStart() : 0;
+        }
+        band->rows[size_t(filled)] = OneBitBand::Row{y, k, 1.0 - state->r, t};
+        if (superAccurate) {
+            state->nextInput += k - 1;
+            state->r = 1 - t;
+        }
+        ++filled;
+    }
+    band->rowCount = filled;
+    return filled;
+}
+
+int allocateOneBitLines(OneBitLines* lines, const LineBuffers& buffers, const ColorConversion& cc)
+{
+    const size_t inCount = buffers.input.size(), outCount = buffers.output.size();
+    const size_t inStride = inCount ? buffers.inputStorage.size() / inCount : 0;
+    const size_t outStride = outCount ? buffers.outputStorage.size() / outCount : 0;
+    try {
+        lines->storage.assign(inStride * inCount + outStride * outCount, 0);
+        lines->in.assign(inCount, ScanLine{nullptr, 0});
+        lines->out.assign(outCount, ScanLine{nullptr, 0});
+        if (cc.expanded && cc.n > 0)
+            lines->expanded.assign(size_t(cc.n) * cc.expandedWidth + 1, 0);
+    } catch (const std::bad_alloc&) {
+        *lines = OneBitLines{};
+        logf(FEEDBACK_ERROR, 0, "Error while allocating input intensity buffers\n");
+        return -1;
+    }
+    for (size_t i = 0; i < inCount; ++i)
+        lines->in[i].data = lines->storage.data() + i * inStride;
+    for (size_t c = 0; c < outCount; ++c)
+        lines->out[c].data = lines->storage.data() + inStride * inCount + c * outStride;
+    return 0;
+}
+
+int screenOneBitBand(ProofJob* job, const OneBitBand& band, OneBitLines* lines, ScanLineBlock* block)
+{
+    std::vector<ScanLine>&in = lines->in, &out = lines->out;
+    unsigned char* expanded = lines->expanded.empty() ? job->output.cc.expanded : lines->expanded.data();
+    std::vector<unsigned char> scratch;
+    const int outWidth = job->outputImageWidth, n = job->separationCount;
+    const size_t inBytes = (size_t(job->inputWidth) + 7) / 8;
+    const int capacityWords = sampledWords(job);
+    const bool fast = job->algorithm == TESSALIN_ALGORITHM_FAST;
+    const bool superAccurate = job->algorithm == TESSALIN_ALGORITHM_SUPERACCURATE;
+    std::vector<BitLineIn> window;
+    for (int row = 0; row < band.rowCount && row < block->lineCount; ++row) {
+        const OneBitBand::Row& r = band.rows[size_t(row)];
+        for (int i = 0; i < n && i < int(in.size()); ++i) {
+            window.clear();
+            for (int j = 0; j < r.k; ++j) {
+                const int at = band.lineAt[(size_t(row) * size_t(n) + size_t(i)) * size_t(band.window) + size_t(j)];
+                window.push_back(
+                    BitLineIn{reinterpret_cast<const unsigned char*>(band.storage.data() + size_t(at) * band.words),
+                              band.inked[size_t(at)]});
             }
             BitLineOut o{in[size_t(i)].data, 0};
             int rc = 0;
             if (fast) {
-                if (!tr.producer)
-                    std::memset(o.data, 0, size_t(capacityWords) * 4);
-                else
-                    rc = rescaleBitLine(&o, lines[0].data, lines.size() > 1 ? lines[1].data : lines[0].data,
-                                        job->inputWidth, 0, job->step2, capacityWords);
+                // Rescaling only sets bits: every line starts clear.
+                std::memset(o.data, 0, size_t(capacityWords) * 4);
+                const int start = band.start[size_t(row) * size_t(n) + size_t(i)];
+                if (start >= 0)
+                    rc = rescaleBitLineFrom(&o, window[0].data, window.size() > 1 ? window[1].data : window[0].data,
+                                            job->inputWidth, 0, job->step2, capacityWords, start);
                 if (rc != 0) {
                     logf(FEEDBACK_ERROR, 0, "Error while sampling %d-th line \n", i);
                     return -1;
                 }
             } else {
                 rc = superAccurate
-                         ? averageBitLinesFractional(&o, lines.data(), job->step1, job->step2, k, outWidth,
-                                                     1.0 - state->r, t, inBytes)
-                         : averageBitLines(&o, lines.data(), job->step2, k,
+                         ? averageBitLinesFractional(&o, window.data(), job->step1, job->step2, r.k, outWidth, r.first,
+                                                     r.t, inBytes)
+                         : averageBitLines(&o, window.data(), job->step2, r.k,
                                            std::max(1, int(std::floor(job->step2 + 0.9999))), outWidth, inBytes);
                 if (rc != 0) {
                     logf(FEEDBACK_ERROR, 0, "Error while calculating the intensity buffer \n");
@@ -471,9 +568,10 @@ int oneBitBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers*
                         return -1;
                     }
             } else {
-                const int rc = job->output.cc.table
-                                   ? convertTableLine(job->output.cc, in.data(), out.data(), size_t(outWidth))
-                                   : convertExpandedLine(job->output.cc, in.data(), out.data(), size_t(outWidth));
+                const int rc =
+                    job->output.cc.table
+                        ? convertTableLine(job->output.cc, in.data(), out.data(), size_t(outWidth))
+                        : convertExpandedLine(job->output.cc, in.data(), out.data(), size_t(outWidth), expanded);
                 if (rc != 0) {
                     logf(FEEDBACK_ERROR, 0, "Error while applying color convertion\n");
                     return -1;
@@ -482,10 +580,10 @@ int oneBitBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers*
             // The colours are screened from the converted (or expanded) bytes.
             for (int c = 0; c < block->colourCount; ++c) {
                 const unsigned char* src = c < int(out.size()) ? out[size_t(c)].data : nullptr;
-                ScanLine* dst = block->at(filled, c);
+                ScanLine* dst = block->at(row, c);
                 if (!src)
                     std::memset(dst->data, 0, block->wordsPerLine * 4);
-                else if (screenInto(job, c, src, outWidth, dst, y, scratch) != 0)
+                else if (screenInto(job, c, src, outWidth, dst, r.y, scratch) != 0)
                     return -1;
             }
         } else {
@@ -494,16 +592,41 @@ int oneBitBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers*
                 logf(FEEDBACK_ERROR, 0, "Error while applying color convertion\n");
                 return -1;
             }
-            if (screenColours(job, block, filled, in, out, outWidth, y, scratch) != 0)
+            if (screenColours(job, block, row, in, out, outWidth, r.y, scratch) != 0)
                 return -1;
         }
-        if (superAccurate) {
-            state->nextInput += k - 1;
-            state->r = 1 - t;
-        }
-        ++filled;
     }
-    return filled;
+    return 0;
+}
+
+int oneBitRowDraws(ProofJob* job, int colourCount, int inputLines, int outputLines)
+{
+    const bool fast = job->algorithm == TESSALIN_ALGORITHM_FAST;
+    const bool copyCase = job->jobCase == 1 && job->bitsPerSample == 1;
+    int draws = 0;
+    for (int c = 0; c < colourCount && c < int(job->screens.size()); ++c) {
+        // The colours screenOneBitBand screens from a line of their own.
+        const bool screened = !fast && job->linearOptimisation ? c < inputLines : c < outputLines;
+        const ColourScreen& s = job->screens[size_t(c)];
+        const bool noResampling = s.inputResolution == int(s.outputResolution) && s.bitsPerSample == 8;
+        if (screened && !copyCase && !noResampling)
+            draws += screenLineDraws(s);
+    }
+    return draws;
+}
+
+int oneBitBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers* buffers, SamplingState* state)
+{
+    OneBitBand band;
+    const int n = prepareOneBitBand(job, &band, firstLine, block->lineCount, buffers, state);
+    if (n < 0)
+        return -1;
+    OneBitLines lines;
+    lines.in = scanLines(buffers->input);
+    lines.out = scanLines(buffers->output);
+    if (screenOneBitBand(job, band, &lines, block) != 0)
+        return -1;
+    return n;
 }
 
 int blankTail(ScanLineBlock* block, std::size_t bytesPerLine, int colours, int a, int count, int b)

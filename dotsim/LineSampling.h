@@ -7,6 +7,7 @@
 #include "dotsim/ProofJob.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 struct OutputModule;
@@ -68,6 +69,48 @@ int convertContoneBand(ProofJob* job, ContoneBand* band, std::vector<ScanLine>& 
 int screenContoneBand(ProofJob* job, const ContoneBand& band, ScanLineBlock* block);
 // Generator draws of one screened row of the job's colours.
 int contoneRowDraws(ProofJob* job, int colourCount);
+
+// A block of one-bit lines in two steps as well: in page order the input
+// lines of each output line are read and the draws of the line's sampling
+// taken (prepareOneBitBand); then the lines are sampled, converted and
+// screened into a block (screenOneBitBand), which bands of one page may do
+// at the same time, each thread in lines of its own (OneBitLines).
+struct OneBitBand
+{
+    struct Row
+    {
+        int y = 0, k = 0;        // output line, input lines of its window
+        double first = 0, t = 0; // super-accurate weights of the first and last line
+    };
+    std::vector<uint32_t> storage; // the lines read, words apart, reused from band to band
+    std::vector<int> inked;        // per line read
+    std::size_t words = 0;
+    int lineCount = 0, separations = 0, window = 0;
+    std::vector<Row> rows;   // rowCount of them in use
+    std::vector<int> lineAt; // per row, separation and window line: the line read
+    std::vector<int> start;  // per row and separation: the rescaling's drawn start
+    int rowCount = 0;
+    std::size_t bytes() const;
+};
+// Reads the lines of up to lineCount output lines from firstLine. The
+// number of rows, or -1.
+int prepareOneBitBand(ProofJob* job, OneBitBand* band, int firstLine, int lineCount, LineBuffers* buffers,
+                      SamplingState* state);
+// A thread's lines for sampling and converting: intensity lines as wide as
+// the page buffers' input and output sets, and the expanded lines of the
+// conversion.
+struct OneBitLines
+{
+    std::vector<unsigned char> storage;
+    std::vector<ScanLine> in, out;
+    std::vector<unsigned char> expanded;
+};
+int allocateOneBitLines(OneBitLines* lines, const LineBuffers& buffers, const ColorConversion& cc);
+// Samples, converts and screens a prepared band's rows into the block's
+// first rows. 0 or -1.
+int screenOneBitBand(ProofJob* job, const OneBitBand& band, OneBitLines* lines, ScanLineBlock* block);
+// Generator draws of one screened row of a one-bit page.
+int oneBitRowDraws(ProofJob* job, int colourCount, int inputLines, int outputLines);
 
 // Up to one block of lines from output line firstLine. The number of block
 // lines filled, or -1.

@@ -6,7 +6,9 @@
 #include "dotsim/OutputDelivery.h"
 #include "dotsim/OutputModule.h"
 #include "dotsim/OutputSetup.h"
+#include "dotsim/PageBands.h"
 #include "dotsim/RenderSequence.h"
+#include "dotsim/ScreenDownload.h"
 
 #include "dotsim/BitLineSampling.h"
 
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <strings.h>
@@ -143,10 +146,19 @@ int processMergedBlock(MergeJobState& j, int want)
     return std::min(n, job.outputLineCount - j.done);
 }
 
-void copyJobLine(const MergeJobState& j, int row, int colour, unsigned char* dst, int sheetWidth, int bits)
+// A job's screened lines on the sheet: count block lines from sheet line
+// firstRow, the job's left edge at x.
+struct PlacedLines
 {
-    const unsigned char* src = const_cast<ScanLineBlock&>(j.block).at(row, colour)->data;
-    const long width = j.job.outputImageWidth;
+    const ScanLineBlock* block = nullptr;
+    int x = 0, firstRow = 0, count = 0;
+    long width = 0;
+};
+
+void copyJobLine(const PlacedLines& j, int row, int colour, unsigned char* dst, int sheetWidth, int bits)
+{
+    const unsigned char* src = const_cast<ScanLineBlock*>(j.block)->at(row, colour)->data;
+    const long width = j.width;
     if (bits == 1) {
         // Whole bytes: position and length rounded up.
         const long pos = j.x >= 0 ? (long(j.x) + 7) / 8 : -((-long(j.x) + 7) / 8);
@@ -163,6 +175,42 @@ void copyJobLine(const MergeJobState& j, int row, int colour, unsigned char* dst
         if (at >= 0 && at < sheetWidth)
             dst[at] = src[x];
     }
+}
+
+// The sheet's lines top to end with the jobs' lines at their places. 0 or
+// -1.
+int writeSheetLines(OutputModule& module, int top, int end, const std::vector<PlacedLines>& jobs, int colourCount,
+                    int sheetWidth, int bits)
+{
+    const size_t lineBytes = bits == 1 ? (size_t(sheetWidth) + 7) / 8 : size_t(sheetWidth);
+    const double start = nowSeconds();
+    for (int line = top; line < end; ++line) {
+        ScanLine* lines = nullptr;
+        if (module.qrnout_newscan(&lines) != 0 || !lines) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error in Output module while preparing buffers for data (qrnout_newscan, line %d)\n", line);
+            return -1;
+        }
+        bool covered = false;
+        for (int c = 0; c < colourCount; ++c) {
+            std::memset(lines[c].data, 0, lineBytes);
+            for (const PlacedLines& j : jobs) {
+                if (line < j.firstRow || line >= j.firstRow + j.count)
+                    continue;
+                copyJobLine(j, line - j.firstRow, c, lines[c].data, sheetWidth, bits);
+                covered = true;
+            }
+        }
+        for (int c = 0; c < colourCount; ++c)
+            lines[c].inked = covered ? 1 : 0;
+        if (module.qrnout_putscan(lines) != 0) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error in Output module while transferring data to device/file (qrnout putscan, line %d)\n", line);
+            return -1;
+        }
+    }
+    addWritingSeconds(nowSeconds() - start);
+    return 0;
 }
 
 } // namespace
@@ -314,12 +362,21 @@ public:
     StageResult renderLines(int) override
     {
         processing_ = nowSeconds();
+        const int threads = renderThreads();
+        const StageResult result = threads > 1 ? renderBands(threads) : renderBlocks();
+        logf(FEEDBACK_INFO, 1, " DEBUG:  Screening generator : %u after the page's lines\n",
+             unsigned(softScreenRandom().s));
+        return result;
+    }
+    // The sheet block by block on the render's thread.
+    StageResult renderBlocks()
+    {
         const int colourCount = r_.settings.colourCount;
         const int bits = r_.settings.bitsPerSample;
-        const size_t lineBytes = bits == 1 ? (size_t(width_) + 7) / 8 : size_t(width_);
         for (int k = 1, top = 0; top < height_; ++k, top += kScanLinesPerBlock) {
             logf(FEEDBACK_INFO, 1, "Processing block %d\n", k);
             const int end = std::min(height_, top + kScanLinesPerBlock);
+            std::vector<PlacedLines> placed;
             for (auto& jp : r_.jobs) {
                 MergeJobState& j = *jp;
                 j.inBlock = 0;
@@ -332,40 +389,131 @@ public:
                 j.inBlock = n;
                 j.firstRow = from;
                 j.done += n;
+                placed.push_back(PlacedLines{&j.block, j.x, j.firstRow, j.inBlock, j.job.outputImageWidth});
             }
-            const double start = nowSeconds();
-            for (int line = top; line < end; ++line) {
-                ScanLine* lines = nullptr;
-                if (r_.module.qrnout_newscan(&lines) != 0 || !lines) {
-                    logf(FEEDBACK_ERROR, 0,
-                         "Error in Output module while preparing buffers for data (qrnout_newscan, line %d)\n", line);
-                    return StageResult::Fail;
-                }
-                bool covered = false;
-                for (int c = 0; c < colourCount; ++c) {
-                    std::memset(lines[c].data, 0, lineBytes);
-                    for (auto& jp : r_.jobs) {
-                        const MergeJobState& j = *jp;
-                        if (line < j.firstRow || line >= j.firstRow + j.inBlock)
-                            continue;
-                        copyJobLine(j, line - j.firstRow, c, lines[c].data, width_, bits);
-                        covered = true;
-                    }
-                }
-                for (int c = 0; c < colourCount; ++c)
-                    lines[c].inked = covered ? 1 : 0;
-                if (r_.module.qrnout_putscan(lines) != 0) {
-                    logf(FEEDBACK_ERROR, 0,
-                         "Error in Output module while transferring data to device/file (qrnout putscan, line %d)\n",
-                         line);
-                    return StageResult::Fail;
-                }
-            }
-            addWritingSeconds(nowSeconds() - start);
+            if (writeSheetLines(r_.module, top, end, placed, colourCount, width_, bits) != 0)
+                return StageResult::Fail;
             for (auto& jp : r_.jobs)
                 clearScanLineBlock(&jp->block);
             TESSALINFEEDBACK_Update_ProgressValue(100 * (k + 1) / (blocks_ + 1));
         }
+        return StageResult::Next;
+    }
+    // The sheet in bands on the render threads: each sheet band's job lines
+    // read in sheet order on this thread, screened by the workers, and the
+    // sheet's lines handed to the module in order by a writer thread. The
+    // file is the single-threaded render's byte for byte.
+    StageResult renderBands(int threads)
+    {
+        const int colourCount = r_.settings.colourCount;
+        const int bits = r_.settings.bitsPerSample;
+        struct SheetSlot
+        {
+            std::vector<JobBand> jobs; // one per job of the sheet
+            std::vector<PlacedLines> placed;
+            std::vector<char> submitted;
+            int top = 0, end = 0;
+        };
+        std::vector<std::unique_ptr<SheetSlot>> slots;
+        for (int i = 0; i < threads + 2; ++i) {
+            auto slot = std::make_unique<SheetSlot>();
+            slot->jobs.resize(r_.jobs.size());
+            slot->placed.resize(r_.jobs.size());
+            slot->submitted.assign(r_.jobs.size(), 0);
+            for (size_t n = 0; n < r_.jobs.size(); ++n) {
+                MergeJobState& j = *r_.jobs[n];
+                JobBand& band = slot->jobs[n];
+                band.job = &j.job;
+                band.buffers = &j.buffers;
+                if (allocateScanLineBlock(&band.block, colourCount, kScanLinesPerBlock,
+                                          scanLineWords(r_.settings, j.job.jobCase, j.job.outputImageWidth))
+                    != 0) {
+                    setLastError("Error while allocating buffer for scanlines");
+                    logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
+                    return StageResult::Fail;
+                }
+            }
+            slots.push_back(std::move(slot));
+        }
+        BandWorkers workers(threads);
+        OrderedWriter writer(
+            [&](int index, bool skip) {
+                SheetSlot& slot = *slots[size_t(index)];
+                bool ok = true;
+                for (size_t n = 0; n < slot.jobs.size(); ++n)
+                    if (slot.submitted[n])
+                        ok = workers.wait(&slot.jobs[n]) && ok;
+                std::vector<PlacedLines> placed;
+                for (const PlacedLines& p : slot.placed)
+                    if (p.count > 0)
+                        placed.push_back(p);
+                ok =
+                    ok
+                    && (skip || writeSheetLines(r_.module, slot.top, slot.end, placed, colourCount, width_, bits) == 0);
+                for (JobBand& band : slot.jobs)
+                    clearScanLineBlock(&band.block);
+                return ok;
+            },
+            int(slots.size()));
+        std::deque<int> inOrder;
+        int next = 0, k = 0;
+        auto handOverNext = [&]() -> bool {
+            const int index = inOrder.front();
+            inOrder.pop_front();
+            if (!writer.wait(index))
+                return false;
+            TESSALINFEEDBACK_Update_ProgressValue(100 * (++k + 1) / (blocks_ + 1));
+            return true;
+        };
+        for (int top = 0; top < height_; top += kScanLinesPerBlock) {
+            if (inOrder.size() == slots.size() && !handOverNext())
+                return StageResult::Fail;
+            const int index = next++ % int(slots.size());
+            SheetSlot& slot = *slots[size_t(index)];
+            logf(FEEDBACK_INFO, 1, "Processing block %d\n", next);
+            slot.top = top;
+            slot.end = std::min(height_, top + kScanLinesPerBlock);
+            for (size_t n = 0; n < r_.jobs.size(); ++n) {
+                MergeJobState& j = *r_.jobs[n];
+                slot.placed[n] = PlacedLines{};
+                slot.submitted[n] = 0;
+                const int from = std::max(slot.top, j.y + j.done), to = std::min(slot.end, j.y + j.job.outputLineCount);
+                if (from >= to)
+                    continue;
+                if (TESSALINFEEDBACK_CancelClicked()) {
+                    TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
+                    continue;
+                }
+                JobBand& band = slot.jobs[n];
+                int rows = prepareJobBand(&band, j.done, std::min(to - from, kScanLinesPerBlock), &j.state);
+                if (rows < 0)
+                    return StageResult::Fail;
+                rows = std::min(rows, j.job.outputLineCount - j.done);
+                if (band.rows > 0) {
+                    workers.submit(&band);
+                    slot.submitted[n] = 1;
+                }
+                slot.placed[n] = PlacedLines{&band.block, j.x, from, rows, j.job.outputImageWidth};
+                j.done += rows;
+            }
+            writer.push(index);
+            inOrder.push_back(index);
+        }
+        while (!inOrder.empty())
+            if (!handOverNext())
+                return StageResult::Fail;
+        // The sheet bands' job bands, reused from band to band, and each
+        // thread's own lines for each job.
+        std::size_t held = 0;
+        for (const auto& slot : slots)
+            for (const JobBand& band : slot->jobs)
+                held += band.bytes();
+        for (const auto& jp : r_.jobs)
+            held += std::size_t(threads)
+                    * (jp->job.jobCase >= 2 ? jp->buffers.intermediateStorage.size()
+                                            : jp->buffers.inputStorage.size() + jp->buffers.outputStorage.size());
+        logf(FEEDBACK_INFO, 1, " DEBUG:  Bands               : %d of %d lines on %d threads, %zu bytes held\n", next,
+             kScanLinesPerBlock, threads, held);
         return StageResult::Next;
     }
     StageResult endPage(int) override { return endOutputPage(&r_.module) == 0 ? StageResult::Next : StageResult::Fail; }

@@ -1,4 +1,4 @@
-// Contone pages in bands: the lines read in page order, converted and
+// Pages in bands: the lines read in page order, sampled, converted and
 // screened on worker threads, and handed to the output module in order on
 // a thread of their own.
 #include "dotsim/PageBands.h"
@@ -31,204 +31,252 @@ int renderThreads()
     return std::clamp(n, 1, 64);
 }
 
+std::size_t JobBand::bytes() const { return contone.bytes() + oneBit.bytes() + block.storage.size(); }
+
+int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state)
+{
+    ProofJob* job = band->job;
+    const int colours = band->block.colourCount;
+    band->random = softScreenRandom();
+    int n = 0, draws = 0;
+    if (job->jobCase >= 2) {
+        n = prepareContoneBand(job, &band->contone, firstLine, lineCount, band->buffers, state, false);
+        draws = contoneRowDraws(job, colours);
+    } else {
+        n = prepareOneBitBand(job, &band->oneBit, firstLine, lineCount, band->buffers, state);
+        draws = oneBitRowDraws(job, colours, int(band->buffers->input.size()), int(band->buffers->output.size()));
+    }
+    band->rows = std::max(n, 0);
+    for (int row = 0; row < band->rows * draws; ++row)
+        softScreenRandom().next();
+    return n;
+}
+
+struct BandWorkers::Shared
+{
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::condition_variable wake, done;
+    std::deque<JobBand*> queue;
+    bool stop = false;
+};
+
 namespace {
 
-// A band in flight: its read lines, its block, the generator state at its
-// first line.
-struct BandSlot
+// A worker's lines for one job: the intermediate stage's lines of a contone
+// job, the sampled and converted lines of a one-bit job.
+struct WorkerLines
 {
-    ContoneBand band;
-    ScanLineBlock block;
-    Lcg16 random{0};
-    int count = 0;      // the lines it hands over
-    bool blank = false; // the blank rest of a cancelled page
-    bool screened = false, failed = false;
-    bool written = true; // handed over (or given up), so free to be reused
+    IntermediateLines between;
+    OneBitLines bits;
+    bool ok = false;
 };
 
-class BandWorkers
+bool screenBand(JobBand* band, WorkerLines& lines)
 {
-public:
-    BandWorkers(ProofJob* job, LineBuffers* buffers, int threads) : job_(job), buffers_(buffers)
-    {
-        for (int i = 0; i < threads; ++i)
-            threads_.emplace_back([this] { work(); });
-    }
-    ~BandWorkers()
-    {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
-    }
-    void submit(BandSlot* slot)
-    {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            slot->screened = slot->failed = false;
-            queue_.push_back(slot);
-        }
-        wake_.notify_one();
-    }
-    // Waits until the slot is screened; false when it failed.
-    bool wait(BandSlot* slot)
-    {
-        std::unique_lock<std::mutex> g(lock_);
-        done_.wait(g, [slot] { return slot->screened; });
-        return !slot->failed;
-    }
+    ProofJob* job = band->job;
+    bool ok = lines.ok;
+    bindSoftScreenRandom(&band->random);
+    if (job->jobCase >= 2)
+        ok = ok && convertContoneBand(job, &band->contone, lines.between.lines) == 0
+             && screenContoneBand(job, band->contone, &band->block) == 0;
+    else
+        ok = ok && screenOneBitBand(job, band->oneBit, &lines.bits, &band->block) == 0;
+    bindSoftScreenRandom(nullptr);
+    return ok;
+}
 
-private:
-    void work()
-    {
-        ScreeningThread screening;
-        // The intermediate stage's lines of this thread: its bands convert
-        // while the other threads convert theirs.
-        IntermediateLines between;
-        const bool scratch = allocateIntermediateLines(&between, *buffers_) == 0;
-        for (;;) {
-            BandSlot* slot = nullptr;
-            {
-                std::unique_lock<std::mutex> g(lock_);
-                wake_.wait(g, [this] { return stop_ || !queue_.empty(); });
-                if (queue_.empty())
-                    return;
-                slot = queue_.front();
-                queue_.pop_front();
-            }
-            bool ok = scratch && convertContoneBand(job_, &slot->band, between.lines) == 0;
-            bindSoftScreenRandom(&slot->random);
-            ok = ok && screenContoneBand(job_, slot->band, &slot->block) == 0;
-            bindSoftScreenRandom(nullptr);
-            {
-                std::lock_guard<std::mutex> g(lock_);
-                slot->failed = !ok;
-                slot->screened = true;
-            }
-            done_.notify_all();
+void work(BandWorkers::Shared* s)
+{
+    ScreeningThread screening;
+    // Lines of this thread's own for each job it screens (a merged sheet
+    // has several), made on first use.
+    std::vector<std::pair<const ProofJob*, std::unique_ptr<WorkerLines>>> lines;
+    for (;;) {
+        JobBand* band = nullptr;
+        {
+            std::unique_lock<std::mutex> g(s->lock);
+            s->wake.wait(g, [s] { return s->stop || !s->queue.empty(); });
+            if (s->queue.empty())
+                return;
+            band = s->queue.front();
+            s->queue.pop_front();
         }
+        auto it = std::find_if(lines.begin(), lines.end(), [band](const auto& l) { return l.first == band->job; });
+        if (it == lines.end()) {
+            auto made = std::make_unique<WorkerLines>();
+            made->ok = band->job->jobCase >= 2
+                           ? allocateIntermediateLines(&made->between, *band->buffers) == 0
+                           : allocateOneBitLines(&made->bits, *band->buffers, band->job->output.cc) == 0;
+            lines.emplace_back(band->job, std::move(made));
+            it = lines.end() - 1;
+        }
+        const bool ok = screenBand(band, *it->second);
+        {
+            std::lock_guard<std::mutex> g(s->lock);
+            band->failed = !ok;
+            band->screened = true;
+        }
+        s->done.notify_all();
     }
+}
 
-    ProofJob* job_;
-    LineBuffers* buffers_;
-    std::vector<std::thread> threads_;
-    std::mutex lock_;
-    std::condition_variable wake_, done_;
-    std::deque<BandSlot*> queue_;
-    bool stop_ = false;
+} // namespace
+
+BandWorkers::BandWorkers(int threads) : shared_(new Shared)
+{
+    for (int i = 0; i < threads; ++i)
+        shared_->threads.emplace_back([s = shared_] { work(s); });
+}
+
+BandWorkers::~BandWorkers()
+{
+    {
+        std::lock_guard<std::mutex> g(shared_->lock);
+        shared_->stop = true;
+    }
+    shared_->wake.notify_all();
+    for (std::thread& t : shared_->threads)
+        t.join();
+    delete shared_;
+}
+
+void BandWorkers::submit(JobBand* band)
+{
+    {
+        std::lock_guard<std::mutex> g(shared_->lock);
+        band->screened = band->failed = false;
+        shared_->queue.push_back(band);
+    }
+    shared_->wake.notify_one();
+}
+
+bool BandWorkers::wait(JobBand* band)
+{
+    std::unique_lock<std::mutex> g(shared_->lock);
+    shared_->done.wait(g, [band] { return band->screened; });
+    return !band->failed;
+}
+
+struct OrderedWriter::Shared
+{
+    std::function<bool(int, bool)> write;
+    std::vector<char> written; // per slot: handed over (or given up), so free to be reused
+    std::mutex lock;
+    std::condition_variable wake, done;
+    std::deque<int> queue;
+    bool stop = false, failed = false;
+    std::thread thread;
 };
 
-// Hands the bands to the module in page order on a thread of its own, so
-// that the render's thread reads the next bands while the module writes.
-// The module sees the single-threaded render's calls, in its order, one at
-// a time.
-class BandWriter
+OrderedWriter::OrderedWriter(std::function<bool(int, bool)> write, int slots) : shared_(new Shared)
 {
-public:
-    BandWriter(ProofJob* job, OutputModule* module, const OutputJob& settings, BandWorkers& workers)
-        : job_(job), module_(module), settings_(settings), workers_(workers), thread_([this] { work(); })
-    {}
-    // Bands still queued are given up: only a failed render leaves any.
-    ~BandWriter()
-    {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    void push(BandSlot* slot)
-    {
-        {
-            std::lock_guard<std::mutex> g(lock_);
-            slot->written = false;
-            queue_.push_back(slot);
-        }
-        wake_.notify_one();
-    }
-    // Waits until the slot is handed over; false once it or a band before
-    // it failed.
-    bool wait(BandSlot* slot)
-    {
-        std::unique_lock<std::mutex> g(lock_);
-        written_.wait(g, [slot] { return slot->written; });
-        return !failed_;
-    }
-
-private:
-    void work()
-    {
+    shared_->write = std::move(write);
+    shared_->written.assign(size_t(std::max(slots, 0)), 1);
+    shared_->thread = std::thread([s = shared_] {
         for (;;) {
-            BandSlot* slot = nullptr;
+            int slot = 0;
             bool skip = false;
             {
-                std::unique_lock<std::mutex> g(lock_);
-                wake_.wait(g, [this] { return stop_ || !queue_.empty(); });
-                if (queue_.empty())
+                std::unique_lock<std::mutex> g(s->lock);
+                s->wake.wait(g, [s] { return s->stop || !s->queue.empty(); });
+                if (s->queue.empty())
                     return;
-                slot = queue_.front();
-                queue_.pop_front();
-                skip = failed_ || stop_;
+                slot = s->queue.front();
+                s->queue.pop_front();
+                skip = s->failed || s->stop;
             }
-            bool ok = true;
-            const int colours = settings_.colourCount;
-            if (slot->blank)
-                ok = skip
-                     || writeBlankLines(module_, slot->count, job_->outputWidth, colours, settings_.bitsPerSample) == 0;
-            else
-                ok = workers_.wait(slot)
-                     && (skip || handOverBlock(job_, module_, settings_, &slot->block, slot->count) >= 0);
-            clearScanLineBlock(&slot->block);
+            const bool ok = s->write(slot, skip);
             {
-                std::lock_guard<std::mutex> g(lock_);
-                failed_ = failed_ || !ok;
-                slot->written = true;
+                std::lock_guard<std::mutex> g(s->lock);
+                s->failed = s->failed || !ok;
+                s->written[size_t(slot)] = 1;
             }
-            written_.notify_all();
+            s->done.notify_all();
         }
-    }
+    });
+}
 
-    ProofJob* job_;
-    OutputModule* module_;
-    const OutputJob& settings_;
-    BandWorkers& workers_;
-    std::mutex lock_;
-    std::condition_variable wake_, written_;
-    std::deque<BandSlot*> queue_;
-    bool stop_ = false, failed_ = false;
-    std::thread thread_; // last: it starts once the rest is made
+OrderedWriter::~OrderedWriter()
+{
+    {
+        std::lock_guard<std::mutex> g(shared_->lock);
+        shared_->stop = true;
+    }
+    shared_->wake.notify_all();
+    shared_->thread.join();
+    delete shared_;
+}
+
+void OrderedWriter::push(int slot)
+{
+    {
+        std::lock_guard<std::mutex> g(shared_->lock);
+        shared_->written[size_t(slot)] = 0;
+        shared_->queue.push_back(slot);
+    }
+    shared_->wake.notify_one();
+}
+
+bool OrderedWriter::wait(int slot)
+{
+    std::unique_lock<std::mutex> g(shared_->lock);
+    shared_->done.wait(g, [this, slot] { return shared_->written[size_t(slot)] != 0; });
+    return !shared_->failed;
+}
+
+namespace {
+
+// A band of the page in flight.
+struct BandSlot
+{
+    JobBand band;
+    int count = 0;      // the lines it hands over
+    bool blank = false; // the blank rest of a cancelled page
 };
 
 } // namespace
 
-int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& settings, LineBuffers* buffers,
-                       SamplingState* state, int done, int toProduce, int threads, int blocks, std::size_t lineWords)
+int renderPageBands(ProofJob* job, OutputModule* module, const OutputJob& settings, LineBuffers* buffers,
+                    SamplingState* state, int done, int toProduce, int threads, int blocks, std::size_t lineWords)
 {
     const int colours = settings.colourCount, limit = job->outputLineCount;
     std::vector<std::unique_ptr<BandSlot>> slots;
     for (int i = 0; i < threads + 2; ++i) {
         auto slot = std::make_unique<BandSlot>();
-        if (allocateScanLineBlock(&slot->block, colours, kScanLinesPerBlock, lineWords) != 0) {
+        slot->band.job = job;
+        slot->band.buffers = buffers;
+        if (allocateScanLineBlock(&slot->band.block, colours, kScanLinesPerBlock, lineWords) != 0) {
             setLastError("Error while allocating buffer for scanlines");
             logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
             return -1;
         }
         slots.push_back(std::move(slot));
     }
-    const int draws = contoneRowDraws(job, colours);
-    BandWorkers workers(job, buffers, threads);
-    BandWriter writer(job, module, settings, workers);
-    std::deque<BandSlot*> inOrder;
+    BandWorkers workers(threads);
+    // The module sees the single-threaded render's calls, in its order, one
+    // at a time.
+    OrderedWriter writer(
+        [&](int index, bool skip) {
+            BandSlot* slot = slots[size_t(index)].get();
+            bool ok = true;
+            if (slot->blank)
+                ok = skip
+                     || writeBlankLines(module, slot->count, job->outputWidth, colours, settings.bitsPerSample) == 0;
+            else
+                ok = workers.wait(&slot->band)
+                     && (skip || handOverBlock(job, module, settings, &slot->band.block, slot->count) >= 0);
+            clearScanLineBlock(&slot->band.block);
+            return ok;
+        },
+        int(slots.size()));
+    std::deque<int> inOrder;
     size_t next = 0;
     int produced = done, k = 0;
     bool ended = false;
     // The oldest band in flight, once handed over, frees its slot.
     auto handOverNext = [&]() -> int {
-        BandSlot* slot = inOrder.front();
+        const int slot = inOrder.front();
         inOrder.pop_front();
         if (!writer.wait(slot))
             return -1;
@@ -241,26 +289,24 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
                 return -1;
             continue;
         }
-        BandSlot* slot = slots[next++ % slots.size()].get();
+        const int index = int(next++ % slots.size());
+        BandSlot* slot = slots[size_t(index)].get();
         logf(FEEDBACK_INFO, 1, "Processing block %d\n", int(next));
         if (TESSALINFEEDBACK_CancelClicked()) {
             TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
             const int rest = std::max(0, limit - produced);
             slot->blank = true;
             slot->count = rest;
-            writer.push(slot);
-            inOrder.push_back(slot);
+            writer.push(index);
+            inOrder.push_back(index);
             produced += rest;
             ended = true;
             continue;
         }
         slot->blank = false;
-        slot->random = softScreenRandom();
-        int n = prepareContoneBand(job, &slot->band, produced, kScanLinesPerBlock, buffers, state, false);
+        int n = prepareJobBand(&slot->band, produced, kScanLinesPerBlock, state);
         if (n < 0)
             return -1;
-        for (int row = 0; row < slot->band.rows * draws; ++row)
-            softScreenRandom().next();
         n = std::min(n, job->outputImageHeight - produced);
         n = std::min(n, limit - job->topOffset - produced);
         if (n < 1) {
@@ -268,19 +314,25 @@ int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& set
             continue;
         }
         slot->count = n;
-        workers.submit(slot);
-        writer.push(slot);
-        inOrder.push_back(slot);
+        workers.submit(&slot->band);
+        writer.push(index);
+        inOrder.push_back(index);
         produced += n;
         if (produced >= toProduce)
             ended = true;
     }
     // What the bands hold: their blocks and their read lines, reused from
-    // band to band, and each thread's intermediate lines, so the page's
-    // height does not change it.
-    std::size_t held = std::size_t(threads) * buffers->intermediateStorage.size();
+    // band to band, and each thread's own lines, so the page's height does
+    // not change it.
+    const std::size_t own =
+        job->jobCase >= 2
+            ? buffers->intermediateStorage.size()
+            : buffers->inputStorage.size() + buffers->outputStorage.size()
+                  + (job->output.cc.expanded ? size_t(std::max(job->output.cc.n, 0)) * job->output.cc.expandedWidth
+                                             : 0);
+    std::size_t held = std::size_t(threads) * own;
     for (const auto& slot : slots)
-        held += slot->band.bytes() + slot->block.storage.size();
+        held += slot->band.bytes();
     logf(FEEDBACK_INFO, 1, " DEBUG:  Bands               : %d of %d lines on %d threads, %zu bytes held\n", int(next),
          kScanLinesPerBlock, threads, held);
     return produced - done;

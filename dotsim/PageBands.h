@@ -1,4 +1,4 @@
-// The lines of a contone page rendered in bands on several threads, and the
+// The lines of a page rendered in bands on several threads, and the
 // hand-over of a block of screened lines to the output module.
 #pragma once
 
@@ -6,27 +6,88 @@
 #include "dotsim/LineSampling.h"
 #include "dotsim/OutputJob.h"
 #include "dotsim/ProofJob.h"
+#include "dotsim/ScreenDownload.h"
 
 #include <cstddef>
+#include <functional>
 
 struct OutputModule;
 
 namespace dotsim {
 
-// Threads that screen the bands of a contone page: ZQ_TESSALIN_RENDER_THREADS,
+// Threads that screen the bands of a page: ZQ_TESSALIN_RENDER_THREADS,
 // else the machine's cores; 1 renders on the render's thread alone.
 int renderThreads();
 
 // Hands the first n lines of the block to the module. n, or -1.
 int handOverBlock(ProofJob* job, OutputModule* module, const OutputJob& settings, ScanLineBlock* block, int n);
 
-// The lines of a contone page from output line done until toProduce lines
-// are done, in bands of kScanLinesPerBlock lines: the render's thread reads
-// each band's lines in page order, threads workers convert and screen them,
-// and a writer thread hands the screened bands to the module in that order
-// while the next are read. The file is the single-threaded render's byte
-// for byte. The lines produced, or -1.
-int renderContoneBands(ProofJob* job, OutputModule* module, const OutputJob& settings, LineBuffers* buffers,
-                       SamplingState* state, int done, int toProduce, int threads, int blocks, std::size_t lineWords);
+// A band of one job's lines in flight: its lines read in page order, then
+// sampled, converted and screened into its block on a worker, from the
+// soft-screening generator's state at its first line.
+struct JobBand
+{
+    ProofJob* job = nullptr;
+    LineBuffers* buffers = nullptr;
+    ContoneBand contone; // 8-bit input
+    OneBitBand oneBit;   // one-bit input
+    ScanLineBlock block;
+    Lcg16 random{0};
+    int rows = 0; // the rows read
+    bool screened = true, failed = false;
+    std::size_t bytes() const;
+};
+// Reads up to lineCount lines of the band's job from firstLine and moves the
+// job's soft-screening generator past the rows, as screening them would.
+// The rows read, or -1.
+int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state);
+
+// Worker threads that screen bands, each in lines of its own.
+class BandWorkers
+{
+public:
+    explicit BandWorkers(int threads);
+    ~BandWorkers();
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+    void submit(JobBand* band);
+    // Waits until the band is screened; false when it failed.
+    bool wait(JobBand* band);
+    struct Shared; // the threads and their queue
+
+private:
+    Shared* shared_;
+};
+
+// The lines of a page from output line done until toProduce lines are done,
+// in bands of kScanLinesPerBlock lines: the render's thread reads each
+// band's lines in page order, threads workers sample, convert and screen
+// them, and a writer thread hands the screened bands to the module in that
+// order while the next are read. The file is the single-threaded render's
+// byte for byte. The lines produced, or -1.
+int renderPageBands(ProofJob* job, OutputModule* module, const OutputJob& settings, LineBuffers* buffers,
+                    SamplingState* state, int done, int toProduce, int threads, int blocks, std::size_t lineWords);
+
+// Hands slots to a writer of their own in the order they are pushed: the
+// render's thread goes on reading while the module writes.
+class OrderedWriter
+{
+public:
+    // write(slot, skip): hands the slot over (skip: a band before it
+    // failed, only wait for it and give it up); false when it failed.
+    explicit OrderedWriter(std::function<bool(int slot, bool skip)> write, int slots);
+    // Slots still queued are given up: only a failed render leaves any.
+    ~OrderedWriter();
+    OrderedWriter(const OrderedWriter&) = delete;
+    OrderedWriter& operator=(const OrderedWriter&) = delete;
+    void push(int slot);
+    // Waits until the slot is handed over; false once it or a slot before it
+    // failed.
+    bool wait(int slot);
+
+private:
+    struct Shared;
+    Shared* shared_;
+};
 
 } // namespace dotsim

@@ -245,7 +245,7 @@ protected:
         server.reset();
     }
     // A job for a copy of the chart, started with its progress.
-    void start(Progress& progress)
+    void start(Progress& progress, bool acceptPreview = false)
     {
         copy = chart + ".job.tif";
         std::filesystem::copy_file(chart, copy, std::filesystem::copy_options::overwrite_existing);
@@ -254,6 +254,7 @@ protected:
         job = VynConnectModel::instance().createJob(workflow, id);
         ASSERT_TRUE(job);
         job->setChartFile(copy);
+        job->setAcceptPreview(acceptPreview);
         job->attachProgress(&progress);
         m_finished = job->connectFinished([this] { ++finishedCount; });
         VynJob::startThreads(job);
@@ -311,6 +312,32 @@ TEST_F(ServerJobTest, APrintedJobEndsOnceAndCleansUp)
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_TRUE(std::filesystem::exists(chart));
     EXPECT_TRUE(job->isClosed());
+    EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
+}
+
+TEST_F(ServerJobTest, AJobEndedAtItsPreviewEndsItsThreadsOnceTheServerHasPrintedIt)
+{
+    Progress progress;
+    start(progress, true);
+    ASSERT_TRUE(notificationsOn());
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    for (int i = 0; i < 200 && finishedCount == 0; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The server's reports arrive within a second or so: a short wait, and
+    // threads still waiting then are ended by a cancel so the test ends.
+    const bool ended = VynJob::waitForThreads(std::chrono::seconds(5));
+    if (!ended)
+        progress.cancel();
+    EXPECT_TRUE(ended) << "the job's threads still run after the server printed it";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 2) << job->message();
+    EXPECT_TRUE(job->succeeded());
+    // Cleaned up as a printed job is.
+    EXPECT_TRUE(job->isClosed());
+    EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
 }
 

@@ -2,7 +2,7 @@
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/ModuleInitialisers.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/PressExplorerFixture.h"
 
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -39,39 +39,10 @@ namespace {
 
 using namespace PressSessionsTest;
 
-boost::shared_ptr<DigitalPressCalibrationModel> configurationOfIndexForTest(const QModelIndex& index)
-{
-    const auto object = index.data(ColorObjectItemRole).value<ColorObjectItemPtr>();
-    return object ? boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object->colorObject()) : nullptr;
-}
-
-class PressesExplorerTest : public SessionTest
+class PressesExplorerTest : public PressWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        savedOption = ProofServerPreferences::instance()->option();
-        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
-        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
-        QSettings().clear();
-    }
-    void TearDown() override
-    {
-        Application* app = Application::instance();
-        for (unsigned index = 0; index < 64; ++index)
-            if (WindowController* w = app->window(index))
-                w->mainWindow()->close();
-        waitUntil([app] { return app->windowCount() == 0; });
-        ProofServerPreferences::instance()->setOption(savedOption);
-        SessionTest::TearDown();
-    }
-    DigitalPressesExplorerController* open()
-    {
-        window = Application::instance()->createWindow();
-        return dynamic_cast<DigitalPressesExplorerController*>(
-            window->libraryController()->sectionExplorer(DigitalPressesSection));
-    }
+    DigitalPressesExplorerController* open() { return openWindow(); }
 
     void storeRefineTask(const char* pressId, int cmsId)
     {
@@ -84,24 +55,8 @@ protected:
     // when the explorer then does not see it as the selection.
     bool selectRow(DigitalPressesExplorerController* explorer, const DigitalPressCalibrationModelPtr& wanted)
     {
-        const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
-        QModelIndex target;
-        for (int row = 0; row < shown->rowCount(); ++row) {
-            const QModelIndex index = shown->index(row, 0);
-            if (configurationOfIndexForTest(index) == wanted)
-                target = index;
-            for (int child = 0; child < shown->rowCount(index); ++child)
-                if (configurationOfIndexForTest(shown->index(child, 0, index)) == wanted)
-                    target = shown->index(child, 0, index);
-        }
-        explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
-                                                                          | QItemSelectionModel::Rows);
-        window->updateActions();
-        return target.isValid() && explorer->selectedConfiguration() == wanted;
+        return selectObject(explorer->groupedListView(), wanted) && explorer->selectedConfiguration() == wanted;
     }
-
-    int savedOption = 0;
-    WindowController* window = nullptr;
 };
 
 TEST_F(PressesExplorerTest, StartUpRegistersAGroupedListOfAllConfigurationsAndPressCards)

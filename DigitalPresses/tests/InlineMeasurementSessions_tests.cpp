@@ -1,11 +1,14 @@
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
+#include "Controller/tests/MessageBoxAnswerer.h"
+
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueKernelShared/Cgats.h"
@@ -21,6 +24,8 @@
 #include "Widgets/tests/EventLoop.h"
 
 #include <QTimer>
+#include <QWizard>
+#include <QWizardPage>
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
@@ -171,6 +176,80 @@ TEST_F(SessionTest, ASentChartWaitsForThePressAndReceivesItsMeasurements)
     EXPECT_FALSE(record(key));
     EXPECT_FALSE(inlineMeasurementSessionSignal().findSession(key));
     EXPECT_FALSE(inlineMeasurementSessionSignal().watcher().isRunning());
+}
+
+TEST_F(SessionTest, ReturnedMeasurementsGoIntoTheChartAndMoveTheWizardOn)
+{
+    const std::vector<std::vector<double>> rows = {{0, 0, 0, 0}, {0, 0, 0, 100}, {100, 0, 0, 0}};
+    // The simulated press measures into the session's own chart; the
+    // measurements are then taken into a chart of the same layout.
+    auto measuredBySession = chart(rows);
+    inlineMeasurementSessionSignal().watcher().setPollInterval(50);
+    auto received = inlineMeasurementSessionSignal().createSession(configuration("WS-1", 1), true, measuredBySession);
+    ASSERT_TRUE(received->measure(ticketFor(received), {}, nullptr));
+    ASSERT_EQ(received->state(), 2);
+    const auto otherChart = chart({{0, 0, 0, 0}, {0, 0, 0, 100}});
+
+    enum Holder {
+        Nobody,
+        AnotherProgram
+    };
+    const struct
+    {
+        const char* name;
+        bool hasReply;
+        bool sameSampleCount;
+        Holder fileHeldBy;
+        ReturnedMeasurements expected;
+        const char* message;
+    } cases[] = {
+        {"no reply yet", false, true, Nobody, ReturnedMeasurements::NotReturned, ""},
+        {"file held elsewhere", true, true, AnotherProgram, ReturnedMeasurements::FileInUse,
+         "THIS MEASUREMENT SESSION CANNOT BE RESUMED BECAUSE SOMEONE ELSE IS RESUMING IT."},
+        {"other sample count", true, false, Nobody, ReturnedMeasurements::CountMismatch,
+         "COULD NOT LOAD CHART: THE NUMBER OF MEASUREMENTS RECIEVED IS DIFFERENT FROM THE NUMBER OF MEASUREMENTS "
+         "REQUESTED."},
+        {"taken", true, true, Nobody, ReturnedMeasurements::Loaded, ""},
+    };
+    for (const auto& c : cases) {
+        QWizard wizard;
+        for (int page = 0; page < 3; ++page)
+            wizard.addPage(new QWizardPage);
+        wizard.show();
+        wizard.button(QWizard::NextButton)->setEnabled(false);
+        const auto target = c.sameSampleCount ? chart(rows) : otherChart;
+        const auto session = c.hasReply ? received : waitingSession();
+        const auto held = c.fileHeldBy == AnotherProgram ? session->lockMeasurementFile() : nullptr;
+        boost::shared_ptr<LockFile> kept;
+        int keeps = 0;
+        MessageBoxAnswerer answerer;
+        const ReturnedMeasurements taken =
+            takeReturnedMeasurements(&wizard, &wizard, session, target, [&](const boost::shared_ptr<LockFile>& lock) {
+                kept = lock;
+                ++keeps;
+            });
+        EXPECT_EQ(taken, c.expected) << c.name;
+        EXPECT_EQ(answerer.texts().join('\n').toStdString(), c.message) << c.name;
+        // The lock is handed over as soon as the file is ours, before the
+        // chart is checked.
+        const bool locked = c.hasReply && c.fileHeldBy == Nobody;
+        EXPECT_EQ(keeps, locked ? 1 : 0) << c.name;
+        EXPECT_EQ(bool(kept), locked) << c.name;
+        const bool loaded = c.expected == ReturnedMeasurements::Loaded;
+        EXPECT_EQ(wizard.currentId(), loaded ? 1 : 0) << c.name;
+        EXPECT_EQ(wizard.button(QWizard::NextButton)->isEnabled(), loaded) << c.name;
+        for (int i = 0; i < target->nrSamples(); ++i) {
+            const double* lab = target->sample(unsigned(i))->measurement(4)->measurement();
+            EXPECT_EQ(lab != nullptr, loaded) << c.name << " sample " << i;
+            if (lab) {
+                const double* returned = measuredBySession->sample(unsigned(i))->measurement(4)->measurement();
+                ASSERT_TRUE(returned);
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(lab[channel], returned[channel], 1e-3) << c.name << " sample " << i;
+            }
+        }
+    }
+    received->close();
 }
 
 TEST_F(SessionTest, RepliesSetTheSessionStateByTheirContent)
@@ -408,6 +487,34 @@ TEST_F(SessionTest, ASimulatedPressMeasuresTheChartThroughItsInks)
     ASSERT_TRUE(still);
     EXPECT_GT(printworld::deltaE76(world.measure(*still, "4"), drifted), 1.0);
     again->close();
+}
+
+// A press the world has not seen prints its inline chart as its
+// configuration's profile says, as a job ticket or a printed sample has it
+// print; a press the front end does not know as its ink set's inks.
+TEST_F(SessionTest, ASimulatedPressPrintsAsItsConfiguration)
+{
+    const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(2);
+    ASSERT_FALSE(inks.empty());
+    const std::vector<double> solid(inks.size(), 0.0);
+    std::vector<double> cyan = solid;
+    cyan[0] = 100.0;
+    std::vector<std::array<double, 3>> labs;
+    ASSERT_TRUE(simulatePressLab("WS-1", "first", 2, {solid, cyan}, nullptr, labs));
+    printworld::World world;
+    const printworld::DeviceSpec press = world.device("WS-1");
+    EXPECT_EQ(press.profile, TCMSDB_ProcGetFilePath(m_library, "Proof Paper"));
+    ASSERT_EQ(press.inks.size(), inks.size());
+    EXPECT_EQ(press.inks[0], inks[0].bookName + "/" + inks[0].inkName);
+    ASSERT_EQ(labs.size(), 2u);
+    EXPECT_LT(printworld::deltaE76(printworld::Lab{labs[1][0], labs[1][1], labs[1][2]}, world.predict("WS-1", cyan)),
+              1.5);
+
+    labs.clear();
+    ASSERT_TRUE(simulatePressLab("", "first", 2, {solid}, nullptr, labs));
+    const printworld::DeviceSpec other = world.device("press of ink set 2");
+    EXPECT_TRUE(other.profile.empty());
+    EXPECT_EQ(other.inks, press.inks);
 }
 
 TEST_F(SessionTest, ACancelledSimulationKeepsTheTicketAndCancelsTheSession)

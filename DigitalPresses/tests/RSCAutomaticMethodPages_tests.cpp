@@ -2,7 +2,7 @@
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/InkModel.h"
@@ -28,16 +28,13 @@ namespace {
 using namespace PressSessionsTest;
 using InkList = InksRefinementWizardModel::InkList;
 
-class RSCAutomaticPagesTest : public SessionTest
+class RSCAutomaticPagesTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1),
-                                                                      findStrategyByName("Offset to Proof"), InkList{});
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
+        ASSERT_NO_FATAL_FAILURE(makeWizard());
         for (const char* name : {"Deep Red", "Leaf", "Sky Blue", "Graded Grey"}) {
             const auto ink = spot(name);
             data->setInkData(ink, boost::make_shared<InkRefinementModel>(data.get(), ink, 0));
@@ -94,9 +91,6 @@ protected:
             out.push_back(ink ? ink->inkName() : "<null>");
         return out;
     }
-
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
 };
 
 TEST_F(RSCAutomaticPagesTest, WizardHasBothPagesUnderTheirIds)

@@ -6,7 +6,7 @@
 #include "DigitalPresses/RSCVariationsChart.h"
 #include "DigitalPresses/RSCVariationsView.h"
 #include "DigitalPresses/VariationChartSettingsEditor.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 #include "Widgets/tests/EventLoop.h"
 
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -68,45 +68,18 @@ TEST(VariationPageSize, ComparesThePrintedPageWithThePressSheet)
     }
 }
 
-class RSCChooseVariationsTest : public SessionTest
+class RSCChooseVariationsTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(strategy);
-        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1), strategy,
-                                                                      std::vector<boost::shared_ptr<InkModel>>{});
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
-        InksRefinementWizardModel::InkList chosen;
-        for (const char* name : {"Deep Red", "Leaf", "Sky Blue"}) {
-            const auto ink = findInk("Spot", name);
-            ASSERT_TRUE(ink) << name;
-            auto item =
-                boost::make_shared<InkRefinementModel>(data.get(), ink, std::vector<double>{0.1, 0.2, 0.3, 0.4});
-            item->solidModel()->setVariationSettings(settings(2));
-            data->setInkData(ink, item);
-            chosen.push_back(ink);
-        }
-        data->setCycleSpotColors(chosen);
+        ASSERT_NO_FATAL_FAILURE(makeWizard());
+        ASSERT_NO_FATAL_FAILURE(chooseCycleSpotColors({"Deep Red", "Leaf", "Sky Blue"}, 5));
         page = dynamic_cast<RSCChooseVariationsPage*>(wizard->page(105));
         ASSERT_TRUE(page);
     }
-    void TearDown() override
-    {
-        wizard.reset();
-        SessionTest::TearDown();
-    }
-    static boost::shared_ptr<VariationChartSettings> settings(int axes)
-    {
-        auto s = boost::make_shared<VariationChartSettings>();
-        s->NumInks = axes;
-        s->Ink1Settings = {0, 10.0, 1.0, 5, 5};
-        s->Ink2Settings = {1, 20.0, 1.0, 5, 5};
-        return s;
-    }
+    static boost::shared_ptr<VariationChartSettings> settings(int axes) { return variationSettings(axes, 5); }
     boost::shared_ptr<RefineSolidModel> solid(int index) const
     {
         return data->inkData(data->cycleSpotColors()[std::size_t(index)])->solidModel();
@@ -120,9 +93,6 @@ protected:
         ASSERT_EQ(wizard->currentId(), id);
     }
 
-    StrategyModelPtr strategy;
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
     RSCChooseVariationsPage* page = nullptr;
 };
 

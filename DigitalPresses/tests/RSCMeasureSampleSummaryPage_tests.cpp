@@ -8,6 +8,10 @@
 #include "DigitalPresses/tests/PressSessionFixture.h"
 #include "Widgets/tests/EventLoop.h"
 
+#include "AppServices/ProcessHandles.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/PrintWorld/PrintingModel.h"
@@ -105,6 +109,9 @@ protected:
             data->setInkData(ink, boost::make_shared<InkRefinementModel>(data.get(), ink, values));
         }
         data->setCycleSpotColors(inks);
+        // The press prints as the front end knows it, as in the program,
+        // where every path that prints on it has it join the world first.
+        ASSERT_TRUE(data->pressJoinsPrintWorld());
         page = dynamic_cast<RSCMeasureSampleSummaryPage*>(wizard->page(214));
         ASSERT_TRUE(page);
     }
@@ -125,6 +132,12 @@ protected:
         std::array<double, 3> lab{0.0, 0.0, 0.0};
         strategy->exceptionLab(values, lab.data(), nullptr);
         return lab;
+    }
+    // How far the strategy predicts the values from a colour.
+    double predictedFrom(const std::vector<double>& values, const double lab[3]) const
+    {
+        const auto predicted = labOf(values);
+        return std::hypot(predicted[0] - lab[0], predicted[1] - lab[1], predicted[2] - lab[2]);
     }
     // The press prints both spot colours with their previous values.
     printworld::PrintedSheet printPreviousValues() const
@@ -181,15 +194,28 @@ TEST_F(MeasureSampleTest, AMeasuredSampleCorrectsThePreviousValues)
     const double read[3] = {printed.L, printed.a, printed.b};
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(sample.values[std::size_t(c)], read[c], 1e-3) << c;
-    // New values aim as far on the other side of the prediction.
+    // New values aim as far on the other side of the prediction, stepping
+    // from the previous values: they keep their separation, closer to them
+    // than a fresh conversion of the aim.
     double target[3];
     for (int c = 0; c < 3; ++c)
         target[c] = 2.0 * predicted[std::size_t(c)] - sample.values[std::size_t(c)];
-    std::vector<double> expected;
-    strategy->convertLabColor(target, strategy->inksForMC(), expected);
-    expected.resize(previous.size(), 0.0);
-    EXPECT_EQ(item->solidModel()->values(2).values, expected);
+    std::vector<double> fresh;
+    strategy->convertLabColor(target, strategy->inksForMC(), fresh);
+    fresh.resize(previous.size(), 0.0);
+    const std::vector<double> refined = item->solidModel()->values(2).values;
+    ASSERT_EQ(refined.size(), previous.size());
     EXPECT_FALSE(item->solidModel()->values(2).unset);
+    EXPECT_LE(predictedFrom(refined, target), predictedFrom(previous, target));
+    EXPECT_LE(predictedFrom(refined, target), predictedFrom(fresh, target) + 0.05)
+        << predictedFrom(refined, target) << " " << predictedFrom(fresh, target) << " "
+        << predictedFrom(previous, target);
+    double moved = 0.0, reseparated = 0.0;
+    for (std::size_t i = 0; i < previous.size(); ++i) {
+        moved += std::fabs(refined[i] - previous[i]);
+        reseparated += std::fabs(fresh[i] - previous[i]);
+    }
+    EXPECT_LE(moved, reseparated);
     EXPECT_EQ(item->solidModel()->values(1).values, previous) << "previous values change only on leaving forward";
 }
 
@@ -221,21 +247,12 @@ TEST_F(MeasureSampleTest, ALaterCycleAimsAtTheSpotColourNotAtTheCycleBefore)
         target[c] = predicted[c] + wanted[c] - sample.values[c];
         chasing[c] = 2.0 * predicted[c] - sample.values[c];
     }
-    std::vector<double> expected;
-    std::vector<double> chased;
-    strategy->convertLabColor(target, strategy->inksForMC(), expected);
-    strategy->convertLabColor(chasing, strategy->inksForMC(), chased);
-    expected.resize(moved.size(), 0.0);
-    chased.resize(moved.size(), 0.0);
     const std::vector<double> refined = solid->values(2).values;
-    ASSERT_EQ(refined.size(), expected.size());
-    double apart = 0.0;
-    for (std::size_t i = 0; i < refined.size(); ++i) {
-        EXPECT_NEAR(refined[i], expected[i], 1e-6) << i;
-        apart = std::max(apart, std::fabs(expected[i] - chased[i]));
-    }
+    ASSERT_EQ(refined.size(), moved.size());
+    EXPECT_LT(predictedFrom(refined, target), 0.5);
+    EXPECT_LT(predictedFrom(refined, target), predictedFrom(refined, chasing));
     // The two aims lie apart: the case tells them from each other.
-    EXPECT_GT(apart, 0.005);
+    EXPECT_GT(std::hypot(target[0] - chasing[0], target[1] - chasing[1], target[2] - chasing[2]), 2.0);
 }
 
 TEST_F(MeasureSampleTest, CancellingOrQuittingBeforeASampleChangesNothing)
@@ -291,6 +308,78 @@ TEST_F(MeasureSampleTest, ASpotColourThePressNeverPrintedIsReadFromTheSampleTheU
     // The user's sample is on record as a sheet of that press.
     double again[3] = {0.0, 0.0, 0.0};
     EXPECT_TRUE(Measure::simulatedPrintedValuesReading(press, percent, again));
+}
+
+// The sample is printed on the press as its configuration prints: with the
+// configuration's profile and the ink set's inks, in a world that never saw
+// the press and in one that knew it only by the usual process inks (whose
+// drift it keeps).
+TEST_F(MeasureSampleTest, TheSampleIsPrintedAsThePressConfigurationPrints)
+{
+    const auto item = conversion(0);
+    const std::string press = data->pressConfiguration()->pressId();
+    std::vector<double> percent;
+    for (double v : item->solidModel()->values(1).values)
+        percent.push_back(v * 100.0);
+    const int inkSet = CMSDFE_GetConfigSpec(frontEndConnectionHandle(), press, 2).inkSet;
+    for (const bool printedBefore : {false, true}) {
+        SCOPED_TRACE(printedBefore);
+        printworld::setFolder((m_dir / (printedBefore ? "world-by-default" : "world-new")).string());
+        std::uint32_t seed = 0;
+        if (printedBefore) {
+            printOnPress(press, {{10.0, 20.0, 30.0, 0.0}});
+            const printworld::DeviceSpec before = printworld::World().device(press);
+            ASSERT_TRUE(before.profile.empty());
+            seed = before.seed;
+        } else {
+            ASSERT_FALSE(printworld::World().hasDevice(press));
+        }
+        whenSampleDialogRuns(simulatePrintedSample);
+        ASSERT_EQ(measureSpotColorSample(wizard.get(), item, true), 0);
+        printworld::World world;
+        const printworld::DeviceSpec spec = world.device(press);
+        EXPECT_EQ(spec.profile, TCMSDB_ProcGetFilePath(m_library, "Proof Paper"));
+        EXPECT_EQ(spec.inks.size(), TIDB_GetInksInInkSet(inkSet).size());
+        if (printedBefore)
+            EXPECT_EQ(spec.seed, seed);
+        const ColorValues sample = item->solidModel()->sampleLab();
+        ASSERT_EQ(sample.values.size(), 3u);
+        const printworld::Lab read{sample.values[0], sample.values[1], sample.values[2]};
+        EXPECT_LT(printworld::deltaE76(read, world.predict(press, percent)), 1.5);
+    }
+}
+
+// The instruction of every cycle's dialog speaks of the instrument that
+// measures, also in the first cycle, before any instrument was connected.
+TEST_F(MeasureSampleTest, EveryCycleDescribesTheInstrumentThatMeasures)
+{
+    ASSERT_FALSE(Measure::Meter::instance()->connected());
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) {
+        auto* meter = Measure::Meter::instance();
+        if (!meter->connected()) {
+            meter->setDummy(Measure::Meter::Table);
+            meter->reconnect(true);
+        }
+        return meter->connected();
+    });
+    printPreviousValues();
+    QStringList instructions;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
+            instructions << dialog->instructionLabel()->text();
+            simulatePrintedSample(dialog);
+        });
+        ASSERT_EQ(measureSpotColorSample(wizard.get(), conversion(0), true), 0) << cycle;
+    }
+    ASSERT_EQ(instructions.size(), 2);
+    EXPECT_EQ(instructions[0], instructions[1]);
+    const QString table = trKey("PLACE %1 ON THE MEASUREMENT TABLE, MOVE THE SPECTROPHOTOMETER TO %2 AND PRESS THE "
+                                "MEASURE BUTTON ON THE SPECTROPHOTOMETER.");
+    const QString handheld =
+        trKey("PLACE THE SPECTROPHOTOMETER ON %1 AND PRESS THE MEASURE BUTTON ON THE SPECTROPHOTOMETER.");
+    EXPECT_FALSE(instructions[0].startsWith(handheld.left(handheld.indexOf("%1")))) << instructions[0].toStdString();
+    EXPECT_TRUE(instructions[0].endsWith(table.mid(table.indexOf("%2") + 2).arg(trKey("THE SAMPLE (LOWERCASE)"))))
+        << instructions[0].toStdString();
 }
 
 TEST_F(MeasureSampleTest, MeasuringThenQuittingKeepsTheSample)

@@ -9,7 +9,7 @@
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -93,28 +93,13 @@ TEST(RSCVariationPagePlan, HandsOverToTheLoopPagesBeyondThirtyTwoSpotColours)
     EXPECT_EQ(printNext, 37);
 }
 
-class RSCMethodPagesTest : public SessionTest
+class RSCMethodPagesTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(strategy);
-        inks = {findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")};
-        ASSERT_TRUE(inks[0] && inks[1]);
-        for (const auto& ink : inks)
-            if (const int index = strategy->exceptionInkIndex(ink); index >= 0)
-                strategy->removeException(index);
-        wizard =
-            std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 2), strategy, inks);
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
-    }
-    void TearDown() override
-    {
-        wizard.reset();
-        SessionTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(makeWizardForTwoSpotColors());
     }
     RSCSelectRefiningMethodPage* methodPage() const
     {
@@ -131,11 +116,6 @@ protected:
         auto* header = dynamic_cast<ExtendedHeaderView*>(methodPage()->spotColorList()->horizontalHeader());
         return header && header->isSectionChecked(0);
     }
-
-    StrategyModelPtr strategy;
-    std::vector<InkModelPtr> inks;
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
 };
 
 TEST_F(RSCMethodPagesTest, WizardHasItsMethodPagesUnderTheirIds)

@@ -47,7 +47,7 @@ TEST(RSCResumeSteps, CountsTheNextPressesOfEachKindOfTask)
     };
     // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(resumeStepCount(c.record), c.steps) << c.name;
+        EXPECT_EQ(DigitalPresses::resumeStepCount(c.record), c.steps) << c.name;
     // clang-format off
     const struct { int page; int index; int steps; } visualCases[] = {
         {0, 1, 2}, {1, 1, 4}, {2, 1, 6}, {5, 1, 0},
@@ -56,7 +56,7 @@ TEST(RSCResumeSteps, CountsTheNextPressesOfEachKindOfTask)
     for (const auto& c : visualCases) {
         visual->PageId = c.page;
         visual->CurrentSpotColorIndex = c.index;
-        EXPECT_EQ(visualResumeStepCount(*visual), c.steps) << c.page;
+        EXPECT_EQ(DigitalPresses::visualResumeStepCount(*visual), c.steps) << c.page;
     }
 }
 

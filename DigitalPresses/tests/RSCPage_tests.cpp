@@ -2,7 +2,7 @@
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "Models/StrategyModel.h"
 #include "View/TranslatedTexts.h"
@@ -28,18 +28,14 @@ TEST(RSCPageTitle, NamesTheCycleAndLinesTheSubtitleUp)
         EXPECT_EQ(RSCPage::makeTitle(2, "A", c.subtitle), c.expected) << c.subtitle;
 }
 
-class RSCPageTest : public SessionTest
+class RSCPageTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1),
-                                                                      findStrategyByName("Offset to Proof"),
-                                                                      std::vector<boost::shared_ptr<InkModel>>{});
-        wizard->setUpRefineSpotColorsPages();
+        ASSERT_NO_FATAL_FAILURE(makeWizard());
     }
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
 };
 
 TEST_F(RSCPageTest, ReachesTheWizardAndItsData)

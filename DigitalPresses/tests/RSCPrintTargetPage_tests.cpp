@@ -2,7 +2,7 @@
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "AppServices/Progress.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
@@ -69,7 +69,7 @@ TEST(RSCInlinePreview, ShowsBothCountsInAGridWithVerticalMargins)
     EXPECT_EQ(caption->text(), translateToQString("NUMBER OF PATCHES:"));
 }
 
-class RSCPrintTargetPageTest : public SessionTest
+class RSCPrintTargetPageTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
@@ -78,10 +78,7 @@ protected:
         // The test charts are registered as temporary layouts.
         std::filesystem::create_directories(m_dir / "layouts");
         huemeasure::setLayoutFolder((m_dir / "layouts").string());
-        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1),
-                                                                      findStrategyByName("Offset to Proof"), InkList{});
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
+        ASSERT_NO_FATAL_FAILURE(makeWizard());
         for (const char* name : {"Deep Red", "Leaf", "Sky Blue"}) {
             const auto ink = findInk("Spot", name);
             ASSERT_TRUE(ink) << name;
@@ -105,8 +102,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
     RSCPrintTargetPage* page = nullptr;
 };
 

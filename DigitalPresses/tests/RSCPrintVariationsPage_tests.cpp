@@ -5,7 +5,7 @@
 #include "DigitalPresses/RSCSelectRefiningMethodPage.h"
 #include "DigitalPresses/RSCVariationsChart.h"
 #include "DigitalPresses/RSCVariationsView.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 #include "Widgets/tests/EventLoop.h"
 
 #include "AppServices/Progress.h"
@@ -39,45 +39,19 @@ using namespace PressSessionsTest;
 
 QString trKey(const char* key) { return translateToQString(key); }
 
-class RSCPrintVariationsTest : public SessionTest
+class RSCPrintVariationsTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(strategy);
-        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1), strategy,
-                                                                      std::vector<boost::shared_ptr<InkModel>>{});
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
+        ASSERT_NO_FATAL_FAILURE(makeWizard());
         page = dynamic_cast<RSCPrintVariationsPage*>(wizard->page(106));
         ASSERT_TRUE(page);
     }
-    void TearDown() override
-    {
-        wizard.reset();
-        SessionTest::TearDown();
-    }
     void chooseSpotColors(const std::vector<const char*>& names, bool withEntries = true)
     {
-        InksRefinementWizardModel::InkList chosen;
-        for (const char* name : names) {
-            const auto ink = findInk("Spot", name);
-            ASSERT_TRUE(ink) << name;
-            if (withEntries) {
-                auto item =
-                    boost::make_shared<InkRefinementModel>(data.get(), ink, std::vector<double>{0.1, 0.2, 0.3, 0.4});
-                auto settings = boost::make_shared<VariationChartSettings>();
-                settings->NumInks = 2;
-                settings->Ink1Settings = {0, 10.0, 1.0, 3, 3};
-                settings->Ink2Settings = {1, 20.0, 1.0, 3, 3};
-                item->solidModel()->setVariationSettings(settings);
-                data->setInkData(ink, item);
-            }
-            chosen.push_back(ink);
-        }
-        data->setCycleSpotColors(chosen);
+        chooseCycleSpotColors(names, 3, withEntries);
     }
     void startHere()
     {
@@ -97,9 +71,6 @@ protected:
         return files;
     }
 
-    StrategyModelPtr strategy;
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
     RSCPrintVariationsPage* page = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversions.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/InkModel.h"
@@ -24,18 +24,13 @@ namespace {
 
 using namespace PressSessionsTest;
 
-class RSCVisualSummaryTest : public SessionTest
+class RSCVisualSummaryTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(strategy);
-        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1), strategy,
-                                                                      std::vector<boost::shared_ptr<InkModel>>{});
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
+        ASSERT_NO_FATAL_FAILURE(makeWizard());
         InksRefinementWizardModel::InkList chosen;
         for (const char* name : {"Deep Red", "Leaf"}) {
             const auto ink = findInk("Spot", name);
@@ -50,9 +45,6 @@ protected:
         ASSERT_TRUE(page);
     }
 
-    StrategyModelPtr strategy;
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
     RSCRefineVisuallySummaryPage* page = nullptr;
 };
 

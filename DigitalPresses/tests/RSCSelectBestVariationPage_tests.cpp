@@ -5,7 +5,7 @@
 #include "DigitalPresses/RSCSelectRefiningMethodPage.h"
 #include "DigitalPresses/RSCVariationsChart.h"
 #include "DigitalPresses/RSCVariationsView.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/InkModel.h"
@@ -46,33 +46,14 @@ TEST(BestVariationValues, ClickedValuesLandOnTheirChannels)
     EXPECT_EQ(chartChannelValues({0.1, 0.2, 0.3, 0.4}, {0, 2, 7}), (std::vector<double>{0.1, 0.3}));
 }
 
-class RSCSelectBestTest : public SessionTest
+class RSCSelectBestTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(strategy);
-        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1), strategy,
-                                                                      std::vector<boost::shared_ptr<InkModel>>{});
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
-        InksRefinementWizardModel::InkList chosen;
-        for (const char* name : {"Deep Red", "Leaf", "Sky Blue"}) {
-            const auto ink = findInk("Spot", name);
-            ASSERT_TRUE(ink) << name;
-            auto item =
-                boost::make_shared<InkRefinementModel>(data.get(), ink, std::vector<double>{0.1, 0.2, 0.3, 0.4});
-            auto settings = boost::make_shared<VariationChartSettings>();
-            settings->NumInks = 2;
-            settings->Ink1Settings = {0, 10.0, 1.0, 5, 5};
-            settings->Ink2Settings = {1, 20.0, 1.0, 5, 5};
-            item->solidModel()->setVariationSettings(settings);
-            data->setInkData(ink, item);
-            chosen.push_back(ink);
-        }
-        data->setCycleSpotColors(chosen);
+        ASSERT_NO_FATAL_FAILURE(makeWizard());
+        ASSERT_NO_FATAL_FAILURE(chooseCycleSpotColors({"Deep Red", "Leaf", "Sky Blue"}, 5));
         page = dynamic_cast<RSCSelectBestVariationPage*>(wizard->page(107));
         ASSERT_TRUE(page);
     }
@@ -81,9 +62,6 @@ protected:
         return data->inkData(data->cycleSpotColors()[std::size_t(index)])->solidModel();
     }
 
-    StrategyModelPtr strategy;
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
     RSCSelectBestVariationPage* page = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
@@ -23,18 +23,13 @@ namespace {
 
 using namespace PressSessionsTest;
 
-class RSCSummaryPageTest : public SessionTest
+class RSCSummaryPageTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(strategy);
-        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1), strategy,
-                                                                      std::vector<boost::shared_ptr<InkModel>>{});
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
+        ASSERT_NO_FATAL_FAILURE(makeWizard());
         data->selectedInks().clear();
         page = dynamic_cast<RSCSummaryPage*>(wizard->page(215));
         ASSERT_TRUE(page);
@@ -53,9 +48,6 @@ protected:
             data->commitNewValues({ink}, option);
     }
 
-    StrategyModelPtr strategy;
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
     RSCSummaryPage* page = nullptr;
     std::filesystem::path file;
 };

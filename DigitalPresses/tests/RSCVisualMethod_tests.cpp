@@ -13,7 +13,7 @@
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/RSCSummaryPage.h"
 #include "DigitalPresses/RSCVariationsChart.h"
-#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineWizardFixture.h"
 #include "Widgets/tests/EventLoop.h"
 
 #include "AppServices/Progress.h"
@@ -47,34 +47,19 @@ namespace {
 
 using namespace PressSessionsTest;
 
-class RSCMethodsThroughTheWizardTest : public SessionTest
+class RSCMethodsThroughTheWizardTest : public RefineWizardTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(strategy);
-        inks = {findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")};
-        ASSERT_TRUE(inks[0] && inks[1]);
-        for (const auto& ink : inks)
-            if (const int index = strategy->exceptionInkIndex(ink); index >= 0)
-                strategy->removeException(index);
-        wizard =
-            std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 2), strategy, inks);
-        wizard->setUpRefineSpotColorsPages();
-        data = wizard->wizardData();
+        ASSERT_NO_FATAL_FAILURE(makeWizardForTwoSpotColors());
         wizard->setStartId(2);
         wizard->restart();
         processEventsFor(30);
         ASSERT_EQ(wizard->currentId(), 2);
         methodPage = dynamic_cast<RSCSelectRefiningMethodPage*>(wizard->currentPage());
         ASSERT_TRUE(methodPage);
-    }
-    void TearDown() override
-    {
-        wizard.reset();
-        SessionTest::TearDown();
     }
     template <class Page>
     Page* current() const
@@ -93,6 +78,40 @@ protected:
         }
         printOnPress(data->pressConfiguration()->pressId(), sets);
     }
+    // Chooses the printed-sample method and goes on: the press prints the
+    // previous values, and each sample dialog that opens is answered with
+    // its simulated instrument's reading. The number of dialogs answered.
+    int measureTheSamplesBySimulation()
+    {
+        const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
+        SpectroPreferences::instance()->setUseDummySpectro(true);
+        MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+        int dialogs = 0;
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<MeasureSampleDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->simulateButton() && dialog->isVisible() && !dialog->property("answered").toBool()) {
+                dialog->setProperty("answered", true);
+                ++dialogs;
+                dialog->simulateButton()->click();
+            } else if (dialog && dialog->isVisible() && dialog->property("answered").toBool()
+                       && !dialog->okButton()->isEnabled()) {
+                ADD_FAILURE() << "no simulated reading";
+                dialog->reject(); // the test must not hang
+            }
+        });
+        answer.start();
+        printPreviousValues();
+        methodPage->methodButton(MeasureSample)->setChecked(true);
+        wizard->next();
+        processEventsFor(30);
+        answer.stop();
+        MeasureSampleDialog::setSpectroReadyCheck({});
+        SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
+        Measure::finalize();
+        return dialogs;
+    }
     // Exception values of the strategy, fractions, one per output ink.
     std::vector<double> exceptionOf(const InkModelPtr& ink) const
     {
@@ -104,10 +123,6 @@ protected:
         return values;
     }
 
-    StrategyModelPtr strategy;
-    std::vector<InkModelPtr> inks;
-    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
-    boost::shared_ptr<RSCRefineSpotColorsModel> data;
     RSCSelectRefiningMethodPage* methodPage = nullptr;
 };
 
@@ -294,33 +309,7 @@ TEST_F(RSCMethodsThroughTheWizardTest, GoingBackToTheMethodPageBuildsTheVariatio
 
 TEST_F(RSCMethodsThroughTheWizardTest, MeasureSampleCycleMeasuresEverySpotColourAndReachesItsSummary)
 {
-    const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
-    SpectroPreferences::instance()->setUseDummySpectro(true);
-    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
-    int dialogs = 0;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = dynamic_cast<MeasureSampleDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->simulateButton() && dialog->isVisible() && !dialog->property("answered").toBool()) {
-            dialog->setProperty("answered", true);
-            ++dialogs;
-            dialog->simulateButton()->click();
-        } else if (dialog && dialog->isVisible() && dialog->property("answered").toBool()
-                   && !dialog->okButton()->isEnabled()) {
-            ADD_FAILURE() << "no simulated reading";
-            dialog->reject(); // the test must not hang
-        }
-    });
-    answer.start();
-    printPreviousValues();
-    methodPage->methodButton(MeasureSample)->setChecked(true);
-    wizard->next();
-    processEventsFor(30);
-    answer.stop();
-    MeasureSampleDialog::setSpectroReadyCheck({});
-    SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
-    Measure::finalize();
+    const int dialogs = measureTheSamplesBySimulation();
 
     EXPECT_EQ(dialogs, 2);
     ASSERT_EQ(wizard->currentId(), 214);
@@ -354,31 +343,7 @@ namespace {
 
 TEST_F(RSCMethodsThroughTheWizardTest, ASavedMeasureSampleTaskResumesOnItsSummaryWithTheSamples)
 {
-    const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
-    SpectroPreferences::instance()->setUseDummySpectro(true);
-    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = dynamic_cast<MeasureSampleDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->simulateButton() && dialog->isVisible() && !dialog->property("answered").toBool()) {
-            dialog->setProperty("answered", true);
-            dialog->simulateButton()->click();
-        } else if (dialog && dialog->isVisible() && dialog->property("answered").toBool()
-                   && !dialog->okButton()->isEnabled()) {
-            ADD_FAILURE() << "no simulated reading";
-            dialog->reject(); // the test must not hang
-        }
-    });
-    answer.start();
-    printPreviousValues();
-    methodPage->methodButton(MeasureSample)->setChecked(true);
-    wizard->next();
-    processEventsFor(30);
-    answer.stop();
-    MeasureSampleDialog::setSpectroReadyCheck({});
-    SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
-    Measure::finalize();
+    measureTheSamplesBySimulation();
     ASSERT_EQ(wizard->currentId(), 214);
     ASSERT_EQ(wizard->quitLaterStage(), 1);
     const std::vector<double> proposed = data->inkData(inks[1])->solidModel()->values(2).values;

@@ -17,6 +17,7 @@
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/Private/FolderWatch.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -34,6 +35,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,6 +63,8 @@ struct Book
     Sidecar settings; // every line except the inks
     std::vector<BookInk> inks;
     std::string corrupt; // why the file cannot be trusted; empty when sound
+    // The first ink of each name (folded), as read; empty in a copy to change.
+    std::unordered_map<std::string, std::size_t> inkByFoldedName;
     int number(const char* key) const
     {
         auto it = settings.find(key);
@@ -121,40 +125,19 @@ bool parseInk(const std::string& text, BookInk& ink)
     return !ink.name.empty();
 }
 
-// The book of that name; an empty stored name and the reason in error_get()
-// when there is none.
-Book loadBook(const TCMSLibraryPtr& library, const char* name)
+// Folds ASCII letters as strcmp_ci compares them.
+std::string foldedName(const char* name)
 {
-    Book book;
-    if (!validLibrary(library) || !name)
-        return book;
-    book.stored = findBook(library, name);
-    if (book.stored.empty()) {
-        error_set((std::string("ink book not found: ") + name).c_str());
-        return book;
-    }
-    book.file = booksFolder(library) / bookFileName(book.stored);
-    // A list asks the book once for every ink it shows: a book read before
-    // is taken again while its file stays the same file, unchanged. A file
-    // written within a few clock ticks of the reading is read again next
-    // time, since a change in the same tick would leave its time as it was.
-    static std::mutex cacheMutex;
-    static std::map<std::string, std::pair<struct stat, Book>> cache;
-    struct stat status = {};
-    const bool statted = ::stat(book.file.c_str(), &status) == 0;
-    auto sameFile = [](const struct stat& a, const struct stat& b) {
-        return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size
-               && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-    };
-    if (statted) {
-        std::lock_guard<std::mutex> lock(cacheMutex);
-        const auto it = cache.find(book.file.string());
-        if (it != cache.end() && sameFile(it->second.first, status)) {
-            Book cached = it->second.second;
-            cached.stored = book.stored;
-            return cached;
-        }
-    }
+    std::string folded = name ? name : "";
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return folded;
+}
+
+// Reads the book's file into book (stored and file set).
+void readBookFile(Book& book)
+{
     std::ifstream in(book.file);
     if (!in)
         book.corrupt = "the book's file cannot be read";
@@ -184,15 +167,88 @@ Book loadBook(const TCMSLibraryPtr& library, const char* name)
         else if (!positions.insert((long(i.page) * columns + i.column) * rows + i.row).second)
             book.corrupt = "two inks at one position: '" + i.name + "'";
     }
+    // The first of names that differ only in case answers, as a walk of
+    // the inks finds it.
+    for (std::size_t i = 0; i < book.inks.size(); ++i)
+        book.inkByFoldedName.emplace(foldedName(book.inks[i].name.c_str()), i);
+}
+
+// The book of that name as read; an empty stored name and the reason in
+// error_get() when there is none. Shared with every caller that asks while
+// the book stays as it is: a list asks the book once for every ink it shows.
+std::shared_ptr<const Book> sharedBook(const TCMSLibraryPtr& library, const char* name)
+{
+    static const auto none = std::make_shared<const Book>();
+    if (!validLibrary(library) || !name)
+        return none;
+    // Answered from memory while nothing in the books' folder changed, so
+    // that no file is looked at per question.
+    static std::mutex cacheMutex;
+    static std::unordered_map<std::string, std::pair<std::uint64_t, std::shared_ptr<const Book>>> watched;
+    const std::string& cms = library->cmsFolder;
+    const std::string folder = cms.empty() || cms.back() == '/' ? cms + "idb" : cms + "/idb";
+    const std::uint64_t generation = folderGeneration(folder);
+    const std::string key = folder + '\n' + foldedName(name);
+    if (generation) {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        const auto it = watched.find(key);
+        if (it != watched.end() && it->second.first == generation)
+            return it->second.second;
+    }
+    auto book = std::make_shared<Book>();
+    book->stored = findBook(library, name);
+    if (book->stored.empty()) {
+        error_set((std::string("ink book not found: ") + name).c_str());
+        return none;
+    }
+    book->file = booksFolder(library) / bookFileName(book->stored);
+    if (generation) {
+        readBookFile(*book);
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        watched[key] = {generation, book};
+        return book;
+    }
+    // Without notifications: a book read before is taken again while its
+    // file stays the same file, unchanged. A file written within a few
+    // clock ticks of the reading is read again next time, since a change in
+    // the same tick would leave its time as it was.
+    static std::map<std::string, std::pair<struct stat, std::shared_ptr<const Book>>> cache;
+    struct stat status = {};
+    const bool statted = ::stat(book->file.c_str(), &status) == 0;
+    auto sameFile = [](const struct stat& a, const struct stat& b) {
+        return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size
+               && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    };
+    if (statted) {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        const auto it = cache.find(book->file.string());
+        if (it != cache.end() && sameFile(it->second.first, status)) {
+            if (it->second.second->stored == book->stored)
+                return it->second.second;
+            auto renamed = std::make_shared<Book>(*it->second.second);
+            renamed->stored = book->stored;
+            return renamed;
+        }
+    }
+    readBookFile(*book);
     struct timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
     const int64_t sinceChangeNs = (int64_t(now.tv_sec) - int64_t(status.st_mtim.tv_sec)) * 1000000000
                                   + (int64_t(now.tv_nsec) - int64_t(status.st_mtim.tv_nsec));
     std::lock_guard<std::mutex> lock(cacheMutex);
     if (statted && sinceChangeNs > 100 * 1000000LL)
-        cache[book.file.string()] = {status, book};
+        cache[book->file.string()] = {status, book};
     else
-        cache.erase(book.file.string());
+        cache.erase(book->file.string());
+    return book;
+}
+
+// A copy of the book to change.
+Book loadBook(const TCMSLibraryPtr& library, const char* name)
+{
+    Book book = *sharedBook(library, name);
+    // Names change in the copy: findInk walks the inks.
+    book.inkByFoldedName.clear();
     return book;
 }
 
@@ -238,6 +294,14 @@ BookInk* findInk(Book& book, const char* name)
         if (name && strcmp_ci(i.name.c_str(), name) == 0)
             return &i;
     return nullptr;
+}
+
+const BookInk* findInk(const Book& book, const char* name)
+{
+    if (!name)
+        return nullptr;
+    const auto it = book.inkByFoldedName.find(foldedName(name));
+    return it == book.inkByFoldedName.end() ? nullptr : &book.inks[it->second];
 }
 
 int definitionNumber(const std::string& text)
@@ -356,38 +420,44 @@ int TIDB_BookExists(const TCMSLibraryPtr& library, const char* book)
 
 int TIDB_GetTypeOfBook(const TCMSLibraryPtr& library, const char* book)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     return b.stored.empty() ? TCMS::NoInkBook : b.number("type");
 }
 
 int TIDB_BookIsWriteProtected(const TCMSLibraryPtr& library, const char* book)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     return b.stored.empty() || protectedBook(b) ? 1 : 0;
 }
 
 int TIDB_GetNrOfPagesInBook(const TCMSLibraryPtr& library, const char* book)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     return b.stored.empty() ? -1 : b.number("pages");
 }
 
 int TIDB_GetNrOfRowsInBook(const TCMSLibraryPtr& library, const char* book)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     return b.stored.empty() ? -1 : b.number("rows");
 }
 
 int TIDB_GetNrOfColumnsInBook(const TCMSLibraryPtr& library, const char* book)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     return b.stored.empty() ? -1 : b.number("columns");
 }
 
 TInk* TIDB_GetInk(const TCMSLibraryPtr& library, const char* book, const char* ink)
 {
-    Book b = loadBook(library, book);
-    BookInk* found = b.stored.empty() ? nullptr : findInk(b, ink);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
+    const BookInk* found = b.stored.empty() ? nullptr : findInk(b, ink);
     if (!found) {
         if (!b.stored.empty())
             error_set((std::string("ink not found: ") + (ink ? ink : "")).c_str());
@@ -399,7 +469,8 @@ TInk* TIDB_GetInk(const TCMSLibraryPtr& library, const char* book, const char* i
 int TIDB_GetPositionOfInk(const TCMSLibraryPtr& library, const char* book, int* page, int* column, int* row,
                           const char* ink)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     const BookInk* found = b.stored.empty() ? nullptr : findInk(b, ink);
     if (!found) {
         error_set((std::string("ink not in book: ") + (ink ? ink : "")).c_str());
@@ -416,7 +487,8 @@ int TIDB_GetPositionOfInk(const TCMSLibraryPtr& library, const char* book, int* 
 
 int TIDB_ZQNameToGUINameOfInk(const TCMSLibraryPtr& library, const char* book, const char* ink, char* buffer)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     const BookInk* found = b.stored.empty() ? nullptr : findInk(b, ink);
     if (!found || !buffer)
         return 1;
@@ -426,7 +498,8 @@ int TIDB_ZQNameToGUINameOfInk(const TCMSLibraryPtr& library, const char* book, c
 
 int TIDB_ZQNameToGUINameOfBook(const TCMSLibraryPtr& library, const char* book, char* buffer)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     if (b.stored.empty() || !buffer)
         return 1;
     auto it = b.settings.find("guiname");
@@ -469,7 +542,8 @@ int TIDB_RemoveInkFromBookAtPos(const TCMSLibraryPtr& library, const char* book,
 
 TInk* TIDB_GetInkAtPos(const TCMSLibraryPtr& library, const char* book, int page, int column, int row)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     const BookInk* found = b.stored.empty() ? nullptr : inkAt(b, page, column, row);
     return found ? newHandle(library, b, *found) : nullptr;
 }
@@ -485,7 +559,8 @@ TInk* TIDB_GetInkCopy(const TInk* ink)
 
 int TIDB_GetNumberOfInks(const TCMSLibraryPtr& library, const char* book)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     return b.stored.empty() ? -1 : int(b.inks.size());
 }
 
@@ -530,7 +605,8 @@ int TIDB_GetFreePositionInBook(const TCMSLibraryPtr& library, const char* book, 
 {
     if (!enter("TIDB_GetFreePositionInBook", book))
         return 1;
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     return !b.stored.empty() && freePositionFrom(b, 0, page, column, row) ? 0 : 1;
 }
 
@@ -539,7 +615,8 @@ int TIDB_GetNextFreePositionInBook(const TCMSLibraryPtr& library, const char* bo
 {
     if (!enter("TIDB_GetNextFreePositionInBook", book))
         return 1;
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     return !b.stored.empty()
                    && freePositionFrom(b, positionIndex(b, startPage, startColumn, startRow), page, column, row)
                ? 0
@@ -671,7 +748,8 @@ int TIDB_BookIsCorrupt(const TCMSLibraryPtr& library, const char* book, char* lo
         logPath[0] = 0;
     if (!enter("TIDB_BookIsCorrupt", book))
         return 0;
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     if (b.stored.empty() || b.corrupt.empty())
         return 0;
     const std::string log = writeIntegrityLog(library, b);
@@ -710,7 +788,8 @@ int TIDB_BookSetWriteProt(const TCMSLibraryPtr& library, const char* book, bool 
 
 int TIDB_BookIsReferenced(const TCMSLibraryPtr& library, const char* book)
 {
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     for (const BookInk& i : b.inks) {
         TInk* handle = newHandle(library, b, i);
         const int referenced = TInk_IsReferenced(handle, nullptr);
@@ -726,7 +805,8 @@ int TIDB_GUINameToZQNameOfBook(const TCMSLibraryPtr& library, const char* guiNam
     if (!guiName || !buffer)
         return 1;
     for (const std::string& stored : TIDB_GetBookNames(library)) {
-        Book b = loadBook(library, stored.c_str());
+        const auto shared = sharedBook(library, stored.c_str());
+        const Book& b = *shared;
         auto it = b.settings.find("guiname");
         const std::string shown = it == b.settings.end() || it->second.empty() ? b.stored : it->second;
         // Types 0 and 1 are the plain books, which share one name space.
@@ -842,7 +922,8 @@ int TIDB_PSNameToKVNameOfInk(const TCMSLibraryPtr& library, const char* separati
     if (!validLibrary(library) || !separation || !*separation || !book || !ink)
         return 1;
     for (const std::string& name : TIDB_GetBookNames(library)) {
-        const Book b = loadBook(library, name.c_str());
+        const auto shared = sharedBook(library, name.c_str());
+        const Book& b = *shared;
         const bool pantone = TIDB_BookIsPantoneBook(b.stored.c_str()) != 0;
         for (const BookInk& i : b.inks) {
             const bool match = strcmp_ci(i.name.c_str(), separation) == 0
@@ -1073,7 +1154,8 @@ int TIDB_GUINameToZQNameOfInk(const TCMSLibraryPtr& library, const char* book, c
 {
     if (!guiName || !buffer)
         return 1;
-    Book b = loadBook(library, book);
+    const auto shared = sharedBook(library, book);
+    const Book& b = *shared;
     for (const BookInk& i : b.inks) {
         const std::string& shown = i.shownName.empty() ? i.name : i.shownName;
         if (strcmp_ci(shown.c_str(), guiName) == 0) {
@@ -1190,7 +1272,8 @@ std::shared_ptr<std::set<std::string>> TIDB_MergeInkBook(const TCMSLibraryPtr& l
     if (!enter("TIDB_MergeInkBook", target))
         return added;
     Book to = loadBook(library, target);
-    const Book from = loadBook(library, source);
+    const auto fromShared = sharedBook(library, source);
+    const Book& from = *fromShared;
     if (!changeable(to) || from.stored.empty() || !from.corrupt.empty())
         return added;
     const int rows = std::max(1, to.number("rows")), columns = std::max(1, to.number("columns"));

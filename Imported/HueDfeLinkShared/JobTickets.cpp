@@ -5,9 +5,6 @@
 #include "Imported/HueDfeLinkShared/LinkState.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
-#include "Imported/HueCoreShared/InkBooks.h"
-#include "Imported/HueCoreShared/InkModel.h"
-#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 
@@ -51,56 +48,6 @@ bool isInside(const std::string& path, const std::string& folder)
     return pi != p.end();
 }
 
-// A press the print world has not seen yet prints as the front end knows
-// it: the configuration's profile where the colour settings hold it, and the
-// solids of the ink set's inks, rather than the usual process inks.
-void introducePress(printworld::World& world, CMSDFE_Link* link, const std::string& pressId,
-                    const CMSDFEConfigSpec& spec)
-{
-    if (world.hasDevice(pressId) || !link || !link->library)
-        return;
-    // The library's own kind of pointer, keeping the link's alive.
-    const TCMSLibraryPtr library(link->library.get(), [keep = link->library](TCMSLibrary*) mutable { keep.reset(); });
-    printworld::DeviceSpec device = world.device(pressId); // its seeded drift
-    bool known = false;
-    if (link->frontEnd)
-        for (const CMSDFE_FrontEndConfiguration& c : link->frontEnd->configurations)
-            if (c.pressId == pressId && c.spec.inkSet == spec.inkSet && c.spec.substrate == spec.substrate
-                && !c.profile.empty()) {
-                const std::string file = TCMSDB_ProcGetFilePath(library, c.profile.c_str());
-                std::error_code ec;
-                if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
-                    device.profile = file;
-                    known = true;
-                }
-                break;
-            }
-    std::vector<std::string> inks;
-    std::vector<printworld::Lab> solids;
-    for (const TCMS::InkInfo& ink : TIDB_GetInksInInkSet(spec.inkSet)) {
-        TInk* handle = TIDB_GetInk(library, ink.bookName.c_str(), ink.inkName.c_str());
-        double lab[3] = {0, 0, 0};
-        int count = 3;
-        const bool read =
-            handle && TInk_GetValue(handle, "lab", lab, &count, 0, nullptr, 0, 0, 0, 0.0, nullptr, 0) == 0;
-        TInk_Kill(handle);
-        if (!read) {
-            inks.clear();
-            break;
-        }
-        inks.push_back(ink.bookName + "/" + ink.inkName);
-        solids.push_back(printworld::Lab{lab[0], lab[1], lab[2]});
-    }
-    if (!inks.empty()) {
-        device.inks = inks;
-        device.solids = solids;
-        known = true;
-    }
-    std::string error;
-    if (known && !world.setDevice(device, &error))
-        std::fprintf(stderr, "The press '%s' could not join the print world: %s\n", pressId.c_str(), error.c_str());
-}
-
 // The simulated press prints a page once its ticket is there: the device
 // values of the chart reference beside the page reach the press's sheet in
 // the print world, as sent. A page without a reference prints nothing the
@@ -112,8 +59,8 @@ void printHandedOverPage(CMSDFE_Link* link, const std::string& pressId, const CM
     const auto chart = printworld::readChartFile(page, &error);
     if (!chart)
         return;
+    CMSDFE_JoinPrintWorld(link, pressId, spec);
     printworld::World world;
-    introducePress(world, link, pressId, spec);
     if (!printworld::printChart(world, pressId, *chart, &error))
         std::fprintf(stderr, "The press '%s' could not print '%s': %s\n", pressId.c_str(), page.c_str(), error.c_str());
 }

@@ -72,22 +72,9 @@ void TCgats::Parse()
     patches_ = sets > 0 && sets < 1e6 ? int(sets) : 0;
     if (cmsIT8GetProperty(it8, "INK_SET"))
         inkSet_ = int(cmsIT8GetPropertyDbl(it8, "INK_SET"));
-    const auto count = [it8](const char* keyword) {
-        const double value = cmsIT8GetProperty(it8, keyword) ? cmsIT8GetPropertyDbl(it8, keyword) : 0.0;
-        return value > 0 && value < 1e6 ? int(value) : 0;
-    };
-    const auto length = [it8](const char* keyword) {
-        const double value = cmsIT8GetProperty(it8, keyword) ? cmsIT8GetPropertyDbl(it8, keyword) : 0.0;
-        return value > 0 && value < 1e5 ? value : 0.0;
-    };
     if (const char* condition = cmsIT8GetProperty(it8, "MEASUREMENT_CONDITION"))
         measurementCondition_ = condition;
-    layoutRows_ = count("LAYOUT_ROWS");
-    layoutColumns_ = count("LAYOUT_COLUMNS");
-    layoutPages_ = count("LAYOUT_PAGES");
-    layoutInstrument_ = count("LAYOUT_INSTRUMENT");
-    patchWidth_ = length("LAYOUT_PATCH_WIDTH");
-    patchHeight_ = length("LAYOUT_PATCH_HEIGHT");
+    ReadLayout(it8);
     ReadRows(it8);
     // The measurements as XYZ, from Lab (D50) or from XYZ (0..100).
     const char* const lab[] = {"LAB_L", "LAB_A", "LAB_B"};
@@ -111,6 +98,25 @@ void TCgats::Parse()
     }
     valid_ = true;
     cmsIT8Free(it8);
+}
+
+void TCgats::ReadLayout(void* handle)
+{
+    cmsHANDLE it8 = handle;
+    const auto count = [it8](const char* keyword) {
+        const double value = cmsIT8GetProperty(it8, keyword) ? cmsIT8GetPropertyDbl(it8, keyword) : 0.0;
+        return value > 0 && value < 1e6 ? int(value) : 0;
+    };
+    const auto length = [it8](const char* keyword) {
+        const double value = cmsIT8GetProperty(it8, keyword) ? cmsIT8GetPropertyDbl(it8, keyword) : 0.0;
+        return value > 0 && value < 1e5 ? value : 0.0;
+    };
+    layoutRows_ = count("LAYOUT_ROWS");
+    layoutColumns_ = count("LAYOUT_COLUMNS");
+    layoutPages_ = count("LAYOUT_PAGES");
+    layoutInstrument_ = count("LAYOUT_INSTRUMENT");
+    patchWidth_ = length("LAYOUT_PATCH_WIDTH");
+    patchHeight_ = length("LAYOUT_PATCH_HEIGHT");
 }
 
 bool TCgats::ContainsLab(int set) const
@@ -197,26 +203,51 @@ bool isLayoutLine(const std::string& line)
     return quote != std::string::npos && line.compare(quote, 8, "\"LAYOUT_") == 0;
 }
 
-// The text's lines, split into the layout keywords (declarations and
-// values) that AddLayoutInfo inserts and the rest.
-void splitLayoutLines(const std::string& text, std::string* layout, std::string* rest)
+// A line of two tokens, a keyword and its value or a declaration, as
+// AddLayoutInfo writes them.
+bool isPlainKeywordLine(const std::string& line)
 {
+    if (line.find('#') != std::string::npos)
+        return false;
+    int tokens = 0;
+    bool inToken = false;
+    for (const char c : line) {
+        const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!space && !inToken)
+            ++tokens;
+        inToken = !space;
+    }
+    return tokens == 2;
+}
+
+// The text's lines, split into the layout keywords (declarations and
+// values) that AddLayoutInfo inserts and the rest. plainHeader (when
+// given) tells whether every layout line is a plain keyword line before
+// the data sections.
+void splitLayoutLines(const std::string& text, std::string* layout, std::string* rest, bool* plainHeader = nullptr)
+{
+    const std::size_t data = text.find("BEGIN_DATA");
+    if (plainHeader)
+        *plainHeader = true;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
         const std::string line = text.substr(start, end - start);
-        std::string* to = isLayoutLine(line) ? layout : rest;
+        const bool layoutLine = isLayoutLine(line);
+        if (layoutLine && plainHeader && (end > data || !isPlainKeywordLine(line)))
+            *plainHeader = false;
+        std::string* to = layoutLine ? layout : rest;
         if (to)
             *to += line;
         start = end;
     }
 }
 
-std::string withoutLayoutKeywords(const std::string& text)
+std::string withoutLayoutKeywords(const std::string& text, bool* plainHeader = nullptr)
 {
     std::string kept;
-    splitLayoutLines(text, nullptr, &kept);
+    splitLayoutLines(text, nullptr, &kept, plainHeader);
     return kept;
 }
 
@@ -237,7 +268,8 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
     if (!valid_)
         return -1;
     const std::string original = text_;
-    text_ = withoutLayoutKeywords(text_);
+    bool plainHeader = false;
+    text_ = withoutLayoutKeywords(text_, &plainHeader);
     // Keywords go right after the first line (the file identifier), where
     // any CGATS reader looks for header keywords.
     const std::size_t eol = text_.find('\n');
@@ -245,6 +277,7 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
         text_ = original;
         return -1;
     }
+    const bool inkSetAdded = inkSet >= 0 && text_.find("\nINK_SET") == std::string::npos;
     std::string header;
     const auto keyword = [&header](const char* name, int value) {
         header += std::string("KEYWORD \"") + name + "\"\n" + name + ' ' + std::to_string(value) + '\n';
@@ -255,7 +288,7 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
     keyword("LAYOUT_INSTRUMENT", instrument);
     header += "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH " + lengthText(patchWidth) + '\n';
     header += "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT " + lengthText(patchHeight) + '\n';
-    if (inkSet >= 0 && text_.find("\nINK_SET") == std::string::npos)
+    if (inkSetAdded)
         keyword("INK_SET", inkSet);
     if (originator && *originator) {
         std::string quoted;
@@ -263,7 +296,24 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
             quoted += (*c == '"' || *c == '\n') ? ' ' : *c;
         header += "ORIGINATOR \"" + quoted + "\"\n";
     }
+    // Where the old layout lines and the new ones are whole keyword lines of
+    // the header, and no other text names a keyword they set, only those
+    // keywords change: they are read from the new lines alone, the data
+    // stay as read. Any other text is read whole again.
+    const bool onlyTheseKeywords =
+        plainHeader && !(originator && *originator) && text_.find("LAYOUT_") == std::string::npos
+        && (!inkSetAdded || text_.find("INK_SET") == std::string::npos) && text_.find("BEGIN_DATA") > eol;
     text_.insert(eol + 1, header);
+    if (onlyTheseKeywords) {
+        const std::string keywords = "CGATS.17\n" + header;
+        if (cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, keywords.data(), cmsUInt32Number(keywords.size()))) {
+            ReadLayout(it8);
+            if (inkSetAdded && cmsIT8GetProperty(it8, "INK_SET"))
+                inkSet_ = int(cmsIT8GetPropertyDbl(it8, "INK_SET"));
+            cmsIT8Free(it8);
+            return 0;
+        }
+    }
     Parse();
     if (!valid_) {
         text_ = original;

@@ -87,6 +87,8 @@ private:
     TCgats() = default;
     void Parse();
     void ReadRows(void* it8);
+    // The LAYOUT_ keywords of a read text.
+    void ReadLayout(void* it8);
 
     std::string text_;
     std::string errorText_;

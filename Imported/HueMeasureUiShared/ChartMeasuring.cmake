@@ -4,8 +4,8 @@ find_package(Boost REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HUEMEASUREUI_LCMS2 REQUIRED IMPORTED_TARGET lcms2)
 target_sources(HueMeasureUiShared PRIVATE MeasureModel.cpp MeasureView.cpp)
-target_link_libraries(HueMeasureUiShared PUBLIC Qt6::Widgets Boost::headers HueKernelShared HueCoreShared HueMeasureShared
-                      PRIVATE PkgConfig::HUEMEASUREUI_LCMS2)
+target_link_libraries(HueMeasureUiShared PUBLIC Qt6::Widgets Boost::headers
+                      PRIVATE HueKernelShared HueCoreShared HueMeasureShared PkgConfig::HUEMEASUREUI_LCMS2)
 # The controller's boost::signals2 and Qt's keywords do not mix; its users
 # build with QT_NO_KEYWORDS too.
 target_compile_definitions(HueMeasureUiShared PRIVATE QT_NO_KEYWORDS)

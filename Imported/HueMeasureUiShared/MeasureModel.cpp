@@ -377,7 +377,14 @@ bool Model::addMeasurement(unsigned int index, int type, const Measurement& meas
 
 bool Model::loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& missing, const std::string&)
 {
-    const std::vector<Sample*> samples = pageIterator(2, page);
+    // Page -1 takes the measurements of every page at once.
+    std::vector<Sample*> samples;
+    if (page == -1) {
+        for (Sample& sample : m_samples)
+            samples.push_back(&sample);
+    } else {
+        samples = pageIterator(2, page);
+    }
     if (samples.empty() || cgats.GetErrorCode() != 0)
         return false;
     const std::string& text = cgats.GetText();

@@ -94,6 +94,15 @@ bool SpanRows::firstPosition(uint64_t x, uint32_t& len, const Paint& paint)
         a.take(static_cast<std::ptrdiff_t>(i), inside, run, paint, x, *e.object);
     }
     live_.resize(kept);
+    // A row of rectangles only repeats while none of them ends and no
+    // object begins.
+    repeatable_ = true;
+    // (An object still waiting begins below this row: its first row is 1 or more.)
+    repeatsUntil_ = next_ < waiting_.size() ? entries_[waiting_[next_]].y0 - 1 : UINT32_MAX;
+    for (const std::size_t i : live_) {
+        repeatable_ = repeatable_ && entries_[i].rect;
+        repeatsUntil_ = std::min(repeatsUntil_, entries_[i].y1);
+    }
     a.silentUpTo(waitingMax_[next_]);
     while (last_ >= 0 && entries_[static_cast<std::size_t>(last_)].gone)
         --last_;

@@ -42,6 +42,11 @@ public:
     bool firstPosition(uint64_t x, uint32_t& len, const Paint& paint);
     // A later position of the row: only the begun objects are asked.
     bool position(uint64_t x, uint32_t& len, const Paint& paint);
+    // Whether row y, walked right after the row walked last, would ask the
+    // same objects and get the same answers at every position: every begun
+    // object a rectangle still going on at y, and none beginning there. The
+    // caller may then paint what that row painted instead of walking it.
+    bool repeatsLastRow(uint32_t y) const { return repeatable_ && y <= repeatsUntil_; }
 
 private:
     static constexpr std::ptrdiff_t kNone = -1;
@@ -68,4 +73,8 @@ private:
     std::ptrdiff_t dropped_ = kNone;         // highest list position dropped from row_
     bool lastBegun_ = false;
     uint32_t y_ = 0;
+    // Set at a row's first position: whether later rows up to repeatsUntil_
+    // repeat it (see repeatsLastRow).
+    bool repeatable_ = false;
+    uint32_t repeatsUntil_ = 0;
 };

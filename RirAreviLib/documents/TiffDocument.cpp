@@ -239,8 +239,19 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId)
         }
     } dropFinished{graphics_, shapes};
     SpanRows spans(shapes, maxX);
+    // What the last walked row painted, for the rows that repeat it: a
+    // patch's rows are the same down to its last.
+    struct Painted
+    {
+        uint32_t x, run;
+        Color colour;
+    };
+    std::vector<Painted> painted;
+    bool walked = false;
     const SpanRows::Paint paint = [&](uint64_t x, uint32_t run, const GraphicShape& g) {
-        fillSpan(row.data(), static_cast<uint32_t>(x), run, static_cast<const GraphicObject<W>&>(g).getColor());
+        const Color colour = static_cast<const GraphicObject<W>&>(g).getColor();
+        fillSpan(row.data(), static_cast<uint32_t>(x), run, colour);
+        painted.push_back({static_cast<uint32_t>(x), run, colour});
     };
     for (int64_t y = 0; y < h; ++y) {
         std::memcpy(row.data(), whiteRow.data(), row.size());
@@ -257,7 +268,12 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId)
                 objectsOnRow = false;
             }
         }
-        if (objectsOnRow && y >= minY && y <= maxY) {
+        if (objectsOnRow && y >= minY && y <= maxY && walked && spans.repeatsLastRow(static_cast<uint32_t>(y))) {
+            for (const Painted& p : painted)
+                fillSpan(row.data(), p.x, p.run, p.colour);
+        } else if (objectsOnRow && y >= minY && y <= maxY) {
+            painted.clear();
+            walked = true;
             spans.startRow(static_cast<uint32_t>(y));
             bool firstPosition = true;
             for (uint64_t x = minX; x <= maxX;) {

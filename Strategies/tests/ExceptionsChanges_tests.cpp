@@ -104,6 +104,20 @@ void answerWhenABoxComesUp(QString& text)
     timer->start();
 }
 
+// Cancels the ink selector that the next event opens, keeping its message.
+void cancelTheNextSelector(QString& message)
+{
+    QTimer::singleShot(0, [&message] {
+        auto* dialog = dynamic_cast<ColorObjectsSelectorDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no selector dialog";
+            return;
+        }
+        message = dialog->messageLabel()->text();
+        dialog->reject();
+    });
+}
+
 TEST_F(ExceptionsChangesTest, RecalculatingEverySelectedExceptionRecalculatesThemAll)
 {
     struct Case
@@ -349,15 +363,7 @@ TEST_F(ExceptionsChangesTest, AssigningAnInkKeepsTypeAndValues)
     widget->menus().updateActions();
     ASSERT_TRUE(widget->menus().assignInkAction()->isEnabled());
     QString message;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<ColorObjectsSelectorDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no selector dialog";
-            return;
-        }
-        message = dialog->messageLabel()->text();
-        dialog->reject();
-    });
+    cancelTheNextSelector(message);
     widget->menus().assignInkAction()->trigger();
     EXPECT_EQ(message, QStringLiteral("SELECT AN INK TO ASSIGN TO THIS EXCEPTION:"));
     // Cancelled: nothing changed.
@@ -448,15 +454,7 @@ TEST_F(ExceptionsChangesTest, AddingAnInkBookAsksForOneAndCancellingChangesNothi
 {
     ExceptionsWidget* widget = open(kExceptions);
     QString message;
-    QTimer::singleShot(0, [&message] {
-        auto* dialog = dynamic_cast<ColorObjectsSelectorDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no selector dialog";
-            return;
-        }
-        message = dialog->messageLabel()->text();
-        dialog->reject();
-    });
+    cancelTheNextSelector(message);
     widget->menus().addInkBookAction()->trigger();
     EXPECT_EQ(message, QStringLiteral("SELECT AN INK BOOK TO ADD EXCEPTIONS FOR:"));
     EXPECT_EQ(strategy()->numExceptions(), 2);

@@ -120,3 +120,18 @@ TEST(InkSetFilterActionGroup, EmptyFilterAcceptsNothing)
     for (const auto& item : group.items())
         EXPECT_FALSE(item->accepts(model.index(0, 0)));
 }
+
+TEST(InkSetFilterActionGroup, ObjectsMatchAnEntryByNumberOrStandardisedWhenCombined)
+{
+    // clang-format off
+    const struct { int own; int entry; bool combined; bool matches; } cases[] = {
+        {2, 2, false, true}, {2, 4, false, false}, {99, 98, false, false},
+        {2, 2, true, true}, {2, 4, true, false},
+        // Ink sets the library does not know standardise alike.
+        {99, 98, true, true}, {99, 2, true, false},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(inkSetMatchesEntry(c.own, c.entry, c.combined), c.matches)
+            << c.own << " " << c.entry << " " << c.combined;
+}

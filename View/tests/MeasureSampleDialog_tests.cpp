@@ -121,6 +121,36 @@ TEST_F(MeasureSampleTest, InstructionsDependOnTheInstrumentClass)
     EXPECT_EQ(dialog.instructionLabel()->text(), other.arg(placeholder));
 }
 
+// Described while no instrument was connected, the sample is described
+// again for the instrument that measuring connects.
+TEST_F(MeasureSampleTest, MeasuringWordsTheInstructionForTheInstrumentItConnects)
+{
+    const QString table = translateToQString("PLACE %1 ON THE MEASUREMENT TABLE, MOVE THE SPECTROPHOTOMETER TO %2 AND "
+                                             "PRESS THE MEASURE BUTTON ON THE SPECTROPHOTOMETER.");
+    const QString other =
+        translateToQString("PLACE THE SPECTROPHOTOMETER ON %1 AND PRESS THE MEASURE BUTTON ON THE SPECTROPHOTOMETER.");
+    Measure::finalize();
+    ASSERT_FALSE(Measure::Meter::instance()->connected());
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) {
+        connectMeter(Measure::Meter::Table, Measure::Meter::M1);
+        return true;
+    });
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    dialog.setSampleDescription("the ink", "patch 3");
+    EXPECT_EQ(dialog.instructionLabel()->text(), other.arg("patch 3"));
+    QString shown;
+    ModalScript script({
+        {isModal<MeasureSampleDialog>(),
+         [&](QWidget* w) {
+             shown = dialog.instructionLabel()->text();
+             static_cast<QDialog*>(w)->reject();
+         }},
+    });
+    EXPECT_TRUE(dialog.measure());
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(shown, table.arg("the ink", "patch 3"));
+}
+
 TEST_F(MeasureSampleTest, AnInstrumentThatIsNotReadyRejectsWithoutShowing)
 {
     int asked = 0;

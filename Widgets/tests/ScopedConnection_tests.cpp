@@ -9,46 +9,32 @@
 
 namespace {
 
-TEST(ScopedConnectionTest, MemberPointerConnectionEndsWithItAndOutlivesItsEmitter)
-{
-    int calls = 0;
-    {
-        QPushButton button;
-        auto scoped = makeScopedQtConnection(QObject::connect(&button, &QPushButton::clicked, [&] { ++calls; }));
-        EXPECT_EQ(scoped->code(), 0);
-        button.click();
-        scoped.reset();
-        button.click();
-        EXPECT_EQ(calls, 1);
-    }
-    auto* button = new QPushButton;
-    auto scoped = makeScopedQtConnection(QObject::connect(button, &QPushButton::clicked, [&] { ++calls; }));
-    button->click();
-    delete button;
-    scoped.reset(); // the handle names no connection any more
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(ScopedConnection(QMetaObject::Connection()).code(), -2);
-}
-
 TEST(ScopedConnectionTest, QtConnectionEndsWithItAndSurvivesItsSender)
 {
-    int calls = 0;
-    {
-        QPushButton button;
-        auto scoped = makeScopedQtConnection(QObject::connect(&button, &QAbstractButton::clicked, [&] { ++calls; }));
-        EXPECT_EQ(scoped->code(), 0);
-        button.click();
-        scoped.reset();
-        button.click();
-    }
-    EXPECT_EQ(calls, 1);
+    // A click emits both signals.
+    const auto check = [](auto signal, const char* name) {
+        SCOPED_TRACE(name);
+        int calls = 0;
+        {
+            QPushButton button;
+            auto scoped = makeScopedQtConnection(QObject::connect(&button, signal, [&] { ++calls; }));
+            EXPECT_EQ(scoped->code(), 0);
+            button.click();
+            scoped.reset();
+            button.click();
+        }
+        EXPECT_EQ(calls, 1);
 
-    auto* button = new QPushButton;
-    auto scoped = makeScopedQtConnection(QObject::connect(button, &QAbstractButton::pressed, [&] { ++calls; }));
-    button->click();
-    delete button;
-    scoped.reset(); // the sender took the connection with it
-    EXPECT_EQ(calls, 2);
+        auto* button = new QPushButton;
+        auto scoped = makeScopedQtConnection(QObject::connect(button, signal, [&] { ++calls; }));
+        button->click();
+        delete button;
+        scoped.reset(); // the sender took the connection with it
+        EXPECT_EQ(calls, 2);
+    };
+    check(&QAbstractButton::clicked, "clicked");
+    check(&QAbstractButton::pressed, "pressed");
+    EXPECT_EQ(ScopedConnection(QMetaObject::Connection()).code(), -2);
 }
 
 TEST(ScopedConnectionTest, RefusedQtConnectionIsHeldHarmlessly)

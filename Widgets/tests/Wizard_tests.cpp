@@ -329,6 +329,30 @@ TEST(WizardWithHistory, CustomButtonIdsMapIndexes)
     EXPECT_EQ(WizardWithHistory::customButtonId(7), QWizard::CustomButton1);
 }
 
+TEST(WizardWithHistory, ButtonsAreNamedForAutomation)
+{
+    const std::pair<int, const char*> expected[] = {
+        {QWizard::BackButton, "BACK BUTTON"},
+        {QWizard::NextButton, "NEXT BUTTON"},
+        {QWizard::FinishButton, "DONE BUTTON"},
+        {WizardWithHistory::customButtonId(0), "SHOW/HIDE STEPS BUTTON"},
+    };
+    WizardWithHistory withHistory;
+    nameWizardButtons(&withHistory);
+    for (const auto& [button, name] : expected)
+        EXPECT_EQ(withHistory.button(QWizard::WizardButton(button))->objectName().toStdString(), name) << name;
+
+    // A plain wizard gets the three standard names and no custom button.
+    QWizard plain;
+    const auto buttonsBefore = plain.findChildren<QAbstractButton*>().size();
+    nameWizardButtons(&plain);
+    EXPECT_EQ(plain.findChildren<QAbstractButton*>().size(), buttonsBefore);
+    for (const auto& [button, name] : expected)
+        if (button != WizardWithHistory::customButtonId(0))
+            EXPECT_EQ(plain.button(QWizard::WizardButton(button))->objectName().toStdString(), name) << name;
+    nameWizardButtons(nullptr);
+}
+
 TEST(WizardWithHistory, BlockedCancelKeepsTheWizardOpen)
 {
     TestWizard wizard;

@@ -282,6 +282,9 @@ TEST(ServerLimits, IdleConnectionsAreDroppedAndClientsReconnect)
     std::this_thread::sleep_for(milliseconds(400));
     release = true;
     slow.join();
+    // Answered, it falls idle in its turn, though it is the only connection
+    // left and was busy when the server last looked.
+    EXPECT_TRUE(waiting.WaitForClose(2000));
     // The dropped client connects again for its next call.
     EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(2))).ToInt32(), 2);
     EXPECT_EQ(ZQM_TServer::kDefaultIdleConnectionLimit, 15u * 60u * 1000u);

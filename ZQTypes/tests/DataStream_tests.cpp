@@ -161,6 +161,185 @@ TEST(DataStream, WrongTagConsumesTheValueAndRaises)
     EXPECT_EQ(u, 2u);
 }
 
+// A stream derived from the memory stream sees every write and read itself:
+// only a plain memory stream is written in place.
+class CountingMemory : public ZQ_TMemoryStream
+{
+public:
+    ZQ_IStream& Write(const void* data, uint32_t length) override
+    {
+        ++writes;
+        return ZQ_TMemoryStream::Write(data, length);
+    }
+    ZQ_IStream& Write(uint8_t value) override
+    {
+        ++writes;
+        return ZQ_TMemoryStream::Write(value);
+    }
+    ZQ_IStream& Read(void* buffer, uint32_t length) override
+    {
+        ++reads;
+        return ZQ_TMemoryStream::Read(buffer, length);
+    }
+    uint8_t Read() override
+    {
+        ++reads;
+        return ZQ_TMemoryStream::Read();
+    }
+    using ZQ_TMemoryStream::Read;
+    int writes = 0;
+    int reads = 0;
+};
+
+TEST(DataStream, GivesADerivedMemoryStreamEveryWriteAndReadWithTheSameBytes)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    Wire plain;
+    CountingMemory counting;
+    ZQ_TDataStream data(&counting);
+    for (ZQ_TDataStream* d : {&plain.data, &data}) {
+        d->Pack(int32_t(-2)).Pack(static_cast<const ZQ_IPackable&>(ZQ_TString("key")));
+        d->PackBytes("xy", 2);
+    }
+    EXPECT_EQ(BytesOf(counting), plain.Bytes());
+    // One write per tagged value, index byte and run of bytes: 1 + 4 + 2.
+    EXPECT_EQ(counting.writes, 7);
+    counting.Seek(0);
+    int32_t i = 0;
+    data.Unpack(i);
+    std::unique_ptr<ZQ_IPackable> key(data.UnpackObject(true));
+    char bytes[2];
+    data.UnpackBytes(bytes, 2);
+    EXPECT_EQ(i, -2);
+    EXPECT_TRUE(key && key->Equals(ZQ_TString("key")));
+    // The same for the reads: 1 + 4 + 2.
+    EXPECT_EQ(counting.reads, 7);
+}
+
+// Short strings go to and come from a plain memory stream in one piece;
+// the bytes and every failure must be those of the string's own packing,
+// which a derived memory stream still gets.
+TEST(DataStream, PacksAndReadsStringsOfEveryLengthAsTheStringItselfDoes)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    for (unsigned length : {0u, 1u, 15u, 16u, 63u, 64u, 65u, 200u})
+        for (bool zeroInside : {false, true}) {
+            SCOPED_TRACE(testing::Message() << length << (zeroInside ? " with a zero unit" : ""));
+            ZQ_TString text(length);
+            for (unsigned i = 0; i < length; ++i)
+                text += ZQ_TUnicodeChar(uint16_t(0x41 + i % 26 + (i % 7 == 0 ? 0x400 : 0)));
+            if (zeroInside && length > 2)
+                text[int(length / 2)] = ZQ_TUnicodeChar(uint16_t(0));
+            Wire plain;
+            CountingMemory counting;
+            ZQ_TDataStream slow(&counting);
+            plain.data.Pack(static_cast<const ZQ_IPackable&>(text));
+            slow.Pack(static_cast<const ZQ_IPackable&>(text));
+            ASSERT_EQ(plain.Bytes(), BytesOf(counting));
+            Wire in(plain.Bytes());
+            std::unique_ptr<ZQ_IPackable> back(in.data.UnpackObject(true));
+            ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(back->Equals(text));
+            EXPECT_EQ(static_cast<ZQ_TString*>(back->Cast("ZQ_TString"))->Length(), length);
+            EXPECT_EQ(in.data.Available(), 0u);
+        }
+    // Damaged forms: the same failure through a plain and a derived stream.
+    const char* damaged[] = {
+        "41 07 00000002 0F 00000004 0041",     // units missing
+        "41 07 00000002 0F 00000002 0041",     // byte count that does not match
+        "41 06 00000002 0F 00000004 00410042", // wrong tag of the count
+        "41 07 00000002 0E 00000004 00410042", // wrong tag of the bytes
+        "41 07 7FFFFFFF 0F FFFFFFFE 0041",     // a count the input cannot hold
+        "41 07 00000001",                      // no bytes at all
+    };
+    for (const char* hex : damaged) {
+        SCOPED_TRACE(hex);
+        auto failureOf = [&](ZQ_TMemoryStream& memory) -> std::string {
+            memory.Write(Hex(hex).data(), uint32_t(Hex(hex).size()));
+            memory.Seek(0);
+            ZQ_TDataStream data(&memory);
+            try {
+                std::unique_ptr<ZQ_IPackable> object(data.UnpackObject(true));
+            } catch (const ZQ_EException& e) {
+                return e.GetClassName();
+            }
+            return "nothing";
+        };
+        ZQ_TMemoryStream plainMemory;
+        CountingMemory countingMemory;
+        const std::string plainFailure = failureOf(plainMemory);
+        EXPECT_NE(plainFailure, "nothing");
+        EXPECT_EQ(plainFailure, failureOf(countingMemory));
+    }
+}
+
+// A plain memory stream's bytes are taken in place, a derived one's through
+// its own reads: every form of a value, whole or damaged, must read, fail
+// and stop at the same byte either way.
+TEST(DataStream, ReadsValuesFromAPlainMemoryStreamAsFromADerivedOne)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    const char* forms[] = {
+        "40 05 04 03 FFFFFFFE",                     // int32 -2
+        "40 05 02 01 80",                           // int8 -128
+        "40 05 09 08 0102030405060708",             // uint64
+        "40 05 0A 09 01",                           // true
+        "40 05 0C 0B 3FC00000",                     // float 1.5
+        "40 05 0D 0C 400921FB54442D18",             // double pi
+        "40 05 12 41 07 00000001 0F 00000002 0041", // the string "A"
+        "40 05 00",                                 // the illegal value
+        "40 05 01",                                 // null
+        "40 05 0E",                                 // a pointer, read as null
+        "40 05 04 07 00000001",                     // int32 code, uint32 tag
+        "40 05 04 03 0000",                         // int32 cut short
+        "40 05 12 41 07 00000002 0F 00000004 0041", // string cut short
+        "40 05 12 00",                              // object code, no object
+        "40 04 04",                                 // wrong tag of the code
+        "40 05",                                    // no code
+    };
+    for (const char* hex : forms) {
+        SCOPED_TRACE(hex);
+        auto read = [&](ZQ_TMemoryStream& memory, ZQ_TAny& value) -> std::string {
+            memory.Write(Hex(hex).data(), uint32_t(Hex(hex).size()));
+            memory.Seek(0);
+            ZQ_TDataStream data(&memory);
+            try {
+                data.Unpack(static_cast<ZQ_IPackable&>(value));
+            } catch (const ZQ_EException& e) {
+                return e.GetClassName();
+            }
+            return "read";
+        };
+        ZQ_TMemoryStream plainMemory;
+        CountingMemory countingMemory;
+        ZQ_TAny inPlace(int32_t(7));
+        ZQ_TAny through(int32_t(7));
+        EXPECT_EQ(read(plainMemory, inPlace), read(countingMemory, through));
+        EXPECT_EQ(inPlace.GetCode(), through.GetCode());
+        if (inPlace.GetCode() != ZQ_TAny::Illegal_ && inPlace.GetCode() < ZQ_TAny::Pointer)
+            EXPECT_TRUE(inPlace == through);
+        if (inPlace.GetCode() == ZQ_TAny::Object)
+            EXPECT_TRUE(inPlace.GetObject()->Equals(ZQ_TString("A")));
+        EXPECT_EQ(plainMemory.Tell(), countingMemory.Tell());
+    }
+}
+
+TEST(DataStream, ReadsPushedBackBytesBeforeThoseOfAMemoryStream)
+{
+    Wire w(Hex("03 00000007 41 07 00000001 0F 00000002 0041"));
+    EXPECT_EQ(w.data.PeekTag(), 3);
+    int32_t i = 0;
+    w.data.Unpack(i);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(w.data.PeekTag(), 0x41);
+    std::unique_ptr<ZQ_IPackable> s(w.data.UnpackObject(true));
+    EXPECT_TRUE(s && s->Equals(ZQ_TString("A")));
+    EXPECT_EQ(w.data.Available(), 0u);
+    w.data.Unread(uint8_t(9));
+    EXPECT_EQ(w.data.Read(), 9);
+    EXPECT_THROW(w.data.Read(), ZQ_EStreamEndReached);
+}
+
 TEST(DataStream, PeeksPushesBackAndCountsAvailableBytes)
 {
     Wire w(Hex("01 02 03"));

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -297,6 +298,39 @@ TEST(Dict, IteratesAndRemovesEveryEntryOnce)
     EXPECT_EQ(removed, seen);
     EXPECT_TRUE(d.IsEmpty());
     EXPECT_THROW(ZQ_TDictIterationInfo().First(), ZQ_EIteratorNotInitialized);
+}
+
+// Entries freed by one dictionary are taken again by the next, on this
+// thread and on others; every value stays its own.
+TEST(Dict, KeepsEveryEntryWholeWhileEntriesAreFreedAndTakenAgain)
+{
+    auto fill = [](ZQ_TDict& dict, int round) {
+        for (int i = 0; i < 40; ++i)
+            dict.Set(ZQ_TString::Format("key %d", i).ToUTF8(), ZQ_TAny(int32_t(round * 100 + i)));
+    };
+    auto check = [](const ZQ_TDict& dict, int round) {
+        EXPECT_EQ(dict.Size(), 40u);
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(dict[ZQ_TString::Format("key %d", i).ToUTF8()].ToInt32(), round * 100 + i);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                ZQ_TDict dict;
+                fill(dict, round + t);
+                for (int i = 0; i < 40; i += 2)
+                    dict.Remove(ZQ_TString::Format("key %d", i).ToUTF8());
+                for (int i = 0; i < 40; i += 2)
+                    dict.Set(ZQ_TString::Format("key %d", i).ToUTF8(), ZQ_TAny(int32_t((round + t) * 100 + i)));
+                check(dict, round + t);
+                ZQ_TDict copy(dict);
+                dict.Clear();
+                check(copy, round + t);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 TEST(Dict, PrintsEntriesBetweenBraces)

@@ -129,6 +129,99 @@ TEST(MemoryStream, ReadsExactlyAtLeastAndSingleBytes)
     EXPECT_EQ(s.Available(), 0u);
 }
 
+// What a data stream writes and reads in place must leave the stream as
+// Write and Read do: data, size, position, and the same failure.
+TEST(MemoryStream, InPlaceWritesAndReadsMatchWriteAndRead)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ZQ_TMemoryStream&)> setUp;
+        uint32_t length;
+        bool read;
+    } cases[] = {
+        {"write into an empty stream", [](ZQ_TMemoryStream&) {}, 5, false},
+        {"write past the capacity", [](ZQ_TMemoryStream& s) { s.Write(std::string(1020, 'x').data(), 1020); }, 9,
+         false},
+        {"write in the middle ends the data",
+         [](ZQ_TMemoryStream& s) {
+             s.Write("0123456789", 10);
+             s.Seek(3);
+         },
+         2, false},
+        {"empty write in the middle ends the data",
+         [](ZQ_TMemoryStream& s) {
+             s.Write("0123456789", 10);
+             s.Seek(4);
+         },
+         0, false},
+        {"write past the end leaves a zero gap",
+         [](ZQ_TMemoryStream& s) {
+             s.Write("abc", 3);
+             s.Seek(7);
+         },
+         2, false},
+        {"read what is there",
+         [](ZQ_TMemoryStream& s) {
+             s.Write("abcdef", 6);
+             s.Seek(1);
+         },
+         4, true},
+        {"read more than is there",
+         [](ZQ_TMemoryStream& s) {
+             s.Write("abcdef", 6);
+             s.Seek(4);
+         },
+         3, true},
+        {"read from past the end",
+         [](ZQ_TMemoryStream& s) {
+             s.Write("abc", 3);
+             s.Seek(9);
+         },
+         1, true},
+    };
+    const char source[16] = "ABCDEFGHIJKLMNO";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZQ_TMemoryStream plain, inPlace;
+        c.setUp(plain);
+        c.setUp(inPlace);
+        char fromPlain[16] = {}, fromInPlace[16] = {};
+        bool plainFailed = false, inPlaceFailed = false;
+        try {
+            if (c.read)
+                plain.Read(fromPlain, c.length);
+            else
+                plain.Write(source, c.length);
+        } catch (const ZQ_EStreamEndReached&) {
+            plainFailed = true;
+        }
+        try {
+            if (c.read)
+                inPlace.ReadInPlace(fromInPlace, c.length);
+            else
+                inPlace.WriteInPlace(source, c.length);
+        } catch (const ZQ_EStreamEndReached&) {
+            inPlaceFailed = true;
+        }
+        EXPECT_EQ(inPlaceFailed, plainFailed);
+        EXPECT_EQ(inPlace.GetSize(), plain.GetSize());
+        EXPECT_EQ(inPlace.Tell(), plain.Tell());
+        EXPECT_EQ(std::memcmp(fromInPlace, fromPlain, sizeof fromPlain), 0);
+        EXPECT_EQ(std::vector<unsigned char>(inPlace.GetData(), inPlace.GetData() + inPlace.GetSize()),
+                  std::vector<unsigned char>(plain.GetData(), plain.GetData() + plain.GetSize()));
+    }
+    // A full attached buffer refuses in place as it does otherwise.
+    char fixed[4];
+    ZQ_TMemoryStream full(fixed, 4, 0);
+    full.WriteInPlace("abcd", 4);
+    EXPECT_THROW(full.WriteInPlace("e", 1), ZQ_EStreamEndReached);
+    EXPECT_EQ(full.GetSize(), 4u);
+    full.Seek(3);
+    EXPECT_EQ(full.ReadInPlace(), 'd');
+    EXPECT_THROW(full.ReadInPlace(), ZQ_EStreamEndReached);
+}
+
 TEST(MemoryStream, MarksPositionsModulo256)
 {
     ZQ_TMemoryStream s;

@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -374,6 +376,217 @@ TEST(String, ReadsFromCFiles)
     EXPECT_FALSE(s.ReadUntil(f, ";"));
     EXPECT_EQ(s, "end");
     std::fclose(f);
+}
+
+// Texts of 15 units fit the smallest capacity and live inside the string;
+// 16 and more take a block. Each case holds a zero unit inside, which every
+// copy must keep.
+std::vector<uint16_t> TextOf(unsigned length, uint16_t first)
+{
+    std::vector<uint16_t> units;
+    for (unsigned i = 0; i < length; ++i)
+        units.push_back(i == length / 2 ? 0 : uint16_t(first + i));
+    return units;
+}
+
+ZQ_TString StringOf(const std::vector<uint16_t>& units)
+{
+    ZQ_TString s(unsigned(units.size()));
+    for (uint16_t u : units)
+        s += ZQ_TUnicodeChar(u ? u : 1);
+    for (size_t i = 0; i < units.size(); ++i)
+        s[int(i)] = ZQ_TUnicodeChar(units[i]);
+    return s;
+}
+
+// The text is whole and terminated, and the capacity follows the rule.
+void ExpectText(const ZQ_TString& s, const std::vector<uint16_t>& units, const char* what)
+{
+    EXPECT_EQ(UnitsOf(s), units) << what;
+    EXPECT_EQ(s.Units()[s.Length()], 0) << what;
+    EXPECT_GE(s.Capacity(), units.size() < 16 ? 16u : (unsigned(units.size()) + 16) & ~15u) << what;
+}
+
+const unsigned kBoundaryLengths[] = {0, 1, 14, 15, 16, 17, 40};
+
+TEST(String, CopiesTextsOnEitherSideOfTheInlineLimit)
+{
+    for (unsigned length : kBoundaryLengths) {
+        SCOPED_TRACE(length);
+        const std::vector<uint16_t> units = TextOf(length, 'a');
+        ZQ_TString original = StringOf(units);
+        ExpectText(original, units, "built");
+        ZQ_TString copy(original);
+        ExpectText(copy, units, "copied");
+        EXPECT_EQ(copy.Capacity(), length < 16 ? 16u : (length + 16) & ~15u);
+        EXPECT_NE(copy.Units(), original.Units());
+        if (length > 0) {
+            copy[0] = 'Z'; // the copy is a text of its own
+            EXPECT_EQ(original.CharAt(0).Unit(), units[0]);
+        }
+        ZQ_TString assigned("x");
+        assigned = original;
+        ExpectText(assigned, units, "assigned");
+        assigned = std::as_const(assigned);
+        ExpectText(assigned, units, "assigned to itself");
+    }
+}
+
+TEST(String, MovesTextsOnEitherSideOfTheInlineLimit)
+{
+    for (unsigned length : kBoundaryLengths) {
+        SCOPED_TRACE(length);
+        const std::vector<uint16_t> units = TextOf(length, 'a');
+        ZQ_TString source = StringOf(units);
+        const char16_t* block = source.Units();
+        const unsigned capacity = source.Capacity();
+        ZQ_TString moved(std::move(source));
+        ExpectText(moved, units, "moved");
+        EXPECT_EQ(moved.Capacity(), capacity);
+        // A block changes hands; an inline text is copied into the new string.
+        if (length < 15)
+            EXPECT_NE(moved.Units(), block);
+        else if (capacity > 16)
+            EXPECT_EQ(moved.Units(), block);
+        // The moved-from string is the empty string and still usable.
+        ExpectText(source, {}, "moved from");
+        EXPECT_EQ(source.Capacity(), 16u);
+        source += "again";
+        EXPECT_EQ(source, "again");
+        moved = std::move(moved); // moving onto itself changes nothing
+        ExpectText(moved, units, "moved onto itself");
+    }
+}
+
+TEST(String, MoveAssignmentKeepsBothTextsWholeForEveryPairOfSizes)
+{
+    for (unsigned a : kBoundaryLengths)
+        for (unsigned b : kBoundaryLengths) {
+            SCOPED_TRACE(testing::Message() << a << " <- " << b);
+            const std::vector<uint16_t> ua = TextOf(a, 'a');
+            const std::vector<uint16_t> ub = TextOf(b, 'A');
+            ZQ_TString target = StringOf(ua);
+            ZQ_TString source = StringOf(ub);
+            target = std::move(source);
+            ExpectText(target, ub, "target");
+            // Whatever the source holds now is a whole text of its own.
+            EXPECT_EQ(source.Units()[source.Length()], 0);
+            EXPECT_NE(source.Units(), target.Units());
+            source = "next";
+            EXPECT_EQ(source, "next");
+            ExpectText(target, ub, "target after the source changed");
+            std::swap(target, source);
+            EXPECT_EQ(target, "next");
+            ExpectText(source, ub, "swapped");
+        }
+}
+
+TEST(String, AppendsAcrossTheInlineLimit)
+{
+    struct Case
+    {
+        unsigned first, second;
+        unsigned capacity; // after appending
+    } cases[] = {{14, 1, 16}, {15, 1, 32}, {8, 8, 32}, {1, 15, 32}, {0, 16, 32}, {15, 17, 48}, {16, 1, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " + " << c.second);
+        std::vector<uint16_t> a = TextOf(c.first, 'a');
+        const std::vector<uint16_t> b = TextOf(c.second, 'A');
+        ZQ_TString s = StringOf(a);
+        s += StringOf(b);
+        a.insert(a.end(), b.begin(), b.end());
+        ExpectText(s, a, "appended");
+        EXPECT_EQ(s.Capacity(), c.capacity);
+    }
+    // A short text appended to itself reads its units from inside the string
+    // while the string moves them to a block.
+    for (unsigned length : {7u, 8u, 10u, 15u}) {
+        SCOPED_TRACE(length);
+        std::vector<uint16_t> units = TextOf(length, 'a');
+        ZQ_TString s = StringOf(units);
+        s += s;
+        const std::vector<uint16_t> once = units;
+        units.insert(units.end(), once.begin(), once.end());
+        ExpectText(s, units, "doubled");
+    }
+}
+
+TEST(String, NeverShrinksWhenShorterTextIsAssigned)
+{
+    ZQ_TString s(std::string(40, 'q').c_str());
+    ASSERT_EQ(s.Capacity(), 48u);
+    const char16_t* block = s.Units();
+    s = "short";
+    EXPECT_EQ(s, "short");
+    EXPECT_EQ(s.Capacity(), 48u);
+    EXPECT_EQ(s.Units(), block);
+    s.Truncate(0);
+    EXPECT_EQ(s.Capacity(), 48u);
+    ZQ_TString inlineText("fifteen units!!");
+    ASSERT_EQ(inlineText.Length(), 15u);
+    inlineText = ZQ_TString(std::string(17, 'w').c_str());
+    EXPECT_EQ(inlineText.Length(), 17u);
+    EXPECT_EQ(inlineText.Capacity(), 32u);
+    inlineText = 'c';
+    EXPECT_EQ(inlineText, "c");
+    EXPECT_EQ(inlineText.Capacity(), 32u);
+}
+
+// A string's object comes back from the thread's cache once freed; objects
+// of a derived class, of another size, never do.
+class LongerString : public ZQ_TString
+{
+public:
+    explicit LongerString(const char* text) : ZQ_TString(text) { std::memset(tail, 0x5A, sizeof tail); }
+    char tail[40];
+};
+
+TEST(String, ReusesTheObjectOfAFreedStringOnTheSameThread)
+{
+    auto* first = new ZQ_TString("first");
+    void* const place = first;
+    delete first;
+    auto* second = new ZQ_TString("second text beyond the inline units");
+    EXPECT_EQ(static_cast<void*>(second), place);
+    EXPECT_EQ(*second, "second text beyond the inline units");
+    ZQ_IPackable* asPackable = second;
+    delete asPackable; // through a base, as a value or a dictionary frees it
+
+    std::vector<std::unique_ptr<ZQ_TString>> many;
+    for (int i = 0; i < 100; ++i)
+        many.push_back(std::make_unique<ZQ_TString>(ZQ_TString::Format("text %d", i)));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(*many[size_t(i)], ZQ_TString::Format("text %d", i).ToUTF8());
+    many.clear();
+
+    for (int round = 0; round < 3; ++round) {
+        auto* longer = new LongerString("derived");
+        EXPECT_EQ(std::string(longer->tail, sizeof longer->tail), std::string(40, 'Z'));
+        ZQ_TString* asString = longer;
+        delete asString;
+    }
+}
+
+TEST(String, StringsMadeOnOneThreadAreFreedOnAnother)
+{
+    std::vector<ZQ_TString*> made;
+    std::thread maker([&] {
+        for (int i = 0; i < 200; ++i)
+            made.push_back(new ZQ_TString(ZQ_TString::Format("%d", i)));
+    });
+    maker.join();
+    std::thread freer([&] {
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(*made[i], ZQ_TString::Format("%zu", i).ToUTF8());
+            delete made[i];
+        }
+        // Made again from what this thread freed; given back when it ends.
+        for (int i = 0; i < 50; ++i)
+            made[size_t(i)] = new ZQ_TString("again");
+        for (int i = 0; i < 50; ++i)
+            delete made[size_t(i)];
+    });
+    freer.join();
 }
 
 TEST(String, ClonesAndComparesAsAPackable)

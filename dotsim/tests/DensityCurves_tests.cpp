@@ -1,5 +1,7 @@
 #include "dotsim/DensityCurves.h"
 
+#include "OutputFixtures.h"
+
 #include "Imported/CommonDefsShared/LogicalNames.h"
 
 #include <gtest/gtest.h>
@@ -350,7 +352,8 @@ TEST(NaturalModel, CalibratedCurveGrowsFromZeroAndLevelDataDotsFail)
 namespace {
 
 // A screen file head with per-level records: 4 x 4 pixels, records at 256.
-std::string levelFile(const std::vector<std::array<int32_t, 5>>& records, int32_t count, size_t cut = 0)
+std::string levelFile(const outputtest::ScratchFolder& folder, const std::vector<std::array<int32_t, 5>>& records,
+                      int32_t count, size_t cut = 0)
 {
     std::vector<unsigned char> bytes(256 + records.size() * 20, 0);
     auto put = [&bytes](size_t at, int32_t v) {
@@ -365,8 +368,7 @@ std::string levelFile(const std::vector<std::array<int32_t, 5>>& records, int32_
         for (size_t w = 0; w < 5; ++w)
             put(256 + k * 20 + w * 4, records[k][w]);
     bytes.resize(bytes.size() - cut);
-    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-levels-" + std::to_string(count)
-                             + "-" + std::to_string(cut) + ".csb";
+    const std::string path = folder.file("levels-" + std::to_string(count) + "-" + std::to_string(cut) + ".csb");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
@@ -379,8 +381,9 @@ const std::vector<std::array<int32_t, 5>> kLevels = {
 
 TEST(LevelData, ClassicModelTakesAreaAndGeometryFromTheRecords)
 {
+    const outputtest::ScratchFolder folder;
     dotsim::DensityInputs in = block(0, 3, "e", 200, 169);
-    in.screenFile = levelFile(kLevels, 4);
+    in.screenFile = levelFile(folder, kLevels, 4);
     struct Case
     {
         int gamma;
@@ -404,8 +407,9 @@ TEST(LevelData, ClassicModelTakesAreaAndGeometryFromTheRecords)
 
 TEST(LevelData, NaturalModelOfLevelDataDotsUsesTheRecords)
 {
+    const outputtest::ScratchFolder folder;
     dotsim::DensityInputs in = block(0, 3, "m", 200, 169);
-    in.screenFile = levelFile(kLevels, 4);
+    in.screenFile = levelFile(folder, kLevels, 4);
     in.calibration = "dot=m|lpi=150|res=1800|50=50"; // no special patch measured: no correction
     std::vector<double> curve;
     ::testing::internal::CaptureStdout();
@@ -417,16 +421,17 @@ TEST(LevelData, NaturalModelOfLevelDataDotsUsesTheRecords)
 
 TEST(LevelData, BadOrMissingLevelDataFails)
 {
+    const outputtest::ScratchFolder folder;
     struct Case
     {
         std::string path;
         const char* text;
     } cases[] = {
-        {::testing::TempDir() + std::to_string(::getpid()) + "-no-such-levels.csb", "Screen data file"},
-        {levelFile(kLevels, 4, 10), "unreadable"},   // records cut short
-        {levelFile(kLevels, 0), "unreadable"},       // no records
-        {levelFile(kLevels, 1 << 30), "unreadable"}, // absurd count
-        {levelFile({}, 4, 100), "unreadable"},       // head cut short
+        {folder.file("no-such-levels.csb"), "Screen data file"},
+        {levelFile(folder, kLevels, 4, 10), "unreadable"},   // records cut short
+        {levelFile(folder, kLevels, 0), "unreadable"},       // no records
+        {levelFile(folder, kLevels, 1 << 30), "unreadable"}, // absurd count
+        {levelFile(folder, {}, 4, 100), "unreadable"},       // head cut short
     };
     for (const Case& c : cases) {
         dotsim::LevelData data;

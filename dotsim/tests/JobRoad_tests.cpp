@@ -897,7 +897,11 @@ int photo(int x, int y, int ink)
     return std::clamp(int(v) + int((unsigned(x * 2654435761u) ^ unsigned(y * 40503u)) % 23), 0, 255);
 }
 
-// The bands line of a contone render: its band count and the bytes held.
+// A dithered photograph-like value in one bit: the grain changes from line
+// to line.
+bool photoDot(int x, int y, int ink) { return photo(x, y, ink) > int((unsigned(x * 7 + y * 13 + ink * 31)) % 255u); }
+
+// The bands line of a render: its band count and the bytes held.
 bool bandsLine(const std::string& transcript, int* bands, int* threads, size_t* bytes)
 {
     const size_t at = transcript.find("Bands               : ");
@@ -905,6 +909,16 @@ bool bandsLine(const std::string& transcript, int* bands, int* threads, size_t* 
            && std::sscanf(transcript.c_str() + at,
                           "Bands               : %d of 125 lines on %d threads, %zu bytes held", bands, threads, bytes)
                   == 3;
+}
+
+// The screening generator's state after the lines of the last page.
+std::string generatorAtEnd(const std::string& transcript)
+{
+    const std::string key = "Screening generator : ";
+    const size_t at = transcript.rfind(key);
+    return at == std::string::npos
+               ? std::string()
+               : transcript.substr(at + key.size(), transcript.find(' ', at + key.size()) - at - key.size());
 }
 
 } // namespace
@@ -937,6 +951,7 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
         }
         deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
         std::vector<unsigned char> single;
+        std::string generator;
         for (const char* threads : {"1", "2", "3", "4"}) {
             deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
             const std::string name = std::string(c.name) + "_t" + threads;
@@ -966,10 +981,16 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
                     << name << " has no intermediate stage\n"
                     << all;
             const std::vector<unsigned char> file = fileBytes(folder.out() / (name + ".tif"));
-            if (single.empty())
+            // The bands move the generator by what their rows draw.
+            const std::string state = generatorAtEnd(all);
+            EXPECT_FALSE(state.empty()) << name;
+            if (single.empty()) {
                 single = file;
-            else
+                generator = state;
+            } else {
                 EXPECT_EQ(file, single) << name << " differs from the single-threaded render";
+                EXPECT_EQ(state, generator) << name << " leaves the screening generator elsewhere";
+            }
         }
     }
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
@@ -1004,6 +1025,247 @@ TEST_F(JobRoad, ParallelBandsHoldTheSameMemoryWhateverThePageHeight)
     // (four separations, four output colours) of the width, with padding.
     const size_t band = 125 * (4 * ((width + 31) / 32 * 4 + 4 + 32) + 8 * ((width + 3) / 4 * 4 + 32)) + 2 * 125 * 4;
     EXPECT_LE(held[1], 5 * band);
+
+    // One-bit pages (at 600 dpi, two input lines to each proof line) and a
+    // merged sheet of a contone and a one-bit job, one twice as tall as the
+    // other, both more bands than are held.
+    const int shorter[2] = {1000, 2000};
+    size_t bitsHeld[2] = {0, 0}, sheetHeld[2] = {0, 0};
+    for (int h = 0; h < 2; ++h) {
+        const std::string stem = "tallbits" + std::to_string(shorter[h]);
+        std::vector<std::string> bits, contone;
+        for (int i = 0; i < 4; ++i) {
+            bits.push_back(folder.input(stem + "_" + kInks[i] + ".tif").string());
+            jobroad::writeBitSeparation(
+                bits.back(), 2 * width, 2 * shorter[h], [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, 600);
+            contone.push_back(folder.input(stem + "_contone_" + kInks[i] + ".tif").string());
+            jobroad::writeSeparation(contone.back(), width, shorter[h], [&](int x, int y) { return photo(x, y, i); });
+        }
+        const Ticket t = ticketOf("Screened", stem.c_str(), bits);
+        ASSERT_EQ(plugin.proof(save(t, (stem + ".tct").c_str())), 0) << plugin.transcript();
+        int bands = 0, threads = 0;
+        ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &bands,
+                              &threads, &bitsHeld[h]))
+            << plugin.transcript();
+        EXPECT_EQ(bands, (shorter[h] + 124) / 125) << stem;
+
+        std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                                   TESSALINTICKET_Delete_MergeTicket);
+        ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Screened", (stem + "_sheet").c_str()), 0);
+        TESSALINTICKET_Set_Sheet_Size(merge.get(), 2 * width + 10, shorter[h]);
+        const Ticket first = ticketOf("Screened", "part", contone), second = ticketOf("Screened", "part", bits);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), first.get(), 0, 0), 0);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), second.get(), width + 10, 0), 0);
+        const std::string path = folder.input(stem + ".mct").string();
+        ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+        ASSERT_EQ(plugin.merge(path), 0) << plugin.transcript();
+        ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &bands,
+                              &threads, &sheetHeld[h]))
+            << plugin.transcript();
+        EXPECT_EQ(bands, (shorter[h] + 124) / 125) << stem;
+    }
+    EXPECT_EQ(bitsHeld[0], bitsHeld[1]) << "the one-bit bands grow with the page";
+    EXPECT_EQ(sheetHeld[0], sheetHeld[1]) << "the sheet's bands grow with the sheet";
+    // Five bands of 125 lines, each with its block, its read lines (two input
+    // lines of the double width for each of four separations, with their
+    // inked flags) and each row's window, starts and weights; and each
+    // thread's sampled and converted lines: far from the page's 2,000 lines.
+    const size_t blockLine = (width + 31) / 32 * 4 + 4 + 32, readLine = (2 * width + 31) / 32 * 4 + 4 + 4;
+    const size_t rowIndex = (4 * 4 + 4) * 4 + 24;
+    const size_t bitsBand = 125 * (4 * blockLine + 8 * readLine + rowIndex);
+    EXPECT_LE(bitsHeld[1], 5 * bitsBand + 3 * 8 * ((width + 3) / 4 * 4 + 32));
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
+namespace {
+
+// Renders the ticket made by make on 1 to 4 threads and expects every file
+// to be the first one byte for byte, and the bands line of the banded runs.
+template <typename Render>
+void expectSameFileOnEveryThreadCount(const std::string& name, const fs::path& out, Plugin& plugin, Render render)
+{
+    std::vector<unsigned char> single;
+    std::string generator;
+    for (const char* threads : {"1", "2", "3", "4"}) {
+        deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+        const std::string file = name + "_t" + threads;
+        ASSERT_EQ(render(file), 0) << file << "\n" << plugin.transcript();
+        int bands = 0, used = 0;
+        size_t bytes = 0;
+        const std::string all = plugin.transcript();
+        EXPECT_EQ(bandsLine(all.substr(all.rfind("Proofing started")), &bands, &used, &bytes),
+                  std::string(threads) != "1")
+            << file;
+        if (std::string(threads) != "1")
+            EXPECT_EQ(used, std::atoi(threads)) << file;
+        const std::vector<unsigned char> bytesOfFile = fileBytes(out / (file + ".tif"));
+        ASSERT_FALSE(bytesOfFile.empty()) << file;
+        // The bands move the generator by what their rows draw.
+        const std::string state = generatorAtEnd(all);
+        EXPECT_FALSE(state.empty()) << file;
+        if (single.empty()) {
+            single = bytesOfFile;
+            generator = state;
+        } else {
+            EXPECT_EQ(bytesOfFile, single) << file << " differs from the single-threaded render";
+            EXPECT_EQ(state, generator) << file << " leaves the screening generator elsewhere";
+        }
+    }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+}
+
+} // namespace
+
+TEST_F(JobRoad, OneBitPageInParallelBandsIsTheSingleThreadedFileByteForByte)
+{
+    struct Case
+    {
+        const char* name;
+        const char* config; // one-bit (screened) or contone proof
+        int algorithm;
+        float dpi; // of the separations, the proof is at 300
+        bool convert;
+        const char* tableCap; // ZQ_TESSALIN_MAX_COLORS_COLORCONVERSION_TABLE, or nullptr
+    };
+    // 1,170 lines at 600 dpi are 585 proof lines: five bands, the last one
+    // short. Each sampling algorithm, the copy at the proof's own
+    // resolution, contone output through the colour's transfer, and the
+    // conversions through the table of ink combinations, expanded lines and
+    // byte lines.
+    // clang-format off
+    const Case cases[] = {
+        {"fast",       "Screened",   TESSALIN_ALGORITHM_FAST,          600, false, nullptr},
+        {"accurate",   "Screened",   TESSALIN_ALGORITHM_ACCURATE,      600, false, nullptr},
+        {"super",      "Screened",   TESSALIN_ALGORITHM_SUPERACCURATE, 600, false, nullptr},
+        {"copied",     "Screened",   TESSALIN_ALGORITHM_ACCURATE,      300, false, nullptr},
+        {"contone",    "Unscreened", TESSALIN_ALGORITHM_ACCURATE,      600, false, nullptr},
+        {"tabled",     "Screened",   TESSALIN_ALGORITHM_FAST,          600, true,  nullptr},
+        {"expanded",   "Screened",   TESSALIN_ALGORITHM_FAST,          600, true,  "2"},
+        {"bytes",      "Screened",   TESSALIN_ALGORITHM_SUPERACCURATE, 600, true,  nullptr},
+    };
+    // clang-format on
+    deflognam("ZQ_TESSALIN_DEBUG", "1"); // the bands line
+    for (const Case& c : cases) {
+        const int lines = int(std::lround(585 * c.dpi / 300));
+        std::vector<std::string> files;
+        for (int i = 0; i < 4; ++i) {
+            files.push_back(folder.input(std::string("bits_") + c.name + "_" + kInks[i] + ".tif").string());
+            jobroad::writeBitSeparation(
+                files.back(), int(std::lround(203 * c.dpi / 300)), lines,
+                [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, c.dpi);
+        }
+        deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
+        deflognam("ZQ_TESSALIN_MAX_COLORS_COLORCONVERSION_TABLE", c.tableCap);
+        expectSameFileOnEveryThreadCount(c.name, folder.out(), plugin, [&](const std::string& name) {
+            const Ticket t = ticketOf(c.config, name.c_str(), files);
+            TESSALINTICKET_Set_Job_Options(t.get(), c.algorithm, 100, 100, 0, 0);
+            if (c.convert) {
+                TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
+                EXPECT_EQ(TESSALINTICKET_Set_Process_Info(t.get(), "crom_offs", "crom_offs", "perceptual", 0), 0);
+            }
+            const int rc = plugin.proof(save(t, (name + ".tct").c_str()));
+            if (rc == 0) {
+                const Image image = proofFile(name + ".tif");
+                EXPECT_EQ(image.height, 585) << name;
+                EXPECT_EQ(image.bits, std::string(c.config) == "Screened" ? 1 : 8) << name;
+            }
+            return rc;
+        });
+    }
+    deflognam("ZQ_TESSALIN_MAX_COLORS_COLORCONVERSION_TABLE", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
+TEST_F(JobRoad, RescaledOneBitLinesKeepNoDotOfTheLinesAbove)
+{
+    // Solid ink above, paper below, halved by the fast rescaling: the paper
+    // stays paper on every thread count.
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(folder.input(std::string("half_") + kInks[i] + ".tif").string());
+        jobroad::writeBitSeparation(
+            files.back(), 64, 400, [](int, int y) { return y < 200 ? 1 : 0; }, 600);
+    }
+    for (const char* threads : {"1", "3"}) {
+        deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+        const std::string name = std::string("half_t") + threads;
+        const Ticket t = ticketOf("Screened", name.c_str(), files);
+        TESSALINTICKET_Set_Job_Options(t.get(), TESSALIN_ALGORITHM_FAST, 100, 100, 0, 0);
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(name + ".tif");
+        ASSERT_EQ(image.height, 200);
+        ASSERT_EQ(image.width, 32);
+        for (int s = 0; s < 4; ++s) {
+            int inkAbove = 0, inkBelow = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 32; ++x)
+                    (y < 100 ? inkAbove : inkBelow) += image.sample(x, y, s);
+            EXPECT_GT(inkAbove, 30 * 100) << name << " " << kInks[s];
+            EXPECT_EQ(inkBelow, 0) << name << " " << kInks[s];
+        }
+    }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+}
+
+TEST_F(JobRoad, MergedSheetInParallelBandsIsTheSingleThreadedFileByteForByte)
+{
+    struct Job
+    {
+        bool oneBit;
+        int x, y, width, height; // on the sheet, in proof pixels
+    };
+    struct Case
+    {
+        const char* name;
+        const char* config;
+        std::vector<Job> jobs;
+    };
+    // A sheet of 460 lines is four bands, the last one short; the jobs start
+    // and end inside bands and share some. One-bit jobs come at 600 dpi.
+    const Case cases[] = {
+        {"sheetContone", "Screened", {{false, 5, 40, 150, 300}, {false, 170, 100, 120, 330}}},
+        {"sheetBits", "Screened", {{true, 5, 10, 150, 250}, {true, 160, 130, 130, 300}}},
+        {"sheetMixed", "Screened", {{false, 8, 20, 140, 410}, {true, 160, 124, 128, 200}}},
+        {"sheetMixedContone", "Unscreened", {{true, 8, 20, 140, 410}, {false, 160, 124, 128, 200}}},
+    };
+    deflognam("ZQ_TESSALIN_DEBUG", "1");
+    for (const Case& c : cases) {
+        std::vector<std::vector<std::string>> files;
+        for (size_t n = 0; n < c.jobs.size(); ++n) {
+            const Job& j = c.jobs[n];
+            files.emplace_back();
+            for (int i = 0; i < 4; ++i) {
+                files.back().push_back(
+                    folder.input(std::string(c.name) + "_" + std::to_string(n) + "_" + kInks[i] + ".tif").string());
+                if (j.oneBit)
+                    jobroad::writeBitSeparation(
+                        files.back().back(), 2 * j.width, 2 * j.height,
+                        [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, 600);
+                else
+                    jobroad::writeSeparation(files.back().back(), j.width, j.height,
+                                             [&](int x, int y) { return photo(x, y, i); });
+            }
+        }
+        expectSameFileOnEveryThreadCount(c.name, folder.out(), plugin, [&](const std::string& name) {
+            std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(
+                TESSALINTICKET_New_MergeTicket(), TESSALINTICKET_Delete_MergeTicket);
+            EXPECT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), c.config, name.c_str()), 0);
+            TESSALINTICKET_Set_Sheet_Size(merge.get(), 300, 460);
+            for (size_t n = 0; n < c.jobs.size(); ++n) {
+                const Ticket t = ticketOf(c.config, "part", files[n]);
+                EXPECT_EQ(TESSALINTICKET_Add_Job(merge.get(), t.get(), c.jobs[n].x, c.jobs[n].y), 0);
+            }
+            const std::string path = folder.input(name + ".mct").string();
+            EXPECT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+            const int rc = plugin.merge(path);
+            if (rc == 0) {
+                const Image image = proofFile(name + ".tif");
+                EXPECT_EQ(image.width, 300) << name;
+                EXPECT_EQ(image.height, 460) << name;
+            }
+            return rc;
+        });
+    }
     deflognam("ZQ_TESSALIN_DEBUG", nullptr);
 }

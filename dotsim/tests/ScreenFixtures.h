@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,12 +25,26 @@
 
 namespace screentest {
 
-// CTest runs every test as its own process, several at once: a file name in
-// the shared temporary folder has to carry the process to stay private.
-inline std::string tempPath(const std::string& name)
+// CTest runs every test as its own process, several at once: the files of a
+// test process go to a folder of its own in the shared temporary folder,
+// removed when the process ends.
+inline const std::string& processFolder()
 {
-    return ::testing::TempDir() + "dotsim-" + std::to_string(::getpid()) + "-" + name;
+    struct Folder
+    {
+        std::string path = ::testing::TempDir() + "dotsim-" + std::to_string(::getpid());
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
+
+inline std::string tempPath(const std::string& name) { return processFolder() + "/" + name; }
 
 // An n x n tile of thresholds 1..maxLevel, a round dot growing from the
 // centre (ranks by distance, ties by position).

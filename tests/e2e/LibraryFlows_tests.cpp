@@ -698,6 +698,36 @@ std::vector<double> figuresAfter(const QString& report, const QString& word)
     return figures;
 }
 
+// The wizard's on-target delta E: the default of its preference.
+constexpr double kSpotOnTarget = 1.5;
+
+// The colour differences of the cycles fall to the wizard's target: the
+// drifted press starts the spot colour off target, each cycle is closer than
+// the one before until one is on target, which the later ones stay.
+void expectFallingToTarget(const std::vector<double>& differences)
+{
+    ASSERT_FALSE(differences.empty());
+    EXPECT_GT(differences.front(), kSpotOnTarget);
+    for (std::size_t i = 1; i < differences.size(); ++i)
+        if (differences[i - 1] > kSpotOnTarget)
+            EXPECT_LT(differences[i], differences[i - 1]) << i;
+        else
+            EXPECT_LE(differences[i], kSpotOnTarget) << i;
+    EXPECT_LE(differences.back(), kSpotOnTarget);
+}
+
+// The demo press prints as its gloss configuration's profile says, whichever
+// way it was first printed on.
+void expectPressPrintsWithItsProfile(const QString& cms)
+{
+    printworld::World world;
+    ASSERT_TRUE(world.hasDevice("DEMO-PRESS"));
+    const QString profile = QString::fromStdString(world.device("DEMO-PRESS").profile);
+    EXPECT_FALSE(profile.isEmpty());
+    EXPECT_EQ(QFileInfo(profile).canonicalFilePath(),
+              QFileInfo(storedFile(cms + "/profiles", "Offset CMYK", ".icc")).canonicalFilePath());
+}
+
 TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
 {
     QString err;
@@ -728,10 +758,10 @@ TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
         differences.push_back(d[0]);
         std::printf(" %.2f", d[0]);
     }
-    // The program's own conversion starts it off on the drifted press.
-    EXPECT_GT(differences[0], 2.0);
-    for (std::size_t i = 1; i < differences.size(); ++i)
-        EXPECT_LT(differences[i], differences[i - 1]) << i;
+    // The program's own conversion starts it off on the drifted press; the
+    // cycles bring it on target.
+    expectFallingToTarget(differences);
+    expectPressPrintsWithItsProfile(cms());
 
     // Each cycle starts from the values typed in the one before: the method
     // page and the swatch printed show them.
@@ -782,6 +812,7 @@ TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
     const double final = std::sqrt((lab.L - 75.0) * (lab.L - 75.0) + (lab.a - 8.0) * (lab.a - 8.0) + lab.b * lab.b);
     std::printf(" stored %.2f\n", final);
     EXPECT_LT(final, differences.back());
+    EXPECT_LE(final, kSpotOnTarget);
 }
 
 TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachCycle)
@@ -816,6 +847,13 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     ASSERT_EQ(dialogs.size(), 3) << err.right(3000).toStdString();
     for (const QString& d : dialogs)
         EXPECT_TRUE(d.contains("the sample of spot color") && d.contains("'Dusty Rose'")) << d.toStdString();
+    // Each cycle's dialog speaks of the same instrument, the demo's table
+    // instrument, the first one too.
+    for (const QString& d : dialogs) {
+        EXPECT_EQ(d, dialogs.front());
+        EXPECT_TRUE(d.startsWith("Place the sample of spot color") && d.contains("on the measurement table"))
+            << d.toStdString();
+    }
 
     // What the simulated instrument read of each cycle's sample, against the
     // spot colour's target; each cycle prints the values the one before
@@ -835,10 +873,11 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
         differences.push_back(d[0]);
         std::printf(" %.2f", d[0]);
     }
-    // The program's own conversion starts it off on the drifted press.
-    EXPECT_GT(differences[0], 2.0);
+    // The program's own conversion starts it off on the drifted press; the
+    // cycles bring it on target.
+    expectFallingToTarget(differences);
+    expectPressPrintsWithItsProfile(cms());
     for (int i = 1; i < int(differences.size()); ++i) {
-        EXPECT_LT(differences[std::size_t(i)], differences[std::size_t(i - 1)]) << i;
         const std::vector<double> refined = figuresAfter(measured[i - 1], "refined");
         ASSERT_FALSE(refined.empty()) << measured[i - 1].toStdString();
         EXPECT_NE(figuresAfter(measured[i - 1], "printed"), refined) << i;
@@ -888,6 +927,7 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     const double final = std::sqrt((lab.L - 75.0) * (lab.L - 75.0) + (lab.a - 8.0) * (lab.a - 8.0) + lab.b * lab.b);
     std::printf(" stored %.2f\n", final);
     EXPECT_LT(final, differences.front());
+    EXPECT_LE(final, kSpotOnTarget);
 }
 
 // The profile selected in the list is exported from the File menu and from

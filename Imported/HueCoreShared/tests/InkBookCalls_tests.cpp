@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -141,6 +144,114 @@ TEST_F(InkBookCalls, ColourInksGiveBackTheValuesTheyWereMadeOf)
     EXPECT_EQ(lab[1], -45);
     EXPECT_EQ(lab[2], 40);
     TInk_Kill(leaf);
+}
+
+// The book as SettingsFolderBuilder writes it, with the ink "Leaf" renamed
+// "Lear": the same size, so only the contents tell the two apart.
+const char kSpotWithLear[] = "type=1\nguiname=Spot Colours\npages=2\nrows=2\ncolumns=2\n"
+                             "ink=0 0 0|Deep Red|lab|DR|40 62 38\n"
+                             "ink=0 0 1|Sky Blue|single|SB|70 -12 -35\n"
+                             "ink=0 1 1|Lear|solidsubstrate||60 -45 40\n"
+                             "ink=1 0 0|Screen Green|rgb|SG|75 -60 50\n"
+                             "ink=1 1 0|Graded Grey|profiled||50 0 0\n";
+
+void writeText(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Runs change in a child process and waits for it.
+void inAnotherProcess(const std::function<void()>& change)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        change();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+}
+
+TEST_F(InkBookCalls, ABookAskedBeforeIsReadAgainOnceItsFileChanges)
+{
+    // clang-format off
+    const struct {
+        const char* change;
+        std::function<void(const fs::path& idb)> apply;
+        int leaf, lear, inks; // 0: the ink is there (1: not); the book's inks (-1: no book)
+    } changes[] = {
+        {"rewritten in place at once", [](const fs::path& idb) { writeText(idb / "idb_Spot_col.res", kSpotWithLear); },
+         1, 0, 5},
+        {"replaced through a rename", [](const fs::path& idb) {
+             writeText(idb / "new.tmp", "type=1\npages=1\nrows=1\ncolumns=1\nink=0 0 0|Lear|lab|L|50 0 0\n");
+             fs::rename(idb / "new.tmp", idb / "idb_Spot_col.res");
+         }, 1, 0, 1},
+        {"removed", [](const fs::path& idb) { fs::remove(idb / "idb_Spot_col.res"); }, 1, 1, -1},
+        {"renamed to another case", [](const fs::path& idb) {
+             fs::rename(idb / "idb_Spot_col.res", idb / "idb_SPOT_col.res");
+         }, 0, 1, 5},
+        {"its folder made anew", [](const fs::path& idb) {
+             fs::remove_all(idb);
+             fs::create_directories(idb);
+             writeText(idb / "idb_Spot_col.res", kSpotWithLear);
+         }, 1, 0, 5},
+        {"rewritten by another process", [](const fs::path& idb) {
+             inAnotherProcess([&idb] { writeText(idb / "idb_Spot_col.res", kSpotWithLear); });
+         }, 1, 0, 5},
+    };
+    // clang-format on
+    int index = 0;
+    for (const auto& c : changes) {
+        const fs::path root = dir / std::to_string(index++);
+        std::string error;
+        ASSERT_TRUE(huecore::buildColourSettings((root / "cms").string(), (root / "dgc").string(), &error)) << error;
+        TCMSLibraryPtr library = TCMS_Init((root / "cms").c_str(), (root / "dgc").c_str(), nullptr, false, false);
+        ASSERT_TRUE(library);
+        char buffer[1024] = {};
+        // Asked twice, so the second answer may come from memory.
+        for (int ask = 0; ask < 2; ++ask) {
+            ASSERT_EQ(TIDB_ZQNameToGUINameOfInk(library, "Spot", "Leaf", buffer), 0) << c.change;
+            EXPECT_STREQ(buffer, "Leaf");
+            EXPECT_EQ(TIDB_GetNumberOfInks(library, "spot"), 5);
+        }
+        c.apply(root / "cms" / "idb");
+        EXPECT_EQ(TIDB_ZQNameToGUINameOfInk(library, "Spot", "Leaf", buffer), c.leaf) << c.change;
+        EXPECT_EQ(TIDB_ZQNameToGUINameOfInk(library, "Spot", "Lear", buffer), c.lear) << c.change;
+        if (c.lear == 0)
+            EXPECT_STREQ(buffer, "Lear") << c.change;
+        EXPECT_EQ(TIDB_GetNumberOfInks(library, "spot"), c.inks) << c.change;
+    }
+}
+
+TEST_F(InkBookCalls, AChildProcessAskingABookLeavesItsParentToNoticeChanges)
+{
+    char buffer[1024] = {};
+    ASSERT_EQ(TIDB_ZQNameToGUINameOfInk(lib, "Spot", "Leaf", buffer), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Asks only after the parent changed the book.
+        char go = 0;
+        const bool told = ::read(ready[0], &go, 1) == 1;
+        char answer[1024] = {};
+        const int leaf = TIDB_ZQNameToGUINameOfInk(lib, "Spot", "Leaf", answer);
+        ::_exit(told && leaf != 0 ? 0 : 1);
+    }
+    writeText(dir / "cms" / "idb" / "idb_Spot_col.res", kSpotWithLear);
+    ASSERT_EQ(::write(ready[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child read the old book";
+    EXPECT_NE(TIDB_ZQNameToGUINameOfInk(lib, "Spot", "Leaf", buffer), 0);
+    ASSERT_EQ(TIDB_ZQNameToGUINameOfInk(lib, "Spot", "Lear", buffer), 0);
+    EXPECT_STREQ(buffer, "Lear");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +224,128 @@ TEST_F(CgatsTest, CopyLayoutInfoFromReplacesTheLayoutKeywords)
     EXPECT_EQ(target.CopyLayoutInfoFrom(nullptr), -1);
     const TCgats broken = TCgats::FromText("not a chart");
     EXPECT_EQ(target.CopyLayoutInfoFrom(&broken), -1);
+}
+
+TEST_F(CgatsTest, AddLayoutInfoWritesTheLayoutKeywordsAfterTheFirstLine)
+{
+    TCgats chart = TCgats::FromText(kChart);
+    ASSERT_EQ(chart.AddLayoutInfo(12, 8, 2, 3, 6.5, 7.25, 6, 6, 0, 0, 4, 0, nullptr), 0);
+    EXPECT_EQ(chart.GetText(), "CGATS.17\n"
+                               "KEYWORD \"LAYOUT_ROWS\"\nLAYOUT_ROWS 12\n"
+                               "KEYWORD \"LAYOUT_COLUMNS\"\nLAYOUT_COLUMNS 8\n"
+                               "KEYWORD \"LAYOUT_PAGES\"\nLAYOUT_PAGES 2\n"
+                               "KEYWORD \"LAYOUT_INSTRUMENT\"\nLAYOUT_INSTRUMENT 3\n"
+                               "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH 7.2500\n"
+                               "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT 6.5000\n"
+                               "KEYWORD \"INK_SET\"\nINK_SET 4\n"
+                               "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\n"
+                               "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 95 0 -2\n2 50 60 -10\nEND_DATA\n");
+    // A second call replaces the keywords; the ink set stays as the text has it.
+    ASSERT_EQ(chart.AddLayoutInfo(0, -3, -1, 1, 0.0, 1e6, 6, 6, 0, 0, 7, 0, "Lab \"A\""), 0);
+    EXPECT_EQ(chart.GetText(), "CGATS.17\n"
+                               "KEYWORD \"LAYOUT_ROWS\"\nLAYOUT_ROWS 0\n"
+                               "KEYWORD \"LAYOUT_COLUMNS\"\nLAYOUT_COLUMNS -3\n"
+                               "KEYWORD \"LAYOUT_PAGES\"\nLAYOUT_PAGES -1\n"
+                               "KEYWORD \"LAYOUT_INSTRUMENT\"\nLAYOUT_INSTRUMENT 1\n"
+                               "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH 1000000.0000\n"
+                               "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT 0\n"
+                               "ORIGINATOR \"Lab  A \"\n"
+                               "KEYWORD \"INK_SET\"\nINK_SET 4\n"
+                               "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\n"
+                               "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 95 0 -2\n2 50 60 -10\nEND_DATA\n");
+    EXPECT_EQ(chart.GetInkSetNumber(), 4);
+}
+
+// Everything a chart answers, as text, to compare two charts by.
+std::string answersOf(const TCgats& chart)
+{
+    std::string out = "valid " + std::to_string(chart.IsValid()) + " error '" + chart.GetErrorText() + "' ink set "
+                      + std::to_string(chart.GetInkSetNumber()) + " patches " + std::to_string(chart.GetNrPatches())
+                      + " layout " + std::to_string(chart.GetNrOfRows()) + "x" + std::to_string(chart.GetNrOfCols())
+                      + "x" + std::to_string(chart.GetNrOfPages()) + " maker " + std::to_string(chart.IsVantrelLayout())
+                      + " condition '" + chart.GetMeasurementCondition() + "' colours "
+                      + std::to_string(chart.GetNrProcessColors(0)) + " lab " + std::to_string(chart.ContainsLab(0))
+                      + " spectra " + std::to_string(chart.ContainsWaveLengths(0)) + " samples "
+                      + std::to_string(chart.GetNrSamples(0));
+    char number[64];
+    std::snprintf(number, sizeof number, " patch %a %a", chart.GetPatchWidth(), chart.GetPatchHeight());
+    out += number;
+    for (int sample = 0; sample < chart.GetNrSamples(0); ++sample) {
+        std::vector<double> values(std::size_t(chart.GetNrProcessColors(0)) + 3, -999.0);
+        const int coordinates = chart.GetCoordinates(0, sample, values.data());
+        const int lab = chart.GetLab(0, sample, values.data() + chart.GetNrProcessColors(0));
+        out += "\n" + std::to_string(coordinates) + " " + std::to_string(lab);
+        for (double v : values) {
+            std::snprintf(number, sizeof number, " %a", v);
+            out += number;
+        }
+        if (TOneMeasurement* m = chart.GetMeasurement(0, sample, 0, 0, TMeasGeom(0))) {
+            const double white[3] = {0.9642, 1.0, 0.8249};
+            double lab[3];
+            m->GetLab(0, 0, white, lab);
+            std::snprintf(number, sizeof number, " measured %a %a %a", lab[0], lab[1], lab[2]);
+            out += number;
+            delete m;
+        }
+    }
+    return out;
+}
+
+TEST_F(CgatsTest, AChartWithItsLayoutAddedAnswersAsItsTextReadAgain)
+{
+    const std::string layoutBefore =
+        "KEYWORD \"LAYOUT_ROWS\"\nLAYOUT_ROWS 3\nKEYWORD \"LAYOUT_PAGES\"\nLAYOUT_PAGES 9\n";
+    // clang-format off
+    const struct { const char* what; std::string text; } charts[] = {
+        {"plain", kChart},
+        {"mixed fields", kMixedChart},
+        {"with its ink set", std::string("CGATS.17\nKEYWORD \"INK_SET\"\nINK_SET 2\n") + (kChart + 9)},
+        {"with its ink set indented", std::string("CGATS.17\nKEYWORD \"INK_SET\"\n  INK_SET 2\n") + (kChart + 9)},
+        {"with a layout from before", "CGATS.17\n" + layoutBefore + (kMixedChart + 9)},
+        {"with a layout between the sections",
+         "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n" + layoutBefore
+             + "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 95 0 -2\n2 50 60 -10\nEND_DATA\n"},
+        {"with a layout keyword and a comment on one line",
+         "CGATS.17\nKEYWORD \"LAYOUT_ROWS\"\nLAYOUT_ROWS 3 # three\n" + std::string(kChart + 9)},
+        {"with a layout keyword indented", "CGATS.17\nKEYWORD \"LAYOUT_ROWS\"\n LAYOUT_ROWS 3\n" + std::string(kChart + 9)},
+        {"with a sample named like a layout keyword",
+         "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\n"
+         "BEGIN_DATA\nLAYOUT_INSTRUMENT 1\nEND_DATA\n"},
+        {"with a measurement condition",
+         "CGATS.17\nKEYWORD \"MEASUREMENT_CONDITION\"\nMEASUREMENT_CONDITION \"M1\"\n" + std::string(kMixedChart + 9)},
+    };
+    const struct { int rows, columns, pages, instrument; double height, width; int inkSet; const char* originator; } calls[] = {
+        {12, 8, 2, 1, 6.5, 7.25, 4, nullptr},
+        {1, 1, -1, 0, 0.0, 12345.678911, -1, nullptr},
+        {999999, 1000000, 0, 11, -2.0, std::nan(""), 0, ""},
+        {5, 40, 1, 1, 1e5, 99999.99999, 3, "a \"quoted\" name"},
+    };
+    // clang-format on
+    for (const auto& c : charts) {
+        for (const auto& call : calls) {
+            TCgats chart = TCgats::FromText(c.text);
+            ASSERT_TRUE(chart.IsValid()) << c.what;
+            const std::string before = answersOf(chart);
+            if (chart.AddLayoutInfo(call.rows, call.columns, call.pages, call.instrument, call.height, call.width, 6, 6,
+                                    0, 0, call.inkSet, 0, call.originator)
+                != 0) {
+                // Refused (the data would lose a sample): the chart stays as it was.
+                EXPECT_EQ(chart.GetText(), c.text) << c.what;
+                EXPECT_EQ(answersOf(chart), before) << c.what;
+                continue;
+            }
+            EXPECT_EQ(answersOf(chart), answersOf(TCgats::FromText(chart.GetText()))) << c.what << "\n"
+                                                                                      << chart.GetText();
+            // And again, over the keywords it wrote itself.
+            ASSERT_EQ(
+                chart.AddLayoutInfo(call.columns, call.rows, 3, 1, call.width, call.height, 6, 6, 0, 0, 5, 0, nullptr),
+                0);
+            EXPECT_EQ(answersOf(chart), answersOf(TCgats::FromText(chart.GetText()))) << c.what << "\n"
+                                                                                      << chart.GetText();
+            TCgats copy(&chart);
+            EXPECT_EQ(answersOf(copy), answersOf(chart));
+        }
+    }
 }
 
 namespace {

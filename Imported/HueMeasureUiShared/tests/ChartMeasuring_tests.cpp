@@ -124,6 +124,29 @@ TEST(ChartModel, PageMeasurementsRoundTripThroughCgats)
     EXPECT_FALSE(other->loadPageMeasurementsFromCgats(TCgats::FromText("not cgats"), 1, missing, ""));
 }
 
+TEST(ChartModel, PageMinusOneTakesTheMeasurementsOfEveryPage)
+{
+    auto model = loadChart(4, 2);
+    const double first[3] = {90.5, 0.25, -1}, last[3] = {20, 4, 8.5};
+    model->pageIterator(2, 0)[0]->measurement(4)->set(first);
+    model->pageIterator(2, 1)[1]->measurement(4)->set(last);
+    auto cgats = model->saveMeasurementsToCgats(-1, 4, false, "");
+    ASSERT_EQ(cgats->GetErrorCode(), 0) << cgats->GetErrorText();
+
+    auto other = loadChart(4, 2);
+    int missing = -1;
+    ASSERT_TRUE(other->loadPageMeasurementsFromCgats(*cgats, -1, missing, ""));
+    EXPECT_EQ(missing, 2) << "the two patches measured on neither page";
+    const double* readFirst = other->pageIterator(2, 0)[0]->measurement(4)->measurement();
+    const double* readLast = other->pageIterator(2, 1)[1]->measurement(4)->measurement();
+    ASSERT_NE(readFirst, nullptr);
+    ASSERT_NE(readLast, nullptr);
+    EXPECT_DOUBLE_EQ(readFirst[0], 90.5);
+    EXPECT_DOUBLE_EQ(readLast[2], 8.5);
+    // Other negative pages are no pages.
+    EXPECT_FALSE(other->loadPageMeasurementsFromCgats(*cgats, -2, missing, ""));
+}
+
 // The measurements of a chart name the chart's inks as the chart does: by
 // its ink set, or by the inks' names; a chart naming neither names none.
 TEST(ChartModel, MeasurementsKeepTheInksTheChartNames)

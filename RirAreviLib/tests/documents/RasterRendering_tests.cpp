@@ -182,6 +182,52 @@ namespace {
 const std::vector<uint8_t> kPaper{0, 0, 0, 0}, kInk{0, 0, 0, 255};
 } // namespace
 
+// Pages of rectangles only: most of their rows repeat the row above, up to
+// a rectangle's first or last row, and are painted as that row was.
+TEST(RasterRendering, PagesOfRectanglesMatchTheNaivePainterRowForRow)
+{
+    std::mt19937 rng(20261219);
+    auto in = [&rng](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    for (int trial = 0; trial < 150; ++trial) {
+        ScopedPageTables tables;
+        const uint32_t w = 30 + static_cast<uint32_t>(trial % 5) * 13, h = 40 + static_cast<uint32_t>(trial % 4) * 17;
+        const int32_t id = trial % 2 == 0 ? 45 : 2;
+        TiffDocument<WriteCMYK> doc(4, "page.tif", w, h, -1);
+        doc.openTiff();
+        std::vector<std::unique_ptr<Object>> twins;
+        std::vector<const Object*> order;
+        // A grid of patches, as a chart lays them out, then a few that
+        // overlap them or reach the page's right edge.
+        const int columns = in(1, 5), rows = in(1, 6);
+        const int32_t pitchX = static_cast<int32_t>(w) / columns, pitchY = static_cast<int32_t>(h) / rows;
+        const int extra = trial % 6;
+        for (int i = 0; i < columns * rows + extra; ++i) {
+            int32_t x, y;
+            uint32_t rw, rh;
+            if (i < columns * rows) {
+                x = (i % columns) * pitchX;
+                y = (i / columns) * pitchY;
+                rw = static_cast<uint32_t>(std::max(1, pitchX - in(0, 3)));
+                rh = static_cast<uint32_t>(std::max(1, pitchY - in(0, 3)));
+            } else {
+                x = in(0, static_cast<int32_t>(w) - 2);
+                y = in(0, static_cast<int32_t>(h) - 2);
+                rw = static_cast<uint32_t>(in(1, static_cast<int32_t>(w) - x));
+                rh = static_cast<uint32_t>(in(1, static_cast<int32_t>(h) - y));
+            }
+            const CMYKColor colour = randomColour(rng);
+            doc.addObject(new RirAreviLib::Rect<WriteCMYK>(ChartPoint(x, y), rw, rh, colour));
+            twins.push_back(std::make_unique<RirAreviLib::Rect<WriteCMYK>>(ChartPoint(x, y), rw, rh, colour));
+            order.push_back(twins.back().get());
+        }
+        const Rows want = naiveRows(order, w, h, id);
+        const Rows got = renderedRows(doc, id);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t y = 0; y < want.size(); ++y)
+            ASSERT_EQ(got[y], want[y]) << "trial " << trial << " row " << y;
+    }
+}
+
 TEST(RasterRendering, RectangleReachingTheRowEndIsPaintedOnlyWhenItFits)
 {
     const CMYKColor cyan(255, 0, 0, 0);

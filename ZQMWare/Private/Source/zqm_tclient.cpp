@@ -218,7 +218,7 @@ ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, const ZQ_TString& serv
     return Reconnect();
 }
 
-void ZQM_TClient::ReadFrame(uint32_t limit)
+void ZQM_TClient::ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked)
 {
     // Until the whole frame is in, the connection is out of step.
     m_outOfStep = true;
@@ -245,7 +245,7 @@ void ZQM_TClient::ReadFrame(uint32_t limit)
     // new connection, as it would on finding them waiting in the socket.
     m_outOfStep = got - 4 > length;
     if (!m_outOfStep)
-        m_lastReply = std::chrono::steady_clock::now().time_since_epoch().count();
+        m_lastReply = asked ? asked : std::chrono::steady_clock::now().time_since_epoch().count();
     m_frameStream.SetStream(&m_frameBuffer);
     m_frameBuffer.Seek(0);
 }
@@ -423,8 +423,8 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
         // a moment ago is taken as it is: asking the system costs a call as
         // dear as the send, and a server that fails in that moment fails
         // this call as it would a call already under way.
-        const auto sinceReply = std::chrono::steady_clock::now().time_since_epoch()
-                                - std::chrono::steady_clock::duration(m_lastReply.load());
+        const auto asked = std::chrono::steady_clock::now().time_since_epoch();
+        const auto sinceReply = asked - std::chrono::steady_clock::duration(m_lastReply.load());
         const bool fresh = m_lastReply.load() != 0 && sinceReply < kFreshConnection;
         if (m_outOfStep || (!fresh && ConnectionIsStale(m_socket.GetDescriptor())) || m_socket.GetDescriptor() < 0)
             Reconnect();
@@ -442,7 +442,9 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
                 sent = true;
                 if (DebugLevel() >= 9)
                     std::cerr << "Request is transmitted." << std::endl;
-                ReadFrame(kMaxReplyFrame);
+                // The reply is dated by when this call began: a connection
+                // counts as fresh for a little less time, never for more.
+                ReadFrame(kMaxReplyFrame, asked.count());
                 m_frameStream.Unpack(success);
                 m_frameStream.Unpack(static_cast<ZQ_IPackable&>(reply));
                 break;

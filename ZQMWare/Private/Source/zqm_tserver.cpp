@@ -63,7 +63,7 @@ constexpr size_t kReadAhead = 16 * 1024;
 // readiness wait over every socket, but only briefly and only so many times
 // in a row, so that a new client, the locator and a stop are seen soon.
 constexpr int32_t kExpectedRequestWait = 1; // milliseconds
-constexpr uint32_t kExpectedRequestsBetweenFullWaits = 16;
+constexpr uint32_t kExpectedRequestsBetweenFullWaits = 64;
 
 uint32_t FrameLength(const uint8_t* header)
 {
@@ -313,6 +313,7 @@ void ZQM_TServer::StartThread(std::function<void()> body)
             body();
             std::lock_guard<std::mutex> done(m_threadsMutex);
             entry->finished = true;
+            m_threadsFinished = true;
         });
     } catch (...) {
         m_threads.erase(entry);
@@ -322,9 +323,14 @@ void ZQM_TServer::StartThread(std::function<void()> body)
 
 void ZQM_TServer::JoinFinishedThreads()
 {
+    // Most turns have none to join: a thread that finishes after this look
+    // is joined on a later turn.
+    if (!m_threadsFinished)
+        return;
     std::list<DispatchThread> finished;
     {
         std::lock_guard<std::mutex> lock(m_threadsMutex);
+        m_threadsFinished = false;
         for (auto it = m_threads.begin(); it != m_threads.end();) {
             auto next = std::next(it);
             if (it->finished)
@@ -583,18 +589,31 @@ bool ZQM_TServer::HasBufferedInput()
     return false;
 }
 
+void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_release); }
+
 void ZQM_TServer::DropStaleConnections()
 {
     auto now = Clock::now();
+    // Nothing falls idle before the time the last look found; a connection
+    // that broke, came or stopped being busy since then asks for a look at
+    // once (StaleCheckNow).
+    if (now.time_since_epoch().count() < m_staleCheckDue.load(std::memory_order_acquire))
+        return;
     std::list<ZQM_TConnectionInfo*> stale;
     {
-        // Dispatch threads change busy, broken and lastActivity.
+        // Dispatch threads change busy, broken and lastActivity, and ask for
+        // a look, under the mutex: the time stored below never hides theirs.
         Lock lock(m_mutex);
-        for (ZQM_TConnectionInfo* c : m_connections)
-            if (c->broken
-                || (!c->busy && !c->keptOpen
-                    && now - c->lastActivity >= std::chrono::milliseconds(m_idleConnectionLimit)))
+        const auto limit = std::chrono::milliseconds(m_idleConnectionLimit);
+        auto due = Clock::time_point::max();
+        for (ZQM_TConnectionInfo* c : m_connections) {
+            const bool mayFallIdle = !c->busy && !c->keptOpen;
+            if (c->broken || (mayFallIdle && now - c->lastActivity >= limit))
                 stale.push_back(c);
+            else if (mayFallIdle && c->lastActivity < Clock::time_point::max() - limit)
+                due = std::min(due, c->lastActivity + limit);
+        }
+        m_staleCheckDue.store(stale.empty() ? due.time_since_epoch().count() : 0, std::memory_order_release);
     }
     for (ZQM_TConnectionInfo* c : stale)
         Drop(c, true);
@@ -739,6 +758,7 @@ void ZQM_TServer::Accept()
             m_connections.push_back(record);
             m_live.insert(record);
             listed = true;
+            StaleCheckNow();
         }
         record->socket->SetKeepAlive(true);
         {
@@ -812,7 +832,7 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
                 if (connection->identifications != identifications)
                     connection->requestURL = ZQ_TAny();
                 if (!connection->busy)
-                    SendReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
+                    WriteReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
                 return;
             } catch (...) {
                 url.Swap(connection->requestURL);
@@ -823,7 +843,7 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
                 connection->requestURL = ZQ_TAny();
         }
         if (!connection->busy)
-            SendReply(connection->socket, true, reply);
+            WriteReply(connection->socket, true, reply);
     } catch (...) {
         Drop(connection, false);
     }
@@ -998,6 +1018,7 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
             {
                 Lock lock(m_mutex);
                 ConnectionOf(request)->busy = false;
+                StaleCheckNow();
             }
             zq_raise<ZQM_EAsyncHandlingNotPossible>(kFile, __LINE__);
         }
@@ -1062,6 +1083,7 @@ void ZQM_TServer::StartDispatchThread(const ZQ_TDict& request, DefaultHandler fu
     } catch (const std::system_error&) {
         Lock lock(m_mutex);
         ConnectionOf(request)->busy = false;
+        StaleCheckNow();
         throw;
     }
 }
@@ -1093,11 +1115,13 @@ void ZQM_TServer::SendAsyncReply(const ZQ_TDict& request, bool success, const ZQ
         connection->busy = false;
         // The processing loop drops it: only that thread may.
         connection->broken = true;
+        StaleCheckNow();
         Wake();
         throw;
     }
     connection->busy = false;
     connection->lastActivity = Clock::now();
+    StaleCheckNow();
 }
 
 void ZQM_TServer::KeepConnectionOpen(const ZQ_TDict& request)
@@ -1111,6 +1135,11 @@ void ZQM_TServer::KeepConnectionOpen(const ZQ_TDict& request)
 void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
 {
     Lock lock(m_mutex);
+    WriteReply(socket, success, value);
+}
+
+void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
+{
     BeginFrame();
     m_frameStream.Pack(success);
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(value));

@@ -7,6 +7,7 @@
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_tunknown.h"
 
@@ -43,6 +44,69 @@ enum Tag : uint8_t {
 ZQ_TObject* CreateDataStream() { return new ZQ_TDataStream(); }
 
 [[noreturn]] void WrongType(int line) { zq_raise<ZQ_EWrongPackedType>(kSource, line); }
+
+// Keys and most texts are at most this many units: their whole packed form
+// is written, or read, in one piece on the stack.
+constexpr uint32_t kShortString = 64;
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+void PutBigEndian32(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+// A short string's packed form (its index, then what ZQ_TString::Pack
+// writes: the unit count, then the units high byte first as bytes) in one
+// write to the memory stream.
+void PackShortString(ZQ_TMemoryStream& memory, uint8_t index, const ZQ_TString& text)
+{
+    const uint32_t n = text.Length();
+    uint8_t bytes[11 + 2 * kShortString];
+    bytes[0] = index;
+    bytes[1] = kUInt32;
+    PutBigEndian32(bytes + 2, n);
+    bytes[6] = kBytes;
+    PutBigEndian32(bytes + 7, 2 * n);
+    const char16_t* units = text.Units();
+    for (uint32_t i = 0; i < n; ++i) {
+        bytes[11 + 2 * i] = uint8_t(units[i] >> 8);
+        bytes[12 + 2 * i] = uint8_t(units[i]);
+    }
+    memory.WriteInPlace(bytes, 11 + 2 * n);
+}
+
+// The string whose packed form (after its index) lies whole in the memory
+// stream, when it is short and holds no zero unit; else null, and nothing
+// is taken, so that ZQ_TString::Unpack reads it and raises what it raises.
+ZQ_TString* ReadShortString(ZQ_TMemoryStream& memory)
+{
+    const uint32_t at = memory.Tell();
+    const uint32_t size = memory.GetSize();
+    if (at > size || size - at < 10)
+        return nullptr;
+    const uint8_t* p = memory.GetData() + at;
+    if (p[0] != kUInt32 || p[5] != kBytes)
+        return nullptr;
+    const uint32_t n = BigEndian32(p + 1);
+    if (n > kShortString || BigEndian32(p + 6) != 2 * n || size - at - 10 < 2 * n)
+        return nullptr;
+    char16_t units[kShortString];
+    for (uint32_t i = 0; i < n; ++i) {
+        units[i] = char16_t((p[10 + 2 * i] << 8) | p[11 + 2 * i]);
+        if (units[i] == 0)
+            return nullptr;
+    }
+    auto* text = new ZQ_TString(units, n);
+    memory.Seek(at + 10 + 2 * n);
+    return text;
+}
 
 // Bounds the nesting of objects and sections read by this thread.
 thread_local int t_depth = 0;
@@ -101,6 +165,10 @@ ZQ_TDataStream& ZQ_TDataStream::SetStream(ZQ_IStream* stream)
     if (stream == static_cast<ZQ_IStream*>(this))
         return *this;
     m_stream = stream;
+    // Only the class itself: a derived stream may do more in its writes.
+    m_memory = stream && typeid(*stream) == typeid(ZQ_TMemoryStream)
+                   ? static_cast<ZQ_TMemoryStream*>(dynamic_cast<void*>(stream))
+                   : nullptr;
     m_pushBack.Clear();
     m_recordCount = 0;
     return *this;
@@ -129,6 +197,37 @@ ZQ_TDataStream& ZQ_TDataStream::Unread(const void* bytes, uint32_t count)
     if (m_recorder)
         m_recordCount = m_recordCount > count ? m_recordCount - count : 0;
     return *this;
+}
+
+inline void ZQ_TDataStream::Put(const void* data, uint32_t length)
+{
+    if (m_memory)
+        m_memory->WriteInPlace(data, length);
+    else
+        Write(data, length);
+}
+
+inline void ZQ_TDataStream::Put(uint8_t byte)
+{
+    if (m_memory)
+        m_memory->WriteInPlace(&byte, 1);
+    else
+        Write(byte);
+}
+
+inline void ZQ_TDataStream::Take(void* buffer, uint32_t length)
+{
+    if (m_memory && !m_recorder && m_pushBack.Empty())
+        m_memory->ReadInPlace(buffer, length);
+    else
+        Read(buffer, length);
+}
+
+inline uint8_t ZQ_TDataStream::Take()
+{
+    if (m_memory && !m_recorder && m_pushBack.Empty())
+        return m_memory->ReadInPlace();
+    return Read();
 }
 
 void ZQ_TDataStream::Record(const uint8_t* bytes, uint32_t count)
@@ -329,7 +428,7 @@ ZQ_TDataStream& ZQ_TDataStream::WriteTagged(uint8_t tag, uint64_t value, int wid
     bytes[0] = tag;
     for (int i = 0; i < width; ++i)
         bytes[1 + i] = uint8_t(value >> (8 * (width - 1 - i)));
-    Write(bytes, uint32_t(1 + width));
+    Put(bytes, uint32_t(1 + width));
     return *this;
 }
 
@@ -349,13 +448,13 @@ ZQ_IPacking& ZQ_TDataStream::Pack(int8_t value) { return WriteTagged(kInt8, uint
 ZQ_IPacking& ZQ_TDataStream::PackBytes(const void* data, uint32_t length)
 {
     WriteTagged(kBytes, length, 4);
-    Write(data, length);
+    Put(data, length);
     return *this;
 }
 
 ZQ_IPacking& ZQ_TDataStream::WriteBytes(const void* data, uint32_t length)
 {
-    Write(data, length);
+    Put(data, length);
     return *this;
 }
 
@@ -363,13 +462,13 @@ ZQ_IPacking& ZQ_TDataStream::BeginClass(const char* className)
 {
     const uint32_t n = uint32_t(std::strlen(className));
     WriteTagged(kClassSection, n, 4);
-    Write(className, n);
+    Put(className, n);
     return *this;
 }
 
 ZQ_IPacking& ZQ_TDataStream::EndClass(const char*)
 {
-    Write(uint8_t(kEnd));
+    Put(uint8_t(kEnd));
     return *this;
 }
 
@@ -378,8 +477,17 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
     ZQ_TClassInfo* record = object.GetPackingClassInfo();
     if (record) {
         const int index = zq_GetPackedIndexFromTop(record);
+        // The record first: comparing the type of anything but a string
+        // compares the types' names.
+        if (index >= 0 && m_memory && record == ZQ_TString::ClassInfo() && typeid(object) == typeid(ZQ_TString)) {
+            const auto& text = *static_cast<const ZQ_TString*>(dynamic_cast<const void*>(&object));
+            if (text.Length() <= kShortString) {
+                PackShortString(*m_memory, uint8_t(index), text);
+                return *this;
+            }
+        }
         if (index >= 0) {
-            Write(uint8_t(index));
+            Put(uint8_t(index));
             object.Pack(*this);
             return *this;
         }
@@ -387,9 +495,9 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
     const char* name = object.GetPackingClassName();
     const uint32_t n = uint32_t(std::strlen(name));
     WriteTagged(kObjectByName, n, 4);
-    Write(name, n);
+    Put(name, n);
     object.Pack(*this);
-    Write(uint8_t(kEnd));
+    Put(uint8_t(kEnd));
     return *this;
 }
 
@@ -404,7 +512,7 @@ void ZQ_TDataStream::RequireAvailable(uint64_t count)
 uint64_t ZQ_TDataStream::ReadTagged(uint8_t tag, int width)
 {
     uint8_t bytes[9];
-    Read(bytes, uint32_t(1 + width));
+    Take(bytes, uint32_t(1 + width));
     if (bytes[0] != tag)
         WrongType(__LINE__);
     uint64_t v = 0;
@@ -416,7 +524,7 @@ uint64_t ZQ_TDataStream::ReadTagged(uint8_t tag, int width)
 uint32_t ZQ_TDataStream::ReadLength()
 {
     uint8_t b[4];
-    Read(b, 4);
+    Take(b, 4);
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
 }
 
@@ -486,26 +594,26 @@ ZQ_IUnpacking& ZQ_TDataStream::Unpack(int8_t& value)
 uint32_t ZQ_TDataStream::UnpackBytes(void* buffer, uint32_t minimum, uint32_t maximum)
 {
     uint8_t head[5];
-    Read(head, 5);
+    Take(head, 5);
     if (head[0] != kBytes)
         WrongType(__LINE__);
     const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) | (uint32_t(head[3]) << 8) | head[4];
     if (n < minimum || n > maximum)
         zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
-    Read(buffer, n);
+    Take(buffer, n);
     return n;
 }
 
 ZQ_IUnpacking& ZQ_TDataStream::ReadBytes(void* buffer, uint32_t length)
 {
-    Read(buffer, length);
+    Take(buffer, length);
     return *this;
 }
 
 ZQ_IUnpacking& ZQ_TDataStream::UnpackBeginClass(const char* className)
 {
     uint8_t head[5];
-    Read(head, 5);
+    Take(head, 5);
     const uint32_t expected = uint32_t(std::strlen(className));
     const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) | (uint32_t(head[3]) << 8) | head[4];
     if (head[0] != kClassSection)
@@ -513,7 +621,7 @@ ZQ_IUnpacking& ZQ_TDataStream::UnpackBeginClass(const char* className)
     if (n != expected)
         WrongType(749);
     std::string name(n, '\0');
-    Read(name.data(), n);
+    Take(name.data(), n);
     if (name != className)
         WrongType(752);
     return *this;
@@ -521,7 +629,7 @@ ZQ_IUnpacking& ZQ_TDataStream::UnpackBeginClass(const char* className)
 
 ZQ_IUnpacking& ZQ_TDataStream::UnpackEndClass(const char*)
 {
-    if (Read() != kEnd)
+    if (Take() != kEnd)
         WrongType(759);
     return *this;
 }
@@ -537,7 +645,7 @@ uint8_t ZQ_TDataStream::PeekTag()
 ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
 {
     DepthGuard depth;
-    const uint8_t t = Read();
+    const uint8_t t = Take();
     uint32_t skip = 0;
     switch (t) {
     case kInt8:
@@ -559,7 +667,7 @@ ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
             WrongType(__LINE__);
         while (PeekTag() != kEnd)
             SkipValue();
-        Read();
+        Take();
         return *this;
     }
     case kBytes: skip = ReadLength(); break;
@@ -578,7 +686,7 @@ ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
 ZQ_IUnpacking& ZQ_TDataStream::Unpack(ZQ_IPackable& object)
 {
     DepthGuard depth;
-    const uint8_t t = Read();
+    const uint8_t t = Take();
     if (t == kNoObject)
         return *this;
     ZQ_TClassInfo* record = object.GetPackingClassInfo();
@@ -601,10 +709,10 @@ bool ZQ_TDataStream::UnpackNamedInto(ZQ_IPackable& object)
     const uint32_t n = ReadLength();
     if (n == expectedLength) {
         std::string name(n, '\0');
-        Read(name.data(), n);
+        Take(name.data(), n);
         if (name == expected) {
             object.Unpack(*this);
-            if (Read() != kEnd)
+            if (Take() != kEnd)
                 WrongType(794);
             return true;
         }
@@ -614,18 +722,18 @@ bool ZQ_TDataStream::UnpackNamedInto(ZQ_IPackable& object)
     // Search the body for a section written for the object's class.
     while (PeekTag() != kEnd) {
         if (PeekTag() == kClassSection) {
-            Read();
+            Take();
             if (UnpackNamedInto(object)) {
                 while (PeekTag() != kEnd)
                     SkipValue();
-                Read();
+                Take();
                 return true;
             }
         } else {
             SkipValue();
         }
     }
-    Read();
+    Take();
     return false;
 }
 
@@ -653,8 +761,11 @@ ZQ_IPackable* ZQ_TDataStream::CreatePackable(ZQ_TClassInfo* record)
 ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
 {
     DepthGuard depth;
-    const uint8_t t = Read();
+    const uint8_t t = Take();
     if (ZQ_TClassInfo* record = zq_GetPackedClass(t)) {
+        if (record == ZQ_TString::ClassInfo() && m_memory && !m_recorder && m_pushBack.Empty())
+            if (ZQ_TString* text = ReadShortString(*m_memory))
+                return text;
         std::unique_ptr<ZQ_IPackable> object(CreatePackable(record));
         object->Unpack(*this);
         return object.release();
@@ -666,7 +777,7 @@ ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
         zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
     RequireAvailable(n);
     std::string name(n, '\0');
-    Read(name.data(), n);
+    Take(name.data(), n);
     // A name with a zero byte inside can name no class and could not be
     // written back unchanged.
     if (std::strlen(name.c_str()) != n)
@@ -675,7 +786,7 @@ ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
     if (record && record->GetFactory()) {
         std::unique_ptr<ZQ_IPackable> object(CreatePackable(record));
         object->Unpack(*this);
-        if (Read() != kEnd)
+        if (Take() != kEnd)
             WrongType(794);
         return object.release();
     }
@@ -688,7 +799,7 @@ ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
         else
             SkipValue();
     }
-    Read();
+    Take();
     return result.release();
 }
 
@@ -709,7 +820,7 @@ ZQ_IPackable* ZQ_TDataStream::UnpackUnregistered(uint8_t tag, uint32_t length, c
         while (PeekTag() != kEnd)
             SkipValue();
         holder->SetBodyLength(m_recordCount - length - 5);
-        Read();
+        Take();
         if (savedRecorder) {
             const uint32_t start = holder->GetBodyStart();
             const uint32_t count = m_recordCount - start;

@@ -1,6 +1,7 @@
 // The dictionary, its packed and printed forms, and its cursor.
 #include "ZQTypes/zq_tdict.h"
 
+#include "ZQTypes/Private/Source/zq_blockcache.h"
 #include "ZQTypes/Private/Source/zq_bucketwalk.h"
 #include "ZQTypes/Private/Source/zq_keyedtext.h"
 #include "ZQTypes/zq_exceptions.h"
@@ -11,6 +12,7 @@
 #include "ZQTypes/zq_thumanreadablestream.h"
 #include "ZQTypes/zq_tstring.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -29,7 +31,39 @@ bool InitializeDict()
     return true;
 }
 
-ZQ_TDict::Entry** NewBuckets(uint32_t count) { return new ZQ_TDict::Entry*[count](); }
+// Most dictionaries keep the eight buckets they start with: those arrays
+// come from the thread's cache of blocks.
+constexpr uint32_t kFirstBuckets = 8;
+using BucketBlocks = zq_BlockCache<kFirstBuckets * sizeof(ZQ_TDict::Entry*)>;
+
+ZQ_TDict::Entry** NewBuckets(uint32_t count)
+{
+    if (count != kFirstBuckets)
+        return new ZQ_TDict::Entry*[count]();
+    auto** buckets = static_cast<ZQ_TDict::Entry**>(BucketBlocks::Take());
+    std::fill(buckets, buckets + kFirstBuckets, nullptr);
+    return buckets;
+}
+
+void FreeBuckets(ZQ_TDict::Entry** buckets, uint32_t count)
+{
+    if (count != kFirstBuckets)
+        delete[] buckets;
+    else
+        BucketBlocks::Give(buckets);
+}
+
+using EntryBlocks = zq_BlockCache<sizeof(ZQ_TDict::Entry)>;
+
+ZQ_TDict::Entry* NewEntry() { return new (EntryBlocks::Take()) ZQ_TDict::Entry; }
+
+// Deletes the entry with its key.
+void DeleteEntry(ZQ_TDict::Entry* entry)
+{
+    delete entry->key;
+    entry->~Entry();
+    EntryBlocks::Give(entry);
+}
 
 // Keys are strings nearly always: a string's hashable part is reached
 // without the cast by name, which gives the same part.
@@ -68,19 +102,21 @@ void* ZQ_TDict::FindClass(const char* name)
     return ZQ_IHumanReadable::FindClass(name);
 }
 
-ZQ_TDict::ZQ_TDict() : ZQ_TDict(8u) {}
+ZQ_TDict::ZQ_TDict() : ZQ_TDict(kFirstBuckets) {}
 
-ZQ_TDict::ZQ_TDict(uint32_t buckets) : m_bucketCount(buckets ? buckets : 8), m_buckets(NewBuckets(m_bucketCount)) {}
+ZQ_TDict::ZQ_TDict(uint32_t buckets)
+    : m_bucketCount(buckets ? buckets : kFirstBuckets), m_buckets(NewBuckets(m_bucketCount))
+{}
 
 ZQ_TDict::ZQ_TDict(const ZQ_TDict& other, uint32_t buckets)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other),
-      ZQ_TObject(other), m_bucketCount(buckets ? buckets : 8), m_buckets(NewBuckets(m_bucketCount))
+      ZQ_TObject(other), m_bucketCount(buckets ? buckets : kFirstBuckets), m_buckets(NewBuckets(m_bucketCount))
 {
     try {
         other.Walk([this](const Entry* e) { Set(*e->key, e->value); });
     } catch (...) {
         DeleteEntries();
-        delete[] m_buckets;
+        FreeBuckets(m_buckets, m_bucketCount);
         throw;
     }
 }
@@ -88,7 +124,7 @@ ZQ_TDict::ZQ_TDict(const ZQ_TDict& other, uint32_t buckets)
 ZQ_TDict::~ZQ_TDict()
 {
     DeleteEntries();
-    delete[] m_buckets;
+    FreeBuckets(m_buckets, m_bucketCount);
 }
 
 template <class F>
@@ -106,8 +142,7 @@ void ZQ_TDict::DeleteEntries()
         m_buckets[b - 1] = nullptr;
         while (e) {
             Entry* next = e->next;
-            delete e->key;
-            delete e;
+            DeleteEntry(e);
             e = next;
         }
     }
@@ -122,7 +157,7 @@ ZQ_TDict& ZQ_TDict::operator=(const ZQ_TDict& other)
         return *this;
     ZQ_TDict copy(other, other.m_bucketCount); // other may live inside one of our values
     DeleteEntries();
-    delete[] m_buckets;
+    FreeBuckets(m_buckets, m_bucketCount);
     m_buckets = copy.m_buckets;
     m_bucketCount = copy.m_bucketCount;
     m_count = copy.m_count;
@@ -157,7 +192,7 @@ void ZQ_TDict::Grow()
             e = next;
         }
     }
-    delete[] m_buckets;
+    FreeBuckets(m_buckets, m_bucketCount);
     m_buckets = fresh;
     m_bucketCount = count;
 }
@@ -166,7 +201,7 @@ ZQ_TDict::Entry* ZQ_TDict::Insert(ZQ_IHashable* key, uint32_t hash)
 {
     if (m_count >= m_bucketCount && m_bucketCount < MaxGrownBuckets)
         Grow();
-    auto* entry = new Entry;
+    Entry* entry = NewEntry();
     entry->key = key;
     const uint32_t b = hash % m_bucketCount;
     entry->next = m_buckets[b];
@@ -271,8 +306,7 @@ ZQ_TDict& ZQ_TDict::Remove(const ZQ_IHashable& key)
         if (e->key->Equals(key)) {
             *link = e->next;
             --m_count;
-            delete e->key;
-            delete e;
+            DeleteEntry(e);
             break;
         }
     }

@@ -2,6 +2,7 @@
 // searching, replacing and case conversion.
 #include "ZQTypes/zq_tstring.h"
 
+#include "ZQTypes/Private/Source/zq_blockcache.h"
 #include "ZQTypes/Private/Source/zq_tstring_buffer.h"
 #include "ZQTypes/Private/Source/zq_utf8.h"
 #include "ZQTypes/zq_exceptions.h"
@@ -98,9 +99,24 @@ const ZQ_TString& ZQ_TString::Empty()
 
 // ---------------------------------------------------------------- construction
 
-ZQ_TString::ZQ_TString(NoInit, unsigned length)
-    : m_length(0), m_capacity(CapacityFor(length)), m_buffer(Allocate(m_capacity))
+void ZQ_TString::TakeBufferFor(unsigned length)
 {
+    const unsigned capacity = CapacityFor(length);
+    m_buffer = capacity <= kInlineUnits ? m_inline : Allocate(capacity);
+    m_capacity = capacity <= kInlineUnits ? kInlineUnits : capacity;
+}
+
+void ZQ_TString::FreeBuffer()
+{
+    if (!IsInline())
+        Free(m_buffer);
+    m_buffer = m_inline;
+    m_capacity = kInlineUnits;
+}
+
+ZQ_TString::ZQ_TString(NoInit, unsigned length)
+{
+    TakeBufferFor(length);
     m_buffer[0] = 0;
 }
 
@@ -122,8 +138,7 @@ ZQ_TString::ZQ_TString(const char* text, unsigned count)
     const int64_t units = count == 0 ? 0 : zq_utf8::Count(text, count);
     if (units < 0)
         RaiseIllegalUTF8();
-    m_capacity = CapacityFor(static_cast<unsigned>(units));
-    m_buffer = Allocate(m_capacity);
+    TakeBufferFor(static_cast<unsigned>(units));
     if (units > 0)
         zq_utf8::Decode(text, static_cast<uint32_t>(units), m_buffer);
     m_length = static_cast<unsigned>(units);
@@ -142,8 +157,7 @@ ZQ_TString::ZQ_TString(const wchar_t* text, unsigned count)
     unsigned units = 0;
     for (unsigned i = 0; i < n; ++i)
         units += (static_cast<uint32_t>(text[i]) > 0xFFFF) ? 2 : 1;
-    m_capacity = CapacityFor(units);
-    m_buffer = Allocate(m_capacity);
+    TakeBufferFor(units);
     unsigned k = 0;
     for (unsigned i = 0; i < n; ++i) {
         uint32_t c = static_cast<uint32_t>(text[i]);
@@ -168,8 +182,7 @@ ZQ_TString::ZQ_TString(const char16_t* units, unsigned count)
     if (units)
         while (n < count && units[n] != 0)
             ++n;
-    m_capacity = CapacityFor(n);
-    m_buffer = Allocate(m_capacity);
+    TakeBufferFor(n);
     if (n)
         std::memcpy(m_buffer, units, n * 2);
     m_length = n;
@@ -182,29 +195,49 @@ ZQ_TString::ZQ_TString(const ZQ_TUnicodeChar* units, unsigned count)
 
 ZQ_TString::ZQ_TString(const ZQ_TString& other)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other), ZQ_IScanable(other),
-      ZQ_IHumanReadable(other), ZQ_TObject(other), m_length(other.m_length), m_capacity(CapacityFor(other.m_length)),
-      m_buffer(Allocate(m_capacity))
+      ZQ_IHumanReadable(other), ZQ_TObject(other), m_length(other.m_length)
 {
+    TakeBufferFor(m_length);
     std::memcpy(m_buffer, other.m_buffer, (m_length + 1) * 2);
 }
 
 ZQ_TString::ZQ_TString(ZQ_TString&& other) noexcept
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other), ZQ_IScanable(other),
-      ZQ_IHumanReadable(other), ZQ_TObject(other), m_length(other.m_length), m_capacity(other.m_capacity),
-      m_buffer(other.m_buffer)
+      ZQ_IHumanReadable(other), ZQ_TObject(other), m_length(other.m_length)
 {
-    // The moved-from string stays a valid empty string without a buffer of
-    // its own until it is assigned again.
-    static char16_t zero = 0;
+    // A block changes hands; inline text is copied. The moved-from string
+    // is the empty string.
+    if (other.IsInline()) {
+        std::memcpy(m_inline, other.m_inline, (m_length + 1) * 2);
+    } else {
+        m_buffer = other.m_buffer;
+        m_capacity = other.m_capacity;
+        other.m_buffer = other.m_inline;
+        other.m_capacity = kInlineUnits;
+    }
     other.m_length = 0;
-    other.m_capacity = 0;
-    other.m_buffer = &zero;
+    other.m_inline[0] = 0;
 }
 
 ZQ_TString::~ZQ_TString()
 {
-    if (m_capacity)
+    if (!IsInline())
         Free(m_buffer);
+}
+
+// A class derived from the string has objects of another size: those come
+// from the allocator.
+void* ZQ_TString::operator new(std::size_t size)
+{
+    return size == sizeof(ZQ_TString) ? zq_BlockCache<sizeof(ZQ_TString)>::Take() : ::operator new(size);
+}
+
+void ZQ_TString::operator delete(void* object, std::size_t size)
+{
+    if (size == sizeof(ZQ_TString))
+        zq_BlockCache<sizeof(ZQ_TString)>::Give(object);
+    else
+        ::operator delete(object);
 }
 
 // ---------------------------------------------------------------- helpers
@@ -213,9 +246,9 @@ void ZQ_TString::AssignUnits(const char16_t* units, unsigned length)
 {
     const unsigned needed = CapacityFor(length);
     if (m_capacity < needed) {
+        // Never inline here: the inline units are the smallest capacity.
         char16_t* fresh = Allocate(needed);
-        if (m_capacity)
-            Free(m_buffer);
+        FreeBuffer();
         m_buffer = fresh;
         m_capacity = needed;
     }
@@ -232,14 +265,21 @@ void ZQ_TString::AppendUnits(const char16_t* units, unsigned length)
     const unsigned newLength = m_length + length;
     const unsigned needed = CapacityFor(newLength);
     if (m_capacity < needed) {
-        // The appended units may lie in this very buffer.
-        const bool self = units >= m_buffer && units < m_buffer + m_length;
-        const size_t offset = self ? static_cast<size_t>(units - m_buffer) : 0;
-        char16_t* grown = m_capacity ? Resize(m_buffer, needed) : Allocate(needed);
-        m_buffer = grown;
+        if (IsInline()) {
+            // The inline units stay where they are, so units that lie in
+            // them are still there to copy.
+            char16_t* grown = Allocate(needed);
+            std::memcpy(grown, m_inline, m_length * 2);
+            m_buffer = grown;
+        } else {
+            // The appended units may lie in this very block.
+            const bool self = units >= m_buffer && units < m_buffer + m_length;
+            const size_t offset = self ? static_cast<size_t>(units - m_buffer) : 0;
+            m_buffer = Resize(m_buffer, needed);
+            if (self)
+                units = m_buffer + offset;
+        }
         m_capacity = needed;
-        if (self)
-            units = m_buffer + offset;
     }
     if (length)
         std::memmove(m_buffer + m_length, units, length * 2);
@@ -303,9 +343,25 @@ ZQ_TString& ZQ_TString::operator=(const ZQ_TUnicodeChar& c)
     return *this;
 }
 
-ZQ_TString& ZQ_TString::operator=(const wchar_t* text) { return *this = ZQ_TString(text); }
-ZQ_TString& ZQ_TString::operator=(const unsigned char* text) { return *this = ZQ_TString(text); }
-ZQ_TString& ZQ_TString::operator=(const char* text) { return *this = FromUTF8(text); }
+// Copied from the temporary rather than swapped with it, so that the buffer
+// never shrinks.
+ZQ_TString& ZQ_TString::operator=(const wchar_t* text)
+{
+    const ZQ_TString value(text);
+    return *this = value;
+}
+
+ZQ_TString& ZQ_TString::operator=(const unsigned char* text)
+{
+    const ZQ_TString value(text);
+    return *this = value;
+}
+
+ZQ_TString& ZQ_TString::operator=(const char* text)
+{
+    const ZQ_TString value = FromUTF8(text);
+    return *this = value;
+}
 
 ZQ_TString& ZQ_TString::operator=(const ZQ_TString& other)
 {
@@ -316,12 +372,29 @@ ZQ_TString& ZQ_TString::operator=(const ZQ_TString& other)
 
 ZQ_TString& ZQ_TString::operator=(ZQ_TString&& other) noexcept
 {
-    if (this != &other) {
-        std::swap(m_length, other.m_length);
-        std::swap(m_capacity, other.m_capacity);
-        std::swap(m_buffer, other.m_buffer);
-    }
+    if (this != &other)
+        SwapTexts(other);
     return *this;
+}
+
+void ZQ_TString::SwapTexts(ZQ_TString& other) noexcept
+{
+    // Blocks change hands; inline text is copied into the other's inline
+    // units, each buffer pointer then following its text.
+    char16_t held[kInlineUnits];
+    const bool mineInline = IsInline();
+    const bool otherInline = other.IsInline();
+    if (mineInline)
+        std::memcpy(held, m_inline, (m_length + 1) * 2);
+    if (otherInline)
+        std::memcpy(m_inline, other.m_inline, (other.m_length + 1) * 2);
+    if (mineInline)
+        std::memcpy(other.m_inline, held, (m_length + 1) * 2);
+    char16_t* const mine = m_buffer;
+    m_buffer = otherInline ? m_inline : other.m_buffer;
+    other.m_buffer = mineInline ? other.m_inline : mine;
+    std::swap(m_length, other.m_length);
+    std::swap(m_capacity, other.m_capacity);
 }
 
 // ---------------------------------------------------------------- operator+=

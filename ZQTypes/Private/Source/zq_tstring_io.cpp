@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <typeinfo>
 
 using namespace zq_tstring;
 
@@ -82,8 +83,7 @@ void ZQ_TString::Unpack(ZQ_IUnpacking& unpacking)
         const unsigned needed = CapacityFor(n);
         if (m_capacity < needed) {
             char16_t* fresh = Allocate(needed);
-            if (m_capacity)
-                Free(m_buffer);
+            FreeBuffer();
             m_buffer = fresh;
             m_capacity = needed;
         }
@@ -95,10 +95,8 @@ void ZQ_TString::Unpack(ZQ_IUnpacking& unpacking)
         m_buffer[n] = 0;
     } catch (...) {
         // A failed unpack leaves the empty string, never half-read units.
-        if (m_capacity) {
-            m_length = 0;
-            m_buffer[0] = 0;
-        }
+        m_length = 0;
+        m_buffer[0] = 0;
         throw;
     }
 }
@@ -107,8 +105,12 @@ ZQ_IPackable* ZQ_TString::Clone() const { return new ZQ_TString(*this); }
 
 bool ZQ_TString::Equals(const ZQ_IPackable& other) const
 {
-    const auto* s = static_cast<const ZQ_TString*>(other.Cast("ZQ_TString"));
-    return s && *this == *s;
+    // Keys are compared with keys, strings nearly always: a string is
+    // reached without the cast by name, which gives the same string.
+    const auto* s = typeid(other) == typeid(ZQ_TString)
+                        ? static_cast<const ZQ_TString*>(dynamic_cast<const void*>(&other))
+                        : static_cast<const ZQ_TString*>(other.Cast("ZQ_TString"));
+    return s && m_length == s->m_length && CompareUnits(s->m_buffer, s->m_length, false) == 0;
 }
 
 std::ostream& ZQ_TString::Print(std::ostream& stream) const { return stream << ToUTF8(); }

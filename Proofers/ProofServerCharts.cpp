@@ -1,0 +1,76 @@
+#include "Proofers/ProofServerCharts.h"
+
+#include "Proofers/ChartInstance.h"
+
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/VynWorkflow.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/ProoferModel.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void info(const std::string& line) { FaultJournal::ErrorLogger::instance().writeInfo(line); }
+
+} // namespace
+
+boost::shared_ptr<VynWorkflow> makeProoferTemporaryWorkflow(const boost::shared_ptr<ProoferModel>& proofer)
+{
+    if (!proofer || !VynConnectControl::instance())
+        return nullptr;
+    DeviceWorkflowSettings settings;
+    settings.noise = 0;
+    settings.missingDots = 0;
+    settings.firstPrintableDot = 0;
+    settings.speedFactor = 1;
+    settings.bidirectional = false;
+    VynConnectControl::deviceWorkflowSettings(proofer->connectionModel(), proofer->prooferName(), &settings);
+    return VynConnectControl::createTemporaryWorkflow(proofer->connectionModel(), proofer->prooferName(), settings);
+}
+
+bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, const std::string& folder,
+                            const std::string& fileName, const boost::shared_ptr<ProoferPreferencesModel>& preferences,
+                            const boost::shared_ptr<VynWorkflow>& workflow, Progress* progress)
+{
+    progress->setText(localize("GENERATING PDF FILES...", std::string()));
+    progress->setValue(20);
+    info("Saving chart as pdf...");
+    chart.setWriteOption(proofer.whitePrintingMode() == 0 && preferences && preferences->underprint());
+    std::string error;
+    const std::vector<std::string> files = chart.write(folder, fileName, &error);
+    if (files.empty())
+        throw std::runtime_error(error);
+    if (progress->isCancelled()) {
+        for (const auto& file : files)
+            removePath(file);
+        // The reference file and the page previews the writer left beside.
+        const std::string base = encodeIllegalFileNameCharacters(fileName);
+        for (const auto& entry : fs::directory_iterator(folder, fs::directory_options::skip_permission_denied))
+            if (entry.is_regular_file() && !entry.is_symlink()
+                && entry.path().filename().string().compare(0, base.size(), base) == 0)
+                removePath(entry.path().string());
+        return false;
+    }
+    if (!workflow)
+        throw std::runtime_error("Could not create temporary workflow");
+    progress->setText(localize("SENDING JOB TO PROOF SERVER...", std::string()));
+    progress->setValue(40);
+    info("Sending Job to Proof Server...");
+    Progress jobs(progress, progress->value(), 100, true);
+    std::string jobError;
+    const bool sent = VynWorkflow::printChartJobs(
+        workflow, files, VynWorkflow::preferencesForMeasuredChart(preferences), &jobError, &jobs, nullptr);
+    progress->setValue(100);
+    if (!sent)
+        throw std::runtime_error(jobError);
+    return true;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Mid/MidTypes.h"
+
+MidName mid();

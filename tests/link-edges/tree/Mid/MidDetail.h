@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Extra/Extra.h"
+
+int midDetail();

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <sqlite3.h>
+
+int midTool(sqlite3* db);

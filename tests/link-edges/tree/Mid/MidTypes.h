@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+#include "Base/Base.h"
+
+using MidName = QString;

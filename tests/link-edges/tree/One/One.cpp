@@ -1,0 +1,3 @@
+#include "Common/Args.h"
+
+uLong one() { return args(); }

@@ -1,0 +1,3 @@
+#include "Mid/Mid.h"
+
+int main() { return mid().size(); }
