@@ -276,6 +276,15 @@ std::string demoGridChart(int inkSet, const std::vector<std::string>& fields,
     return chartText(inkSet, fields, rows, columns, perPage);
 }
 
+// A chart reference file of a built-in layout records the chart's size, in
+// tenths of millimetres, as the maker's reference files do.
+std::string withChartSize(std::string chart, int widthTenths, int heightTenths)
+{
+    chart.insert(chart.find('\n') + 1, "KEYWORD \"CHART_W\"\nCHART_W " + std::to_string(widthTenths)
+                                           + "\nKEYWORD \"CHART_H\"\nCHART_H " + std::to_string(heightTenths) + "\n");
+    return chart;
+}
+
 // The tint levels of each process ink on the press's overprint chart.
 const std::vector<int> kPressLevels = {0, 25, 50, 75, 100};
 
@@ -387,13 +396,16 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
                        {kPressLevels, kPressLevels, kPressLevels, kPressLevels, {0, 50, 100}}, 25, 625)},
         {root / "layouts" / "pdf" / "Demo Press Chart.pdf", "%PDF-1.4\n% Demo Press Chart\n%%EOF\n"},
         // The built-in CMYK layout the sections of an extended-gamut profile
-        // derive their measuring layouts from, on the table instrument.
+        // derive their measuring layouts from, on the table instrument: its
+        // 9 x 9 patches of 8 mm with 1 mm gaps, a 6 mm run-up and 12 mm
+        // margins make a chart of 110 x 104 mm.
         {root / "layouts" / "ECI 2002, EyeOne IO layout.layout",
          "gui = ECI 2002, EyeOne IO layout\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\n"
          "readonly = 1\n"},
         {root / "layouts" / "ECI 2002, EyeOne IO layout.it8",
-         demoGridChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"},
-                       {{0, 50, 100}, {0, 50, 100}, {0, 50, 100}, {0, 50, 100}}, 9, 81)},
+         withChartSize(demoGridChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"},
+                                     {{0, 50, 100}, {0, 50, 100}, {0, 50, 100}, {0, 50, 100}}, 9, 81),
+                       1100, 1040)},
         // Ink-limitation files name their set with illegal characters escaped.
         {root / "inklimit" / "Demo%20Gloss%20320.inklimit", "inkset = 0\ntotal = 320\n"},
         {fs::path(dgcFolder) / "Demo Dot Gain.dgc", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\n"

@@ -10,7 +10,7 @@ target_link_libraries(HueMeasureUiShared PUBLIC Qt6::Widgets Boost::headers
 # build with QT_NO_KEYWORDS too.
 target_compile_definitions(HueMeasureUiShared PRIVATE QT_NO_KEYWORDS)
 if(TARGET HueMeasureUiShared_tests)
-  target_sources(HueMeasureUiShared_tests PRIVATE tests/ChartMeasuring_tests.cpp)
+  target_sources(HueMeasureUiShared_tests PRIVATE tests/ChartMeasuring_tests.cpp tests/PatchView_tests.cpp)
   target_compile_definitions(HueMeasureUiShared_tests PRIVATE QT_NO_KEYWORDS)
-  target_link_libraries(HueMeasureUiShared_tests PRIVATE PkgConfig::HUEMEASUREUI_LCMS2 PrintWorld)
+  target_link_libraries(HueMeasureUiShared_tests PRIVATE PkgConfig::HUEMEASUREUI_LCMS2 PrintWorld Qt6::Widgets)
 endif()

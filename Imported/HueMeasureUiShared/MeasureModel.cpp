@@ -4,6 +4,7 @@
 
 #include "Imported/PrintWorld/ChartSheets.h"
 
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -70,6 +71,43 @@ int positiveProperty(cmsHANDLE it8, const char* key)
         return 0;
     const double value = cmsIT8GetPropertyDbl(it8, key);
     return value >= 1 && value <= kMaxSamples ? int(value) : 0;
+}
+
+// The inks a chart prints its device fields with: the names it lists (the
+// library's process inks), else those of its ink set, else those its CMYK_
+// fields stand for.
+std::vector<std::pair<std::string, std::string>> channelInksOf(cmsHANDLE it8, const std::vector<std::string>& fields)
+{
+    std::vector<std::pair<std::string, std::string>> inks(fields.size());
+    if (const char* listed = cmsIT8GetProperty(it8, "INK_NAMES")) {
+        std::vector<std::string> names;
+        std::stringstream in(listed);
+        for (std::string name; std::getline(in, name, ',');) {
+            const std::size_t first = name.find_first_not_of(" \t");
+            const std::size_t last = name.find_last_not_of(" \t");
+            names.push_back(first == std::string::npos ? std::string() : name.substr(first, last - first + 1));
+        }
+        if (names.size() == fields.size()) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                inks[i] = {"process", names[i]};
+            return inks;
+        }
+    }
+    if (cmsIT8GetProperty(it8, "INK_SET")) {
+        const std::vector<TCMS::InkInfo> set = TIDB_GetInksInInkSet(int(cmsIT8GetPropertyDbl(it8, "INK_SET")));
+        if (set.size() == fields.size()) {
+            for (std::size_t i = 0; i < set.size(); ++i)
+                inks[i] = {set[i].bookName, set[i].inkName};
+            return inks;
+        }
+    }
+    static const char* const kProcess[][2] = {
+        {"CMYK_C", "cyan"}, {"CMYK_M", "magenta"}, {"CMYK_Y", "yellow"}, {"CMYK_K", "black"}};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        for (const auto& process : kProcess)
+            if (fields[i] == process[0])
+                inks[i] = {"process", process[1]};
+    return inks;
 }
 
 } // namespace
@@ -178,6 +216,7 @@ bool Model::readChart(const std::string& text)
     for (const char* key : {"INK_SET", "INK_NAMES"})
         if (const char* value = cmsIT8GetProperty(it8.get(), key))
             m_inkKeywords.emplace_back(key, value);
+    m_channelInks = channelInksOf(it8.get(), m_deviceFields);
     const int perPage = positiveProperty(it8.get(), "PATCHES_PER_PAGE");
     m_perPage = perPage > 0 ? perPage : sets;
     const int columns = positiveProperty(it8.get(), "NUMBER_OF_COLS");

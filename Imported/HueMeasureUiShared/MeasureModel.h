@@ -93,6 +93,10 @@ public:
     int nrSamples() const { return int(m_samples.size()); }
     int nrColumns() const { return m_columns; }
     const std::vector<std::string>& deviceFields() const { return m_deviceFields; }
+    // The ink of each device field, as book and ink name: the chart's
+    // INK_NAMES, else the inks of its INK_SET, else the process inks its
+    // CMYK_ fields name; empty names for a field whose ink is not known.
+    const std::vector<std::pair<std::string, std::string>>& channelInks() const { return m_channelInks; }
     // The samples of a page in chart order; empty for a page out of range.
     std::vector<Sample*> pageIterator(int layoutType, int page);
     // True when a sample of the page has a measurement of type 4.
@@ -153,6 +157,7 @@ private:
     // The chart's INK_SET and INK_NAMES keywords, written with its
     // measurements.
     std::vector<std::pair<std::string, std::string>> m_inkKeywords;
+    std::vector<std::pair<std::string, std::string>> m_channelInks;
 };
 
 } // namespace Measure

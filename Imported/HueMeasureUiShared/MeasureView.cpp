@@ -1,7 +1,9 @@
-// Patches drawn from their device values with a simple subtractive
-// approximation; this is a preview, not a colour-managed rendering.
+// Patches drawn in their measured colours, else in the colour their inks
+// print on paper by the library's ink model; this is a preview, not a
+// colour-managed rendering.
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 
+#include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 
 #include <QMouseEvent>
@@ -18,13 +20,18 @@ namespace Measure {
 
 namespace {
 
-QColor previewColour(const std::vector<double>& device)
+// A patch whose inks are not known: RGB charts (0..255) as they are, any
+// other as a grey of its heaviest coverage, since reading a channel as a
+// process ink would show another ink's colour.
+QColor deviceColour(const std::vector<double>& device)
 {
-    auto at = [&](std::size_t i) { return i < device.size() ? std::clamp(device[i], 0.0, 100.0) / 100.0 : 0.0; };
-    if (device.size() == 3 && device[0] > 100.0) // RGB charts in 0..255
-        return QColor::fromRgb(int(device[0]), int(device[1]), int(device[2]));
-    const double k = 1.0 - at(3);
-    return QColor::fromRgbF(float((1.0 - at(0)) * k), float((1.0 - at(1)) * k), float((1.0 - at(2)) * k));
+    if (device.size() == 3 && device[0] > 100.0)
+        return QColor::fromRgb(int(std::min(device[0], 255.0)), int(std::clamp(device[1], 0.0, 255.0)),
+                               int(std::clamp(device[2], 0.0, 255.0)));
+    double heaviest = 0.0;
+    for (double value : device)
+        heaviest = std::max(heaviest, std::clamp(value, 0.0, 100.0) / 100.0);
+    return QColor::fromHsv(0, 0, int(std::lround(255.0 * (1.0 - 0.85 * heaviest))));
 }
 
 // Measured colours drawn on an sRGB display, D50 Lab relatively mapped.
@@ -57,6 +64,23 @@ QColor labColour(const double* lab)
                             float(std::clamp(rgb[2], 0.0, 1.0)));
 }
 
+// The light filters of a chart's inks, three per device field; empty when
+// one of its inks is not known.
+std::vector<double> inkFiltersOf(const Model& model)
+{
+    std::vector<double> filters;
+    for (const auto& [book, name] : model.channelInks()) {
+        TInk* ink = name.empty() ? nullptr : TIDB_GetInk(book.c_str(), name.c_str());
+        if (!ink)
+            return {};
+        double filter[3];
+        huecore::inkFilter(*ink, filter);
+        TInk_Kill(ink);
+        filters.insert(filters.end(), filter, filter + 3);
+    }
+    return filters;
+}
+
 } // namespace
 
 View::View(QWidget* parent) : QAbstractScrollArea(parent)
@@ -71,6 +95,7 @@ View::~View() = default;
 int View::setModel(const boost::shared_ptr<Model>& model)
 {
     m_model = model;
+    m_inkFilters = model ? inkFiltersOf(*model) : std::vector<double>();
     m_page = 0;
     m_selected = -1;
     changed();
@@ -286,6 +311,18 @@ void View::resizeEvent(QResizeEvent* event)
 
 void View::scrollContentsBy(int, int) { viewport()->update(); }
 
+QColor View::inkColour(const std::vector<double>& device) const
+{
+    if (device.empty() || m_inkFilters.size() != 3 * device.size())
+        return deviceColour(device);
+    std::vector<double> coverage;
+    for (double value : device)
+        coverage.push_back(std::clamp(value, 0.0, 100.0) / 100.0);
+    double lab[3] = {0, 0, 0};
+    huecore::mixFilters(m_inkFilters.data(), coverage.data(), int(coverage.size()), lab);
+    return labColour(lab);
+}
+
 void View::paintEvent(QPaintEvent*)
 {
     if (!m_model || !m_sceneUpdates)
@@ -299,12 +336,15 @@ void View::paintEvent(QPaintEvent*)
     const double size = shownPatchSize(columns, rows);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const QRectF rect(4 + double(i % columns) * size, 4 + double(i / columns) * size, size, size);
-        QColor colour = previewColour(samples[i]->device());
         const Measurement* shown =
             m_measurementType == 5 ? samples[i]->measurement(m_firstKey) : samples[i]->measurement(m_measurementType);
         const bool measured = shown->measurement() != nullptr;
-        if (m_measurementType == 5 && measured)
-            colour = labColour(shown->measurement());
+        // A patch not measured yet shows what the chart was read with, else
+        // what its inks print.
+        const double* lab = measured                 ? shown->measurement()
+                            : m_measurementType != 5 ? samples[i]->measurement(1)->measurement()
+                                                     : nullptr;
+        QColor colour = lab ? labColour(lab) : inkColour(samples[i]->device());
         if ((m_greyOutMode == 1 && !measured) || (m_greyOutMode == 2 && measured))
             colour = QColor::fromHsv(0, 0, qGray(colour.rgb()) / 2 + 100);
         painter.fillRect(rect, colour);

@@ -1,8 +1,9 @@
 // The drawing of one chart page: a grid of the page's patches in their
-// device colours (or, for named measurement sets, their measured colours),
-// with optional borders, greyed-out patches and a selected patch, in a
-// scroll area when the patches do not fit. The controller marks the patch
-// it is reading.
+// measured colours (the measurement type shown, else what the chart was
+// read with; for named measurement sets, the set shown), a patch without
+// one in the colour its inks print, with optional borders, greyed-out
+// patches and a selected patch, in a scroll area when the patches do not
+// fit. The controller marks the patch it is reading.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -12,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Measure {
 
@@ -107,8 +109,11 @@ private:
     // The chart samples shown, with the chart number of the first.
     std::vector<Sample*> shownSamples(int* first) const;
     double shownPatchSize(int columns, int rows) const;
+    // The colour the chart's inks print at these device values.
+    QColor inkColour(const std::vector<double>& device) const;
 
     boost::shared_ptr<Model> m_model;
+    std::vector<double> m_inkFilters; // three per device field of the model's inks
     int m_page = 0;
     bool m_borders = false;
     int m_greyOutMode = 0;

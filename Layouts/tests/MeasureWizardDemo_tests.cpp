@@ -7,6 +7,8 @@
 #include "Layouts/tests/MeasureLibraryFixture.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "Controller/LayoutChart.h"
+#include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -15,11 +17,13 @@
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Models/LayoutModel.h"
 #include "Models/LayoutsModel.h"
+#include "View/LengthUnit.h"
 #include "WizardParts/MeasureChartWizardPages.h"
 #include "Widgets/tests/EventLoop.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
@@ -133,6 +137,51 @@ TEST_F(MeasureWizardOnDemoTest, TheSimulatedInstrumentIsOfferedTheChartsOfItsTyp
         EXPECT_EQ(model->loadedChartName() == row.layout, row.offered) << row.layout;
         EXPECT_GT(wizard.measurePages()->imp()->numPages(), 0) << row.layout;
         EXPECT_TRUE(wizard.chooseLayoutPage()->validatePage()) << row.layout;
+        wizard.hide();
+    }
+}
+
+// The built-in chart the sections of an extended-gamut profile measure on
+// records the size its grid prints at on its instrument, and the chart page
+// shows that size whichever section's inks the wizard measures.
+TEST_F(MeasureWizardOnDemoTest, TheChartPageShowsTheBuiltInChartsSizeForEverySection)
+{
+    const char* const builtIn = "ECI 2002, EyeOne IO layout";
+    const auto layout = colorObjectDatabaseModel()->layouts()->findLayout(builtIn);
+    ASSERT_TRUE(layout);
+    ASSERT_FALSE(layout->chartIsGenerated());
+    EXPECT_EQ(layout->chartDimensions(), (std::pair<int, int>(110, 104)));
+    const boost::shared_ptr<TChart> generated = layoutChartProvider(builtIn);
+    ASSERT_TRUE(generated);
+    double width = 0.0, height = 0.0;
+    ASSERT_EQ(TCMS_ChartGetSize(generated.get(), &width, &height), 0);
+    EXPECT_EQ(layout->chartDimensions(), (std::pair<int, int>(int(width), int(height))));
+
+    const LengthFormatter formatter(LengthMillimeters, 0);
+    // clang-format off
+    const struct { const char* section; std::vector<int> inks; } sections[] = {
+        {"CMYK",   {0, 1, 2, 3}},
+        {"ORANGE", {5, 1, 2, 3}},
+        {"RED",    {4, 1, 2, 3}},
+        {"GREEN",  {0, 6, 2, 3}},
+        {"BLUE",   {0, 1, 7, 3}},
+        {"VIOLET", {0, 1, 8, 3}},
+    };
+    // clang-format on
+    for (const auto& row : sections) {
+        auto model = boost::make_shared<MeasureWizardModel>(0, 1);
+        std::vector<TCMS::InkSetInk> inks;
+        for (int ink : row.inks)
+            inks.push_back(TCMS::InkSetInk{ink});
+        model->setInks(inks, {});
+        MeasureWizard wizard(nullptr, model);
+        wizard.show();
+        ASSERT_TRUE(waitUntil([&] { return wizard.currentId() == 0; })) << row.section;
+        MWChooseLayoutPage* page = wizard.chooseLayoutPage();
+        EXPECT_EQ(page->chartSelector()->currentText().toStdString(), builtIn) << row.section;
+        EXPECT_EQ(page->widthValue()->text().toStdString(), formatter.formatWithUnit(110).toStdString()) << row.section;
+        EXPECT_EQ(page->heightValue()->text().toStdString(), formatter.formatWithUnit(104).toStdString())
+            << row.section;
         wizard.hide();
     }
 }

@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
@@ -1163,6 +1165,34 @@ QPointer<QAction> entryOf(const std::vector<QPointer<QAction>>& entries, const Q
     return nullptr;
 }
 
+// The hue (degrees) of the strongly coloured pixels of the sections page's
+// patch preview, when the preview shows patches; -1 otherwise.
+int previewHue(QWidget* page)
+{
+    for (QStackedWidget* stack : page->findChildren<QStackedWidget*>()) {
+        auto* patches = qobject_cast<QAbstractScrollArea*>(stack->currentWidget());
+        if (!patches || !stack->isVisible())
+            continue;
+        const QImage image = patches->viewport()->grab().toImage();
+        double x = 0.0, y = 0.0;
+        int coloured = 0;
+        for (int row = 0; row < image.height(); ++row)
+            for (int column = 0; column < image.width(); ++column) {
+                const QColor pixel = image.pixelColor(column, row);
+                if (pixel.hsvSaturation() < 100 || pixel.value() < 60)
+                    continue;
+                x += std::cos(pixel.hsvHueF() * 2.0 * M_PI);
+                y += std::sin(pixel.hsvHueF() * 2.0 * M_PI);
+                ++coloured;
+            }
+        if (coloured == 0)
+            return -1;
+        const double turns = std::atan2(y, x) / (2.0 * M_PI);
+        return int(std::lround((turns < 0.0 ? turns + 1.0 : turns) * 360.0)) % 360;
+    }
+    return -1;
+}
+
 void selectRow(QAbstractItemView* view, int row)
 {
     const QModelIndex index = view->model()->index(row, 0);
@@ -1267,6 +1297,7 @@ bool sectionsPageSteps(QWidget* main, QWidget* page)
         if (w.ticks == 10) {
             const QString name = sections->model()->index(w.row, 0).data().toString();
             report("SECTION-READ", (name + ": " + e2e::textsIn(page)).toStdString());
+            report("PREVIEW-HUE", (name + " " + QString::number(previewHue(page))).toStdString());
             e2e::readScreen(main, "sections-" + name);
             ++w.row;
             w.ticks = 0;
@@ -1837,6 +1868,21 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
         EXPECT_FALSE(read.filter(QRegularExpression(QString("^") + section + ": .*Walk all sections")).isEmpty())
             << section << "\n"
             << read.join('\n').toStdString();
+    // Each section's preview shows its data set's patches in the colours
+    // measured of them: its extra ink's hue, not a process ink's.
+    const QStringList hues = lines(err, "PREVIEW-HUE");
+    // clang-format off
+    const struct { const char* section; int low, high; } previews[] = {
+        {"Orange", 10, 50}, {"Green", 90, 170}, {"Violet", 240, 300},
+    };
+    // clang-format on
+    for (const auto& preview : previews) {
+        const QStringList shown = hues.filter(QRegularExpression(QString("^") + preview.section + " "));
+        ASSERT_EQ(shown.size(), 1) << preview.section << "\n" << hues.join('\n').toStdString();
+        const int hue = shown.front().section(' ', 1, 1).toInt();
+        EXPECT_GE(hue, preview.low) << preview.section;
+        EXPECT_LE(hue, preview.high) << preview.section;
+    }
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/exported/Walk export.txt"));
     // The wizards of the sections besides CMYK, by their pages' screenshots:
     // processing, and measuring.
@@ -1844,7 +1890,11 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
     for (const char* wizard : {"-Processing-section-Orange--page-", "-Measure-data-for-section-Violet--page-"})
         EXPECT_FALSE(shots.filter(wizard).isEmpty()) << wizard << "\n" << shots.join('\n').toStdString();
     EXPECT_TRUE(err.contains("E2E-SECTIONS-ORANGE-PROCESSED")) << err.right(4000).toStdString();
-    EXPECT_TRUE(err.contains("E2E-MEASURING-LEFT")) << err.right(4000).toStdString();
+    // The measuring wizard of a section besides CMYK shows the size of the
+    // built-in chart it offers first.
+    const QStringList left = lines(err, "MEASURING-LEFT");
+    ASSERT_EQ(left.size(), 1) << err.right(4000).toStdString();
+    EXPECT_TRUE(left.front().startsWith("1 | 11.0 cm | 10.4 cm | ")) << left.front().toStdString();
     expectPlainEnglish(err);
 }
 

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
@@ -41,6 +42,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -569,6 +572,69 @@ TEST_F(SectionsWidgetTest, PreviewShowsTheLayoutMadeForTheDataSet)
     const OvnDatasetPtr dataSet = data()->dataSets(section(SectionCMYK)).front();
     ASSERT_NE(dataSet->originalLayout, nullptr);
     EXPECT_EQ(TCMS_LayoutExists(dataSet->layoutName(0).c_str()), 1);
+    huemeasure::setLayoutFolder(std::string());
+}
+
+// The hue of the strongly coloured pixels a widget draws (their mean
+// direction on the colour wheel); -1 when it draws none.
+int drawnHue(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    double x = 0.0, y = 0.0;
+    int coloured = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int column = 0; column < image.width(); ++column) {
+            const QColor pixel = image.pixelColor(column, row);
+            if (pixel.hsvSaturation() < 100 || pixel.value() < 60)
+                continue;
+            x += std::cos(pixel.hsvHueF() * 2.0 * M_PI);
+            y += std::sin(pixel.hsvHueF() * 2.0 * M_PI);
+            ++coloured;
+        }
+    if (coloured == 0)
+        return -1;
+    const double turns = std::atan2(y, x) / (2.0 * M_PI);
+    return int(std::lround((turns < 0.0 ? turns + 1.0 : turns) * 360.0)) % 360;
+}
+
+// Each section's data set previews its patches of its extra ink in the
+// colour measured of them, never as the process ink whose channel the
+// extra ink takes.
+TEST_F(SectionsWidgetTest, ThePreviewShowsEachSectionsPatchesInTheirMeasuredColours)
+{
+    fs::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    installOvnDatasetLayouts();
+    // clang-format off
+    const struct { SectionID kind; const char* inks; const char* solid; const char* lab; int low, high; } table[] = {
+        {SectionCMYK,   kCmyk,                       "100 0 0 0", "55 -37 -50", 180, 220},
+        {SectionOrange, kOmyk,                       "100 0 0 0", "65 55 70",    10,  50},
+        {SectionGreen,  "cyan,green,yellow,black",   "0 100 0 0", "55 -70 20",   90, 170},
+        {SectionViolet, "cyan,magenta,violet,black", "0 0 100 0", "30 40 -60",  240, 300},
+    };
+    // clang-format on
+    widget->resize(1100, 800);
+    widget->show();
+    for (const auto& row : table) {
+        std::ostringstream text;
+        text
+            << "CGATS.17\nINK_NAMES \"" << row.inks << "\"\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\n"
+            << "SAMPLE_ID 4CLR_1 4CLR_2 4CLR_3 4CLR_4 LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 4\nBEGIN_DATA\n";
+        for (int patch = 1; patch <= 4; ++patch)
+            text << patch << ' ' << row.solid << ' ' << row.lab << '\n';
+        text << "END_DATA\n";
+        addDataSet(row.kind, row.inks, text.str());
+        widget->refresh();
+        selectSection(row.kind);
+        ASSERT_EQ(listedNames(), std::vector<std::string>{row.inks});
+        selectRows(widget->dataSetList(), {0});
+        widget->onPreviewTimeout();
+        ASSERT_EQ(widget->previewStack()->currentIndex(), 1) << row.inks;
+        ASSERT_TRUE(widget->patchView()->model()) << row.inks;
+        const int hue = drawnHue(widget->patchView()->viewport());
+        EXPECT_GE(hue, row.low) << row.inks;
+        EXPECT_LE(hue, row.high) << row.inks;
+    }
     huemeasure::setLayoutFolder(std::string());
 }
 
