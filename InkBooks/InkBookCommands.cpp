@@ -9,6 +9,7 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/ReadingSpectrum.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkDrawdowns.h"
@@ -20,7 +21,6 @@
 #include "InkBooks/PrintSelection.h"
 #include "InkBooks/InksCompareControl.h"
 #include "InkBooks/InksOfBookViews.h"
-#include "InkBooks/ReadingSpectrum.h"
 #include "Keywords/ObjectMetaData.h"
 #include "Models/ContextContents.h"
 #include "Models/InkBookModel.h"
@@ -69,7 +69,7 @@ std::unique_ptr<TOneMeasurement> storedMeasurement(const Measure::Measurement& m
         return nullptr;
     if (!measurement.spectrum().empty())
         return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(measurement.spectrum()));
-    if (const std::optional<std::vector<double>> reflectance = reflectanceForLab(measurement.measurement()))
+    if (const std::optional<std::vector<double>> reflectance = Measure::reflectanceForLab(measurement.measurement()))
         return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(*reflectance));
     static const double d50[3] = {0.9642, 1.0, 0.8249};
     double xyz[3];

@@ -117,15 +117,19 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
                     const std::string& hotFolder, const CMSDFEConnect::InlineSettings& inlineSettings,
                     const std::string& inkLimitName);
 
-// The simulated press of a configuration in the print world: a press the
-// world does not know yet (or knows only by its usual process inks) joins
-// it as the front end knows it, with the configuration's profile where the
-// colour settings hold it and the ink set's inks on their paper; its drift
-// stays its own. A device the front end does not know joins as its ink
-// set's inks. Every path that prints on a press calls it first. True when
-// the device prints with that model.
+// The simulated press of a configuration in the print world: the press
+// prints in that configuration (its ink set on its paper) from now on. A
+// configuration the world does not know yet joins it as the front end knows
+// it, with the configuration's profile where the colour settings hold it
+// and the ink set's inks on their paper, and keeps that model; the drift is
+// the press's in every configuration. A device the front end does not know
+// joins as its ink set's inks. Every path that prints on a press calls it
+// first. True when the device prints with that model.
 bool CMSDFE_JoinPrintWorld(CMSDFE_Link* link, const std::string& pressId, const CMSDFEConfigSpec& spec);
 bool CMSDFE_JoinPrintWorld(CMSDFE_Link* link, const std::string& pressId, int cmsId);
+// The name of a configuration's model in the print world: its ink set and
+// its paper ("ink set 2 on Demo Matte").
+std::string CMSDFE_PrintWorldConfiguration(const CMSDFEConfigSpec& spec);
 
 // Writes the inline-measurement ticket of a chart (CGATS text) as JSON at
 // path, atomically; extraMagenta asks the press to print with its extra

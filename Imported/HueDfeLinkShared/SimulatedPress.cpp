@@ -1,7 +1,9 @@
 // The simulated press of a front-end configuration in the print world: how
-// a press the world first meets prints, whichever path makes it print first
-// (a job ticket, a sample the user prints on it, a swatch printed by hand,
-// a simulated inline measurement).
+// the press prints on the configuration's paper with its ink set, whichever
+// path makes it print (a job ticket, a sample the user prints on it, a
+// swatch printed by hand, a simulated inline measurement). Each paper and
+// ink set of a press is a configuration of one device in the world: each
+// prints through its own model, the drift is the press's.
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueDfeLinkShared/FrontEndState.h"
 #include "Imported/HueDfeLinkShared/LinkState.h"
@@ -18,22 +20,36 @@
 #include <filesystem>
 #include <vector>
 
+std::string CMSDFE_PrintWorldConfiguration(const CMSDFEConfigSpec& spec)
+{
+    std::string name = "ink set " + std::to_string(spec.inkSet);
+    if (!spec.substrate.empty())
+        name += " on " + spec.substrate;
+    return name;
+}
+
 bool CMSDFE_JoinPrintWorld(CMSDFE_Link* link, const std::string& pressId, const CMSDFEConfigSpec& spec)
 {
     if (pressId.empty() || !link || !link->library)
         return false;
     printworld::World world;
-    // A press the world knows only by default (the usual process inks, no
-    // profile: someone printed on it before the front end was asked, or an
-    // older world) takes the front end's model too, keeping its drift.
-    if (world.hasDevice(pressId)) {
-        const printworld::DeviceSpec known = world.device(pressId);
-        if (!known.profile.empty() || !known.inks.empty())
+    // A configuration keeps the model it was first made with: the press
+    // prints the same on that paper whatever profile the front end is given
+    // later.
+    const std::string configuration = CMSDFE_PrintWorldConfiguration(spec);
+    std::string error;
+    if (world.hasConfiguration(pressId, configuration)) {
+        if (world.useConfiguration(pressId, configuration, &error))
             return true;
+        std::fprintf(stderr, "The press '%s' could not print on '%s': %s\n", pressId.c_str(), configuration.c_str(),
+                     error.c_str());
+        return false;
     }
     // The library's own kind of pointer, keeping the link's alive.
     const TCMSLibraryPtr library(link->library.get(), [keep = link->library](TCMSLibrary*) mutable { keep.reset(); });
-    printworld::DeviceSpec device = world.device(pressId); // its seeded drift
+    // Its seeded drift, with the model this configuration gets.
+    printworld::DeviceSpec device = world.device(pressId, std::string());
+    device.configuration = configuration;
     bool known = false;
     if (link->frontEnd)
         for (const CMSDFE_FrontEndConfiguration& c : link->frontEnd->configurations)
@@ -91,7 +107,6 @@ bool CMSDFE_JoinPrintWorld(CMSDFE_Link* link, const std::string& pressId, const 
         TInk_Kill(handle);
     if (!known)
         return false;
-    std::string error;
     if (!world.setDevice(device, &error)) {
         std::fprintf(stderr, "The press '%s' could not join the print world: %s\n", pressId.c_str(), error.c_str());
         return false;

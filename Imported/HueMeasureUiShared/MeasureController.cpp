@@ -139,7 +139,10 @@ bool simulatedPrintedValuesReading(const std::string& device, const std::vector<
         if (chart.empty())
             continue;
         for (const printworld::PrintedSheet& sheet : world.sheets(chart)) {
-            if (sheet.device != device || (best && sheet.timeMs < best->timeMs))
+            // A sheet of another paper or ink set of the device is no print
+            // of these values as the device prints them now.
+            if (sheet.device != device || sheet.configuration != spec.configuration
+                || (best && sheet.timeMs < best->timeMs))
                 continue;
             for (std::size_t k = sheet.samples.size(); k-- > 0;)
                 if (k < sheet.values.size() && carries(sheet, sheet.values[k])) {

@@ -3,6 +3,7 @@
 #include "Imported/HueMeasureUiShared/Measurement.h"
 
 #include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/ReadingSpectrum.h"
 
 namespace Measure {
 
@@ -35,8 +36,13 @@ bool Measurement::upgradeToSpectralMeasurement(const boost::shared_ptr<TCMSLibra
 {
     if (!m_valid || reference.isEmpty())
         return false;
+    // A reading without a spectrum gets one of its own colour, in the
+    // reference's form where it has one; the reference's spectrum itself
+    // would be of another colour than the reading. A colour no reflectance
+    // reaches stays a reading of Lab values.
     if (spectrum().empty())
-        m_spectrum = reference.spectrum();
+        if (const std::optional<std::vector<double>> made = reflectanceForLab(m_lab, reference.spectrum()))
+            m_spectrum = *made;
     // The reference's own reference is of no use here; keep the chain short.
     auto kept = std::make_shared<Measurement>(reference);
     kept->m_reference.reset();

@@ -44,13 +44,15 @@ public:
     // Device values of the sample the measurement was taken of.
     void setDeviceValues(const std::vector<double>& values) { m_device = values; }
     const std::vector<double>& deviceValues() const { return m_device; }
-    // The reflectance spectrum: the kernel record's, else one taken over
-    // from a reference by upgradeToSpectralMeasurement; empty when none.
+    // The reflectance spectrum: the kernel record's, else one made by
+    // upgradeToSpectralMeasurement; empty when none.
     const std::vector<double>& spectrum() const;
     // Keeps the reference with the measurement and, when the measurement
-    // has no spectrum of its own, takes the reference's; the Lab values
-    // stay those measured. False for an empty measurement or reference.
-    // The library is accepted and not used here.
+    // has no spectrum of its own, gives it one of the measured colour (the
+    // reference's spectrum corrected to the reading where the reference has
+    // one, see reflectanceForLab); the Lab values stay those measured.
+    // False for an empty measurement or reference. The library is accepted
+    // and not used here.
     bool upgradeToSpectralMeasurement(const boost::shared_ptr<TCMSLibrary>& library, const Measurement& reference);
     const std::shared_ptr<const Measurement>& reference() const { return m_reference; }
 

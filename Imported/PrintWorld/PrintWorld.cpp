@@ -1,6 +1,10 @@
-// The world's folder: devices/<key>.ini (a device's model), devices/<key>.log
-// (one line per print), sheets/<chart key>/<stamp>.sheet (one file per
-// printed sheet; stamps sort by time, so the latest is the greatest name).
+// The world's folder: devices/<key>.ini (a device: its own model, its drift
+// and the configuration it prints in), devices/<key>.<configuration key>.ini
+// (the model of one of its configurations), devices/<key>.log (one line per
+// print), sheets/<chart key>/<stamp>.sheet (one file per printed sheet;
+// stamps sort by time, so the latest is the greatest name). Files of worlds
+// from before configurations lack the configuration lines: such a device
+// prints in its own model and its sheets read through it.
 #include "Imported/PrintWorld/PrintWorld.h"
 
 #include "Imported/ComPanel/ComPanelFiles.h"
@@ -102,7 +106,7 @@ std::string specText(const DeviceSpec& s)
     for (std::size_t i = 0; i < s.tvi.size(); ++i)
         out += (i ? ";" : "") + number(s.tvi[i]);
     out += "\nseed=" + std::to_string(s.seed) + "\ndrift=" + number(s.drift) + "\nageHours=" + number(s.ageHours)
-           + "\nsince=" + std::to_string(s.since) + "\n";
+           + "\nsince=" + std::to_string(s.since) + "\nconfiguration=" + field(s.configuration) + "\n";
     return out;
 }
 
@@ -138,14 +142,30 @@ DeviceSpec specFrom(const std::string& text)
             s.ageHours = toNumber(v);
         else if (k == "since")
             s.since = std::int64_t(std::strtoll(v.c_str(), nullptr, 10));
+        else if (k == "configuration")
+            s.configuration = v;
     }
     return s;
+}
+
+// What a configuration decides of a device: how it prints, not how it drifts.
+void takeModel(const DeviceSpec& from, DeviceSpec& to)
+{
+    to.profile = from.profile;
+    to.inks = from.inks;
+    to.solids = from.solids;
+    to.paper = from.paper;
+    to.tvi = from.tvi;
 }
 
 std::string sheetText(const PrintedSheet& s)
 {
     std::string out = "#printworld sheet 1\nchart\t" + field(s.chart) + "\ndevice\t" + field(s.device) + "\ntime\t"
-                      + std::to_string(s.timeMs) + "\nprint\t" + std::to_string(s.printNumber) + "\ninks";
+                      + std::to_string(s.timeMs) + "\nprint\t" + std::to_string(s.printNumber);
+    // A sheet of the device's own model is written as before configurations.
+    if (!s.configuration.empty())
+        out += "\nconfiguration\t" + field(s.configuration);
+    out += "\ninks";
     for (const auto& ink : s.inks)
         out += "\t" + field(ink);
     out += "\n";
@@ -175,6 +195,8 @@ std::optional<PrintedSheet> sheetFrom(const std::string& text)
             s.device = parts[1];
         else if (parts[0] == "time" && parts.size() > 1)
             s.timeMs = std::strtoll(parts[1].c_str(), nullptr, 10);
+        else if (parts[0] == "configuration" && parts.size() > 1)
+            s.configuration = parts[1];
         else if (parts[0] == "print" && parts.size() > 1)
             s.printNumber = std::strtoll(parts[1].c_str(), nullptr, 10);
         else if (parts[0] == "inks")
@@ -237,6 +259,11 @@ std::string World::deviceFile(const std::string& name) const
     return (fs::path(m_folder) / "devices" / (key(name) + ".ini")).string();
 }
 
+std::string World::configurationFile(const std::string& name, const std::string& configuration) const
+{
+    return (fs::path(m_folder) / "devices" / (key(name) + "." + key(configuration) + ".ini")).string();
+}
+
 bool World::setDevice(DeviceSpec spec, std::string* error)
 {
     std::string reason;
@@ -244,7 +271,20 @@ bool World::setDevice(DeviceSpec spec, std::string* error)
     fs::create_directories(fs::path(m_folder) / "devices", ec);
     if (spec.since == 0)
         spec.since = nowMs() / 1000;
-    if (!companel::writeFileAtomically(deviceFile(spec.name), specText(spec), reason)) {
+    DeviceSpec kept = spec;
+    if (!spec.configuration.empty()) {
+        // The configuration's model first: the device never names a
+        // configuration the world cannot read.
+        if (!companel::writeFileAtomically(configurationFile(spec.name, spec.configuration), specText(spec), reason)) {
+            if (error)
+                *error = reason;
+            return false;
+        }
+        std::string unread;
+        const auto own = companel::readRegularFile(deviceFile(spec.name), kMaxFile, unread);
+        takeModel(own ? specFrom(*own) : DeviceSpec(), kept);
+    }
+    if (!companel::writeFileAtomically(deviceFile(spec.name), specText(kept), reason)) {
         if (error)
             *error = reason;
         return false;
@@ -258,7 +298,58 @@ bool World::hasDevice(const std::string& name) const
     return fs::is_regular_file(deviceFile(name), ec);
 }
 
+bool World::hasConfiguration(const std::string& name, const std::string& configuration) const
+{
+    std::error_code ec;
+    return !configuration.empty() && fs::is_regular_file(configurationFile(name, configuration), ec);
+}
+
+bool World::useConfiguration(const std::string& name, const std::string& configuration, std::string* error)
+{
+    if (!configuration.empty() && !hasConfiguration(name, configuration)) {
+        if (error)
+            *error = "the device '" + name + "' has no configuration '" + configuration + "'";
+        return false;
+    }
+    DeviceSpec spec = storedDevice(name);
+    if (spec.configuration == configuration)
+        return true;
+    spec.configuration = configuration;
+    std::string reason;
+    if (!companel::writeFileAtomically(deviceFile(name), specText(spec), reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    return true;
+}
+
 DeviceSpec World::device(const std::string& name)
+{
+    DeviceSpec spec = storedDevice(name);
+    const std::string configuration = spec.configuration;
+    return inConfiguration(std::move(spec), configuration);
+}
+
+DeviceSpec World::device(const std::string& name, const std::string& configuration)
+{
+    return inConfiguration(storedDevice(name), configuration);
+}
+
+DeviceSpec World::inConfiguration(DeviceSpec spec, const std::string& configuration) const
+{
+    spec.configuration.clear();
+    if (configuration.empty())
+        return spec;
+    std::string error;
+    if (auto text = companel::readRegularFile(configurationFile(spec.name, configuration), kMaxFile, error)) {
+        takeModel(specFrom(*text), spec);
+        spec.configuration = configuration;
+    }
+    return spec;
+}
+
+DeviceSpec World::storedDevice(const std::string& name)
 {
     std::string error;
     if (auto text = companel::readRegularFile(deviceFile(name), kMaxFile, error)) {
@@ -312,6 +403,7 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
     const PrintingModel& m = model(spec);
     const double age = ageHours(spec);
     const std::int64_t count = prints(sheet.device);
+    sheet.configuration = spec.configuration;
     for (auto& values : sheet.values)
         values = m.laidDown(values, age, count);
     sheet.timeMs = nowMs();
@@ -378,7 +470,7 @@ std::optional<PrintedSheet> World::latestSheet(const std::string& chart) const
 
 Lab World::measure(const PrintedSheet& sheet, const std::string& sample)
 {
-    const PrintingModel& m = model(device(sheet.device));
+    const PrintingModel& m = model(device(sheet.device, sheet.configuration));
     const auto found = std::find(sheet.samples.begin(), sheet.samples.end(), sample);
     Lab lab =
         found == sheet.samples.end() ? m.paper() : m.colour(sheet.values[std::size_t(found - sheet.samples.begin())]);

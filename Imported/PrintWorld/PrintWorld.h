@@ -29,6 +29,8 @@ struct PrintedSheet
 {
     std::string chart;
     std::string device;
+    // The device's configuration that printed it (empty: its own model).
+    std::string configuration;
     std::vector<std::string> inks;
     std::vector<std::string> samples;
     std::vector<std::vector<double>> values;
@@ -48,19 +50,30 @@ public:
 
     const std::string& path() const { return m_folder; }
 
-    // Adds or replaces a device; a new device's life starts now.
+    // Adds or replaces a device; a new device's life starts now. With a
+    // configuration the model fields are kept as that configuration's (the
+    // device prints in it from now on) and the drift fields as the
+    // device's; the device's own model stays as it was.
     bool setDevice(DeviceSpec spec, std::string* error = nullptr);
-    // The device as kept; a device never set gets the usual process inks on
-    // white paper and a drift seeded from its name (kept once asked for).
+    // The device as it prints now (in its current configuration); a device
+    // never set gets the usual process inks on white paper and a drift
+    // seeded from its name (kept once asked for).
     DeviceSpec device(const std::string& name);
+    // The device's drift with the model of one of its configurations (its
+    // own model for an empty or unknown one, the configuration then empty).
+    DeviceSpec device(const std::string& name, const std::string& configuration);
     bool hasDevice(const std::string& name) const;
+    bool hasConfiguration(const std::string& name, const std::string& configuration) const;
+    // The device prints in a configuration it knows from now on (empty: in
+    // its own model); false and a reason for one it does not know.
+    bool useConfiguration(const std::string& name, const std::string& configuration, std::string* error = nullptr);
     // Ages the device by hours (time passing without waiting for it).
     bool age(const std::string& device, double hours, std::string* error = nullptr);
     std::int64_t prints(const std::string& device) const;
 
-    // Records a sheet as printed now; the ink values given are those the
-    // device was sent, its drift decides what reaches the paper. The sheet
-    // as recorded, or nothing and a reason.
+    // Records a sheet as printed now in the device's current configuration;
+    // the ink values given are those the device was sent, its drift decides
+    // what reaches the paper. The sheet as recorded, or nothing and a reason.
     std::optional<PrintedSheet> print(PrintedSheet sheet, std::string* error = nullptr);
     // The latest sheet printed of a chart; none when it was never printed.
     std::optional<PrintedSheet> latestSheet(const std::string& chart) const;
@@ -68,9 +81,10 @@ public:
     std::vector<PrintedSheet> sheets(const std::string& chart) const;
 
     // What the instrument reads on a sample of a sheet: the printing model
-    // of the sheet's device plus the instrument's repeatability (a few
-    // tenths of delta E, seeded by the sheet and the sample). A sample the
-    // sheet does not hold reads as the device's paper.
+    // of the sheet's device in the configuration that printed it, plus the
+    // instrument's repeatability (a few tenths of delta E, seeded by the
+    // sheet and the sample). A sample the sheet does not hold reads as the
+    // paper of that configuration.
     Lab measure(const PrintedSheet& sheet, const std::string& sample);
     // What the device prints now for ink values, without instrument noise
     // (its drift at this moment applied).
@@ -78,6 +92,10 @@ public:
 
 private:
     std::string deviceFile(const std::string& name) const;
+    std::string configurationFile(const std::string& name, const std::string& configuration) const;
+    // The device file as kept (its own model), made for a device never set.
+    DeviceSpec storedDevice(const std::string& name);
+    DeviceSpec inConfiguration(DeviceSpec spec, const std::string& configuration) const;
     double ageHours(const DeviceSpec& spec) const;
     const PrintingModel& model(const DeviceSpec& spec);
 

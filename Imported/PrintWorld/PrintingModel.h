@@ -45,6 +45,11 @@ struct DeviceSpec
     double ageHours = 0.0;
     // Seconds since the epoch when the world first saw the device.
     std::int64_t since = 0;
+    // The configuration the device prints in (a press on another paper or
+    // with another ink set prints differently); empty: the device's own
+    // model. The model fields above are the configuration's, the drift
+    // fields the device's in every configuration.
+    std::string configuration;
 };
 
 // The drift of one channel at one moment: coverage c prints as

@@ -1,5 +1,6 @@
 #include "WizardParts/RemeasurePatchDialog.h"
 
+#include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
@@ -126,20 +127,27 @@ TEST(RemeasurePatchDialog, ReadingIsUpgradedWithTheStoredOrTheModelsMeasurement)
     struct Case
     {
         boost::shared_ptr<TOneMeasurement> reference;
-        bool spectral;
         double referenceL;
     };
     double storedLab[3];
     const double d50[3] = {0.9642, 1.0, 0.8249};
     stored->GetLab(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, d50, storedLab);
-    for (const Case& c : {Case{stored, true, storedLab[0]}, Case{nullptr, false, 60.0}}) {
+    for (const Case& c : {Case{stored, storedLab[0]}, Case{nullptr, 60.0}}) {
         Probe dialog(nullptr, f.model, "chart", 4, c.reference, -1);
+        const double reading[3] = {55.0, 1.0, 2.0};
         const Measure::Measurement upgraded = dialog.makeMeasurement(labMeasurement(55.0, 1.0, 2.0));
         ASSERT_FALSE(upgraded.isEmpty());
         EXPECT_NEAR(upgraded.lab().l(), 55.0, 1e-9) << "the reading keeps its own values";
         ASSERT_TRUE(upgraded.reference());
         EXPECT_NEAR(upgraded.reference()->lab().l(), c.referenceL, 1e-6);
-        EXPECT_EQ(!upgraded.spectrum().empty(), c.spectral);
+        // The spectrum stored with the reading is of the reading's colour,
+        // with a spectral reference or without.
+        ASSERT_EQ(upgraded.spectrum().size(), std::size_t(kSpectralBands));
+        double spectrumLab[3];
+        TOneMeasurement::FromSpectrum(upgraded.spectrum())
+            .GetLab(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, d50, spectrumLab);
+        EXPECT_LT(std::sqrt(TLabSpace::CalcSquareDeltaEConvertedStatic(spectrumLab, reading, 0)), 0.05)
+            << spectrumLab[0] << " " << spectrumLab[1] << " " << spectrumLab[2];
         EXPECT_EQ(upgraded.deviceValues(), (std::vector<double>{0.1, 0.2, 0.5, 0.4}));
         EXPECT_TRUE(dialog.makeMeasurement(Measure::Measurement()).isEmpty());
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -157,6 +158,133 @@ TEST_F(PrintWorldTest, DriftOfADeviceReachesThePaperAndGrowsWithAge)
     const DeviceSpec unknown = world.device("Someone's press");
     EXPECT_GT(unknown.drift, 0.0);
     EXPECT_TRUE(world.hasDevice("Someone's press"));
+}
+
+// The files of one device: its own file and those of its configurations.
+std::vector<fs::path> deviceFiles(const fs::path& world)
+{
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(world / "devices"))
+        if (entry.path().extension() == ".ini")
+            out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(PrintWorldTest, EachConfigurationOfADevicePrintsThroughItsOwnModelWithTheDevicesDrift)
+{
+    World world(m_dir.string());
+    DeviceSpec press;
+    press.name = "Press";
+    press.seed = 11;
+    press.drift = 1.0;
+    ASSERT_TRUE(world.setDevice(press));
+    struct Configuration
+    {
+        const char* name;
+        Lab paper;
+    };
+    const Configuration kConfigurations[] = {{"ink set 0 on Gloss", {96.0, 0.0, -4.0}},
+                                             {"ink set 2 on Matte", {91.0, 1.0, 4.0}}};
+    const ChartTable chart{"", {"C", "M", "Y", "K"}, {"W", "T"}, {{0, 0, 0, 0}, {40, 20, 10, 0}}};
+    std::vector<PrintedSheet> printed;
+    for (const Configuration& c : kConfigurations) {
+        DeviceSpec spec = world.device("Press");
+        spec.configuration = c.name;
+        spec.paper = c.paper;
+        ASSERT_TRUE(world.setDevice(spec));
+        EXPECT_EQ(world.device("Press").configuration, c.name) << "a configuration set is the one printing";
+        ChartTable page = chart;
+        page.id = std::string("page on ") + c.name;
+        std::string error;
+        const auto sheet = printChart(world, "Press", page, &error);
+        ASSERT_TRUE(sheet) << error;
+        EXPECT_EQ(sheet->configuration, c.name);
+        printed.push_back(*sheet);
+    }
+    // The device's own model stays as it was, and the drift is the device's
+    // in each configuration: the same ink lies on the paper the same way.
+    EXPECT_LT(deltaE76(world.device("Press", "").paper, Lab{95.0, 0.0, -2.0}), 1e-9);
+    const DeviceSpec gloss = world.device("Press", kConfigurations[0].name);
+    const DeviceSpec matte = world.device("Press", kConfigurations[1].name);
+    EXPECT_EQ(gloss.seed, 11u);
+    EXPECT_EQ(matte.seed, 11u);
+    EXPECT_EQ(gloss.since, matte.since);
+    EXPECT_EQ(PrintingModel(gloss).laidDown({40, 20, 10, 0}, 30.0, 7),
+              PrintingModel(matte).laidDown({40, 20, 10, 0}, 30.0, 7));
+    EXPECT_EQ(world.prints("Press"), 2) << "prints count for the device in every configuration";
+    ASSERT_TRUE(world.age("Press", 48.0));
+    EXPECT_DOUBLE_EQ(world.device("Press", kConfigurations[0].name).ageHours, 48.0);
+    EXPECT_LT(deltaE76(world.device("Press").paper, kConfigurations[1].paper), 1e-9) << "ageing keeps the model";
+
+    // Each sheet reads through the configuration that printed it, in this
+    // world and in one opened later, whichever configuration prints now.
+    World later(m_dir.string());
+    for (World* reading : {&world, &later})
+        for (std::size_t i = 0; i < printed.size(); ++i) {
+            const Lab white = reading->measure(printed[i], "W");
+            EXPECT_LT(deltaE76(white, kConfigurations[i].paper), 0.5) << kConfigurations[i].name;
+            const auto again = reading->latestSheet(printed[i].chart);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->configuration, kConfigurations[i].name);
+            // (the file keeps six digits of the ink laid down)
+            EXPECT_LT(deltaE76(reading->measure(*again, "T"), reading->measure(printed[i], "T")), 1e-3);
+        }
+    EXPECT_GT(deltaE76(world.measure(printed[0], "W"), world.measure(printed[1], "W")), 8.0);
+    EXPECT_GT(deltaE76(world.measure(printed[0], "T"), world.measure(printed[1], "T")), 1.0);
+
+    // Back to a configuration it knows; none it does not.
+    ASSERT_TRUE(world.useConfiguration("Press", kConfigurations[0].name));
+    EXPECT_LT(deltaE76(world.device("Press").paper, kConfigurations[0].paper), 1e-9);
+    std::string error;
+    EXPECT_FALSE(world.useConfiguration("Press", "ink set 9 on Foil", &error));
+    EXPECT_EQ(error, "the device 'Press' has no configuration 'ink set 9 on Foil'");
+    EXPECT_EQ(world.device("Press").configuration, kConfigurations[0].name);
+    EXPECT_FALSE(world.hasConfiguration("Press", ""));
+    ASSERT_TRUE(world.useConfiguration("Press", ""));
+    EXPECT_LT(deltaE76(world.device("Press").paper, Lab{95.0, 0.0, -2.0}), 1e-9);
+    EXPECT_EQ(deviceFiles(m_dir).size(), 3u) << "the device and its two configurations";
+}
+
+TEST_F(PrintWorldTest, AWorldFromBeforeConfigurationsLoadsAsItPrinted)
+{
+    // The files as a world kept them before devices had configurations.
+    World world(m_dir.string());
+    DeviceSpec old;
+    old.name = "Old Press";
+    ASSERT_TRUE(world.setDevice(old));
+    const auto sheet =
+        printChart(world, "Old Press", {"old page", {"C", "M", "Y", "K"}, {"W"}, {{0, 0, 0, 0}}}, nullptr);
+    ASSERT_TRUE(sheet);
+    const std::vector<fs::path> files = deviceFiles(m_dir);
+    ASSERT_EQ(files.size(), 1u);
+    std::ofstream(files[0]) << "name=Old Press\nprofile=\ninks=C;M;Y;K\nsolids=\npaper=93 1 -3\ntvi=\nseed=5\n"
+                               "drift=0\nageHours=0\nsince=1700000000\n";
+    fs::path written;
+    for (const auto& folder : fs::directory_iterator(m_dir / "sheets"))
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            written = entry.path();
+    ASSERT_FALSE(written.empty());
+    std::ofstream(written) << "#printworld sheet 1\nchart\told page\ndevice\tOld Press\ntime\t1700000000000\n"
+                              "print\t0\ninks\tC\tM\tY\tK\npatch\tW\t0\t0\t0\t0\n";
+
+    World loaded(m_dir.string());
+    const DeviceSpec spec = loaded.device("Old Press");
+    EXPECT_EQ(spec.configuration, "");
+    EXPECT_EQ(spec.seed, 5u);
+    EXPECT_EQ(spec.inks, (std::vector<std::string>{"C", "M", "Y", "K"}));
+    const auto kept = loaded.latestSheet("old page");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->configuration, "");
+    EXPECT_LT(deltaE76(loaded.measure(*kept, "W"), Lab{93, 1, -3}), 0.5);
+    // A configuration joining later leaves the old sheet read as printed.
+    DeviceSpec matte = spec;
+    matte.configuration = "ink set 2 on Matte";
+    matte.paper = Lab{90, 2, 5};
+    ASSERT_TRUE(loaded.setDevice(matte));
+    EXPECT_LT(deltaE76(loaded.measure(*kept, "W"), Lab{93, 1, -3}), 0.5);
+    EXPECT_LT(deltaE76(loaded.device("Old Press", "").paper, Lab{93, 1, -3}), 1e-9);
+    EXPECT_EQ(loaded.device("Old Press").seed, 5u);
 }
 
 TEST_F(PrintWorldTest, ConcurrentPrintersLoseNoSheet)

@@ -1,4 +1,4 @@
-#include "InkBooks/ReadingSpectrum.h"
+#include "Imported/HueMeasureUiShared/ReadingSpectrum.h"
 
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
@@ -50,7 +50,9 @@ bool solve3(std::array<std::array<double, 3>, 3> m, std::array<double, 3> v, std
 
 } // namespace
 
-std::optional<std::vector<double>> reflectanceForLab(const double lab[3])
+namespace Measure {
+
+std::optional<std::vector<double>> reflectanceForLab(const double lab[3], const std::vector<double>& shape)
 {
     const TIlluminantAndObserver observer(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, kSpectralBands);
     double white[3];
@@ -72,6 +74,10 @@ std::optional<std::vector<double>> reflectanceForLab(const double lab[3])
         for (int k = 0; k < 3; ++k)
             bands[std::size_t(i)][std::size_t(k)] = band(k, 380.0 + 10.0 * i);
     std::vector<double> reflectance(kSpectralBands, 0.0);
+    if (shape.size() == std::size_t(kSpectralBands))
+        for (int i = 0; i < kSpectralBands; ++i)
+            reflectance[std::size_t(i)] =
+                std::isfinite(shape[std::size_t(i)]) ? std::clamp(shape[std::size_t(i)], kFloor, kCeiling) : kFloor;
     std::vector<bool> free(kSpectralBands, true);
     for (int round = 0; round < 30; ++round) {
         // Bands held at a limit no longer follow the weights.
@@ -107,3 +113,5 @@ std::optional<std::vector<double>> reflectanceForLab(const double lab[3])
         return reflectance;
     return std::nullopt;
 }
+
+} // namespace Measure
