@@ -263,7 +263,7 @@ void VynJob::detachProgress()
 void VynJob::onCancel()
 {
     std::lock_guard<std::mutex> g(m_mutex);
-    if (isFinalLocked())
+    if (followedToEndLocked())
         return;
     changeState(CancelledByUser, localized("PROOFING WAS CANCELLED BY THE USER."));
 }
@@ -330,13 +330,50 @@ void VynJob::reportStatus(int code, const char* statusText)
     applyStatusLocked(code, statusText);
 }
 
+void VynJob::endLocked(int state, const std::string& message)
+{
+    if (previewAcceptedLocked()) {
+        m_serverEnd = state;
+        notifyLocked();
+    } else {
+        changeState(state, message);
+    }
+}
+
 void VynJob::applyStatusLocked(int code, const std::string& statusText)
 {
-    // An accepted preview ends the job for its caller, who may already have
-    // been told: the server's later reports must not turn it into a failure.
-    if (isFinalLocked() || (m_state == Previewed && m_acceptPreview))
+    if (followedToEndLocked())
         return;
     const std::string job = idOn(m_jobId, m_serverName);
+    // An accepted preview ends the job for its caller, who may already have
+    // been told: the server's later reports must not turn it into a failure.
+    // They only end the following, so the threads clean up and go.
+    if (previewAcceptedLocked()) {
+        int end = 0;
+        switch (code) {
+        case 49:
+            if (m_extendedFeedback)
+                break;
+            [[fallthrough]];
+        case 211:
+        case 212: end = Printed; break;
+        case 81: end = CancelledOnServer; break;
+        case 0:
+        case 1:
+        case 65:
+        case 80:
+        case 256:
+        case 257:
+        case 4096: end = Failed; break;
+        default: break;
+        }
+        if (end != 0) {
+            logInfoStream() << "VynConnectModel - Job " << job << " ended on the server with status " << code
+                            << " after its accepted preview." << '\n';
+            endLocked(end, std::string());
+        }
+        return;
+    }
     switch (code) {
     case 0:
     case 1:
@@ -427,15 +464,12 @@ void VynJob::watchdog()
     int silence = 0;
     const std::string job = idOn(m_jobId, m_serverName);
     for (;;) {
-        {
-            std::lock_guard<std::mutex> g(m_mutex);
-            if (isFinalLocked())
-                return;
-        }
-        sleepFor(std::chrono::milliseconds(1000));
+        waitWhileFollowed(std::chrono::milliseconds(1000));
         bool actedOn = false;
         {
             std::lock_guard<std::mutex> g(m_mutex);
+            if (followedToEndLocked())
+                return;
             actedOn = m_statusActedOn;
         }
         // A job the server ends at once (an input it cannot read) may end
@@ -460,11 +494,28 @@ void VynJob::watchdog()
             }
             logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
             std::lock_guard<std::mutex> g(m_mutex);
-            if (!isFinalLocked())
-                changeState(TimedOut, localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
+            if (!followedToEndLocked())
+                endLocked(TimedOut, localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
             return;
         }
     }
+}
+
+void VynJob::waitWhileFollowed(std::chrono::milliseconds duration)
+{
+    Sleeper s;
+    {
+        std::lock_guard<std::mutex> g(settingsLock());
+        s = sleeper();
+    }
+    if (s) {
+        s(duration);
+        return;
+    }
+    // Woken by the job's end, so that neither the job nor the program's end
+    // waits out the second.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait_for(lock, duration, [this] { return followedToEndLocked(); });
 }
 
 bool VynJob::readJobError(std::string& text) const
@@ -504,7 +555,7 @@ void VynJob::proofThread()
 
     bool handled = false;
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!isFinalLocked()) {
+    while (!followedToEndLocked()) {
         m_wake.wait(lock, [this] { return m_wakePending; });
         m_wakePending = false;
         int state = m_state;
@@ -555,7 +606,7 @@ void VynJob::proofThread()
         }
         lock.lock();
     }
-    const int finalState = m_state;
+    const int finalState = m_serverEnd != 0 ? m_serverEnd : m_state;
     const bool acceptPreview = m_acceptPreview;
     const std::string chartFile = m_chartFile;
     lock.unlock();

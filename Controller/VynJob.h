@@ -3,7 +3,8 @@
 // and a small set of states, a watchdog notices silence, the user may cancel
 // through the progress, the measured Lab values of an inline-measured chart
 // are read, and the end is announced once on the GUI thread. Each job runs a
-// watchdog thread and a proof thread of its own.
+// watchdog thread and a proof thread of its own; both end as soon as the job
+// does (after an accepted preview, once the server has printed it).
 //
 // VynConnectModel maps (server, job id) to the live job, so that the
 // connection library's callbacks, which carry only those two, find it.
@@ -99,6 +100,14 @@ public:
 
 private:
     bool isFinalLocked() const { return m_state >= Printed; }
+    // The threads follow a job until its end on the server; after an
+    // accepted preview that end no longer changes the job's state.
+    bool followedToEndLocked() const { return isFinalLocked() || m_serverEnd != 0; }
+    bool previewAcceptedLocked() const { return m_state == Previewed && m_acceptPreview; }
+    // A final state, or the server's end after an accepted preview.
+    void endLocked(int state, const std::string& message);
+    // The watchdog's second, cut short by the job's end.
+    void waitWhileFollowed(std::chrono::milliseconds duration);
     // Changes state and message and wakes the proof thread, under the mutex.
     void changeState(int state, const std::string& message);
     void notifyLocked();
@@ -117,6 +126,8 @@ private:
     int m_page = 0;
     const int m_jobId;
     int m_state = Submitted;
+    // The job's end on the server after an accepted preview; 0 until then.
+    int m_serverEnd = 0;
     bool m_acceptPreview = false;
     boost::shared_ptr<VynWorkflow> m_workflow;
     const std::string m_serverName;

@@ -245,7 +245,7 @@ protected:
         server.reset();
     }
     // A job for a copy of the chart, started with its progress.
-    void start(Progress& progress)
+    void start(Progress& progress, bool acceptPreview = false)
     {
         copy = chart + ".job.tif";
         std::filesystem::copy_file(chart, copy, std::filesystem::copy_options::overwrite_existing);
@@ -253,6 +253,7 @@ protected:
         ASSERT_GE(id, 0);
         job = VynConnectModel::instance().createJob(workflow, id);
         ASSERT_TRUE(job);
+        job->setAcceptPreview(acceptPreview);
         job->setChartFile(copy);
         job->attachProgress(&progress);
         m_finished = job->connectFinished([this] { ++finishedCount; });
@@ -312,6 +313,80 @@ TEST_F(ServerJobTest, APrintedJobEndsOnceAndCleansUp)
     EXPECT_TRUE(std::filesystem::exists(chart));
     EXPECT_TRUE(job->isClosed());
     EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
+}
+
+// The program's end waits for the job threads (at most a few seconds) and
+// a job's end wakes them: right after a print that wait is short.
+TEST_F(ServerJobTest, TheThreadsOfAnEndedJobGoAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    Progress progress;
+    start(progress);
+    ASSERT_TRUE(notificationsOn());
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    for (int i = 0; i < 600 && finishedCount == 0; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(finishedCount, 1);
+    const auto ended = Clock::now();
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended);
+    EXPECT_LT(waited.count(), 500) << "the job threads outlived the printed job";
+    EXPECT_EQ(job->state(), 4);
+
+    // A cancel while the watchdog waits out its second.
+    Progress second;
+    start(second);
+    ASSERT_TRUE(notificationsOn());
+    const auto cancelled = Clock::now();
+    second.cancel();
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    const auto gone = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled);
+    EXPECT_LT(gone.count(), 500) << "the job threads outlived the cancelled job";
+    EXPECT_EQ(job->state(), 7);
+}
+
+// An accepted preview ends the job for its caller while the server goes on
+// to print the job's copy: the threads follow it to that end, clean up and
+// go, and the job stays ended at its preview.
+TEST_F(ServerJobTest, AJobEndedAtItsAcceptedPreviewIsFollowedToThePrintAndThenLetGo)
+{
+    Progress progress;
+    start(progress, true);
+    ASSERT_TRUE(notificationsOn());
+    for (int step = 0; step < 40 && finishedCount == 0; ++step) {
+        ASSERT_TRUE(server->sim().stepJob(job->jobId()));
+        for (int i = 0; i < 20 && finishedCount == 0; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ASSERT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 2);
+    EXPECT_TRUE(job->succeeded());
+    // The server still prints from the copy and its ticket.
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_TRUE(server->sim().ticketExists(3, job->jobId()));
+
+    using Clock = std::chrono::steady_clock;
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    const auto printed = Clock::now();
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - printed);
+    EXPECT_LT(waited.count(), 700) << "the job threads outlived the job's print";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 2);
+    EXPECT_TRUE(job->succeeded());
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
+    EXPECT_TRUE(job->isClosed());
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - Job " + std::to_string(job->jobId()) + " on " + server->name()
+                             + " ended on the server with status 49 after its accepted preview.\n"));
+    // A cancel after that end changes nothing.
+    progress.cancel();
+    EXPECT_EQ(job->state(), 2);
 }
 
 TEST_F(ServerJobTest, CancellingThroughTheProgressAbortsTheJobOnTheServer)
