@@ -394,9 +394,9 @@ int chromacoreAssistantMain(int argc, char** argv)
             if (logWindowFork)
                 errorLogger->removeFork(logWindowFork);
             // A proof job's threads let go of the job (and it of its
-            // workflow, which speaks to the proof server) shortly after the
-            // job has ended: they end before the services and libraries they
-            // use do.
+            // workflow, which speaks to the proof server) as soon as the job
+            // ends; one still printing must end before the services and
+            // libraries it uses do.
             if (!VynJob::waitForThreads(std::chrono::seconds(5)))
                 logErrorStream() << "Proof jobs were still running when the program ended" << '\n';
             Application::shutdownServices();
