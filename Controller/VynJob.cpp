@@ -268,6 +268,17 @@ void VynJob::onCancel()
     changeState(CancelledByUser, localized("PROOFING WAS CANCELLED BY THE USER."));
 }
 
+void VynJob::letGo()
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    // Only once its caller has been told: an unannounced end is the proof
+    // thread's to announce.
+    if (!previewAcceptedLocked() || followedToEndLocked() || !m_endAnnounced.load())
+        return;
+    m_letGo = true;
+    notifyLocked();
+}
+
 void VynJob::showProcessingProgress(double percent)
 {
     std::lock_guard<std::mutex> g(m_progressMutex);
@@ -609,11 +620,16 @@ void VynJob::proofThread()
     const int finalState = m_serverEnd != 0 ? m_serverEnd : m_state;
     const bool acceptPreview = m_acceptPreview;
     const std::string chartFile = m_chartFile;
+    const bool stillPrinting = m_letGo && !isFinalLocked() && m_serverEnd == 0;
     lock.unlock();
 
     if (!handled) {
         logErrorStream() << "VynJob - Job " << job << ": finished without receiving event." << '\n';
         announceEnd();
+    }
+    if (stillPrinting) {
+        logInfoStream() << "VynJob - Job " << job << ": let go while the server still prints it." << '\n';
+        return;
     }
     if (!((acceptPreview && finalState == Failed) || finalState == TimedOut)) {
         VynConnect_deleteJobTicket(m_jobId, server);
@@ -697,6 +713,20 @@ boost::shared_ptr<VynJob> VynConnectModel::createJob(boost::shared_ptr<VynWorkfl
     std::lock_guard<std::mutex> g(m_lock);
     m_jobs[Key{server, jobId}] = job;
     return job;
+}
+
+void VynConnectModel::letGoOfJobs()
+{
+    std::vector<boost::shared_ptr<VynJob>> live;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        for (const auto& entry : m_jobs)
+            if (boost::shared_ptr<VynJob> job = entry.second.lock())
+                live.push_back(job);
+    }
+    // Outside the registry's lock: a job's end may look itself up.
+    for (const auto& job : live)
+        job->letGo();
 }
 
 void onJobProgress(int jobId, void* /*context*/, int percent, char* serverName)

@@ -79,6 +79,10 @@ public:
     static void startThreads(boost::shared_ptr<VynJob> job);
 
     void onCancel();
+    // At the program's end: a job that ended at its accepted preview is no
+    // longer followed; the server goes on printing it from its ticket and
+    // copy, which stay.
+    void letGo();
     void showProcessingProgress(double percent);
     void showPrintingProgress(double percent);
     void emitFinished();
@@ -102,7 +106,7 @@ private:
     bool isFinalLocked() const { return m_state >= Printed; }
     // The threads follow a job until its end on the server; after an
     // accepted preview that end no longer changes the job's state.
-    bool followedToEndLocked() const { return isFinalLocked() || m_serverEnd != 0; }
+    bool followedToEndLocked() const { return isFinalLocked() || m_serverEnd != 0 || m_letGo; }
     bool previewAcceptedLocked() const { return m_state == Previewed && m_acceptPreview; }
     // A final state, or the server's end after an accepted preview.
     void endLocked(int state, const std::string& message);
@@ -128,6 +132,7 @@ private:
     int m_state = Submitted;
     // The job's end on the server after an accepted preview; 0 until then.
     int m_serverEnd = 0;
+    bool m_letGo = false;
     bool m_acceptPreview = false;
     boost::shared_ptr<VynWorkflow> m_workflow;
     const std::string m_serverName;
@@ -161,6 +166,9 @@ public:
     // A new registered job, or empty while a live job that is not closed
     // holds the id.
     boost::shared_ptr<VynJob> createJob(boost::shared_ptr<VynWorkflow> workflow, int jobId);
+    // VynJob::letGo for every live job, so the program's end waits for no
+    // job its caller is done with.
+    void letGoOfJobs();
 
 private:
     VynConnectModel() = default;
