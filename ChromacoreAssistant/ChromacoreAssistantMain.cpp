@@ -394,9 +394,11 @@ int chromacoreAssistantMain(int argc, char** argv)
             if (logWindowFork)
                 errorLogger->removeFork(logWindowFork);
             // A proof job's threads let go of the job (and it of its
-            // workflow, which speaks to the proof server) shortly after the
-            // job has ended: they end before the services and libraries they
-            // use do.
+            // workflow, which speaks to the proof server) as soon as the job
+            // ends, and of one the server still prints from its accepted
+            // preview when told: they end before the services and libraries
+            // they use do.
+            VynConnectModel::instance().letGoOfJobs();
             if (!VynJob::waitForThreads(std::chrono::seconds(5)))
                 logErrorStream() << "Proof jobs were still running when the program ended" << '\n';
             Application::shutdownServices();

@@ -46,26 +46,6 @@ std::function<bool(const std::string&)>& connectionCheck()
     return check;
 }
 
-// A status report that ends the job on the server: printed (with extended
-// feedback once verified), failed, or cancelled there.
-bool endsJob(int code, bool extendedFeedback)
-{
-    switch (code) {
-    case 49: return !extendedFeedback;
-    case 0:
-    case 1:
-    case 65:
-    case 80:
-    case 81:
-    case 211:
-    case 212:
-    case 256:
-    case 257:
-    case 4096: return true;
-    default: return false;
-    }
-}
-
 bool connectionAnswers(const std::string& server)
 {
     std::function<bool(const std::string&)> check;
@@ -283,9 +263,20 @@ void VynJob::detachProgress()
 void VynJob::onCancel()
 {
     std::lock_guard<std::mutex> g(m_mutex);
-    if (isFinalLocked())
+    if (followedToEndLocked())
         return;
     changeState(CancelledByUser, localized("PROOFING WAS CANCELLED BY THE USER."));
+}
+
+void VynJob::letGo()
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    // Only once its caller has been told: an unannounced end is the proof
+    // thread's to announce.
+    if (!previewAcceptedLocked() || followedToEndLocked() || !m_endAnnounced.load())
+        return;
+    m_letGo = true;
+    notifyLocked();
 }
 
 void VynJob::showProcessingProgress(double percent)
@@ -350,22 +341,50 @@ void VynJob::reportStatus(int code, const char* statusText)
     applyStatusLocked(code, statusText);
 }
 
+void VynJob::endLocked(int state, const std::string& message)
+{
+    if (previewAcceptedLocked()) {
+        m_serverEnd = state;
+        notifyLocked();
+    } else {
+        changeState(state, message);
+    }
+}
+
 void VynJob::applyStatusLocked(int code, const std::string& statusText)
 {
-    if (isFinalLocked())
+    if (followedToEndLocked())
         return;
+    const std::string job = idOn(m_jobId, m_serverName);
     // An accepted preview ends the job for its caller, who may already have
-    // been told: the server's later reports must not turn it into a failure,
-    // but its end of the job (printed, failed or cancelled) lets the job's
-    // threads clean up and end.
-    if (m_state == Previewed && m_acceptPreview) {
-        if (endsJob(code, m_extendedFeedback)) {
-            m_endedAfterPreview = true;
-            notifyLocked();
+    // been told: the server's later reports must not turn it into a failure.
+    // They only end the following, so the threads clean up and go.
+    if (previewAcceptedLocked()) {
+        int end = 0;
+        switch (code) {
+        case 49:
+            if (m_extendedFeedback)
+                break;
+            [[fallthrough]];
+        case 211:
+        case 212: end = Printed; break;
+        case 81: end = CancelledOnServer; break;
+        case 0:
+        case 1:
+        case 65:
+        case 80:
+        case 256:
+        case 257:
+        case 4096: end = Failed; break;
+        default: break;
+        }
+        if (end != 0) {
+            logInfoStream() << "VynConnectModel - Job " << job << " ended on the server with status " << code
+                            << " after its accepted preview." << '\n';
+            endLocked(end, std::string());
         }
         return;
     }
-    const std::string job = idOn(m_jobId, m_serverName);
     switch (code) {
     case 0:
     case 1:
@@ -456,15 +475,12 @@ void VynJob::watchdog()
     int silence = 0;
     const std::string job = idOn(m_jobId, m_serverName);
     for (;;) {
-        {
-            std::lock_guard<std::mutex> g(m_mutex);
-            if (threadsDoneLocked())
-                return;
-        }
-        sleepFor(std::chrono::milliseconds(1000));
+        waitWhileFollowed(std::chrono::milliseconds(1000));
         bool actedOn = false;
         {
             std::lock_guard<std::mutex> g(m_mutex);
+            if (followedToEndLocked())
+                return;
             actedOn = m_statusActedOn;
         }
         // A job the server ends at once (an input it cannot read) may end
@@ -489,11 +505,28 @@ void VynJob::watchdog()
             }
             logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
             std::lock_guard<std::mutex> g(m_mutex);
-            if (!isFinalLocked())
-                changeState(TimedOut, localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
+            if (!followedToEndLocked())
+                endLocked(TimedOut, localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
             return;
         }
     }
+}
+
+void VynJob::waitWhileFollowed(std::chrono::milliseconds duration)
+{
+    Sleeper s;
+    {
+        std::lock_guard<std::mutex> g(settingsLock());
+        s = sleeper();
+    }
+    if (s) {
+        s(duration);
+        return;
+    }
+    // Woken by the job's end, so that neither the job nor the program's end
+    // waits out the second.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait_for(lock, duration, [this] { return followedToEndLocked(); });
 }
 
 bool VynJob::readJobError(std::string& text) const
@@ -533,7 +566,7 @@ void VynJob::proofThread()
 
     bool handled = false;
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!threadsDoneLocked()) {
+    while (!followedToEndLocked()) {
         m_wake.wait(lock, [this] { return m_wakePending; });
         m_wakePending = false;
         int state = m_state;
@@ -584,14 +617,19 @@ void VynJob::proofThread()
         }
         lock.lock();
     }
-    const int finalState = m_state;
+    const int finalState = m_serverEnd != 0 ? m_serverEnd : m_state;
     const bool acceptPreview = m_acceptPreview;
     const std::string chartFile = m_chartFile;
+    const bool stillPrinting = m_letGo && !isFinalLocked() && m_serverEnd == 0;
     lock.unlock();
 
     if (!handled) {
         logErrorStream() << "VynJob - Job " << job << ": finished without receiving event." << '\n';
         announceEnd();
+    }
+    if (stillPrinting) {
+        logInfoStream() << "VynJob - Job " << job << ": let go while the server still prints it." << '\n';
+        return;
     }
     if (!((acceptPreview && finalState == Failed) || finalState == TimedOut)) {
         VynConnect_deleteJobTicket(m_jobId, server);
@@ -675,6 +713,20 @@ boost::shared_ptr<VynJob> VynConnectModel::createJob(boost::shared_ptr<VynWorkfl
     std::lock_guard<std::mutex> g(m_lock);
     m_jobs[Key{server, jobId}] = job;
     return job;
+}
+
+void VynConnectModel::letGoOfJobs()
+{
+    std::vector<boost::shared_ptr<VynJob>> live;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        for (const auto& entry : m_jobs)
+            if (boost::shared_ptr<VynJob> job = entry.second.lock())
+                live.push_back(job);
+    }
+    // Outside the registry's lock: a job's end may look itself up.
+    for (const auto& job : live)
+        job->letGo();
 }
 
 void onJobProgress(int jobId, void* /*context*/, int percent, char* serverName)

@@ -3,7 +3,8 @@
 // and a small set of states, a watchdog notices silence, the user may cancel
 // through the progress, the measured Lab values of an inline-measured chart
 // are read, and the end is announced once on the GUI thread. Each job runs a
-// watchdog thread and a proof thread of its own.
+// watchdog thread and a proof thread of its own; both end as soon as the job
+// does (after an accepted preview, once the server has printed it).
 //
 // VynConnectModel maps (server, job id) to the live job, so that the
 // connection library's callbacks, which carry only those two, find it.
@@ -78,6 +79,10 @@ public:
     static void startThreads(boost::shared_ptr<VynJob> job);
 
     void onCancel();
+    // At the program's end: a job that ended at its accepted preview is no
+    // longer followed; the server goes on printing it from its ticket and
+    // copy, which stay.
+    void letGo();
     void showProcessingProgress(double percent);
     void showPrintingProgress(double percent);
     void emitFinished();
@@ -99,9 +104,14 @@ public:
 
 private:
     bool isFinalLocked() const { return m_state >= Printed; }
-    // The job's threads are done: a final state, or the server's end of a
-    // job whose accepted preview already ended it for its caller.
-    bool threadsDoneLocked() const { return isFinalLocked() || m_endedAfterPreview; }
+    // The threads follow a job until its end on the server; after an
+    // accepted preview that end no longer changes the job's state.
+    bool followedToEndLocked() const { return isFinalLocked() || m_serverEnd != 0 || m_letGo; }
+    bool previewAcceptedLocked() const { return m_state == Previewed && m_acceptPreview; }
+    // A final state, or the server's end after an accepted preview.
+    void endLocked(int state, const std::string& message);
+    // The watchdog's second, cut short by the job's end.
+    void waitWhileFollowed(std::chrono::milliseconds duration);
     // Changes state and message and wakes the proof thread, under the mutex.
     void changeState(int state, const std::string& message);
     void notifyLocked();
@@ -120,6 +130,9 @@ private:
     int m_page = 0;
     const int m_jobId;
     int m_state = Submitted;
+    // The job's end on the server after an accepted preview; 0 until then.
+    int m_serverEnd = 0;
+    bool m_letGo = false;
     bool m_acceptPreview = false;
     boost::shared_ptr<VynWorkflow> m_workflow;
     const std::string m_serverName;
@@ -133,7 +146,6 @@ private:
     bool m_firstStatusSeen = false;
     // A report after the ignored first one has been acted on.
     bool m_statusActedOn = false;
-    bool m_endedAfterPreview = false;
     std::atomic<bool> m_endAnnounced{false};
 
     // The two child progresses; reports and detaching exclude each other.
@@ -154,6 +166,9 @@ public:
     // A new registered job, or empty while a live job that is not closed
     // holds the id.
     boost::shared_ptr<VynJob> createJob(boost::shared_ptr<VynWorkflow> workflow, int jobId);
+    // VynJob::letGo for every live job, so the program's end waits for no
+    // job its caller is done with.
+    void letGoOfJobs();
 
 private:
     VynConnectModel() = default;

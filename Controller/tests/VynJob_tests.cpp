@@ -247,14 +247,14 @@ protected:
     // A job for a copy of the chart, started with its progress.
     void start(Progress& progress, bool acceptPreview = false)
     {
-        copy = chart + ".job.tif";
+        copy = chart + ".job" + std::to_string(++copies) + ".tif";
         std::filesystem::copy_file(chart, copy, std::filesystem::copy_options::overwrite_existing);
         const int id = workflow->createJob(copy, 1, false, 0, 0.0);
         ASSERT_GE(id, 0);
         job = VynConnectModel::instance().createJob(workflow, id);
         ASSERT_TRUE(job);
-        job->setChartFile(copy);
         job->setAcceptPreview(acceptPreview);
+        job->setChartFile(copy);
         job->attachProgress(&progress);
         m_finished = job->connectFinished([this] { ++finishedCount; });
         VynJob::startThreads(job);
@@ -291,6 +291,7 @@ protected:
     boost::shared_ptr<VynJob> job;
     std::string chart;
     std::string copy;
+    int copies = 0;
     int finishedCount = 0;
 
 private:
@@ -315,30 +316,123 @@ TEST_F(ServerJobTest, APrintedJobEndsOnceAndCleansUp)
     EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
 }
 
-TEST_F(ServerJobTest, AJobEndedAtItsPreviewEndsItsThreadsOnceTheServerHasPrintedIt)
+// The program's end waits for the job threads (at most a few seconds) and
+// a job's end wakes them: right after a print that wait is short.
+TEST_F(ServerJobTest, TheThreadsOfAnEndedJobGoAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    Progress progress;
+    start(progress);
+    ASSERT_TRUE(notificationsOn());
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    for (int i = 0; i < 600 && finishedCount == 0; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(finishedCount, 1);
+    const auto ended = Clock::now();
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended);
+    EXPECT_LT(waited.count(), 500) << "the job threads outlived the printed job";
+    EXPECT_EQ(job->state(), 4);
+
+    // A cancel while the watchdog waits out its second.
+    Progress second;
+    start(second);
+    ASSERT_TRUE(notificationsOn());
+    const auto cancelled = Clock::now();
+    second.cancel();
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    const auto gone = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled);
+    EXPECT_LT(gone.count(), 500) << "the job threads outlived the cancelled job";
+    EXPECT_EQ(job->state(), 7);
+}
+
+// An accepted preview ends the job for its caller while the server goes on
+// to print the job's copy: the threads follow it to that end, clean up and
+// go, and the job stays ended at its preview.
+TEST_F(ServerJobTest, AJobEndedAtItsAcceptedPreviewIsFollowedToThePrintAndCleanedUp)
 {
     Progress progress;
     start(progress, true);
     ASSERT_TRUE(notificationsOn());
-    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
-    for (int i = 0; i < 200 && finishedCount == 0; ++i) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int step = 0; step < 40 && finishedCount == 0; ++step) {
+        ASSERT_TRUE(server->sim().stepJob(job->jobId()));
+        for (int i = 0; i < 20 && finishedCount == 0; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
-    // The server's reports arrive within a second or so: a short wait, and
-    // threads still waiting then are ended by a cancel so the test ends.
-    const bool ended = VynJob::waitForThreads(std::chrono::seconds(5));
-    if (!ended)
-        progress.cancel();
-    EXPECT_TRUE(ended) << "the job's threads still run after the server printed it";
+    ASSERT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 2);
+    EXPECT_TRUE(job->succeeded());
+    // The server still prints from the copy and its ticket.
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_TRUE(server->sim().ticketExists(3, job->jobId()));
+
+    using Clock = std::chrono::steady_clock;
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    const auto printed = Clock::now();
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - printed);
+    EXPECT_LT(waited.count(), 700) << "the job threads outlived the job's print";
     QCoreApplication::processEvents();
     EXPECT_EQ(finishedCount, 1);
-    EXPECT_EQ(job->state(), 2) << job->message();
+    EXPECT_EQ(job->state(), 2);
     EXPECT_TRUE(job->succeeded());
-    // Cleaned up as a printed job is.
-    EXPECT_TRUE(job->isClosed());
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
+    EXPECT_TRUE(job->isClosed());
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - Job " + std::to_string(job->jobId()) + " on " + server->name()
+                             + " ended on the server with status 49 after its accepted preview.\n"));
+    // A cancel after that end changes nothing.
+    progress.cancel();
+    EXPECT_EQ(job->state(), 2);
+}
+
+// The program's end lets go of a job its caller is done with while the
+// server has not printed it yet: the threads go at once, and the server
+// still prints it from its ticket and copy. A job still under way is kept.
+TEST_F(ServerJobTest, TheProgramsEndLetsGoOfAJobTheServerStillPrints)
+{
+    Progress running;
+    start(running);
+    ASSERT_TRUE(notificationsOn());
+    const boost::shared_ptr<VynJob> underWay = job;
+    Progress progress;
+    start(progress, true);
+    ASSERT_TRUE(notificationsOn());
+    for (int step = 0; step < 40 && finishedCount == 0; ++step) {
+        ASSERT_TRUE(server->sim().stepJob(job->jobId()));
+        for (int i = 0; i < 20 && finishedCount == 0; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ASSERT_EQ(finishedCount, 1);
+    ASSERT_EQ(job->state(), 2);
+
+    VynConnectModel::instance().letGoOfJobs();
+    // The job under way keeps its two threads; the previewed one's are gone.
+    EXPECT_FALSE(VynJob::waitForThreads(std::chrono::milliseconds(300)));
+    EXPECT_EQ(underWay->state(), 1);
+    underWay->onCancel();
+    using Clock = std::chrono::steady_clock;
+    const auto cancelled = Clock::now();
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled).count(), 500);
+    EXPECT_EQ(job->state(), 2);
+    EXPECT_TRUE(job->succeeded());
+    EXPECT_FALSE(job->isClosed());
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_TRUE(server->sim().ticketExists(3, job->jobId()));
+    EXPECT_TRUE(log->hasInfo("VynJob - Job " + std::to_string(job->jobId()) + " on " + server->name()
+                             + ": let go while the server still prints it.\n"));
+    // The server prints it all the same; the job changes no more.
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    EXPECT_EQ(job->state(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finishedCount, 1);
 }
 
 TEST_F(ServerJobTest, CancellingThroughTheProgressAbortsTheJobOnTheServer)

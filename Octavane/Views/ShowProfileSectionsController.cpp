@@ -67,6 +67,53 @@ std::string unsynchronizedExportPath(const std::string& exportFolder, const std:
     return exportFolder.empty() ? name : appendPath(exportFolder, name);
 }
 
+std::string sectionsOpenFailureText(const boost::shared_ptr<ProfileModel>& profile, const std::string& reason)
+{
+    const std::string name = profile ? profile->profileName() : std::string();
+    std::string text = localizeReplace1(
+        "COULD NOT OPEN THE SECTIONS OF THE OCTAVANE PROFILE '%1':", Placeholder("%1", name), std::string());
+    bool explained = false;
+    if (profile) {
+        std::vector<std::string> missing;
+        for (const auto& ink : profile->inks())
+            if (ink && ink->isMissing())
+                missing.push_back(ink->bookName().empty() ? ink->inkName() : ink->bookName() + "/" + ink->inkName());
+        if (!missing.empty()) {
+            std::string names;
+            for (const auto& ink : missing)
+                names += (names.empty() ? "" : ", ") + ink;
+            const Placeholder inks("%1", names);
+            if (missing.size() == 1)
+                text += "\n"
+                        + localizeReplace1("ITS INK %1 IS NOT IN THE INK LIBRARY. ADD THE INK TO ONE OF THE INK BOOKS.",
+                                           inks, std::string());
+            else
+                text += "\n"
+                        + localizeReplace1("ITS INKS %1 ARE NOT IN THE INK LIBRARY. ADD THE INKS TO THE INK BOOKS.",
+                                           inks, std::string());
+            explained = true;
+        }
+        if (profile->inkSetNumber() < 0) {
+            text +=
+                "\n"
+                + localizeKey(
+                    "ITS INKS FORM NONE OF THE OCTAVANE INK SETS. CHOOSE NEW OCTAVANE PROFILE TO MAKE ONE ON AN INK SET.");
+            explained = true;
+        }
+        if (!incompleteWorkModel() || !incompleteWorkModel()->findOctavaneProfileRecord(profile)) {
+            text +=
+                "\n"
+                + localizeKey(
+                    "ITS SECTION DATA ARE NOT AMONG THE TASK RECORDS OF THESE COLOR SETTINGS. IMPORT THE PROFILE AGAIN FROM A FILE EXPORTED WITH ITS SECTION DATA.");
+            explained = true;
+        }
+    }
+    if (!explained)
+        text +=
+            "\n" + localizeReplace1("ITS SECTION DATA COULD NOT BE READ: %1", Placeholder("%1", reason), std::string());
+    return text;
+}
+
 ShowProfileSectionsController::ShowProfileSectionsController(Controller* parent)
     : ProfileSectionsContext(parent),
       m_saveFileDialog([](QWidget* p, const QString& caption, const QString& path, const QString& filter) {
@@ -83,7 +130,7 @@ bool ShowProfileSectionsController::openProfile(const boost::shared_ptr<ProfileM
     } catch (const std::exception& e) {
         logErrorStream() << "Error in ShowProfileSectionsController::openProfile(): " << e.what() << std::endl;
         QMessageBox::warning(nullptr, translateToQString("MESSAGE"),
-                             translateToQString("COULD NOT OPEN OCTAVANE PROFILE"), QMessageBox::Ok);
+                             QString::fromStdString(sectionsOpenFailureText(profile, e.what())), QMessageBox::Ok);
         m_editorModel.reset();
     }
     return bool(m_editorModel);

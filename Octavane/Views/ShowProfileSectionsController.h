@@ -85,3 +85,8 @@ private:
 
 // The proposed file of the unsynchronised export of a profile.
 std::string unsynchronizedExportPath(const std::string& exportFolder, const std::string& profileName);
+
+// Why the sections of a profile cannot be opened and what the user can do,
+// in the user's language; reason is the failure's own text, shown only when
+// the profile shows nothing else amiss.
+std::string sectionsOpenFailureText(const boost::shared_ptr<ProfileModel>& profile, const std::string& reason);

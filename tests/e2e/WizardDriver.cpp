@@ -64,7 +64,19 @@ QString className(const QObject* o)
 
 bool shown(const QWidget* w) { return w && w->isVisible(); }
 
-void clickLater(QAbstractButton* b) { QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection); }
+// From the driver's last click to the program's return: what a user waits
+// for once the last window is closed.
+QElapsedTimer& sinceLastClick()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
+
+void clickLater(QAbstractButton* b)
+{
+    sinceLastClick().start();
+    QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+}
 
 struct Driver
 {
@@ -475,6 +487,8 @@ int runDrivenProgram(int argc, char** argv, const std::function<void(const std::
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
     const int result = chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
+    if (sinceLastClick().isValid())
+        report("EXIT-MS", QString::number(sinceLastClick().elapsed()));
     reportResult(result);
     return result;
 }
@@ -541,6 +555,8 @@ WizardLog::WizardLog(const QString& err)
             failures << line.mid(9);
         } else if (line.startsWith("E2E-RESULT ")) {
             result = line.mid(11).toInt();
+        } else if (line.startsWith("E2E-EXIT-MS ")) {
+            exitMs = line.mid(12).toInt();
         }
     }
 }

@@ -115,6 +115,7 @@ struct WizardLog
     QStringList boxes;           // "title | text" of every message box answered
     QStringList failures;        // E2E-FAIL lines
     int result = -1000;
+    int exitMs = -1; // from the last click to the program's return; -1 when nothing was clicked
 
     std::vector<std::string> classesVisited() const;
     // The last texts of the n-th visit (0-based) of a page class; empty if none.

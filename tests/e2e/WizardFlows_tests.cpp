@@ -37,6 +37,9 @@ constexpr const char* kProofServerUser = "e2e-wizards";
 constexpr const char* kProofServerDigest = "00112233445566778899aabbccddeeff";
 constexpr int kChildLimitMs = 480000;
 constexpr const char* kProoferProfile = "Sim Proof CMYK";
+// From the last click to the program's return after a print: the proof
+// job's threads are gone with the job, so the end waits for none of them.
+constexpr int kPromptExitMs = 500;
 
 // ---- The scenarios, inside the program -----------------------------------------
 
@@ -745,6 +748,8 @@ TEST_F(WizardFlows, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItD
     QString err;
     e2e::WizardLog log = run("inline-check", settings, {}, &err);
     EXPECT_EQ(log.result, 0);
+    EXPECT_GE(log.exitMs, 0);
+    EXPECT_LT(log.exitMs, kPromptExitMs);
     EXPECT_TRUE(log.boxes.filter("rror").isEmpty()) << log.boxes.join('\n').toStdString();
     EXPECT_EQ(inlineOutcome(err), "Recalibration complete. close the window to finish.");
     std::fprintf(stderr, "E2E-INLINE-CYCLES recalibration\n%s\n", inlineCycles(err).toUtf8().constData());

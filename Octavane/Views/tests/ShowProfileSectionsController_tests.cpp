@@ -6,6 +6,7 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Octavane/OvInks.h"
@@ -27,6 +28,7 @@
 #include "View/ColorObjectItemListModel.h"
 #include "View/ColorObjectListView.h"
 #include "Widgets/tests/EventLoop.h"
+#include "Imported/KestrixShared/Kestrix.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,6 +38,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -274,6 +277,71 @@ TEST_F(SectionsContextTest, UnsynchronizedDataLeaveOutSamplesOfInksBeyondTheProf
     EXPECT_GT(paper[0], cyan[0]);
     // The temporary profile does not stay in the database.
     EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("_tmp_temp_profile"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The program's own English catalogue, so that the message reads as a user
+// reads it.
+class ProgramCatalogue : public Kestrix::Packages::Package
+{
+public:
+    Kestrix::FileSpec GetFolder() const override
+    {
+        return Kestrix::FileSpec(fs::path(ZQ_SOURCE_DIR "/../../ChromacoreAssistant/Resources").u16string());
+    }
+};
+
+// The demo's old extended-gamut profile has an ink the library lacks, no ink
+// set and no section data: the message names the profile, each reason and
+// what to do about it.
+TEST_F(SectionsContextTest, AProfileThatCannotBeOpenedSaysWhyAndWhatToDo)
+{
+    ASSERT_EQ(Kestrix::Packages::GetInstance().Count(), 0u);
+    const char* const savedLocale = std::getenv("LC_ALL");
+    const std::string locale = savedLocale ? savedLocale : "";
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    Kestrix::Packages::GetInstance().PushPackage(new ProgramCatalogue);
+
+    const std::string head = "Could not open the sections of the Octavane profile '%1':";
+    const std::string ink = "Its ink Spot/Deep Red is not in the ink library. Add the ink to one of the ink books.";
+    const std::string inkSet = "Its inks form none of the Octavane ink sets. Choose New Octavane profile to make a "
+                               "profile on one of those ink sets.";
+    const std::string records = "Its section data are not among the task records of these color settings. Import "
+                                "the profile again from a file exported with its section data.";
+    auto headOf = [&](const std::string& name) { return QString::fromStdString(head).arg(name.c_str()).toStdString(); };
+
+    const auto press = colorObjectDatabaseModel()->profiles()->findProfile("Octavane Press");
+    ASSERT_NE(press, nullptr);
+    ASSERT_EQ(press->inkSetNumber(), -1);
+    {
+        ShowProfileSectionsController context(nullptr);
+        QString text;
+        ModalScript box({answerMessageBox(QMessageBox::Ok, &text)});
+        EXPECT_FALSE(context.openProfile(press));
+        EXPECT_EQ(text.toStdString(), headOf("Octavane Press") + "\n" + inkSet + "\n" + records);
+        EXPECT_EQ(context.editorModel(), nullptr);
+    }
+    // Its spot ink renamed in the library: that ink is missing too.
+    const InkModelPtr red = findInk("Spot", "Deep Red");
+    ASSERT_NE(red, nullptr);
+    red->rename("Crimson", nullptr);
+    EXPECT_EQ(sectionsOpenFailureText(press, "no record"),
+              headOf("Octavane Press") + "\n" + ink + "\n" + inkSet + "\n" + records);
+
+    // A profile with nothing amiss that still fails gives the failure's own
+    // reason.
+    const auto fine = newModel("Fine Sections", 3)->profile();
+    EXPECT_EQ(sectionsOpenFailureText(fine, "disk full"),
+              headOf("Fine Sections") + "\nIts section data could not be read: disk full");
+
+    Kestrix::Packages::GetInstance().Clear();
+    if (savedLocale)
+        ::setenv("LC_ALL", locale.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 } // namespace
