@@ -9,10 +9,13 @@
 #include "Models/LayoutModel.h"
 #include "Models/LayoutNames.h"
 #include "Models/LayoutsModel.h"
+#include "Octavane/OvInks.h"
 
 #include <array>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -34,6 +37,32 @@ boost::shared_ptr<LayoutsModel> layouts()
 {
     const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
     return database ? database->layouts() : boost::shared_ptr<LayoutsModel>();
+}
+
+// The chart with its channels named as the section's four inks: moving the
+// channels moved the values, and the patches are now printed and measured
+// with the section's inks, so the process names they came with would mark
+// the measurements as made with the wrong inks.
+std::unique_ptr<TCgats> withSectionInks(const TCgats& chart, const std::array<int, 4>& inks)
+{
+    std::string names;
+    for (const int ink : inks)
+        names += (names.empty() ? "" : ",") + octavaneInkName(ink);
+    std::istringstream in(chart.GetText());
+    std::ostringstream out;
+    std::string line;
+    bool header = true, first = true;
+    while (std::getline(in, line)) {
+        if (header && line.rfind("BEGIN_DATA_FORMAT", 0) == 0)
+            header = false;
+        if (header && line.rfind("INK_NAMES", 0) == 0)
+            continue;
+        out << line << '\n';
+        if (first)
+            out << "INK_NAMES \"" << names << "\"\n";
+        first = false;
+    }
+    return std::make_unique<TCgats>(TCgats::FromText(out.str()));
 }
 
 } // namespace
@@ -82,6 +111,8 @@ boost::shared_ptr<LayoutModel> createSectionMeasuringLayout(int sectionKind)
         const std::vector<int> channelMap = sectionMeasuringChannelMap(sectionKind, inks);
         if (data)
             data.reset(TCMS_CGATSMapChannels(data.get(), channelMap.data(), inks));
+        if (data && data->IsValid() && inks == 4 && sectionKind < int(std::size(kKinds)))
+            data = withSectionInks(*data, kKinds[sectionKind].inks);
     }
     if (!data || data->GetErrorCode() != 0)
         return {};

@@ -93,6 +93,57 @@ std::string printerProfileFile(const ServerPaths& paths, const std::string& enco
     return fs::is_regular_file(fs::symlink_status(file, ec)) ? file.string() : std::string();
 }
 
+// A chart that names its inks (INK_NAMES) prints each channel with the
+// printer's ink of that name, as a RIP places named channels on its inks
+// (letters such as "CMYKOG"). A chart without names, naming an ink the
+// printer lacks, or whose inks already sit in the printer's order, prints
+// its channels as they come.
+printworld::ChartTable placeNamedInks(printworld::ChartTable chart, const std::string& text, const std::string& letters)
+{
+    std::istringstream in(text);
+    std::string line, listed;
+    while (std::getline(in, line) && line.rfind("BEGIN_DATA_FORMAT", 0) != 0)
+        if (line.rfind("INK_NAMES", 0) == 0) {
+            const auto open = line.find('"'), close = line.rfind('"');
+            if (open != std::string::npos && close > open)
+                listed = line.substr(open + 1, close - open - 1);
+        }
+    static const std::pair<const char*, char> kLetters[] = {{"cyan", 'C'},   {"magenta", 'M'}, {"yellow", 'Y'},
+                                                            {"black", 'K'},  {"orange", 'O'},  {"green", 'G'},
+                                                            {"violet", 'V'}, {"red", 'R'},     {"blue", 'B'}};
+    std::vector<size_t> places;
+    std::istringstream names(listed);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+        for (auto& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        size_t place = std::string::npos;
+        for (const auto& [ink, letter] : kLetters)
+            if (name == ink)
+                place = letters.find(letter);
+        if (place == std::string::npos || std::count(places.begin(), places.end(), place))
+            return chart;
+        places.push_back(place);
+    }
+    bool inOrder = true;
+    for (size_t j = 0; j < places.size(); ++j)
+        inOrder = inOrder && places[j] == j;
+    if (places.empty() || places.size() != chart.inks.size() || inOrder)
+        return chart;
+    chart.inks.clear();
+    for (size_t k = 0; k < letters.size(); ++k)
+        chart.inks.push_back(std::to_string(letters.size()) + "CLR_" + std::to_string(k + 1));
+    for (auto& values : chart.values) {
+        std::vector<double> placed(letters.size(), 0.0);
+        for (size_t j = 0; j < places.size(); ++j)
+            placed[places[j]] = values[j];
+        values = std::move(placed);
+    }
+    return chart;
+}
+
 } // namespace
 
 std::optional<int32_t> ProofServer::Impl::intKey(int32_t type, int32_t id, const std::string& key, int32_t pos) const
@@ -346,7 +397,10 @@ FileWork ProofServer::Impl::outputWork(Job& job)
     store.dumpTicket(dump, 3, id);
     const std::string profile =
         printerProfileFile(paths, textKey(7, printer, "Output/Prn/Config/Profile").value_or(""));
-    return [this, id, folder, input, name, printer, profile, ticket = dump.str()]() -> ApplyStep {
+    const std::string inks =
+        textKey(5, intKey(7, printer, "Output/Prn/Printer/Model").value_or(-1), "Output/Prn/Info/Ink/Name")
+            .value_or("");
+    return [this, id, folder, input, name, printer, profile, inks, ticket = dump.str()]() -> ApplyStep {
         std::string error;
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -361,9 +415,16 @@ FileWork ProofServer::Impl::outputWork(Job& job)
             if (auto file = paths.resolve(input)) {
                 std::string unused;
                 if (auto chart = printworld::readChartFile(file->string(), &unused)) {
+                    // A page image prints from the chart file beside it,
+                    // which names the inks.
+                    std::optional<std::string> chartText = content;
+                    if (!printworld::readChart(*content, file->string(), nullptr))
+                        chartText = companel::readRegularFile(fs::path(*file).replace_extension(".it8"), kMaxInputBytes,
+                                                              unused);
                     printworld::World world;
                     proofer.ensureDevice(world, name, printer, profile);
-                    if (!printworld::printChart(world, name, *chart, &error)) {
+                    if (!printworld::printChart(world, name, placeNamedInks(*chart, chartText.value_or(""), inks),
+                                                &error)) {
                         ok = false;
                         error = "the sheet did not print: " + error;
                     }

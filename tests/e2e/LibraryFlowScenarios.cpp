@@ -689,15 +689,17 @@ QString printSectionChart(const QString& chartFile, const QString& printer)
     return id;
 }
 
-} // namespace
-
 // Opens the demo's extended-gamut profile from the Profiles section and its
-// sections from the profile viewer, then measures the first section's chart
-// with the section's measuring wizard.
-LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then)
+// sections from the profile viewer, then measures the section's chart with
+// the section's measuring wizard. Only the CMYK section goes on to be
+// processed.
+LibraryFlow measureSection(const SectionToMeasure& what, const SectionsPageSteps& then)
 {
+    const bool cmyk = what.row == 0;
+    static SectionToMeasure section;
+    section = what;
     LibraryFlow f;
-    f.scenario.name = "section-measuring";
+    f.scenario.name = cmyk ? "section-measuring" : "section-measuring-" + what.name.toLower().toStdString();
     f.section = ProfilesSection;
     f.object = "Demo Extended Gamut";
     static int step = 0;
@@ -712,12 +714,12 @@ LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then)
         }
     };
     // Before the chart is chosen the user prints it: the section's chart
-    // file goes into the hot folder of the demo's CMYK proofer on the proof
+    // file goes into the hot folder of the section's proofer on the proof
     // server, and the sheet comes out.
     f.scenario.pages["MWChooseLayoutPage"] = [](PageContext& c) {
         static QString chart;
         if (c.ticks == 1) {
-            chart = printSectionChart(QDir::homePath() + "/cms/layouts/Octavane Layout (legacy).it8", "Sim Proofer 24");
+            chart = printSectionChart(QDir::homePath() + "/cms/layouts/Octavane Layout (legacy).it8", section.printer);
             return;
         }
         static int printedAt = 0;
@@ -773,7 +775,8 @@ LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then)
             report("SUMMARY-BUTTONS", buttonsIn(c.page));
         if (c.ticks == 3 && !c.click("Save Measurements..."))
             report("FAIL", "the measurements cannot be saved: " + buttonsIn(c.page));
-        if (c.ticks > 8 && QFileInfo::exists(exportFolder() + "/CMYK MEASURED.txt") && c.finish())
+        if (c.ticks > 8 && QFileInfo::exists(exportFolder() + "/" + section.name.toUpper() + " MEASURED.txt")
+            && c.finish())
             c.done = true;
     };
     // The save dialog takes the name in the run's export folder.
@@ -786,7 +789,7 @@ LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then)
             dialog->setDirectory(exportFolder());
         for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
             if (edit->isVisible())
-                edit->setText("CMYK MEASURED.txt");
+                edit->setText(section.name.toUpper() + " MEASURED.txt");
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     };
     // The larger preview and the ink-set dialog are read and left as they are.
@@ -804,11 +807,11 @@ LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then)
             if (c.ticks > 4 && (c.next() || c.finish()))
                 c.done = true;
         };
-    f.start = [then](WindowController* w) {
+    f.start = [then, cmyk](WindowController* w) {
         step = 1;
         triggerLater(w, ActionId::Open);
         auto* stepper = new QTimer(w);
-        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper, then] {
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper, then, cmyk] {
             static int ticks = 0;
             ++ticks;
             if (QApplication::activeModalWidget())
@@ -843,7 +846,7 @@ LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then)
                 QWidget* widget = sections->parentWidget();
                 report("SECTIONS", textsIn(widget));
                 readScreen(main, "sections");
-                const QModelIndex first = sections->model()->index(0, 0);
+                const QModelIndex first = sections->model()->index(section.row, 0);
                 sections->setCurrentIndex(first);
                 sections->selectionModel()->select(first,
                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -859,7 +862,20 @@ LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then)
             } else if (step == 10) {
                 QWidget* widget = sections->parentWidget();
                 report("SECTIONS-AFTER", textsIn(widget));
+                // Warnings show as tool tips of the lists' rows.
+                for (const char* list : {"SectionsList", "DataSetList"})
+                    if (auto* view = widget->findChild<QAbstractItemView*>(list))
+                        for (int r = 0; r < view->model()->rowCount(); ++r)
+                            for (int c = 0; c < view->model()->columnCount(); ++c)
+                                if (const QString tip = view->model()->index(r, c).data(Qt::ToolTipRole).toString();
+                                    !tip.isEmpty())
+                                    report("TIP", QString("%1 %2 %3: %4").arg(list).arg(r).arg(c).arg(tip));
                 readScreen(main, "sections-measured");
+                if (!cmyk) {
+                    step = 100;
+                    stepper->stop();
+                    return;
+                }
                 // The larger preview of the new data set, then the ink set
                 // and desired curves, each looked at and left.
                 step = 11;
@@ -902,5 +918,11 @@ LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then)
     };
     return f;
 }
+
+} // namespace
+
+LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then) { return measureSection(SectionToMeasure(), then); }
+
+LibraryFlow sectionMeasuringFlow(const SectionToMeasure& section) { return measureSection(section, {}); }
 
 } // namespace e2e

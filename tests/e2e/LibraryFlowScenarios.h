@@ -81,5 +81,17 @@ LibraryFlow refineSpotColoursBySampleFlow();
 // answers true.
 using SectionsPageSteps = std::function<bool(QWidget* main, QWidget* page)>;
 LibraryFlow sectionMeasuringFlow(const SectionsPageSteps& then = {});
+// Another section of the same profile measured the same way: its row in
+// the sections list, its name and the proofer whose hot folder prints its
+// chart. The flow ends on the sections page once the data set is there
+// (a section other than CMYK waits for the CMYK one to be processed); the
+// summary saves "<NAME> MEASURED.txt".
+struct SectionToMeasure
+{
+    int row = 0;
+    QString name = QStringLiteral("CMYK");
+    QString printer = QStringLiteral("Sim Proofer 24");
+};
+LibraryFlow sectionMeasuringFlow(const SectionToMeasure& section);
 
 } // namespace e2e

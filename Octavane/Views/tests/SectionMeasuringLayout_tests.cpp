@@ -84,7 +84,35 @@ TEST_F(MeasuringLayoutTest, EachCallReplacesTheLegacyLayout)
     const auto chart = TCMS_LayoutGetCgats(legacyLayoutName());
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->GetNrSamples(0), 4);
-    EXPECT_EQ(TCMS_CGATSGetInkNames(chart.get()), (std::vector<std::string>{"cyan", "yellow", "magenta", "black"}));
+    EXPECT_EQ(TCMS_CGATSGetInkNames(chart.get()), (std::vector<std::string>{"cyan", "green", "yellow", "black"}));
+}
+
+// Each colour section's chart names the section's own inks in its channels,
+// the extra ink where the values of the source's third channel went.
+TEST_F(MeasuringLayoutTest, TheChartOfASectionNamesTheSectionsInks)
+{
+    addSource();
+    // clang-format off
+    const struct { int kind; std::vector<std::string> inks; std::vector<double> solid; } table[] = {
+        {0, {"cyan", "magenta", "yellow", "black"}, {100, 0, 0, 0}},
+        {1, {"red", "magenta", "yellow", "black"}, {0, 100, 0, 0}},
+        {2, {"orange", "magenta", "yellow", "black"}, {0, 100, 0, 0}},
+        {3, {"cyan", "green", "yellow", "black"}, {100, 0, 0, 0}},
+        {4, {"cyan", "magenta", "blue", "black"}, {100, 0, 0, 0}},
+        {5, {"cyan", "magenta", "violet", "black"}, {100, 0, 0, 0}},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        ASSERT_NE(createSectionMeasuringLayout(row.kind), nullptr) << row.kind;
+        const auto chart = TCMS_LayoutGetCgats(legacyLayoutName());
+        ASSERT_TRUE(chart) << row.kind;
+        EXPECT_EQ(TCMS_CGATSGetInkNames(chart.get()), row.inks) << row.kind;
+        // The first patch the chart keeps: the source's cyan solid for a
+        // colour section (the paper patch is left out), paper for CMYK.
+        std::vector<double> values(4, -1.0);
+        ASSERT_EQ(chart->GetCoordinates(0, 0, values.data()), 0) << row.kind;
+        EXPECT_EQ(values, row.kind == 0 ? std::vector<double>(4, 0.0) : row.solid) << row.kind;
+    }
 }
 
 } // namespace

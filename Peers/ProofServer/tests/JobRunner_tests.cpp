@@ -188,6 +188,54 @@ TEST_F(JobTest, APrintedChartReachesThePrintWorldAndItsStripMeasuresThroughTheDe
     EXPECT_GT(meanDifference(1.0), 1.5);
 }
 
+// A chart naming its inks prints each channel with the printer's ink of that
+// name; without names, with the printer's own order or with an ink the
+// printer lacks, its channels print as they come.
+TEST_F(JobTest, AChartNamingItsInksPrintsThemOnThePrintersInksOfThoseNames)
+{
+    const int32_t model = fx.server->createTicket(5);
+    fx.server->write(5, model, "Output/Prn/Info/Ink/Name", -1, WireValue::ofString("CMYKOG"));
+    fx.server->write(7, printer, "Output/Prn/Printer/Model", -1, WireValue::ofInt(model));
+    printworld::World world;
+    printworld::DeviceSpec spec;
+    spec.name = "Sim Proofer";
+    ASSERT_TRUE(world.setDevice(spec));
+    // clang-format off
+    const struct { const char* names; std::vector<double> solid; } table[] = {
+        {"",                             {100, 0, 0, 0}},
+        {"cyan,magenta,yellow,black",    {100, 0, 0, 0}},
+        {"Orange, Magenta,Yellow,Black", {0, 0, 0, 0, 100, 0}},
+        {"cyan,green,yellow,black",      {100, 0, 0, 0, 0, 0}},
+        {"orange,magenta,violet,black",  {100, 0, 0, 0}},
+        {"orange,magenta,yellow",        {100, 0, 0, 0}},
+    };
+    // clang-format on
+    int n = 0;
+    for (const auto& row : table) {
+        const std::string id = "named-inks-" + std::to_string(++n);
+        std::ofstream(inputs / "named.it8")
+            << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"" << id << "\"\n"
+            << (*row.names ? "INK_NAMES \"" + std::string(row.names) + "\"\n" : std::string())
+            << "BEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+               "1 100 0 0 0\n2 0 100 0 0\nEND_DATA\n";
+        EXPECT_EQ(runAndRecord(makeJob((inputs / "named.it8").string())).back(), 49) << row.names;
+        const auto sheet = world.latestSheet(id);
+        ASSERT_TRUE(sheet) << row.names;
+        ASSERT_EQ(sheet->values.size(), 2u) << row.names;
+        EXPECT_EQ(sheet->values[0], row.solid) << row.names;
+        EXPECT_EQ(sheet->inks.size(), row.solid.size()) << row.names;
+    }
+    // A page image prints from its chart file, whose names count.
+    std::ofstream(inputs / "chart page1.it8")
+        << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"named-page\"\nINK_NAMES \"orange,magenta,yellow,black\"\n"
+           "BEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n1 100 0 0 0\n"
+           "END_DATA\n";
+    EXPECT_EQ(runAndRecord(makeJob((inputs / "chart page1.tif").string())).back(), 49);
+    const auto page = world.latestSheet("named-page");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->values, (std::vector<std::vector<double>>{{0, 0, 0, 0, 100, 0}}));
+}
+
 TEST_F(JobTest, AProoferNewToThePrintWorldPrintsThroughItsOwnProfileWhereTheServerHoldsIt)
 {
     const std::string chart =
