@@ -18,6 +18,7 @@
 #include <deque>
 #include <future>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "Imported/RasterPages/DbgInterface.h"
@@ -26,8 +27,14 @@
 
 namespace {
 
-// The encoded strips of one run, in order; empty when libtiff failed.
-using EncodedRun = std::vector<std::vector<unsigned char>>;
+// The encoded strips of one run: the TIFF in memory that holds them and each
+// strip's offset and byte count in it, in order; no strips when libtiff
+// failed.
+struct EncodedRun
+{
+    std::vector<unsigned char> file;
+    std::vector<std::pair<uint64_t, uint64_t>> strips;
+};
 
 struct Page
 {
@@ -104,6 +111,9 @@ EncodedRun encodeRun(std::vector<unsigned char> data, uint32_t rows, uint32_t wi
                      uint16_t photometric, uint32_t rowsPerStrip)
 {
     MemoryFile file;
+    // Room for the strips as they usually come out, so that the buffer
+    // seldom grows while libtiff writes.
+    file.bytes.reserve(data.size() / 2 + (64u << 10));
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options)
         return {};
@@ -137,14 +147,15 @@ EncodedRun encodeRun(std::vector<unsigned char> data, uint32_t rows, uint32_t wi
         && offsets && counts) {
         for (uint32_t s = 0; s < strips; ++s) {
             if (offsets[s] + counts[s] > file.bytes.size()) {
-                out.clear();
+                out.strips.clear();
                 break;
             }
-            out.emplace_back(file.bytes.begin() + std::ptrdiff_t(offsets[s]),
-                             file.bytes.begin() + std::ptrdiff_t(offsets[s] + counts[s]));
+            out.strips.emplace_back(offsets[s], counts[s]);
         }
     }
+    // Closing writes the directory after the strips, which stay in place.
     TIFFClose(m);
+    out.file = std::move(file.bytes);
     return out;
 }
 
@@ -153,15 +164,13 @@ bool writeOldestRun(Page& page)
 {
     Page::Encoding e = std::move(page.encoding.front());
     page.encoding.pop_front();
-    const EncodedRun strips = e.strips.get();
-    if (strips.empty())
+    EncodedRun run = e.strips.get();
+    if (run.strips.empty())
         return false;
-    for (size_t i = 0; i < strips.size(); ++i) {
-        const std::vector<unsigned char>& bytes = strips[i];
-        // libtiff takes a non-const buffer but does not change it.
-        if (TIFFWriteRawStrip(page.tif, e.firstStrip + uint32_t(i), const_cast<unsigned char*>(bytes.data()),
-                              tmsize_t(bytes.size()))
-            != tmsize_t(bytes.size()))
+    for (size_t i = 0; i < run.strips.size(); ++i) {
+        const auto [offset, count] = run.strips[i];
+        if (TIFFWriteRawStrip(page.tif, e.firstStrip + uint32_t(i), run.file.data() + offset, tmsize_t(count))
+            != tmsize_t(count))
             return false;
     }
     return true;
@@ -250,10 +259,10 @@ void* openPage(const char* name, int width, int height, float xres, float yres, 
         page->samples = uint16_t(channels);
         page->photometric = photometricTag;
         page->rowsPerStrip = std::min(rowsPerStrip, uint32_t(height));
-        // Runs of about 256 KiB of rows, whole strips, so that a handful of
-        // threads per page pays off the start of each.
+        // Runs of about 1 MiB of rows, whole strips: a thread's start and
+        // its TIFF in memory are paid some twenty times an A4 page.
         const uint32_t stripBytes = page->rowsPerStrip * uint32_t(page->bytesPerRow);
-        page->rowsPerRun = page->rowsPerStrip * std::max<uint32_t>(1, (256u << 10) / std::max<uint32_t>(1, stripBytes));
+        page->rowsPerRun = page->rowsPerStrip * std::max<uint32_t>(1, (1u << 20) / std::max<uint32_t>(1, stripBytes));
         page->gathered.reserve(size_t(page->rowsPerRun) * size_t(page->bytesPerRow));
     }
     return page;
