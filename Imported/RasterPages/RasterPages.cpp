@@ -164,7 +164,12 @@ bool writeOldestRun(Page& page)
 {
     Page::Encoding e = std::move(page.encoding.front());
     page.encoding.pop_front();
-    EncodedRun run = e.strips.get();
+    EncodedRun run;
+    try {
+        run = e.strips.get();
+    } catch (...) {
+        return false; // the worker ran out of memory
+    }
     if (run.strips.empty())
         return false;
     for (size_t i = 0; i < run.strips.size(); ++i) {
@@ -274,10 +279,16 @@ int writeRow(void* handle, const unsigned char* row, int byteCount)
     if (!page || !row || byteCount != page->bytesPerRow || page->nextRow >= static_cast<uint32_t>(page->height))
         return -1;
     if (page->threaded) {
-        page->gathered.insert(page->gathered.end(), row, row + byteCount);
-        ++page->nextRow;
-        if (page->nextRow - page->runStart == page->rowsPerRun)
-            encodeGathered(*page);
+        // Nothing may leave the table as an exception: a run that cannot
+        // be kept or given a thread fails the page.
+        try {
+            page->gathered.insert(page->gathered.end(), row, row + byteCount);
+            ++page->nextRow;
+            if (page->nextRow - page->runStart == page->rowsPerRun)
+                encodeGathered(*page);
+        } catch (...) {
+            page->failed = true;
+        }
         return page->failed ? -1 : 1;
     }
     // libtiff takes a non-const buffer but does not change it when encoding.
@@ -296,7 +307,11 @@ int closePage(void* handle)
         return -1;
     const bool complete = page->nextRow == static_cast<uint32_t>(page->height);
     if (page->threaded) {
-        encodeGathered(*page);
+        try {
+            encodeGathered(*page);
+        } catch (...) {
+            page->failed = true;
+        }
         while (!page->encoding.empty())
             if (!writeOldestRun(*page))
                 page->failed = true;
