@@ -1,5 +1,6 @@
 # createChart of the host library for real instrument layouts, against libtiff
-# writing an A4 page of as many patches.
+# writing as many pages of the same sizes with as many patches (the strip
+# layout's PDF chart against one A4 page).
 find_package(TIFF REQUIRED)
 if(TARGET vynchartinterface)
   add_executable(ChartLayouts_bench

@@ -523,3 +523,38 @@ TEST(ServerDispatch, GetClientsGivesDottedAddressesOrLookedUpNames)
         EXPECT_EQ(std::string(list->First().ToUTF8()), c.expected) << c.argument;
     }
 }
+
+// The method name read by the dispatch belongs to the request it read it
+// from: a handler that hands another request to Process gets that request's
+// method answered, and one without a name is refused as before.
+TEST(ServerDispatch, ProcessAnswersTheMethodOfTheRequestItIsGiven)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        s.RegisterMethod(
+            ZQ_TString("Inner"), [](const ZQ_TDict&, ZQ_TAny& reply) { reply = int32_t(7); }, false);
+        s.RegisterMethod(
+            ZQ_TString("Outer"),
+            [&s](const ZQ_TDict& request, ZQ_TAny& reply) {
+                ZQ_TDict inner(request);
+                inner.Set("M", ZQ_TAny("Inner"));
+                s.Process(inner, reply);
+            },
+            false);
+        s.RegisterMethod(
+            ZQ_TString("Nameless"),
+            [&s](const ZQ_TDict&, ZQ_TAny& reply) {
+                ZQ_TDict nameless;
+                try {
+                    s.Process(nameless, reply);
+                    reply = ZQ_TAny("answered");
+                } catch (const ZQ_EIllegalCast&) {
+                    reply = ZQ_TAny("refused");
+                }
+            },
+            false);
+    });
+    ZQM_TClient client(kLoopback, server.Port());
+    EXPECT_EQ(client.Invoke("Outer").ToInt32(), 7);
+    EXPECT_STREQ(client.Invoke("Nameless").ToUTF8(), "refused");
+    EXPECT_EQ(client.Invoke("Inner").ToInt32(), 7);
+}

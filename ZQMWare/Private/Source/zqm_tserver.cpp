@@ -163,6 +163,27 @@ private:
 };
 
 // The string a value holds, or null when it holds anything else.
+// The request being dispatched on this thread and its method name, read once
+// by the dispatch and handed to Process when it is called with that request.
+struct DispatchedMethod
+{
+    const ZQ_TDict* request = nullptr;
+    const ZQ_TString* method = nullptr;
+};
+thread_local DispatchedMethod tDispatched;
+
+struct DispatchingScope
+{
+    DispatchingScope(const ZQ_TDict& request, const ZQ_TString* method) : saved(tDispatched)
+    {
+        tDispatched = {&request, method};
+    }
+    ~DispatchingScope() { tDispatched = saved; }
+    DispatchingScope(const DispatchingScope&) = delete;
+    DispatchingScope& operator=(const DispatchingScope&) = delete;
+    DispatchedMethod saved;
+};
+
 const ZQ_TString* StringIn(const ZQ_TAny* value)
 {
     if (!value)
@@ -976,12 +997,14 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
         reply = ZQ_TAny(static_cast<const ZQ_IPackable&>(list));
         return;
     }
+    DispatchingScope scope(request, method);
     Process(request, reply);
 }
 
 void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
 {
-    const ZQ_TString* method = StringIn(request.Find(MethodKey()));
+    const ZQ_TString* method =
+        tDispatched.request == &request ? tDispatched.method : StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
     auto found = m_methods.find(*method);
