@@ -48,6 +48,7 @@
 #include "Widgets/PopupMenu.h"
 #include "Widgets/RangeValueModel.h"
 #include "Widgets/SearchModel.h"
+#include "Widgets/SortFilterProxyQtModel.h"
 
 #include <QActionGroup>
 #include <QFileDialog>
@@ -174,7 +175,7 @@ void InkBookExplorerController::initialize()
     m_listView = new InksListView(area);
     m_listView->setObjectName(qualifiedObjectName(owner, QStringLiteral("INK BOOK EXPLORER LIST VIEW")));
     m_listView->setSortIndicatorMode(1);
-    m_listView->setLessThan(&inkBookPositionLessThan, 1);
+    m_listView->setLessThan(NaturalKeyOrder(&inkBookPositionKey), 1);
     auto name = createColorObjectNameColumnDelegate();
     name->setTitle(translateToQString("INK NAME"));
     name->setIdentifier("Name");
@@ -208,7 +209,7 @@ void InkBookExplorerController::initialize()
     m_iconView->setItemDelegate(delegate);
     m_iconView->setEditTriggers(QAbstractItemView::SelectedClicked);
     m_iconView->setSourceModel(m_iconModel);
-    m_iconView->setLessThan(&inkBookPositionLessThan);
+    m_iconView->setLessThan(NaturalKeyOrder(&inkBookPositionKey));
     m_iconView->setZoomModel(m_zoomModel);
     m_iconView->setFilter(searchModelAsItemModel());
     area->addWidget(m_iconView);
@@ -603,13 +604,13 @@ void InkBookExplorerController::fillContextMenu(PopupMenu* menu, Actions* action
 void InkBookExplorerController::arrangeListByPosition()
 {
     if (currentContextWidget() == m_listView)
-        m_listView->setLessThan(&inkBookPositionLessThan, 1);
+        m_listView->setLessThan(NaturalKeyOrder(&inkBookPositionKey), 1);
 }
 
 void InkBookExplorerController::arrangeIconsByPosition()
 {
     if (currentContextWidget() == m_iconView)
-        m_iconView->setLessThan(&inkBookPositionLessThan);
+        m_iconView->setLessThan(NaturalKeyOrder(&inkBookPositionKey));
 }
 
 void InkBookExplorerController::arrangeIconsByName()

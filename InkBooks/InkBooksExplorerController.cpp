@@ -48,6 +48,7 @@
 #include "Widgets/RangeValueModel.h"
 #include "Widgets/ScaleControls.h"
 #include "Widgets/SearchModel.h"
+#include "Widgets/SortFilterProxyQtModel.h"
 
 #include <QActionGroup>
 #include <QHeaderView>
@@ -280,7 +281,7 @@ void InkBooksExplorerController::createGroupedListView()
     addColumnDelegates(m_groupedWidths, columns);
     m_groupedModel->setItemGrouper(boost::make_shared<InkBookItemGrouper>());
     m_groupedView->setListModel(m_groupedModel);
-    m_groupedView->setLessThan(&inkBookPositionLessThan, 1);
+    m_groupedView->setLessThan(NaturalKeyOrder(&inkBookPositionKey), 1);
     m_groupedView->setFilter(searchModelAsItemModel());
     m_groupedView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_groupedView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -628,7 +629,7 @@ void InkBooksExplorerController::arrangeIconsByKind()
 void InkBooksExplorerController::arrangeListByPosition()
 {
     if (viewType() == ViewType::GroupedList && m_groupedView)
-        m_groupedView->setLessThan(&inkBookPositionLessThan, 1);
+        m_groupedView->setLessThan(NaturalKeyOrder(&inkBookPositionKey), 1);
 }
 
 void InkBooksExplorerController::onInksCopied(const std::vector<InkModelPtr>& inks)

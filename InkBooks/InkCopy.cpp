@@ -70,12 +70,15 @@ bool inkBookEntryLessThan(const InkBookEntryModelPtr& left, const InkBookEntryMo
     return positionOf(*left) < positionOf(*right);
 }
 
+std::optional<std::array<int, 3>> inkBookPositionKey(const QModelIndex& index)
+{
+    const InkBookEntryModelPtr entry = entryOfRow(index);
+    if (!entry)
+        return std::nullopt;
+    return std::array<int, 3>{entry->page(), entry->column(), entry->row()};
+}
+
 bool inkBookPositionLessThan(const QModelIndex& left, const QModelIndex& right)
 {
-    const InkBookEntryModelPtr a = entryOfRow(left), b = entryOfRow(right);
-    if (!a)
-        return bool(b);
-    if (!b)
-        return false;
-    return inkBookEntryLessThan(a, b);
+    return inkBookPositionKey(left) < inkBookPositionKey(right);
 }

@@ -5,6 +5,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +30,8 @@ std::vector<boost::shared_ptr<InkModel>> copyInksIntoInkBookAt(QWidget* parent,
 
 // Rows without a position come first; then by page, column and row.
 bool inkBookPositionLessThan(const QModelIndex& left, const QModelIndex& right);
+// A row's page, column and row in its book, none for a row without an ink or
+// position: the key of that order (a NaturalKeyOrder for the views).
+std::optional<std::array<int, 3>> inkBookPositionKey(const QModelIndex& index);
 bool inkBookEntryLessThan(const boost::shared_ptr<InkBookEntryModel>& left,
                           const boost::shared_ptr<InkBookEntryModel>& right);

@@ -55,6 +55,13 @@ void SortFilterProxyQtModel::setColumns(const Columns& newColumns)
     }
 }
 
+void SortFilterProxyQtModel::setNaturalLessThan(const NaturalLessThan& lessThan)
+{
+    naturalLessThan = lessThan;
+    const auto* keyed = lessThan.target<NaturalKeyOrder>();
+    naturalKeyOf = keyed ? keyed->keyOf : nullptr;
+}
+
 void SortFilterProxyQtModel::setGroupCollapsingEnabled(bool on)
 {
     if (on == groupCollapsingEnabled)
@@ -69,7 +76,7 @@ void SortFilterProxyQtModel::setColumnSortingEnabled(bool on)
         sortEndsNaturalOrder = true;
         return;
     }
-    naturalLessThan = NaturalLessThan(&sourceRowOrder);
+    setNaturalLessThan(NaturalLessThan(&sourceRowOrder));
     naturalOrderMode = true;
     sortEndsNaturalOrder = false;
 }
@@ -126,6 +133,10 @@ void SortFilterProxyQtModel::sort(int column, Qt::SortOrder order)
             groupTitles.assign(static_cast<std::size_t>(sourceRows), QString());
             groupTitleStates.assign(static_cast<std::size_t>(sourceRows), 0);
         }
+        if (naturalKeyOf) {
+            naturalKeys.assign(static_cast<std::size_t>(sourceRows), NaturalKeyOrder::Key());
+            naturalKeyStates.assign(static_cast<std::size_t>(sourceRows), 0);
+        }
     }
     QSortFilterProxyModel::sort(column, order);
     sortTextsActive = false;
@@ -133,6 +144,8 @@ void SortFilterProxyQtModel::sort(int column, Qt::SortOrder order)
     std::vector<unsigned char>().swap(sortTextStates);
     std::vector<QString>().swap(groupTitles);
     std::vector<unsigned char>().swap(groupTitleStates);
+    std::vector<NaturalKeyOrder::Key>().swap(naturalKeys);
+    std::vector<unsigned char>().swap(naturalKeyStates);
     naturalSortRunning = false;
     updateGroupRows();
     if (rowCount() > 0 && columnCount() > 0)
@@ -156,8 +169,12 @@ void SortFilterProxyQtModel::refilter()
     invalidateFilter();
     if (view && !columns.empty() && groupedSource()) {
         resort();
-        invalidateFilter();
-        updateGroupRows();
+        // The sort marked the groups' first rows anew; only a collapsed
+        // group's rows hang on them, and only while the filter is inactive.
+        if (!filter_ || filter_->isInactive()) {
+            invalidateFilter();
+            updateGroupRows();
+        }
     }
 }
 
@@ -283,6 +300,28 @@ const QString* SortFilterProxyQtModel::sortText(const QModelIndex& index) const
     return state == 1 ? &sortTexts[row] : nullptr;
 }
 
+const NaturalKeyOrder::Key& SortFilterProxyQtModel::naturalKey(const QModelIndex& index) const
+{
+    const auto row = static_cast<std::size_t>(index.row());
+    if (!naturalKeyStates[row]) {
+        naturalKeys[row] = naturalKeyOf(index);
+        naturalKeyStates[row] = 1;
+    }
+    return naturalKeys[row];
+}
+
+bool SortFilterProxyQtModel::naturalLess(const QModelIndex& left, const QModelIndex& right) const
+{
+    // Each row's key once per sort: taking it costs more than comparing it.
+    const auto cached = [this](const QModelIndex& index) {
+        return sortTextsActive && naturalKeyOf && index.model() == sourceModel()
+               && static_cast<std::size_t>(index.row()) < naturalKeyStates.size();
+    };
+    if (cached(left) && cached(right))
+        return naturalKey(left) < naturalKey(right);
+    return naturalLessThan(left, right);
+}
+
 bool SortFilterProxyQtModel::defaultLessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     // Texts compare as the base class compares them; any other value is
@@ -304,7 +343,7 @@ bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex
         return false;
     const bool natural = isNaturalOrder();
     if (natural && !grouper_)
-        return naturalLessThan ? naturalLessThan(left, right) : left.row() < right.row();
+        return naturalLessThan ? naturalLess(left, right) : left.row() < right.row();
     ColumnDelegate* column = columnAt(left.column());
     if (!column)
         return defaultLessThan(left, right);
@@ -319,7 +358,7 @@ bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex
         return false;
     int r = -1;
     if (naturalLessThan)
-        r = naturalLessThan(left, right) ? 1 : 0;
+        r = naturalLess(left, right) ? 1 : 0;
     else if (left.row() != right.row())
         r = left.row() < right.row() ? 1 : 0;
     // Qt exchanges the arguments of a descending sort: keep the rows of each

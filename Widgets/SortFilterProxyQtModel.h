@@ -16,6 +16,8 @@
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +38,21 @@ public:
     virtual bool isInactive() const;
 };
 
+// A natural order by a key of up to three numbers per row, rows without a
+// key first. Given as the proxy's natural order, each row's key is taken once
+// per sort instead of at every comparison.
+class NaturalKeyOrder
+{
+public:
+    using Key = std::optional<std::array<int, 3>>;
+    using KeyOf = Key (*)(const QModelIndex&);
+
+    explicit NaturalKeyOrder(KeyOf keyOf) : keyOf(keyOf) {}
+    bool operator()(const QModelIndex& left, const QModelIndex& right) const { return keyOf(left) < keyOf(right); }
+
+    KeyOf keyOf;
+};
+
 class SortFilterProxyQtModel : public QSortFilterProxyModel
 {
 public:
@@ -52,7 +69,7 @@ public:
     boost::shared_ptr<FilterDelegate> filter() const { return filter_; }
     void setColumns(const Columns& columns);
     void setItemGrouper(const boost::shared_ptr<ItemGrouper>& grouper) { grouper_ = grouper; }
-    void setNaturalLessThan(const NaturalLessThan& lessThan) { naturalLessThan = lessThan; }
+    void setNaturalLessThan(const NaturalLessThan& lessThan);
     void setGroupCollapsingEnabled(bool on);
     void setColumnSortingEnabled(bool on);
     bool isNaturalOrder() const;
@@ -87,6 +104,8 @@ private:
     // once per row while a sort of a flat list runs.
     bool defaultLessThan(const QModelIndex& left, const QModelIndex& right) const;
     const QString* sortText(const QModelIndex& index) const;
+    bool naturalLess(const QModelIndex& left, const QModelIndex& right) const;
+    const NaturalKeyOrder::Key& naturalKey(const QModelIndex& index) const;
 
     boost::shared_ptr<FilterDelegate> filter_;
     int sortOrder_ = 0;
@@ -116,6 +135,11 @@ private:
     mutable std::vector<QString> groupTitles;
     mutable std::vector<unsigned char> groupTitleStates;
     const QString* groupTitle(const QModelIndex& index) const;
+    // The natural order's keys of the source rows, kept the same way while a
+    // sort runs, when the natural order is a NaturalKeyOrder.
+    NaturalKeyOrder::KeyOf naturalKeyOf = nullptr;
+    mutable std::vector<NaturalKeyOrder::Key> naturalKeys;
+    mutable std::vector<unsigned char> naturalKeyStates;
 };
 
 class FillDelegate : boost::noncopyable

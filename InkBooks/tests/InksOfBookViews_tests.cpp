@@ -10,6 +10,7 @@
 #include "View/ColorObjectKeys.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
+#include "Widgets/SortFilterProxyQtModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +20,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -97,18 +100,28 @@ TEST_F(InksOfBookTest, EntriesAndRowsSortByPageColumnAndRow)
         EXPECT_EQ(inkBookEntryLessThan(a, b), c.less) << c.p1 << c.c1 << c.r1 << " " << c.p2 << c.c2 << c.r2;
     }
 
-    auto model = boost::make_shared<InksIconListModel>();
-    model->setParentModel(target);
-    InksIconListView view(nullptr);
-    view.setSourceModel(model);
-    view.setLessThan(inkBookPositionLessThan);
-    const QAbstractItemModel* shown = view.QListView::model();
-    ASSERT_EQ(shown->rowCount(), 2);
-    EXPECT_EQ(shown->index(0, 0).data(Qt::DisplayRole).toString(), QStringLiteral("Z First"));
-    EXPECT_EQ(shown->index(1, 0).data(Qt::DisplayRole).toString(), QStringLiteral("B Second"));
-    // A row without an ink sorts first.
-    EXPECT_TRUE(inkBookPositionLessThan(QModelIndex(), shown->index(0, 0)));
-    EXPECT_FALSE(inkBookPositionLessThan(shown->index(0, 0), QModelIndex()));
+    // The comparison and the order by key (each row's key taken once per
+    // sort) put the rows alike.
+    using Order = SortFilterProxyQtModel::NaturalLessThan;
+    for (const Order& order : {Order(&inkBookPositionLessThan), Order(NaturalKeyOrder(&inkBookPositionKey))}) {
+        auto model = boost::make_shared<InksIconListModel>();
+        model->setParentModel(target);
+        InksIconListView view(nullptr);
+        view.setSourceModel(model);
+        view.setLessThan(order);
+        const QAbstractItemModel* shown = view.QListView::model();
+        ASSERT_EQ(shown->rowCount(), 2);
+        EXPECT_EQ(shown->index(0, 0).data(Qt::DisplayRole).toString(), QStringLiteral("Z First"));
+        EXPECT_EQ(shown->index(1, 0).data(Qt::DisplayRole).toString(), QStringLiteral("B Second"));
+        EXPECT_EQ(inkBookPositionKey(shown->index(0, 0)), (std::array<int, 3>{0, 0, 2}));
+        EXPECT_EQ(inkBookPositionKey(shown->index(1, 0)), (std::array<int, 3>{0, 1, 0}));
+        // A row without an ink has no key and sorts first.
+        EXPECT_EQ(inkBookPositionKey(QModelIndex()), std::nullopt);
+        EXPECT_TRUE(inkBookPositionLessThan(QModelIndex(), shown->index(0, 0)));
+        EXPECT_FALSE(inkBookPositionLessThan(shown->index(0, 0), QModelIndex()));
+        EXPECT_FALSE(inkBookPositionLessThan(QModelIndex(), QModelIndex()));
+        EXPECT_FALSE(inkBookPositionLessThan(shown->index(1, 0), shown->index(0, 0)));
+    }
 }
 
 TEST_F(InksOfBookTest, CopiesTakeTheProposedNamesOrUniqueOnes)

@@ -11,7 +11,10 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <memory>
+#include <optional>
 
 using namespace testitems;
 
@@ -150,6 +153,138 @@ TEST(SortFilterProxyQtModel, PlainColumnSortKeepsTheGroupOrderEitherWay)
     EXPECT_EQ(g.rows(), (std::vector<std::string>{"a2:1", "a1:2", "b2:1", "b1:2"}));
     g.proxy.sort(1, Qt::AscendingOrder);
     EXPECT_EQ(g.rows(), (std::vector<std::string>{"a1:1", "a2:2", "b1:1", "b2:2"}));
+}
+
+// The keys of the natural order by key: "-" names a row without one.
+const std::map<std::string, NaturalKeyOrder::Key> kNaturalKeys = {
+    {"a1", std::array<int, 3>{0, 1, 0}},
+    {"a2", std::array<int, 3>{0, 0, 5}},
+    {"a3", std::array<int, 3>{0, 1, 0}},
+    {"a-", std::nullopt},
+    {"b1", std::array<int, 3>{2, 0, 0}},
+    {"b2", std::array<int, 3>{1, 9, 9}},
+    {"b-", std::nullopt},
+    {"c1", std::array<int, 3>{0, 0, 0}},
+};
+int naturalKeysTaken = 0;
+
+NaturalKeyOrder::Key naturalKeyOfName(const QModelIndex& index)
+{
+    ++naturalKeysTaken;
+    return kNaturalKeys.at(nameOf(index.data(ItemModelRole).value<ItemModelPtr>()));
+}
+
+// A natural order by key sorts as the same comparison given as a plain
+// function: rows without a key first, then by the three numbers, equal keys
+// in source order (groups ascending), each group's rows together; the keyed order takes each
+// row's key once per sort.
+TEST(SortFilterProxyQtModel, NaturalOrderByKeySortsAsItsComparisonTakingEachKeyOnce)
+{
+    const auto names = [](const GroupedList& g) {
+        std::vector<std::string> result;
+        for (const std::string& row : g.rows())
+            result.push_back(row.substr(0, row.find(':')));
+        return result;
+    };
+    const struct
+    {
+        Qt::SortOrder groupOrder;
+        std::string filter;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {Qt::AscendingOrder, "", {"a-", "a2", "a3", "a1", "b-", "b2", "b1", "c1"}},
+        // Groups in descending order: equal keys come in reverse source order.
+        {Qt::DescendingOrder, "", {"c1", "b-", "b2", "b1", "a-", "a2", "a1", "a3"}},
+        {Qt::AscendingOrder, "1", {"a1", "b1", "c1"}},
+        {Qt::AscendingOrder, "-", {"a-", "b-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.groupOrder << " filter " << c.filter);
+        std::vector<std::string> shown[2];
+        for (const bool keyed : {true, false}) {
+            GroupedList g;
+            boost::shared_ptr<ContainsFilter> filter(new ContainsFilter);
+            g.proxy.setFilter(filter);
+            g.add("b", {"b1"});
+            g.add("a", {"a3", "a-"});
+            g.add("c", {"c1"});
+            g.add("a", {"a1", "a2"});
+            g.add("b", {"b-", "b2"});
+            if (keyed)
+                g.proxy.setNaturalLessThan(NaturalKeyOrder(&naturalKeyOfName));
+            else
+                g.proxy.setNaturalLessThan([](const QModelIndex& l, const QModelIndex& r) {
+                    return naturalKeyOfName(l) < naturalKeyOfName(r);
+                });
+            g.show();
+            filter->text = c.filter;
+            g.proxy.refilter();
+            g.proxy.sort(0, c.groupOrder);
+            naturalKeysTaken = 0;
+            g.proxy.restoreNaturalOrder();
+            if (keyed)
+                EXPECT_LE(naturalKeysTaken, g.proxy.rowCount());
+            shown[keyed] = names(g);
+        }
+        EXPECT_EQ(shown[1], c.rows);
+        EXPECT_EQ(shown[0], c.rows);
+    }
+
+    // A flat list in its natural order by key, and the comparison itself.
+    ListQtModel model;
+    model.setColumns({displayNameColumn()});
+    auto list = boost::shared_ptr<ListModel>(new ListModel);
+    for (const char* n : {"b1", "a1", "c1", "a-", "a3", "a2"})
+        list->appendItem(item(n));
+    model.setSource(list);
+    SortFilterProxyQtModel proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    proxy.setSourceModel(&model);
+    proxy.setColumns(model.columns());
+    proxy.setNaturalLessThan(NaturalKeyOrder(&naturalKeyOfName));
+    naturalKeysTaken = 0;
+    proxy.restoreNaturalOrder();
+    EXPECT_EQ(naturalKeysTaken, 6);
+    std::vector<std::string> flat;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        flat.push_back(proxy.index(r, 0).data().toString().toStdString());
+    EXPECT_EQ(flat, (std::vector<std::string>{"a-", "c1", "a2", "a1", "a3", "b1"}));
+    const NaturalKeyOrder order(&naturalKeyOfName);
+    EXPECT_TRUE(order(model.index(3, 0), model.index(2, 0))); // a- before c1
+    EXPECT_FALSE(order(model.index(2, 0), model.index(3, 0)));
+    EXPECT_FALSE(order(model.index(1, 0), model.index(4, 0))); // a1 and a3 tie
+    EXPECT_FALSE(order(model.index(4, 0), model.index(1, 0)));
+}
+
+// A refilter of a grouped list by an active filter asks the filter once per
+// row; without a filter, a collapsed group still shows only its first row.
+TEST(SortFilterProxyQtModel, RefilterAsksAnActiveFilterOncePerRow)
+{
+    struct CountingFilter : ContainsFilter
+    {
+        mutable int asked = 0;
+        bool acceptsRow(QAbstractItemModel* model, int row, const QModelIndex& parent) const override
+        {
+            ++asked;
+            return ContainsFilter::acceptsRow(model, row, parent);
+        }
+    };
+    GroupedList g;
+    boost::shared_ptr<CountingFilter> filter(new CountingFilter);
+    g.proxy.setFilter(filter);
+    g.add("A", {"red", "green", "dark red"});
+    g.add("B", {"blue", "red blue"});
+    g.show();
+    filter->text = "red";
+    filter->asked = 0;
+    g.proxy.refilter();
+    EXPECT_EQ(filter->asked, 5);
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"red:9", "dark red:2", "red blue:11"}));
+    filter->text.clear();
+    g.proxy.refilter();
+    g.proxy.toggleGroup("B");
+    g.proxy.refilter();
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"red:1", "green:0", "dark red:2", "blue:7"}));
 }
 
 TEST(SortFilterProxyQtModel, CollapsedGroupShowsOnlyItsFirstRow)
