@@ -81,6 +81,9 @@ constexpr double kStartGoal = 1500;
 constexpr double kPageGoal = 150;
 constexpr double kExplorerGoal = 300;
 constexpr double kKeystrokeGoal = 50;
+// The search field waits this long after the last key before it searches,
+// so a whole keystroke is judged against the pause plus the search's goal.
+constexpr double kTypingPauseMs = 500;
 constexpr double kSelectionGoal = 300;
 
 int64_t nowNs()
@@ -537,7 +540,8 @@ void driveLibrary(WindowController* window)
                         qPrintable(typed.left(i + 1)), ms, workMs, countRows(view->model()),
                         changed ? "" : " (list unchanged)");
             if (changed)
-                record("search keystroke \"" + typed.left(i + 1).toStdString() + "\"", ms, kKeystrokeGoal);
+                record("search keystroke \"" + typed.left(i + 1).toStdString() + "\", with the typing pause", ms,
+                       kTypingPauseMs + kKeystrokeGoal);
         }
         for (int i = 0; i < typed.size(); ++i) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
