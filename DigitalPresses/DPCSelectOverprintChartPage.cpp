@@ -25,6 +25,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
 #include "Widgets/Style.h"
+#include "Widgets/WizardHistory.h"
 
 #include <boost/make_shared.hpp>
 
@@ -130,6 +131,13 @@ bool DPCSelectOverprintChartPage::swapChartDimensions()
 }
 
 int DPCSelectOverprintChartPage::nextId() const { return DigitalPressCalibrateWizard::PrintChartPage; }
+
+void DPCSelectOverprintChartPage::initializePage()
+{
+    // Automation finds the wizard's buttons by these names from its first page on.
+    nameWizardButtons(wizard());
+    SelectProfileLayoutPage::initializePage();
+}
 
 void DPCSelectOverprintChartPage::onShown()
 {

@@ -27,6 +27,7 @@ public:
     std::pair<double, double> pressDimensions() override;
     bool swapChartDimensions() override;
 
+    void initializePage() override;
     int nextId() const override;
     bool autoAdvanceOnResume() override;
     void onShown() override;

@@ -175,6 +175,21 @@ TEST_F(CalibrationWizardTest, ShowsItsPagesInTheirSideGroupsAndTitle)
     EXPECT_NE(inlineWizard->data()->measurePagesParams()->stepGroup(), inlineWizard->stepGroups()[1]);
 }
 
+TEST_F(CalibrationWizardTest, TheChartPageNamesTheWizardsButtons)
+{
+    const auto wizard = makeWizard();
+    wizard->restart();
+    ASSERT_EQ(wizard->currentId(), 0);
+    // clang-format off
+    const struct { int button; const char* name; } names[] = {
+        {QWizard::BackButton, "BACK BUTTON"}, {QWizard::NextButton, "NEXT BUTTON"},
+        {QWizard::FinishButton, "DONE BUTTON"}, {WizardWithHistory::customButtonId(0), "SHOW/HIDE STEPS BUTTON"},
+    };
+    // clang-format on
+    for (const auto& n : names)
+        EXPECT_EQ(wizard->button(QWizard::WizardButton(n.button))->objectName(), n.name) << n.button;
+}
+
 TEST_F(CalibrationWizardTest, QuitLaterButtonFollowsTheSummaryPage)
 {
     const auto wizard = makeWizard();
