@@ -869,11 +869,14 @@ TEST_F(WizardFlowsOnTheDemo, CheckAndRecalibrateBringsTheDriftedProoferWithinIts
     EXPECT_FALSE(log.textsOf("CRSummaryPage").contains("No recalibration performed."));
 }
 
-// The average a refine-inks result page shows; -1 without one.
+// The current average a refine-inks result page shows; -1 without one. The
+// page's figures are read before their labels: the current average is the
+// figure just before the labels of the averages.
 double averageShown(const QString& result)
 {
     const QRegularExpressionMatch m =
-        QRegularExpression("Current average measured delta E:[ |]*(-?[0-9.]+)").match(result);
+        QRegularExpression("\\| ([0-9.]+) \\| Initial average measured delta E: \\| Current average measured delta E:")
+            .match(result);
     return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
 }
 
@@ -894,8 +897,14 @@ TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser
         line += " " + QString::number(v, 'f', 2).toStdString();
     std::fprintf(stderr, "E2E-RI-FIGURES Average delta E:%s\n", line.c_str());
     ASSERT_EQ(averages.size(), 2u);
-    EXPECT_GT(averages[0], 0.0) << log.textsOf("RIResultPage").toStdString();
+    // The drifted proofer starts off target; the refinement brings both
+    // colours closer, and the second result names the first's average.
+    EXPECT_GT(averages[0], 1.0) << log.textsOf("RIResultPage").toStdString();
     EXPECT_LT(averages[1], averages[0]);
+    EXPECT_TRUE(log.textsOf("RIResultPage", 1).contains(QString("| %1 (Iteration 1) |").arg(averages[0], 0, 'f', 2)))
+        << log.textsOf("RIResultPage", 1).toStdString();
+    for (const char* ink : {"Warm Sand", "Dusty Rose"})
+        EXPECT_FALSE(inkState(log.textsOf("RIResultPage", 1), ink).isEmpty()) << ink;
     const QString summary = log.textsOf("RISummaryPage");
     EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
 }
