@@ -1545,7 +1545,8 @@ protected:
     void SetUp() override
     {
         DemoRunTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(startDemo(false));
+        // The printing walks on the whole demo world, as run.sh makes it.
+        ASSERT_NO_FATAL_FAILURE(startDemo(printsAsTheDemo));
         // Demo-like data the wizards can go on with: a proofer with a CMYK
         // profile, the demo strategy proofing onto it, and spot colours in
         // and out of its gamut.
@@ -1557,15 +1558,19 @@ protected:
             "qlf=Semimatte_1440.qlf\n",
             &error))
             << error;
-        writeFile(cms() + "/strategies/Demo strategy.ini",
-                  QString("type=1\nsource=Offset CMYK\ndestination=%1\ninks=designer/Signal Red;designer/Ocean\n")
-                      .arg(kProoferProfile));
+        // The printing wizards print and measure as on the demo a user runs:
+        // the demo strategy and the proofer's profile stay the demo's.
+        if (!printsAsTheDemo)
+            writeFile(cms() + "/strategies/Demo strategy.ini",
+                      QString("type=1\nsource=Offset CMYK\ndestination=%1\ninks=designer/Signal Red;designer/Ocean\n")
+                          .arg(kProoferProfile));
         writeFile(cms() + "/idb/idb_walk_col.res", "type=1\nguiname=Walk Inks\npages=1\nrows=2\ncolumns=2\n"
                                                    "ink=0 0 0|Soft Rose|lab|SR|62 28 6\n"
                                                    "ink=0 0 1|Dusty Blue|lab|DB|55 -6 -24\n"
                                                    "ink=0 1 0|Vivid Lime|lab|VL|82 -55 80\n");
-        proofServer->seed(std::string("#ticket\t7\t1\n7\t1\tOutput/Prn/Config/Profile\t4\t0\t") + kProoferProfile
-                          + "\n");
+        if (!printsAsTheDemo)
+            proofServer->seed(std::string("#ticket\t7\t1\n7\t1\tOutput/Prn/Config/Profile\t4\t0\t") + kProoferProfile
+                              + "\n");
         shares = home.path() + "/proofserver/shares";
         QDir().mkpath(shares + "/127.0.0.1");
     }
@@ -1631,23 +1636,16 @@ protected:
     }
 
     QString shares;
+    bool printsAsTheDemo = false;
 };
 
-// The wizards that print and measure: the proof server of this test prints
-// into a print world of its own, which the walked program's instrument reads.
+// The wizards that print and measure, on the demo's strategies and proofer
+// profiles: the proof server of this test prints into the run's print world
+// with the demo's devices, which the walked program's instrument reads.
 class PrintingScreenWalk : public ScreenWalk
 {
 protected:
-    void SetUp() override
-    {
-        ScreenWalk::SetUp();
-        qputenv("ZQ_PRINT_WORLD", (home.path() + "/print-world").toUtf8());
-    }
-    void TearDown() override
-    {
-        ScreenWalk::TearDown();
-        qunsetenv("ZQ_PRINT_WORLD");
-    }
+    PrintingScreenWalk() { printsAsTheDemo = true; }
 };
 
 TEST_F(PrintingScreenWalk, EveryWizardPageReadsAsPlainEnglish)
