@@ -628,6 +628,9 @@ bool doOnPage(QWizard* wizard)
         QAbstractButton* next = wizard->button(QWizard::NextButton);
         return next && next->isVisible() && !next->isEnabled() && g_doing.ticks < 1200;
     }
+    // Each cycle's figures, as the result page shows them.
+    if (kind == "CRResultPage" && g_doing.ticks == 2)
+        report("CR-RESULT", c.texts().toStdString());
     if (kind == "CRResultPage" && !c.page->title().contains("check iteration")) {
         // One recalibration cycle is enough to see its pages: the wizard's
         // own finish button then ends the cycles.
@@ -1668,6 +1671,18 @@ TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
     const QStringList pages = lines(err, "PAGE");
     std::fputs(("pages walked:\n" + pages.join('\n') + "\n").toUtf8().constData(), stderr);
     EXPECT_GE(pages.size(), 3) << err.right(4000).toStdString();
+    // On the demo's drifted proofer the check is out of tolerance and the
+    // recalibration cycle brings the average down: the last result shows
+    // every cycle's average, oldest first.
+    const QStringList results = lines(err, "CR-RESULT");
+    ASSERT_GE(results.size(), 2) << err.right(4000).toStdString();
+    const QRegularExpressionMatch averages =
+        QRegularExpression("row: Average delta E: ; ([0-9.]+) ; ([0-9.]+) ;").match(results.last());
+    ASSERT_TRUE(averages.hasMatch()) << results.last().toStdString();
+    std::fprintf(stderr, "E2E-CR-FIGURES Average delta E: %s %s\n", qPrintable(averages.captured(1)),
+                 qPrintable(averages.captured(2)));
+    EXPECT_GT(averages.captured(1).toDouble(), 1.5);
+    EXPECT_LT(averages.captured(2).toDouble(), averages.captured(1).toDouble());
     expectPlainEnglish(err);
 }
 
