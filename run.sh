@@ -83,14 +83,13 @@ proofsim_out=$demo/proofserver.out
 # One print world for the proof server and the program's simulated
 # instrument: what a proofer prints is what the instrument measures. Each
 # demo proofer prints through its profile of the demo colour settings and
-# has drifted from it. The world is kept beside the server's state.
+# has drifted from it (the list the end-to-end tests start the server with
+# too). The world is kept beside the server's state.
 export ZQ_PRINT_WORLD="$demo/print-world"
 mkdir -p "$ZQ_PRINT_WORLD"
-profiles=$demo/cms/profiles
 PROOFSIM_LOGIN_USER=$PROOFSIM_LOGIN_USER PROOFSIM_LOGIN_DIGEST=$PROOFSIM_LOGIN_DIGEST \
-  "$proofsim" --root "$server_root" --port 0 "${seed_options[@]}" --world "$ZQ_PRINT_WORLD" --tone-drift 0.3 \
-  --device "Sim Proofer 24=$profiles/SP24 Semimatte.icc,1.0" \
-  --device "Sim Proofer 6=$profiles/Proof Paper.icc,1.0" >"$proofsim_out" 2>&1 &
+  "$proofsim" --root "$server_root" --port 0 "${seed_options[@]}" --world "$ZQ_PRINT_WORLD" \
+  --devices Peers/ProofServer/data/demo-devices.txt --profiles "$demo/cms/profiles" >"$proofsim_out" 2>&1 &
 proofsim_pid=$!
 proof_server=
 for _ in $(seq 1 100); do

@@ -1,6 +1,7 @@
 // proofsimd: serves the simulated proof server on loopback until SIGINT or
 // SIGTERM, so that several processes share one server with notifications.
 #include "Peers/ProofServer/ProofServer.h"
+#include "Peers/ProofServer/WorldDevices.h"
 
 #include "Imported/PrintWorld/PrintWorld.h"
 
@@ -21,10 +22,14 @@ void usage()
 {
     std::cerr << "usage: proofsimd --root <folder> [--port <n>] [--seed <dump.tsv>] [--manual-jobs]\n"
                  "                 [--step-ms <n>] [--no-persist] [--tone-drift <0..0.5>] [--world <folder>]\n"
-                 "                 [--device <printer>=<profile.icc>[,<drift>]]...\n"
+                 "                 [--device <printer>=<profile.icc>[,<drift>]]... [--devices <list>]\n"
+                 "                 [--profiles <folder>]\n"
                  "--world names the print world's folder (else ZQ_PRINT_WORLD or the default);\n"
                  "--device gives a printer of the world its ICC output profile and drift (0 none,\n"
                  "1 several delta E); printers not named print through the server's profile.\n"
+                 "--devices reads such printers and the tone drift from a list (lines\n"
+                 "'tone-drift <x>' and 'device <printer>=<profile.icc>[,<drift>]'), before any\n"
+                 "--device and --tone-drift; --profiles is where relative profile names are.\n"
                  "The login comes from PROOFSIM_LOGIN_USER and PROOFSIM_LOGIN_DIGEST or from the\n"
                  "0600 file named by PROOFSIM_LOGIN_FILE.\n";
 }
@@ -36,6 +41,9 @@ int main(int argc, char** argv)
     config.port = 50005;
     std::string seedFile;
     std::vector<std::string> devices;
+    std::vector<std::string> deviceLists;
+    std::string profiles;
+    double toneDrift = -1.0; // given on the command line when >= 0
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -62,8 +70,12 @@ int main(int argc, char** argv)
                 printworld::setFolder(next());
             else if (a == "--device")
                 devices.push_back(next());
+            else if (a == "--devices")
+                deviceLists.push_back(next());
+            else if (a == "--profiles")
+                profiles = next();
             else if (a == "--tone-drift")
-                config.toneDrift = std::clamp(std::stod(next()), 0.0, 0.5);
+                toneDrift = std::clamp(std::stod(next()), 0.0, 0.5);
             else {
                 usage();
                 return 2;
@@ -77,30 +89,26 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
-    for (const std::string& device : devices) {
-        const auto eq = device.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            usage();
+    for (const std::string& list : deviceLists) {
+        std::string error;
+        if (!proofsim::loadWorldDevices(list, profiles, config, &error)) {
+            std::cerr << "proofsimd: " << error << "\n";
             return 2;
         }
-        printworld::World world;
-        printworld::DeviceSpec spec = world.device(device.substr(0, eq));
-        std::string profile = device.substr(eq + 1);
-        const auto comma = profile.rfind(',');
-        if (comma != std::string::npos) {
-            char* end = nullptr;
-            const double drift = std::strtod(profile.c_str() + comma + 1, &end);
-            if (*end != '\0' || !(drift >= 0.0 && drift <= 5.0)) {
+    }
+    if (toneDrift >= 0.0)
+        config.toneDrift = toneDrift;
+    for (const std::string& device : devices) {
+        std::string error;
+        if (!proofsim::setWorldDevice(device, profiles, &error)) {
+            // A malformed argument is a usage error; a printer the world
+            // cannot keep is the server's failure to start.
+            if (error.find("print world cannot keep") == std::string::npos) {
                 usage();
+                std::cerr << "proofsimd: " << error << "\n";
                 return 2;
             }
-            spec.drift = drift;
-            profile.resize(comma);
-        }
-        spec.profile = profile;
-        std::string error;
-        if (!world.setDevice(spec, &error)) {
-            std::cerr << "proofsimd: the print world cannot keep '" << spec.name << "': " << error << "\n";
+            std::cerr << "proofsimd: " << error << "\n";
             return 1;
         }
     }

@@ -3,6 +3,9 @@
 #include "demo/DemoExtendedGamut.h"
 
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Peers/ProofServer/WorldDevices.h"
+
+#include "Imported/PrintWorld/PrintWorld.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,12 +59,15 @@ void DemoRunTest::SetUp()
     QDir().mkpath(runtime);
     // The program refuses a runtime folder others may read.
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The run's own print world, as run.sh keeps one beside its server.
+    printworld::setFolder(printWorld().toStdString());
 }
 
 void DemoRunTest::TearDown()
 {
     if (proofServer)
         proofServer->stop();
+    printworld::setFolder(std::string());
 }
 
 void DemoRunTest::startDemo(bool wholeWorld)
@@ -80,6 +86,10 @@ void DemoRunTest::startDemo(bool wholeWorld)
     c.loginDigest = m_digest;
     c.persist = false;
     c.stepDelay = proofServerStep;
+    // The demo's proofers print as run.sh starts them: the same list.
+    ASSERT_TRUE(proofsim::loadWorldDevices(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-devices.txt",
+                                           (cms() + "/profiles").toStdString(), c, &error))
+        << error;
     proofServer = std::make_unique<proofsim::ProofServer>(c);
     proofServer->start();
     proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
@@ -141,6 +151,7 @@ QProcessEnvironment DemoRunTest::childEnvironment(const std::map<QString, QStrin
     env.insert("LC_ALL", "C.UTF-8");
     env.insert("KRN_LOGIN_USER", m_user);
     env.insert("KRN_LOGIN_DIGEST", m_digest);
+    env.insert("ZQ_PRINT_WORLD", printWorld());
     // What the developer's own shell may set must not reach the run.
     env.remove("KRN_LOGIN_FILE");
     env.remove("ZQ_TESSALIN_PROOFHUB");

@@ -60,6 +60,9 @@ protected:
     QString cms() const { return home.path() + "/cms"; }
     QString dgc() const { return home.path() + "/dgc"; }
     QString logs() const { return home.path() + "/logs"; }
+    // The print world the proof server prints into and the program's
+    // instrument measures from.
+    QString printWorld() const { return home.path() + "/print-world"; }
 
     // The demo settings file with the folders of this run and the proof
     // server; changes: "Section/Key" to value, added when the file lacks it.

@@ -628,6 +628,9 @@ bool doOnPage(QWizard* wizard)
         QAbstractButton* next = wizard->button(QWizard::NextButton);
         return next && next->isVisible() && !next->isEnabled() && g_doing.ticks < 1200;
     }
+    // Each cycle's figures, as the result page shows them.
+    if (kind == "CRResultPage" && g_doing.ticks == 2)
+        report("CR-RESULT", c.texts().toStdString());
     if (kind == "CRResultPage" && !c.page->title().contains("check iteration")) {
         // One recalibration cycle is enough to see its pages: the wizard's
         // own finish button then ends the cycles.
@@ -1545,7 +1548,8 @@ protected:
     void SetUp() override
     {
         DemoRunTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(startDemo(false));
+        // The printing walks on the whole demo world, as run.sh makes it.
+        ASSERT_NO_FATAL_FAILURE(startDemo(printsAsTheDemo));
         // Demo-like data the wizards can go on with: a proofer with a CMYK
         // profile, the demo strategy proofing onto it, and spot colours in
         // and out of its gamut.
@@ -1557,15 +1561,19 @@ protected:
             "qlf=Semimatte_1440.qlf\n",
             &error))
             << error;
-        writeFile(cms() + "/strategies/Demo strategy.ini",
-                  QString("type=1\nsource=Offset CMYK\ndestination=%1\ninks=designer/Signal Red;designer/Ocean\n")
-                      .arg(kProoferProfile));
+        // The printing wizards print and measure as on the demo a user runs:
+        // the demo strategy and the proofer's profile stay the demo's.
+        if (!printsAsTheDemo)
+            writeFile(cms() + "/strategies/Demo strategy.ini",
+                      QString("type=1\nsource=Offset CMYK\ndestination=%1\ninks=designer/Signal Red;designer/Ocean\n")
+                          .arg(kProoferProfile));
         writeFile(cms() + "/idb/idb_walk_col.res", "type=1\nguiname=Walk Inks\npages=1\nrows=2\ncolumns=2\n"
                                                    "ink=0 0 0|Soft Rose|lab|SR|62 28 6\n"
                                                    "ink=0 0 1|Dusty Blue|lab|DB|55 -6 -24\n"
                                                    "ink=0 1 0|Vivid Lime|lab|VL|82 -55 80\n");
-        proofServer->seed(std::string("#ticket\t7\t1\n7\t1\tOutput/Prn/Config/Profile\t4\t0\t") + kProoferProfile
-                          + "\n");
+        if (!printsAsTheDemo)
+            proofServer->seed(std::string("#ticket\t7\t1\n7\t1\tOutput/Prn/Config/Profile\t4\t0\t") + kProoferProfile
+                              + "\n");
         shares = home.path() + "/proofserver/shares";
         QDir().mkpath(shares + "/127.0.0.1");
     }
@@ -1631,23 +1639,16 @@ protected:
     }
 
     QString shares;
+    bool printsAsTheDemo = false;
 };
 
-// The wizards that print and measure: the proof server of this test prints
-// into a print world of its own, which the walked program's instrument reads.
+// The wizards that print and measure, on the demo's strategies and proofer
+// profiles: the proof server of this test prints into the run's print world
+// with the demo's devices, which the walked program's instrument reads.
 class PrintingScreenWalk : public ScreenWalk
 {
 protected:
-    void SetUp() override
-    {
-        ScreenWalk::SetUp();
-        qputenv("ZQ_PRINT_WORLD", (home.path() + "/print-world").toUtf8());
-    }
-    void TearDown() override
-    {
-        ScreenWalk::TearDown();
-        qunsetenv("ZQ_PRINT_WORLD");
-    }
+    PrintingScreenWalk() { printsAsTheDemo = true; }
 };
 
 TEST_F(PrintingScreenWalk, EveryWizardPageReadsAsPlainEnglish)
@@ -1670,6 +1671,18 @@ TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
     const QStringList pages = lines(err, "PAGE");
     std::fputs(("pages walked:\n" + pages.join('\n') + "\n").toUtf8().constData(), stderr);
     EXPECT_GE(pages.size(), 3) << err.right(4000).toStdString();
+    // On the demo's drifted proofer the check is out of tolerance and the
+    // recalibration cycle brings the average down: the last result shows
+    // every cycle's average, oldest first.
+    const QStringList results = lines(err, "CR-RESULT");
+    ASSERT_GE(results.size(), 2) << err.right(4000).toStdString();
+    const QRegularExpressionMatch averages =
+        QRegularExpression("row: Average delta E: ; ([0-9.]+) ; ([0-9.]+) ;").match(results.last());
+    ASSERT_TRUE(averages.hasMatch()) << results.last().toStdString();
+    std::fprintf(stderr, "E2E-CR-FIGURES Average delta E: %s %s\n", qPrintable(averages.captured(1)),
+                 qPrintable(averages.captured(2)));
+    EXPECT_GT(averages.captured(1).toDouble(), 1.5);
+    EXPECT_LT(averages.captured(2).toDouble(), averages.captured(1).toDouble());
     expectPlainEnglish(err);
 }
 

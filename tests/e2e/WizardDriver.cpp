@@ -1,7 +1,6 @@
 #include "tests/e2e/WizardDriver.h"
 
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
-#include "Imported/PrintWorld/PrintWorld.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -499,18 +498,6 @@ DrivenRunTest::DrivenRunTest(const char* runOption, int limitMs, const char* pro
                              const char* proofServerDigest)
     : DemoRunTest(proofServerUser, proofServerDigest), m_runOption(runOption), m_limitMs(limitMs)
 {}
-
-void DrivenRunTest::SetUp()
-{
-    DemoRunTest::SetUp();
-    printworld::setFolder(printWorld().toStdString());
-}
-
-void DrivenRunTest::TearDown()
-{
-    DemoRunTest::TearDown();
-    printworld::setFolder(std::string());
-}
 
 WizardLog DrivenRunTest::run(const std::string& name, const QStringList& arguments,
                              const std::map<QString, QString>& environment, QString* errOut)

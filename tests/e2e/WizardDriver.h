@@ -132,11 +132,6 @@ class DrivenRunTest : public DemoRunTest
 protected:
     DrivenRunTest(const char* runOption, int limitMs, const char* proofServerUser, const char* proofServerDigest);
 
-    void SetUp() override;
-    void TearDown() override;
-
-    QString printWorld() const { return home.path() + "/print-world"; }
-
     // Runs the scenario or flow of the name with the program's arguments;
     // environment is added to the run's own. The run's standard error is
     // echoed and read back; a sanitizer report or a failure the driver

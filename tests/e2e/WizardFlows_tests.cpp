@@ -283,6 +283,26 @@ e2e::Scenario inlineCheckScenario()
     return s;
 }
 
+// Refines the demo strategy's own colours on the demo as it stands, through
+// two iterations, then finishes the cycle.
+e2e::Scenario demoRefineInksScenario()
+{
+    e2e::Scenario s = refineInksScenario(6, false, 2);
+    s.name = "demo-refine-inks";
+    // The page starts without inks, and the chooser offers none of the
+    // strategy's own: two designer colours within the proofer's gamut.
+    s.pages["RISelectSpotColorsPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2)
+            c.clickToolButton("PlusMinusButton", 0);
+        else if (c.ticks > 5 && c.texts().contains("Dusty Rose") && c.next())
+            c.done = true;
+    };
+    s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
+        e2e::chooseInks(d, "Designer Colours", {"Warm Sand", "Dusty Rose"});
+    };
+    return s;
+}
+
 e2e::Scenario scenarioNamed(const std::string& name)
 {
     if (name == "inline-check")
@@ -293,6 +313,8 @@ e2e::Scenario scenarioNamed(const std::string& name)
         return refineInksScenario();
     if (name == "refine-inks-fill")
         return refineInksScenario(6, true, 1);
+    if (name == "demo-refine-inks")
+        return demoRefineInksScenario();
     if (name == "check-at-once")
         return checkAtOnceScenario();
     if (name == "failing-print")
@@ -538,6 +560,34 @@ std::map<QString, double> cycleMetrics(const QString& texts)
     return out;
 }
 
+// Every cycle's figure of a row, oldest first, as the last result page of a
+// check-and-recalibrate run shows them.
+std::vector<double> cycleFigures(const e2e::WizardLog& log, const QString& row)
+{
+    std::vector<double> out;
+    const int cycles = log.visits("CRResultPage");
+    if (cycles == 0)
+        return out;
+    const QString texts = log.textsOf("CRResultPage", cycles - 1);
+    const int at = texts.indexOf("row: " + row + ": ; ");
+    if (at < 0)
+        return out;
+    for (const QString& cell : texts.mid(at).section(" | ", 0, 0).split(" ; ").mid(1))
+        if (!cell.trimmed().isEmpty())
+            out.push_back(cell.toDouble());
+    return out;
+}
+
+void printCycleFigures(const e2e::WizardLog& log)
+{
+    for (const char* row : {"Average delta E", "Maximum delta E", "Grey delta E"}) {
+        std::string line;
+        for (double v : cycleFigures(log, row))
+            line += " " + QString::number(v, 'f', 2).toStdString();
+        std::fprintf(stderr, "E2E-CR-FIGURES %s:%s\n", row, line.c_str());
+    }
+}
+
 // Makes the proofer of the print world print through its own profile with
 // the drift given, so that its checks judge the drift alone.
 void driftProofer(const QString& profile, double drift)
@@ -592,16 +642,7 @@ TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
     ASSERT_GE(cycles, 2);
     const auto last = cycleMetrics(log.textsOf("CRResultPage", cycles - 1));
     // The last result shows every cycle's figure of a row, oldest first.
-    const auto figures = [&](const QString& row) {
-        std::vector<double> out;
-        const QString texts = log.textsOf("CRResultPage", cycles - 1);
-        const int at = texts.indexOf("row: " + row + ": ; ");
-        for (const QString& cell : texts.mid(at).section(" | ", 0, 0).split(" ; ").mid(1))
-            if (!cell.trimmed().isEmpty())
-                out.push_back(cell.toDouble());
-        return out;
-    };
-    const std::vector<double> averages = figures("Average delta E");
+    const std::vector<double> averages = cycleFigures(log, "Average delta E");
     ASSERT_EQ(averages.size(), std::size_t(cycles));
     EXPECT_LT(averages.back(), averages.front());
     EXPECT_GT(averages.front(), 1.5);
@@ -609,12 +650,7 @@ TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
     EXPECT_LE(last.at("Maximum delta E"), 4.0);
     EXPECT_LE(last.at("Substrate delta E"), 1.0);
     EXPECT_LE(last.at("Grey delta E"), 2.0);
-    for (const char* row : {"Average delta E", "Maximum delta E", "Grey delta E"}) {
-        std::string line;
-        for (double v : figures(row))
-            line += " " + QString::number(v, 'f', 2).toStdString();
-        std::fprintf(stderr, "E2E-CR-FIGURES %s:%s\n", row, line.c_str());
-    }
+    printCycleFigures(log);
     const QString summary = log.textsOf("CRSummaryPage");
     if (cycles == 1)
         EXPECT_TRUE(summary.contains("Check completed. No recalibration performed.")) << summary.toStdString();
@@ -775,6 +811,102 @@ TEST_F(WizardFlows, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItD
     EXPECT_NE(inlineOutcome(err), "Check complete: no recalibration required. close the window to finish.");
     EXPECT_TRUE(inlineOutcome(err).startsWith("Recalibration")) << inlineOutcome(err).toStdString();
     std::fprintf(stderr, "E2E-INLINE-CYCLES drifted\n%s\n", inlineCycles(err).toUtf8().constData());
+}
+
+// The demo as run.sh gives it to a user: its colour settings as the demo
+// build makes them, the proof server's demo store and print world, nothing
+// added or rewritten.
+class WizardFlowsOnTheDemo : public e2e::DrivenRunTest
+{
+protected:
+    WizardFlowsOnTheDemo() : DrivenRunTest(kRunOption, kChildLimitMs, kProofServerUser, kProofServerDigest) {}
+    void SetUp() override
+    {
+        DrivenRunTest::SetUp();
+        home.setAutoRemove(!qEnvironmentVariableIsSet("E2E_KEEP_HOME"));
+        ASSERT_NO_FATAL_FAILURE(startDemo(true));
+        shares = home.path() + "/proofserver/shares";
+        QDir().mkpath(shares + "/127.0.0.1");
+    }
+};
+
+TEST_F(WizardFlowsOnTheDemo, CheckAndRecalibrateBringsTheDriftedProoferWithinItsTolerances)
+{
+    const e2e::WizardLog log = run("check-and-recalibrate", {writeDemoSettings(2)});
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = log.classesVisited();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.back(), "CRSummaryPage");
+    const int cycles = log.visits("CRResultPage");
+    printCycleFigures(log);
+    // The first check is out of tolerance, a recalibration cycle brings the
+    // proofer within every tolerance of the demo settings.
+    ASSERT_GE(cycles, 2) << log.textsOf("CRResultPage").toStdString();
+    const std::vector<double> averages = cycleFigures(log, "Average delta E");
+    ASSERT_EQ(averages.size(), std::size_t(cycles));
+    EXPECT_GT(averages.front(), 1.5);
+    EXPECT_LT(averages.back(), averages.front());
+    EXPECT_LE(averages.back(), 1.5);
+    // The last cycle is within every tolerance, and only the last.
+    const struct
+    {
+        const char* row;
+        double tolerance;
+    } tolerances[] = {{"Average delta E", 1.5},
+                      {"Maximum delta E", 4.0},
+                      {"Substrate delta E", 1.0},
+                      {"Primaries delta H", 2.0},
+                      {"Grey delta E", 2.0}};
+    for (const auto& t : tolerances) {
+        const std::vector<double> figures = cycleFigures(log, t.row);
+        ASSERT_EQ(figures.size(), std::size_t(cycles)) << t.row;
+        EXPECT_LE(figures.back(), t.tolerance) << t.row;
+    }
+    for (int cycle = 0; cycle < cycles; ++cycle)
+        EXPECT_EQ(log.textsOf("CRResultPage", cycle).contains("Going through one or more recalibration cycles"),
+                  cycle + 1 < cycles)
+            << cycle;
+    EXPECT_FALSE(log.textsOf("CRSummaryPage").contains("No recalibration performed."));
+}
+
+// The current average a refine-inks result page shows; -1 without one. The
+// page's figures are read before their labels: the current average is the
+// figure just before the labels of the averages.
+double averageShown(const QString& result)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression("\\| ([0-9.]+) \\| Initial average measured delta E: \\| Current average measured delta E:")
+            .match(result);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+}
+
+TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser)
+{
+    const e2e::WizardLog log = run("demo-refine-inks", {writeDemoSettings(1)});
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = {
+        "RISelectProoferPage",   "RISelectSpotColorsPage", "RIChoosePatchesPerInkPage", "RIPrintTargetPage",
+        "MeasurePageWizardPage", "RIResultPage",           "RIPrintTargetPage",         "MeasurePageWizardPage",
+        "RIResultPage",          "RISummaryPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    std::vector<double> averages;
+    for (int iteration = 0; iteration < log.visits("RIResultPage"); ++iteration)
+        averages.push_back(averageShown(log.textsOf("RIResultPage", iteration)));
+    std::string line;
+    for (double v : averages)
+        line += " " + QString::number(v, 'f', 2).toStdString();
+    std::fprintf(stderr, "E2E-RI-FIGURES Average delta E:%s\n", line.c_str());
+    ASSERT_EQ(averages.size(), 2u);
+    // The drifted proofer starts off target; the refinement brings both
+    // colours closer, and the second result names the first's average.
+    EXPECT_GT(averages[0], 1.0) << log.textsOf("RIResultPage").toStdString();
+    EXPECT_LT(averages[1], averages[0]);
+    EXPECT_TRUE(log.textsOf("RIResultPage", 1).contains(QString("| %1 (Iteration 1) |").arg(averages[0], 0, 'f', 2)))
+        << log.textsOf("RIResultPage", 1).toStdString();
+    for (const char* ink : {"Warm Sand", "Dusty Rose"})
+        EXPECT_FALSE(inkState(log.textsOf("RIResultPage", 1), ink).isEmpty()) << ink;
+    const QString summary = log.textsOf("RISummaryPage");
+    EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
 }
 
 } // namespace

@@ -186,6 +186,63 @@ TEST(Proofsimd, GivesThePrintersOfThePrintWorldTheirProfileAndDrift)
     fs::remove_all(root);
 }
 
+TEST(Proofsimd, ReadsThePrintersOfThePrintWorldFromAList)
+{
+    fs::path root = makeTempDir("worldlist");
+    const std::string world = (root / "world").string();
+    const std::vector<std::string> login = {std::string("PROOFSIM_LOGIN_USER=") + kUser,
+                                            std::string("PROOFSIM_LOGIN_DIGEST=") + kDigest};
+    const fs::path list = root / "devices.txt";
+    std::ofstream(list) << "# the demo's\ntone-drift 0.3\ndevice Sim Proofer 24=SP24 Semimatte.icc,1.0\n"
+                           "\ndevice Sim Proofer 6=/abs/Proof Paper.icc\n";
+    {
+        Child c;
+        spawn(c,
+              {"--root", root.string(), "--port", "0", "--world", world, "--devices", list.string(), "--profiles",
+               "/demo/profiles"},
+              login);
+        ASSERT_EQ(readLine(c.out).rfind("proofsimd: serving 127.0.0.1:", 0), 0u);
+        kill(c.pid, SIGTERM);
+        EXPECT_EQ(waitExit(c), 0);
+    }
+    printworld::World kept(world);
+    // Relative names are in the profiles folder; a printer without a drift
+    // keeps its own.
+    const struct
+    {
+        const char* printer;
+        const char* profile;
+        double drift;
+    } expected[] = {
+        {"Sim Proofer 24", "/demo/profiles/SP24 Semimatte.icc", 1.0},
+        {"Sim Proofer 6", "/abs/Proof Paper.icc",
+         printworld::World((root / "fresh").string()).device("Sim Proofer 6").drift},
+    };
+    for (const auto& e : expected) {
+        const printworld::DeviceSpec spec = kept.device(e.printer);
+        EXPECT_EQ(spec.profile, e.profile) << e.printer;
+        EXPECT_DOUBLE_EQ(spec.drift, e.drift) << e.printer;
+    }
+    // A broken list names its line and stops the start.
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } broken[] = {
+        {"tone-drift 0.9\n", "devices.txt line 1: the tone drift is not a number from 0 to 0.5"},
+        {"# x\ndevice nothing\n", "devices.txt line 2: 'nothing' is not <printer>=<profile.icc>[,<drift>]"},
+        {"printer X=y.icc\n", "devices.txt line 1: unknown entry 'printer'"},
+    };
+    for (const auto& b : broken) {
+        std::ofstream(list, std::ios::trunc) << b.text;
+        Child c;
+        spawn(c, {"--root", root.string(), "--port", "0", "--world", world, "--devices", list.string()}, login);
+        EXPECT_EQ(readLine(c.out), std::string("proofsimd: ") + b.message + "\n");
+        EXPECT_EQ(waitExit(c), 2) << b.text;
+    }
+    fs::remove_all(root);
+}
+
 TEST(Proofsimd, RefusesToStartWithoutAProtectedLoginSetting)
 {
     fs::path root = makeTempDir("nologin");

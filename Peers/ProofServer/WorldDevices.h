@@ -1,0 +1,24 @@
+// The printers of the print world as the proof server is started with them:
+// one given as "<printer>=<profile.icc>[,<drift>]", or a list of them with
+// the drift of the printers it does not name.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace proofsim {
+
+struct ServerConfig;
+
+// Sets the printer in the current print world: it prints through the
+// profile (relative names are taken in profiles) with the drift given
+// (0 none, 1 several delta E, at most 5), else with its own.
+bool setWorldDevice(const std::string& argument, const std::filesystem::path& profiles, std::string* error);
+
+// Reads a list of lines "tone-drift <0..0.5>" (into config) and
+// "device <printer>=<profile.icc>[,<drift>]", '#' starting a comment line,
+// and sets its printers in the current print world.
+bool loadWorldDevices(const std::filesystem::path& list, const std::filesystem::path& profiles, ServerConfig& config,
+                      std::string* error);
+
+} // namespace proofsim
