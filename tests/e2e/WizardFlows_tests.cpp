@@ -640,16 +640,23 @@ TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
     // The first check fails and a recalibration cycle brings the proofer
     // within every tolerance: the average falls from the check to the last.
     ASSERT_GE(cycles, 2);
-    const auto last = cycleMetrics(log.textsOf("CRResultPage", cycles - 1));
     // The last result shows every cycle's figure of a row, oldest first.
     const std::vector<double> averages = cycleFigures(log, "Average delta E");
     ASSERT_EQ(averages.size(), std::size_t(cycles));
     EXPECT_LT(averages.back(), averages.front());
     EXPECT_GT(averages.front(), 1.5);
     EXPECT_LE(averages.back(), 1.5);
-    EXPECT_LE(last.at("Maximum delta E"), 4.0);
-    EXPECT_LE(last.at("Substrate delta E"), 1.0);
-    EXPECT_LE(last.at("Grey delta E"), 2.0);
+    // The last cycle's figure of each row, not the check's in its first column.
+    // clang-format off
+    const struct { const char* row; double tolerance; } tolerances[] = {
+        {"Maximum delta E", 4.0}, {"Substrate delta E", 1.0}, {"Grey delta E", 2.0},
+    };
+    // clang-format on
+    for (const auto& t : tolerances) {
+        const std::vector<double> figures = cycleFigures(log, t.row);
+        ASSERT_EQ(figures.size(), std::size_t(cycles)) << t.row;
+        EXPECT_LE(figures.back(), t.tolerance) << t.row;
+    }
     printCycleFigures(log);
     const QString summary = log.textsOf("CRSummaryPage");
     if (cycles == 1)
