@@ -1725,10 +1725,7 @@ class FlowScreenWalk : public PrintingScreenWalk
 protected:
     QString walkFlow(const QString& flow)
     {
-        std::string error;
-        EXPECT_TRUE(huecore::buildDemoWorld(cms().toStdString(), dgc().toStdString(), &error)
-                    && addDemoExtendedGamutProfile(cms().toStdString(), dgc().toStdString(), &error))
-            << error;
+        // The whole demo world is there already: a printing walk starts on it.
         const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/") + flow,
                                  {writeSettings(1), QString::fromLatin1(kMainWindowOption), kFlowOption + flow});
         EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(4000).toStdString();
