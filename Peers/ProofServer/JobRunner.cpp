@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -183,22 +185,30 @@ void ProofServer::Impl::pickUpHotFolders()
 {
     // A file still being written is left for a later look: a name starting
     // with "." (copy, then rename) or one changed within the last second.
+    // A file waits a second to settle anyway, so a look every quarter of a
+    // second is soon enough, and the lock stays free for requests between
+    // looks (a server with a hundred printers spent most of its lock here).
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextHotFolderLook)
+        return;
+    nextHotFolderLook = now + std::chrono::milliseconds(250);
     const auto settled = fs::file_time_type::clock::now() - std::chrono::seconds(1);
     std::error_code ec;
     // Each printer offers its hot folder, so that an operator finds where to
-    // drop a file.
+    // drop a file; of two printers with one folder name the later one takes it.
+    std::map<std::string, int32_t> printers;
     for (int32_t id : store.ids(7))
-        fs::create_directory(paths.hotFolder() / safeFileName(printerName(id)), ec);
+        printers[safeFileName(printerName(id))] = id;
+    for (const auto& [name, id] : printers)
+        if (!fs::is_directory(paths.hotFolder() / name, ec))
+            fs::create_directory(paths.hotFolder() / name, ec);
     for (const fs::directory_entry& folder : fs::directory_iterator(paths.hotFolder(), ec)) {
         if (!fs::is_directory(fs::symlink_status(folder.path(), ec)))
             continue;
-        const std::string printerFolder = folder.path().filename().string();
-        int32_t printer = -1;
-        for (int32_t id : store.ids(7))
-            if (safeFileName(printerName(id)) == printerFolder)
-                printer = id;
-        if (printer < 0)
+        const auto found = printers.find(folder.path().filename().string());
+        if (found == printers.end())
             continue;
+        const int32_t printer = found->second;
         std::vector<fs::path> dropped;
         for (const fs::directory_entry& f : fs::directory_iterator(folder.path(), ec)) {
             const std::string name = f.path().filename().string();

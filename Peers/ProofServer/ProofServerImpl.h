@@ -14,6 +14,7 @@
 #include "Peers/ProofServer/TicketStore.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -172,6 +173,8 @@ struct ProofServer::Impl
     // Starts a job for each file dropped into a printer's hot folder (under
     // the lock).
     void pickUpHotFolders();
+    // When the hot folders are looked at next.
+    std::chrono::steady_clock::time_point nextHotFolderLook{};
     // Advances a job by one step (under the lock); a step with file work
     // returns it instead of finishing.
     FileWork advanceJob(Job& job);
