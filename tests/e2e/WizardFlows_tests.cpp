@@ -896,6 +896,17 @@ TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser
         "MeasurePageWizardPage", "RIResultPage",           "RIPrintTargetPage",         "MeasurePageWizardPage",
         "RIResultPage",          "RISummaryPage"};
     EXPECT_EQ(log.classesVisited(), pages);
+    // Both demo proofers are listed with their set-up, neither with a failure
+    // to read it: a proofer the demo never registered has no device id.
+    const QString proofers = log.textsOf("RISelectProoferPage");
+    for (const char* proofer : {"Sim Proofer 24", "Sim Proofer 6"}) {
+        const QRegularExpressionMatch row =
+            QRegularExpression(QString("row: ([^|]*\\b%1 ;[^|]*)").arg(QRegularExpression::escape(proofer)))
+                .match(proofers);
+        ASSERT_TRUE(row.hasMatch()) << proofer << "\n" << proofers.toStdString();
+        EXPECT_FALSE(row.captured(1).contains("Error getting setup data")) << row.captured(1).toStdString();
+        EXPECT_TRUE(row.captured(1).contains("Profiled on: ")) << row.captured(1).toStdString();
+    }
     std::vector<double> averages;
     for (int iteration = 0; iteration < log.visits("RIResultPage"); ++iteration)
         averages.push_back(averageShown(log.textsOf("RIResultPage", iteration)));
