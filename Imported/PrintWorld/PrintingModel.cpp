@@ -56,6 +56,8 @@ double withTvi(double coverage, double tviPercent)
 
 } // namespace
 
+Lab defaultSolid(std::size_t channel) { return channel < 4 ? kProcessSolids[channel] : Lab{50.0, 0.0, 0.0}; }
+
 double deltaE76(const Lab& x, const Lab& y)
 {
     return std::sqrt(std::pow(x.L - y.L, 2) + std::pow(x.a - y.a, 2) + std::pow(x.b - y.b, 2));
@@ -157,9 +159,7 @@ Lab PrintingModel::colour(const std::vector<double>& laid) const
         const double c = std::clamp(laid[i], 0.0, 100.0) / 100.0;
         if (c <= 0.0)
             continue;
-        const Lab solidLab = i < m_spec.solids.size() ? m_spec.solids[i]
-                             : i < 4                  ? kProcessSolids[i]
-                                                      : Lab{50.0, 0.0, 0.0};
+        const Lab solidLab = i < m_spec.solids.size() ? m_spec.solids[i] : defaultSolid(i);
         const cmsCIEXYZ solid = toXyz(solidLab);
         const double s[3] = {solid.X, solid.Y, solid.Z};
         const double a = withTvi(c, i < m_spec.tvi.size() ? m_spec.tvi[i] : kDefaultTvi);

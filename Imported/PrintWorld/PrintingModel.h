@@ -6,6 +6,7 @@
 // device's age and its prints.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ struct Lab
 };
 
 double deltaE76(const Lab& x, const Lab& y);
+// The solid a channel without one of its own prints: usual process inks for
+// the first four, a mid grey past them.
+Lab defaultSolid(std::size_t channel);
 double deltaE2000(const Lab& x, const Lab& y);
 
 // A device as the world knows it. The fields are kept in the world's folder.

@@ -3,7 +3,9 @@
 #include "Peers/ProofServer/ProofServer.h"
 
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "Imported/PrintWorld/PrintingModel.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,41 @@ bool setWorldDevice(const std::string& argument, const std::filesystem::path& pr
     return true;
 }
 
+bool setWorldSolid(const std::string& argument, std::string* error)
+{
+    const std::string form = "'" + argument + "' is not <printer>=<channel>,<L> <a> <b>";
+    const auto eq = argument.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return fail(error, form);
+    const std::string rest = argument.substr(eq + 1);
+    const auto comma = rest.find(',');
+    double channel = 0.0;
+    if (comma == std::string::npos || !readNumber(rest.substr(0, comma), 1.0, 15.0, channel)
+        || channel != std::floor(channel))
+        return fail(error, form);
+    std::istringstream in(rest.substr(comma + 1));
+    std::string parts[3], extra;
+    if (!(in >> parts[0] >> parts[1] >> parts[2]) || (in >> extra))
+        return fail(error, form);
+    printworld::Lab lab;
+    if (!readNumber(parts[0], 0.0, 100.0, lab.L) || !readNumber(parts[1], -128.0, 128.0, lab.a)
+        || !readNumber(parts[2], -128.0, 128.0, lab.b))
+        return fail(error, "the solid of '" + argument + "' is not an L from 0 to 100 and a, b from -128 to 128");
+    printworld::World world;
+    printworld::DeviceSpec spec = world.device(argument.substr(0, eq));
+    const auto index = static_cast<std::size_t>(channel) - 1;
+    // Channels before it keep the solid they print without one.
+    for (std::size_t k = spec.solids.size(); k < index; ++k)
+        spec.solids.push_back(printworld::defaultSolid(k));
+    if (spec.solids.size() <= index)
+        spec.solids.resize(index + 1);
+    spec.solids[index] = lab;
+    std::string reason;
+    if (!world.setDevice(spec, &reason))
+        return fail(error, "the print world cannot keep '" + spec.name + "': " + reason);
+    return true;
+}
+
 bool loadWorldDevices(const std::filesystem::path& list, const std::filesystem::path& profiles, ServerConfig& config,
                       std::string* error)
 {
@@ -83,6 +120,10 @@ bool loadWorldDevices(const std::filesystem::path& list, const std::filesystem::
         } else if (key == "device") {
             std::string reason;
             if (!setWorldDevice(value, profiles, &reason))
+                return fail(error, where + reason);
+        } else if (key == "solid") {
+            std::string reason;
+            if (!setWorldSolid(value, &reason))
                 return fail(error, where + reason);
         } else {
             return fail(error, where + "unknown entry '" + key + "'");

@@ -15,8 +15,13 @@ struct ServerConfig;
 // (0 none, 1 several delta E, at most 5), else with its own.
 bool setWorldDevice(const std::string& argument, const std::filesystem::path& profiles, std::string* error);
 
-// Reads a list of lines "tone-drift <0..0.5>" (into config) and
-// "device <printer>=<profile.icc>[,<drift>]", '#' starting a comment line,
+// Gives the printer's channel (from 1) the solid it prints where its
+// profile does not cover the channel: "<printer>=<channel>,<L> <a> <b>".
+bool setWorldSolid(const std::string& argument, std::string* error);
+
+// Reads a list of lines "tone-drift <0..0.5>" (into config),
+// "device <printer>=<profile.icc>[,<drift>]" and
+// "solid <printer>=<channel>,<L> <a> <b>", '#' starting a comment line,
 // and sets its printers in the current print world.
 bool loadWorldDevices(const std::filesystem::path& list, const std::filesystem::path& profiles, ServerConfig& config,
                       std::string* error);

@@ -28,8 +28,10 @@ void usage()
                  "--device gives a printer of the world its ICC output profile and drift (0 none,\n"
                  "1 several delta E); printers not named print through the server's profile.\n"
                  "--devices reads such printers and the tone drift from a list (lines\n"
-                 "'tone-drift <x>' and 'device <printer>=<profile.icc>[,<drift>]'), before any\n"
-                 "--device and --tone-drift; --profiles is where relative profile names are.\n"
+                 "'tone-drift <x>', 'device <printer>=<profile.icc>[,<drift>]' and\n"
+                 "'solid <printer>=<channel>,<L> <a> <b>', the solid of a channel the profile does\n"
+                 "not cover), before any --device and --tone-drift; --profiles is where relative\n"
+                 "profile names are.\n"
                  "The login comes from PROOFSIM_LOGIN_USER and PROOFSIM_LOGIN_DIGEST or from the\n"
                  "0600 file named by PROOFSIM_LOGIN_FILE.\n";
 }

@@ -443,6 +443,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::sectionMeasuringFlow();
     if (name == "section-measuring-orange")
         return e2e::sectionMeasuringFlow(e2e::SectionToMeasure{1, "Orange", "Sim Proofer 6"});
+    if (name == "section-measuring-violet")
+        return e2e::sectionMeasuringFlow(e2e::SectionToMeasure{3, "Violet", "Sim Proofer 6"});
     if (name == "compare-inks")
         return compareInksFlow();
     if (name == "remeasure-ink")
@@ -473,6 +475,17 @@ e2e::LibraryFlow flowNamed(const std::string& name)
 
 // ---- The tests ----------------------------------------------------------------------
 
+// A section whose solid of one ink is checked.
+struct SectionSolid
+{
+    const char* scenario;
+    const char* section;
+    const char* exported;
+    const char* ink;
+    std::vector<std::string> inks;
+    double hueLow, hueHigh, chroma;
+};
+
 class LibraryFlows : public e2e::DrivenRunTest
 {
 protected:
@@ -495,6 +508,10 @@ protected:
             *errOut = err;
         return log;
     }
+
+    // The section's chart printed, measured and saved, its solid of the ink
+    // read in the ink's hue.
+    void measuresTheSection(const SectionSolid& c);
 
     static QString readText(const QString& path)
     {
@@ -1396,9 +1413,71 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
         << QDir(cms() + "/layouts").entryList().join(", ").toStdString();
 }
 
-// The orange section of the same profile, its chart printed on the demo's
-// proofer that has orange ink: the data set is the Orange section's, with
-// the section's inks, and its orange solid measures orange.
+// A section of the same profile, its chart printed on the demo's proofer
+// that has the section's ink: the data set is the section's, with the
+// section's inks, and its solid of that ink measures in the ink's hue.
+void LibraryFlows::measuresTheSection(const SectionSolid& c)
+{
+    QString err;
+    const e2e::WizardLog log = run(c.scenario, &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_EQ(log.classesVisited(), (std::vector<std::string>{"MWChooseLayoutPage", "MeasurePageWizardPage",
+                                                              "MWMeasurementResultsPage", "MWSaveDataPage"}));
+    EXPECT_TRUE(log.textsOf("MWSaveDataPage")
+                    .startsWith(QString("Measurements for section %1 made successfully.").arg(c.section)))
+        << log.textsOf("MWSaveDataPage").toStdString();
+    const QRegularExpressionMatch after = QRegularExpression("E2E-SECTIONS-AFTER ([^\\n]*)").match(err);
+    ASSERT_TRUE(after.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(after.captured(1).contains(QString("row: %1 ; 1 ; ").arg(c.section)))
+        << after.captured(1).toStdString();
+    EXPECT_TRUE(after.captured(1).contains("row: CMYK ; 0 ; No data")) << after.captured(1).toStdString();
+    // No warning on the section or its data set.
+    EXPECT_FALSE(err.contains("wrong inks", Qt::CaseInsensitive)) << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains("E2E-TIP ")) << err.right(3000).toStdString();
+
+    const QRegularExpressionMatch printed =
+        QRegularExpression("E2E-SHEET (.+) on Sim Proofer 6, 80 patches").match(err);
+    ASSERT_TRUE(printed.hasMatch()) << err.right(3000).toStdString();
+    const std::string text = readText(home.path() + "/exported/" + c.exported).toStdString();
+    const TCgats measured = TCgats::FromText(text);
+    ASSERT_TRUE(measured.IsValid()) << text.substr(0, 2000);
+    const std::vector<std::string> inks = TCMS_CGATSGetInkNames(&measured);
+    EXPECT_EQ(inks, c.inks);
+    const auto chart = printworld::readChart(text, c.exported, nullptr);
+    ASSERT_TRUE(chart);
+    ASSERT_EQ(measured.GetNrSamples(0), 80);
+    ASSERT_EQ(chart->values.size(), 80u);
+    printworld::World world;
+    const auto sheet = world.latestSheet(printed.captured(1).toStdString());
+    ASSERT_TRUE(sheet);
+    const auto ink = std::find(inks.begin(), inks.end(), c.ink) - inks.begin();
+    int solids = 0;
+    double worst = 0.0;
+    for (int i = 0; i < measured.GetNrSamples(0); ++i) {
+        double values[3] = {0, 0, 0};
+        ASSERT_EQ(measured.GetLab(0, i, values), 0) << i;
+        const printworld::Lab lab{values[0], values[1], values[2]};
+        worst = std::max(worst, printworld::deltaE76(lab, world.measure(*sheet, sheet->samples[std::size_t(i)])));
+        const std::vector<double>& device = chart->values[std::size_t(i)];
+        bool solid = ink < std::ptrdiff_t(device.size());
+        for (std::size_t k = 0; k < device.size() && solid; ++k)
+            solid = device[k] == (std::ptrdiff_t(k) == ink ? 100.0 : 0.0);
+        if (!solid)
+            continue;
+        ++solids;
+        double hue = std::atan2(lab.b, lab.a) * 180.0 / M_PI;
+        if (hue < 0)
+            hue += 360.0;
+        std::printf("%s section, %s solid %s: L %.1f a %.1f b %.1f, hue %.1f\n", c.section, c.ink,
+                    chart->samples[std::size_t(i)].c_str(), lab.L, lab.a, lab.b, hue);
+        EXPECT_GT(hue, c.hueLow) << i;
+        EXPECT_LT(hue, c.hueHigh) << i;
+        EXPECT_GT(std::hypot(lab.a, lab.b), c.chroma) << i;
+    }
+    EXPECT_GT(solids, 0);
+    EXPECT_LT(worst, 0.5);
+}
+
 TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresTheOrangeSection)
 {
     // The demo's six-ink proofer prints what its profile says; here, without
@@ -1409,60 +1488,29 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresTheOrangeSection)
     proofer.inks = {"cyan", "magenta", "yellow", "black", "orange", "green"};
     proofer.solids = {{55, -37, -50}, {48, 74, -3}, {89, -5, 93}, {16, 0, 0}, {64, 52, 72}, {56, -72, 22}};
     ASSERT_TRUE(printworld::World().setDevice(proofer));
-    QString err;
-    const e2e::WizardLog log = run("section-measuring-orange", &err);
-    EXPECT_EQ(log.result, 0);
-    EXPECT_EQ(log.classesVisited(), (std::vector<std::string>{"MWChooseLayoutPage", "MeasurePageWizardPage",
-                                                              "MWMeasurementResultsPage", "MWSaveDataPage"}));
-    EXPECT_TRUE(log.textsOf("MWSaveDataPage").startsWith("Measurements for section Orange made successfully."))
-        << log.textsOf("MWSaveDataPage").toStdString();
-    const QRegularExpressionMatch after = QRegularExpression("E2E-SECTIONS-AFTER ([^\\n]*)").match(err);
-    ASSERT_TRUE(after.hasMatch()) << err.right(3000).toStdString();
-    EXPECT_TRUE(after.captured(1).contains("row: Orange ; 1 ; ")) << after.captured(1).toStdString();
-    EXPECT_TRUE(after.captured(1).contains("row: CMYK ; 0 ; No data")) << after.captured(1).toStdString();
-    // No warning on the section or its data set.
-    EXPECT_FALSE(err.contains("wrong inks", Qt::CaseInsensitive)) << err.right(3000).toStdString();
-    EXPECT_FALSE(err.contains("E2E-TIP ")) << err.right(3000).toStdString();
+    measuresTheSection({"section-measuring-orange",
+                        "Orange",
+                        "ORANGE MEASURED.txt",
+                        "orange",
+                        {"orange", "magenta", "yellow", "black"},
+                        20.0,
+                        70.0,
+                        40.0});
+}
 
-    const QRegularExpressionMatch printed =
-        QRegularExpression("E2E-SHEET (.+) on Sim Proofer 6, 80 patches").match(err);
-    ASSERT_TRUE(printed.hasMatch()) << err.right(3000).toStdString();
-    const std::string text = readText(home.path() + "/exported/ORANGE MEASURED.txt").toStdString();
-    const TCgats measured = TCgats::FromText(text);
-    ASSERT_TRUE(measured.IsValid()) << text.substr(0, 2000);
-    const std::vector<std::string> inks = TCMS_CGATSGetInkNames(&measured);
-    EXPECT_EQ(inks, (std::vector<std::string>{"orange", "magenta", "yellow", "black"}));
-    const auto chart = printworld::readChart(text, "ORANGE MEASURED.txt", nullptr);
-    ASSERT_TRUE(chart);
-    ASSERT_EQ(measured.GetNrSamples(0), 80);
-    ASSERT_EQ(chart->values.size(), 80u);
-    printworld::World world;
-    const auto sheet = world.latestSheet(printed.captured(1).toStdString());
-    ASSERT_TRUE(sheet);
-    const auto orange = std::find(inks.begin(), inks.end(), "orange") - inks.begin();
-    int solids = 0;
-    double worst = 0.0;
-    for (int i = 0; i < measured.GetNrSamples(0); ++i) {
-        double values[3] = {0, 0, 0};
-        ASSERT_EQ(measured.GetLab(0, i, values), 0) << i;
-        const printworld::Lab lab{values[0], values[1], values[2]};
-        worst = std::max(worst, printworld::deltaE76(lab, world.measure(*sheet, sheet->samples[std::size_t(i)])));
-        const std::vector<double>& device = chart->values[std::size_t(i)];
-        bool solid = orange < std::ptrdiff_t(device.size());
-        for (std::size_t c = 0; c < device.size() && solid; ++c)
-            solid = device[c] == (std::ptrdiff_t(c) == orange ? 100.0 : 0.0);
-        if (!solid)
-            continue;
-        ++solids;
-        const double hue = std::atan2(lab.b, lab.a) * 180.0 / M_PI;
-        std::printf("orange section, orange solid %s: L %.1f a %.1f b %.1f, hue %.1f\n",
-                    chart->samples[std::size_t(i)].c_str(), lab.L, lab.a, lab.b, hue);
-        EXPECT_GT(hue, 20.0) << i;
-        EXPECT_LT(hue, 70.0) << i;
-        EXPECT_GT(std::hypot(lab.a, lab.b), 40.0) << i;
-    }
-    EXPECT_GT(solids, 0);
-    EXPECT_LT(worst, 0.5);
+// The violet section on the same proofer as the demo starts it: its profile
+// covers the first six inks, the device list gives its seventh, violet, a
+// solid of its own.
+TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresTheVioletSection)
+{
+    measuresTheSection({"section-measuring-violet",
+                        "Violet",
+                        "VIOLET MEASURED.txt",
+                        "violet",
+                        {"cyan", "magenta", "violet", "black"},
+                        270.0,
+                        330.0,
+                        25.0});
 }
 
 // A chart never printed reads as blank paper: the check page of the section

@@ -151,3 +151,31 @@ TEST(PrintingModel, ProfileGivesTheColourOfItsChannelsAndTheSolidsTheRest)
 }
 
 } // namespace
+
+// A channel without a solid of its own prints a usual process ink among the
+// first four, a mid grey past them.
+TEST(PrintingModel, ChannelsWithoutASolidPrintTheDefaultOne)
+{
+    // clang-format off
+    const struct { std::size_t channel; Lab solid; } cases[] = {
+        {0, {55.0, -37.0, -50.0}}, {1, {48.0, 74.0, -3.0}}, {2, {89.0, -5.0, 93.0}},
+        {3, {16.0, 0.0, 0.0}},     {4, {50.0, 0.0, 0.0}},    {14, {50.0, 0.0, 0.0}},
+    };
+    // clang-format on
+    DeviceSpec spec;
+    spec.inks.assign(15, "ink");
+    const PrintingModel model(spec);
+    for (const auto& c : cases) {
+        const Lab d = printworld::defaultSolid(c.channel);
+        EXPECT_DOUBLE_EQ(d.L, c.solid.L) << c.channel;
+        EXPECT_DOUBLE_EQ(d.a, c.solid.a) << c.channel;
+        EXPECT_DOUBLE_EQ(d.b, c.solid.b) << c.channel;
+        // The model prints it: the solid alone, given, reads the same.
+        std::vector<double> laid(15, 0.0);
+        laid[c.channel] = 100.0;
+        DeviceSpec given = spec;
+        given.solids.assign(15, Lab{50.0, 0.0, 0.0});
+        given.solids[c.channel] = c.solid;
+        EXPECT_LT(printworld::deltaE76(model.colour(laid), PrintingModel(given).colour(laid)), 1e-9) << c.channel;
+    }
+}

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 
 #include "Peers/ProofServer/SimProofer.h"
+#include "Peers/ProofServer/WorldDevices.h"
+#include "Peers/ProofServer/ProofServer.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 
 namespace fs = std::filesystem;
@@ -583,4 +585,50 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
     printworld::ChartReader reader(world, "Section Chart");
     EXPECT_GT(printworld::deltaE76(reader.read("2"), printworld::blankPaper()), 30.0);
     EXPECT_LT(reader.read("3").L, 30.0);
+}
+
+// A device list gives a printer its profile and the solid of an ink the
+// profile does not cover; a malformed solid names its line and changes nothing.
+TEST_F(JobTest, ADeviceListGivesAnInkOutsideTheProfileItsSolid)
+{
+    const fs::path list = fx.server->root() / "devices.txt";
+    std::ofstream(list) << "# demo\ntone-drift 0.2\ndevice Seven Ink=Seven.icc,0.5\nsolid Seven Ink=7,30 45 -60\n";
+    proofsim::ServerConfig config;
+    std::string error;
+    ASSERT_TRUE(proofsim::loadWorldDevices(list, "/profiles", config, &error)) << error;
+    EXPECT_DOUBLE_EQ(config.toneDrift, 0.2);
+    const printworld::DeviceSpec device = printworld::World().device("Seven Ink");
+    EXPECT_EQ(device.profile, "/profiles/Seven.icc");
+    EXPECT_DOUBLE_EQ(device.drift, 0.5);
+    ASSERT_EQ(device.solids.size(), 7u);
+    // The channels before it keep what they printed without a solid.
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_DOUBLE_EQ(device.solids[k].L, printworld::defaultSolid(k).L) << k;
+        EXPECT_DOUBLE_EQ(device.solids[k].a, printworld::defaultSolid(k).a) << k;
+        EXPECT_DOUBLE_EQ(device.solids[k].b, printworld::defaultSolid(k).b) << k;
+    }
+    EXPECT_DOUBLE_EQ(device.solids[6].L, 30.0);
+    EXPECT_DOUBLE_EQ(device.solids[6].a, 45.0);
+    EXPECT_DOUBLE_EQ(device.solids[6].b, -60.0);
+
+    // clang-format off
+    const struct { const char* line; const char* says; } bad[] = {
+        {"solid Seven Ink=0,30 45 -60",   "is not <printer>=<channel>,<L> <a> <b>"},
+        {"solid Seven Ink=16,30 45 -60",  "is not <printer>=<channel>,<L> <a> <b>"},
+        {"solid Seven Ink=2.5,30 45 -60", "is not <printer>=<channel>,<L> <a> <b>"},
+        {"solid Seven Ink=7,30 45",       "is not <printer>=<channel>,<L> <a> <b>"},
+        {"solid Seven Ink=7,30 45 -60 1", "is not <printer>=<channel>,<L> <a> <b>"},
+        {"solid =7,30 45 -60",            "is not <printer>=<channel>,<L> <a> <b>"},
+        {"solid Seven Ink=7,130 45 -60",  "is not an L from 0 to 100 and a, b from -128 to 128"},
+        {"solid Seven Ink=7,30 x -60",    "is not an L from 0 to 100 and a, b from -128 to 128"},
+    };
+    // clang-format on
+    for (const auto& c : bad) {
+        std::ofstream(list) << "# demo\n" << c.line << "\n";
+        error.clear();
+        EXPECT_FALSE(proofsim::loadWorldDevices(list, "/profiles", config, &error)) << c.line;
+        EXPECT_NE(error.find("devices.txt line 2: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_DOUBLE_EQ(printworld::World().device("Seven Ink").solids[6].L, 30.0) << c.line;
+    }
 }
