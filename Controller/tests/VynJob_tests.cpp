@@ -286,6 +286,20 @@ protected:
         return false;
     }
 
+    // Steps the job on the server until its caller is told it finished.
+    bool stepUntilFinished()
+    {
+        for (int step = 0; step < 40 && finishedCount == 0; ++step) {
+            if (!server->sim().stepJob(job->jobId()))
+                return false;
+            for (int i = 0; i < 20 && finishedCount == 0; ++i) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        return true;
+    }
+
     std::unique_ptr<ProofServerPeer> server;
     boost::shared_ptr<VynWorkflow> workflow;
     boost::shared_ptr<VynJob> job;
@@ -356,13 +370,7 @@ TEST_F(ServerJobTest, AJobEndedAtItsAcceptedPreviewIsFollowedToThePrintAndCleane
     Progress progress;
     start(progress, true);
     ASSERT_TRUE(notificationsOn());
-    for (int step = 0; step < 40 && finishedCount == 0; ++step) {
-        ASSERT_TRUE(server->sim().stepJob(job->jobId()));
-        for (int i = 0; i < 20 && finishedCount == 0; ++i) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    ASSERT_TRUE(stepUntilFinished());
     ASSERT_EQ(finishedCount, 1);
     EXPECT_EQ(job->state(), 2);
     EXPECT_TRUE(job->succeeded());
@@ -402,13 +410,7 @@ TEST_F(ServerJobTest, TheProgramsEndLetsGoOfAJobTheServerStillPrints)
     Progress progress;
     start(progress, true);
     ASSERT_TRUE(notificationsOn());
-    for (int step = 0; step < 40 && finishedCount == 0; ++step) {
-        ASSERT_TRUE(server->sim().stepJob(job->jobId()));
-        for (int i = 0; i < 20 && finishedCount == 0; ++i) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    ASSERT_TRUE(stepUntilFinished());
     ASSERT_EQ(finishedCount, 1);
     ASSERT_EQ(job->state(), 2);
 
