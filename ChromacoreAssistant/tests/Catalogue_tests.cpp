@@ -93,6 +93,43 @@ TEST(Catalogue, EveryShownKeyReadsAsASentence)
     }
 }
 
+// Texts a user reads as they stand: sentences start with a capital, a
+// sentence continued in the next part of its message does not, and the
+// program's spelling is "color".
+TEST(Catalogue, TextsReadAsWrittenEnglish)
+{
+    // clang-format off
+    const struct { const char* key; const char* text; } cases[] = {
+        {"CHECK COMPLETE. CLOSE THE WINDOW TO FINISH.", "Check complete. Close the window to finish."},
+        {"CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH.",
+         "Check complete: no recalibration required. Close the window to finish."},
+        {"RECALIBRATION COMPLETE. CLOSE THE WINDOW TO FINISH.", "Recalibration complete. Close the window to finish."},
+        {"RECALIBRATION FAILED. CLOSE THE WINDOW TO FINISH.", "Recalibration failed. Close the window to finish."},
+        {"RELINEARIZATION FAILED. CLOSE THE WINDOW TO FINISH", "Relinearization failed. Close the window to finish."},
+        {"AND THAT NO INK CARTRIDGES ARE EMPTY OR ALMOST EMPTY.", "and that no ink cartridges are empty or almost empty."},
+        {"CHANGE THE TOLERANCES, OR MEASURE A NEW PROFILE.", "change the tolerances, or measure a new profile."},
+        // Appended to the sentence before it with nothing between.
+        {"THIS MAY TAKE SOME TIME, DEPENDING ON THE NUMBER OF CYCLES DEFINED IN SET TOLERANCES (UP TO 1 HOUR).",
+         " This may take some time, depending on the number of cycles defined in Set tolerances (up to 1 hour)."},
+        {"WARNING (LOWERCASE)", "Warning"},
+        {"CONGRATULATIONS! YOUR SPOT COLORS HAVE BEEN REFINED SUCCESSFULLY!",
+         "Congratulations! Your spot colors have been refined successfully!"},
+        {"THE REFINED VALUES OF THE SPOT COLORS ARE:", "The refined values of the spot colors are:"},
+        {"REFINE SPOT COLORS, ITERATION %1", "Refine spot colors, iteration %1"},
+        {"SPOT COLOR '%s'", "Spot color '%s'"},
+        {"THE CONVERTED COLOR STRATEGY WILL NO LONGER CONTAIN INK REFINEMENT. THE REFINED VALUES WILL BE STORED AS CUSTOM "
+         "VALUES FOR THE FOLLOWING INKS:",
+         "The converted color strategy will no longer contain ink refinement. The refined values will be stored as "
+         "custom values for the following inks:"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(localize(c.key, ""), c.text) << c.key;
+    // A piece of a longer key is no entry of its own.
+    EXPECT_EQ(localize("THE CONVERTED COLOR STRATEGY WILL NO LONGER CONTAIN INK REFINEMENT. THE ", ""),
+              "THE CONVERTED COLOR STRATEGY WILL NO LONGER CONTAIN INK REFINEMENT. THE ");
+}
+
 TEST(Catalogue, IsWellFormedWithoutDuplicateKeys)
 {
     std::ifstream in(ZQ_BIN_DIR "/Resources/Localization/en/Chromaplan.strings");

@@ -671,7 +671,7 @@ TEST_F(LibraryFlows, RefineSpotColoursMeasuresTheGlossConfigurationOnTarget)
     EXPECT_GT(initial.captured(1).toDouble(), 2.0);
 
     const QString summary = log.textsOf("RSCSummaryPage");
-    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colours have been refined successfully!"))
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
 
@@ -793,7 +793,7 @@ TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
     }
 
     const QString summary = log.textsOf("RSCSummaryPage");
-    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colours have been refined successfully!"))
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
 
@@ -857,7 +857,7 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
             << page.title.toStdString();
         const QString texts = log.textsOf("RSCMeasureSampleSummaryPage", cycle - 1);
         for (const QString& text : {QString("Refining cycle %1 has been completed.").arg(cycle),
-                                    QString("The refined values of the spot colours are:"),
+                                    QString("The refined values of the spot colors are:"),
                                     QString("To start another refining cycle click ")})
             EXPECT_TRUE(texts.contains(text)) << cycle << " " << text.toStdString() << ": " << texts.toStdString();
     }
@@ -905,7 +905,7 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     }
 
     const QString summary = log.textsOf("RSCSummaryPage");
-    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colours have been refined successfully!"))
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
 

@@ -794,7 +794,7 @@ TEST_F(WizardFlows, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItD
     EXPECT_GE(log.exitMs, 0);
     EXPECT_LT(log.exitMs, kPromptExitMs);
     EXPECT_TRUE(log.boxes.filter("rror").isEmpty()) << log.boxes.join('\n').toStdString();
-    EXPECT_EQ(inlineOutcome(err), "Recalibration complete. close the window to finish.");
+    EXPECT_EQ(inlineOutcome(err), "Recalibration complete. Close the window to finish.");
     std::fprintf(stderr, "E2E-INLINE-CYCLES recalibration\n%s\n", inlineCycles(err).toUtf8().constData());
     const QString history = readText(cms() + "/devices/tdm-0.ini");
     EXPECT_TRUE(history.contains(
@@ -804,7 +804,7 @@ TEST_F(WizardFlows, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItD
     // The next check prints through the saved recalibration and passes.
     log = run("inline-check", settings, {}, &err);
     EXPECT_EQ(log.result, 0);
-    EXPECT_EQ(inlineOutcome(err), "Check complete: no recalibration required. close the window to finish.");
+    EXPECT_EQ(inlineOutcome(err), "Check complete: no recalibration required. Close the window to finish.");
     std::fprintf(stderr, "E2E-INLINE-CYCLES check\n%s\n", inlineCycles(err).toUtf8().constData());
 
     // Weeks of use later the proofer has drifted further: the check fails again.
@@ -815,7 +815,7 @@ TEST_F(WizardFlows, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItD
     }
     log = run("inline-check", settings, {}, &err);
     EXPECT_EQ(log.result, 0);
-    EXPECT_NE(inlineOutcome(err), "Check complete: no recalibration required. close the window to finish.");
+    EXPECT_NE(inlineOutcome(err), "Check complete: no recalibration required. Close the window to finish.");
     EXPECT_TRUE(inlineOutcome(err).startsWith("Recalibration")) << inlineOutcome(err).toStdString();
     std::fprintf(stderr, "E2E-INLINE-CYCLES drifted\n%s\n", inlineCycles(err).toUtf8().constData());
 }
