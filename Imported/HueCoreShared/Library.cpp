@@ -37,10 +37,19 @@ namespace huecore {
 
 namespace {
 
-bool keptInFileName(unsigned char c)
+bool keptInFileName(unsigned char c) { return c >= 0x20 && c != 0x7f && std::strchr("%/\\:*?<>|\"", c) == nullptr; }
+
+// The length of the UTF-8 sequence that starts at i, 0 when it is none.
+size_t utf8Sequence(const std::string& text, size_t i)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_'
-           || c == '-' || c == '.' || c == '(' || c == ')';
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return 0;
+    return length;
 }
 
 int hexValue(char c)
@@ -64,15 +73,45 @@ std::string encodeName(const std::string& name)
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(name[i]);
-        if (keptInFileName(c) && !(i == 0 && c == '.')) {
+        if (c >= 0x80) {
+            if (const size_t length = utf8Sequence(name, i)) {
+                out.append(name, i, length);
+                i += length - 1;
+                continue;
+            }
+        } else if (keptInFileName(c) && !(i == 0 && c == '.')) {
             out += char(c);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
+            continue;
         }
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%%%02X", c);
+        out += buf;
     }
     return out.size() > kMaxEncodedName ? std::string() : out;
+}
+
+void renameToPresentEncoding(const fs::path& folder)
+{
+    // The suffixes of an entry's files, longest first.
+    static const char* const suffixes[] = {".meas.txt", ".icc", ".ini", ".proc", ".txt"};
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file(ec) && e.path().filename().string().find('%') != std::string::npos)
+            files.push_back(e.path());
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        for (const char* suffix : suffixes) {
+            const size_t length = std::strlen(suffix);
+            if (name.size() <= length || name.compare(name.size() - length, length, suffix) != 0)
+                continue;
+            const std::string stem = name.substr(0, name.size() - length);
+            const std::string present = encodeName(decodeName(stem));
+            if (!present.empty() && present != stem && !fs::exists(folder / (present + suffix), ec))
+                fs::rename(file, folder / (present + suffix), ec);
+            break;
+        }
+    }
 }
 
 std::string decodeName(const std::string& stem)
@@ -298,6 +337,14 @@ TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* erro
         *errorCode = 0;
     auto lib = boost::shared_ptr<TCMSLibrary>(new TCMSLibrary);
     lib->cmsFolder = cms;
+    // Folders written before names kept their commas and other legal
+    // characters still open under the names they hold.
+    renameToPresentEncoding(profilesFolder(cms));
+    renameToPresentEncoding(fs::path(cms) / "strategies");
+    for (const auto& product : fs::directory_iterator(fs::path(cms) / "links", ec))
+        if (product.is_directory(ec))
+            renameToPresentEncoding(product.path());
+    ec.clear();
     lib->dgcFolder = clean(dgcFolder);
     // Profiles an import had brought in and never saved: a crash left them.
     TCMSDB_ProcSweepTemporary(lib);

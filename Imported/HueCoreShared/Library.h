@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,11 +111,17 @@ int TInk_GetSquareDeltaEConverted(const TCMSLibraryPtr& library, const double* f
                                   int (*progress)(void* context, int total, int done));
 
 namespace huecore {
-// The file-name form of a database name: bytes outside letters, digits,
-// space and "_-.()" as %XX, a leading '.' too. Empty for an empty name or
-// one too long for a file name.
+// The file-name form of a database name: the characters a file name
+// cannot hold (% / \ : * ? < > | " and control characters), bytes that are
+// no UTF-8 and a leading '.' as %XX; the rest as it stands, so a name
+// reads the same in the folder. Empty for an empty name or one too long
+// for a file name.
 std::string encodeName(const std::string& name);
 std::string decodeName(const std::string& fileStem);
+// Renames the entries of the folder that an earlier form of encodeName
+// named (e.g. "a%2Cb.icc" for "a,b"), with every suffix of the same stem,
+// where no entry of the present form exists.
+void renameToPresentEncoding(const std::filesystem::path& folder);
 // Writes a file through a temporary file in the same folder, synced, then
 // renamed over the target. False (and no target change) on failure.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);

@@ -74,8 +74,11 @@ TEST(SettingsNames, EncodesNamesIntoFileNamesAndBack)
     } cases[] = {
         // clang-format off
         {"Offset CMYK", "Offset CMYK"}, {"a/b", "a%2Fb"},       {"../x", "%2E.%2Fx"},
-        {"50%", "50%25"},               {"back\\slash", "back%5Cslash"}, {"Grün", "Gr%C3%BCn"},
+        {"50%", "50%25"},               {"back\\slash", "back%5Cslash"}, {"Grün", "Grün"},
         {"tab\tname", "tab%09name"},    {"x.icc", "x.icc"},
+        // A name reads the same in the folder, but for what a file name cannot hold.
+        {"Demo Matte,CMYK + orange", "Demo Matte,CMYK + orange"}, {"a:b*c?", "a%3Ab%2Ac%3F"},
+        {"<\"|\">", "%3C%22%7C%22%3E"}, {"[x]@#$;'&=", "[x]@#$;'&="}, {"bad\xff", "bad%FF"}, {"cut\xc3", "cut%C3"},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -84,6 +87,31 @@ TEST(SettingsNames, EncodesNamesIntoFileNamesAndBack)
     }
     EXPECT_EQ(huecore::encodeName(""), "");
     EXPECT_EQ(huecore::encodeName(std::string(300, 'a')), "");
+}
+
+TEST(SettingsNames, EntriesNamedInTheEarlierFormAreRenamed)
+{
+    fs::path dir = fs::temp_directory_path() / ("huecore-rename-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto touch = [&dir](const std::string& name) { std::ofstream(dir / name) << name; };
+    for (const char* name :
+         {"Demo Matte%2CCMYK %2B orange.icc", "Demo Matte%2CCMYK %2B orange.ini",
+          "Demo Matte%2CCMYK %2B orange.meas.txt", "50%25.icc", "Gr%C3%BCn.ini", "kept%2C.ini", "kept,.ini"})
+        touch(name);
+    huecore::renameToPresentEncoding(dir);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    // "kept,.ini" exists already: the earlier one stays as it is.
+    EXPECT_EQ(names, (std::set<std::string>{"Demo Matte,CMYK + orange.icc", "Demo Matte,CMYK + orange.ini",
+                                            "Demo Matte,CMYK + orange.meas.txt", "50%25.icc", "Grün.ini", "kept%2C.ini",
+                                            "kept,.ini"}));
+    std::ifstream moved(dir / "Demo Matte,CMYK + orange.icc");
+    std::string content;
+    std::getline(moved, content);
+    EXPECT_EQ(content, "Demo Matte%2CCMYK %2B orange.icc");
+    fs::remove_all(dir);
 }
 
 TEST(SettingsNames, WritesThroughATemporaryFileAndLeavesNoneBehind)
