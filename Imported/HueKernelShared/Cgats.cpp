@@ -291,6 +291,13 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
     if (inkSetAdded)
         keyword("INK_SET", inkSet);
     if (originator && *originator) {
+        // One originator: the given one replaces what the header had.
+        const std::size_t data = text_.find("BEGIN_DATA");
+        for (std::size_t at = text_.find("\nORIGINATOR"); at != std::string::npos && at < data;
+             at = text_.find("\nORIGINATOR", at)) {
+            const std::size_t end = text_.find('\n', at + 1);
+            text_.erase(at + 1, end == std::string::npos ? std::string::npos : end - at);
+        }
         std::string quoted;
         for (const char* c = originator; *c; ++c)
             quoted += (*c == '"' || *c == '\n') ? ' ' : *c;

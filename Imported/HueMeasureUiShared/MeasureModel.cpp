@@ -429,6 +429,16 @@ boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, boo
     std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\n";
     if (!wholeChart)
         text += "KEYWORD \"CHART_PAGE\"\nCHART_PAGE " + std::to_string(page + 1) + "\n";
+    if (hasLayoutType(2) && m_perPage > 0 && m_columns > 0) {
+        // The chart's own layout, which a reader of the measurements asks for.
+        const int rows = (m_perPage + m_columns - 1) / m_columns;
+        const auto layout = [&text](const char* key, int value) {
+            text += std::string("KEYWORD \"") + key + "\"\n" + key + ' ' + std::to_string(value) + '\n';
+        };
+        layout("LAYOUT_ROWS", rows);
+        layout("LAYOUT_COLUMNS", m_columns);
+        layout("LAYOUT_PAGES", wholeChart ? nrPages(2) : 1);
+    }
     for (const auto& [key, value] : m_inkKeywords) {
         const bool number = key == "INK_SET";
         text += "KEYWORD \"" + key + "\"\n" + key + ' ' + (number ? value : '"' + value + '"') + '\n';

@@ -148,6 +148,47 @@ TEST_F(MeasureWizardTest, ModelTakesInkSetAndNameFromTheLayoutAndLooksUpChosenIn
     EXPECT_FALSE(empty.createDummyMeasurements(profile, {}));
 }
 
+// The measurements saved of a chart say how the chart is laid out, and who
+// wrote them, once.
+TEST_F(MeasureWizardTest, SavedMeasurementsCarryTheChartLayoutAndOneOriginator)
+{
+    const fs::path path = m_dir / "three-pages.it8";
+    {
+        std::ofstream chart(path);
+        chart << "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 6\nKEYWORD \"NUMBER_OF_COLS\"\n"
+                 "NUMBER_OF_COLS 3\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\n"
+                 "END_DATA_FORMAT\nNUMBER_OF_SETS 18\nBEGIN_DATA\n";
+        for (int i = 1; i <= 18; ++i)
+            chart << "P" << i << ' ' << 5 * i << " 0 0 0\n";
+        chart << "END_DATA\n";
+    }
+    const auto chart = Measure::Model::newFromLayout(path.string(), std::string());
+    ASSERT_FALSE(chart->loadError()) << chart->loadErrorText();
+    ASSERT_EQ(chart->nrPages(2), 3);
+    const double lab[3] = {50, 1, 2};
+    for (int i = 0; i < chart->nrSamples(); ++i)
+        chart->sample(unsigned(i))->measurement(4)->set(lab);
+    const boost::shared_ptr<TCgats> saved = exportMeasuredChart(chart);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetNrOfRows(), 2);
+    EXPECT_EQ(saved->GetNrOfCols(), 3);
+    EXPECT_EQ(saved->GetNrOfPages(), 3);
+    const std::string file = (m_dir / "saved.txt").string();
+    ASSERT_EQ(saved->SaveAs(file.c_str()), 0);
+    std::ifstream in(file);
+    std::string line;
+    std::vector<std::string> layout;
+    int originators = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("LAYOUT_ROWS ", 0) == 0 || line.rfind("LAYOUT_COLUMNS ", 0) == 0
+            || line.rfind("LAYOUT_PAGES ", 0) == 0)
+            layout.push_back(line);
+        originators += line.rfind("ORIGINATOR", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(layout, (std::vector<std::string>{"LAYOUT_ROWS 2", "LAYOUT_COLUMNS 3", "LAYOUT_PAGES 3"}));
+    EXPECT_EQ(originators, 1);
+}
+
 TEST_F(MeasureWizardTest, TitleNamesTheLoadedChartAndTheChartGetsItsMeasurePages)
 {
     auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 0);
