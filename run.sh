@@ -132,9 +132,15 @@ else
   { cat "$source_settings"; printf '\n[Paths]\nProofServer=%s\n' "$proof_server"; } >"$settings"
 fi
 echo "run.sh: starting $program $settings ${program_options[*]}"
+# The program writes the file back through a new file renamed over it.
+before=$(stat -c '%i %Y' "$settings")
 status=0
 "$program" "$settings" "${program_options[@]}" || status=$?
 echo "run.sh: ChromacoreAssistant ended with exit code $status (0 done, 255 failed, cancelled or wizard not available)."
-echo "run.sh: settings file written back: $settings"
+if [ "$(stat -c '%i %Y' "$settings" 2>/dev/null)" != "$before" ]; then
+  echo "run.sh: settings file written back: $settings"
+else
+  echo "run.sh: the settings file was not written back: $settings"
+fi
 echo "run.sh: log: the LogPath folder of the settings file (the demo's: build/dev/demo/logs/Chromaplan.log)"
 exit 0

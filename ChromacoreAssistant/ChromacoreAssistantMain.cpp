@@ -43,13 +43,16 @@
 #include <QDialog>
 #include "Widgets/Style.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QSettings>
 #include <QStringList>
 #include <QTranslator>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -252,7 +255,7 @@ int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, Prog
 int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog)
 {
     switch (settings.getWizardType()) {
-    case 0: showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED")); return -1;
+    case 0: return refuseUnknownWizard(dialog);
     case 1:
         // Refine inks may offer the online ink books without a log-on.
         if (settings.getHasPantoneLiveSupport())
@@ -278,6 +281,35 @@ void writeBack(WizardInitializationSettings& settings, int wizardType)
 }
 
 } // namespace
+
+bool startupAlertsHaveAScreen(const char* platform, const char* display, const char* waylandDisplay)
+{
+    if (platform && *platform)
+        return std::strcmp(platform, "offscreen") != 0 && std::strcmp(platform, "minimal") != 0;
+    return (display && *display) || (waylandDisplay && *waylandDisplay);
+}
+
+void reportEarlyStartupFailure(int argc, char** argv, const std::string& text, bool screen)
+{
+    std::fprintf(stderr, "ChromacoreAssistant: %s\n", text.c_str());
+    if (!screen)
+        return;
+    // A user who started the program from a desktop has no terminal to read.
+    static int qtArgc = 0;
+    std::unique_ptr<QApplication> app;
+    if (!QCoreApplication::instance()) {
+        qtArgc = argc > 0 ? 1 : 0;
+        app = std::make_unique<QApplication>(qtArgc, argv);
+    }
+    showCriticalAlert(tr("INITIALIZATION ERROR"), QString::fromUtf8(text.c_str()));
+}
+
+int refuseUnknownWizard(QWidget& progressDialog)
+{
+    progressDialog.hide();
+    showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED"));
+    return -1;
+}
 
 bool mainWindowRequested(int argc, char** argv)
 {
@@ -306,15 +338,19 @@ int chromacoreAssistantMain(int argc, char** argv)
 
     const std::string logFolder = wizardSettings->getLogPath();
     if (logFolder.empty()) {
-        // Nothing can be shown yet; say why on standard error.
+        const bool screen = startupAlertsHaveAScreen(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                                     std::getenv("WAYLAND_DISPLAY"));
         if (settingsPath.empty())
-            std::fprintf(stderr, "ChromacoreAssistant: no settings file given.\n"
-                                 "Usage: ChromacoreAssistant <wizard-initialisation settings file>\n");
+            reportEarlyStartupFailure(argc, argv,
+                                      "no settings file given.\n"
+                                      "Usage: ChromacoreAssistant <wizard-initialisation settings file>",
+                                      screen);
         else
-            std::fprintf(stderr,
-                         "ChromacoreAssistant: the settings file %s names no log folder "
-                         "(LogPath in [Wizard]) or cannot be read; nothing was done.\n",
-                         settingsPath.c_str());
+            reportEarlyStartupFailure(argc, argv,
+                                      "the settings file " + settingsPath
+                                          + " names no log folder (LogPath in [Wizard]) or cannot be read; nothing "
+                                            "was done.",
+                                      screen);
         return -1;
     }
 

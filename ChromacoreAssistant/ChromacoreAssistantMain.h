@@ -1,6 +1,10 @@
 // The program's start-up and shutdown, called by main().
 #pragma once
 
+#include <string>
+
+class QWidget;
+
 // Returns the process exit code: 0 done (also when another instance runs or
 // the wizard type is above 3), -1 failure or cancellation.
 //
@@ -16,3 +20,14 @@ bool mainWindowRequested(int argc, char** argv);
 // Hands the program's text lookup to the widget toolkit, whose widgets turn
 // their keys into display texts through it.
 void installToolkitTranslator();
+
+// Whether a start-up alert can be shown in a window: a platform that draws
+// (not "offscreen" or "minimal"), or without a platform named, a display.
+bool startupAlertsHaveAScreen(const char* platform, const char* display, const char* waylandDisplay);
+// A start-up failure found before the application object exists: the text
+// as one line on standard error and, with a screen, in a message box as
+// the other start-up errors show theirs.
+void reportEarlyStartupFailure(int argc, char** argv, const std::string& text, bool screen);
+// The settings file asks for no wizard there is: the progress dialog goes
+// before the alert says which values the file may give. Returns -1.
+int refuseUnknownWizard(QWidget& progressDialog);

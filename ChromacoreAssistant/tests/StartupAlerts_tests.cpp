@@ -1,0 +1,89 @@
+#include "ChromacoreAssistant/ChromacoreAssistantMain.h"
+#include "Controller/Application.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Shown
+{
+    QString title;
+    QString text;
+    bool progressVisible;
+};
+
+// Catches what the alerts would show, with whether the progress dialog
+// still stood behind them.
+class StartupAlerts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Application::setAlertPresenter([this](Application::AlertIcon, const QString& title, const QString& text) {
+            shown.push_back({title, text, progress.isVisible()});
+        });
+    }
+    void TearDown() override { Application::setAlertPresenter(Application::AlertPresenter()); }
+
+    QWidget progress;
+    std::vector<Shown> shown;
+};
+
+TEST(StartupAlertScreen, IsThereWhereAPlatformDrawsOrADisplayIsNamed)
+{
+    // clang-format off
+    const struct { const char* platform; const char* display; const char* wayland; bool screen; } cases[] = {
+        {nullptr,     ":15",     nullptr,     true},
+        {nullptr,     nullptr,   "wayland-0", true},
+        {"",          ":0",      nullptr,     true},
+        {nullptr,     nullptr,   nullptr,     false},
+        {nullptr,     "",        "",          false},
+        {"offscreen", ":15",     nullptr,     false},
+        {"minimal",   ":15",     nullptr,     false},
+        {"xcb",       nullptr,   nullptr,     true},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(startupAlertsHaveAScreen(c.platform, c.display, c.wayland), c.screen)
+            << (c.platform ? c.platform : "-") << " " << (c.display ? c.display : "-");
+}
+
+// A settings file that cannot be read: the user who has a screen reads the
+// terminal's line in a box titled as every start-up error.
+TEST_F(StartupAlerts, AFailureBeforeTheApplicationShowsItsLineInABox)
+{
+    char name[] = "ChromacoreAssistant";
+    char* argv[] = {name, nullptr};
+    const std::string text = "the settings file /tmp/x.ini names no log folder (LogPath in [Wizard]) or cannot be "
+                             "read; nothing was done.";
+    testing::internal::CaptureStderr();
+    reportEarlyStartupFailure(1, argv, text, false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ChromacoreAssistant: " + text + "\n");
+    EXPECT_TRUE(shown.empty()) << "no box without a screen";
+    testing::internal::CaptureStderr();
+    reportEarlyStartupFailure(1, argv, text, true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("ChromacoreAssistant: " + text + "\n", 0), 0u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Start-up error"));
+    EXPECT_EQ(shown[0].text, QString::fromStdString(text));
+}
+
+// An unknown wizard type: no empty progress window behind the alert, and
+// the alert says which key takes which values.
+TEST_F(StartupAlerts, AnUnknownWizardIsRefusedWithoutTheProgressDialog)
+{
+    progress.show();
+    EXPECT_EQ(refuseUnknownWizard(progress), -1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].progressVisible);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Start-up error"));
+    EXPECT_EQ(shown[0].text, QStringLiteral("The settings file asks for a wizard that does not exist: Type in [Wizard] "
+                                            "must be 1 (refine inks), 2 (check and recalibrate) or 3 (inline check "
+                                            "and recalibrate)."));
+}
+
+} // namespace
