@@ -146,7 +146,7 @@ StrategyModelPtr StrategiesModel::strategy(int index)
     return boost::static_pointer_cast<StrategyModel>(child(index));
 }
 
-StrategyModelPtr StrategiesModel::findStrategy(const std::string& name)
+StrategyModelPtr StrategiesModel::loadedStrategy(const std::string& name)
 {
     const int n = numStrategies();
     for (int i = 0; i < n; ++i) {
@@ -154,6 +154,13 @@ StrategyModelPtr StrategiesModel::findStrategy(const std::string& name)
         if (strcmp_ci(s->strategyName().c_str(), name.c_str()) == 0)
             return s;
     }
+    return StrategyModelPtr();
+}
+
+StrategyModelPtr StrategiesModel::findStrategy(const std::string& name)
+{
+    if (StrategyModelPtr s = loadedStrategy(name))
+        return s;
     if (TColTransf* h = TCMS_ColTransfDBNew(colorLibrary(), name.c_str())) {
         TCMS_ColTransfKill(h);
         logErrorStream() << "Failed to find strategy which exists: " << name << '\n';
@@ -166,7 +173,9 @@ StrategyModelPtr StrategiesModel::refreshStrategy(const std::string& name)
     const auto library = colorLibrary();
     if (TColTransf* h = TCMS_ColTransfDBNew(library, name.c_str())) {
         TCMS_ColTransfKill(h);
-        StrategyModelPtr model = findStrategy(name);
+        // A strategy the library has and no model yet is what a refresh is
+        // for: no error of a failed look-up.
+        StrategyModelPtr model = loadedStrategy(name);
         if (!model) {
             const int type = TCMSDB_ColTransfGetType(library, name.c_str());
             model.reset(new StrategyModel(makeStrategyKey(name, type), type));

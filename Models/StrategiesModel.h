@@ -62,6 +62,9 @@ protected:
     std::string doIconPath() const override;
 
 private:
+    // The loaded model of that name (without regard to case), or null.
+    StrategyModelPtr loadedStrategy(const std::string& name);
+
     // Weak: each group holds this collection as its source.
     boost::weak_ptr<ProofingStrategiesGroup> m_proofing;
     boost::weak_ptr<OctavaneStrategiesGroup> m_octavane;

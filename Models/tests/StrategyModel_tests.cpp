@@ -105,6 +105,10 @@ TEST_F(StrategyModelTest, FindsRefreshesAndKeepsPlaceholders)
     EXPECT_TRUE(added->isDigitalStrategy());
     EXPECT_EQ(strategies->numStrategies(), n + 1);
     EXPECT_EQ(strategies->digitalStrategies()->numChildren(), 2);
+    // Refreshing a strategy that has no model yet is no failed look-up.
+    writeStrategy("Demo Matte,CMYK + orange.ini", "type=3\ndestination=Offset CMYK\n");
+    ASSERT_TRUE(strategies->refreshStrategy("Demo Matte,CMYK + orange"));
+    EXPECT_FALSE(logged("Failed to find strategy which exists: Demo Matte,CMYK + orange"));
     EXPECT_EQ(uniqueStrategyName("new one", {}), "new one_(2)");
     EXPECT_TRUE(isStrategyNameFree("Brand New"));
 }
