@@ -53,6 +53,34 @@ const char kVantrelKind[] = "VantrelProfile";
 
 } // namespace
 
+namespace {
+
+// The key of an open profile, from its own kind and type.
+Keywords::ObjectKey keyOfOpenProfile(TProc* h, const std::string& name)
+{
+    const char* type = TCMS_ProcGetType(h);
+    if (!type)
+        return Keywords::ObjectKey();
+    const bool icc = TCMS_ProcIsICCProc(h) != 0;
+    return Keywords::ObjectKey(Keywords::ObjectKeyPath{icc ? kIccKind : kVantrelKind, std::string(type)},
+                               Keywords::ObjectKeyPath{name});
+}
+
+// A handle's key is read from the handle: a profile made in memory (from
+// inks, or imported and not saved) has no database entry to open by name.
+Keywords::ObjectKey keyOfHandle(TProc* handle)
+{
+    const char* name = handle ? TCMS_ProcGetName(handle) : nullptr;
+    if (!name)
+        return createProfileModel(std::string());
+    if (!TCMS_ProcGetType(handle))
+        return Keywords::ObjectKey(Keywords::ObjectKeyPath{kVantrelKind, std::string()},
+                                   Keywords::ObjectKeyPath{std::string(name)});
+    return keyOfOpenProfile(handle, name);
+}
+
+} // namespace
+
 Keywords::ObjectKey createProfileModel(const std::string& name)
 {
     TProc* h = TCMS_ProcDBNew(colorLibrary(), name.c_str());
@@ -60,14 +88,9 @@ Keywords::ObjectKey createProfileModel(const std::string& name)
         errorLog() << "Could not open profile: " << name << '\n';
         return Keywords::ObjectKey();
     }
-    const char* type = TCMS_ProcGetType(h);
-    const std::string typeText = textOrEmpty(type);
-    const bool icc = TCMS_ProcIsICCProc(h) != 0;
+    const Keywords::ObjectKey key = keyOfOpenProfile(h, name);
     TCMS_ProcKill(h);
-    if (!type)
-        return Keywords::ObjectKey();
-    return Keywords::ObjectKey(Keywords::ObjectKeyPath{icc ? kIccKind : kVantrelKind, typeText},
-                               Keywords::ObjectKeyPath{name});
+    return key;
 }
 
 TProc* openProfileHandle(const std::string& name)
@@ -118,9 +141,7 @@ ProfileModel::ProfileModel(const Keywords::ObjectKey& key)
     : ColorObjectModel(key), m_handle(openProfileHandle(key.name()))
 {}
 
-ProfileModel::ProfileModel(TProc* handle)
-    : ColorObjectModel(createProfileModel(handle ? TCMS_ProcGetName(handle) : "")), m_handle(handle)
-{}
+ProfileModel::ProfileModel(TProc* handle) : ColorObjectModel(keyOfHandle(handle)), m_handle(handle) {}
 
 ProfileModelPtr ProfileModel::fromHandle(TProc* handle, int ownership)
 {
@@ -442,7 +463,7 @@ void ProfileModel::setHandle(TProc* handle)
         TCMS_ProcKill(handle); // not taken, so not leaked either
         return;
     }
-    const Keywords::ObjectKey newKey = createProfileModel(name);
+    const Keywords::ObjectKey newKey = keyOfHandle(handle);
     m_handle = handle;
     setKey(newKey);
 }

@@ -6,6 +6,8 @@
 
 #include "AppServices/LocalDateTime.h"
 
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +295,29 @@ TEST_F(ProfileModelTest, RefusedRenameAndRemovalKeepTheProfileOpen)
     unused->remove(true);
     EXPECT_EQ(unused->handle(), nullptr);
     EXPECT_TRUE(isProfileNameFree("Unused Press"));
+}
+
+// A profile made in memory from inks has no database entry: its model is
+// keyed from the handle, without a failed look-up by name.
+TEST_F(ProfileModelTest, AProfileMadeFromInksIsModelledFromItsHandle)
+{
+    std::vector<TInk*> inks;
+    for (int i = 0; i < 4; ++i) {
+        const TCMS::InkSetInk ink{i};
+        inks.push_back(TIDB_GetInk(m_library, TIDB_GetInkBookFromInkSetInk(ink).c_str(),
+                                   TIDB_GetInkNameFromInkSetInk(ink).c_str()));
+        ASSERT_NE(inks.back(), nullptr) << i;
+    }
+    char name[256] = {0};
+    TProc* process = TCMS_ProcNew(inks.data(), int(inks.size()), -1, nullptr, name, int(sizeof name), 0);
+    for (TInk* ink : inks)
+        TInk_Kill(ink);
+    ASSERT_NE(process, nullptr);
+    const std::string made = name;
+    auto model = ProfileModel::fromHandle(process, ProfileModel::Owned);
+    EXPECT_EQ(model->handle(), process);
+    EXPECT_EQ(model->profileName(), made);
+    EXPECT_FALSE(logged("Could not open profile: " + made));
 }
 
 TEST_F(ProfileModelTest, ATemporaryProfileDeletesOnlyScratchNames)
