@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -186,6 +187,20 @@ void DemoRunTest::expectNoSanitizerReport(const QString& err, bool driverFailure
         EXPECT_FALSE(err.contains(mark)) << mark << "\n" << err.right(4000).toStdString();
     if (driverFailures)
         EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(4000).toStdString();
+}
+
+void DemoRunTest::expectNoErrorLinesInTheLog() const
+{
+    QFile file(logs() + "/Chromaplan.log");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    // Each line is "<time> : <message>"; these messages report a failure.
+    static const QRegularExpression failure(
+        " : (?:Could not |Couldn't |Cannot |Failed |Failed to |Unable to |Error|ERROR|.*\\berror\\b)");
+    QStringList found;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+        if (failure.match(line).hasMatch())
+            found << line;
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
 } // namespace e2e

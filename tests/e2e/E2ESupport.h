@@ -79,6 +79,9 @@ protected:
     // No sanitizer report, and no failure line of a driver (E2E-FAIL) when
     // driverFailures is set.
     static void expectNoSanitizerReport(const QString& err, bool driverFailures = true);
+    // The program's log of a normal run names nothing that failed: no line
+    // that says something could not be found, opened or done, or an error.
+    void expectNoErrorLinesInTheLog() const;
 
     QTemporaryDir home;
     QString runtime;

@@ -600,6 +600,7 @@ TEST_F(LibraryFlows, PressCalibrationBuildsAProfileThatPredictsThePress)
                     }
     std::printf("press calibration on Demo Matte: mean dE00 %.2f, worst %.2f over %d colours\n", sum / n, worst, n);
     EXPECT_LT(sum / n, 2.0);
+    expectNoErrorLinesInTheLog();
     cmsDeleteTransform(forward);
     cmsCloseProfile(lab);
     cmsCloseProfile(profile);
@@ -856,9 +857,9 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
             0u)
             << page.title.toStdString();
         const QString texts = log.textsOf("RSCMeasureSampleSummaryPage", cycle - 1);
-        for (const QString& text : {QString("Refining cycle %1 has been completed.").arg(cycle),
-                                    QString("The refined values of the spot colors are:"),
-                                    QString("To start another refining cycle click ")})
+        for (const QString& text :
+             {QString("Refining cycle %1 has been completed.").arg(cycle),
+              QString("The refined values of the spot colors are:"), QString("To start another refining cycle click ")})
             EXPECT_TRUE(texts.contains(text)) << cycle << " " << text.toStdString() << ": " << texts.toStdString();
     }
 
@@ -1268,6 +1269,7 @@ TEST_F(LibraryFlows, LayoutsMeasureWizardMeasuresTheOverprintChartThePressPrinte
     // press's drift since the print show, a little.
     EXPECT_GT(meanFromPredicted, 0.05);
     EXPECT_LT(meanFromPredicted, 3.0);
+    expectNoErrorLinesInTheLog();
 }
 
 TEST_F(LibraryFlows, LayoutsMeasureWizardReadsPaperOnAChartNeverPrinted)
