@@ -81,7 +81,8 @@ TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
 {
     const WizardCase cases[] = {
         {5, 0, "", "MaxCycles=7", "Average=true,2"},
-        {0, 255, "The settings file asks for a wizard that does not exist: Type in [Wizard] must be 1 (refine inks)", "MaxCycles=7", "Average=true,2"},
+        {0, 255, "The settings file asks for a wizard that does not exist: Type in [Wizard] must be 1 (refine inks)",
+         "MaxCycles=7", "Average=true,2"},
         // Refine inks takes the file's tolerances first, then needs its strategy.
         {1, 255, "Start-up error: Strategy not found", "MaxCycles=7", "Average=false,9.5"},
         // The check-and-recalibrate launchers take the file's tolerances (the

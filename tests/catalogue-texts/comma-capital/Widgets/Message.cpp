@@ -4,7 +4,4 @@ QString translateToQString(const std::string& key);
 QString loc(const char* key) { return translateToQString(key); }
 
 QString advice() { return translateToQString("CHECK PAPER"); }
-void details(QString& out)
-{
-    out = loc("CHECK THE PAPER,") + "\n" + loc("AND THE INKS.");
-}
+void details(QString& out) { out = loc("CHECK THE PAPER,") + "\n" + loc("AND THE INKS."); }
