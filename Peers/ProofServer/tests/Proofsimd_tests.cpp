@@ -307,6 +307,55 @@ TEST(ProofServerPersistence, DemoSeedLoads)
     EXPECT_THROW(fx.server->seed("0\t0\tKey\t2\t0\tx\n"), DumpError);
 }
 
+// Which kept jobs a start lists again: those started and not ended.
+TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
+{
+    struct Case
+    {
+        int32_t status;
+        bool verify;
+        bool runsAgain;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, false, true},   {64, false, true},  {32, false, true},  {193, false, true},
+        {195, false, true}, {33, false, true},  {128, false, true}, {48, false, true},
+        {208, true, true},  {49, true, true},
+        {1, false, false},  {49, false, false}, {65, false, false}, {80, false, false},
+        {81, false, false}, {211, true, false}, {212, true, false},
+    };
+    // clang-format on
+    fs::path root = makeTempDir("resume");
+    ServerConfig cfg;
+    cfg.root = root;
+    cfg.manualJobs = true;
+    std::vector<int32_t> ids;
+    {
+        ProofServer before(cfg);
+        before.start();
+        for (const Case& c : cases) {
+            const int32_t id = before.createTicket(3);
+            before.write(3, id, "Workflow/Verify/Active", -1, WireValue::ofInt(c.verify ? 1 : 0));
+            before.write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(c.status));
+            ids.push_back(id);
+        }
+    } // stopped with the jobs where they are, as a kill leaves them
+    ProofServer after(cfg);
+    after.start();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(after.jobRunning(ids[i]), cases[i].runsAgain)
+            << "status " << cases[i].status << (cases[i].verify ? " with verification" : "");
+        EXPECT_EQ(after.read(3, ids[i], "Job/Identification/Status", 2)->i, cases[i].status)
+            << "untouched until it steps";
+    }
+    // A job run again with an input it cannot read ends with its error.
+    EXPECT_TRUE(after.runJobToEnd(ids[0]));
+    EXPECT_EQ(after.read(3, ids[0], "Job/Identification/Status", 2)->i, 80);
+    EXPECT_TRUE(after.read(3, ids[0], "Process/ErrorMessage", 4));
+    after.stop();
+    fs::remove_all(root);
+}
+
 namespace {
 
 std::vector<std::string> loginEnv()
@@ -360,7 +409,13 @@ int temporariesIn(const fs::path& folder)
 TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
 {
     fs::path root = makeTempDir("kill9");
+    fs::create_directories(root / "inputs");
+    const std::string input = (root / "inputs" / "page.tif").string();
+    std::ofstream(input) << "II*\0 not really a tiff";
     std::vector<std::pair<std::string, int32_t>> acknowledged;
+    // Jobs whose start the server acknowledged, each killed within moments.
+    std::vector<int32_t> started;
+    const int jobsPerRound = 4;
     for (int round = 0; round < 5; ++round) {
         Child c;
         std::string name = startDaemon(c, root);
@@ -376,9 +431,18 @@ TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
         int32_t job = -1;
         if (s.access->newTicket(s.h(), 3, &job))
             acknowledged.emplace_back("#ticket", job);
+        for (int j = 0; j < jobsPerRound; ++j) {
+            int32_t id = -1, unstarted = 1, start = 0;
+            ASSERT_TRUE(s.access->newTicket(s.h(), 3, &id)) << "round " << round;
+            ASSERT_TRUE(s.access->setParameter(s.h(), 3, id, "Input/Filename", 4, input.c_str(), -1));
+            ASSERT_TRUE(s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &unstarted, -1));
+            if (s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &start, -1))
+                started.push_back(id);
+        }
         killHard(c); // right after the last reply
     }
     ASSERT_EQ(acknowledged.size(), 5u * 31u);
+    ASSERT_EQ(started.size(), 5u * jobsPerRound);
     ServerConfig cfg;
     cfg.root = root;
     ProofServer after(cfg);
@@ -391,6 +455,24 @@ TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
         auto got = after.read(1, 0, key, 2);
         ASSERT_TRUE(got) << key;
         EXPECT_EQ(got->i, v) << key;
+    }
+    // Every started job runs to its end after the restart: printed, as it
+    // is without a kill.
+    const auto status = [&](int32_t id) {
+        auto v = after.read(3, id, "Job/Identification/Status", 2);
+        return v ? v->i : -1;
+    };
+    const auto allEnded = [&] {
+        for (int32_t id : started)
+            if (status(id) != 49)
+                return false;
+        return true;
+    };
+    for (int wait = 0; wait < 400 && !allEnded(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int32_t id : started) {
+        EXPECT_EQ(status(id), 49) << "job " << id;
+        EXPECT_FALSE(after.jobRunning(id)) << "job " << id;
     }
     after.stop();
     fs::remove_all(root);
