@@ -192,14 +192,21 @@ TEST(Proofsimd, ReadsThePrintersOfThePrintWorldFromAList)
     const std::string world = (root / "world").string();
     const std::vector<std::string> login = {std::string("PROOFSIM_LOGIN_USER=") + kUser,
                                             std::string("PROOFSIM_LOGIN_DIGEST=") + kDigest};
+    const fs::path profiles = root / "demo profiles";
+    writeTestProfile(profiles / "SP24 Semimatte.icc");
+    writeTestProfile(profiles / "Proof Paper.icc");
+    writeTestProfile(root / "elsewhere" / "Other.icc");
+    std::ofstream(profiles / "Not A Profile.icc") << "just text, no ICC header at all, but longer than nothing";
+    fs::create_symlink(root / "elsewhere" / "Other.icc", profiles / "Linked Out.icc");
     const fs::path list = root / "devices.txt";
     std::ofstream(list) << "# the demo's\ntone-drift 0.3\ndevice Sim Proofer 24=SP24 Semimatte.icc,1.0\n"
-                           "\ndevice Sim Proofer 6=/abs/Proof Paper.icc\n";
+                           "\ndevice Sim Proofer 6="
+                        << (profiles / "Proof Paper.icc").string() << "\n";
     {
         Child c;
         spawn(c,
               {"--root", root.string(), "--port", "0", "--world", world, "--devices", list.string(), "--profiles",
-               "/demo/profiles"},
+               profiles.string()},
               login);
         ASSERT_EQ(readLine(c.out).rfind("proofsimd: serving 127.0.0.1:", 0), 0u);
         kill(c.pid, SIGTERM);
@@ -211,11 +218,11 @@ TEST(Proofsimd, ReadsThePrintersOfThePrintWorldFromAList)
     const struct
     {
         const char* printer;
-        const char* profile;
+        std::string profile;
         double drift;
     } expected[] = {
-        {"Sim Proofer 24", "/demo/profiles/SP24 Semimatte.icc", 1.0},
-        {"Sim Proofer 6", "/abs/Proof Paper.icc",
+        {"Sim Proofer 24", (profiles / "SP24 Semimatte.icc").string(), 1.0},
+        {"Sim Proofer 6", (profiles / "Proof Paper.icc").string(),
          printworld::World((root / "fresh").string()).device("Sim Proofer 6").drift},
     };
     for (const auto& e : expected) {
@@ -224,21 +231,47 @@ TEST(Proofsimd, ReadsThePrintersOfThePrintWorldFromAList)
         EXPECT_DOUBLE_EQ(spec.drift, e.drift) << e.printer;
     }
     // A broken list names its line and stops the start.
+    const std::string missing = (profiles / "Missing.icc").string();
+    const std::string other = (root / "elsewhere" / "Other.icc").string();
+    const std::string notIcc = (profiles / "Not A Profile.icc").string();
     const struct
     {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     } broken[] = {
         {"tone-drift 0.9\n", "devices.txt line 1: the tone drift is not a number from 0 to 0.5"},
         {"# x\ndevice nothing\n", "devices.txt line 2: 'nothing' is not <printer>=<profile.icc>[,<drift>]"},
         {"printer X=y.icc\n", "devices.txt line 1: unknown entry 'printer'"},
+        {"device X=Missing.icc\n", "devices.txt line 1: the profile '" + missing + "' is no file"},
+        {"# x\ndevice X=Not A Profile.icc,0.5\n", "devices.txt line 2: the profile '" + notIcc + "' is no ICC profile"},
+        {"device X=" + other + "\n",
+         "devices.txt line 1: the profile '" + other + "' is not in the profiles folder '" + profiles.string() + "'"},
+        {"device X=Linked Out.icc\n", "devices.txt line 1: the profile '" + (profiles / "Linked Out.icc").string()
+                                          + "' is not in the profiles folder '" + profiles.string() + "'"},
+        {"device X=../elsewhere/Other.icc\n", "devices.txt line 1: the profile '"
+                                                  + (profiles / "../elsewhere/Other.icc").string()
+                                                  + "' is not in the profiles folder '" + profiles.string() + "'"},
+        {"# x\n# y\ndevice X=" + std::string(5000, 'a') + "\n",
+         "devices.txt line 3: the line is longer than 4096 bytes"},
+        {std::string("tone-drift 0.1\n\0\0\0\n", 19), "devices.txt line 2: the line holds binary data"},
     };
     for (const auto& b : broken) {
-        std::ofstream(list, std::ios::trunc) << b.text;
+        std::ofstream(list, std::ios::trunc | std::ios::binary) << b.text;
         Child c;
-        spawn(c, {"--root", root.string(), "--port", "0", "--world", world, "--devices", list.string()}, login);
-        EXPECT_EQ(readLine(c.out), std::string("proofsimd: ") + b.message + "\n");
-        EXPECT_EQ(waitExit(c), 2) << b.text;
+        spawn(c,
+              {"--root", root.string(), "--port", "0", "--world", world, "--devices", list.string(), "--profiles",
+               profiles.string()},
+              login);
+        EXPECT_EQ(readLine(c.out), "proofsimd: " + b.message + "\n");
+        EXPECT_EQ(waitExit(c), 2) << b.text.substr(0, 60);
+    }
+    // A list that is no regular file (a device without end) is refused
+    // before anything is read from it.
+    {
+        Child c;
+        spawn(c, {"--root", root.string(), "--port", "0", "--world", world, "--devices", "/dev/zero"}, login);
+        EXPECT_NE(readLine(c.out).find("proofsimd: cannot read the device list /dev/zero"), std::string::npos);
+        EXPECT_EQ(waitExit(c), 2);
     }
     fs::remove_all(root);
 }
