@@ -198,7 +198,14 @@ boost::shared_ptr<TCgats> MeasureWizardModel::createDummyMeasurements(const boos
         logErrorStream() << "Failed to save layout cgats" << std::endl;
         return boost::shared_ptr<TCgats>();
     }
-    const boost::shared_ptr<TCgats> dummy = dummyMeasurementsFromPrintedSheet(profile, *chart);
+    boost::shared_ptr<TCgats> dummy;
+    try {
+        dummy = dummyMeasurementsFromPrintedSheet(profile, *chart);
+    } catch (const printworld::WorldFileError& e) {
+        // Nothing is measured from a world that cannot be read.
+        logErrorStream() << "The simulated instrument cannot read: " << e.what() << std::endl;
+        return dummy;
+    }
     if (!dummy)
         logErrorStream() << "Failed to create custom layout cgats" << std::endl;
     return dummy;

@@ -31,6 +31,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cstdio>
+
 namespace {
 
 QString trKey(const char* key) { return translateToQString(key); }
@@ -250,8 +252,11 @@ void CheckAndRecalibrateWizard::onCurrentIdChanged(int id)
     if (id == m_pageIds.cycleFirstMeasure && m_cycleMeasureParams && m_cycleCount >= 0
         && m_cycleCount < int(m_cycleMeasurePages.size())) {
         printworld::World world;
-        const std::string measured = printworld::measuredCgats(world, m_cycleMeasureParams->chartPath());
-        if (!measured.empty())
+        std::string error;
+        const std::string measured = printworld::measuredCgats(world, m_cycleMeasureParams->chartPath(), &error);
+        if (measured.empty())
+            std::fprintf(stderr, "The simulated instrument cannot read the chart: %s\n", error.c_str());
+        else
             m_cycleMeasurePages[std::size_t(m_cycleCount)]->setDummyMeasurements(
                 boost::make_shared<TCgats>(TCgats::FromText(measured)));
     }

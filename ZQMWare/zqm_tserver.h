@@ -158,6 +158,9 @@ private:
     void Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection);
     void Accept();
     void HandleRequest(ZQM_TConnectionInfo* connection);
+    // The connection quiet the longest that may give way to a new one at
+    // the limit; null when every one is busy, kept open or mid-request.
+    ZQM_TConnectionInfo* OldestIdleConnection();
     void Drop(ZQM_TConnectionInfo* connection, bool errorPath);
     void WriteFrame(ZQ_TSocket& socket);
     // SendReply for a caller that already holds the server mutex.

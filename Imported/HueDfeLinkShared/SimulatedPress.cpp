@@ -48,7 +48,13 @@ bool CMSDFE_JoinPrintWorld(CMSDFE_Link* link, const std::string& pressId, const 
     // The library's own kind of pointer, keeping the link's alive.
     const TCMSLibraryPtr library(link->library.get(), [keep = link->library](TCMSLibrary*) mutable { keep.reset(); });
     // Its seeded drift, with the model this configuration gets.
-    printworld::DeviceSpec device = world.device(pressId, std::string());
+    printworld::DeviceSpec device;
+    try {
+        device = world.device(pressId, std::string());
+    } catch (const printworld::WorldFileError& e) {
+        std::fprintf(stderr, "The press '%s' cannot join the print world: %s\n", pressId.c_str(), e.what());
+        return false;
+    }
     device.configuration = configuration;
     bool known = false;
     if (link->frontEnd)

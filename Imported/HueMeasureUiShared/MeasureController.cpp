@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <mutex>
@@ -88,14 +89,21 @@ void dummyReading(const std::vector<double>& device, const std::string& sampleId
 
 bool simulatedPatchReading(const std::string& chartId, const std::string& sampleId, double lab[3])
 {
-    printworld::World world;
-    printworld::ChartReader reader(world, chartId);
-    const printworld::Lab read = reader.read(sampleId);
-    lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
-    return reader.printed();
+    try {
+        printworld::World world;
+        printworld::ChartReader reader(world, chartId);
+        const printworld::Lab read = reader.read(sampleId);
+        lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+        return reader.printed();
+    } catch (const printworld::WorldFileError& e) {
+        std::fprintf(stderr, "The simulated instrument cannot read: %s\n", e.what());
+        return false;
+    }
 }
 
-bool simulatedPrintedValuesReading(const std::string& device, const std::vector<double>& percent, double lab[3])
+namespace {
+
+bool printedValuesReading(const std::string& device, const std::vector<double>& percent, double lab[3])
 {
     namespace fs = std::filesystem;
     printworld::World world;
@@ -159,6 +167,18 @@ bool simulatedPrintedValuesReading(const std::string& device, const std::vector<
     return true;
 }
 
+} // namespace
+
+bool simulatedPrintedValuesReading(const std::string& device, const std::vector<double>& percent, double lab[3])
+{
+    try {
+        return printedValuesReading(device, percent, lab);
+    } catch (const printworld::WorldFileError& e) {
+        std::fprintf(stderr, "The simulated instrument cannot read: %s\n", e.what());
+        return false;
+    }
+}
+
 bool simulatedSampleReading(const std::string& device, const std::vector<double>& percent, double lab[3])
 {
     if (device.empty())
@@ -171,20 +191,30 @@ bool simulatedSampleReading(const std::string& device, const std::vector<double>
     sheet.values = {percent};
     std::string error;
     const std::optional<printworld::PrintedSheet> printed = world.print(sheet, &error);
-    if (!printed)
+    if (!printed) {
+        std::fprintf(stderr, "The simulated press cannot print: %s\n", error.c_str());
         return false;
-    const printworld::Lab read = world.measure(*printed, "1");
-    lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+    }
+    try {
+        const printworld::Lab read = world.measure(*printed, "1");
+        lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+    } catch (const printworld::WorldFileError& e) {
+        std::fprintf(stderr, "The simulated instrument cannot read: %s\n", e.what());
+        return false;
+    }
     return true;
 }
 
 bool simulatedDrawdownReading(const std::string& drawdown, const double stated[3], double lab[3])
 {
     printworld::World world;
+    std::string error;
     const std::optional<printworld::Lab> read =
-        printworld::measureDrawdown(world, drawdown, printworld::Lab{stated[0], stated[1], stated[2]});
-    if (!read)
+        printworld::measureDrawdown(world, drawdown, printworld::Lab{stated[0], stated[1], stated[2]}, &error);
+    if (!read) {
+        std::fprintf(stderr, "The simulated instrument cannot read the drawdown: %s\n", error.c_str());
         return false;
+    }
     lab[0] = read->L, lab[1] = read->a, lab[2] = read->b;
     return true;
 }
@@ -245,8 +275,15 @@ void Controller::start()
     // The instrument reads the sheet of this chart printed last before the
     // run starts.
     m_world = std::make_unique<printworld::World>();
-    m_reader = std::make_unique<printworld::ChartReader>(*m_world, m_model->chartId().empty() ? chartIdOf(m_chartPath)
-                                                                                              : m_model->chartId());
+    try {
+        m_reader = std::make_unique<printworld::ChartReader>(
+            *m_world, m_model->chartId().empty() ? chartIdOf(m_chartPath) : m_model->chartId());
+    } catch (const printworld::WorldFileError& e) {
+        m_reader.reset();
+        report(0, e.what());
+        buttonsChanged(true, false, true);
+        return;
+    }
     m_next = -1;
     if (m_state == 5 && m_view && m_view->selectedSample() >= 0 && m_view->selectedSample() < int(samples.size()))
         m_next = m_view->selectedSample();
@@ -289,8 +326,16 @@ void Controller::readNext()
             for (int i = 0; i < 3; ++i)
                 lab[i] = fed->second[std::size_t(i)];
         } else if (m_reader) {
-            const printworld::Lab read = m_reader->read(sample->id());
-            lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+            try {
+                const printworld::Lab read = m_reader->read(sample->id());
+                lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
+            } catch (const printworld::WorldFileError& e) {
+                // The run ends where the world cannot be read; nothing is
+                // measured as a guess.
+                finishRun(14);
+                report(0, e.what());
+                return;
+            }
         }
         sample->measurement(4)->set(lab);
         last = m_next;

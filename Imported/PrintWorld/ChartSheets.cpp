@@ -242,22 +242,37 @@ Lab ChartReader::read(const std::string& sample)
     return m_world.measure(*m_sheet, sample);
 }
 
-std::string measuredCgats(World& world, const std::string& chartFile)
+namespace {
+
+std::string measuredText(World& world, const ChartTable& chart)
 {
-    const auto chart = readChartFile(chartFile, nullptr);
-    if (!chart)
-        return std::string();
-    ChartReader reader(world, chart->id);
+    ChartReader reader(world, chart.id);
     std::string out = "CGATS.17\nORIGINATOR \"simulated instrument\"\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
                       "SAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS "
-                      + std::to_string(chart->samples.size()) + "\nBEGIN_DATA\n";
-    for (const auto& sample : chart->samples) {
+                      + std::to_string(chart.samples.size()) + "\nBEGIN_DATA\n";
+    for (const auto& sample : chart.samples) {
         const Lab lab = reader.read(sample);
         char line[160];
         std::snprintf(line, sizeof line, " %.4f %.4f %.4f\n", lab.L, lab.a, lab.b);
         out += sample + line;
     }
     return out + "END_DATA\n";
+}
+
+} // namespace
+
+std::string measuredCgats(World& world, const std::string& chartFile, std::string* error)
+{
+    const auto chart = readChartFile(chartFile, error);
+    if (!chart)
+        return std::string();
+    try {
+        return measuredText(world, *chart);
+    } catch (const WorldFileError& e) {
+        if (error)
+            *error = e.what();
+        return std::string();
+    }
 }
 
 } // namespace printworld

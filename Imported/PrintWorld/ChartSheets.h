@@ -47,7 +47,8 @@ std::optional<PrintedSheet> printChartFile(World& world, const std::string& devi
 // What the instrument reads on one sample of a chart: the latest printed
 // sheet of it through its device's model, or blank paper when the chart was
 // never printed. The latest sheet is the one there when the reader was made
-// (one measuring run).
+// (one measuring run). Making it and reading throw WorldFileError for
+// damaged files of the world.
 class ChartReader
 {
 public:
@@ -67,7 +68,8 @@ private:
 
 // What the instrument reads on every sample of a chart file (the latest
 // sheet printed of it, blank paper when none) as CGATS text with SAMPLE_ID,
-// LAB_L, LAB_A and LAB_B; empty for a file that is no chart.
-std::string measuredCgats(World& world, const std::string& chartFile);
+// LAB_L, LAB_A and LAB_B; empty, with a reason, for a file that is no chart
+// or a world whose files are damaged.
+std::string measuredCgats(World& world, const std::string& chartFile, std::string* error = nullptr);
 
 } // namespace printworld

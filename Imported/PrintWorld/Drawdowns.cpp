@@ -3,6 +3,7 @@
 #include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -86,41 +87,89 @@ Lab drawdownVariation(const std::string& name)
     return Lab{d[0] / length * size, d[1] / length * size, d[2] / length * size};
 }
 
-std::optional<Drawdown> findDrawdown(const World& world, const std::string& name)
+std::optional<Drawdown> findDrawdown(const World& world, const std::string& name, std::string* error)
 {
-    std::string error;
-    const std::optional<std::string> text = companel::readRegularFile(fileOf(world, name, ".ini"), kMaxFile, error);
-    if (!text)
+    const std::string file = fileOf(world, name, ".ini").string();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec)))
         return std::nullopt;
+    const auto damaged = [&](int line, const std::string& what) {
+        if (error)
+            *error = line > 0 ? file + " line " + std::to_string(line) + ": " + what : file + ": " + what;
+        return std::nullopt;
+    };
+    std::string reason;
+    const std::optional<std::string> text = companel::readRegularFile(file, kMaxFile, reason);
+    if (!text)
+        return damaged(0, reason);
+    if (text->find('\0') != std::string::npos)
+        return damaged(0, "the file holds binary data");
     Drawdown found;
-    bool hasName = false, hasColour = false;
+    bool hasName = false, hasColour = false, hasMade = false;
     std::istringstream in(*text);
     std::string line;
+    int number = 0;
     while (std::getline(in, line)) {
+        ++number;
+        if (line.empty())
+            continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos)
-            continue;
+            return damaged(number, "'" + line.substr(0, 40) + "' is no key=value line");
         const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        const bool again = (key == "name" && hasName) || (key == "lab" && hasColour) || (key == "made" && hasMade);
+        if (again)
+            return damaged(number, "'" + key + "' appears a second time");
         if (key == "name") {
             found.name = value;
             hasName = true;
         } else if (key == "lab") {
             std::istringstream values(value);
-            hasColour = bool(values >> found.colour.L >> found.colour.a >> found.colour.b);
+            std::string parts[3], extra;
+            double v[3] = {};
+            bool ok = bool(values >> parts[0] >> parts[1] >> parts[2]) && !(values >> extra);
+            for (int i = 0; ok && i < 3; ++i) {
+                char* end = nullptr;
+                errno = 0;
+                v[i] = std::strtod(parts[i].c_str(), &end);
+                ok = *end == '\0' && errno != ERANGE && std::isfinite(v[i]);
+            }
+            ok = ok && v[0] >= 0.0 && v[0] <= 100.0 && v[1] >= -128.0 && v[1] <= 128.0 && v[2] >= -128.0
+                 && v[2] <= 128.0;
+            if (!ok)
+                return damaged(number, "the colour '" + value.substr(0, 40)
+                                           + "' is not an L from 0 to 100 and a, b from -128 to 128");
+            found.colour = Lab{v[0], v[1], v[2]};
+            hasColour = true;
         } else if (key == "made") {
+            if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos)
+                return damaged(number, "the time made '" + value.substr(0, 40) + "' is not a time in milliseconds");
             found.madeMs = std::strtoll(value.c_str(), nullptr, 10);
+            hasMade = true;
+        } else {
+            return damaged(number, "unknown key '" + key.substr(0, 40) + "'");
         }
     }
+    if (!hasName || !hasColour || !hasMade)
+        return damaged(0, "the file lacks its name, lab or made line");
     // Another name of the same key is another drawdown.
-    if (!hasName || !hasColour || found.name != oneLine(name))
+    if (found.name != oneLine(name))
         return std::nullopt;
     return found;
 }
 
 std::optional<Drawdown> drawdown(World& world, const std::string& name, const Lab& stated, std::string* error)
 {
-    if (std::optional<Drawdown> kept = findDrawdown(world, name))
+    std::string damage;
+    if (std::optional<Drawdown> kept = findDrawdown(world, name, &damage))
         return kept;
+    // A damaged drawdown is not made again: the sample stays as made, and
+    // the reading fails until the file is mended.
+    if (!damage.empty()) {
+        if (error)
+            *error = damage;
+        return std::nullopt;
+    }
     if (name.empty() || !std::isfinite(stated.L) || !std::isfinite(stated.a) || !std::isfinite(stated.b)) {
         if (error)
             *error = "a drawdown needs a name and a colour";
@@ -145,7 +194,7 @@ std::optional<Drawdown> drawdown(World& world, const std::string& name, const La
         return std::nullopt;
     }
     // Two processes making the same drawdown at once: the one kept wins.
-    if (std::optional<Drawdown> kept = findDrawdown(world, made.name))
+    if (std::optional<Drawdown> kept = findDrawdown(world, made.name, error))
         return kept;
     return made;
 }

@@ -29,10 +29,12 @@ struct Drawdown
 // seeded by the name, between 1 and 3 delta E (CIE 1976).
 Lab drawdownVariation(const std::string& name);
 
-// The drawdown as kept; none when it was never made.
-std::optional<Drawdown> findDrawdown(const World& world, const std::string& name);
+// The drawdown as kept; none when it was never made, and none with the file
+// and line named in error when its file is damaged or holds a value out of
+// its range.
+std::optional<Drawdown> findDrawdown(const World& world, const std::string& name, std::string* error = nullptr);
 // The drawdown as kept, or one made now from the stated colour; nothing
-// and a reason when it cannot be kept.
+// and a reason when it cannot be kept or its file is damaged.
 std::optional<Drawdown> drawdown(World& world, const std::string& name, const Lab& stated,
                                  std::string* error = nullptr);
 // What the instrument reads on the drawdown (made now from the stated

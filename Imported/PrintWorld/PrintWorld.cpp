@@ -19,7 +19,12 @@
 #include <mutex>
 #include <sstream>
 
+#include <cerrno>
+#include <cctype>
+#include <limits>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -75,21 +80,71 @@ std::string number(double v)
     return buffer;
 }
 
-double toNumber(const std::string& text, double fallback = 0.0)
+// What a number of the world's files may hold: the ranges every reader and
+// writer of them keeps. A value outside is damage (or a hostile edit) and
+// fails the reading, never prints as a guess.
+constexpr double kMaxDrift = 5.0;
+constexpr double kMaxAgeHours = 1e6; // over a century
+constexpr double kMaxTvi = 50.0;     // at 50 %, in percent
+constexpr std::size_t kMaxChannels = 15;
+constexpr std::int64_t kMaxSeconds = std::int64_t(1) << 40;
+
+// A number that is the whole text and finite.
+std::optional<double> wholeNumber(const std::string& text)
 {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
+        return std::nullopt;
     char* end = nullptr;
+    errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    return end != text.c_str() && std::isfinite(v) ? v : fallback;
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
-Lab toLab(const std::string& text, Lab fallback)
+// A whole number of digits only, at most max.
+std::optional<std::int64_t> wholeCount(const std::string& text, std::int64_t max)
+{
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (v > static_cast<unsigned long long>(max))
+        return std::nullopt;
+    return std::int64_t(v);
+}
+
+bool labInRange(const Lab& lab)
+{
+    return lab.L >= 0.0 && lab.L <= 100.0 && lab.a >= -128.0 && lab.a <= 128.0 && lab.b >= -128.0 && lab.b <= 128.0;
+}
+
+// Where a reading is: the file and its line.
+struct Place
+{
+    const std::string& file;
+    int line = 0;
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        throw WorldFileError(line > 0 ? file + " line " + std::to_string(line) + ": " + what : file + ": " + what);
+    }
+};
+
+std::optional<Lab> labFrom(const std::string& text)
 {
     const auto parts = split(text, ' ');
     std::vector<double> v;
-    for (const auto& p : parts)
-        if (!p.empty())
-            v.push_back(toNumber(p));
-    return v.size() == 3 ? Lab{v[0], v[1], v[2]} : fallback;
+    for (const auto& p : parts) {
+        if (p.empty())
+            continue;
+        const auto n = wholeNumber(p);
+        if (!n)
+            return std::nullopt;
+        v.push_back(*n);
+    }
+    if (v.size() != 3)
+        return std::nullopt;
+    const Lab lab{v[0], v[1], v[2]};
+    return labInRange(lab) ? std::optional<Lab>(lab) : std::nullopt;
 }
 
 std::string labText(const Lab& lab) { return number(lab.L) + ' ' + number(lab.a) + ' ' + number(lab.b); }
@@ -110,42 +165,120 @@ std::string specText(const DeviceSpec& s)
     return out;
 }
 
-DeviceSpec specFrom(const std::string& text)
+// A device or configuration file as setDevice writes it; anything else
+// (damage, a value out of its range, a file cut short) throws, naming the
+// file and the line.
+DeviceSpec specFrom(const std::string& text, const std::string& file)
 {
     DeviceSpec s;
+    Place at{file};
+    if (text.empty())
+        at.fail("the file is empty");
+    if (text.find('\0') != std::string::npos)
+        at.fail("the file holds binary data");
+    static const char* const kKeys[] = {"name", "profile", "inks",     "solids", "paper",        "tvi",
+                                        "seed", "drift",   "ageHours", "since",  "configuration"};
+    std::map<std::string, int> seen;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
+        ++at.line;
+        if (line.empty())
+            continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos)
-            continue;
+            at.fail("'" + line.substr(0, 40) + "' is no key=value line");
         const std::string k = line.substr(0, eq), v = line.substr(eq + 1);
+        if (std::find(std::begin(kKeys), std::end(kKeys), k) == std::end(kKeys))
+            at.fail("unknown key '" + k.substr(0, 40) + "'");
+        if (seen.count(k))
+            at.fail("'" + k + "' appears a second time");
+        seen[k] = at.line;
+        const auto list = [&](const char* what) {
+            std::vector<std::string> parts = v.empty() ? std::vector<std::string>() : split(v, ';');
+            if (parts.size() > kMaxChannels)
+                at.fail(std::string("more than 15 ") + what);
+            return parts;
+        };
         if (k == "name")
             s.name = v;
         else if (k == "profile")
             s.profile = v;
         else if (k == "inks")
-            s.inks = split(v, ';');
+            s.inks = list("inks");
         else if (k == "solids")
-            for (const auto& part : split(v, ';'))
-                s.solids.push_back(toLab(part, Lab{50.0, 0.0, 0.0}));
-        else if (k == "paper")
-            s.paper = toLab(v, s.paper);
-        else if (k == "tvi")
-            for (const auto& part : split(v, ';'))
-                s.tvi.push_back(toNumber(part, 14.0));
-        else if (k == "seed")
-            s.seed = std::uint32_t(std::strtoul(v.c_str(), nullptr, 10));
-        else if (k == "drift")
-            s.drift = toNumber(v);
-        else if (k == "ageHours")
-            s.ageHours = toNumber(v);
-        else if (k == "since")
-            s.since = std::int64_t(std::strtoll(v.c_str(), nullptr, 10));
-        else if (k == "configuration")
+            for (const auto& part : list("solids")) {
+                const auto lab = labFrom(part);
+                if (!lab)
+                    at.fail("the solid '" + part.substr(0, 40)
+                            + "' is not an L from 0 to 100 and a, b from -128 to 128");
+                s.solids.push_back(*lab);
+            }
+        else if (k == "paper") {
+            const auto lab = labFrom(v);
+            if (!lab)
+                at.fail("the paper '" + v.substr(0, 40) + "' is not an L from 0 to 100 and a, b from -128 to 128");
+            s.paper = *lab;
+        } else if (k == "tvi")
+            for (const auto& part : list("tone value increases")) {
+                const auto n = wholeNumber(part);
+                if (!n || *n < 0.0 || *n > kMaxTvi)
+                    at.fail("the tone value increase '" + part.substr(0, 40) + "' is not a number from 0 to 50");
+                s.tvi.push_back(*n);
+            }
+        else if (k == "seed") {
+            const auto n = wholeCount(v, 0xFFFFFFFFll);
+            if (!n)
+                at.fail("the seed '" + v.substr(0, 40) + "' is not a whole number from 0 to 4294967295");
+            s.seed = std::uint32_t(*n);
+        } else if (k == "drift") {
+            const auto n = wholeNumber(v);
+            if (!n || *n < 0.0 || *n > kMaxDrift)
+                at.fail("the drift '" + v.substr(0, 40) + "' is not a number from 0 to 5");
+            s.drift = *n;
+        } else if (k == "ageHours") {
+            const auto n = wholeNumber(v);
+            if (!n || *n < 0.0 || *n > kMaxAgeHours)
+                at.fail("the age '" + v.substr(0, 40) + "' is not a number of hours from 0 to 1000000");
+            s.ageHours = *n;
+        } else if (k == "since") {
+            const auto n = wholeCount(v, kMaxSeconds);
+            if (!n)
+                at.fail("the start '" + v.substr(0, 40) + "' is not a time in seconds");
+            s.since = *n;
+        } else if (k == "configuration")
             s.configuration = v;
     }
+    // Every key but the configuration (worlds from before configurations
+    // lack it) is written every time.
+    at.line = 0;
+    for (const char* k : kKeys)
+        if (std::string(k) != "configuration" && !seen.count(k))
+            at.fail(std::string("the file lacks its '") + k + "' line");
     return s;
+}
+
+// The same ranges for a device about to be kept: the world never writes a
+// file it would refuse to read.
+std::string specProblem(const DeviceSpec& s)
+{
+    if (s.inks.size() > kMaxChannels || s.solids.size() > kMaxChannels || s.tvi.size() > kMaxChannels)
+        return "more than 15 channels";
+    if (!labInRange(s.paper))
+        return "the paper is not an L from 0 to 100 and a, b from -128 to 128";
+    for (const Lab& solid : s.solids)
+        if (!labInRange(solid))
+            return "a solid is not an L from 0 to 100 and a, b from -128 to 128";
+    for (double t : s.tvi)
+        if (!(t >= 0.0 && t <= kMaxTvi))
+            return "a tone value increase is not a number from 0 to 50";
+    if (!(s.drift >= 0.0 && s.drift <= kMaxDrift))
+        return "the drift is not a number from 0 to 5";
+    if (!(s.ageHours >= 0.0 && s.ageHours <= kMaxAgeHours))
+        return "the age is not a number of hours from 0 to 1000000";
+    if (s.since < 0 || s.since > kMaxSeconds)
+        return "the start is not a time in seconds";
+    return std::string();
 }
 
 // What a configuration decides of a device: how it prints, not how it drifts.
@@ -178,37 +311,70 @@ std::string sheetText(const PrintedSheet& s)
     return out;
 }
 
-std::optional<PrintedSheet> sheetFrom(const std::string& text)
+// A sheet file as print writes it; damage or a value out of its range
+// throws, naming the file and the line.
+PrintedSheet sheetFrom(const std::string& text, const std::string& file)
 {
     PrintedSheet s;
+    Place at{file};
     std::istringstream in(text);
     std::string line;
+    ++at.line;
     if (!std::getline(in, line) || line != "#printworld sheet 1")
-        return std::nullopt;
+        at.fail("not a sheet of the print world");
+    bool hasChart = false, hasDevice = false;
     while (std::getline(in, line)) {
+        ++at.line;
         std::vector<std::string> parts = split(line, '\t');
         if (parts.empty())
             continue;
-        if (parts[0] == "chart" && parts.size() > 1)
-            s.chart = parts[1];
-        else if (parts[0] == "device" && parts.size() > 1)
-            s.device = parts[1];
-        else if (parts[0] == "time" && parts.size() > 1)
-            s.timeMs = std::strtoll(parts[1].c_str(), nullptr, 10);
-        else if (parts[0] == "configuration" && parts.size() > 1)
-            s.configuration = parts[1];
-        else if (parts[0] == "print" && parts.size() > 1)
-            s.printNumber = std::strtoll(parts[1].c_str(), nullptr, 10);
-        else if (parts[0] == "inks")
+        const std::string& k = parts[0];
+        const auto one = [&]() -> const std::string& {
+            if (parts.size() != 2)
+                at.fail("'" + k.substr(0, 40) + "' needs one value");
+            return parts[1];
+        };
+        const auto count = [&](const char* what) {
+            const auto n = wholeCount(one(), std::numeric_limits<std::int64_t>::max() / 2);
+            if (!n)
+                at.fail(std::string("the ") + what + " '" + parts[1].substr(0, 40) + "' is not a whole number");
+            return *n;
+        };
+        if (k == "chart") {
+            s.chart = one();
+            hasChart = true;
+        } else if (k == "device") {
+            s.device = one();
+            hasDevice = true;
+        } else if (k == "time")
+            s.timeMs = count("time");
+        else if (k == "configuration")
+            s.configuration = one();
+        else if (k == "print")
+            s.printNumber = count("print number");
+        else if (k == "inks") {
+            if (parts.size() - 1 > kMaxChannels)
+                at.fail("more than 15 inks");
             s.inks.assign(parts.begin() + 1, parts.end());
-        else if (parts[0] == "patch" && parts.size() > 1) {
+        } else if (k == "patch" && parts.size() > 1) {
+            if (parts.size() - 2 > kMaxChannels)
+                at.fail("more than 15 ink values");
             s.samples.push_back(parts[1]);
             std::vector<double> values;
-            for (std::size_t i = 2; i < parts.size(); ++i)
-                values.push_back(toNumber(parts[i]));
+            for (std::size_t i = 2; i < parts.size(); ++i) {
+                const auto n = wholeNumber(parts[i]);
+                if (!n || *n < 0.0 || *n > 100.0)
+                    at.fail("the ink value '" + parts[i].substr(0, 40) + "' is not a percentage from 0 to 100");
+                values.push_back(*n);
+            }
             s.values.push_back(std::move(values));
+        } else {
+            at.fail("unknown entry '" + k.substr(0, 40) + "'");
         }
     }
+    at.line = 0;
+    if (!hasChart || !hasDevice)
+        at.fail("the sheet does not name its chart and its device");
     return s;
 }
 
@@ -271,6 +437,11 @@ bool World::setDevice(DeviceSpec spec, std::string* error)
     fs::create_directories(fs::path(m_folder) / "devices", ec);
     if (spec.since == 0)
         spec.since = nowMs() / 1000;
+    if (const std::string problem = specProblem(spec); !problem.empty()) {
+        if (error)
+            *error = "the device '" + spec.name + "' cannot be kept: " + problem;
+        return false;
+    }
     DeviceSpec kept = spec;
     if (!spec.configuration.empty()) {
         // The configuration's model first: the device never names a
@@ -280,9 +451,16 @@ bool World::setDevice(DeviceSpec spec, std::string* error)
                 *error = reason;
             return false;
         }
+        const std::string file = deviceFile(spec.name);
         std::string unread;
-        const auto own = companel::readRegularFile(deviceFile(spec.name), kMaxFile, unread);
-        takeModel(own ? specFrom(*own) : DeviceSpec(), kept);
+        const auto own = companel::readRegularFile(file, kMaxFile, unread);
+        try {
+            takeModel(own ? specFrom(*own, file) : DeviceSpec(), kept);
+        } catch (const WorldFileError& e) {
+            if (error)
+                *error = e.what();
+            return false;
+        }
     }
     if (!companel::writeFileAtomically(deviceFile(spec.name), specText(kept), reason)) {
         if (error)
@@ -311,7 +489,14 @@ bool World::useConfiguration(const std::string& name, const std::string& configu
             *error = "the device '" + name + "' has no configuration '" + configuration + "'";
         return false;
     }
-    DeviceSpec spec = storedDevice(name);
+    DeviceSpec spec;
+    try {
+        spec = storedDevice(name);
+    } catch (const WorldFileError& e) {
+        if (error)
+            *error = e.what();
+        return false;
+    }
     if (spec.configuration == configuration)
         return true;
     spec.configuration = configuration;
@@ -341,19 +526,31 @@ DeviceSpec World::inConfiguration(DeviceSpec spec, const std::string& configurat
     spec.configuration.clear();
     if (configuration.empty())
         return spec;
+    const std::string file = configurationFile(spec.name, configuration);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec)))
+        return spec;
     std::string error;
-    if (auto text = companel::readRegularFile(configurationFile(spec.name, configuration), kMaxFile, error)) {
-        takeModel(specFrom(*text), spec);
-        spec.configuration = configuration;
-    }
+    const auto text = companel::readRegularFile(file, kMaxFile, error);
+    if (!text)
+        throw WorldFileError(file + ": " + error);
+    takeModel(specFrom(*text, file), spec);
+    spec.configuration = configuration;
     return spec;
 }
 
 DeviceSpec World::storedDevice(const std::string& name)
 {
-    std::string error;
-    if (auto text = companel::readRegularFile(deviceFile(name), kMaxFile, error)) {
-        DeviceSpec spec = specFrom(*text);
+    // A device never set is made; a file there that cannot be read as one
+    // is damage, never a reason to start the device afresh.
+    const std::string file = deviceFile(name);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) {
+        std::string error;
+        const auto text = companel::readRegularFile(file, kMaxFile, error);
+        if (!text)
+            throw WorldFileError(file + ": " + error);
+        DeviceSpec spec = specFrom(*text, file);
         spec.name = name;
         return spec;
     }
@@ -367,9 +564,15 @@ DeviceSpec World::storedDevice(const std::string& name)
 
 bool World::age(const std::string& name, double hours, std::string* error)
 {
-    DeviceSpec spec = device(name);
-    spec.ageHours += hours;
-    return setDevice(spec, error);
+    try {
+        DeviceSpec spec = device(name);
+        spec.ageHours += hours;
+        return setDevice(spec, error);
+    } catch (const WorldFileError& e) {
+        if (error)
+            *error = e.what();
+        return false;
+    }
 }
 
 std::int64_t World::prints(const std::string& name) const
@@ -399,7 +602,37 @@ const PrintingModel& World::model(const DeviceSpec& spec)
 
 std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
 {
-    const DeviceSpec spec = device(sheet.device);
+    const auto failed = [error](const std::string& reason) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    std::error_code ec;
+    fs::create_directories(fs::path(m_folder) / "devices", ec);
+    // The print number is the count of the device's prints so far: counting
+    // and appending this print's line must be one step for every printer of
+    // the world, in this process or another, or two sheets get one number.
+    const std::string lockFile = (fs::path(m_folder) / "devices" / (key(sheet.device) + ".lock")).string();
+    const int lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0)
+        return failed("the print log of '" + sheet.device + "' could not be locked");
+    struct Unlock
+    {
+        int fd;
+        ~Unlock() { ::close(fd); } // closing lets the lock go
+    } unlock{lock};
+    int locked;
+    do
+        locked = ::flock(lock, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        return failed("the print log of '" + sheet.device + "' could not be locked");
+    DeviceSpec spec;
+    try {
+        spec = device(sheet.device);
+    } catch (const WorldFileError& e) {
+        return failed(e.what());
+    }
     const PrintingModel& m = model(spec);
     const double age = ageHours(spec);
     const std::int64_t count = prints(sheet.device);
@@ -413,15 +646,10 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
                   gCounter++ % 1000000u);
     sheet.stamp = stamp;
     const fs::path folder = fs::path(m_folder) / "sheets" / key(sheet.chart);
-    std::error_code ec;
     fs::create_directories(folder, ec);
-    fs::create_directories(fs::path(m_folder) / "devices", ec);
     std::string reason;
-    if (!companel::writeFileAtomically(folder / (sheet.stamp + ".sheet"), sheetText(sheet), reason)) {
-        if (error)
-            *error = reason;
-        return std::nullopt;
-    }
+    if (!companel::writeFileAtomically(folder / (sheet.stamp + ".sheet"), sheetText(sheet), reason))
+        return failed(reason);
     // One short line appended in one write: concurrent printers never
     // interleave within a line.
     const std::string line = sheet.stamp + "\t" + key(sheet.chart) + "\n";
@@ -430,11 +658,8 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
     const bool logged = fd >= 0 && ::write(fd, line.data(), line.size()) == ssize_t(line.size());
     if (fd >= 0)
         ::close(fd);
-    if (!logged) {
-        if (error)
-            *error = "the print log of '" + sheet.device + "' could not be written";
-        return std::nullopt;
-    }
+    if (!logged)
+        return failed("the print log of '" + sheet.device + "' could not be written");
     return sheet;
 }
 
@@ -449,12 +674,16 @@ std::vector<PrintedSheet> World::sheets(const std::string& chart) const
     std::sort(names.begin(), names.end());
     std::vector<PrintedSheet> out;
     for (const auto& name : names) {
+        const std::string file = (folder / name).string();
         std::string error;
-        auto text = companel::readRegularFile(folder / name, kMaxFile, error);
-        auto sheet = text ? sheetFrom(*text) : std::nullopt;
-        if (sheet && sheet->chart == chart) {
-            sheet->stamp = fs::path(name).stem().string();
-            out.push_back(std::move(*sheet));
+        const auto text = companel::readRegularFile(file, kMaxFile, error);
+        if (!text)
+            throw WorldFileError(file + ": " + error);
+        PrintedSheet sheet = sheetFrom(*text, file);
+        // Another chart of the same key is another chart's sheet.
+        if (sheet.chart == chart) {
+            sheet.stamp = fs::path(name).stem().string();
+            out.push_back(std::move(sheet));
         }
     }
     return out;

@@ -14,10 +14,22 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace printworld {
+
+// A file of the world that holds what the world never writes (damage, a
+// value outside its range, binary data, a file cut short): the message
+// names the file and the line. Readers that answer with a reason give it
+// as that reason; the others throw it, so the reading fails instead of
+// measuring a guess.
+class WorldFileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 std::string folder();
 // Empty: back to the logical name or the default.
@@ -57,7 +69,9 @@ public:
     bool setDevice(DeviceSpec spec, std::string* error = nullptr);
     // The device as it prints now (in its current configuration); a device
     // never set gets the usual process inks on white paper and a drift
-    // seeded from its name (kept once asked for).
+    // seeded from its name (kept once asked for). Throws WorldFileError for
+    // a damaged device or configuration file, as device(), measure(),
+    // predict(), sheets() and latestSheet() all do.
     DeviceSpec device(const std::string& name);
     // The device's drift with the model of one of its configurations (its
     // own model for an empty or unknown one, the configuration then empty).
@@ -74,6 +88,8 @@ public:
     // Records a sheet as printed now in the device's current configuration;
     // the ink values given are those the device was sent, its drift decides
     // what reaches the paper. The sheet as recorded, or nothing and a reason.
+    // Each sheet of a device gets its own print number, also when several
+    // processes print on it at once.
     std::optional<PrintedSheet> print(PrintedSheet sheet, std::string* error = nullptr);
     // The latest sheet printed of a chart; none when it was never printed.
     std::optional<PrintedSheet> latestSheet(const std::string& chart) const;

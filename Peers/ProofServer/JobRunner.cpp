@@ -181,6 +181,43 @@ void ProofServer::Impl::onKeyWritten(int32_t type, int32_t id, const std::string
     runnerCv.notify_all();
 }
 
+void ProofServer::Impl::resumeJobs()
+{
+    // The list of running jobs lives in memory only; the tickets say which
+    // jobs were started (status 0 acknowledged) and had not ended when the
+    // server went down, a kill included. Each runs again from its first
+    // step: a step half done before the stop is done whole, and one that
+    // cannot be done now ends the job with its error as usual.
+    for (int32_t id : store.ids(3)) {
+        const std::optional<int32_t> status = intKey(3, id, kStatus);
+        if (!status || jobs.count(id))
+            continue;
+        bool running = false;
+        switch (*status) {
+        case 0:   // started, not yet recognised
+        case 32:  // processable
+        case 33:  // processed
+        case 48:  // ready to print
+        case 64:  // recognised
+        case 128: // waiting for its printer
+        case 193: // previewed
+        case 195: // preview skipped
+        case 208: // verifiable
+            running = true;
+            break;
+        case 49: // printed: the end, unless a verification follows
+            running = intKey(3, id, "Workflow/Verify/Active").value_or(0) == 1;
+            break;
+        default: break;
+        }
+        if (!running)
+            continue;
+        Job job;
+        job.id = id;
+        jobs[id] = job;
+    }
+}
+
 void ProofServer::Impl::pickUpHotFolders()
 {
     // A file still being written is left for a later look: a name starting

@@ -443,6 +443,7 @@ void ProofServer::start()
         }
     }
     m.seedDefaults();
+    m.resumeJobs();
     {
         std::string error;
         if (!m.commitChanges(m.changesRecorded(), error))

@@ -170,6 +170,9 @@ struct ProofServer::Impl
 
     // ---- jobs (JobRunner.cpp)
     void onKeyWritten(int32_t type, int32_t id, const std::string& key, const WireValue& v);
+    // Lists again every job the kept store shows started and not ended, so
+    // that it runs again (at start, before the runner).
+    void resumeJobs();
     // Starts a job for each file dropped into a printer's hot folder (under
     // the lock).
     void pickUpHotFolders();

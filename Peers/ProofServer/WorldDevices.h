@@ -22,7 +22,10 @@ bool setWorldSolid(const std::string& argument, std::string* error);
 // Reads a list of lines "tone-drift <0..0.5>" (into config),
 // "device <printer>=<profile.icc>[,<drift>]" and
 // "solid <printer>=<channel>,<L> <a> <b>", '#' starting a comment line,
-// and sets its printers in the current print world.
+// and sets its printers in the current print world. The list must be a
+// regular file of at most 1 MiB with lines of at most 4096 bytes; a device's
+// profile must be an ICC profile, inside profiles when that is given. The
+// first line that fails is named.
 bool loadWorldDevices(const std::filesystem::path& list, const std::filesystem::path& profiles, ServerConfig& config,
                       std::string* error);
 

@@ -10,10 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -290,9 +295,23 @@ TEST(ServerLimits, IdleConnectionsAreDroppedAndClientsReconnect)
     EXPECT_EQ(ZQM_TServer::kDefaultIdleConnectionLimit, 15u * 60u * 1000u);
 }
 
-TEST(ServerLimits, At502ConnectionsFurtherOnesAreRefusedAndLoggedOnce)
+// Connections that may not give way (kept open by their handler) hold every
+// place: further ones are refused, and the refusal is logged once.
+TEST(ServerLimits, At502ConnectionsThatCannotGiveWayFurtherOnesAreRefusedAndLoggedOnce)
 {
-    RunningServer server(Echo);
+    RunningServer server([](ZQM_TServer& s) {
+        Echo(s);
+        s.RegisterMethod(
+            "Hold",
+            [&s](const ZQ_TDict& request, ZQ_TAny& reply) {
+                s.KeepConnectionOpen(request);
+                reply = true;
+            },
+            false);
+    });
+    ZQ_TDict hold;
+    hold.Set("M", ZQ_TAny("Hold"));
+    const Bytes holdFrame = Frame(PackObject(hold));
     std::vector<ZQ_TSocket> open;
     open.reserve(ZQM_TServer::kMaxConnections);
     for (uint32_t i = 0; i < ZQM_TServer::kMaxConnections; ++i) {
@@ -300,6 +319,8 @@ TEST(ServerLimits, At502ConnectionsFurtherOnesAreRefusedAndLoggedOnce)
         bool ok = false;
         ReceiveFrame(open.back(), &ok);
         ASSERT_TRUE(ok) << "connection " << i;
+        SendAll(open.back(), holdFrame);
+        ASSERT_EQ(ReceiveFrame(open.back(), &ok), PackReply(true, ZQ_TAny(true))) << "connection " << i;
     }
     EXPECT_EQ(server->GetNumberConnections(), 502u);
     testing::internal::CaptureStdout();
@@ -328,4 +349,77 @@ TEST(ServerLimits, At502ConnectionsFurtherOnesAreRefusedAndLoggedOnce)
         std::this_thread::sleep_for(milliseconds(10));
     ZQM_TClient late(kLoopback, server.Port());
     EXPECT_EQ(late.Invoke("Echo", ZQ_TAny(int32_t(4))).ToInt32(), 4);
+}
+
+// More silent connections than the server has places: the oldest idle one
+// gives way to each newcomer, so a caller is served at once while the
+// others sit there, and the limit still holds.
+TEST(ServerLimits, IdleConnectionsGiveWayToCallersAtTheLimit)
+{
+    const int idleCount = 600, callers = 10;
+    // Both ends of every connection live in this process.
+    const rlim_t wanted = rlim_t(idleCount) + ZQM_TServer::kMaxConnections + 2 * callers + 128;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    if (before.rlim_cur < wanted) {
+        if (before.rlim_max < wanted)
+            GTEST_SKIP() << "needs " << wanted << " file descriptors; this process may have " << before.rlim_max;
+        rlimit raised = before;
+        raised.rlim_cur = wanted;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+    }
+    {
+        RunningServer server(Echo);
+        std::vector<ZQ_TSocket> idle;
+        idle.reserve(idleCount);
+        int greeted = 0;
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < idleCount; ++i) {
+            idle.push_back(RawConnect(server.Port()));
+            bool ok = false;
+            ReceiveFrame(idle.back(), &ok);
+            greeted += ok ? 1 : 0;
+        }
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(greeted, idleCount) << "every connection is taken and greeted";
+        EXPECT_NE(log.find(" - MAXIMUM NUMBER OF SOCKETS REACHED..."), std::string::npos);
+        EXPECT_EQ(log.find("Maximum number of connections reached"), std::string::npos) << "nothing was refused";
+        EXPECT_EQ(server->GetNumberConnections(), ZQM_TServer::kMaxConnections);
+        std::vector<std::unique_ptr<ZQM_TClient>> served;
+        for (int i = 0; i < callers; ++i) {
+            const auto start = Clock::now();
+            try {
+                served.push_back(std::make_unique<ZQM_TClient>(kLoopback, server.Port()));
+                served.back()->SetCallTimeout(1000);
+                EXPECT_EQ(served.back()->Invoke("Echo", ZQ_TAny(int32_t(i))).ToInt32(), i) << "caller " << i;
+            } catch (const ZQ_EException& e) {
+                ADD_FAILURE() << "caller " << i << ": " << e.GetMessage().ToUTF8();
+            }
+            EXPECT_LT(Clock::now() - start, milliseconds(1000)) << "caller " << i;
+        }
+        // The callers' connections stay; the idle ones that gave way were
+        // closed, the oldest first, and the rest are still held.
+        std::vector<pollfd> polled;
+        for (ZQ_TSocket& s : idle)
+            polled.push_back(pollfd{s.GetDescriptor(), POLLIN, 0});
+        int closed = 0;
+        for (int wait = 0; wait < 100; ++wait) {
+            ASSERT_GE(poll(polled.data(), nfds_t(polled.size()), 0), 0);
+            closed = 0;
+            for (const pollfd& p : polled)
+                closed += (p.revents & (POLLIN | POLLHUP)) ? 1 : 0;
+            if (closed >= idleCount - int(ZQM_TServer::kMaxConnections) + callers)
+                break;
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        const int held = idleCount - closed;
+        EXPECT_EQ(held, int(ZQM_TServer::kMaxConnections) - callers);
+        int oldestClosed = 0;
+        for (int i = 0; i < closed; ++i)
+            oldestClosed += (polled[size_t(i)].revents & (POLLIN | POLLHUP)) ? 1 : 0;
+        EXPECT_EQ(oldestClosed, closed) << "the oldest gave way first";
+        EXPECT_EQ(server->GetNumberConnections(), ZQM_TServer::kMaxConnections);
+        std::cout << "idle connections held " << held << ", callers served " << served.size() << std::endl;
+    }
+    setrlimit(RLIMIT_NOFILE, &before);
 }

@@ -87,9 +87,22 @@ void DemoRunTest::startDemo(bool wholeWorld)
     c.loginDigest = m_digest;
     c.persist = false;
     c.stepDelay = proofServerStep;
-    // The demo's proofers print as run.sh starts them: the same list.
+    // The demo's proofers print as run.sh starts them: the same list, with
+    // the profiles it names. The colour settings alone lack the CMYK
+    // proofer's, which the whole world has: the server keeps it apart
+    // then, so the user's library stays as those settings make it.
+    QString profiles = cms() + "/profiles";
+    if (!wholeWorld) {
+        const QString server = home.path() + "/proofer-profiles";
+        ASSERT_TRUE(QDir().mkpath(server + "/profiles"));
+        ASSERT_TRUE(huecore::addProcessProfile(server.toStdString(), "SP24 Semimatte", "crom_offs",
+                                               "format=vantrel\ntype=print\n", &error))
+            << error;
+        ASSERT_TRUE(QFile::copy(profiles + "/Proof Paper.icc", server + "/profiles/Proof Paper.icc"));
+        profiles = server + "/profiles";
+    }
     ASSERT_TRUE(proofsim::loadWorldDevices(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-devices.txt",
-                                           (cms() + "/profiles").toStdString(), c, &error))
+                                           profiles.toStdString(), c, &error))
         << error;
     proofServer = std::make_unique<proofsim::ProofServer>(c);
     proofServer->start();

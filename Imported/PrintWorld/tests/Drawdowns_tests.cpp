@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 
 #include <unistd.h>
@@ -107,6 +109,62 @@ TEST_F(DrawdownsTest, ADrawdownNeedsANameAndAColourAndAWritableWorld)
     error.clear();
     EXPECT_FALSE(measureDrawdown(broken, "A/B", Lab{50, 0, 0}, &error));
     EXPECT_FALSE(error.empty());
+}
+
+std::string contentOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A drawdown file damaged or edited to hold a colour outside Lab is refused
+// with its file and line (a colour of L = 1e308 went into an ink book as
+// read), and the drawdown is not made again over it.
+TEST_F(DrawdownsTest, ADrawdownFileWithABadValueIsRefusedWithItsLine)
+{
+    World world(m_dir.string());
+    ASSERT_TRUE(drawdown(world, "Book/Red", Lab{48, 68, 48}));
+    fs::path file;
+    for (const auto& entry : fs::directory_iterator(m_dir / "drawdowns"))
+        if (entry.path().extension() == ".ini")
+            file = entry.path();
+    ASSERT_FALSE(file.empty());
+    const std::string good = contentOf(file);
+    const std::string made = good.substr(good.find("made="));
+    const std::string range = "' is not an L from 0 to 100 and a, b from -128 to 128";
+    // clang-format off
+    const struct { std::string content; std::string says; } cases[] = {
+        {"name=Book/Red\nlab=1e308 0 0\n" + made,    "line 2: the colour '1e308 0 0" + range},
+        {"name=Book/Red\nlab=nan 0 0\n" + made,      "line 2: the colour 'nan 0 0" + range},
+        {"name=Book/Red\nlab=1e400 0 0\n" + made,    "line 2: the colour '1e400 0 0" + range},
+        {"name=Book/Red\nlab=101 0 0\n" + made,      "line 2: the colour '101 0 0" + range},
+        {"name=Book/Red\nlab=50 0 -129\n" + made,    "line 2: the colour '50 0 -129" + range},
+        {"name=Book/Red\nlab=50 0\n" + made,         "line 2: the colour '50 0" + range},
+        {"name=Book/Red\nlab=50 0 0 0\n" + made,     "line 2: the colour '50 0 0 0" + range},
+        {"name=Book/Red\nlab=50 0 0\nmade=yesterday\n", "line 3: the time made 'yesterday' is not a time in milliseconds"},
+        {"name=Book/Red\nlab=50 0 0\nlab=50 0 0\n" + made, "line 3: 'lab' appears a second time"},
+        {"name=Book/Red\ncolour=red\n" + made,       "line 2: unknown key 'colour'"},
+        {"name=Book/Red\nno key here\n" + made,      "line 2: 'no key here' is no key=value line"},
+        {"name=Book/Red\n" + made,                    "the file lacks its name, lab or made line"},
+        {"",                                          "the file lacks its name, lab or made line"},
+        {std::string("name=Book/Red\n\0\0\xff", 17), "the file holds binary data"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::trunc | std::ios::binary) << c.content;
+        const std::string expected = file.string() + (c.says.rfind("line ", 0) == 0 ? " " : ": ") + c.says;
+        std::string error;
+        EXPECT_FALSE(findDrawdown(world, "Book/Red", &error));
+        EXPECT_EQ(error, expected);
+        error.clear();
+        EXPECT_FALSE(measureDrawdown(world, "Book/Red", Lab{48, 68, 48}, &error)) << c.says;
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(contentOf(file), c.content) << "not made again: " << c.says;
+    }
+    std::ofstream(file, std::ios::trunc) << good;
+    EXPECT_TRUE(measureDrawdown(world, "Book/Red", Lab{48, 68, 48}));
 }
 
 } // namespace

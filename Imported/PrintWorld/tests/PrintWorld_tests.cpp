@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <sys/wait.h>
@@ -319,9 +321,196 @@ TEST_F(PrintWorldTest, ConcurrentPrintersLoseNoSheet)
     World world(m_dir.string());
     const auto sheets = world.sheets("shared");
     EXPECT_EQ(sheets.size(), 75u);
-    for (const auto& s : sheets)
+    // Each sheet has its own print number: the first 75 of the device.
+    std::set<std::int64_t> numbers;
+    for (const auto& s : sheets) {
         EXPECT_EQ(s.samples.size(), 2u);
+        numbers.insert(s.printNumber);
+    }
+    EXPECT_EQ(numbers.size(), 75u) << "print numbers given twice: " << 75 - numbers.size();
+    EXPECT_EQ(*numbers.begin(), 0);
+    EXPECT_EQ(*numbers.rbegin(), 74);
     EXPECT_EQ(world.prints("Shared"), 75);
+}
+
+// The lines of a device file as the world writes it, one of them replaced.
+std::string withLine(const std::string& text, int number, const std::string& line)
+{
+    std::istringstream in(text);
+    std::string out, kept;
+    for (int n = 1; std::getline(in, kept); ++n)
+        out += (n == number ? line : kept) + "\n";
+    return out;
+}
+
+std::string contentOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A device file damaged or edited to hold a value outside its range is
+// refused with its file and line: the reading fails instead of measuring a
+// guess (paper of NaN read every patch as black, a huge drift read cyan as
+// paper), and the file stays as it is.
+TEST_F(PrintWorldTest, ADeviceFileWithABadValueIsRefusedWithItsLine)
+{
+    DeviceSpec press;
+    press.name = "Press";
+    press.inks = {"C", "M", "Y", "K"};
+    press.solids = {Lab{55, -37, -50}};
+    press.tvi = {14};
+    press.drift = 1.0;
+    World world(m_dir.string());
+    ASSERT_TRUE(world.setDevice(press));
+    const auto printed = printChart(world, "Press", {"page", {"C", "M", "Y", "K"}, {"C"}, {{100, 0, 0, 0}}}, nullptr);
+    ASSERT_TRUE(printed);
+    const fs::path file = deviceFiles(m_dir).at(0);
+    const std::string good = contentOf(file);
+    // Lines: 1 name, 2 profile, 3 inks, 4 solids, 5 paper, 6 tvi, 7 seed,
+    // 8 drift, 9 ageHours, 10 since, 11 configuration.
+    struct Case
+    {
+        int line;
+        std::string text; // the line's new text
+        std::string says;
+    };
+    const std::string labRange = "is not an L from 0 to 100 and a, b from -128 to 128";
+    // clang-format off
+    const Case cases[] = {
+        {5, "paper=nan nan nan",   "the paper 'nan nan nan' " + labRange},
+        {5, "paper=1e400 0 0",     "the paper '1e400 0 0' " + labRange},
+        {5, "paper=101 0 0",       "the paper '101 0 0' " + labRange},
+        {5, "paper=95 0",          "the paper '95 0' " + labRange},
+        {5, "paper=95 0 -2 7",     "the paper '95 0 -2 7' " + labRange},
+        {5, "paper=95 0x -2",      "the paper '95 0x -2' " + labRange},
+        {4, "solids=nan 0 0",      "the solid 'nan 0 0' " + labRange},
+        {4, "solids=55 -37 -500",  "the solid '55 -37 -500' " + labRange},
+        {6, "tvi=60",              "the tone value increase '60' is not a number from 0 to 50"},
+        {6, "tvi=-1",              "the tone value increase '-1' is not a number from 0 to 50"},
+        {7, "seed=-1",             "the seed '-1' is not a whole number from 0 to 4294967295"},
+        {7, "seed=4294967296",     "the seed '4294967296' is not a whole number from 0 to 4294967295"},
+        {8, "drift=1e308",         "the drift '1e308' is not a number from 0 to 5"},
+        {8, "drift=nan",           "the drift 'nan' is not a number from 0 to 5"},
+        {8, "drift=inf",           "the drift 'inf' is not a number from 0 to 5"},
+        {8, "drift=-0.5",          "the drift '-0.5' is not a number from 0 to 5"},
+        {8, "drift=",              "the drift '' is not a number from 0 to 5"},
+        {9, "ageHours=1e308",      "the age '1e308' is not a number of hours from 0 to 1000000"},
+        {9, "ageHours=-3",         "the age '-3' is not a number of hours from 0 to 1000000"},
+        {10, "since=-1",           "the start '-1' is not a time in seconds"},
+        {10, "since=1e9",          "the start '1e9' is not a time in seconds"},
+        {3, "inks=1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16", "more than 15 inks"},
+        {8, "not a line of keys",  "'not a line of keys' is no key=value line"},
+        {8, "colour=red",          "unknown key 'colour'"},
+        {9, "drift=1",             "'drift' appears a second time"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::trunc) << withLine(good, c.line, c.text);
+        const std::string expected = file.string() + " line " + std::to_string(c.line) + ": " + c.says;
+        try {
+            World(m_dir.string()).device("Press");
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const WorldFileError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+        World again(m_dir.string());
+        std::string error;
+        EXPECT_FALSE(printChart(again, "Press", {"page", {"C"}, {"C"}, {{100}}}, &error)) << c.text;
+        EXPECT_EQ(error, expected);
+        EXPECT_THROW(again.measure(*printed, "C"), WorldFileError) << c.text;
+        EXPECT_FALSE(again.age("Press", 1.0, &error)) << c.text;
+        EXPECT_EQ(contentOf(file), withLine(good, c.line, c.text)) << "left as it was: " << c.text;
+    }
+    // Damage that is no line of its own: an empty or binary file, one cut
+    // short. Neither is taken for a device never set (a fresh drift of 0
+    // where 1 was kept).
+    const struct
+    {
+        std::string content;
+        std::string says;
+    } whole[] = {
+        {"", file.string() + ": the file is empty"},
+        {std::string("name=Press\n\0\x01\x02\xff\n", 16), file.string() + ": the file holds binary data"},
+        {good.substr(0, good.find("drift=")), file.string() + ": the file lacks its 'drift' line"},
+    };
+    for (const auto& w : whole) {
+        std::ofstream(file, std::ios::trunc | std::ios::binary) << w.content;
+        World again(m_dir.string());
+        std::string error;
+        EXPECT_FALSE(printChart(again, "Press", {"page", {"C"}, {"C"}, {{100}}}, &error));
+        EXPECT_EQ(error, w.says);
+        EXPECT_EQ(contentOf(file), w.content) << w.says;
+    }
+    // Mended, it prints again; a world older than configurations (no
+    // configuration line) still reads.
+    std::ofstream(file, std::ios::trunc) << good.substr(0, good.find("configuration="));
+    EXPECT_DOUBLE_EQ(World(m_dir.string()).device("Press").drift, 1.0);
+    EXPECT_TRUE(printChart(world, "Press", {"page", {"C"}, {"C"}, {{100}}}, nullptr));
+}
+
+TEST_F(PrintWorldTest, AConfigurationOrSheetWithABadValueFailsTheReadingWithItsLine)
+{
+    World world(m_dir.string());
+    DeviceSpec press;
+    press.name = "Press";
+    ASSERT_TRUE(world.setDevice(press));
+    DeviceSpec matte = press;
+    matte.configuration = "matte";
+    ASSERT_TRUE(world.setDevice(matte));
+    fs::path configuration;
+    for (const fs::path& f : deviceFiles(m_dir))
+        if (!f.stem().extension().empty()) // <device key>.<configuration key>.ini
+            configuration = f;
+    ASSERT_FALSE(configuration.empty());
+    const std::string good = contentOf(configuration);
+    std::ofstream(configuration, std::ios::trunc) << withLine(good, 5, "paper=nan nan nan");
+    std::string error;
+    EXPECT_FALSE(printChart(world, "Press", {"page", {"C"}, {"A"}, {{50}}}, &error));
+    EXPECT_EQ(error, configuration.string()
+                         + " line 5: the paper 'nan nan nan' is not an L from 0 to 100 and a, b "
+                           "from -128 to 128");
+    std::ofstream(configuration, std::ios::trunc) << good;
+
+    const auto sheet = printChart(world, "Press", {"page", {"C"}, {"A"}, {{50}}}, nullptr);
+    ASSERT_TRUE(sheet);
+    fs::path sheetFile;
+    for (const auto& folder : fs::directory_iterator(m_dir / "sheets"))
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            sheetFile = entry.path();
+    const std::string kept = contentOf(sheetFile);
+    const std::string chartFile = writeChart("page.it8", "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\n"
+                                                         "END_DATA_FORMAT\nBEGIN_DATA\nA 50\nEND_DATA\n");
+    // Lines: 1 header, 2 chart, 3 device, 4 time, 5 print, 6 configuration,
+    // 7 inks, 8 patch.
+    // clang-format off
+    const struct { int line; std::string text; std::string says; } cases[] = {
+        {8, "patch\tA\tnan",   "the ink value 'nan' is not a percentage from 0 to 100"},
+        {8, "patch\tA\t1e400", "the ink value '1e400' is not a percentage from 0 to 100"},
+        {8, "patch\tA\t101",   "the ink value '101' is not a percentage from 0 to 100"},
+        {8, "patch\tA\t-1",    "the ink value '-1' is not a percentage from 0 to 100"},
+        {4, "time\tsoon",       "the time 'soon' is not a whole number"},
+        {5, "print\t-3",        "the print number '-3' is not a whole number"},
+        {5, "colour\tred",      "unknown entry 'colour'"},
+        {1, "#another sheet",   "not a sheet of the print world"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::ofstream(sheetFile, std::ios::trunc) << withLine(kept, c.line, c.text);
+        const std::string expected = sheetFile.string() + " line " + std::to_string(c.line) + ": " + c.says;
+        try {
+            ChartReader reader(world, "page");
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const WorldFileError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+        EXPECT_EQ(measuredCgats(world, chartFile, &error), "") << c.text;
+        EXPECT_EQ(error, expected);
+    }
+    std::ofstream(sheetFile, std::ios::trunc) << kept;
+    EXPECT_NE(measuredCgats(world, chartFile, &error), "");
 }
 
 } // namespace

@@ -592,13 +592,15 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
 TEST_F(JobTest, ADeviceListGivesAnInkOutsideTheProfileItsSolid)
 {
     const fs::path list = fx.server->root() / "devices.txt";
+    const fs::path profiles = fx.server->root() / "list profiles";
+    writeTestProfile(profiles / "Seven.icc");
     std::ofstream(list) << "# demo\ntone-drift 0.2\ndevice Seven Ink=Seven.icc,0.5\nsolid Seven Ink=7,30 45 -60\n";
     proofsim::ServerConfig config;
     std::string error;
-    ASSERT_TRUE(proofsim::loadWorldDevices(list, "/profiles", config, &error)) << error;
+    ASSERT_TRUE(proofsim::loadWorldDevices(list, profiles, config, &error)) << error;
     EXPECT_DOUBLE_EQ(config.toneDrift, 0.2);
     const printworld::DeviceSpec device = printworld::World().device("Seven Ink");
-    EXPECT_EQ(device.profile, "/profiles/Seven.icc");
+    EXPECT_EQ(device.profile, (profiles / "Seven.icc").string());
     EXPECT_DOUBLE_EQ(device.drift, 0.5);
     ASSERT_EQ(device.solids.size(), 7u);
     // The channels before it keep what they printed without a solid.
@@ -626,7 +628,7 @@ TEST_F(JobTest, ADeviceListGivesAnInkOutsideTheProfileItsSolid)
     for (const auto& c : bad) {
         std::ofstream(list) << "# demo\n" << c.line << "\n";
         error.clear();
-        EXPECT_FALSE(proofsim::loadWorldDevices(list, "/profiles", config, &error)) << c.line;
+        EXPECT_FALSE(proofsim::loadWorldDevices(list, profiles, config, &error)) << c.line;
         EXPECT_NE(error.find("devices.txt line 2: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_DOUBLE_EQ(printworld::World().device("Seven Ink").solids[6].L, 30.0) << c.line;

@@ -2,6 +2,8 @@
 
 #include "Imported/PrintWorld/PrintWorld.h"
 
+#include <lcms2.h>
+
 #include <cstring>
 #include <dlfcn.h>
 #include <random>
@@ -17,6 +19,17 @@ fs::path makeTempDir(const std::string& tag)
     fs::path p = fs::temp_directory_path() / ("proofsim-" + tag + "-" + std::to_string(rd()));
     fs::create_directories(p);
     return p;
+}
+
+void writeTestProfile(const fs::path& file)
+{
+    fs::create_directories(file.parent_path());
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    const bool saved = profile && cmsSaveProfileToFile(profile, file.c_str());
+    if (profile)
+        cmsCloseProfile(profile);
+    if (!saved)
+        throw std::runtime_error("cannot write the test profile " + file.string());
 }
 
 ServerFixture::ServerFixture(bool manualJobs, const std::function<void(ServerConfig&)>& adjust)

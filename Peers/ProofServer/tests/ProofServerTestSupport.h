@@ -16,6 +16,8 @@ inline constexpr const char* kUser = "proof-test";
 inline constexpr const char* kDigest = "0123456789abcdef0123456789abcdef";
 
 std::filesystem::path makeTempDir(const std::string& tag);
+// Writes a small ICC profile (an RGB one made by Little CMS) to the file.
+void writeTestProfile(const std::filesystem::path& file);
 
 // A running server in its own temporary root, removed at the end.
 struct ServerFixture

@@ -192,14 +192,21 @@ TEST(Proofsimd, ReadsThePrintersOfThePrintWorldFromAList)
     const std::string world = (root / "world").string();
     const std::vector<std::string> login = {std::string("PROOFSIM_LOGIN_USER=") + kUser,
                                             std::string("PROOFSIM_LOGIN_DIGEST=") + kDigest};
+    const fs::path profiles = root / "demo profiles";
+    writeTestProfile(profiles / "SP24 Semimatte.icc");
+    writeTestProfile(profiles / "Proof Paper.icc");
+    writeTestProfile(root / "elsewhere" / "Other.icc");
+    std::ofstream(profiles / "Not A Profile.icc") << "just text, no ICC header at all, but longer than nothing";
+    fs::create_symlink(root / "elsewhere" / "Other.icc", profiles / "Linked Out.icc");
     const fs::path list = root / "devices.txt";
     std::ofstream(list) << "# the demo's\ntone-drift 0.3\ndevice Sim Proofer 24=SP24 Semimatte.icc,1.0\n"
-                           "\ndevice Sim Proofer 6=/abs/Proof Paper.icc\n";
+                           "\ndevice Sim Proofer 6="
+                        << (profiles / "Proof Paper.icc").string() << "\n";
     {
         Child c;
         spawn(c,
               {"--root", root.string(), "--port", "0", "--world", world, "--devices", list.string(), "--profiles",
-               "/demo/profiles"},
+               profiles.string()},
               login);
         ASSERT_EQ(readLine(c.out).rfind("proofsimd: serving 127.0.0.1:", 0), 0u);
         kill(c.pid, SIGTERM);
@@ -211,11 +218,11 @@ TEST(Proofsimd, ReadsThePrintersOfThePrintWorldFromAList)
     const struct
     {
         const char* printer;
-        const char* profile;
+        std::string profile;
         double drift;
     } expected[] = {
-        {"Sim Proofer 24", "/demo/profiles/SP24 Semimatte.icc", 1.0},
-        {"Sim Proofer 6", "/abs/Proof Paper.icc",
+        {"Sim Proofer 24", (profiles / "SP24 Semimatte.icc").string(), 1.0},
+        {"Sim Proofer 6", (profiles / "Proof Paper.icc").string(),
          printworld::World((root / "fresh").string()).device("Sim Proofer 6").drift},
     };
     for (const auto& e : expected) {
@@ -224,21 +231,47 @@ TEST(Proofsimd, ReadsThePrintersOfThePrintWorldFromAList)
         EXPECT_DOUBLE_EQ(spec.drift, e.drift) << e.printer;
     }
     // A broken list names its line and stops the start.
+    const std::string missing = (profiles / "Missing.icc").string();
+    const std::string other = (root / "elsewhere" / "Other.icc").string();
+    const std::string notIcc = (profiles / "Not A Profile.icc").string();
     const struct
     {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     } broken[] = {
         {"tone-drift 0.9\n", "devices.txt line 1: the tone drift is not a number from 0 to 0.5"},
         {"# x\ndevice nothing\n", "devices.txt line 2: 'nothing' is not <printer>=<profile.icc>[,<drift>]"},
         {"printer X=y.icc\n", "devices.txt line 1: unknown entry 'printer'"},
+        {"device X=Missing.icc\n", "devices.txt line 1: the profile '" + missing + "' is no file"},
+        {"# x\ndevice X=Not A Profile.icc,0.5\n", "devices.txt line 2: the profile '" + notIcc + "' is no ICC profile"},
+        {"device X=" + other + "\n",
+         "devices.txt line 1: the profile '" + other + "' is not in the profiles folder '" + profiles.string() + "'"},
+        {"device X=Linked Out.icc\n", "devices.txt line 1: the profile '" + (profiles / "Linked Out.icc").string()
+                                          + "' is not in the profiles folder '" + profiles.string() + "'"},
+        {"device X=../elsewhere/Other.icc\n", "devices.txt line 1: the profile '"
+                                                  + (profiles / "../elsewhere/Other.icc").string()
+                                                  + "' is not in the profiles folder '" + profiles.string() + "'"},
+        {"# x\n# y\ndevice X=" + std::string(5000, 'a') + "\n",
+         "devices.txt line 3: the line is longer than 4096 bytes"},
+        {std::string("tone-drift 0.1\n\0\0\0\n", 19), "devices.txt line 2: the line holds binary data"},
     };
     for (const auto& b : broken) {
-        std::ofstream(list, std::ios::trunc) << b.text;
+        std::ofstream(list, std::ios::trunc | std::ios::binary) << b.text;
         Child c;
-        spawn(c, {"--root", root.string(), "--port", "0", "--world", world, "--devices", list.string()}, login);
-        EXPECT_EQ(readLine(c.out), std::string("proofsimd: ") + b.message + "\n");
-        EXPECT_EQ(waitExit(c), 2) << b.text;
+        spawn(c,
+              {"--root", root.string(), "--port", "0", "--world", world, "--devices", list.string(), "--profiles",
+               profiles.string()},
+              login);
+        EXPECT_EQ(readLine(c.out), "proofsimd: " + b.message + "\n");
+        EXPECT_EQ(waitExit(c), 2) << b.text.substr(0, 60);
+    }
+    // A list that is no regular file (a device without end) is refused
+    // before anything is read from it.
+    {
+        Child c;
+        spawn(c, {"--root", root.string(), "--port", "0", "--world", world, "--devices", "/dev/zero"}, login);
+        EXPECT_NE(readLine(c.out).find("proofsimd: cannot read the device list /dev/zero"), std::string::npos);
+        EXPECT_EQ(waitExit(c), 2);
     }
     fs::remove_all(root);
 }
@@ -307,6 +340,55 @@ TEST(ProofServerPersistence, DemoSeedLoads)
     EXPECT_THROW(fx.server->seed("0\t0\tKey\t2\t0\tx\n"), DumpError);
 }
 
+// Which kept jobs a start lists again: those started and not ended.
+TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
+{
+    struct Case
+    {
+        int32_t status;
+        bool verify;
+        bool runsAgain;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, false, true},   {64, false, true},  {32, false, true},  {193, false, true},
+        {195, false, true}, {33, false, true},  {128, false, true}, {48, false, true},
+        {208, true, true},  {49, true, true},
+        {1, false, false},  {49, false, false}, {65, false, false}, {80, false, false},
+        {81, false, false}, {211, true, false}, {212, true, false},
+    };
+    // clang-format on
+    fs::path root = makeTempDir("resume");
+    ServerConfig cfg;
+    cfg.root = root;
+    cfg.manualJobs = true;
+    std::vector<int32_t> ids;
+    {
+        ProofServer before(cfg);
+        before.start();
+        for (const Case& c : cases) {
+            const int32_t id = before.createTicket(3);
+            before.write(3, id, "Workflow/Verify/Active", -1, WireValue::ofInt(c.verify ? 1 : 0));
+            before.write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(c.status));
+            ids.push_back(id);
+        }
+    } // stopped with the jobs where they are, as a kill leaves them
+    ProofServer after(cfg);
+    after.start();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(after.jobRunning(ids[i]), cases[i].runsAgain)
+            << "status " << cases[i].status << (cases[i].verify ? " with verification" : "");
+        EXPECT_EQ(after.read(3, ids[i], "Job/Identification/Status", 2)->i, cases[i].status)
+            << "untouched until it steps";
+    }
+    // A job run again with an input it cannot read ends with its error.
+    EXPECT_TRUE(after.runJobToEnd(ids[0]));
+    EXPECT_EQ(after.read(3, ids[0], "Job/Identification/Status", 2)->i, 80);
+    EXPECT_TRUE(after.read(3, ids[0], "Process/ErrorMessage", 4));
+    after.stop();
+    fs::remove_all(root);
+}
+
 namespace {
 
 std::vector<std::string> loginEnv()
@@ -360,7 +442,13 @@ int temporariesIn(const fs::path& folder)
 TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
 {
     fs::path root = makeTempDir("kill9");
+    fs::create_directories(root / "inputs");
+    const std::string input = (root / "inputs" / "page.tif").string();
+    std::ofstream(input) << "II*\0 not really a tiff";
     std::vector<std::pair<std::string, int32_t>> acknowledged;
+    // Jobs whose start the server acknowledged, each killed within moments.
+    std::vector<int32_t> started;
+    const int jobsPerRound = 4;
     for (int round = 0; round < 5; ++round) {
         Child c;
         std::string name = startDaemon(c, root);
@@ -376,9 +464,18 @@ TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
         int32_t job = -1;
         if (s.access->newTicket(s.h(), 3, &job))
             acknowledged.emplace_back("#ticket", job);
+        for (int j = 0; j < jobsPerRound; ++j) {
+            int32_t id = -1, unstarted = 1, start = 0;
+            ASSERT_TRUE(s.access->newTicket(s.h(), 3, &id)) << "round " << round;
+            ASSERT_TRUE(s.access->setParameter(s.h(), 3, id, "Input/Filename", 4, input.c_str(), -1));
+            ASSERT_TRUE(s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &unstarted, -1));
+            if (s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &start, -1))
+                started.push_back(id);
+        }
         killHard(c); // right after the last reply
     }
     ASSERT_EQ(acknowledged.size(), 5u * 31u);
+    ASSERT_EQ(started.size(), 5u * jobsPerRound);
     ServerConfig cfg;
     cfg.root = root;
     ProofServer after(cfg);
@@ -391,6 +488,24 @@ TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
         auto got = after.read(1, 0, key, 2);
         ASSERT_TRUE(got) << key;
         EXPECT_EQ(got->i, v) << key;
+    }
+    // Every started job runs to its end after the restart: printed, as it
+    // is without a kill.
+    const auto status = [&](int32_t id) {
+        auto v = after.read(3, id, "Job/Identification/Status", 2);
+        return v ? v->i : -1;
+    };
+    const auto allEnded = [&] {
+        for (int32_t id : started)
+            if (status(id) != 49)
+                return false;
+        return true;
+    };
+    for (int wait = 0; wait < 400 && !allEnded(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int32_t id : started) {
+        EXPECT_EQ(status(id), 49) << "job " << id;
+        EXPECT_FALSE(after.jobRunning(id)) << "job " << id;
     }
     after.stop();
     fs::remove_all(root);

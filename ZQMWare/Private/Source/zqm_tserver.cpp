@@ -757,21 +757,32 @@ void ZQM_TServer::Accept()
         if (m_connections.size() + 1 > kMaxConnections) {
             // Logged once until a place frees: a flood of refused
             // connections must not flood the log as well.
-            bool first = !m_refusing;
+            const bool first = !m_refusing;
             m_refusing = true;
-            if (!first) {
-                delete record;
-                return;
+            if (first) {
+                Log("MAXIMUM NUMBER OF SOCKETS REACHED...");
+                try {
+                    for (ZQM_TConnectionInfo* c : m_connections)
+                        Log(c->GetURLText().ToUTF8());
+                } catch (const ZQ_EException&) {
+                }
             }
-            Log("MAXIMUM NUMBER OF SOCKETS REACHED...");
-            try {
-                for (ZQM_TConnectionInfo* c : m_connections)
-                    Log(c->GetURLText().ToUTF8());
-            } catch (const ZQ_EException&) {
+            // Connections that only sit there must not lock out a caller:
+            // the one quiet the longest gives way (its client connects again
+            // before its next call). Only when none can is the new one
+            // refused.
+            ZQM_TConnectionInfo* yielding = OldestIdleConnection();
+            if (!yielding) {
+                if (!first) {
+                    delete record;
+                    return;
+                }
+                zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Maximum number of connections reached"));
             }
-            zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Maximum number of connections reached"));
+            Drop(yielding, true);
+        } else {
+            m_refusing = false;
         }
-        m_refusing = false;
         {
             // Other threads count and list the connections under the mutex.
             Lock lock(m_mutex);
@@ -804,6 +815,23 @@ void ZQM_TServer::Accept()
         else
             Log("Failed to accept incoming socket connection");
     }
+}
+
+ZQM_TConnectionInfo* ZQM_TServer::OldestIdleConnection()
+{
+    Lock lock(m_mutex);
+    ZQM_TConnectionInfo* oldest = nullptr;
+    for (ZQM_TConnectionInfo* c : m_connections) {
+        // Not one waiting for an answer, kept open by its handler, with a
+        // request begun or waiting to be read in this pass, or whose reply
+        // broke off (the loop drops that one).
+        if (!c->socket || c->busy || c->keptOpen || c->broken || !c->input.empty()
+            || m_socketSet.IsReadable(*c->socket))
+            continue;
+        if (!oldest || c->lastActivity < oldest->lastActivity)
+            oldest = c;
+    }
+    return oldest;
 }
 
 void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
