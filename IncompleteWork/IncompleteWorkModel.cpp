@@ -339,11 +339,12 @@ void IncompleteWorkModel::removeLeftovers()
     // replaced on disk: finish it.
     for (const auto& folder : superseding) {
         const std::string marker = appendPath(folder, kSupersedes);
-        std::string text;
-        {
-            std::ifstream in(marker, std::ios::binary);
-            std::getline(in, text);
-        }
+        // The marker is one short line the store wrote; anything else in its
+        // place (a link, a FIFO) names nothing.
+        std::string text, error;
+        if (readRegularFile(marker, 4096, text, error) != RegularFileRead::Ok)
+            text.clear();
+        text = text.substr(0, text.find('\n'));
         const auto slash = text.find('/');
         const std::string kind = slash == std::string::npos ? std::string() : text.substr(0, slash);
         const std::string number = slash == std::string::npos ? std::string() : text.substr(slash + 1);
@@ -425,8 +426,15 @@ void IncompleteWorkModel::readRecordsInFolder(Progress* progress, const std::str
         previous = number;
         used.insert(number);
         const std::string recordFile = recordFilePath(recordFolder);
-        if (!reader || !isExistingFile(recordFile) || hasEntry(recordFolder, kIncomplete))
+        std::error_code lec;
+        if (!reader || !fs::exists(fs::symlink_status(recordFile, lec)) || hasEntry(recordFolder, kIncomplete))
             continue;
+        // Only a regular file in the record's own folder is a record: a link
+        // could lead out of the tree, and a FIFO would stop the start.
+        if (!isRegularFileEntry(recordFile)) {
+            logErrorStream() << "Record file is not a regular file, not read: " << recordFile << '\n';
+            continue;
+        }
         try {
             IncompleteWorkRecordPtr record = reader(recordFile);
             if (!record)
