@@ -1,0 +1,12 @@
+// A wizard run's values taken from the user's preferences.
+#include "Preferences/WizardRunSettings.h"
+
+WizardRunSettings WizardRunSettings::fromPreferences()
+{
+    const GeneralPreferences* general = GeneralPreferences::instance();
+    WizardRunSettings run;
+    run.tolerances = general->checkAndRecalibrateTolerances();
+    run.riOutOfGamutDeltaE = general->riOutOfGamutDeltaE();
+    run.riOnTargetDeltaE = general->riOnTargetDeltaE();
+    return run;
+}
