@@ -29,7 +29,6 @@
 #include "Models/ProoferModel.h"
 #include "View/DetectSpectroDialog.h"
 #include "Preferences/ColorSettingsPreferences.h"
-#include "Preferences/GeneralPreferences.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Preferences/WizardRunSettings.h"
 #include "Models/DevicePreferencesModel.h"
@@ -171,7 +170,7 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     takeRecalibrationSettings(settings, false, run);
     run.riOutOfGamutDeltaE = settings.getOutOfGamutTolerance();
     run.riOnTargetDeltaE = settings.getInGamutTolerance();
-    GeneralPreferences::instance()->setPreferredInkBook(settings.getPreferredInkBook());
+    run.preferredInkBook = settings.getPreferredInkBook();
     auto strategy = findStrategyByName(settings.getStrategyCMSIdentifier());
     if (!strategy) {
         dialog.hide();

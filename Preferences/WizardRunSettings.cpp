@@ -8,5 +8,6 @@ WizardRunSettings WizardRunSettings::fromPreferences()
     run.tolerances = general->checkAndRecalibrateTolerances();
     run.riOutOfGamutDeltaE = general->riOutOfGamutDeltaE();
     run.riOnTargetDeltaE = general->riOnTargetDeltaE();
+    run.preferredInkBook = general->preferredInkBook();
     return run;
 }

@@ -7,6 +7,8 @@
 
 #include "Preferences/GeneralPreferences.h"
 
+#include <string>
+
 struct WizardRunSettings
 {
     // The check-and-recalibrate tolerances (its formula also the refine-inks
@@ -15,6 +17,9 @@ struct WizardRunSettings
     // The refine-inks wizard's limits.
     double riOutOfGamutDeltaE = 0.0;
     double riOnTargetDeltaE = 0.0;
+    // The ink book whose inks the refine-inks wizard takes for same-named
+    // inks of a user's own book.
+    std::string preferredInkBook;
 
     // The user's current preferences.
     static WizardRunSettings fromPreferences();

@@ -468,11 +468,13 @@ TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanlyWithTheFilesValues
     // The user's own tolerances, none of them the demo file's.
     const QString store = home.path() + "/config/Vantrel/Chromaplan.ini";
     const QString userValues = "[General]\nCRDifferenceFuntion=0\nCRAverageDE=0.75\nCRRelinearizationDeltaH=3.5\n"
-                               "MaxNrInlineCycli=9\nRIOutOfGamutDeltaE=6.5\nRIOnTargetDeltaE=0.5\n";
+                               "MaxNrInlineCycli=9\nRIOutOfGamutDeltaE=6.5\nRIOnTargetDeltaE=0.5\n"
+                               "PreferredInkBook=user-book\n";
     // clang-format off
     const struct { const char* key; const char* value; } kept[] = {
         {"CRDifferenceFuntion", "0"}, {"CRAverageDE", "0.75"}, {"CRRelinearizationDeltaH", "3.5"},
         {"MaxNrInlineCycli", "9"}, {"RIOutOfGamutDeltaE", "6.5"}, {"RIOnTargetDeltaE", "0.5"},
+        {"PreferredInkBook", "user-book"},
     };
     // What each run works with: the demo file's values.
     const char* used[] = {"E2E-RUN refine inks out of gamut 3 on target 1", nullptr, "E2E-RUN inline average 1.5 cycles 3"};
