@@ -96,6 +96,14 @@ constexpr const char* kIncomplete = ".incomplete";
 constexpr const char* kSupersedes = ".supersedes";
 constexpr const char* kRemovedSuffix = ".removed";
 
+// A folder of the record tree that is a symbolic link leads out of the
+// tree: nothing in it is read or removed.
+bool isLink(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
 bool hasEntry(const std::string& folder, const char* name)
 {
     std::error_code ec;
@@ -275,7 +283,7 @@ void IncompleteWorkModel::readAllRecords(Progress* progress)
 void IncompleteWorkModel::removeLeftovers()
 {
     const std::string iwr = appendPath(appendPath(m_folder, "w"), "iwr");
-    if (!isExistingDirectory(iwr))
+    if (!isExistingDirectory(iwr) || isLink(iwr))
         return;
     // Folders a package import unpacks a record into ("mkdtemp" names).
     {
@@ -298,7 +306,7 @@ void IncompleteWorkModel::removeLeftovers()
     for (const int kind : kinds) {
         for (const auto& name : kindFolderNames(kind)) {
             const std::string kindPath = kindFolderPath(name);
-            if (!isExistingDirectory(kindPath))
+            if (!isExistingDirectory(kindPath) || isLink(kindPath))
                 continue;
             std::vector<fs::directory_entry> entries;
             std::error_code ec;
@@ -392,6 +400,10 @@ void IncompleteWorkModel::readRecordsInFolder(Progress* progress, const std::str
     };
     if (!isExistingDirectory(kindPath))
         return finish();
+    if (isLink(kindPath) || isLink(appendPath(appendPath(m_folder, "w"), "iwr"))) {
+        logErrorStream() << "Record folder is a symbolic link, not read: " << kindPath << '\n';
+        return finish();
+    }
     const unsigned count = countSubfolders(kindPath);
     if (count == 0)
         return finish();

@@ -192,6 +192,25 @@ TEST_F(IncompleteWorkModelTest, ReadsOnlyRegularRecordFilesInsideTheTree)
                 << n;
 }
 
+TEST_F(IncompleteWorkModelTest, NeitherReadsNorRemovesInAKindFolderThatIsALink)
+{
+    // Outside the tree: a record, and a folder that looks like the leftover
+    // of an interrupted store, which the start would remove in the tree.
+    const fs::path outside = temp.path / "outside";
+    fs::create_directories(outside / "0");
+    saveRefineInksRecord((outside / "0" / "record.xml").string(), refineInks(1, 2, "outside"));
+    fs::create_directories(outside / "1");
+    std::ofstream(outside / "1" / ".incomplete") << "";
+    fs::create_directories(kind("refine-inks").parent_path());
+    fs::create_directory_symlink(outside, kind("refine-inks"));
+    IncompleteWorkModel model(root());
+    ASSERT_TRUE(model.initialize(nullptr));
+    EXPECT_TRUE(model.records().empty());
+    EXPECT_EQ(count(logger.log.errors, "Record folder is a symbolic link, not read: "), 1);
+    EXPECT_TRUE(fs::exists(outside / "0" / "record.xml"));
+    EXPECT_TRUE(fs::exists(outside / "1" / ".incomplete"));
+}
+
 TEST_F(IncompleteWorkModelTest, SurvivesAReaderThatThrowsAnythingOrNothing)
 {
     makeRecordFolder("refine-inks", "0", true);
