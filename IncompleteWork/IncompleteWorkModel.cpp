@@ -495,6 +495,8 @@ int IncompleteWorkModel::newRecordFolder(const std::string& kindFolder, std::str
     const std::string kindPath = kindFolderPath(kindFolder);
     fs::create_directory(iwr);
     fs::create_directory(kindPath);
+    if (isLink(iwr) || isLink(kindPath))
+        throw std::runtime_error("Record folder is a symbolic link: " + kindPath);
     const auto& used = m_usedRecordNumbers[kindFolder];
     for (;; ++n) {
         if (used.count(n))

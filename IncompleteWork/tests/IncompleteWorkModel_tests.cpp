@@ -209,6 +209,10 @@ TEST_F(IncompleteWorkModelTest, NeitherReadsNorRemovesInAKindFolderThatIsALink)
     EXPECT_EQ(count(logger.log.errors, "Record folder is a symbolic link, not read: "), 1);
     EXPECT_TRUE(fs::exists(outside / "0" / "record.xml"));
     EXPECT_TRUE(fs::exists(outside / "1" / ".incomplete"));
+    // Nor is a record stored there.
+    std::string folder;
+    EXPECT_THROW(model.newRecordFolder("refine-inks", folder), std::runtime_error);
+    EXPECT_FALSE(fs::exists(outside / "2"));
 }
 
 TEST_F(IncompleteWorkModelTest, SurvivesAReaderThatThrowsAnythingOrNothing)
