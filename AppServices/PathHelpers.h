@@ -4,6 +4,7 @@
 // failures show as false, an empty text or an empty list.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <set>
 #include <string>
@@ -30,6 +31,22 @@ bool samePath(const std::string& a, const std::string& b);
 bool isExistingDirectory(const std::string& path);
 bool isExistingFile(const std::string& path);
 bool isDirectory(const std::string& path);
+// The entry itself is a regular file: a symbolic link, a FIFO, a device or a
+// folder is not, whatever it leads to.
+bool isRegularFileEntry(const std::string& path);
+
+// Reads a whole regular file of at most maxBytes bytes. The last element of
+// the path is never followed as a symbolic link and a FIFO or device is
+// never opened for blocking, so the read neither leaves the folder nor
+// hangs. Ok, or what the entry is instead (error: a short reason).
+enum class RegularFileRead {
+    Ok,
+    Missing,
+    NotRegular,
+    TooLarge,
+    Failed
+};
+RegularFileRead readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error);
 
 // Creating, copying and removing.
 bool makeDirectory(const std::string& path);

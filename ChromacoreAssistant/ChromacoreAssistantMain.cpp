@@ -29,8 +29,8 @@
 #include "Models/ProoferModel.h"
 #include "View/DetectSpectroDialog.h"
 #include "Preferences/ColorSettingsPreferences.h"
-#include "Preferences/GeneralPreferences.h"
 #include "Preferences/SpectroPreferences.h"
+#include "Preferences/WizardRunSettings.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/StrategyModel.h"
 #include "Proofers/CheckAndRecalibrateLaunch.h"
@@ -111,19 +111,19 @@ void endImportedLibraries()
     TCMS_ChartCloseLogFile();
 }
 
-// The settings file's recalibration tolerances become the preferred ones;
-// the inline run also takes its cycle limit from the file.
-void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles)
+// The run's recalibration tolerances: the preferred ones with the settings
+// file's over them; the inline run also takes its cycle limit from the
+// file. They go to the wizard, not into the preferences, so that saving
+// the preferences during the run keeps the user's own.
+void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles, WizardRunSettings& run)
 {
-    auto* general = GeneralPreferences::instance();
-    CAndRTolerances t = general->checkAndRecalibrateTolerances();
+    CAndRTolerances& t = run.tolerances;
     settings.getProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
                                              t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
                                              t.primariesDE, t.useGreyDE, t.greyDE);
     settings.getProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
     if (withCycles)
         t.maxNrInlineCycli = settings.getMaxNrOfCycli();
-    general->setCheckAndRecalibrateTolerances(t);
 }
 
 // "The proofer was not found." with the name the file gave, the proofers
@@ -168,13 +168,12 @@ QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlin
 
 // The refine-inks wizard on the settings file's strategy; 0 when it was
 // finished, -1 otherwise. The strategy it ended with goes back into the file.
-int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog)
+int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
-    takeRecalibrationSettings(settings, false);
-    auto* general = GeneralPreferences::instance();
-    general->setRiOutOfGamutDeltaE(settings.getOutOfGamutTolerance());
-    general->setRiOnTargetDeltaE(settings.getInGamutTolerance());
-    general->setPreferredInkBook(settings.getPreferredInkBook());
+    takeRecalibrationSettings(settings, false, run);
+    run.riOutOfGamutDeltaE = settings.getOutOfGamutTolerance();
+    run.riOnTargetDeltaE = settings.getInGamutTolerance();
+    run.preferredInkBook = settings.getPreferredInkBook();
     auto strategy = findStrategyByName(settings.getStrategyCMSIdentifier());
     if (!strategy) {
         dialog.hide();
@@ -196,7 +195,7 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
                   settings.getUseExtendedFeedback() ? 1 : 0, 0.0);
     boost::shared_ptr<ColorObjectModel> finalStrategy;
     const int result =
-        runRefineInksWizardForStrategy(nullptr, strategy, print, settings.getStrategyGUIName(), &finalStrategy);
+        runRefineInksWizardForStrategy(nullptr, strategy, print, settings.getStrategyGUIName(), run, &finalStrategy);
     if (auto ended = boost::dynamic_pointer_cast<StrategyModel>(finalStrategy))
         if (!ended->isSameObject(*strategy))
             settings.setStrategy(settings.getStrategyCMSIdentifier(), ended->strategyName());
@@ -205,9 +204,9 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
 
 // The check-and-recalibrate wizard on the settings file's proofer; 0 when
 // it was finished, -1 otherwise.
-int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog)
+int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
-    takeRecalibrationSettings(settings, false);
+    takeRecalibrationSettings(settings, false, run);
     const auto proofer = findProoferByName(settings.getProoferName());
     if (!proofer) {
         dialog.hide();
@@ -227,14 +226,16 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
     ProoferPreferencesModel print;
     print.assign(settings.getWhiteUnderprint(), settings.getRotation(), settings.getGeneratePreview(),
                  settings.getUseExtendedFeedback() ? 1 : 0, 0.0);
-    return runCheckAndRecalibrateWizard(proofer, settings.relinearize, print) == QDialog::Accepted ? 0 : -1;
+    return runCheckAndRecalibrateWizard(proofer, settings.relinearize, print, run.tolerances) == QDialog::Accepted ? 0
+                                                                                                                   : -1;
 }
 
 // The inline check-and-recalibrate dialog on the settings file's proofer; 0
 // when a run's outcome was saved, -1 otherwise.
-int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog)
+int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog,
+                                    WizardRunSettings& run)
 {
-    takeRecalibrationSettings(settings, true);
+    takeRecalibrationSettings(settings, true, run);
     const auto proofer = findProoferByName(settings.getProoferName());
     dialog.hide();
     if (!proofer) {
@@ -248,11 +249,12 @@ int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, Prog
         showCriticalAlert(tr("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, true));
         return -1;
     }
-    return runInlineCheckAndRecalibrate(proofer, settings.relinearize) == QDialog::Accepted ? 0 : -1;
+    return runInlineCheckAndRecalibrate(proofer, settings.relinearize, run.tolerances) == QDialog::Accepted ? 0 : -1;
 }
 
-// The launcher of the settings file's wizard type.
-int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog)
+// The launcher of the settings file's wizard type, with the run's values
+// (the preferences' until the launcher takes the file's).
+int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
     switch (settings.getWizardType()) {
     case 0: return refuseUnknownWizard(dialog);
@@ -260,16 +262,17 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
         // Refine inks may offer the online ink books without a log-on.
         if (settings.getHasPantoneLiveSupport())
             InkLibraryServiceControl::instance()->useOffline();
-        return runRefineInks(settings, dialog);
-    case 2: return launchCheckAndRecalibrate(settings, dialog);
-    case 3: return launchInlineCheckAndRecalibrate(settings, dialog);
+        return runRefineInks(settings, dialog, run);
+    case 2: return launchCheckAndRecalibrate(settings, dialog, run);
+    case 3: return launchInlineCheckAndRecalibrate(settings, dialog, run);
     default: return 0;
     }
 }
 
-void writeBack(WizardInitializationSettings& settings, int wizardType)
+// The file gets the tolerances the run used.
+void writeBack(WizardInitializationSettings& settings, const WizardRunSettings& run, int wizardType)
 {
-    const CAndRTolerances t = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+    const CAndRTolerances& t = run.tolerances;
     settings.setProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
                                              t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
                                              t.primariesDE, t.useGreyDE, t.greyDE);
@@ -422,8 +425,9 @@ int chromacoreAssistantMain(int argc, char** argv)
                     Application::instance()->openNewWindow();
                     result = QApplication::exec() == 0 ? 0 : -1;
                 } else {
-                    result = dispatchWizard(*wizardSettings, dialog);
-                    writeBack(*wizardSettings, wizardType);
+                    WizardRunSettings run = WizardRunSettings::fromPreferences();
+                    result = dispatchWizard(*wizardSettings, dialog, run);
+                    writeBack(*wizardSettings, run, wizardType);
                 }
             }
 

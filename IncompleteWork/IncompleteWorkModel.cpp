@@ -96,6 +96,14 @@ constexpr const char* kIncomplete = ".incomplete";
 constexpr const char* kSupersedes = ".supersedes";
 constexpr const char* kRemovedSuffix = ".removed";
 
+// A folder of the record tree that is a symbolic link leads out of the
+// tree: nothing in it is read or removed.
+bool isLink(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
 bool hasEntry(const std::string& folder, const char* name)
 {
     std::error_code ec;
@@ -275,7 +283,7 @@ void IncompleteWorkModel::readAllRecords(Progress* progress)
 void IncompleteWorkModel::removeLeftovers()
 {
     const std::string iwr = appendPath(appendPath(m_folder, "w"), "iwr");
-    if (!isExistingDirectory(iwr))
+    if (!isExistingDirectory(iwr) || isLink(iwr))
         return;
     // Folders a package import unpacks a record into ("mkdtemp" names).
     {
@@ -298,7 +306,7 @@ void IncompleteWorkModel::removeLeftovers()
     for (const int kind : kinds) {
         for (const auto& name : kindFolderNames(kind)) {
             const std::string kindPath = kindFolderPath(name);
-            if (!isExistingDirectory(kindPath))
+            if (!isExistingDirectory(kindPath) || isLink(kindPath))
                 continue;
             std::vector<fs::directory_entry> entries;
             std::error_code ec;
@@ -339,11 +347,12 @@ void IncompleteWorkModel::removeLeftovers()
     // replaced on disk: finish it.
     for (const auto& folder : superseding) {
         const std::string marker = appendPath(folder, kSupersedes);
-        std::string text;
-        {
-            std::ifstream in(marker, std::ios::binary);
-            std::getline(in, text);
-        }
+        // The marker is one short line the store wrote; anything else in its
+        // place (a link, a FIFO) names nothing.
+        std::string text, error;
+        if (readRegularFile(marker, 4096, text, error) != RegularFileRead::Ok)
+            text.clear();
+        text = text.substr(0, text.find('\n'));
         const auto slash = text.find('/');
         const std::string kind = slash == std::string::npos ? std::string() : text.substr(0, slash);
         const std::string number = slash == std::string::npos ? std::string() : text.substr(slash + 1);
@@ -391,6 +400,10 @@ void IncompleteWorkModel::readRecordsInFolder(Progress* progress, const std::str
     };
     if (!isExistingDirectory(kindPath))
         return finish();
+    if (isLink(kindPath) || isLink(appendPath(appendPath(m_folder, "w"), "iwr"))) {
+        logErrorStream() << "Record folder is a symbolic link, not read: " << kindPath << '\n';
+        return finish();
+    }
     const unsigned count = countSubfolders(kindPath);
     if (count == 0)
         return finish();
@@ -425,8 +438,15 @@ void IncompleteWorkModel::readRecordsInFolder(Progress* progress, const std::str
         previous = number;
         used.insert(number);
         const std::string recordFile = recordFilePath(recordFolder);
-        if (!reader || !isExistingFile(recordFile) || hasEntry(recordFolder, kIncomplete))
+        std::error_code lec;
+        if (!reader || !fs::exists(fs::symlink_status(recordFile, lec)) || hasEntry(recordFolder, kIncomplete))
             continue;
+        // Only a regular file in the record's own folder is a record: a link
+        // could lead out of the tree, and a FIFO would stop the start.
+        if (!isRegularFileEntry(recordFile)) {
+            logErrorStream() << "Record file is not a regular file, not read: " << recordFile << '\n';
+            continue;
+        }
         try {
             IncompleteWorkRecordPtr record = reader(recordFile);
             if (!record)
@@ -475,6 +495,8 @@ int IncompleteWorkModel::newRecordFolder(const std::string& kindFolder, std::str
     const std::string kindPath = kindFolderPath(kindFolder);
     fs::create_directory(iwr);
     fs::create_directory(kindPath);
+    if (isLink(iwr) || isLink(kindPath))
+        throw std::runtime_error("Record folder is a symbolic link: " + kindPath);
     const auto& used = m_usedRecordNumbers[kindFolder];
     for (;; ++n) {
         if (used.count(n))

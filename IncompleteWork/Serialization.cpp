@@ -3,6 +3,7 @@
 // file functions. The library is initialised once per process and every
 // operation has a parser of its own, so documents never share state.
 #include "IncompleteWork/Serialization.h"
+#include "AppServices/PathHelpers.h"
 #include "Imported/XmlParseUtils/XmlParseUtils.h"
 #include "Imported/WideFileShared/WideFile.h"
 
@@ -468,10 +469,16 @@ std::string readDocumentStream(std::istream& in)
 
 std::string readDocumentFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.good())
-        throw std::runtime_error("Could not open file for read");
-    return readDocumentStream(in);
+    // A record is a regular file in its folder: a link is not followed, and
+    // a FIFO or device is refused rather than waited on.
+    std::string bytes, error;
+    switch (readRegularFile(path, kMaxDocumentBytes, bytes, error)) {
+    case RegularFileRead::Ok: return bytes;
+    case RegularFileRead::Missing: throw std::runtime_error("Could not open file for read");
+    case RegularFileRead::TooLarge:
+        throw Exception("Error parsing XML (document larger than " + std::to_string(kMaxDocumentBytes) + " bytes)");
+    default: throw std::runtime_error("Could not read the file: it " + error);
+    }
 }
 
 } // namespace Serialization

@@ -264,6 +264,18 @@ std::chrono::milliseconds SQLiteDatabase::busyTimeout() const { return m_connect
 
 sqlite3* SQLiteDatabase::handle() const { return m_connection->db; }
 
+void SQLiteDatabase::quickCheck()
+{
+    // A page the check cannot even read ends the query with the damage.
+    auto rows = query("PRAGMA quick_check");
+    std::string finding;
+    if (!rows->isAtEnd())
+        rows->textValue(0, finding);
+    if (finding != "ok")
+        throwWith<Error_DatabaseDamaged>(m_connection->path,
+                                         finding.empty() ? "the quick check gave no answer" : finding.c_str());
+}
+
 void SQLiteDatabase::raiseLastFailure() const
 {
     failWith(sqlite3_extended_errcode(m_connection->db), m_connection->path, sqlite3_errmsg(m_connection->db));

@@ -36,6 +36,10 @@ public:
     // Prepares, steps once and finalizes; SQLite's own result code.
     int stepOnce(std::string_view text);
     sqlite3* handle() const;
+    // SQLite's own quick check of every page, also of those a full read of
+    // the tables never visits (indexes, free pages). Error_DatabaseDamaged
+    // with the file and SQLite's first finding when it is not "ok".
+    void quickCheck();
     [[noreturn]] void raiseLastFailure() const override;
 
 protected:

@@ -118,6 +118,11 @@ InkModelPtr findInkInAllBooks(const std::string& inkName, const InkSkipPredicate
 
 InkModelList inksOfChartFile(const std::string& path)
 {
+    return inksOfChartFile(path, GeneralPreferences::instance()->preferredInkBook());
+}
+
+InkModelList inksOfChartFile(const std::string& path, const std::string& preferredBook)
+{
     const VEDEvive::FileInkColorConversionOptions options;
     int error = 0;
     const std::vector<VEDEvive::FileInkInfo> infos = TCMS_ChartFileGetInkInfo(path.c_str(), &error, options);
@@ -125,11 +130,16 @@ InkModelList inksOfChartFile(const std::string& path)
         throw std::runtime_error("error retrieving ink info");
     InkModelList inks;
     for (const auto& info : infos)
-        inks.push_back(inkFromFileInkInfo(info));
+        inks.push_back(inkFromFileInkInfo(info, preferredBook));
     return inks;
 }
 
 InkModelPtr inkFromFileInkInfo(const VEDEvive::FileInkInfo& info)
+{
+    return inkFromFileInkInfo(info, GeneralPreferences::instance()->preferredInkBook());
+}
+
+InkModelPtr inkFromFileInkInfo(const VEDEvive::FileInkInfo& info, const std::string& preferredBook)
 {
     if (!info.ink.IsEmpty())
         if (InkModelPtr found = findInk(info.ink.bookName, info.ink.inkName))
@@ -146,7 +156,7 @@ InkModelPtr inkFromFileInkInfo(const VEDEvive::FileInkInfo& info)
             if (inBook && !inBook->isWriteProtected()) {
                 // An ink the user keeps in an own book: the preferred book's
                 // ink of that name wins.
-                if (InkModelPtr preferred = findInk(GeneralPreferences::instance()->preferredInkBook(), inkName))
+                if (InkModelPtr preferred = findInk(preferredBook, inkName))
                     return preferred;
             }
             return ink;

@@ -33,9 +33,13 @@ bool inkNamesMatch(const std::string& wanted, const std::string& candidate, bool
 std::vector<std::string> inkSearchBookOrder(const std::optional<std::string>& preferredBook);
 
 // Throws std::runtime_error when the chart library cannot read the file.
+// preferredBook: whose ink wins over one of the same name in a user's own
+// book (the preferences' preferred ink book unless given).
 InkModelList inksOfChartFile(const std::string& path);
+InkModelList inksOfChartFile(const std::string& path, const std::string& preferredBook);
 // Never null: at worst a placeholder in the book "<unknown>".
 InkModelPtr inkFromFileInkInfo(const VEDEvive::FileInkInfo& info);
+InkModelPtr inkFromFileInkInfo(const VEDEvive::FileInkInfo& info, const std::string& preferredBook);
 
 // A colour ink of the measurement (its spectrum, else its Lab under the
 // library's default illuminant and observer); the caller owns the handle.

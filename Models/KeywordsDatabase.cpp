@@ -184,6 +184,9 @@ KeywordsDatabase::KeywordsDatabase(const std::string& folder, Progress* progress
     const std::string file = databaseFile(folder);
     {
         auto copy = Keywords::SQLiteObjectDatabase::openInMemoryCopy(file, busyTimeout);
+        // Damage where the load does not read (an index page) would
+        // otherwise show only at the first write, past the start's choice.
+        copy->sqliteDatabase().quickCheck();
         loadCache(*copy, progress);
     }
     m_database = Keywords::SQLiteObjectDatabase::open(file, true, busyTimeout);

@@ -23,7 +23,6 @@
 #include "Models/DevicePreferencesModel.h"
 #include "Models/PrintDeviceInfo.h"
 #include "Models/ProoferModel.h"
-#include "Preferences/GeneralPreferences.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/ChartPreviewWidget.h"
@@ -110,7 +109,7 @@ void CRPrintPage::createSession()
         return;
     const auto [width, height] = proofer->outputDeviceDimensions();
     const int patches = int(patchesPerChartPage(Measure::Meter::instance()->meterType(), width, height, false));
-    const CheckAndRecalibrateTolerances tolerances = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+    const CheckAndRecalibrateTolerances tolerances = m_data->tolerances;
     try {
         if (m_data->mode() == CheckAndRecalibrateWizard::LinearizationOnly)
             m_data->setRecalibration(ProoferRecalibrationSession::createForLinearization(

@@ -1,6 +1,8 @@
 // The wizard's shared data and the session interface of the result views.
 #include "Proofers/CRWizardData.h"
 
+#include "Preferences/GeneralPreferences.h"
+
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
 
@@ -35,7 +37,9 @@ CycleStatistics historyStatistics(const ProoferRecalibrationStatistics& statisti
 
 RecalibrationResults::~RecalibrationResults() = default;
 
-CRWizardData::CRWizardData(WizardWithHistory* wizard, int mode) : m_wizard(wizard), m_mode(mode) {}
+CRWizardData::CRWizardData(WizardWithHistory* wizard, int mode)
+    : tolerances(GeneralPreferences::instance()->checkAndRecalibrateTolerances()), m_wizard(wizard), m_mode(mode)
+{}
 
 CRWizardData::~CRWizardData() = default;
 

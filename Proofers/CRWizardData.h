@@ -196,6 +196,9 @@ public:
     int currentCycle = -1;
     // One target value per ink for a linearization-only run; else empty.
     std::vector<double> relinearizationInkValues;
+    // The tolerances the run's sessions are made with: the user's
+    // preferences unless a settings file started the run.
+    CAndRTolerances tolerances;
     // Records the session's statistics of the next cycle.
     void recordCycle();
     // Reads a recorded cycle's statistics again (a negative index is the

@@ -37,21 +37,29 @@ bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofe
 }
 
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 const ProoferPreferencesModel& printOptions)
+                                 const ProoferPreferencesModel& printOptions, CAndRTolerances& tolerances)
 {
     CheckAndRecalibrateWizard wizard(nullptr, proofer, CheckAndRecalibrateWizard::FromSettingsFile);
+    wizard.data()->tolerances = tolerances;
     if (!wizard.setupPages(relinearize))
         return -1;
     if (const auto preferences = wizard.data()->preferences())
         preferences->assign(printOptions.underprint(), printOptions.rotation(), printOptions.generatePreview(),
                             printOptions.resumeCondition(), printOptions.verticalMargin());
-    return wizard.exec();
+    const int result = wizard.exec();
+    // What the user set for the running recalibration is what the run used.
+    if (const auto session = wizard.data()->recalibration())
+        tolerances = session->tolerances();
+    return result;
 }
 
-int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize)
+int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
+                                 CAndRTolerances& tolerances)
 {
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize);
-    return dialog.exec();
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize, tolerances);
+    const int result = dialog.exec();
+    tolerances = dialog.tolerances();
+    return result;
 }
 
 int openCheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)

@@ -7,6 +7,7 @@
 
 #include <string>
 
+struct CAndRTolerances;
 class ProoferModel;
 class ProoferPreferencesModel;
 class QString;
@@ -23,11 +24,14 @@ bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofe
 // The wizard of the settings-file run on the proofer: its pages (with the
 // relinearization stage when asked), the print options, then modal. 1 when
 // the wizard was finished, 0 when cancelled, -1 when it could not start.
+// tolerances: the run's; afterwards those the run ended with (the user may
+// change them for the running recalibration).
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 const ProoferPreferencesModel& printOptions);
+                                 const ProoferPreferencesModel& printOptions, CAndRTolerances& tolerances);
 // The inline dialog of the settings-file run; 1 when a run's outcome was
-// saved, 0 otherwise.
-int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize);
+// saved, 0 otherwise. tolerances as for the wizard.
+int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
+                                 CAndRTolerances& tolerances);
 // The wizard opened on a proofer from the program; the dialog result, -1
 // when it could not start.
 int openCheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);

@@ -124,13 +124,13 @@ bool profileHasVersion(const boost::shared_ptr<ProoferModel>& proofer)
 
 InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent,
                                                                  const boost::shared_ptr<ProoferModel>& proofer,
-                                                                 bool relinearizationRequest)
-    : QDialog(parent), m_proofer(proofer)
+                                                                 bool relinearizationRequest,
+                                                                 const CAndRTolerances& tolerances)
+    : QDialog(parent), m_proofer(proofer), m_tolerances(tolerances)
 {
     if (m_proofer && !m_proofer->hasDryingTime())
         QMessageBox::warning(this, trKey("WARNING"), trKey("THIS PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"),
                              QMessageBox::Ok);
-    const CAndRTolerances tolerances = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
     m_relinearizeFirst = relinearizationRequest && profileHasVersion(m_proofer);
     try {
         m_recalibration =
@@ -242,6 +242,11 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
         const QRect area = screen->geometry();
         move(int((area.width() - width()) * 0.5), int((area.height() - height()) * 0.5));
     }
+}
+
+CAndRTolerances InlineCheckAndRecalibrateDialog::tolerances() const
+{
+    return m_recalibration ? m_recalibration->tolerances() : m_tolerances;
 }
 
 InlineCheckAndRecalibrateDialog::~InlineCheckAndRecalibrateDialog()
@@ -1016,9 +1021,7 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
     question.exec();
     m_saveRestored = question.clickedButton() == yes;
     try {
-        const CAndRTolerances tolerances = m_recalibration
-                                               ? m_recalibration->tolerances()
-                                               : GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+        const CAndRTolerances tolerances = this->tolerances();
         m_recalibration = ProoferRecalibrationSession::createForInline(m_proofer, tolerances, false, false);
     } catch (const std::exception&) {
         warn(trKey("WARNING"), trKey("ERROR LOADING EXTERNAL MEASUREMENTS"));
@@ -1034,9 +1037,7 @@ bool InlineCheckAndRecalibrateDialog::recordedMeasurementsMatch(const TCgats* fi
     if (!firstCycle || !m_proofer)
         return false;
     try {
-        const CAndRTolerances tolerances = m_recalibration
-                                               ? m_recalibration->tolerances()
-                                               : GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+        const CAndRTolerances tolerances = this->tolerances();
         const auto probe = ProoferRecalibrationSession::createForInline(m_proofer, tolerances, true, false);
         if (m_relinearizeFirst) {
             if (!relinearization)

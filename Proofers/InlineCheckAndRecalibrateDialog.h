@@ -7,6 +7,8 @@
 // saved on the proofer and in its device history.
 #pragma once
 
+#include "Preferences/GeneralPreferences.h"
+
 #include <QDialog>
 
 #include <boost/shared_ptr.hpp>
@@ -49,9 +51,11 @@ public:
     };
 
     // relinearizationRequest: begin with a relinearization when the
-    // proofer's profile allows one.
-    InlineCheckAndRecalibrateDialog(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer,
-                                    bool relinearizationRequest);
+    // proofer's profile allows one. tolerances: the run's (the user's
+    // preferences unless a settings file started the run).
+    InlineCheckAndRecalibrateDialog(
+        QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer, bool relinearizationRequest,
+        const CAndRTolerances& tolerances = GeneralPreferences::instance()->checkAndRecalibrateTolerances());
     // Stops a run still under way and waits for it.
     ~InlineCheckAndRecalibrateDialog() override;
 
@@ -85,6 +89,9 @@ public:
 
     boost::shared_ptr<ProoferRecalibrationSession> recalibration() const { return m_recalibration; }
     bool relinearizeFirst() const { return m_relinearizeFirst; }
+    // The tolerances the run works with: the session's, which the user may
+    // have changed, or those it was opened with.
+    CAndRTolerances tolerances() const;
     int lastCycle() const { return m_lastCycle; }
     int maxCycles() const { return m_maxCycles; }
     int runResult() const { return m_runResult; }
@@ -135,6 +142,7 @@ private:
     boost::shared_ptr<ProoferModel> m_proofer;
     boost::shared_ptr<ProoferRecalibrationSession> m_recalibration;
     bool m_relinearizeFirst = false;
+    CAndRTolerances m_tolerances;
     QWidget* m_frame;
     RecalibrationCyclesView* m_cyclesView;
     QLabel* m_detailsLink;

@@ -10,7 +10,6 @@
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
-#include "Preferences/GeneralPreferences.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectsSelectorDialog.h"
 #include "WizardParts/InkRefinementModel.h"
@@ -24,9 +23,7 @@
 using namespace RIPageSupport;
 
 RISelectOutOfGamutColorsPage::RISelectOutOfGamutColorsPage(RIWizard* wizard)
-    : SelectOutOfGamutColorsPage(wizard,
-                                 GeneralPreferences::instance()->checkAndRecalibrateTolerances().differenceFunction),
-      m_wizard(wizard)
+    : SelectOutOfGamutColorsPage(wizard, wizard->runSettings().tolerances.differenceFunction), m_wizard(wizard)
 {
     setTitle(translated("SELECT OUT OF GAMUT SPOT COLORS TO REFINE"));
 }

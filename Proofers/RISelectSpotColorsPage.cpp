@@ -32,6 +32,7 @@ using namespace RIPageSupport;
 
 RISelectSpotColorsPage::RISelectSpotColorsPage(RIWizard* wizard) : SelectInksPage(wizard), m_wizard(wizard)
 {
+    setPreferredInkBook(wizard->runSettings().preferredInkBook);
     setTitle(translated("SELECT INKS"));
 }
 

@@ -24,7 +24,6 @@
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 #include "Preferences/ColorSettingsPreferences.h"
-#include "Preferences/GeneralPreferences.h"
 #include "View/PostToGuiThread.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/MeasureChartWizardPages.h"
@@ -65,8 +64,8 @@ RIWizard::RIWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proof
                    const boost::shared_ptr<ColorObjectModel>& strategy,
                    const std::vector<boost::shared_ptr<InkModel>>& inks,
                    const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences, bool selectProoferMode,
-                   const std::string& strategyDisplayName)
-    : WizardWithHistory(parent), m_selectProoferMode(selectProoferMode)
+                   const std::string& strategyDisplayName, const WizardRunSettings& run)
+    : WizardWithHistory(parent), m_run(run), m_selectProoferMode(selectProoferMode)
 {
     m_data = boost::make_shared<RIData>(proofer);
     m_data->setStrategy(strategy, true, nullptr, nullptr, nullptr);
@@ -76,8 +75,9 @@ RIWizard::RIWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proof
     setupPages();
 }
 
-RIWizard::RIWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record, bool selectProoferMode)
-    : WizardWithHistory(parent), m_selectProoferMode(selectProoferMode)
+RIWizard::RIWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record, bool selectProoferMode,
+                   const WizardRunSettings& run)
+    : WizardWithHistory(parent), m_run(run), m_selectProoferMode(selectProoferMode)
 {
     m_data = boost::make_shared<RIData>(record ? findProoferByIds(record->StationId, record->CmsId) : nullptr);
     if (record && selectProoferMode) {
@@ -118,8 +118,8 @@ void RIWizard::setupPages()
     m_data->setMeasureParams(params);
 
     m_data->setDifferenceFunction(ColorSettingsPreferences::instance()->differenceFunction());
-    m_data->setSecondDeltaELimit(GeneralPreferences::instance()->riOnTargetDeltaE());
-    m_data->setOutOfGamutThreshold(GeneralPreferences::instance()->riOutOfGamutDeltaE());
+    m_data->setSecondDeltaELimit(m_run.riOnTargetDeltaE);
+    m_data->setOutOfGamutThreshold(m_run.riOutOfGamutDeltaE);
 
     m_measurePages = boost::make_shared<MeasureChartWizardPages>(this, params);
     m_measurePages->setPageCallback([this](int page, int pages) { return measurePageTitle(page, pages); });

@@ -4,6 +4,7 @@
 // recorder that keeps the run on disk so that it can be continued later.
 #pragma once
 
+#include "Preferences/WizardRunSettings.h"
 #include "Widgets/WizardHistory.h"
 
 #include <boost/shared_ptr.hpp>
@@ -44,14 +45,19 @@ public:
     };
     // clang-format on
 
+    // run: the tolerances the run works with (the user's preferences
+    // unless a settings file started the run).
     RIWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer,
              const boost::shared_ptr<ColorObjectModel>& strategy, const std::vector<boost::shared_ptr<InkModel>>& inks,
              const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences, bool selectProoferMode,
-             const std::string& strategyDisplayName);
-    RIWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record, bool selectProoferMode);
+             const std::string& strategyDisplayName,
+             const WizardRunSettings& run = WizardRunSettings::fromPreferences());
+    RIWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record, bool selectProoferMode,
+             const WizardRunSettings& run = WizardRunSettings::fromPreferences());
     ~RIWizard() override;
 
     boost::shared_ptr<RIData> data() const { return m_data; }
+    const WizardRunSettings& runSettings() const { return m_run; }
     boost::shared_ptr<MeasureChartWizardPages> measurePages() const { return m_measurePages; }
     boost::shared_ptr<ProoferPreferencesModel> prooferPreferences() const { return m_prooferPreferences; }
     boost::shared_ptr<RefineInksRecorder> recorder() const { return m_recorder; }
@@ -102,6 +108,7 @@ private:
     boost::shared_ptr<WizardStepGroup> m_iterationsGroup;
     boost::shared_ptr<MeasureChartWizardPages> m_measurePages;
     std::vector<boost::shared_ptr<WizardStepGroup>> m_steps;
+    WizardRunSettings m_run;
     boost::shared_ptr<RIData> m_data;
     boost::shared_ptr<ProoferPreferencesModel> m_prooferPreferences;
     bool m_selectProoferMode = false;

@@ -73,8 +73,10 @@ int runWizard(std::unique_ptr<RIWizard> wizard, boost::shared_ptr<ColorObjectMod
         auto record = wizard->resumedRecord();
         QWidget* parent = wizard->parentWidget();
         const bool selectProofer = wizard->selectProoferMode();
+        // A resumed run goes on with the run's own tolerances.
+        const WizardRunSettings run = wizard->runSettings();
         wizard.reset();
-        wizard = std::make_unique<RIWizard>(parent, record, selectProofer);
+        wizard = std::make_unique<RIWizard>(parent, record, selectProofer, run);
         result = wizard->isRecording() ? wizard->execResuming(RefineInks::resumeStepCount(record), QString(), QString())
                                        : int(QDialog::Rejected);
     }
@@ -95,11 +97,11 @@ int runRefineInksWizardForProofer(QWidget* parent, const boost::shared_ptr<Proof
 
 int runRefineInksWizardForStrategy(QWidget* parent, const boost::shared_ptr<ColorObjectModel>& strategy,
                                    const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences,
-                                   const std::string& strategyDisplayName,
+                                   const std::string& strategyDisplayName, const WizardRunSettings& run,
                                    boost::shared_ptr<ColorObjectModel>* finalStrategy)
 {
     return runWizard(std::make_unique<RIWizard>(parent, nullptr, strategy, std::vector<boost::shared_ptr<InkModel>>(),
-                                                prooferPreferences, true, strategyDisplayName),
+                                                prooferPreferences, true, strategyDisplayName, run),
                      finalStrategy);
 }
 

@@ -23,11 +23,12 @@ int runRefineInksWizardForProofer(QWidget* parent, const boost::shared_ptr<Proof
                                   bool selectProoferMode, const std::string& strategyDisplayName);
 // One resumed run.
 int resumeRefineInksWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record);
-// The run of the settings-file launcher: strategy given, proofer chosen.
-// finalStrategy, when given, receives the strategy the last wizard ended with.
+// The run of the settings-file launcher: strategy given, proofer chosen,
+// the run's tolerances those of the file. finalStrategy, when given,
+// receives the strategy the last wizard ended with.
 int runRefineInksWizardForStrategy(QWidget* parent, const boost::shared_ptr<class ColorObjectModel>& strategy,
                                    const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences,
-                                   const std::string& strategyDisplayName,
+                                   const std::string& strategyDisplayName, const struct WizardRunSettings& run,
                                    boost::shared_ptr<class ColorObjectModel>* finalStrategy);
 // The instrument preferences' measurement mode against the condition of the
 // strategy's destination profile; when both are known and differ, the user

@@ -262,7 +262,8 @@ void SelectInksPage::addInksFromFiles()
                 continue;
             preferences->setJobFolderPath(QFileInfo(file).absolutePath().toUtf8().toStdString());
             GeneralPreferences::save();
-            for (const auto& ink : inksOfChartFile(path)) {
+            for (const auto& ink :
+                 inksOfChartFile(path, m_preferredInkBook.value_or(preferences->preferredInkBook()))) {
                 if (!ink)
                     continue;
                 const bool known = std::any_of(found.begin(), found.end(), [&](const auto& model) {

@@ -9,6 +9,8 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class ColorObjectModel;
@@ -45,6 +47,10 @@ public:
     void setAddFromFileButton(bool visible, const QString& text);
     void setExcludedInks(const std::vector<boost::shared_ptr<ColorObjectModel>>& inks);
     void setInks(const InkList& inks, bool editable);
+    // The book whose ink wins over a same-named ink of a user's own book
+    // when inks are added from a PDF file: the run's, else the preferred
+    // one of the preferences.
+    void setPreferredInkBook(const std::string& book) { m_preferredInkBook = book; }
     // In the order the rows were added, whatever the view's sorting.
     InkList inks() const;
 
@@ -85,6 +91,7 @@ private:
     boost::shared_ptr<ColorObjectsSelectorContext> m_selectorContext;
     std::vector<boost::shared_ptr<ColorObjectModel>> m_excludedInks;
     FileChooser m_fileChooser;
+    std::optional<std::string> m_preferredInkBook;
     boost::shared_ptr<ScopedConnection> m_selectionConnection;
     boost::signals2::scoped_connection m_plusConnection;
     boost::signals2::scoped_connection m_minusConnection;

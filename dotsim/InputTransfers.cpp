@@ -84,6 +84,12 @@ bool renderable(const SBS_TImageTicket& t, const std::string& name)
              name.c_str(), t.planes);
         return false;
     }
+    // Before any line buffer is sized by the header's claim.
+    if (!t.dataShortfall.empty()) {
+        logf(FEEDBACK_ERROR, 0, "The input file %s of %d x %d pixels %s\n", name.c_str(), t.width, t.height,
+             t.dataShortfall.c_str());
+        return false;
+    }
     if (t.unknownUnit != 0) {
         logf(FEEDBACK_ERROR, 0, "The input file %s has the unknown resolution unit %d: its size is unknown\n",
              name.c_str(), t.unknownUnit);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -20,6 +21,21 @@ namespace ttc {
 namespace {
 
 constexpr std::size_t kMaxLine = 249;
+
+thread_local bool tRepeatedNamesRead = false;
+
+// The first name that two of the first count configurations share (byte
+// for byte: the file's sections are found by it), or none.
+Text repeatedName(const std::vector<TConfig>& configs, int count)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        const Text& name = configs[static_cast<std::size_t>(i)].configName;
+        if (name && !names.insert(*name).second)
+            return name;
+    }
+    return std::nullopt;
+}
 
 // A backup is written whole and synced before the file it keeps is replaced.
 bool copyFile(const std::string& from, const std::string& to)
@@ -290,13 +306,29 @@ int TConfig_Array::Read_Text(const std::string& text, bool validity)
     const Text side = sidePathOf(filePath);
     const Text ppd = PpdSettings::Database_To_Read(filePath);
     char name[256];
+    std::set<std::string> sections;
     for (int i = 0; i < count; ++i) {
-        if (str_get_next_rdb_topic(cursor.get(), name) != 0
-            || configs[static_cast<std::size_t>(i)].Apply_Driver_And_Colour_Items(cursor.get(), folder, side, ppd)
-                   != 0) {
+        if (str_get_next_rdb_topic(cursor.get(), name) != 0) {
             count = i;
             return -1;
         }
+        // A second section of one name would load as a second configuration
+        // of that name and be written back so.
+        if (!sections.insert(name).second && !RepeatedNamesRead::active()) {
+            std::printf("Error : configuration file %s is damaged: the section %s appears twice\n", path.c_str(), name);
+            count = 0;
+            return -1;
+        }
+        if (configs[static_cast<std::size_t>(i)].Apply_Driver_And_Colour_Items(cursor.get(), folder, side, ppd) != 0) {
+            count = i;
+            return -1;
+        }
+    }
+    if (const Text twice = repeatedName(configs, count); twice && !RepeatedNamesRead::active()) {
+        std::printf("Error : configuration file %s is damaged: two configurations are named %s\n", path.c_str(),
+                    twice->c_str());
+        count = 0;
+        return -1;
     }
     return validity ? Validity_Pass() : 0;
 }
@@ -367,6 +399,12 @@ int TConfig_Array::Read_Lines(const std::string& text)
             count = i;
             return -1;
         }
+    }
+    if (const Text twice = repeatedName(configs, count); twice && !RepeatedNamesRead::active()) {
+        std::printf("Error : configuration file %s is damaged: two configurations are named %s\n",
+                    filePath.value_or(std::string()).c_str(), twice->c_str());
+        count = 0;
+        return -1;
     }
     return 0;
 }
@@ -587,6 +625,12 @@ int TConfig_Array::Write_File()
     }
     const std::string path = *filePath;
     const std::string backup = path + "_bakup";
+    // Such a file would not read back.
+    if (const Text twice = repeatedName(configs, count)) {
+        std::printf("Error : the configuration file %s is not written: two configurations are named %s\n", path.c_str(),
+                    twice->c_str());
+        return -1;
+    }
     // One writer at a time, from the check of the file to its backups' removal.
     const rdb::FileLock lock(path);
     std::string current;
@@ -704,5 +748,11 @@ int TConfig_Array::Write_File()
         std::remove(backup.c_str());
     return 0;
 }
+
+RepeatedNamesRead::RepeatedNamesRead() : previous(tRepeatedNamesRead) { tRepeatedNamesRead = true; }
+
+RepeatedNamesRead::~RepeatedNamesRead() { tRepeatedNamesRead = previous; }
+
+bool RepeatedNamesRead::active() { return tRepeatedNamesRead; }
 
 } // namespace ttc

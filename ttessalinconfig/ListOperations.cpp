@@ -422,7 +422,12 @@ int TTESSALIN_Merge_Configurations(const char* target, const char* source, const
 int TTESSALIN_Make_Global_Configurations_To_Local(const char* global, const char* output)
 {
     return guarded("Exception occurred while making the configurations of %s local.\n", global, [&] {
-        const int result = TTESSALIN_Config_Init_Flavour_Refresh_Connect(-1, global, 0, 1);
+        int result = 0;
+        {
+            // Its repeated names are made unique below.
+            const RepeatedNamesRead repeated;
+            result = TTESSALIN_Config_Init_Flavour_Refresh_Connect(-1, global, 0, 1);
+        }
         if (result != 0)
             return result;
         LibraryState& s = state();

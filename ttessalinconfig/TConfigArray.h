@@ -96,6 +96,23 @@ private:
     std::optional<FileSeen> seen;
 };
 
+// Two configurations of one name are damage in a configuration file: the
+// second could never be found by its name. Only while one of these lives on
+// the thread are they read, by the export that makes a file of another
+// computer local and renames them first.
+class RepeatedNamesRead
+{
+public:
+    RepeatedNamesRead();
+    ~RepeatedNamesRead();
+    RepeatedNamesRead(const RepeatedNamesRead&) = delete;
+    RepeatedNamesRead& operator=(const RepeatedNamesRead&) = delete;
+    static bool active();
+
+private:
+    bool previous;
+};
+
 // Copies a PPD file into "<folder>/printers/"; 0 or -1.
 int copyPpdToDataFolder(const std::string& source, const Text& folder, const std::string& fileName);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -123,6 +124,35 @@ TEST(PathFiles, CreatesCopiesMovesAndRemoves)
     ::stat(dir.str("moved.txt").c_str(), &st);
     EXPECT_TRUE(st.st_mode & S_IWUSR);
     EXPECT_FALSE(clearFileAttributes(dir.str("missing")));
+}
+
+TEST(PathFiles, ReadsOnlyARegularFileWithoutFollowingOrWaiting)
+{
+    TempFolder dir;
+    std::ofstream(dir.path / "plain.txt") << "twelve bytes";
+    ASSERT_EQ(::mkfifo(dir.str("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.path / "plain.txt", dir.path / "link.txt");
+    std::filesystem::create_directory(dir.path / "folder");
+    // clang-format off
+    const struct { const char* name; std::size_t limit; RegularFileRead result; const char* bytes; const char* error; } cases[] = {
+        {"plain.txt", 12, RegularFileRead::Ok,         "twelve bytes", ""},
+        {"plain.txt", 11, RegularFileRead::TooLarge,   "",             "is larger than 11 bytes"},
+        {"absent",    99, RegularFileRead::Missing,    "",             "No such file or directory"},
+        {"fifo",      99, RegularFileRead::NotRegular, "",             "is not a regular file"},
+        {"link.txt",  99, RegularFileRead::NotRegular, "",             "is a symbolic link"},
+        {"folder",    99, RegularFileRead::NotRegular, "",             "is not a regular file"},
+        {"/dev/zero", 99, RegularFileRead::NotRegular, "",             "is not a regular file"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const std::string path = c.name[0] == '/' ? std::string(c.name) : dir.str(c.name);
+        std::string bytes = "left over", error;
+        EXPECT_EQ(readRegularFile(path, c.limit, bytes, error), c.result) << c.name;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(isRegularFileEntry(path), c.result == RegularFileRead::Ok || c.result == RegularFileRead::TooLarge)
+            << c.name;
+    }
 }
 
 TEST(PathFiles, MakeDirectoriesBelowAMissingRootCreatesNothing)

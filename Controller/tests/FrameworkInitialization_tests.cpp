@@ -24,6 +24,7 @@
 #include "Models/ColorObjectWithChildrenModel.h"
 #include "Models/KeywordsDatabase.h"
 #include "Keywords/SQLiteDatabase.h"
+#include "Keywords/SQLiteObjectDatabase.h"
 #include "Controller/StartupSteps.h"
 #include "Models/ProoferModel.h"
 #include "Models/RecentlyUsedRegistry.h"
@@ -33,6 +34,7 @@
 #include <QSettings>
 #include <boost/signals2/connection.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -294,6 +296,43 @@ TEST_F(FrameworkInitialisationTest, ADamagedKeywordDatabaseIsKeptAsideForANewOne
         KeywordsDatabase::instance().database()->loadAllObjects(all);
         EXPECT_TRUE(all.empty());
     }
+}
+
+TEST_F(FrameworkInitialisationTest, AKeywordDatabaseDamagedOnlyInAnIndexIsOfferedTheSameChoice)
+{
+    const std::string file = KeywordsDatabase::databaseFile(folders.cms);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    int indexPage = 0;
+    {
+        auto db = Keywords::SQLiteObjectDatabase::open(file, true);
+        for (int i = 0; i < 200; ++i)
+            db->insertObject(Keywords::ObjectKey({"Ink"}, {"ink " + std::to_string(i) + std::string(60, 'x')}),
+                             Keywords::ObjectMetaData());
+        auto rows = db->sqliteDatabase().query("SELECT rootpage FROM sqlite_master WHERE type='index'");
+        ASSERT_FALSE(rows->isAtEnd());
+        indexPage = rows->intValue(0);
+    }
+    std::string bytes = contentOf(file);
+    const std::size_t pageSize =
+        256 * std::size_t(static_cast<unsigned char>(bytes[16])) + static_cast<unsigned char>(bytes[17]);
+    ASSERT_LE(std::size_t(indexPage) * pageSize, bytes.size());
+    std::fill_n(bytes.begin() + std::ptrdiff_t((indexPage - 1) * pageSize), pageSize, '\0');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    AnsweredQuestions questions({0});
+    Progress progress;
+    EXPECT_EQ(openKeywordsDatabase(folders.cms, &progress, std::chrono::milliseconds(200)), 0);
+    ASSERT_EQ(questions.asked.size(), 1);
+    EXPECT_TRUE(questions.asked.front().contains(tr("KEEP IT ASIDE AND START WITH A NEW DATABASE")))
+        << questions.asked.front().toStdString();
+    const auto aside = keptAside(file);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(contentOf(aside.front()), bytes);
+    // The new database takes the first write.
+    EXPECT_TRUE(KeywordsDatabase::isInitialized());
+    auto* db = KeywordsDatabase::instance().database();
+    EXPECT_NO_THROW(db->insertObject(Keywords::ObjectKey({"Ink"}, {"new"}), Keywords::ObjectMetaData()));
+    KeywordsDatabase::shutdown();
 }
 
 TEST_F(FrameworkInitialisationTest, AKeywordDatabaseLockedByAnotherProcessIsWaitedForAgainABoundedNumberOfTimes)

@@ -74,7 +74,76 @@ int storedResolutionUnit(const std::string& path, uint64_t offset)
     return unit;
 }
 
-SBS_TImageTicket ticketOf(TIFF* tif, const std::string& path)
+// The most bytes one stored byte can stand for in each compression, so
+// that data too short for the claimed size is seen before a reader
+// allocates for it: none 1, PackBits 64 (two bytes for 128), LZW 4096 (a
+// code of nine or more bits for at most 4096 bytes), Deflate 1032. Other
+// schemes (fax codings of one-bit pages) need only have data for every
+// strip.
+uint64_t largestExpansion(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_LZW: return 4096;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;
+    default: return 0;
+    }
+}
+
+// Whether the strips or tiles of the current directory hold data, inside
+// the file, for what the header claims; empty when they do.
+std::string dataShortfall(TIFF* tif, uint64_t fileSize)
+{
+    const bool tiled = TIFFIsTiled(tif);
+    const uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    if (pieces == 0)
+        return "holds no image data";
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    uint64_t held = 0;
+    for (uint32_t i = 0; i < pieces; ++i) {
+        int failed = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &failed);
+        const uint64_t bytes = failed ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &failed);
+        if (failed || bytes == 0 || offset > fileSize || bytes > fileSize - offset)
+            return "holds no image data for " + std::string(tiled ? "tile " : "strip ") + std::to_string(i) + " of "
+                   + std::to_string(pieces);
+        held += bytes;
+    }
+    uint32_t height = 0;
+    uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    // Tiles are stored whole; strips hold the image's rows, the last one
+    // perhaps fewer.
+    const uint64_t claimed =
+        tiled ? uint64_t(TIFFTileSize64(tif)) * pieces
+              : uint64_t(TIFFScanlineSize64(tif)) * height * (planar == PLANARCONFIG_SEPARATE ? samples : 1u);
+    const uint64_t expansion = largestExpansion(compression);
+    if (expansion != 0 && claimed / expansion > held)
+        return "holds " + std::to_string(held) + " bytes of image data, too few for the " + std::to_string(claimed)
+               + " bytes its header claims";
+    return std::string();
+}
+
+uint64_t sizeOfFile(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    uint64_t size = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long end = std::ftell(f);
+        size = end > 0 ? uint64_t(end) : 0;
+    }
+    std::fclose(f);
+    return size;
+}
+
+SBS_TImageTicket ticketOf(TIFF* tif, const std::string& path, uint64_t fileSize)
 {
     SBS_TImageTicket t;
     t.path = path;
@@ -105,6 +174,7 @@ SBS_TImageTicket ticketOf(TIFF* tif, const std::string& path)
         t.extentX = double(w) / xres;
         t.extentY = double(h) / yres;
     }
+    t.dataShortfall = dataShortfall(tif, fileSize);
     const int top = bits >= 16 ? 255 : (1 << (bits > 8 ? 8 : bits)) - 1;
     if (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_SEPARATED) {
         t.hasInkInfo = true;
@@ -157,9 +227,10 @@ int FDX_TCore::FillImageProxy(SBS_TImageProxy& proxy, const std::string& url, in
     TIFFErrorHandler oldError = TIFFSetErrorHandler(quiet), oldWarning = TIFFSetWarningHandler(quiet);
     TIFF* tif = TIFFOpen(path.c_str(), "r");
     if (tif) {
+        const uint64_t fileSize = sizeOfFile(path);
         int images = 0;
         do
-            proxy.AddTicket(ticketOf(tif, path));
+            proxy.AddTicket(ticketOf(tif, path, fileSize));
         while (++images < kMaxImages && TIFFReadDirectory(tif));
         TIFFClose(tif);
     }

@@ -28,6 +28,10 @@ struct SBS_TImageTicket
     int bitOrder = 0; // 0 first pixel in the most significant bit, 1 in the least
     bool hasInkInfo = false;
     int dot0 = 0, dot100 = 255; // sample values of 0 % and 100 % ink
+    // What the file's image data holds against what its header claims:
+    // empty when every row the header claims has its data in the file,
+    // else a short statement of what is missing.
+    std::string dataShortfall;
 };
 
 class SBS_TImageProxy

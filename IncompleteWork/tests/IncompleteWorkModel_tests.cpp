@@ -15,9 +15,12 @@
 #include <chrono>
 #include <set>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +143,76 @@ TEST_F(IncompleteWorkModelTest, SkipsRecordsItCannotReadAndKeepsTheirNumbers)
     EXPECT_EQ(model.usedRecordNumbers("refine-inks"), (std::set<int>{0, 3, 4}));
     EXPECT_EQ(count(logger.log.errors, "Failed to read refine spot colors record file: "), 2);
     EXPECT_TRUE(fs::exists(kind("refine-inks") / "3" / "record.xml"));
+}
+
+TEST_F(IncompleteWorkModelTest, ReadsOnlyRegularRecordFilesInsideTheTree)
+{
+    // A good record outside the tree, and the entries that stand in for
+    // "record.xml" in folders 1 to 4.
+    makeRecordFolder("elsewhere", "9", true);
+    const fs::path outside = kind("elsewhere") / "9" / "record.xml";
+    makeRecordFolder("refine-inks", "0", true);
+    for (const char* n : {"1", "2", "3", "4"})
+        makeRecordFolder("refine-inks", n, false);
+    const fs::path fifo = kind("refine-inks") / "1" / "record.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(outside, kind("refine-inks") / "2" / "record.xml");
+    fs::create_symlink(fifo, kind("refine-inks") / "3" / "record.xml");
+    fs::create_symlink(kind("refine-inks") / "4" / "absent.xml", kind("refine-inks") / "4" / "record.xml");
+    // A FIFO in place of a store's marker must not stop the start either.
+    makeRecordFolder("refine-inks", "5", true);
+    ASSERT_EQ(::mkfifo((kind("refine-inks") / "5" / ".supersedes").c_str(), 0600), 0);
+
+    IncompleteWorkModel model(root());
+    auto started = std::async(std::launch::async, [&] { return model.initialize(nullptr); });
+    const bool waited = started.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    if (waited) {
+        // Let each reader blocked on a FIFO go, so that the test ends.
+        while (started.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            for (const fs::path& f : {fifo, kind("refine-inks") / "5" / ".supersedes"}) {
+                const int fd = ::open(f.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        ADD_FAILURE() << "the start waited on a FIFO";
+    }
+    ASSERT_TRUE(started.get());
+    std::set<std::string> read;
+    for (const auto& r : model.records())
+        read.insert(boost::dynamic_pointer_cast<RefineInksRecord>(r)->StrategyName);
+    EXPECT_EQ(read, (std::set<std::string>{"from 0", "from 5"}));
+    EXPECT_EQ(model.usedRecordNumbers("refine-inks"), (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(count(logger.log.errors, "Record file is not a regular file, not read: "), 4);
+    // Nothing outside the tree was touched.
+    EXPECT_TRUE(fs::exists(outside));
+    // Read directly, the same entries are refused with the reason.
+    for (const char* n : {"1", "2", "3"})
+        if (!waited)
+            EXPECT_THROW(loadRefineInksRecord((kind("refine-inks") / n / "record.xml").string()), std::runtime_error)
+                << n;
+}
+
+TEST_F(IncompleteWorkModelTest, NeitherReadsNorRemovesInAKindFolderThatIsALink)
+{
+    // Outside the tree: a record, and a folder that looks like the leftover
+    // of an interrupted store, which the start would remove in the tree.
+    const fs::path outside = temp.path / "outside";
+    fs::create_directories(outside / "0");
+    saveRefineInksRecord((outside / "0" / "record.xml").string(), refineInks(1, 2, "outside"));
+    fs::create_directories(outside / "1");
+    std::ofstream(outside / "1" / ".incomplete") << "";
+    fs::create_directories(kind("refine-inks").parent_path());
+    fs::create_directory_symlink(outside, kind("refine-inks"));
+    IncompleteWorkModel model(root());
+    ASSERT_TRUE(model.initialize(nullptr));
+    EXPECT_TRUE(model.records().empty());
+    EXPECT_EQ(count(logger.log.errors, "Record folder is a symbolic link, not read: "), 1);
+    EXPECT_TRUE(fs::exists(outside / "0" / "record.xml"));
+    EXPECT_TRUE(fs::exists(outside / "1" / ".incomplete"));
+    // Nor is a record stored there.
+    std::string folder;
+    EXPECT_THROW(model.newRecordFolder("refine-inks", folder), std::runtime_error);
+    EXPECT_FALSE(fs::exists(outside / "2"));
 }
 
 TEST_F(IncompleteWorkModelTest, SurvivesAReaderThatThrowsAnythingOrNothing)

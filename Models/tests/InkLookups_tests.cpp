@@ -194,6 +194,9 @@ TEST_F(InkLookupsTest, SeparationOfAnUnprotectedBookPrefersThePreferredBooksInk)
         VEDEvive::FileInkInfo info;
         info.name = "PANTONE Warm Red C";
         EXPECT_EQ(where(inkFromFileInkInfo(info)), c.found) << c.preferred;
+        // A run's own book wins over the preferences'.
+        GeneralPreferences::instance()->setPreferredInkBook("no such book");
+        EXPECT_EQ(where(inkFromFileInkInfo(info, c.preferred)), c.found) << c.preferred;
     }
 }
 

@@ -3,11 +3,13 @@
 #include "AppServices/Progress.h"
 #include "Keywords/SQLiteDatabase.h"
 #include "Keywords/SQLiteObjectDatabase.h"
+#include "Keywords/TransactionGuard.h"
 #include "Keywords/tests/WriterProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -88,6 +90,55 @@ TEST(KeywordsDatabase, ReportsAFileItCannotOpen)
     std::filesystem::remove(file);
     EXPECT_TRUE(KeywordsDatabase::setAsideDatabaseFile(folder.path().string(), error).empty());
     EXPECT_EQ(error, file + ": keyword database error (cannot be moved aside: No such file or directory)");
+}
+
+TEST(KeywordsDatabase, ReportsDamageThatTheLoadAtStartDoesNotRead)
+{
+    KeywordsTest::ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "w/keywords");
+    const std::string file = folder.file("w/keywords/keywords.db");
+    int indexPage = 0;
+    {
+        auto db = Keywords::SQLiteObjectDatabase::open(file, true);
+        Keywords::TransactionGuard guard(*db);
+        for (int i = 0; i < 300; ++i)
+            db->insertObject(inkKey("ink " + std::to_string(i) + std::string(60, 'x')), ObjectMetaData());
+        guard.commit();
+        auto rows =
+            db->sqliteDatabase().query("SELECT rootpage FROM sqlite_master WHERE type='index' AND tbl_name='Objects'");
+        ASSERT_FALSE(rows->isAtEnd());
+        indexPage = rows->intValue(0);
+    }
+    // One page of the objects' index zeroed, as a torn write leaves it.
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t pageSize =
+        (std::size_t(static_cast<unsigned char>(bytes[16])) << 8) | static_cast<unsigned char>(bytes[17]);
+    ASSERT_GT(indexPage, 1);
+    ASSERT_LE(std::size_t(indexPage) * pageSize, bytes.size());
+    std::fill_n(bytes.begin() + std::ptrdiff_t((indexPage - 1) * pageSize), pageSize, '\0');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    {
+        // Every object still loads: the load reads the tables, not the index.
+        auto copy = Keywords::SQLiteObjectDatabase::openInMemoryCopy(file);
+        Keywords::ObjectMetaDataMap all;
+        copy->loadAllObjects(all);
+        EXPECT_EQ(all.size(), 300u);
+    }
+
+    KeywordsTest::RecordedLog log;
+    EXPECT_FALSE(KeywordsDatabase::initialize(folder.path().string(), nullptr));
+    EXPECT_FALSE(KeywordsDatabase::isInitialized());
+    const KeywordsDatabase::OpenFailure failure = KeywordsDatabase::lastOpenFailure();
+    EXPECT_EQ(failure.kind, KeywordsDatabase::OpenFailure::Damaged);
+    EXPECT_EQ(failure.file, file);
+    EXPECT_EQ(failure.reason.rfind(file + ": keyword database file is damaged (", 0), 0u) << failure.reason;
+    // The file is left as it was, for the user to keep aside.
+    std::ifstream kept(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
 }
 
 TEST(KeywordsDatabase, ReportsAFileLockedByAnotherProcess)

@@ -557,7 +557,8 @@ TEST_F(CRCyclesTest, LauncherDoesNotShowAWizardItCannotLock)
     connection->lockFree = false;
     ProoferPreferencesModel print;
     print.assign(true, 90, false, 1, 0.0);
-    EXPECT_EQ(runCheckAndRecalibrateWizard(proofer(), false, print), -1);
+    CAndRTolerances tolerances;
+    EXPECT_EQ(runCheckAndRecalibrateWizard(proofer(), false, print, tolerances), -1);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages[0].startsWith(tr("UNABLE TO GET A LOCK ON THE OUTPUT DEVICE %1.").arg("'Proofer One'")));
 }
@@ -565,6 +566,24 @@ TEST_F(CRCyclesTest, LauncherDoesNotShowAWizardItCannotLock)
 } // namespace
 
 namespace {
+
+TEST_F(CRCyclesTest, TheRunsSessionTakesTheRunsTolerancesNotThePreferences)
+{
+    const CAndRTolerances preferred = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::LinearizationOnly);
+    wizard.data()->relinearizationInkValues.assign(6, 3.0);
+    CAndRTolerances run = preferred;
+    run.averageDE = preferred.averageDE + 0.25;
+    run.relinearizationDeltaH = preferred.relinearizationDeltaH + 1.5;
+    wizard.data()->tolerances = run;
+    ASSERT_TRUE(wizard.setupPages(true));
+    wizard.show();
+    auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(wizard.data()->recalibration());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->tolerances(), run);
+    EXPECT_EQ(GeneralPreferences::instance()->checkAndRecalibrateTolerances(), preferred);
+    wizard.hide();
+}
 
 TEST_F(CRCyclesTest, LinearizationRunMakesTheWedgeChartOnItsFirstPage)
 {

@@ -105,6 +105,19 @@ TEST_F(InlineDialogTest, RelinearizationComesFirstOnlyWhenAskedAndTheProfileHasA
     EXPECT_TRUE(m_messages.empty());
 }
 
+TEST_F(InlineDialogTest, TheRunsSessionTakesTheRunsTolerancesNotThePreferences)
+{
+    const CAndRTolerances preferred = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+    CAndRTolerances run = preferred;
+    run.averageDE = preferred.averageDE + 0.75;
+    run.maxNrInlineCycli = preferred.maxNrInlineCycli + 4;
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, run);
+    ASSERT_TRUE(dialog.recalibration());
+    EXPECT_EQ(dialog.recalibration()->tolerances(), run);
+    EXPECT_EQ(dialog.tolerances(), run);
+    EXPECT_EQ(GeneralPreferences::instance()->checkAndRecalibrateTolerances(), preferred);
+}
+
 TEST_F(InlineDialogTest, PaperThatCannotBeMeasuredInlineRefusesTheRun)
 {
     connection->selectedPaper = "A4";

@@ -224,6 +224,25 @@ TEST_F(RIWizardTest, FirstPageAndStepsFollowTheMode)
     }
 }
 
+TEST_F(RIWizardTest, WorksWithTheRunsTolerancesAndLeavesThePreferencesAlone)
+{
+    const WizardRunSettings preferred = WizardRunSettings::fromPreferences();
+    WizardRunSettings run = preferred;
+    run.riOutOfGamutDeltaE = preferred.riOutOfGamutDeltaE + 2.5;
+    run.riOnTargetDeltaE = preferred.riOnTargetDeltaE + 0.5;
+    run.tolerances.differenceFunction = preferred.tolerances.differenceFunction == 1 ? 2 : 1;
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "", run);
+    EXPECT_EQ(wizard.data()->outOfGamutThreshold(), run.riOutOfGamutDeltaE);
+    EXPECT_EQ(wizard.data()->secondDeltaELimit(), run.riOnTargetDeltaE);
+    EXPECT_EQ(wizard.runSettings().tolerances, run.tolerances);
+    const WizardRunSettings now = WizardRunSettings::fromPreferences();
+    EXPECT_EQ(now.riOutOfGamutDeltaE, preferred.riOutOfGamutDeltaE);
+    EXPECT_EQ(now.riOnTargetDeltaE, preferred.riOnTargetDeltaE);
+    // A wizard the program opens itself works with the preferences.
+    RIWizard own(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    EXPECT_EQ(own.data()->outOfGamutThreshold(), preferred.riOutOfGamutDeltaE);
+}
+
 TEST_F(RIWizardTest, DefaultAndSecondSizes)
 {
     RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");

@@ -890,6 +890,95 @@ TEST_F(JobRoad, SeparationsItCannotRenderAreRefusedWithTheReason)
 
 namespace {
 
+// A classic little-endian TIFF of one 8-bit separation, written entry by
+// entry: the header claims width x height pixels in one strip at the given
+// offset with the given byte count, and the file ends after dataBytes bytes
+// of image data.
+void writeClaimingSeparation(const std::string& path, uint32_t width, uint32_t height, uint16_t compression,
+                             uint32_t stripOffset, uint32_t stripBytes, size_t dataBytes)
+{
+    std::string out;
+    auto u16 = [&](uint32_t v) { out += char(v & 0xFF), out += char(v >> 8 & 0xFF); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    const uint32_t entries = 12, ifd = 8, rational = ifd + 2 + 12 * entries + 4, data = rational + 16;
+    out += "II";
+    u16(42);
+    u32(ifd);
+    u16(entries);
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
+        u16(tag), u16(type), u32(1);
+        type == TIFF_SHORT ? (u16(value), u16(0)) : u32(value);
+    };
+    entry(TIFFTAG_IMAGEWIDTH, TIFF_LONG, width);
+    entry(TIFFTAG_IMAGELENGTH, TIFF_LONG, height);
+    entry(TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 8);
+    entry(TIFFTAG_COMPRESSION, TIFF_SHORT, compression);
+    entry(TIFFTAG_PHOTOMETRIC, TIFF_SHORT, PHOTOMETRIC_MINISWHITE);
+    entry(TIFFTAG_STRIPOFFSETS, TIFF_LONG, stripOffset == 0 ? data : stripOffset);
+    entry(TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1);
+    entry(TIFFTAG_ROWSPERSTRIP, TIFF_LONG, height);
+    entry(TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, stripBytes);
+    entry(TIFFTAG_XRESOLUTION, TIFF_RATIONAL, rational);
+    entry(TIFFTAG_YRESOLUTION, TIFF_RATIONAL, rational + 8);
+    entry(TIFFTAG_RESOLUTIONUNIT, TIFF_SHORT, RESUNIT_INCH);
+    u32(0);
+    for (int i = 0; i < 2; ++i)
+        u32(300), u32(1);
+    out.append(dataBytes, '\0');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << out;
+}
+
+} // namespace
+
+TEST_F(JobRoad, SeparationsThatHoldLessDataThanTheirHeaderClaimsAreRefusedBeforeTheRender)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t width, height;
+        uint16_t compression;
+        uint32_t stripOffset, stripBytes; // offset 0: right after the header
+        size_t dataBytes;
+        const char* reason; // nullptr: rendered
+    };
+    // libtiff cuts one large uncompressed strip into strips of a few rows,
+    // and stretches a byte count too small for an uncompressed strip to
+    // the strip's size: both are then found past the file's end.
+    // clang-format off
+    const Case cases[] = {
+        {"whole",     24,     8,      COMPRESSION_NONE, 0,          192,        192, nullptr},
+        {"nodata",    200000, 200000, COMPRESSION_NONE, 0,          0,          0,   "of 200000 x 200000 pixels holds no image data for strip 0 of 200000"},
+        {"pastend",   200000, 200000, COMPRESSION_NONE, 0,          4000000000, 64,  "of 200000 x 200000 pixels holds no image data for strip 0 of 200000"},
+        {"outside",   200000, 200000, COMPRESSION_NONE, 4000000000, 64,         64,  "of 200000 x 200000 pixels holds no image data for strip 0 of 200000"},
+        {"short",     24,     8,      COMPRESSION_NONE, 0,          100,        100, "of 24 x 8 pixels holds no image data for strip 0 of 1"},
+        {"lzw",       200000, 200000, COMPRESSION_LZW,  0,          4096,       4096, "of 200000 x 200000 pixels holds 4096 bytes of image data, too few for the 40000000000 bytes its header claims"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.out());
+        fs::create_directories(folder.out());
+        const std::string file = folder.input(std::string(c.name) + ".tif").string();
+        writeClaimingSeparation(file, c.width, c.height, c.compression, c.stripOffset, c.stripBytes, c.dataBytes);
+        const Ticket t = ticketOf("Unscreened", c.name, {file});
+        const auto start = std::chrono::steady_clock::now();
+        const int rc = plugin.proof(save(t, "claims.tct"));
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (!c.reason) {
+            EXPECT_EQ(rc, 0) << plugin.transcript();
+            EXPECT_TRUE(fs::exists(folder.out() / (std::string(c.name) + ".tif")));
+            continue;
+        }
+        EXPECT_EQ(rc, -1) << plugin.transcript();
+        EXPECT_TRUE(plugin.saw("The input file " + file + " " + c.reason)) << plugin.transcript();
+        EXPECT_FALSE(fs::exists(folder.out() / (std::string(c.name) + ".tif")));
+        // Refused from the header, before a page's buffers exist.
+        EXPECT_LT(took, std::chrono::seconds(1));
+    }
+}
+
+namespace {
+
 // A photograph-like value: smooth shapes, a gradient and fine grain.
 int photo(int x, int y, int ink)
 {

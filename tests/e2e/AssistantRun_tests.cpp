@@ -8,6 +8,11 @@
 #include "Controller/Application.h"
 #include "Models/ProoferModel.h"
 #include "Models/ProfileModel.h"
+#include "Preferences/GeneralPreferences.h"
+#include "Proofers/InlineCheckAndRecalibrateDialog.h"
+#include "Proofers/ProoferRecalibrationSession.h"
+#include "Proofers/RIData.h"
+#include "Proofers/RIWizard.h"
 #include "Controller/Actions.h"
 #include "Controller/ActionIds.h"
 #include "Controller/LibraryController.h"
@@ -25,10 +30,12 @@
 #include <QElapsedTimer>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
@@ -47,6 +54,7 @@ constexpr const char* kRunOption = "--assistant-run";
 // The driver's own option, not passed on to the program.
 constexpr const char* kInspectProofersOption = "--inspect-proofers";
 constexpr const char* kSetProfileOption = "--set-profile";
+constexpr const char* kSavePreferencesOption = "--save-preferences";
 constexpr const char* kProofServerUser = "e2e-assistant";
 constexpr const char* kProofServerDigest = "112233445566778899aabbccddeeff00";
 constexpr int kDriverLimitMs = 300000;
@@ -58,6 +66,8 @@ struct Driver
     bool mainWindow = false;
     bool inspectProofers = false;
     bool setProfile = false;
+    bool savePreferences = false;
+    bool preferencesSaved = false;
     int modalsClosed = 0;
     int section = -1;
 };
@@ -101,6 +111,22 @@ void reportProoferChoice(QWizard* wizard)
     }
 }
 
+// The general preferences saved while the wizard runs, as parts of a run
+// do (adding inks from a PDF file keeps its folder); first what the run
+// itself works with.
+void saveThePreferencesDuringTheRun(QWidget* modal)
+{
+    if (auto* wizard = dynamic_cast<RIWizard*>(modal))
+        report("RUN", "refine inks out of gamut " + QString::number(wizard->data()->outOfGamutThreshold()).toStdString()
+                          + " on target " + QString::number(wizard->data()->secondDeltaELimit()).toStdString());
+    if (auto* dialog = dynamic_cast<InlineCheckAndRecalibrateDialog*>(modal))
+        if (const auto session = dialog->recalibration())
+            report("RUN", "inline average " + QString::number(session->tolerances().averageDE).toStdString()
+                              + " cycles " + std::to_string(session->tolerances().maxNrInlineCycli));
+    GeneralPreferences::save();
+    g_driver.preferencesSaved = true;
+}
+
 // Closes what would block: a popup menu, a modal box. A question is answered
 // with its Yes (so that a "cancel the wizard?" question ends the wizard), an
 // alert with its OK, any other dialog is rejected.
@@ -136,6 +162,8 @@ void closeWhatBlocks()
     if (g_driver.inspectProofers)
         if (auto* wizard = qobject_cast<QWizard*>(modal))
             reportProoferChoice(wizard);
+    if (g_driver.savePreferences && !g_driver.preferencesSaved && !qobject_cast<QMessageBox*>(modal))
+        saveThePreferencesDuringTheRun(modal);
     ++g_driver.modalsClosed;
     report("MODAL", describe(modal));
     // Queued: closing may ask a question, which must not block this timer.
@@ -347,8 +375,9 @@ int runAssistant(int argc, char** argv)
     g_driver.mainWindow = argc > 3 && std::strcmp(argv[3], kMainWindowOption) == 0;
     g_driver.inspectProofers = argc > 3 && std::strcmp(argv[3], kInspectProofersOption) == 0;
     g_driver.setProfile = argc > 4 && std::strcmp(argv[4], kSetProfileOption) == 0;
+    g_driver.savePreferences = argc > 3 && std::strcmp(argv[3], kSavePreferencesOption) == 0;
     g_driver.mainWindow = g_driver.mainWindow || g_driver.setProfile;
-    if (g_driver.inspectProofers || g_driver.setProfile)
+    if (g_driver.inspectProofers || g_driver.setProfile || g_driver.savePreferences)
         --argc;
     qAddPreRoutine(&startDriver);
     std::vector<char*> arguments{argv[0]};
@@ -434,17 +463,50 @@ const WizardCase kWizardCases[] = {
 };
 // clang-format on
 
-TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanly)
+TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanlyWithTheFilesValuesLeavingThePreferencesAlone)
 {
+    // The user's own tolerances, none of them the demo file's.
+    const QString store = home.path() + "/config/Vantrel/Chromaplan.ini";
+    const QString userValues = "[General]\nCRDifferenceFuntion=0\nCRAverageDE=0.75\nCRRelinearizationDeltaH=3.5\n"
+                               "MaxNrInlineCycli=9\nRIOutOfGamutDeltaE=6.5\nRIOnTargetDeltaE=0.5\n"
+                               "PreferredInkBook=user-book\n";
+    // clang-format off
+    const struct { const char* key; const char* value; } kept[] = {
+        {"CRDifferenceFuntion", "0"}, {"CRAverageDE", "0.75"}, {"CRRelinearizationDeltaH", "3.5"},
+        {"MaxNrInlineCycli", "9"}, {"RIOutOfGamutDeltaE", "6.5"}, {"RIOnTargetDeltaE", "0.5"},
+        {"PreferredInkBook", "user-book"},
+    };
+    // What each run works with: the demo file's values.
+    const char* used[] = {"E2E-RUN refine inks out of gamut 3 on target 1", nullptr, "E2E-RUN inline average 1.5 cycles 3"};
+    // clang-format on
     for (const WizardCase& c : kWizardCases) {
         SCOPED_TRACE(c.type);
-        const ChildRun r = run({writeSettings(c.type)});
+        QDir().mkpath(home.path() + "/config/Vantrel");
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(userValues.toUtf8());
+        file.close();
+        const QString settings = writeSettings(c.type);
+        // The preferences are saved while the wizard is open.
+        const ChildRun r = run({settings, QString::fromLatin1(kSavePreferencesOption)});
         // Cancelled or refused: the program's failure code; never a crash.
         EXPECT_EQ(r.exitCode, 255);
         expectNoSanitizerReport(r.err);
         EXPECT_TRUE(r.err.contains("E2E-RESULT -1"));
         EXPECT_TRUE(r.err.contains(QString("E2E-MODAL ") + c.shown));
         EXPECT_FALSE(r.err.contains("Start-up error: "));
+        if (const char* line = used[c.type - 1])
+            EXPECT_TRUE(r.err.contains(line)) << r.err.toStdString();
+        // The run's values stayed the run's.
+        const QSettings stored(store, QSettings::IniFormat);
+        for (const auto& k : kept)
+            EXPECT_EQ(stored.value(k.key).toString().toStdString(), k.value) << k.key;
+        // The file gets the values the run used.
+        QFile written(settings);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        EXPECT_TRUE(text.contains("Average=true,1.5\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("RelinDeltaH=1\n") || text.contains("RelinDeltaH=1.0\n")) << text.toStdString();
     }
 }
 

@@ -469,7 +469,7 @@ TEST_F(ConfigFile, FlavourOfTheFileDecides)
     EXPECT_EQ(noFlavourAny.count, 2);
 }
 
-TEST_F(ConfigFile, SameNamedConfigurationsStayApart)
+TEST_F(ConfigFile, NamesThatDifferInCaseStayApartAndARepeatedNameIsNeverWritten)
 {
     TConfig_Array list(0, nullptr, false);
     TConfig a, b;
@@ -477,14 +477,43 @@ TEST_F(ConfigFile, SameNamedConfigurationsStayApart)
     b.Set_Output_FilePath("/second");
     list.Add_Config(a, "Twin");
     list.Add_Config(b, "twin");
-    list.Add_Config(b, "Twin");
     list.Add_Config(a, "");
     ASSERT_EQ(list.Write_File(), 0);
+    const std::string written = slurp(dir / "VEXAConfig.cfg");
     TConfig_Array back(0, nullptr, true);
-    ASSERT_EQ(back.count, 4);
-    EXPECT_EQ(back.configs[3].configName, std::string(""));
+    ASSERT_EQ(back.count, 3);
+    EXPECT_EQ(back.configs[2].configName, std::string(""));
     EXPECT_EQ(back.configs[0].outputPath, std::string("/first"));
-    EXPECT_EQ(back.configs[2].outputPath, std::string("/second"));
+    EXPECT_EQ(back.configs[1].outputPath, std::string("/second"));
+
+    // A second "Twin" would be a second section of that name: the file
+    // would not read back, so it is not written and stays as it was.
+    list.Add_Config(b, "Twin");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(list.Write_File(), -1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("is not written: two configurations are named Twin\n"), std::string::npos) << out;
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), written);
+}
+
+TEST_F(ConfigFile, ARepeatedSectionOrNameIsRefusedAsDamage)
+{
+    // clang-format off
+    const struct { const char* file; const char* message; } cases[] = {
+        {"duplicate-section.cfg", "is damaged: the section Proof RTL appears twice\n"},
+        {"duplicate-name.cfg", "is damaged: two configurations are named Proof A\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::copy_file(dataDir() / "bad" / c.file, dir / "VEXAConfig.cfg", fs::copy_options::overwrite_existing);
+        testing::internal::CaptureStdout();
+        TConfig_Array list(0, nullptr, true);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(list.count, 0);
+        EXPECT_EQ(list.error, 4);
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
 }
 
 TEST_F(ConfigFile, WritesLumistrandHeaderOnlyWhenNeededAndKeylinesUpToNine)

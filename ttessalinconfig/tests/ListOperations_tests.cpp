@@ -170,7 +170,9 @@ TEST_F(ListOperations, MakesGlobalConfigurationsLocal)
         TConfig tiff;
         tiff.outputType = "Tiff (Screened)";
         tiff.outputPath = (scratch / "missing-folder").string();
-        for (const char* n : {"P1", "p1", "P1"})
+        // The third P1 is put into the file by hand below: another
+        // computer's file may hold a name twice, which no write here makes.
+        for (const char* n : {"P1", "p1", "P1-third"})
             list.Add_Config(TConfig(), n);
         list.Add_Config(tiff, "NoFolder");
         TConfig printer;
@@ -179,6 +181,10 @@ TEST_F(ListOperations, MakesGlobalConfigurationsLocal)
         list.Add_Config(printer, "NoPrinter");
         ASSERT_EQ(list.Write_File(), 0);
     }
+    std::string text = slurp(global);
+    for (std::size_t at; (at = text.find("P1-third")) != std::string::npos;)
+        text.replace(at, 8, "P1");
+    spit(global, text);
     testing::internal::CaptureStdout();
     ASSERT_EQ(TTESSALIN_Make_Global_Configurations_To_Local(global.c_str(), local.c_str()), 0);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -192,6 +198,11 @@ TEST_F(ListOperations, MakesGlobalConfigurationsLocal)
               (std::vector<std::string>{"P1", "p1_1", "P1_1_1", "NoFolder", "NoPrinter"}));
     EXPECT_EQ(namesIn(local), (std::vector<std::string>{"P1", "p1_1", "P1_1_1"}));
     EXPECT_EQ(state().initCount, 0);
+    // Read as a configuration file, the global one is damaged.
+    testing::internal::CaptureStdout();
+    const TConfig_Array asRead(-1, global.c_str(), true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(asRead.error, kReadFailed);
 }
 
 TEST_F(ListOperations, PressesOfTheFrontEndAreConfigurations)

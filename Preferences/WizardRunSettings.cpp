@@ -1,0 +1,13 @@
+// A wizard run's values taken from the user's preferences.
+#include "Preferences/WizardRunSettings.h"
+
+WizardRunSettings WizardRunSettings::fromPreferences()
+{
+    const GeneralPreferences* general = GeneralPreferences::instance();
+    WizardRunSettings run;
+    run.tolerances = general->checkAndRecalibrateTolerances();
+    run.riOutOfGamutDeltaE = general->riOutOfGamutDeltaE();
+    run.riOnTargetDeltaE = general->riOnTargetDeltaE();
+    run.preferredInkBook = general->preferredInkBook();
+    return run;
+}
