@@ -1,15 +1,15 @@
-// File names and settings keys shared across the program.
+// Settings keys that the windows and explorers of the program store their
+// view state under, one constant per key, so that every reader and writer of
+// a key takes the same text. The file names of an inline measurement are in
+// vyninlinemeasurement/InlineMeasurementFiles.h, where the recalibration
+// library reaches them too.
 #pragma once
 
 #include <QString>
 
-#include <string>
-
-extern const std::string kInlineReferenceChartFileName; // "inline-measurement-reference.it8"
-extern const std::string kInlineJobFileName;            // "inline-measurement-job.pdf"
-extern const QString kWarehouseWidthKey;                // "Warehouse/Width"
-extern const QString kInkBooksZoomKey;                  // "InkBooks/IconView/ZoomValue"
-extern const QString kLiveInkBooksZoomKey;              // "LiveInkBooks/IconView/ZoomValue"
-extern const QString kInkBookViewTypeKey;               // "InkBook/InkBookViewType"
-extern const QString kInkBookZoomKey;                   // "InkBook/IconView/ZoomValue"
-extern const QString kDigitalPressesZoomKey;            // "DigitalPresses/IconView/ZoomValue"
+extern const QString kWarehouseWidthKey;     // "Warehouse/Width"
+extern const QString kInkBooksZoomKey;       // "InkBooks/IconView/ZoomValue"
+extern const QString kLiveInkBooksZoomKey;   // "LiveInkBooks/IconView/ZoomValue"
+extern const QString kInkBookViewTypeKey;    // "InkBook/InkBookViewType"
+extern const QString kInkBookZoomKey;        // "InkBook/IconView/ZoomValue"
+extern const QString kDigitalPressesZoomKey; // "DigitalPresses/IconView/ZoomValue"
