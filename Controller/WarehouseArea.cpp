@@ -2,6 +2,8 @@
 // context's contents, and the section and selection kept across rebuilds.
 #include "Controller/WarehouseArea.h"
 
+#include "AppServices/NameConstants.h"
+
 #include "Controller/WindowController.h"
 
 #include "View/ViewHelpers.h"
@@ -27,12 +29,10 @@ constexpr int kMaximumStoredWidth = 8192;
 
 } // namespace
 
-const char* const WarehouseArea::kWidthKey = "Warehouse/Width";
-
 int WarehouseArea::storedWidth()
 {
     bool ok = false;
-    const int width = QSettings().value(kWidthKey, ViewMetrics::warehouseWidth()).toInt(&ok);
+    const int width = QSettings().value(kWarehouseWidthKey, ViewMetrics::warehouseWidth()).toInt(&ok);
     if (!ok)
         return ViewMetrics::warehouseWidth();
     return std::clamp(width, ViewMetrics::warehouseWidth(), kMaximumStoredWidth);
@@ -63,7 +63,7 @@ void WarehouseArea::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The first resize of a new area is its layout, not the user's choice.
     if (event->oldSize().width() > 0)
-        QSettings().setValue(kWidthKey, event->size().width());
+        QSettings().setValue(kWarehouseWidthKey, event->size().width());
 }
 
 WarehouseView::WarehouseView(WarehouseArea* area, WindowController* windowController, QObject* mainWindow)

@@ -25,8 +25,6 @@ class WarehouseArea : public QWidget
 {
     Q_OBJECT
 public:
-    // The settings key of the width, in pixels.
-    static const char* const kWidthKey;
     // The stored width, the default when there is none, never below the
     // minimum width nor absurdly wide.
     static int storedWidth();

@@ -3,6 +3,8 @@
 // the arrange actions of the cards and the remembered view settings.
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 
+#include "AppServices/NameConstants.h"
+
 #include "DigitalPresses/ConfigurationActions.h"
 #include "DigitalPresses/ConfigurationGrouper.h"
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
@@ -54,7 +56,6 @@
 #include <boost/make_shared.hpp>
 
 const char* const DigitalPressesExplorerController::kViewTypeKey = "DigitalPresses/ViewType";
-const char* const DigitalPressesExplorerController::kZoomKey = "DigitalPresses/IconView/ZoomValue";
 const char* const DigitalPressesExplorerController::kGroupedListColumnWidthsKey =
     "DigitalPresses/GroupedListView/ColumnWidths";
 
@@ -206,7 +207,7 @@ void DigitalPressesExplorerController::attachViews()
 void DigitalPressesExplorerController::saveSettings()
 {
     ExplorerController::saveSettings();
-    QSettings().setValue(QString::fromLatin1(kZoomKey), m_zoomModel->value());
+    QSettings().setValue(kDigitalPressesZoomKey, m_zoomModel->value());
     if (m_listWidths)
         m_listWidths->save();
 }
@@ -214,7 +215,7 @@ void DigitalPressesExplorerController::saveSettings()
 void DigitalPressesExplorerController::restoreSettings()
 {
     ExplorerController::restoreSettings();
-    m_zoomModel->setValue(QSettings().value(QString::fromLatin1(kZoomKey), 1.0).toDouble());
+    m_zoomModel->setValue(QSettings().value(kDigitalPressesZoomKey, 1.0).toDouble());
     if (m_listWidths)
         m_listWidths->restore();
 }

@@ -38,7 +38,6 @@ class DigitalPressesExplorerController : public ExplorerController
     Q_OBJECT
 public:
     static const char* const kViewTypeKey;
-    static const char* const kZoomKey;
     static const char* const kGroupedListColumnWidthsKey;
 
     explicit DigitalPressesExplorerController(Controller* parent);

@@ -43,7 +43,10 @@ public:
 class RefineInksRecord : public IncompleteWorkRecord
 {
 public:
-    // The page a run last stored, as its PageId keeps it.
+    // The page a run last stored, as "record.xml" keeps it under PageId.
+    // These are the stored codes: files of earlier runs hold them, so they
+    // never change. The wizard numbers its pages differently for Qt and maps
+    // its page ids onto these in one place, RIWizard::recordPageOf.
     // clang-format off
     enum Page {
         SelectInksPage = 0,

@@ -1,5 +1,7 @@
 #include "InkBooks/InkBookExplorerController.h"
 
+#include "AppServices/NameConstants.h"
+
 #include "Keywords/ObjectMetaData.h"
 
 #include "AppServices/LogStreams.h"
@@ -65,8 +67,6 @@
 #include <ostream>
 
 const char* const InkBookExplorerController::kViewTypeKey = "InkBook/ViewType";
-const char* const InkBookExplorerController::kBookViewTypeKey = "InkBook/InkBookViewType";
-const char* const InkBookExplorerController::kZoomKey = "InkBook/IconView/ZoomValue";
 const char* const InkBookExplorerController::kListWidthsKey = "InkBook/ListView/ColumnWidths";
 
 namespace {
@@ -305,8 +305,8 @@ void InkBookExplorerController::saveSettings()
 {
     ExplorerController::saveSettings();
     QSettings settings;
-    settings.setValue(QString::fromLatin1(kBookViewTypeKey), viewType() == ViewType::Page ? 1 : 0);
-    settings.setValue(QString::fromLatin1(kZoomKey), m_zoomModel->value());
+    settings.setValue(kInkBookViewTypeKey, viewType() == ViewType::Page ? 1 : 0);
+    settings.setValue(kInkBookZoomKey, m_zoomModel->value());
     if (m_listWidths)
         m_listWidths->save();
 }
@@ -315,9 +315,9 @@ void InkBookExplorerController::restoreSettings()
 {
     ExplorerController::restoreSettings();
     QSettings settings;
-    if (settings.value(QString::fromLatin1(kBookViewTypeKey), 0).toInt() == 1)
+    if (settings.value(kInkBookViewTypeKey, 0).toInt() == 1)
         setViewType(ViewType::Page);
-    m_zoomModel->setValue(settings.value(QString::fromLatin1(kZoomKey), 1.0).toDouble());
+    m_zoomModel->setValue(settings.value(kInkBookZoomKey, 1.0).toDouble());
     if (m_listWidths)
         m_listWidths->restore();
 }

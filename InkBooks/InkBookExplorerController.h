@@ -43,8 +43,6 @@ class InkBookExplorerController : public ExplorerController
 {
 public:
     static const char* const kViewTypeKey;
-    static const char* const kBookViewTypeKey;
-    static const char* const kZoomKey;
     static const char* const kListWidthsKey;
 
     explicit InkBookExplorerController(Controller* parent);

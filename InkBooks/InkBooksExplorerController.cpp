@@ -1,5 +1,7 @@
 #include "InkBooks/InkBooksExplorerController.h"
 
+#include "AppServices/NameConstants.h"
+
 #include "InkBooks/InkBooksCommands.h"
 #include "Keywords/ObjectMetaData.h"
 
@@ -62,7 +64,6 @@
 #include <vector>
 
 const char* const InkBooksExplorerController::kViewTypeKey = "InkBooks/ViewType";
-const char* const InkBooksExplorerController::kZoomKey = "InkBooks/IconView/ZoomValue";
 const char* const InkBooksExplorerController::kListWidthsKey = "InkBooks/ListView/ColumnWidths";
 const char* const InkBooksExplorerController::kGroupedWidthsKey = "InkBooks/GroupedListView/ColumnWidths";
 
@@ -371,7 +372,7 @@ void InkBooksExplorerController::attachViews()
 void InkBooksExplorerController::saveSettings()
 {
     ExplorerController::saveSettings();
-    QSettings().setValue(QString::fromLatin1(kZoomKey), m_zoomModel->value());
+    QSettings().setValue(kInkBooksZoomKey, m_zoomModel->value());
     if (m_listWidths)
         m_listWidths->save();
     if (m_groupedWidths)
@@ -381,7 +382,7 @@ void InkBooksExplorerController::saveSettings()
 void InkBooksExplorerController::restoreSettings()
 {
     ExplorerController::restoreSettings();
-    m_zoomModel->setValue(QSettings().value(QString::fromLatin1(kZoomKey), 1.0).toDouble());
+    m_zoomModel->setValue(QSettings().value(kInkBooksZoomKey, 1.0).toDouble());
     if (m_listWidths)
         m_listWidths->restore();
     if (m_groupedWidths)

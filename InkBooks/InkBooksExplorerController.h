@@ -49,7 +49,6 @@ class InkBooksExplorerController : public ExplorerController
 {
 public:
     static const char* const kViewTypeKey;
-    static const char* const kZoomKey;
     static const char* const kListWidthsKey;
     static const char* const kGroupedWidthsKey;
 

@@ -1,5 +1,7 @@
 #include "InkBooks/LiveInkBooksExplorerController.h"
 
+#include "AppServices/NameConstants.h"
+
 #include "AppServices/Progress.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
@@ -49,7 +51,6 @@
 #include <exception>
 
 const char* const LiveInkBooksExplorerController::kViewTypeKey = "LiveInkBooks/ViewType";
-const char* const LiveInkBooksExplorerController::kZoomKey = "LiveInkBooks/IconView/ZoomValue";
 const char* const LiveInkBooksExplorerController::kListWidthsKey = "LiveInkBooks/ListView/ColumnWidths";
 
 namespace {
@@ -394,7 +395,7 @@ QPixmap LiveInkBooksExplorerController::smallIcon() const
 void LiveInkBooksExplorerController::saveSettings()
 {
     ExplorerController::saveSettings();
-    QSettings().setValue(QString::fromLatin1(kZoomKey), m_zoomModel->value());
+    QSettings().setValue(kLiveInkBooksZoomKey, m_zoomModel->value());
     if (m_listWidths)
         m_listWidths->save();
 }
@@ -402,7 +403,7 @@ void LiveInkBooksExplorerController::saveSettings()
 void LiveInkBooksExplorerController::restoreSettings()
 {
     ExplorerController::restoreSettings();
-    m_zoomModel->setValue(QSettings().value(QString::fromLatin1(kZoomKey), 1.0).toDouble());
+    m_zoomModel->setValue(QSettings().value(kLiveInkBooksZoomKey, 1.0).toDouble());
     if (m_listWidths)
         m_listWidths->restore();
 }

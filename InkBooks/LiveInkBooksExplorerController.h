@@ -111,7 +111,6 @@ class LiveInkBooksExplorerController : public ExplorerController
 {
 public:
     static const char* const kViewTypeKey;
-    static const char* const kZoomKey;
     static const char* const kListWidthsKey;
 
     explicit LiveInkBooksExplorerController(Controller* parent);

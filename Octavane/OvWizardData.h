@@ -22,12 +22,12 @@ class InkModel;
 
 struct OvMeasurementViewGUISettings
 {
-    double scaleX = -1.0;
-    double scaleY = -1.0;
-    int value1 = -1;
-    int value2 = -1;
-    int value3 = -1;
-    int value4 = -1;
+    double sectionScaling = -1.0;
+    double layoutScaling = -1.0;
+    int sectionHorizontalScroll = -1;
+    int sectionVerticalScroll = -1;
+    int layoutHorizontalScroll = -1;
+    int layoutVerticalScroll = -1;
 };
 
 using OvInkList = std::vector<boost::shared_ptr<InkModel>>;

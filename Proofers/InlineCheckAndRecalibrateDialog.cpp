@@ -1,6 +1,8 @@
 // The inline check-and-recalibrate window and its unattended cycles.
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
 
+#include "vyninlinemeasurement/InlineMeasurementFiles.h"
+
 #include "Proofers/CRPrintPage.h"
 #include "Proofers/ProofServerCharts.h"
 #include "Proofers/CRWizardData.h"
@@ -581,7 +583,7 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
     const std::string folder = workingFolder(*m_proofer);
     std::error_code ignored;
     fs::create_directory(fs::u8path(folder), ignored);
-    const std::string reference = appendPath(folder, "inline-measurement-reference.it8");
+    const std::string reference = appendPath(folder, kInlineReferenceChartFileName);
     if (chart->SaveAs(reference.c_str()) != 0) {
         errorMessage = loc("COULD NOT SAVE CHART.");
         return nullptr;
@@ -590,7 +592,7 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
                            : m_lastCycle == -1 ? "test_chart.pdf"
                                                : "recalibration_chart.pdf";
     const std::string source = appendPath(appendPath(resourcesFolder(), "ProoferRecalibration"), document);
-    const std::string job = appendPath(folder, "inline-measurement-job.pdf");
+    const std::string job = appendPath(folder, kInlineJobFileName);
     std::error_code copyError;
     fs::copy_file(fs::u8path(source), fs::u8path(job), fs::copy_options::overwrite_existing, copyError);
     // A job without its document would print nothing and wait for nothing.

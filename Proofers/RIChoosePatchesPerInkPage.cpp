@@ -92,7 +92,7 @@ void RIChoosePatchesPerInkPage::storeInRecord()
     auto record = recordOf(m_wizard);
     if (!record)
         return;
-    record->PageId = RefineInksRecord::ChartSizePage;
+    record->PageId = RIWizard::recordPageOf(RIWizard::ChartSizePageId);
     record->NumPatchesPerInk = numPatchesPerInk();
     // The fill choice belongs to the chart as much as the count does.
     record->FillPage = m_wizard->data()->fillPage();
@@ -107,5 +107,5 @@ bool RIChoosePatchesPerInkPage::autoAdvanceOnResume()
     setPatchCount(record->NumPatchesPerInk);
     fillPageBox()->setChecked(record->FillPage);
     m_wizard->data()->setFillPage(record->FillPage);
-    return record->PageId != RefineInksRecord::ChartSizePage;
+    return record->PageId != RIWizard::recordPageOf(RIWizard::ChartSizePageId);
 }

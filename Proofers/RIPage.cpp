@@ -64,7 +64,7 @@ void RISummaryPage::storeInRecord()
     if (!recorder)
         return;
     try {
-        recorder->record()->PageId = RefineInksRecord::SummaryPage;
+        recorder->record()->PageId = RIWizard::recordPageOf(RIWizard::SummaryPageId);
         recorder->writeRecordFile();
     } catch (const std::exception& e) {
         warnRecordFailure(this, e);

@@ -227,7 +227,7 @@ void RIPrintTargetPage::storeInRecord()
     if (!record)
         return;
     try {
-        record->PageId = RefineInksRecord::PrintPage;
+        record->PageId = RIWizard::recordPageOf(RIWizard::PrintPageId);
         record->SpectroName = Measure::Meter::instance()->meterName();
         if (auto preferences = m_wizard->prooferPreferences()) {
             auto copy = boost::make_shared<ProoferPreferencesModel>();
@@ -255,7 +255,7 @@ bool RIPrintTargetPage::autoAdvanceOnResume()
     if (record->ProoferPreferences && m_wizard->prooferPreferences())
         copyPreferences(*m_wizard->prooferPreferences(), *record->ProoferPreferences);
     return std::size_t(m_wizard->data()->iteration() + 1) < record->TintRefinementFileNames.size()
-           || record->PageId != RefineInksRecord::PrintPage;
+           || record->PageId != RIWizard::recordPageOf(RIWizard::PrintPageId);
 }
 
 bool RIPrintTargetPage::validatePage()
@@ -269,7 +269,7 @@ bool RIPrintTargetPage::validatePage()
     resetPrintWidget();
     if (auto record = recordOf(m_wizard)) {
         try {
-            record->PageId = RefineInksRecord::MeasurePage;
+            record->PageId = RIWizard::recordPageOf(RIWizard::FirstMeasurePageId);
             m_wizard->recorder()->writeRecordFile();
         } catch (const std::exception& e) {
             showRecordFailure(this, e);

@@ -92,7 +92,7 @@ void RISelectOutOfGamutColorsPage::storeInRecord()
     auto record = recordOf(m_wizard);
     if (!record)
         return;
-    record->PageId = RefineInksRecord::OutOfGamutPage;
+    record->PageId = RIWizard::recordPageOf(RIWizard::OutOfGamutPageId);
     const auto ticked = checkedColors();
     for (const auto& entry : record->Inks) {
         auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
@@ -109,5 +109,5 @@ void RISelectOutOfGamutColorsPage::storeInRecord()
 bool RISelectOutOfGamutColorsPage::autoAdvanceOnResume()
 {
     auto record = m_wizard->resumedRecord();
-    return record && record->PageId != RefineInksRecord::OutOfGamutPage;
+    return record && record->PageId != RIWizard::recordPageOf(RIWizard::OutOfGamutPageId);
 }

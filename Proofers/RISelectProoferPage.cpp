@@ -169,7 +169,7 @@ void RISelectProoferPage::storeInRecord()
     auto record = recordOf(m_wizard);
     if (!record)
         return;
-    record->PageId = RefineInksRecord::SelectProoferPage;
+    record->PageId = RIWizard::recordPageOf(RIWizard::SelectProoferPageId);
     if (auto proofer = boost::dynamic_pointer_cast<ProoferModel>(selectedProofer())) {
         record->ProoferName = proofer->prooferName();
         record->StationId = proofer->stationId();
@@ -189,10 +189,10 @@ bool RISelectProoferPage::autoAdvanceOnResume()
     if (!record)
         return false;
     if (record->ProoferName.empty())
-        return record->PageId != RefineInksRecord::SelectProoferPage;
+        return record->PageId != RIWizard::recordPageOf(RIWizard::SelectProoferPageId);
     if (auto proofer = findProoferByIds(record->StationId, record->CmsId)) {
         selectProofer(proofer, true);
-        return record->PageId != RefineInksRecord::SelectProoferPage;
+        return record->PageId != RIWizard::recordPageOf(RIWizard::SelectProoferPageId);
     }
     setErrorMessage(replaced("COULD NOT FIND PROOFER: %1", record->ProoferName));
     return false;

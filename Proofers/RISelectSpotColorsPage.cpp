@@ -121,7 +121,7 @@ void RISelectSpotColorsPage::storeInRecord()
     auto record = recordOf(m_wizard);
     if (!record)
         return;
-    record->PageId = RefineInksRecord::SelectInksPage;
+    record->PageId = RIWizard::recordPageOf(RIWizard::SelectInksPageId);
     auto data = m_wizard->data();
     const auto strategy = strategyOf(m_wizard);
     std::vector<boost::shared_ptr<RefineInkRecord>> entries;
@@ -159,5 +159,5 @@ bool RISelectSpotColorsPage::autoAdvanceOnResume()
     }
     m_wizard->data()->setSpotColors(outOfGamut);
     setInks(all, true);
-    return record->PageId != RefineInksRecord::SelectInksPage;
+    return record->PageId != RIWizard::recordPageOf(RIWizard::SelectInksPageId);
 }

@@ -84,7 +84,7 @@ void RISelectStrategyAndInkSetPage::storeInRecord()
     auto record = recordOf(m_wizard);
     if (!record)
         return;
-    record->PageId = RefineInksRecord::SelectStrategyPage;
+    record->PageId = RIWizard::recordPageOf(RIWizard::SelectStrategyPageId);
     if (auto strategy = boost::dynamic_pointer_cast<StrategyModel>(selectedStrategy())) {
         record->StrategyName = strategy->strategyName();
         record->StrategyInkSet = strategy->inkSetNumber();
@@ -99,7 +99,7 @@ bool RISelectStrategyAndInkSetPage::autoAdvanceOnResume()
         return false;
     if (auto strategy = findStrategyByName(record->StrategyName)) {
         setStrategy(strategy, false);
-        return record->PageId != RefineInksRecord::SelectStrategyPage;
+        return record->PageId != RIWizard::recordPageOf(RIWizard::SelectStrategyPageId);
     }
     setErrorMessage(replaced("COULD NOT FIND COLOR STRATEGY: %1", record->StrategyName));
     return false;

@@ -103,6 +103,23 @@ RIWizard::~RIWizard()
     m_quitLaterConnection.reset();
 }
 
+int RIWizard::recordPageOf(int pageId)
+{
+    if (pageId >= FirstMeasurePageId && pageId < FirstMeasurePageId + MeasurePageIdRange)
+        return RefineInksRecord::MeasurePage;
+    switch (pageId) {
+    case SelectProoferPageId: return RefineInksRecord::SelectProoferPage;
+    case SelectStrategyPageId: return RefineInksRecord::SelectStrategyPage;
+    case SelectInksPageId: return RefineInksRecord::SelectInksPage;
+    case OutOfGamutPageId: return RefineInksRecord::OutOfGamutPage;
+    case ChartSizePageId: return RefineInksRecord::ChartSizePage;
+    case PrintPageId: return RefineInksRecord::PrintPage;
+    case ResultPageId: return RefineInksRecord::ResultPage;
+    case SummaryPageId: return RefineInksRecord::SummaryPage;
+    default: return -1;
+    }
+}
+
 void RIWizard::setupPages()
 {
     setDefaultSize(QSize(1300, 900), 0);

@@ -30,6 +30,12 @@ class Model;
 class RIWizard : public WizardWithHistory
 {
 public:
+    // The wizard's own page ids, as Qt knows its pages; the measure pages
+    // take the ids from FirstMeasurePageId on, MeasurePageIdRange of them.
+    // They are never stored: the task record keeps a numbering of its own
+    // (RefineInksRecord::Page), because record files written by earlier runs
+    // must keep reading the same. recordPageOf is the one mapping between the
+    // two.
     // clang-format off
     enum PageIds {
         SelectProoferPageId = 0,
@@ -44,6 +50,9 @@ public:
         SummaryPageId = 108
     };
     // clang-format on
+    // The task record's code (RefineInksRecord::Page) for a run standing on
+    // the page of this id; -1 for an id that is no page of the wizard.
+    static int recordPageOf(int pageId);
 
     // run: the tolerances the run works with (the user's preferences
     // unless a settings file started the run).

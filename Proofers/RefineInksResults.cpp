@@ -1428,7 +1428,7 @@ void RIResultPage::storeInRecord()
     if (!recorder)
         return;
     try {
-        recorder->record()->PageId = RefineInksRecord::ResultPage;
+        recorder->record()->PageId = RIWizard::recordPageOf(RIWizard::ResultPageId);
         if (const auto refinement = this->refinement()) {
             const auto tints = refinement->tintRefinements();
             const std::size_t next = std::size_t(wizardData()->iteration() + 1);
@@ -1451,5 +1451,5 @@ bool RIResultPage::autoAdvanceOnResume()
     if (!record)
         return false;
     return std::size_t(wizardData()->iteration() + 2) < record->TintRefinementFileNames.size()
-           || record->PageId != RefineInksRecord::ResultPage;
+           || record->PageId != RIWizard::recordPageOf(RIWizard::ResultPageId);
 }

@@ -120,7 +120,8 @@ QString exportFailureText(const AbstractExporter& exporter)
 ReportExportErrorsDialog::ReportExportErrorsDialog(QWidget* parent, const std::vector<AbstractExporterPtr>& exporters)
     : QDialog(parent)
 {
-    setWindowTitle(translateToQString("EXPORT ERRORS"));
+    // The same title in every language.
+    setWindowTitle(QStringLiteral("EXPORT ERRORS"));
     m_label = new QLabel(translateToQString("THE FOLLOWING ITEMS FAILED TO EXPORT CORRECTLY:"), this);
     m_view = new ListView(this);
     m_view->setFrameStyle(QFrame::Box);

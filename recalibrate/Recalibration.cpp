@@ -14,6 +14,7 @@
 #include "Imported/HueMeasureShared/ChartLayouts.h"
 #include "Imported/PortFileShared/PortFile.h"
 #include "vynconnect/VynConnect.h"
+#include "vyninlinemeasurement/InlineMeasurementFiles.h"
 #include "vyninlinemeasurement/VynInlineMeasurement.h"
 
 #include <sys/stat.h>
@@ -374,7 +375,7 @@ int makeChart(TRecalibration& s)
     const int rows = n >= kTestChartPatches ? 10 : (n + kPatchesPerRow - 1) / kPatchesPerRow;
     TCMS_CGATSAddLayoutInfo(chart.get(), rows, kPatchesPerRow, kLayoutInstrument,
                             TCMS_CGATSGetInkSetNumber(s.referenceChart));
-    const std::string path = s.shareFolder + "/inline-measurement-reference.it8";
+    const std::string path = s.shareFolder + "/" + kInlineReferenceChartFileName;
     if (TCMS_CGATSSave(chart.get(), path.c_str()) != 0) {
         const char* why = error_get();
         s.error = why ? why : "the chart cannot be saved";
@@ -414,7 +415,7 @@ int measureCycle(TRecalibration& s, int cycle)
             std::lock_guard<std::mutex> lock(settings().mutex);
             source = cycle == 0 ? settings().firstJob : settings().laterJob;
         }
-        const std::string jobFile = s.shareFolder + "/inline-measurement-job.pdf";
+        const std::string jobFile = s.shareFolder + "/" + kInlineJobFileName;
         std::error_code ec;
         if (source.empty() || !fs::copy_file(source, jobFile, fs::copy_options::overwrite_existing, ec)) {
             s.error = "The job file '" + source + "' cannot be copied.";

@@ -10,18 +10,18 @@ namespace {
 
 // Printers with white and clear ink; both lists share these.
 constexpr const char* kWhiteAndClear[] = {
-    // clang-format off
-    "Lumora FlatUV 54",    "Lumora FlatUV 54 GlGl", "Lumora FlatUV 54 WW", "Lumora FlatUV 54 WW Stretchable",
-    "Lumora FlatUV 33",    "Lumora FlatUV 33 GlGl", "Lumora FlatUV 33 WW", "Lumora FlatUV 33 WW Stretchable",
-    // clang-format on
+    "Roland VersaUV LEC-540",    "Roland VersaUV LEC-540 GlGl",
+    "Roland VersaUV LEC-540 WW", "Roland VersaUV LEC-540 WW Stretchable",
+    "Roland VersaUV LEC-330",    "Roland VersaUV LEC-330 GlGl",
+    "Roland VersaUV LEC-330 WW", "Roland VersaUV LEC-330 WW Stretchable",
 };
 
 // Printers with white ink only.
 constexpr const char* kWhiteOnly[] = {
-    "Inkworks Pro WT79 CT",
-    "INKWORKS Pro WT79 CT",
-    "Inkworks Pro WT79 HT",
-    "INKWORKS Pro WT79 HT",
+    "Epson Stylus Pro WT7900/WT7910 (PX-W8000) CT",
+    "EPSON Stylus Pro WT7900/WT7910 (PX-W8000) CT",
+    "Epson Stylus Pro WT7900/WT7910 (PX-W8000) HT",
+    "EPSON Stylus Pro WT7900/WT7910 (PX-W8000) HT",
 };
 
 } // namespace

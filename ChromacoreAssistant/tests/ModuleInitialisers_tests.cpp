@@ -1,5 +1,4 @@
 #include "ChromacoreAssistant/ModuleInitialisers.h"
-#include "ChromacoreAssistant/NameConstants.h"
 #include "Controller/SectionExplorers.h"
 #include "Octavane/Views/ModuleInitialisers.h"
 #include "View/LibrarySectionLists.h"
@@ -56,18 +55,6 @@ TEST(ModuleInitialisers, TheProgramModuleInitialisesWithTheModulesItHas)
         EXPECT_TRUE(hasSectionExplorerFactory(section)) << "section " << section;
     // The extended-gamut module is linked and started with them.
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
-}
-
-TEST(NameConstants, HoldTheSharedNames)
-{
-    EXPECT_EQ(kInlineReferenceChartFileName, "inline-measurement-reference.it8");
-    EXPECT_EQ(kInlineJobFileName, "inline-measurement-job.pdf");
-    EXPECT_EQ(kWarehouseWidthKey, "Warehouse/Width");
-    EXPECT_EQ(kInkBooksZoomKey, "InkBooks/IconView/ZoomValue");
-    EXPECT_EQ(kLiveInkBooksZoomKey, "LiveInkBooks/IconView/ZoomValue");
-    EXPECT_EQ(kInkBookViewTypeKey, "InkBook/InkBookViewType");
-    EXPECT_EQ(kInkBookZoomKey, "InkBook/IconView/ZoomValue");
-    EXPECT_EQ(kDigitalPressesZoomKey, "DigitalPresses/IconView/ZoomValue");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Controller/WarehouseArea.h"
 
+#include "AppServices/NameConstants.h"
+
 #include "Controller/Application.h"
 #include "Controller/WindowController.h"
 
@@ -105,7 +107,7 @@ class WarehouseTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QSettings().remove(WarehouseArea::kWidthKey);
+        QSettings().remove(kWarehouseWidthKey);
         setWarehouseSelectorFactory([this](QWidget* parent) {
             auto selector = std::make_unique<FakeSelector>(parent);
             fake = selector.get();
@@ -118,7 +120,7 @@ protected:
     {
         area.reset();
         setWarehouseSelectorFactory(WarehouseSelectorFactory());
-        QSettings().remove(WarehouseArea::kWidthKey);
+        QSettings().remove(kWarehouseWidthKey);
     }
     void setContents(ColorObjectModelList children)
     {
@@ -154,20 +156,20 @@ TEST_F(WarehouseTest, AreaAsksForTheStoredWidthAndNeverLessThanTheDefault)
     };
     // clang-format on
     for (const Case& c : cases) {
-        QSettings().setValue(WarehouseArea::kWidthKey, c.stored);
+        QSettings().setValue(kWarehouseWidthKey, c.stored);
         EXPECT_EQ(area->sizeHint().width(), c.hinted) << c.stored.toString().toStdString();
     }
 }
 
 TEST_F(WarehouseTest, FirstResizeStoresNothingLaterResizesStoreTheWidth)
 {
-    QSettings().setValue(WarehouseArea::kWidthKey, 260);
+    QSettings().setValue(kWarehouseWidthKey, 260);
     QResizeEvent first(QSize(240, 400), QSize(-1, -1));
     QApplication::sendEvent(area.get(), &first);
-    EXPECT_EQ(QSettings().value(WarehouseArea::kWidthKey).toInt(), 260);
+    EXPECT_EQ(QSettings().value(kWarehouseWidthKey).toInt(), 260);
     QResizeEvent later(QSize(320, 400), QSize(240, 400));
     QApplication::sendEvent(area.get(), &later);
-    EXPECT_EQ(QSettings().value(WarehouseArea::kWidthKey).toInt(), 320);
+    EXPECT_EQ(QSettings().value(kWarehouseWidthKey).toInt(), 320);
     EXPECT_EQ(area->sizeHint().width(), 320);
 }
 

@@ -415,7 +415,8 @@ TEST_F(CalibrationWizardTest, NamePageProposesAUniqueNameAndKeywords)
     EXPECT_EQ(page->keywordsEdit()->objectName(), "KEYWORDS EDIT");
     EXPECT_EQ(page->addKeywordsCheckBox()->objectName(), "ADD KEYWORDS");
     const std::string proposed = page->proposedName();
-    EXPECT_EQ(proposed.rfind("Gloss Coated,", 0), 0u) << proposed;
+    // Substrate and ink set joined by a bare comma.
+    EXPECT_EQ(proposed, "Gloss Coated,CMYK");
     EXPECT_EQ(page->nameEdit()->text().toStdString(), proposed);
     std::set<std::string> keywords;
     page->keywordsEdit()->keywords(keywords);
@@ -460,7 +461,7 @@ TEST_F(CalibrationWizardTest, NamePageProposesAUniqueNameAndKeywords)
 TEST_F(CalibrationWizardTest, ProposedNameWithoutSubstrateUsesTheDefault)
 {
     const std::string name = proposedProfileName(configuration("WS-1", 2));
-    EXPECT_EQ(name.rfind("<DEFAULT>,", 0), 0u) << name;
+    EXPECT_EQ(name, "<DEFAULT>,CMYK + ORANGE");
     // No ink type, so no keyword for it; equal texts collapse.
     const auto keywords = proposedProfileKeywords(configuration("WS-1", 2));
     const auto c = configuration("WS-1", 2);

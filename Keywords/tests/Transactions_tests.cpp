@@ -67,6 +67,96 @@ TEST(Schema, CreatesTheSevenTablesInOneTransaction)
     sqlite3_finalize(s);
 }
 
+// The file format's seven tables, each as its creating statement is kept in
+// the file, constraint names included. Files made by other installations
+// hold exactly these texts.
+const char* const kStoredSchema[][2] = {
+    {"Keywords",
+     "CREATE TABLE Keywords ( ID INTEGER PRIMARY KEY , Name TEXT , CONSTRAINT KeywordConstraint UNIQUE ( Name ) )"},
+    {"Collections", "CREATE TABLE Collections ( ID INTEGER PRIMARY KEY , Name TEXT , CONSTRAINT CollectionConstraint "
+                    "UNIQUE ( Name ) )"},
+    {"Classes",
+     "CREATE TABLE Classes ( ID INTEGER PRIMARY KEY , Path TEXT , CONSTRAINT ClassConstraint UNIQUE ( Path ) )"},
+    {"Containers",
+     "CREATE TABLE Containers ( ID INTEGER PRIMARY KEY , Path TEXT , CONSTRAINT ContainerConstraint UNIQUE ( Path ) )"},
+    {"KeywordMappings",
+     "CREATE TABLE KeywordMappings ( ObjectID INTEGER , KeywordID INTEGER , PRIMARY KEY ( ObjectID , KeywordID ) , "
+     "FOREIGN KEY ( ObjectID ) REFERENCES Objects ( ID ) FOREIGN KEY ( KeywordID ) REFERENCES Keywords ( ID ) )"},
+    {"CollectionMappings",
+     "CREATE TABLE CollectionMappings ( ObjectID INTEGER , CollectionID INTEGER , PRIMARY KEY ( ObjectID , "
+     "CollectionID ) , FOREIGN KEY ( ObjectID ) REFERENCES Objects ( ID ) FOREIGN KEY ( CollectionID ) REFERENCES "
+     "Collections ( ID ) )"},
+    {"Objects", "CREATE TABLE Objects ( ID INTEGER PRIMARY KEY , ClassID INTEGER , ContainerID INTEGER , Name TEXT , "
+                "Description TEXT , CreationDate TEXT , ModificationDate TEXT , CONSTRAINT ObjectConstraint UNIQUE ( "
+                "ClassID , ContainerID , Name ) )"},
+};
+
+std::vector<std::pair<std::string, std::string>> storedTables(sqlite3* db)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid", -1, &s,
+                                 nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                         reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+    sqlite3_finalize(s);
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> expectedTables()
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& t : kStoredSchema)
+        out.emplace_back(t[0], t[1]);
+    return out;
+}
+
+TEST(Schema, NewFileKeepsTheSevenStatementsAsWritten)
+{
+    ScratchFolder folder;
+    auto db = SQLiteObjectDatabase::open(folder.file("n.db"), true);
+    EXPECT_EQ(storedTables(db->sqliteDatabase().handle()), expectedTables());
+}
+
+// A file made outside the program with the stored schema and rows in their
+// stored text forms opens, reads back and takes changes, schema untouched.
+TEST(Schema, OpensAFileMadeWithTheStoredSchema)
+{
+    ScratchFolder folder;
+    const std::string path = folder.file("made.db");
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        for (const auto& t : kStoredSchema)
+            ASSERT_EQ(sqlite3_exec(raw, t[1], nullptr, nullptr, nullptr), SQLITE_OK) << t[0];
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "INSERT INTO Keywords VALUES (1, 'red');"
+                               "INSERT INTO Collections VALUES (1, 'Proofing');"
+                               "INSERT INTO Classes VALUES (1, 'InkBook^0Tressel');"
+                               "INSERT INTO Containers VALUES (1, 'Inks^0My^2#1');"
+                               "INSERT INTO Objects VALUES (1, 1, 1, 'O''Neil', 'a book', '2013 04 09 45296', '');"
+                               "INSERT INTO KeywordMappings VALUES (1, 1);"
+                               "INSERT INTO CollectionMappings VALUES (1, 1);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    auto db = SQLiteObjectDatabase::open(path, false);
+    const ObjectKey key({"InkBook", "Tressel"}, {"Inks", "My#1", "O'Neil"});
+    ObjectMetaData back;
+    db->objectMetaData(key, back);
+    EXPECT_EQ(back.keywords(), NameSet{"red"});
+    EXPECT_EQ(back.collections(), NameSet{"Proofing"});
+    EXPECT_EQ(back.description(), "a book");
+    EXPECT_EQ(back.creationDate(), DateTime(2013, 4, 9, 45296));
+    EXPECT_TRUE(back.modificationDate().isNull());
+    EXPECT_FALSE(db->addKeyword("red")); // the stored uniqueness holds
+    EXPECT_TRUE(db->addKeywordToObject(key, "blue"));
+    EXPECT_EQ(storedTables(db->sqliteDatabase().handle()), expectedTables());
+}
+
 TEST_F(TransactionFixture, SendsOnlyTheOutermostBeginAndEnd)
 {
     db->beginTransaction();

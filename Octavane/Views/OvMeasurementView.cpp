@@ -296,7 +296,7 @@ bool OvMeasurementView::loadDataSet(const boost::shared_ptr<ProfileModel>& profi
     m_currentSample = 1;
 
     const auto settings = m_data->measurementViewSettings();
-    if (!settings || settings->scaleX < 0)
+    if (!settings || settings->sectionScaling < 0)
         zoomToFit();
 
     m_repairAction->setEnabled(m_repairAllowed);

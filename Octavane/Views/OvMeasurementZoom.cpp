@@ -1,8 +1,7 @@
 // Zoom steps and scroll memory of the measurement view. The work data's
-// shared settings keep, per view type, the scaling the user chose and both
-// scroll positions: scaleX / scaleY the SECTION / LAYOUT scaling, value1 and
-// value2 the SECTION horizontal and vertical position, value3 and value4
-// the LAYOUT ones. A scaling counts when above 0, a position when 0 or more.
+// shared settings keep, per view type (SECTION, LAYOUT), the scaling the
+// user chose and both scroll positions. A scaling counts when above 0, a
+// position when 0 or more.
 #include "Octavane/Views/OvMeasurementView.h"
 
 #include "Imported/HueMeasureUiShared/MeasureView.h"
@@ -29,8 +28,8 @@ ViewMemory memoryOf(OvMeasurementViewGUISettings* settings, int viewType)
     if (!settings || viewType < 0 || viewType > 1)
         return {nullptr, nullptr, nullptr};
     if (viewType == 0)
-        return {&settings->scaleX, &settings->value1, &settings->value2};
-    return {&settings->scaleY, &settings->value3, &settings->value4};
+        return {&settings->sectionScaling, &settings->sectionHorizontalScroll, &settings->sectionVerticalScroll};
+    return {&settings->layoutScaling, &settings->layoutHorizontalScroll, &settings->layoutVerticalScroll};
 }
 
 } // namespace
@@ -87,8 +86,8 @@ void OvMeasurementView::zoomToFit()
         return;
     *memory.scaling = -1.0;
     // The LAYOUT positions go in the SECTION view as well.
-    settings->value3 = -1;
-    settings->value4 = -1;
+    settings->layoutHorizontalScroll = -1;
+    settings->layoutVerticalScroll = -1;
 }
 
 void OvMeasurementView::restoreZoom()

@@ -299,9 +299,11 @@ TEST_F(WorkData, StartsEmptyWithThePreferredWorkflowAndAScratchCurveSet)
     ASSERT_TRUE(data->pressCurves());
     EXPECT_EQ(data->pressCurves()->name(), "Tmp");
     const auto view = data->measurementViewSettings();
-    EXPECT_EQ(view->scaleX, -1.0);
-    EXPECT_EQ(view->scaleY, -1.0);
-    EXPECT_EQ(view->value1 + view->value2 + view->value3 + view->value4, -4);
+    EXPECT_EQ(view->sectionScaling, -1.0);
+    EXPECT_EQ(view->layoutScaling, -1.0);
+    EXPECT_EQ(view->sectionHorizontalScroll + view->sectionVerticalScroll + view->layoutHorizontalScroll
+                  + view->layoutVerticalScroll,
+              -4);
 }
 
 TEST_F(WorkData, ResetFailsWithoutTheCurveSetTemplate)

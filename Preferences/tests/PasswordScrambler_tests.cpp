@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -129,6 +131,26 @@ TEST_F(PasswordScramblerTest, FlagsFollowCompressionAndProtectionModes)
     EXPECT_EQ(plain.at(1), 0x00);
     EXPECT_EQ(plain.size(), 2 + 1 + 2);
     EXPECT_EQ(scrambler.decryptToByteArray(plain), "xy");
+}
+
+// Automatic mode compresses only when that is strictly shorter: fifteen
+// equal bytes compress to fifteen, sixteen to fifteen as well.
+TEST_F(PasswordScramblerTest, AutomaticCompressionOnlyWhenStrictlyShorter)
+{
+    PasswordScrambler scrambler(kTestKey);
+    const struct
+    {
+        int length;
+        char flags;
+    } cases[] = {{14, 0x02}, {15, 0x02}, {16, 0x03}};
+    for (const auto& c : cases) {
+        const QByteArray text(c.length, 'x');
+        ASSERT_EQ(qCompress(text, 9).size(), 15) << c.length;
+        const QByteArray scrambled = scrambler.encryptToByteArray(text);
+        EXPECT_EQ(scrambled.at(1), c.flags) << c.length;
+        EXPECT_EQ(scrambled.size(), 2 + 1 + 2 + std::min<qsizetype>(c.length, 15)) << c.length;
+        EXPECT_EQ(scrambler.decryptToByteArray(scrambled), text) << c.length;
+    }
 }
 
 TEST_F(PasswordScramblerTest, CompressedValueClaimingAHugeLengthIsRefused)

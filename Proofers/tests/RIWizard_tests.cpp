@@ -93,6 +93,30 @@ TEST(RefineInksTitles, IterationTitleRepeatsThePrefixInvisiblyOnASecondLine)
                   c.expected);
 }
 
+// Each wizard page stores the task record's own code for it, which record
+// files of earlier runs hold: the codes written as numbers.
+TEST(RefineInksPages, EachPageStoresTheRecordCodeOfItsStage)
+{
+    // clang-format off
+    const struct { int pageId; int stored; } cases[] = {
+        {RIWizard::SelectProoferPageId,  1},
+        {RIWizard::SelectStrategyPageId, 2},
+        {RIWizard::SelectInksPageId,     0},
+        {RIWizard::OutOfGamutPageId,     3},
+        {RIWizard::ChartSizePageId,      4},
+        {RIWizard::PrintPageId,          5},
+        {RIWizard::FirstMeasurePageId,   6},
+        {RIWizard::FirstMeasurePageId + RIWizard::MeasurePageIdRange - 1, 6},
+        {RIWizard::ResultPageId,         7},
+        {RIWizard::SummaryPageId,        8},
+        {-1,                             -1},
+        {RIWizard::SummaryPageId + 1,    -1},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(RIWizard::recordPageOf(c.pageId), c.stored) << c.pageId;
+}
+
 TEST(RefineInksResume, StepCountFollowsTheStageAndTheRecordedIterations)
 {
     // clang-format off

@@ -65,7 +65,7 @@ void circleSpanAt(const GraphicShape& box, const ChartPoint& centre, uint32_t ra
     run = static_cast<uint32_t>(hi - px + 1);
 }
 
-double polygonTurningAngleSum(const std::vector<ChartPoint>& vertices, const ChartPoint& pos)
+double polygonWindingAngle(const std::vector<ChartPoint>& vertices, const ChartPoint& pos)
 {
     const double pi = std::acos(-1.0);
     const double px = u(pos.x), py = u(pos.y);
@@ -155,7 +155,7 @@ void polygonSpanAt(const GraphicShape& box, const std::vector<ChartPoint>& verti
     }
     if (cross[0] == cross[1]) {
         run = static_cast<uint32_t>(cross[0]);
-        if (polygonTurningAngleSum(vertices, pos) >= 359) {
+        if (polygonWindingAngle(vertices, pos) >= 359) {
             inside = true;
             done = false;
         }
@@ -324,9 +324,9 @@ void Polygone<W>::moveBy(int32_t dx, int32_t dy)
 }
 
 template <class W>
-double Polygone<W>::turningAngleSum(const ChartPoint& pos) const
+double Polygone<W>::windingAngle(const ChartPoint& pos) const
 {
-    return polygonTurningAngleSum(vertices_, pos);
+    return polygonWindingAngle(vertices_, pos);
 }
 
 template <class W>

@@ -105,7 +105,7 @@ public:
     bool keepsToBox() const override;
     // Sum of the absolute angles (degrees) the edges subtend at pos: 360 inside
     // a convex outline, less outside.
-    double turningAngleSum(const ChartPoint& pos) const;
+    double windingAngle(const ChartPoint& pos) const;
     const std::vector<ChartPoint>& vertices() const { return vertices_; }
     void moveBy(int32_t dx, int32_t dy);
 

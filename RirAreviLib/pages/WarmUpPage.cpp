@@ -65,33 +65,18 @@ void drawWarmUpPage(PdfDocument<W>& document, const WarmUpTiling& t, const std::
 
 } // namespace
 
-// A raster chart comes one page per call; its pages are collected and the
-// last call writes them all into one document under the first page's name.
+// One call writes one page as its own vector document under the chart name
+// the caller set: in raster output each page of the chart gets its own file
+// under that page's file name.
 template <class W>
-void WarmUpPage<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex)
+void WarmUpPage<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t)
 {
     if (page_frame::emptyListTraced(colours.size(), "KM_FDx/writePage: %s"))
         return;
     const WarmUpTiling tiling = warmUpTiling(params);
-    std::vector<std::vector<typename W::Color>> pages;
-    std::string name = params.chartName;
-    if (page_frame::isVectorOutput(params)) {
-        pages.push_back(colours);
-    } else {
-        switch (collectedPages.add(params, colours, pageIndex)) {
-        case page_frame::CollectedState::Pending: return;
-        case page_frame::CollectedState::Alone: pages.push_back(colours); break;
-        case page_frame::CollectedState::Complete:
-            pages = collectedPages.pages();
-            name = collectedPages.firstName();
-            collectedPages.clear();
-            break;
-        }
-    }
     PdfDocument<W> document(params);
-    for (const auto& page : pages)
-        drawWarmUpPage(document, tiling, page);
-    document.save(name);
+    drawWarmUpPage(document, tiling, colours);
+    document.save(params.chartName);
 }
 
 #define RIRAREVI_INSTANTIATE_WARMUP_PAGE(W)                                                                            \

@@ -66,6 +66,8 @@ struct SeenBox
     bool shown = false;
     QString title;
     QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Answers the next modal message box with the button of the given role
@@ -81,6 +83,8 @@ inline void answerNextMessageBox(SeenBox& seen, QMessageBox::StandardButton butt
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
+        seen.buttons = box->standardButtons();
+        seen.defaultButton = box->standardButton(box->defaultButton());
         if (QAbstractButton* b = box->button(button))
             b->click();
         else

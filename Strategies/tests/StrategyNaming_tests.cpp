@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <fstream>
+
 namespace {
 
 using StrategiesTest::answerNextMessageBox;
@@ -68,6 +70,8 @@ TEST_F(StrategyNamingTest, NewNameWarningTextsAndAnswers)
         EXPECT_TRUE(seen.shown);
         EXPECT_EQ(seen.title, QStringLiteral("CREATE COLOR STRATEGY"));
         EXPECT_EQ(seen.text, c.text);
+        EXPECT_EQ(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::Ok);
     }
 }
 
@@ -86,6 +90,8 @@ TEST_F(StrategyNamingTest, RenameAcceptsTheOwnNameAndRefusesACaseChange)
     EXPECT_EQ(validateStrategyRename(&parent, renamed, "OFFSET TO PROOF"), 1);
     EXPECT_EQ(seen.title, QStringLiteral("RENAME COLOR STRATEGY"));
     EXPECT_EQ(seen.text, QString::fromLatin1(taken).arg(QStringLiteral("OFFSET TO PROOF")));
+    EXPECT_EQ(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::Ok);
 }
 
 class CreateStrategyDialogTest : public StrategyNamingTest
@@ -148,7 +154,32 @@ TEST_F(CreateStrategyDialogTest, BuildsItsWidgetsByOption)
     EXPECT_FALSE(withBox.openForEditing());
 }
 
-TEST_F(CreateStrategyDialogTest, OffersOnlyCompletePrintOrProofProfilesOfFourToSevenInks)
+// Print profiles of seven and eight inks beside the folder's own: the
+// six-ink profile's bytes with the colour space of its header (bytes 16 to
+// 19) naming seven or eight channels, which is where the ink count is read.
+class CreateStrategyDialogInksTest : public CreateStrategyDialogTest
+{
+protected:
+    void prepareFolder() override
+    {
+        const std::string six =
+            "process/cyan;process/magenta;process/yellow;process/black;process/orange;process/green";
+        addProfile("Seven Inks", "Proof Paper", "icc", six + ";process/violet");
+        addProfile("Eight Inks", "Proof Paper", "icc", six + ";process/violet;process/red");
+        setColourSpace("Seven Inks", "7CLR");
+        setColourSpace("Eight Inks", "8CLR");
+    }
+    void setColourSpace(const std::string& profile, const char signature[5])
+    {
+        std::fstream icc((m_dir / "cms" / "profiles" / (profile + ".icc")).string(),
+                         std::ios::in | std::ios::out | std::ios::binary);
+        icc.seekp(16);
+        icc.write(signature, 4);
+        ASSERT_TRUE(icc.good()) << profile;
+    }
+};
+
+TEST_F(CreateStrategyDialogInksTest, OffersOnlyCompletePrintOrProofProfilesOfFourToSevenInks)
 {
     CreateStrategyDialog dialog(nullptr, "", 0);
     const auto accepts = selector(dialog)->acceptFilter();
@@ -164,10 +195,15 @@ TEST_F(CreateStrategyDialogTest, OffersOnlyCompletePrintOrProofProfilesOfFourToS
         {"sRGB",           false}, // monitor, 3 inks
         {"calibrator",     false}, // monitor
         {"Unused Press",   false}, // incomplete
+        {"Seven Inks",     true},  // print, 7 inks
+        {"Eight Inks",     false}, // print, 8 inks
     };
     // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(accepts(profile(c.profile)), c.offered) << c.profile;
+    EXPECT_EQ(profile("Seven Inks")->numInks(), 7);
+    EXPECT_EQ(profile("Eight Inks")->numInks(), 8);
+    EXPECT_TRUE(profile("Eight Inks")->isComplete());
     EXPECT_FALSE(accepts(strategy("Offset to Proof")));
 }
 

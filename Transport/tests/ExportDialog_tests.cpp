@@ -1,6 +1,7 @@
 #include "Transport/ExportDialog.h"
 
 #include "AppServices/PathHelpers.h"
+#include "Imported/KestrixShared/Kestrix.h"
 #include "AppServices/Progress.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Widgets/ColumnDelegate.h"
@@ -26,6 +27,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 namespace {
 
 class NamedExporter : public AbstractExporter
@@ -49,7 +54,61 @@ private:
     QString m_message;
 };
 
+// An English catalogue in a folder of the test's own, for the scope's life.
+class TestCatalogue : public Kestrix::Packages::Package
+{
+public:
+    explicit TestCatalogue(std::u16string folder) : m_folder(std::move(folder)) {}
+    Kestrix::FileSpec GetFolder() const override { return Kestrix::FileSpec(m_folder); }
+
+private:
+    std::u16string m_folder;
+};
+
+class EnglishCatalogue
+{
+public:
+    explicit EnglishCatalogue(const std::string& lines)
+    {
+        QDir(m_dir.path()).mkpath("Localization/en");
+        std::ofstream(QDir(m_dir.path()).filePath("Localization/en/Chromaplan.strings").toStdString()) << lines;
+        const char* locale = std::getenv("LC_ALL");
+        m_hadLocale = locale != nullptr;
+        m_locale = locale ? locale : "";
+        ::setenv("LC_ALL", "en_US.UTF-8", 1);
+        Kestrix::Packages::GetInstance().PushPackage(new TestCatalogue(m_dir.path().toStdU16String()));
+        Kestrix::Localization::Reload();
+    }
+    ~EnglishCatalogue()
+    {
+        Kestrix::Packages::GetInstance().Clear();
+        if (m_hadLocale)
+            ::setenv("LC_ALL", m_locale.c_str(), 1);
+        else
+            ::unsetenv("LC_ALL");
+        Kestrix::Localization::Reload();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_hadLocale = false;
+    std::string m_locale;
+};
+
 } // namespace
+
+// The report's title is the same text in every language; its label is not.
+TEST(ExportErrorReport, TitleStaysUntranslated)
+{
+    ASSERT_EQ(Kestrix::Packages::GetInstance().Count(), 0u);
+    EnglishCatalogue english("EXPORT ERRORS\tExport errors\n"
+                             "THE FOLLOWING ITEMS FAILED TO EXPORT CORRECTLY:\tThese items failed to export:\n");
+    ReportExportErrorsDialog report(nullptr, {});
+    EXPECT_EQ(report.windowTitle(), "EXPORT ERRORS");
+    const auto labels = report.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->text(), "These items failed to export:");
+}
 
 TEST(ExportErrorReport, ListsTheFailedExportersInTheGivenOrder)
 {

@@ -1,10 +1,13 @@
 #include "Widgets/LockFile.h"
 
+#include "Imported/FaultJournal/ErrorLogger.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -92,7 +96,11 @@ TEST_F(LockFileTest, CreatesTheLockWithItsTimeoutAndRemovesItWithTheLastHandle)
         struct stat st
         {};
         ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0644u & ~0u & (st.st_mode & 0777));
+        // Readable by every instance that may have to judge its expiry,
+        // writable by the owner alone (within the process's umask).
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(st.st_mode & 0777, 0644u & ~mask);
         LockFile copy = lock;
         EXPECT_EQ(&copy.object(), &lock.object());
         EXPECT_EQ(entries(), 1); // no probe file left behind
@@ -230,6 +238,54 @@ TEST_F(LockFileTest, RefreshRecreatesAnExpiredLockAndNoticesATakeover)
     EXPECT_FALSE(lock->refreshLockFile());
     EXPECT_EQ(readFile(path), "77");
     lock->releaseLockFile();
+    EXPECT_EQ(readFile(path), "77");
+}
+
+// Keeps the error-log entries written while it is installed.
+class RecordedErrors : public FaultJournal::ErrorLogger
+{
+public:
+    void writeError(const std::string& message) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_errors.push_back(message);
+    }
+    bool has(const std::string& entry)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (std::string e : m_errors) {
+            while (!e.empty() && e.back() == '\n')
+                e.pop_back();
+            if (e == entry)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_errors;
+};
+
+TEST_F(LockFileTest, KeepAliveLogsALockItCouldNotGetBack)
+{
+    auto* errors = new RecordedErrors;
+    FaultJournal::ErrorLogger::install(errors);
+    {
+        LockFile lock(path, 2);
+        // Another instance swept the lock and holds a fresh one of its own.
+        ::unlink(path.c_str());
+        writeFile(path, "77");
+        lock->setLockKeepAlive(true);
+        const std::string entry = "Failed to reacquire lock file: " + path;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!errors->has(entry) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(errors->has(entry));
+        EXPECT_FALSE(lock->holdsLock());
+        lock->setLockKeepAlive(false);
+    }
+    FaultJournal::ErrorLogger::install(nullptr);
     EXPECT_EQ(readFile(path), "77");
 }
 

@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 #include "TestPacking.h"
 #include "TextForm.h"
+#include "Unprivileged.h"
 
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_moduleinit.h"
@@ -231,19 +232,25 @@ TEST(FileInfo, RemovesTreesWithoutFollowingLinks)
 
 TEST(FileInfo, ReportsARemovalThatLeftSomethingBehind)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for the superuser";
     TempFolder dir;
-    const std::string tree = dir / "tree";
-    ::mkdir(tree.c_str(), 0700);
-    ::mkdir((tree + "/locked").c_str(), 0700);
-    dir.Write("tree/locked/stuck.txt", "s");
-    dir.Write("tree/free.txt", "f");
-    ::chmod((tree + "/locked").c_str(), 0500);
-    EXPECT_FALSE(ZQ_TFileInfo(Z(tree), true).Remove(true));
-    EXPECT_FALSE(std::filesystem::exists(tree + "/free.txt"));
-    EXPECT_TRUE(std::filesystem::exists(tree + "/locked/stuck.txt"));
-    ::chmod((tree + "/locked").c_str(), 0700);
+    std::string why;
+    const bool ran = unprivileged::runUnprivileged(
+        dir.Path(),
+        [&] {
+            const std::string tree = dir / "tree";
+            ::mkdir(tree.c_str(), 0700);
+            ::mkdir((tree + "/locked").c_str(), 0700);
+            dir.Write("tree/locked/stuck.txt", "s");
+            dir.Write("tree/free.txt", "f");
+            ::chmod((tree + "/locked").c_str(), 0500);
+            EXPECT_FALSE(ZQ_TFileInfo(Z(tree), true).Remove(true));
+            EXPECT_FALSE(std::filesystem::exists(tree + "/free.txt"));
+            EXPECT_TRUE(std::filesystem::exists(tree + "/locked/stuck.txt"));
+            ::chmod((tree + "/locked").c_str(), 0700);
+        },
+        why);
+    if (!ran)
+        GTEST_SKIP() << why;
 }
 
 TEST(FileInfo, OffersExistenceFoldersAndFullPaths)

@@ -3,6 +3,7 @@
 #include "ttessalinconfig/ConfigLibrary.h"
 #include "ttessalinconfig/TConfigArray.h"
 #include "ttessalinconfig/tests/TestSupport.h"
+#include "ttessalinconfig/tests/Unprivileged.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/Platform/DataProtection.h"
@@ -254,20 +255,26 @@ TEST_F(ConfigFile, AnEmptyListAndAnEmptyFileReadAsNoConfigurations)
 
 TEST_F(ConfigFile, AFileThatCannotBeOpenedIsNotTakenForAMissingOne)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser opens every file";
-    TConfig_Array list(0, nullptr, false);
-    list.Add_Config(TConfig(), "Kept");
-    ASSERT_EQ(list.Write_File(), 0);
-    const std::string before = slurp(dir / "VEXAConfig.cfg");
-    fs::permissions(dir / "VEXAConfig.cfg", fs::perms::none);
-    testing::internal::CaptureStdout();
-    TConfig_Array locked(0, nullptr, true);
-    EXPECT_EQ(locked.error, kReadFailed);
-    EXPECT_EQ(locked.Write_File(), -1);
-    testing::internal::GetCapturedStdout();
-    fs::permissions(dir / "VEXAConfig.cfg", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
+    std::string why;
+    const bool ran = unprivileged::runUnprivileged(
+        dir.parent_path(),
+        [&] {
+            TConfig_Array list(0, nullptr, false);
+            list.Add_Config(TConfig(), "Kept");
+            ASSERT_EQ(list.Write_File(), 0);
+            const std::string before = slurp(dir / "VEXAConfig.cfg");
+            fs::permissions(dir / "VEXAConfig.cfg", fs::perms::none);
+            testing::internal::CaptureStdout();
+            TConfig_Array locked(0, nullptr, true);
+            EXPECT_EQ(locked.error, kReadFailed);
+            EXPECT_EQ(locked.Write_File(), -1);
+            testing::internal::GetCapturedStdout();
+            fs::permissions(dir / "VEXAConfig.cfg", fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
+        },
+        why);
+    if (!ran)
+        GTEST_SKIP() << why;
 }
 
 TEST_F(ConfigFile, AWriteThatDoesNotReadBackKeepsTheOldFileAndItsBackup)

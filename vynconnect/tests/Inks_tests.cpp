@@ -225,15 +225,31 @@ TEST_F(Inks, InkSupportFollowsTheModelName)
         const char* model;
         bool white;
         bool clear;
-    } cases[] = {
-        {"Lumora FlatUV 54", true, true},
-        {"lumora flatuv 54", false, true}, // white needs the exact spelling
-        {"Lumora FlatUV 33 WW Stretchable", true, true},
-        {"Inkworks Pro WT79 CT", true, false},
-        {"INKWORKS Pro WT79 HT", true, false},
-        {"Inkworks pro WT79 CT", false, false},
-        {"Lumora Desk 13", false, false},
     };
+    // Every white or clear model, and spellings that must not count: white
+    // needs the exact name, clear takes it in any capitals.
+    // clang-format off
+    const Case cases[] = {
+        {"Epson Stylus Pro WT7900/WT7910 (PX-W8000) CT", true,  false},
+        {"EPSON Stylus Pro WT7900/WT7910 (PX-W8000) CT", true,  false},
+        {"Epson Stylus Pro WT7900/WT7910 (PX-W8000) HT", true,  false},
+        {"EPSON Stylus Pro WT7900/WT7910 (PX-W8000) HT", true,  false},
+        {"Roland VersaUV LEC-540",                       true,  true},
+        {"Roland VersaUV LEC-540 GlGl",                  true,  true},
+        {"Roland VersaUV LEC-540 WW",                    true,  true},
+        {"Roland VersaUV LEC-540 WW Stretchable",        true,  true},
+        {"Roland VersaUV LEC-330",                       true,  true},
+        {"Roland VersaUV LEC-330 GlGl",                  true,  true},
+        {"Roland VersaUV LEC-330 WW",                    true,  true},
+        {"Roland VersaUV LEC-330 WW Stretchable",        true,  true},
+        {"roland versauv lec-540",                       false, true},
+        {"ROLAND VERSAUV LEC-330 WW STRETCHABLE",        false, true},
+        {"epson stylus pro WT7900/WT7910 (PX-W8000) CT", false, false},
+        {"Epson Stylus Pro WT7900/WT7910 (PX-W8000)",    false, false},
+        {"Roland VersaUV LEC-540 ",                      false, false},
+        {"Lumora Desk 13",                               false, false},
+    };
+    // clang-format on
     for (const auto& c : cases) {
         server.sim->write(5, 202, "Output/Prn/Info/Manufacturer/PrnName", -1, WireValue::ofString(c.model));
         EXPECT_EQ(VynConnect_getWhiteInkSupportAvailable("Desk Plain", s.c_str()), c.white) << c.model;

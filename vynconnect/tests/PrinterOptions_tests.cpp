@@ -256,4 +256,20 @@ TEST_F(Options, MediaSets)
     EXPECT_EQ(h, 0);
 }
 
+// Media sets are read at positions 0 to 999 only: a model listing more
+// counts 1000, whatever follows.
+TEST_F(Options, MediaSetsStopAtAThousand)
+{
+    using proofsim::WireValue;
+    for (int m = 4; m < 1002; ++m) {
+        ASSERT_TRUE(server.sim->write(kInfo, 201, "Output/Prn/Info/Media/Name", m,
+                                      WireValue::ofString("Sheet " + std::to_string(m))));
+        ASSERT_TRUE(server.sim->write(kInfo, 201, "Output/Prn/Info/Media/ID", m, WireValue::ofInt(1000 + m)));
+        ASSERT_TRUE(server.sim->write(kInfo, 201, "Output/Prn/Info/Media/Borderless", m, WireValue::ofInt(1)));
+    }
+    EXPECT_EQ(VynConnect_getNbrMediasets(wf, -1, s.c_str()), 1000);
+    EXPECT_EQ(VynConnect_getNbrMediasets(wf, 1, s.c_str()), 997);
+    EXPECT_EQ(VynConnect_getNbrMediasets(wf, 0, s.c_str()), 3);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "InlineTestSupport.h"
 
 #include "vynconnect/VynConnect.h"
+#include "vyninlinemeasurement/InlineMeasurementFiles.h"
 #include "vyninlinemeasurement/VynInlineMeasurement.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,12 @@
 namespace {
 
 using inlinetest::Server;
+
+TEST(InlineMeasurementFiles, NamesOfTheReferenceChartAndTheJob)
+{
+    EXPECT_EQ(kInlineReferenceChartFileName, "inline-measurement-reference.it8");
+    EXPECT_EQ(kInlineJobFileName, "inline-measurement-job.pdf");
+}
 
 char* c(const std::string& s) { return const_cast<char*>(s.c_str()); }
 

@@ -410,12 +410,12 @@ TEST_F(MeasurementZoom, StepsThroughTheNineScalingsAndStoresThem)
         {4.0, true, 4.0, -1.0},      {0.25, false, 0.25, -1.0}, {1.0, false, 0.6667, 0.6667},
     };
     for (const auto& c : cases) {
-        settings().scaleX = -1.0;
+        settings().sectionScaling = -1.0;
         view.measureView()->setScaling(c.start);
         c.in ? view.zoomIn() : view.zoomOut();
         EXPECT_DOUBLE_EQ(view.measureView()->scaling(), c.expected) << c.start;
-        EXPECT_DOUBLE_EQ(settings().scaleX, c.stored) << c.start;
-        EXPECT_DOUBLE_EQ(settings().scaleY, -1.0);
+        EXPECT_DOUBLE_EQ(settings().sectionScaling, c.stored) << c.start;
+        EXPECT_DOUBLE_EQ(settings().layoutScaling, -1.0);
     }
 }
 
@@ -425,12 +425,12 @@ TEST_F(MeasurementZoom, FitForgetsTheScalingAndTheLayoutPositions)
     settings() = {2.0, 3.0, 10, 20, 30, 40};
     view.zoomToFit();
     EXPECT_EQ(view.measureView()->scalingMode(), 1);
-    EXPECT_DOUBLE_EQ(settings().scaleX, -1.0);
-    EXPECT_DOUBLE_EQ(settings().scaleY, 3.0);
-    EXPECT_EQ(settings().value1, 10);
-    EXPECT_EQ(settings().value2, 20);
-    EXPECT_EQ(settings().value3, -1);
-    EXPECT_EQ(settings().value4, -1);
+    EXPECT_DOUBLE_EQ(settings().sectionScaling, -1.0);
+    EXPECT_DOUBLE_EQ(settings().layoutScaling, 3.0);
+    EXPECT_EQ(settings().sectionHorizontalScroll, 10);
+    EXPECT_EQ(settings().sectionVerticalScroll, 20);
+    EXPECT_EQ(settings().layoutHorizontalScroll, -1);
+    EXPECT_EQ(settings().layoutVerticalScroll, -1);
 
     // With no VIEW entry selected nothing is stored.
     combo(view, "VIEW COMBOBOX")->setCurrentIndex(-1);
@@ -439,8 +439,8 @@ TEST_F(MeasurementZoom, FitForgetsTheScalingAndTheLayoutPositions)
     view.measureView()->setScaling(1.0);
     view.zoomIn();
     EXPECT_DOUBLE_EQ(view.measureView()->scaling(), 1.5);
-    EXPECT_DOUBLE_EQ(settings().scaleX, 2.0);
-    EXPECT_EQ(settings().value3, 30);
+    EXPECT_DOUBLE_EQ(settings().sectionScaling, 2.0);
+    EXPECT_EQ(settings().layoutHorizontalScroll, 30);
 }
 
 TEST_F(MeasurementZoom, ANewViewOpensAtTheStoredScalingAndKeepsItsScrollPosition)
@@ -462,10 +462,10 @@ TEST_F(MeasurementZoom, ANewViewOpensAtTheStoredScalingAndKeepsItsScrollPosition
     Q_EMIT vertical->sliderReleased();
     vertical->setValue(7);
     EXPECT_EQ(vertical->value(), 7);
-    EXPECT_EQ(settings().value2, 7);
+    EXPECT_EQ(settings().sectionVerticalScroll, 7);
 
     // Without a stored position the bar moves freely.
-    settings().value1 = -1;
+    settings().sectionHorizontalScroll = -1;
     QScrollBar* horizontal = view->measureView()->horizontalScrollBar();
     if (horizontal->maximum() > 3) {
         horizontal->setValue(3);

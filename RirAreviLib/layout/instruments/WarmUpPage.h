@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/layout/CollectedPages.h"
 #include "RirAreviLib/layout/MeasureInstrument.h"
 #include "RirAreviLib/layout/instruments/InstrumentDetail.h"
 
@@ -17,7 +16,6 @@ class WarmUpPage : public MeasureInstrument<W>
 public:
     using MeasureInstrument<W>::MeasureInstrument;
     void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
-    page_frame::CollectedPages<typename W::Color> collectedPages; // pages of a raster chart so far
     BorderSizeInfo getBorderSizeInfo(ChartParams& params) override
     {
         const PatchSizeInfo patch = getPatchSizeInfo();

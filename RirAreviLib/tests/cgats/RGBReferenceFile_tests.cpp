@@ -85,6 +85,28 @@ TEST_F(InTempDir, OrangeAndSecondInkModes)
     EXPECT_EQ(dataLines(), (std::vector<std::string>{"1\t255\t0\t0", "2\t255\t64\t42", "3\t0\t1\t0", "4\t0\t0\t0"}));
 }
 
+// Each orange mode takes its own second ink: green (1), violet (6), blue (7),
+// none (5). One set holds all three at different amounts, so the green
+// channel written tells which one was read: G = 255 - ink byte.
+TEST_F(InTempDir, EachOrangeModeReadsItsOwnSecondInk)
+{
+    write("ref.it8", it8("CMYK_C CMYK_M CMYK_Y CMYK_K ORANGE GREEN BLUE VIOLET", {"0 0 0 0 0 20 40 60"}));
+    const struct
+    {
+        int mode;
+        const char* line;
+    } cases[] = {
+        {1, "1\t0\t204\t0"},
+        {6, "1\t0\t102\t0"},
+        {7, "1\t0\t153\t0"},
+        {5, "1\t255\t255\t255"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WriteRGBRefFile("ref.it8", c.mode), 0);
+        EXPECT_EQ(dataLines(), (std::vector<std::string>{c.line})) << "mode " << c.mode;
+    }
+}
+
 // Without a second ink column (mode 5, or violet data in mode 7) the patches
 // keep their own colours instead of all turning green.
 TEST_F(InTempDir, MissingSecondInkIsNoInk)

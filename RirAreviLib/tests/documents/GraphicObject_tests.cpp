@@ -119,8 +119,36 @@ TEST(GraphicObject, HorizontalBarPolygonAnswers)
         EXPECT_EQ(a.done, c.done) << c.x << "," << c.y;
         EXPECT_EQ(a.run, c.run) << c.x << "," << c.y;
     }
-    EXPECT_NEAR(bar.turningAngleSum(ChartPoint(0, 3)), 90, 1e-6);
-    EXPECT_NEAR(bar.turningAngleSum(ChartPoint(4, 3)), 360, 1e-6);
+    EXPECT_NEAR(bar.windingAngle(ChartPoint(0, 3)), 90, 1e-6);
+    EXPECT_NEAR(bar.windingAngle(ChartPoint(4, 3)), 360, 1e-6);
+}
+
+// Where a row meets the polygon only at a corner, the two crossings coincide
+// and the winding angle decides: 359 degrees or more counts as inside. This
+// concave outline touches row 12 only at its corner (12, 12); the three points
+// left of it see angles just either side of the threshold.
+TEST(GraphicObject, PolygonCornerCrossingIsDecidedAt359Degrees)
+{
+    Polygone<W> hook({{9, 5}, {7, 1}, {5, 2}, {1, 7}, {12, 12}, {4, 4}}, kInk);
+    struct Case
+    {
+        int x;
+        double angle;
+        bool inside;
+        uint32_t run;
+    };
+    const Case cases[] = {
+        {8, 358.315, false, 5},
+        {10, 359.370, true, 3},
+        {9, 360.000, true, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(hook.windingAngle(ChartPoint(c.x, 12)), c.angle, 1e-3) << c.x;
+        const Answer a = ask(hook, c.x, 12);
+        EXPECT_EQ(a.inside, c.inside) << c.x;
+        EXPECT_FALSE(a.done) << c.x;
+        EXPECT_EQ(a.run, c.run) << c.x;
+    }
 }
 
 TEST(GraphicObject, CompositeWithoutChildrenIsDoneAndKeepsArguments)

@@ -30,6 +30,10 @@ TEST(EpsonStrips, PatchesPerStrip)
       {true, 1000, 50, 50}, {true, 1000, 200, 129}, {false, 100, 50, 2},  {false, 150, 50, 9},     {true, 100, 50, 3},
       {true, 150, 50, 10},  {false, 50, 50, 0},     {true, 10, 50, 0},    {false, -1e9, 50, 0},    {true, 60, 200, 0},
         // clang-format on
+        // Lengths just past a whole patch after the fixed bands: one millimetre
+        // more in the first step's bands loses a patch here.
+        {false, 290.7, 50, 30},
+        {true, 283.7, 200, 30},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(epson_strips::countPatchesPerStrip(c.length, c.limit, c.ils30), c.patches)

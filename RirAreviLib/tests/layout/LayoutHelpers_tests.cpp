@@ -42,11 +42,11 @@ TEST(LayoutHelpers, WindingAngle)
     };
     const Case cases[] = {{{5, 5}, 360}, {{20, 5}, 106.2602047}, {{10, 5}, 360}, {{0, 0}, 180}};
     for (const auto& c : cases)
-        EXPECT_NEAR(square.turningAngleSum(c.at), c.angle, 1e-6) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(square.windingAngle(c.at), c.angle, 1e-6) << c.at.x << "," << c.at.y;
     const Polygone<WriteCMYK> single({{3, 3}}, CMYKColor());
-    EXPECT_EQ(single.turningAngleSum({1, 1}), 0);
+    EXPECT_EQ(single.windingAngle({1, 1}), 0);
     const Polygone<WriteCMYK> empty({}, CMYKColor());
-    EXPECT_THROW(empty.turningAngleSum({1, 1}), std::out_of_range);
+    EXPECT_THROW(empty.windingAngle({1, 1}), std::out_of_range);
 }
 
 } // namespace

@@ -83,7 +83,9 @@ TEST_F(PageLayoutFiles, HpZRasterPageCarriesItsDescription)
     EXPECT_EQ(indexOf(row.data() + (50 + 201 + 70 + 30) * 4), 41);
 }
 
-TEST_F(PageLayoutFiles, WarmUpRasterChartIsOnePdfOfAllPages)
+// In raster output each warm-up page is its own one-page vector document,
+// written under that page's file name.
+TEST_F(PageLayoutFiles, WarmUpRasterChartWritesOnePdfPerPage)
 {
     ChartParams p;
     p.instrumentId = 29;
@@ -97,16 +99,16 @@ TEST_F(PageLayoutFiles, WarmUpRasterChartIsOnePdfOfAllPages)
         std::vector<CMYKColor> colours = indexedColours(page == 2 ? 3 : 6);
         layout.writePage(p, colours, page);
     }
-    const fs::path first = dir / "warm_0.tif";
-    ASSERT_TRUE(fs::exists(first));
-    EXPECT_FALSE(fs::exists(dir / "warm_1.tif"));
-    EXPECT_FALSE(fs::exists(dir / "warm_2.tif"));
-    std::ifstream in(first, std::ios::binary);
-    std::string magic(5, '\0');
-    in.read(magic.data(), 5);
-    EXPECT_EQ(magic, "%PDF-");
-    EXPECT_EQ(std::system(("qpdf --check '" + first.string() + "' >/dev/null 2>&1").c_str()), 0);
-    EXPECT_EQ(commandOutput("qpdf --show-npages '" + first.string() + "'"), "3\n");
+    for (int page = 0; page < 3; ++page) {
+        const fs::path file = dir / ("warm_" + std::to_string(page) + ".tif");
+        ASSERT_TRUE(fs::exists(file)) << file;
+        std::ifstream in(file, std::ios::binary);
+        std::string magic(5, '\0');
+        in.read(magic.data(), 5);
+        EXPECT_EQ(magic, "%PDF-") << file;
+        EXPECT_EQ(std::system(("qpdf --check '" + file.string() + "' >/dev/null 2>&1").c_str()), 0) << file;
+        EXPECT_EQ(commandOutput("qpdf --show-npages '" + file.string() + "'"), "1\n") << file;
+    }
 }
 
 TEST_F(PageLayoutFiles, ICColorVectorChartHasAPagePerLayout)

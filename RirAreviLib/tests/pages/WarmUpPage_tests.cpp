@@ -1,6 +1,6 @@
-// The warm-up page: the centred tiling, the colour walk per block row, the
-// vector document in every output mode, and the chart's raster pages
-// gathered into one document.
+// The warm-up page: the centred tiling, the colour walk per block row, and
+// one vector document per page in every output mode, raster pages under
+// their own file names.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -108,32 +108,36 @@ TEST(WarmUpPage, DrawsEveryBlockOfOnePage)
     EXPECT_EQ(entries().back(), "save");
 }
 
-TEST(WarmUpPage, RasterChartBecomesOneVectorDocument)
+TEST(WarmUpPage, EachRasterPageIsItsOwnVectorDocumentUnderItsFileName)
 {
     ScopedPageTables tables;
     ChartParams p = warmUpChart(1);
     p.pages.push_back(p.pages[0]);
     WarmUpPage<WriteCMYK> layout("");
     std::vector<CMYKColor> first = indexedColours(6), second = indexedColours(2);
-    p.chartName = "/tmp/warm_0.tif";
-    layout.writePage(p, first, 0);
-    EXPECT_TRUE(recorder().vectorCalls.empty()); // waits for the last page
-    p.chartName = "/tmp/warm_1.tif";
-    layout.writePage(p, second, 1);
-    EXPECT_TRUE(recorder().opens.empty());
-    EXPECT_EQ(callsOf("begin").size(), 1u);
-    EXPECT_EQ(callsOf("newPage").size(), 2u);
-    EXPECT_EQ(callsOf("fillRect").size(), 30u * 6u + 30u * 2u);
-    const auto saves = callsOf("save");
-    ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(saves[0].text, "/tmp/warm_0.tif");
-
-    // A page on its own (not the next of a chart) is written by itself.
-    recorder().clear();
-    layout.writePage(p, second, 1);
-    ASSERT_EQ(callsOf("save").size(), 1u);
-    EXPECT_EQ(callsOf("save")[0].text, "/tmp/warm_1.tif");
-    EXPECT_EQ(callsOf("newPage").size(), 1u);
+    const struct
+    {
+        const char* file;
+        std::vector<CMYKColor>* colours;
+        int32_t page;
+        std::size_t fills;
+    } pages[] = {
+        {"/tmp/warm_0.tif", &first, 0, 30u * 6u},
+        {"/tmp/warm_1.tif", &second, 1, 30u * 2u},
+    };
+    for (const auto& page : pages) {
+        recorder().clear();
+        p.chartName = page.file;
+        layout.writePage(p, *page.colours, page.page);
+        EXPECT_TRUE(recorder().opens.empty()) << page.file; // no raster file
+        EXPECT_EQ(callsOf("begin").size(), 1u) << page.file;
+        EXPECT_EQ(callsOf("newPage").size(), 1u) << page.file;
+        EXPECT_EQ(callsOf("fillRect").size(), page.fills) << page.file;
+        const auto saves = callsOf("save");
+        ASSERT_EQ(saves.size(), 1u) << page.file;
+        EXPECT_EQ(saves[0].text, page.file);
+        EXPECT_EQ(entries().back(), "save") << page.file;
+    }
 }
 
 TEST(WarmUpPage, NothingForAnEmptyListAndFailuresLeaveNoDocument)

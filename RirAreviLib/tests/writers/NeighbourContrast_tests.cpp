@@ -200,6 +200,26 @@ TEST(NeighbourContrast, RefusesCallsThatWouldReadPastTheListsBeforeChangingThem)
     }
 }
 
+TEST(NeighbourContrast, JudgesNeighboursByTheEuclideanLabDistance)
+{
+    // Four Lab patches between mid-grey strip ends, chosen so that the order
+    // after the pass tells CIE 1976 from CIE 1994, CMC and CIEDE2000: under
+    // each of those the pass keeps a different order.
+    class GreyEnds : public MeasureInstrument<WriteLAB>
+    {
+    public:
+        GreyEnds() : MeasureInstrument<WriteLAB>("grey ends") {}
+        LabColor stripStartColor(int32_t, int32_t) override { return LabColor(128, 0, 0); }
+        LabColor stripEndColor(int32_t, int32_t) override { return LabColor(128, 0, 0); }
+    };
+    GreyEnds layout;
+    std::vector<LabColor> colors{LabColor(55, -40, 20), LabColor(95, -95, 15), LabColor(130, -50, -55),
+                                 LabColor(80, -80, 5)};
+    std::vector<int32_t> order = identity(4);
+    layout.raiseNeighbourContrast(4, colors, order, 4);
+    EXPECT_EQ(order, (std::vector<int32_t>{0, 3, 2, 1}));
+}
+
 TEST(NeighbourContrast, WorksForEveryWriter)
 {
     // A black run and a white run of each writer are pulled apart the same way.

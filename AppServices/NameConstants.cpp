@@ -1,8 +1,6 @@
-// Values of the shared name constants.
-#include "ChromacoreAssistant/NameConstants.h"
+// Values of the shared settings keys.
+#include "AppServices/NameConstants.h"
 
-const std::string kInlineReferenceChartFileName = "inline-measurement-reference.it8";
-const std::string kInlineJobFileName = "inline-measurement-job.pdf";
 const QString kWarehouseWidthKey = QStringLiteral("Warehouse/Width");
 const QString kInkBooksZoomKey = QStringLiteral("InkBooks/IconView/ZoomValue");
 const QString kLiveInkBooksZoomKey = QStringLiteral("LiveInkBooks/IconView/ZoomValue");
