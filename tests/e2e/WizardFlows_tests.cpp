@@ -66,15 +66,6 @@ void printThenNext(e2e::PageContext& c)
         c.done = true;
 }
 
-// Measures the page with the simulated instrument, then goes on.
-void measureThenNext(e2e::PageContext& c)
-{
-    if (c.ticks == 3)
-        e2e::report("MEASURE-PAGE", c.texts());
-    if (c.ticks > 3 && c.next())
-        c.done = true;
-}
-
 // Adds two spot colours the strategy does not print through the ink chooser.
 void addDesignerInks(e2e::PageContext& c)
 {
@@ -112,7 +103,6 @@ e2e::Scenario refineInksScenario(int patches = 6, bool fill = false, int iterati
     };
     s.pages["RISelectProoferPage"] = chooseFirstProofer;
     s.pages["RIPrintTargetPage"] = printThenNext;
-    s.pages["MeasurePageWizardPage"] = measureThenNext;
     s.pages["RIResultPage"] = [iterations](e2e::PageContext& c) {
         if (c.ticks < 3)
             return;
@@ -193,7 +183,6 @@ e2e::Scenario checkAndRecalibrateScenario()
         // The print button reads as the page's title before its iteration.
         printWith(c.page->title().section(':', 0, 0))(c);
     };
-    s.pages["MeasurePageWizardPage"] = measureThenNext;
     // Each cycle's result is a page of its own, so the results are counted
     // here rather than by the page's visits.
     auto results = std::make_shared<int>(0);
@@ -225,7 +214,6 @@ e2e::Scenario checkAtOnceScenario()
     e2e::Scenario s;
     s.name = "check-at-once";
     s.pages["CRPrintPage"] = [](e2e::PageContext& c) { printWith(c.page->title().section(':', 0, 0))(c); };
-    s.pages["MeasurePageWizardPage"] = measureThenNext;
     s.pages["CRResultPage"] = [](e2e::PageContext& c) {
         if (c.ticks < 4)
             return;
