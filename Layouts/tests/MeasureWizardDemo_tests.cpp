@@ -226,7 +226,8 @@ TEST_F(MeasureWizardOnDemoTest, MeasuringReadsTheSheetPrintedLastAndBlankPaperBe
                 Measure::Meter::instance()->pressSimulatedStart();
                 return wizard.currentId() == MeasureWizard::ResultsPageId;
             },
-            20000)) << printed;
+            20000))
+            << printed;
         wizard.next();
         ASSERT_EQ(wizard.currentId(), MeasureWizard::SaveDataPageId) << printed;
         ASSERT_TRUE(model->measurements());
@@ -281,12 +282,12 @@ TEST_F(MeasureWizardOnDemoTest, AChartPrintedAfterItWasChosenReadsAsPrintedWhenM
     wizard.next();
     ASSERT_EQ(wizard.currentId(), MeasureWizard::FirstMeasurePageId);
     ASSERT_TRUE(waitUntil(
-            [&] {
-                // The user starts the simulated instrument on the page.
-                Measure::Meter::instance()->pressSimulatedStart();
-                return wizard.currentId() == MeasureWizard::ResultsPageId;
-            },
-            20000));
+        [&] {
+            // The user starts the simulated instrument on the page.
+            Measure::Meter::instance()->pressSimulatedStart();
+            return wizard.currentId() == MeasureWizard::ResultsPageId;
+        },
+        20000));
     wizard.next();
     ASSERT_EQ(wizard.currentId(), MeasureWizard::SaveDataPageId);
     ASSERT_TRUE(model->measurements());

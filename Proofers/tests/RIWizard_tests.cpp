@@ -592,8 +592,7 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
         std::vector<double> averages;
         for (int iteration = 0; iteration < 2; ++iteration) {
             wizard.next();
-            ASSERT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId)))
-                << wizard.currentId();
+            ASSERT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId))) << wizard.currentId();
             auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
             ASSERT_TRUE(page);
             EXPECT_EQ(page->title().toStdString(),
