@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -194,7 +195,10 @@ std::pair<int, int> readings(QWidget* widget)
     return {read, int(samples.size())};
 }
 
-QWidget* measureView(QWidget* page) { return page ? page->findChild<QWidget*>(QStringLiteral("MEASURE VIEW")) : nullptr; }
+QWidget* measureView(QWidget* page)
+{
+    return page ? page->findChild<QWidget*>(QStringLiteral("MEASURE VIEW")) : nullptr;
+}
 
 void enterPage(QWizard* wizard)
 {
@@ -560,6 +564,13 @@ DrivenRunTest::DrivenRunTest(const char* runOption, int limitMs, const char* pro
     : DemoRunTest(proofServerUser, proofServerDigest), m_runOption(runOption), m_limitMs(limitMs)
 {}
 
+void DrivenRunTest::startTheDemoAsRunShDoes()
+{
+    ASSERT_NO_FATAL_FAILURE(startDemo(true));
+    shares = home.path() + "/proofserver/shares";
+    QDir().mkpath(shares + "/127.0.0.1");
+}
+
 WizardLog DrivenRunTest::run(const std::string& name, const QStringList& arguments,
                              const std::map<QString, QString>& environment, QString* errOut)
 {
@@ -580,6 +591,7 @@ WizardLog DrivenRunTest::run(const std::string& name, const QStringList& argumen
         *errOut = err;
     WizardLog log(err);
     EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
+    log.expectEachMeasurePageWaitedForTheUserAndRead();
     return log;
 }
 

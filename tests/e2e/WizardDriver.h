@@ -158,9 +158,17 @@ protected:
     // Runs the scenario or flow of the name with the program's arguments;
     // environment is added to the run's own. The run's standard error is
     // echoed and read back; a sanitizer report or a failure the driver
-    // reported fails the test. With errOut, it gets the standard error.
+    // reported fails the test, and so does a measure page that did not wait
+    // for the user's start (WizardLog::expectEachMeasurePageWaitedForTheUserAndRead).
+    // With errOut, it gets the standard error.
     WizardLog run(const std::string& name, const QStringList& arguments,
                   const std::map<QString, QString>& environment = {}, QString* errOut = nullptr);
+
+    // The world ./run.sh --fresh gives a user: the demo colour settings as
+    // the demo build makes them, the proof server with the demo's device
+    // list, store and print world, and its hot folders shared as run.sh
+    // shares them; nothing added or rewritten.
+    void startTheDemoAsRunShDoes();
 
     QString shares; // the proof server's hot folders, as run.sh shares them
 
