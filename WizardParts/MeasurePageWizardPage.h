@@ -1,6 +1,7 @@
 // The wizard page on which one page of a printed chart is measured: the
-// chart page's view, the instruction and status line, pause and play, and
-// saving and loading the page's measurements as CGATS text files.
+// chart page's view, the instruction and status line, pause and play, the
+// simulated instrument's start, and saving and loading the page's
+// measurements as CGATS text files.
 #pragma once
 
 #include "Widgets/WizardHistory.h"
