@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -89,9 +90,22 @@ MeasurePageWizardPage::MeasurePageWizardPage(int pageNumber, MCWPImp* impl)
         first->setObjectName("SPECTRO ACTIONS");
     m_spectroActions->setConditionChangeGuard([this] { return confirmConditionChange(); });
 
+    // The simulated instrument has no button of its own to press: the page
+    // offers it while the instrument waits for the page to be started.
+    if (SpectroPreferences::instance()->useDummySpectro()) {
+        m_simulateButton = newPushButton(TranslatedText(std::string("SIMULATE MEASUREMENT")), this);
+        m_simulateButton->setObjectName("SIMULATE MEASUREMENT");
+        m_simulateButton->setEnabled(false);
+        connect(m_simulateButton, &QPushButton::clicked, this, [this] { onSimulateClicked(); });
+        connect(Measure::Meter::instance(), &Measure::Meter::listeningChanged, m_simulateButton,
+                [this](bool listening) { m_simulateButton->setEnabled(listening && m_impl->currentPage() == this); });
+    }
+
     m_buttonRow = new QHBoxLayout;
     m_buttonRow->addWidget(m_pauseButton);
     m_buttonRow->addWidget(m_playButton);
+    if (m_simulateButton)
+        m_buttonRow->addWidget(m_simulateButton);
     m_buttonRow->addStretch();
     m_buttonRow->addWidget(m_spectroActions);
     auto* layout = new QVBoxLayout(this);
@@ -295,6 +309,12 @@ void MeasurePageWizardPage::onPlayClicked()
     }
     if (m_impl->controller())
         m_impl->controller()->start();
+}
+
+void MeasurePageWizardPage::onSimulateClicked()
+{
+    if (!Measure::Meter::instance()->pressSimulatedStart())
+        logErrorStream() << "The simulated instrument is not waiting for a page" << std::endl;
 }
 
 void MeasurePageWizardPage::onPauseClicked()

@@ -1,6 +1,7 @@
 // The wizard page on which one page of a printed chart is measured: the
-// chart page's view, the instruction and status line, pause and play, and
-// saving and loading the page's measurements as CGATS text files.
+// chart page's view, the instruction and status line, pause and play, the
+// simulated instrument's start, and saving and loading the page's
+// measurements as CGATS text files.
 #pragma once
 
 #include "Widgets/WizardHistory.h"
@@ -15,6 +16,7 @@ class PopupMenu;
 class QAction;
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class SpectroActionsWidget;
 class TCgats;
@@ -44,6 +46,8 @@ public:
 
     void onPauseClicked();
     void onPlayClicked();
+    // The simulated instrument's start, offered while it waits for the page.
+    void onSimulateClicked();
     void onContextMenu(const QPoint& position);
     void onLoadMeasurements();
     void onSaveMeasurements();
@@ -64,6 +68,8 @@ public:
     int lastMessage() const { return m_lastMessage; }
     Measure::View* view() const { return m_view; }
     SpectroActionsWidget* spectroActions() const { return m_spectroActions; }
+    // Null unless the simulated instrument is used.
+    QPushButton* simulateButton() const { return m_simulateButton; }
     QLabel* label() const { return m_label; }
     QAction* saveAction() const { return m_saveAction; }
     QAction* loadAction() const { return m_loadAction; }
@@ -86,6 +92,7 @@ private:
     QHBoxLayout* m_buttonRow = nullptr;
     QToolButton* m_pauseButton = nullptr;
     QToolButton* m_playButton = nullptr;
+    QPushButton* m_simulateButton = nullptr;
     SpectroActionsWidget* m_spectroActions = nullptr;
     int m_lastMessage = 0;
     bool m_measured = false;

@@ -227,6 +227,10 @@ Controller::Controller(const std::string& chartPath, View* view, const boost::sh
 
 Controller::~Controller()
 {
+    if (m_waitContext) {
+        delete m_waitContext;
+        Meter::instance()->setListenForMeasurement(false);
+    }
     m_runContext.reset();
     if (m_state != 4 && m_state != 5)
         Meter::instance()->setMeasuring(false);
@@ -234,7 +238,12 @@ Controller::~Controller()
         deactivate();
 }
 
-void Controller::activate() { m_active = true; }
+void Controller::activate()
+{
+    m_active = true;
+    if (m_state == 1)
+        Meter::instance()->setListenForMeasurement(true);
+}
 
 void Controller::deactivate()
 {
@@ -248,19 +257,29 @@ void Controller::setPage(int page)
 {
     m_page = page;
     m_next = 0;
+    // A page measured through is measured again only when the user asks.
+    bool measured = m_model != nullptr;
+    for (Sample* sample : m_model ? m_model->pageIterator(2, page) : std::vector<Sample*>())
+        measured = measured && sample->measurement(4)->measurement() != nullptr;
+    m_pageFresh = !measured;
 }
 
 void Controller::report(Message message, const std::string& text) { messageReported(message, text); }
 
 void Controller::start()
 {
-    if (m_state == 1 || m_state == 2)
+    if (m_state == 2)
         return;
+    endWaiting();
     m_runContext.reset(); // a stop still ending is overtaken
     if (!m_model || m_model->pageIterator(2, m_page).empty()) {
         report(0, "NO CHART PAGE TO MEASURE");
         return;
     }
+    // Only the first start of a page waits for the user: a start after an
+    // error, a stop or a pause is the user's own.
+    const bool fresh = m_pageFresh;
+    m_pageFresh = false;
     Meter* meter = Meter::instance();
     if (!meter->connected() && meter->getDummy() != 0) {
         report(8, std::string());
@@ -269,6 +288,10 @@ void Controller::start()
     if (!meter->connected() || meter->meterType() == 0) {
         report(0, "NO SPECTROPHOTOMETER CONNECTED");
         buttonsChanged(true, false, true);
+        return;
+    }
+    if (fresh && meter->meterType() != Meter::Inline) {
+        waitForStart();
         return;
     }
     const std::vector<Sample*> samples = m_model->pageIterator(2, m_page);
@@ -357,8 +380,44 @@ void Controller::readNext()
     QTimer::singleShot(m_interval == 0 ? kTurnMs : m_interval, m_runContext.get(), [this] { readNext(); });
 }
 
+void Controller::waitForStart()
+{
+    Meter* meter = Meter::instance();
+    m_state = 1;
+    m_waitContext = new QObject;
+    // Queued: the reading starts from the event loop, not inside the
+    // instrument's announcement.
+    QObject::connect(
+        meter, &Meter::simulatedStartPressed, m_waitContext,
+        [this] {
+            if (m_state == 1)
+                start();
+        },
+        Qt::QueuedConnection);
+    meter->setListenForMeasurement(true);
+    buttonsChanged(true, false, true);
+    // A hand-held or strip instrument is put on the row; a table reads the
+    // page placed on it (the page's own instruction).
+    const int meterClass = meter->meterClass();
+    report(meterClass == Meter::HandheldClass || meterClass == Meter::StripClass ? 7 : 3, std::string());
+}
+
+void Controller::endWaiting()
+{
+    if (!m_waitContext)
+        return;
+    // May be the receiver of the start that ends the wait.
+    QObject::disconnect(Meter::instance(), nullptr, m_waitContext, nullptr);
+    m_waitContext->deleteLater();
+    m_waitContext = nullptr;
+    Meter::instance()->setListenForMeasurement(false);
+    if (m_state == 1)
+        m_state = 4;
+}
+
 void Controller::finishRun(Message message)
 {
+    endWaiting();
     QObject* context = m_runContext.release();
     if (context)
         context->deleteLater(); // may be the sender of the reading that ends here
@@ -399,6 +458,7 @@ void Controller::stop()
 
 void Controller::enterMeasuredState()
 {
+    endWaiting();
     m_runContext.reset();
     m_state = 4;
     buttonsChanged(true, false, true);

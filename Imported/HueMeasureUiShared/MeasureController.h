@@ -5,12 +5,16 @@
 // chart's model: it reports what the user has to do as message codes with a
 // text, and which of the wizard's buttons make sense, through two signals.
 //
-// States: 1 positioning and 2 measuring (busy), 3 stopping, 4 stopped, 5
-// paused. This
+// States: 1 positioning (the instrument waits for the user to place the
+// page and start it) and 2 measuring, 3 stopping, 4 stopped, 5 paused. This
 // build measures with the simulated instrument of the meter: it reads each
 // patch from the latest sheet of the chart printed in the print world (blank
 // paper for a chart never printed), or takes the values fed through
-// setDummyMeasurements.
+// setDummyMeasurements. As the hand-held and table instruments it stands
+// for, it reads a page only once the user starts it: the first start of a
+// page makes it wait (listening) for the instrument's own start
+// (Meter::pressSimulatedStart) or a further start (Next, play); an inline
+// instrument reads at once.
 #pragma once
 
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -65,7 +69,9 @@ public:
     void setPage(int page);
     int page() const { return m_page; }
     // Starts or continues measuring the page: from the view's selected patch
-    // after a pause, else from the first patch without a measurement.
+    // after a pause, else from the first patch without a measurement. On a
+    // page just set, a hand-held or table instrument first waits for the
+    // user (state 1).
     void start();
     void pause();
     // The page counts as measured: reports message 16.
@@ -81,6 +87,8 @@ private:
     void report(Message message, const std::string& text);
     void readNext();
     void finishRun(Message message);
+    void waitForStart();
+    void endWaiting();
 
     bool m_active = false;
     std::string m_chartPath;
@@ -90,10 +98,14 @@ private:
     int m_state = 4;
     int m_next = 0;
     int m_interval = 0;
+    // The page was set, not measured through, and the user has not been
+    // asked to start it yet.
+    bool m_pageFresh = true;
     // Readings taken since the run started, one turn of the event loop each.
     int m_turns = 0;
     std::map<std::string, std::array<double, 3>> m_dummyValues;
     std::unique_ptr<QObject> m_runContext; // owns the pending readings of a run
+    QObject* m_waitContext = nullptr;      // the wait for the instrument's start
     std::unique_ptr<printworld::World> m_world;
     std::unique_ptr<printworld::ChartReader> m_reader;
 };

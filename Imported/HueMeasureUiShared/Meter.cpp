@@ -464,6 +464,17 @@ bool Meter::takeSimulatedMeasurement(const Measurement& measurement, const std::
     return true;
 }
 
+bool Meter::pressSimulatedStart()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_state.listening || g_state.connected == 0 || g_state.dummy == 0 || g_state.measuring)
+            return false;
+    }
+    Q_EMIT simulatedStartPressed();
+    return true;
+}
+
 bool initialize(const std::shared_ptr<TCMSLibrary>& library)
 {
     Meter::instance();

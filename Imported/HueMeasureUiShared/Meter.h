@@ -84,6 +84,11 @@ public:
     // instrument reports the measurement through measurementTaken. False
     // when nothing was reported.
     bool takeSimulatedMeasurement(const Measurement& measurement, const std::string& name);
+    // The simulated instrument's own start (the button a hand-held
+    // instrument is pressed with, a table's start key): a listening
+    // simulated instrument announces it through simulatedStartPressed, and
+    // the chart page waiting for it is read. False when nothing listens.
+    bool pressSimulatedStart();
 
     // The type the simulated instrument takes; 0 switches it off.
     int getDummy() const;
@@ -160,6 +165,7 @@ Q_SIGNALS:
     void measurementFinished();
     void listeningChanged(bool listening);
     void measurementTaken(Measure::Measurement measurement, std::string name);
+    void simulatedStartPressed();
 
 private:
     Meter() = default;

@@ -220,7 +220,14 @@ TEST_F(MeasureWizardOnDemoTest, MeasuringReadsTheSheetPrintedLastAndBlankPaperBe
         wizard.next();
         ASSERT_EQ(wizard.currentId(), MeasureWizard::FirstMeasurePageId);
         // The one page is measured and the wizard moves on by itself.
-        ASSERT_TRUE(waitUntil([&] { return wizard.currentId() == MeasureWizard::ResultsPageId; }, 20000)) << printed;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                // The user starts the simulated instrument on the page.
+                Measure::Meter::instance()->pressSimulatedStart();
+                return wizard.currentId() == MeasureWizard::ResultsPageId;
+            },
+            20000))
+            << printed;
         wizard.next();
         ASSERT_EQ(wizard.currentId(), MeasureWizard::SaveDataPageId) << printed;
         ASSERT_TRUE(model->measurements());
@@ -274,7 +281,13 @@ TEST_F(MeasureWizardOnDemoTest, AChartPrintedAfterItWasChosenReadsAsPrintedWhenM
     ASSERT_TRUE(sheet);
     wizard.next();
     ASSERT_EQ(wizard.currentId(), MeasureWizard::FirstMeasurePageId);
-    ASSERT_TRUE(waitUntil([&] { return wizard.currentId() == MeasureWizard::ResultsPageId; }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            // The user starts the simulated instrument on the page.
+            Measure::Meter::instance()->pressSimulatedStart();
+            return wizard.currentId() == MeasureWizard::ResultsPageId;
+        },
+        20000));
     wizard.next();
     ASSERT_EQ(wizard.currentId(), MeasureWizard::SaveDataPageId);
     ASSERT_TRUE(model->measurements());

@@ -609,6 +609,16 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000)
     return done();
 }
 
+// Waits for the wizard's page of the id while the user starts the simulated
+// instrument on each chart page that waits for it.
+bool measureUntil(const QWizard& wizard, int id)
+{
+    return waitFor([&] {
+        Measure::Meter::instance()->pressSimulatedStart();
+        return wizard.currentId() == id;
+    });
+}
+
 TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy)
 {
     const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, true);
@@ -625,8 +635,7 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
         std::vector<double> averages;
         for (int iteration = 0; iteration < 2; ++iteration) {
             wizard.next();
-            ASSERT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); }))
-                << wizard.currentId();
+            ASSERT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId))) << wizard.currentId();
             auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
             ASSERT_TRUE(page);
             EXPECT_EQ(page->title().toStdString(),
@@ -812,7 +821,7 @@ void refineOnPrintedProofer(RIWizard& wizard, PrintedProofer& printer, const Str
         ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
         printer.print(wizard);
         wizard.next();
-        ASSERT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); })) << wizard.currentId();
+        ASSERT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId))) << wizard.currentId();
         const auto refinement = wizard.data()->refinement();
         ASSERT_TRUE(refinement);
         run.averages.push_back(wizard.data()->iterationDeltaE(iteration));
@@ -954,7 +963,7 @@ TEST_F(RIWizardTest, AChartPrintedThroughTheWrongStrategyShowsInItsFirstResult)
         EXPECT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
         printer.print(wizard, transform);
         wizard.next();
-        EXPECT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); }));
+        EXPECT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId)));
         const auto refinement = wizard.data()->refinement();
         EXPECT_TRUE(refinement && refinement->entryCount() == 1);
         double deltaE = -1.0;
@@ -1007,7 +1016,7 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
         BoxAnswerer boxes(QMessageBox::No);
         for (int iteration = 0; iteration < 2; ++iteration) {
             wizard.next();
-            ASSERT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); }));
+            ASSERT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId)));
             if (iteration == 0) {
                 ASSERT_FALSE(dynamic_cast<RIResultPage*>(wizard.currentPage())->isCycleDone());
                 wizard.next();

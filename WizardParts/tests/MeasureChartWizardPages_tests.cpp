@@ -2,6 +2,7 @@
 #include "WizardParts/MeasurePageWizardPage.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "Preferences/SpectroPreferences.h"
 #include "View/ProgressDialog.h"
 #include "View/SpectroActions.h"
 #include "Widgets/StatusBarSpectroWidget.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QWizard>
@@ -63,6 +65,16 @@ constexpr int kNext = 200;
 
 class EndPage : public WizardWithHistoryPage
 {};
+
+// The controller's state while the simulated instrument waits for its start.
+constexpr int kWaiting = 1;
+
+// The user starts the simulated instrument on the page it waits for.
+bool startInstrument(const boost::shared_ptr<Measure::Controller>& controller)
+{
+    return waitUntil([&] { return controller->state() == kWaiting; })
+           && Measure::Meter::instance()->pressSimulatedStart();
+}
 
 struct MeasureWizard
 {
@@ -261,7 +273,7 @@ TEST(MeasureFileNames, ChartPathsBecomeOneSafeFileNameComponent)
     EXPECT_EQ(fileNameComponent(accents).size(), 199u);
 }
 
-TEST_F(MeasurePagesTest, MeasuringAPageAdvancesSavesItAndSignalsStartAndEndOnce)
+TEST_F(MeasurePagesTest, EachPageWaitsForTheInstrumentThenReadsAdvancesSavesAndSignalsStartAndEndOnce)
 {
     MeasureWizard w(writeChart(dir, 6, 3));
     std::vector<bool> changes;
@@ -282,13 +294,28 @@ TEST_F(MeasurePagesTest, MeasuringAPageAdvancesSavesItAndSignalsStartAndEndOnce)
         changesOnEntry.push_back(changes);
     });
     w.wizard.next();
-    ASSERT_EQ(w.wizard.currentId(), kFirst);
-    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kNext; }));
+    const auto controller = w.pages->imp()->controller();
+    const QString next = wizardButtonName(&w.wizard, QWizard::NextButton);
+    for (int page = 1; page <= 2; ++page) {
+        // The page is shown, says what to do and waits however long the
+        // event loop runs: nothing is read until the user starts.
+        ASSERT_EQ(w.wizard.currentId(), kFirst + page - 1);
+        processEventsFor(400);
+        EXPECT_EQ(w.wizard.currentId(), kFirst + page - 1);
+        EXPECT_EQ(controller->state(), kWaiting) << page;
+        EXPECT_FALSE(pageHasMeasurements(w.params->model(), page - 1)) << page;
+        EXPECT_EQ(w.page(page)->label()->text(),
+                  QString("PLACE PAGE %1 ON TABLE AND CLICK %2.").arg(QString::number(page), next));
+        EXPECT_TRUE(w.wizard.button(QWizard::NextButton)->isEnabled());
+        ASSERT_TRUE(startInstrument(controller)) << page;
+        ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() != kFirst + page - 1; })) << page;
+        EXPECT_TRUE(pageFullyMeasured(w.params->model(), page - 1)) << page;
+    }
+    EXPECT_EQ(w.wizard.currentId(), kNext);
     EXPECT_EQ(visited, (std::vector<int>{kFirst, kFirst + 1, kNext}));
     ASSERT_EQ(changesOnEntry.size(), 3u);
-    EXPECT_EQ(changesOnEntry[1], (std::vector<bool>{true, false, true})); // page 2 starts at once
+    EXPECT_EQ(changesOnEntry[1], (std::vector<bool>{true, false})); // page 2 waits for its start
     EXPECT_TRUE(w.page(1)->measured());
-    EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
     EXPECT_EQ(lastPageCalls, 1);
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(measuredPages, (std::vector<int>{0, 1}));
@@ -300,6 +327,41 @@ TEST_F(MeasurePagesTest, MeasuringAPageAdvancesSavesItAndSignalsStartAndEndOnce)
     EXPECT_TRUE(files[0].startsWith(QString::fromStdString(w.params->timeStamp()) + "_"));
     EXPECT_TRUE(files[0].endsWith("_p1.txt"));
     EXPECT_FALSE(files[0].contains('/'));
+}
+
+// With the simulated instrument the page offers its start as a button,
+// enabled only while the instrument waits for the page; Next starts it too,
+// as the page's instruction says.
+TEST_F(MeasurePagesTest, TheSimulatedInstrumentsStartButtonAndNextEachReadAWaitingPage)
+{
+    MeasureWizard w(writeChart(dir, 6, 3));
+    w.pages->setAutoSaveMeasurements(false);
+    SpectroPreferences::instance()->setUseDummySpectro(true);
+    w.pages->setup(nullptr);
+    SpectroPreferences::instance()->setUseDummySpectro(false);
+    w.wizard.show();
+    ASSERT_NE(w.page(1)->simulateButton(), nullptr);
+    EXPECT_EQ(w.page(1)->simulateButton()->text(), "SIMULATE MEASUREMENT");
+    EXPECT_FALSE(w.page(1)->simulateButton()->isEnabled());
+    w.wizard.next();
+    const auto controller = w.pages->imp()->controller();
+    ASSERT_TRUE(waitUntil([&] { return controller->state() == kWaiting; }));
+    EXPECT_TRUE(w.page(1)->simulateButton()->isVisible());
+    EXPECT_TRUE(w.page(1)->simulateButton()->isEnabled());
+    EXPECT_FALSE(w.page(2)->simulateButton()->isEnabled());
+    w.page(1)->simulateButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kFirst + 1; }));
+    EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
+    EXPECT_FALSE(w.page(1)->simulateButton()->isEnabled());
+    // The second page waits; Next starts it and stays until it is read.
+    ASSERT_TRUE(waitUntil([&] { return controller->state() == kWaiting; }));
+    EXPECT_TRUE(w.page(2)->simulateButton()->isEnabled());
+    w.wizard.next();
+    EXPECT_EQ(w.wizard.currentId(), kFirst + 1);
+    EXPECT_EQ(controller->state(), 2);
+    EXPECT_FALSE(w.page(2)->simulateButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kNext; }));
+    EXPECT_TRUE(pageFullyMeasured(w.params->model(), 1));
 }
 
 TEST_F(MeasurePagesTest, NextOnAnUnmeasuredPageStartsMeasuringInsteadOfAdvancing)
@@ -328,6 +390,7 @@ TEST_F(MeasurePagesTest, SavedPageMeasurementsLoadBackIntoAnotherWizard)
     first.pages->setup(nullptr);
     first.wizard.show();
     first.wizard.next();
+    ASSERT_TRUE(startInstrument(first.pages->imp()->controller()));
     ASSERT_TRUE(waitUntil([&] { return first.page(1)->measured(); }));
     const QString file = dir.filePath("page1.txt");
     first.page(1)->savePageMeasurements(file, true);
@@ -357,8 +420,10 @@ TEST_F(MeasurePagesTest, ResumeReplaysSavedPagesAndStopsWhereMeasuringGoesOn)
     source.pages->setup(nullptr);
     source.wizard.show();
     source.wizard.next();
-    // The simulated instrument may finish the third page too before this
-    // looks; only the first two pages are taken as they were measured.
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(waitUntil([&] { return source.wizard.currentId() == kFirst + page; })) << page;
+        ASSERT_TRUE(startInstrument(source.pages->imp()->controller())) << page;
+    }
     ASSERT_TRUE(waitUntil([&] { return source.wizard.currentId() >= kFirst + 2; }));
     ASSERT_TRUE(waitUntil([&] { return pageFullyMeasured(source.params->model(), 1); }));
     std::vector<boost::shared_ptr<TCgats>> saved;
@@ -455,6 +520,7 @@ TEST_F(MeasurePagesTest, PlayAfterTheOfferToMeasureAgainClearsThePage)
     w.pages->setup(nullptr);
     w.wizard.show();
     w.wizard.next();
+    ASSERT_TRUE(startInstrument(w.pages->imp()->controller()));
     ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kNext; }));
     w.wizard.back();
     MeasurePageWizardPage* page = w.page(1);
@@ -488,10 +554,11 @@ TEST_F(MeasurePagesTest, LeavingTheMeasurePagesStopsABusyController)
     EXPECT_TRUE(w.pages->imp()->restartPending());
     EXPECT_EQ(w.pages->imp()->controller()->state(), 3);
     EXPECT_EQ(w.pages->imp()->currentPage(), nullptr);
-    // Entering again with Next clears the pending restart and starts at once.
+    // Entering again with Next clears the pending restart, and the page
+    // waits for the instrument's start again.
     w.wizard.next();
     EXPECT_FALSE(w.pages->imp()->restartPending());
-    EXPECT_EQ(w.pages->imp()->controller()->state(), 2);
+    EXPECT_EQ(w.pages->imp()->controller()->state(), kWaiting);
 }
 
 TEST_F(MeasurePagesTest, ConditionChangeOnAFreshFirstPageAsksNothing)
@@ -513,6 +580,7 @@ TEST_F(MeasurePagesTest, DummyMeasurementsBeforeSetupAreIgnoredAndAfterItRead)
     w.pages->setAutoSaveMeasurements(false);
     w.wizard.show();
     w.wizard.next();
+    ASSERT_TRUE(startInstrument(w.pages->imp()->controller()));
     ASSERT_TRUE(waitUntil([&] { return w.page(1)->measured(); }));
     const double* lab = w.params->model()->pageIterator(2, 0)[1]->measurement(4)->measurement();
     ASSERT_NE(lab, nullptr);
@@ -577,6 +645,7 @@ TEST_F(MeasurePagesTest, PageFilesThatCannotBeReadOrWrittenAreReportedOnlyWhenTh
     w.pages->setup(nullptr);
     w.wizard.show();
     w.wizard.next();
+    ASSERT_TRUE(startInstrument(w.pages->imp()->controller()));
     ASSERT_TRUE(waitUntil([&] { return w.page(1)->measured(); }));
     MeasurePageWizardPage* page = w.page(1);
 

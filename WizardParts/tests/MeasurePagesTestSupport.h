@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "WizardParts/MeasureChartWizardPages.h"
 #include "Widgets/tests/EventLoop.h"
 
@@ -10,8 +11,12 @@
 
 // The controller's state once it has stopped measuring the page.
 constexpr int kMeasureControllerIdle = 4;
+// The controller's state while the instrument waits for the user's start.
+constexpr int kMeasureControllerWaiting = 1;
 
-// Each page within timeoutMs, or a failure naming the page.
+// Each page within timeoutMs, or a failure naming the page. A simulated
+// hand-held or table instrument waits for its start on each page: it is
+// pressed as a user does.
 inline void measureEveryPage(const MeasureChartWizardPages& pages, int timeoutMs)
 {
     const auto controller = pages.imp()->controller();
@@ -20,6 +25,8 @@ inline void measureEveryPage(const MeasureChartWizardPages& pages, int timeoutMs
     for (int page = 0; page < pages.imp()->numPages(); ++page) {
         controller->setPage(page);
         controller->start();
+        if (controller->state() == kMeasureControllerWaiting)
+            ASSERT_TRUE(Measure::Meter::instance()->pressSimulatedStart()) << page;
         ASSERT_TRUE(waitUntil([&] { return controller->state() == kMeasureControllerIdle; }, timeoutMs)) << page;
     }
     controller->deactivate();

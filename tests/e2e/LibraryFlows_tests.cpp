@@ -493,9 +493,7 @@ protected:
     void SetUp() override
     {
         DrivenRunTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(startDemo(true));
-        shares = home.path() + "/proofserver/shares";
-        QDir().mkpath(shares + "/127.0.0.1");
+        ASSERT_NO_FATAL_FAILURE(startTheDemoAsRunShDoes());
     }
 
     // The flow from the main window of the demo settings, to its end.

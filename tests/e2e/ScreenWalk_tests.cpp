@@ -624,9 +624,14 @@ bool doOnPage(QWizard* wizard)
     if (kind.endsWith("PrintTargetPage") || kind == "CRPrintPage" || kind.endsWith("PrintPage"))
         return printChart(c);
     if (kind == "MeasurePageWizardPage") {
-        // The simulated instrument measures the printed sheet by itself.
-        QAbstractButton* next = wizard->button(QWizard::NextButton);
-        return next && next->isVisible() && !next->isEnabled() && g_doing.ticks < 1200;
+        // The page waits for the user to start the simulated instrument; it
+        // then reads the printed sheet and moves on by itself.
+        if (g_doing.ticks == 3) {
+            report("MEASURE-WAITING", c.texts().toStdString());
+            if (!c.click("Simulate measurement"))
+                report("FAIL", ("the simulated instrument cannot be started: " + e2e::buttonsIn(c.page)).toStdString());
+        }
+        return g_doing.ticks < 1200;
     }
     // Each cycle's figures, as the result page shows them.
     if (kind == "CRResultPage" && g_doing.ticks == 2)

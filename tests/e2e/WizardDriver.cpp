@@ -1,12 +1,15 @@
 #include "tests/e2e/WizardDriver.h"
 
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -34,6 +37,9 @@ constexpr int kTickMs = 100;
 constexpr int kRunLimitMs = 300000;
 // Ticks a page is given to settle before a reader of the scenario reads it.
 constexpr int kSettledTicks = 2;
+// Ticks a measure page is left alone before the user starts the simulated
+// instrument: it must still be waiting then.
+constexpr int kMeasureWaitTicks = 8;
 
 QString oneLine(QString text)
 {
@@ -88,6 +94,9 @@ struct Driver
     QString lastTexts;
     QPointer<QWidget> waitingFor;
     QElapsedTimer waited;
+    // The view of the measure page last started, reported once it is left.
+    QPointer<QWidget> measured;
+    QString lastStatus;
 };
 
 Driver& driver()
@@ -173,12 +182,35 @@ bool handleModal(QWidget* modal)
 }
 
 // Reports the wizard's current page when it is not the one last reported.
+// The patches of the measure view's page, and how many have a reading.
+std::pair<int, int> readings(QWidget* widget)
+{
+    auto* view = dynamic_cast<Measure::View*>(widget);
+    if (!view || !view->model())
+        return {-1, -1};
+    int read = 0;
+    const std::vector<Measure::Sample*> samples = view->model()->pageIterator(2, view->page());
+    for (Measure::Sample* sample : samples)
+        read += sample->measurement(4)->measurement() != nullptr;
+    return {read, int(samples.size())};
+}
+
+QWidget* measureView(QWidget* page)
+{
+    return page ? page->findChild<QWidget*>(QStringLiteral("MEASURE VIEW")) : nullptr;
+}
+
 void enterPage(QWizard* wizard)
 {
     Driver& d = driver();
     QWizardPage* page = wizard->currentPage();
     if (!page || (wizard == d.wizard && page == d.page && wizard->currentId() == d.id))
         return;
+    if (d.measured) {
+        const auto [read, patches] = readings(d.measured);
+        report("MEASURE-READ", QString("%1/%2").arg(read).arg(patches));
+        d.measured = nullptr;
+    }
     d.wizard = wizard;
     d.page = page;
     d.id = wizard->currentId();
@@ -237,6 +269,8 @@ void tick()
     auto it = d.scenario.pages.find(className(page).toStdString());
     if (it != d.scenario.pages.end())
         it->second(c);
+    else if (className(page) == QLatin1String("MeasurePageWizardPage"))
+        measureWithSimulatedInstrument(c);
     else if (!d.scenario.readPage || c.ticks >= kSettledTicks)
         c.next();
 }
@@ -248,6 +282,37 @@ void start()
 }
 
 } // namespace
+
+void measureWithSimulatedInstrument(PageContext& c)
+{
+    Driver& d = driver();
+    QWidget* view = measureView(c.page);
+    if (!view) {
+        report("FAIL", "a measure page without its chart view: " + c.texts());
+        c.done = true;
+        return;
+    }
+    if (c.ticks < kMeasureWaitTicks)
+        return;
+    const auto [read, patches] = readings(view);
+    QLabel* status = nullptr;
+    for (QLabel* label : c.page->findChildren<QLabel*>())
+        if (shown(label) && label->wordWrap())
+            status = label;
+    const QString statusText = status ? plain(status->text()) : QString();
+    if (c.ticks == kMeasureWaitTicks) {
+        report("MEASURE-WAITING", QString("%1/%2 | %3").arg(read).arg(patches).arg(c.texts()));
+        d.measured = view;
+        d.lastStatus = statusText;
+        if (!c.click("Simulate measurement"))
+            report("FAIL", "the simulated instrument cannot be started: " + buttonsIn(c.page));
+        return;
+    }
+    if (statusText != d.lastStatus) {
+        d.lastStatus = statusText;
+        report("MEASURE-STATUS", QString("%1/%2 %3").arg(read).arg(patches).arg(statusText));
+    }
+}
 
 void report(const char* what, const QString& text)
 {
@@ -499,6 +564,13 @@ DrivenRunTest::DrivenRunTest(const char* runOption, int limitMs, const char* pro
     : DemoRunTest(proofServerUser, proofServerDigest), m_runOption(runOption), m_limitMs(limitMs)
 {}
 
+void DrivenRunTest::startTheDemoAsRunShDoes()
+{
+    ASSERT_NO_FATAL_FAILURE(startDemo(true));
+    shares = home.path() + "/proofserver/shares";
+    QDir().mkpath(shares + "/127.0.0.1");
+}
+
 WizardLog DrivenRunTest::run(const std::string& name, const QStringList& arguments,
                              const std::map<QString, QString>& environment, QString* errOut)
 {
@@ -519,6 +591,7 @@ WizardLog DrivenRunTest::run(const std::string& name, const QStringList& argumen
         *errOut = err;
     WizardLog log(err);
     EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
+    log.expectEachMeasurePageWaitedForTheUserAndRead();
     return log;
 }
 
@@ -536,6 +609,15 @@ WizardLog::WizardLog(const QString& err)
             pages.push_back(p);
         } else if (line.startsWith("E2E-TEXTS ") && !pages.empty()) {
             pages.back().texts << line.mid(10);
+        } else if (line.startsWith("E2E-MEASURE-WAITING ") && !pages.empty()) {
+            const QString counts = line.mid(20).section(' ', 0, 0);
+            pages.back().readWhileWaiting = counts.section('/', 0, 0).toInt();
+            pages.back().patches = counts.section('/', 1, 1).toInt();
+            pages.back().waitingTexts = line.mid(20).section(" | ", 1);
+        } else if (line.startsWith("E2E-MEASURE-STATUS ") && !pages.empty()) {
+            pages.back().statuses << line.mid(19).section(' ', 1);
+        } else if (line.startsWith("E2E-MEASURE-READ ") && !pages.empty()) {
+            pages.back().readWhenLeft = line.mid(17).section('/', 0, 0).toInt();
         } else if (line.startsWith("E2E-BOX ")) {
             boxes << line.mid(8);
         } else if (line.startsWith("E2E-FAIL ")) {
@@ -563,6 +645,26 @@ QString WizardLog::textsOf(const std::string& className, int visit) const
         if (p.className == className && seen++ == visit)
             return p.texts.isEmpty() ? QString() : p.texts.last();
     return QString();
+}
+
+int WizardLog::expectEachMeasurePageWaitedForTheUserAndRead() const
+{
+    int seen = 0;
+    for (const PageSeen& p : pages) {
+        if (p.className != "MeasurePageWizardPage")
+            continue;
+        ++seen;
+        const std::string page = p.title.toStdString();
+        EXPECT_GT(p.patches, 0) << page << ": not seen waiting";
+        EXPECT_EQ(p.readWhileWaiting, 0) << page << ": read before the user started it";
+        EXPECT_TRUE(p.waitingTexts.contains("click Next", Qt::CaseInsensitive)
+                    || p.waitingTexts.contains("hold down the button", Qt::CaseInsensitive))
+            << page << ": " << p.waitingTexts.toStdString();
+        EXPECT_TRUE(p.statuses.filter("Measuring patches").size() + p.statuses.filter("Finished measuring").size() > 0)
+            << page << ": " << p.statuses.join(" / ").toStdString();
+        EXPECT_EQ(p.readWhenLeft, p.patches) << page;
+    }
+    return seen;
 }
 
 int WizardLog::visits(const std::string& className) const

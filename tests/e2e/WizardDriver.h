@@ -66,8 +66,17 @@ QString buttonsIn(QWidget* root);
 // The visible texts under root, joined with " | ".
 QString textsIn(QWidget* root);
 
+// A chart page measured as a user does with the simulated instrument: the
+// page is left alone while the event loop runs for a while (it must stay,
+// with no readings), then its "Simulate measurement" is clicked, and the
+// page fills in and moves on by itself. The driver reports what the page
+// showed while it waited (E2E-MEASURE-WAITING) and, once it was left, its
+// readings (E2E-MEASURE-READ). The default handler of a measure page.
+void measureWithSimulatedInstrument(PageContext& c);
+
 // Answers a handler gives for a page: a function per page class name; the
-// default handler presses Next when it is enabled.
+// default handler presses Next when it is enabled (a measure page is
+// measured with measureWithSimulatedInstrument).
 using PageHandler = std::function<void(PageContext&)>;
 
 struct Scenario
@@ -104,6 +113,15 @@ struct PageSeen
     std::string className;
     QString title;
     QStringList texts; // the page's texts each time the driver looked (first and last)
+    // A measure page: the page's readings and patches while it waited for
+    // the user's start (-1 when it was not seen waiting), the texts it
+    // showed then, the statuses it showed while it read, and its readings
+    // once it was left.
+    int readWhileWaiting = -1;
+    int patches = -1;
+    QString waitingTexts;
+    QStringList statuses;
+    int readWhenLeft = -1;
 };
 
 // The lines a driven run wrote, read back.
@@ -121,6 +139,11 @@ struct WizardLog
     // The last texts of the n-th visit (0-based) of a page class; empty if none.
     QString textsOf(const std::string& className, int visit = 0) const;
     int visits(const std::string& className) const;
+    // Every visit of a measure page was shown, waited with none of its
+    // patches read while the event loop ran, said what to do, showed its
+    // measuring status and, once left, had read every patch. Returns the
+    // number of measure pages seen.
+    int expectEachMeasurePageWaitedForTheUserAndRead() const;
 };
 
 // A test of runs of the program driven by this driver: this executable run
@@ -135,9 +158,17 @@ protected:
     // Runs the scenario or flow of the name with the program's arguments;
     // environment is added to the run's own. The run's standard error is
     // echoed and read back; a sanitizer report or a failure the driver
-    // reported fails the test. With errOut, it gets the standard error.
+    // reported fails the test, and so does a measure page that did not wait
+    // for the user's start (WizardLog::expectEachMeasurePageWaitedForTheUserAndRead).
+    // With errOut, it gets the standard error.
     WizardLog run(const std::string& name, const QStringList& arguments,
                   const std::map<QString, QString>& environment = {}, QString* errOut = nullptr);
+
+    // The world ./run.sh --fresh gives a user: the demo colour settings as
+    // the demo build makes them, the proof server with the demo's device
+    // list, store and print world, and its hot folders shared as run.sh
+    // shares them; nothing added or rewritten.
+    void startTheDemoAsRunShDoes();
 
     QString shares; // the proof server's hot folders, as run.sh shares them
 

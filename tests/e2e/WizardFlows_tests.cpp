@@ -66,15 +66,6 @@ void printThenNext(e2e::PageContext& c)
         c.done = true;
 }
 
-// Measures the page with the simulated instrument, then goes on.
-void measureThenNext(e2e::PageContext& c)
-{
-    if (c.ticks == 3)
-        e2e::report("MEASURE-PAGE", c.texts());
-    if (c.ticks > 3 && c.next())
-        c.done = true;
-}
-
 // Adds two spot colours the strategy does not print through the ink chooser.
 void addDesignerInks(e2e::PageContext& c)
 {
@@ -112,7 +103,6 @@ e2e::Scenario refineInksScenario(int patches = 6, bool fill = false, int iterati
     };
     s.pages["RISelectProoferPage"] = chooseFirstProofer;
     s.pages["RIPrintTargetPage"] = printThenNext;
-    s.pages["MeasurePageWizardPage"] = measureThenNext;
     s.pages["RIResultPage"] = [iterations](e2e::PageContext& c) {
         if (c.ticks < 3)
             return;
@@ -193,7 +183,6 @@ e2e::Scenario checkAndRecalibrateScenario()
         // The print button reads as the page's title before its iteration.
         printWith(c.page->title().section(':', 0, 0))(c);
     };
-    s.pages["MeasurePageWizardPage"] = measureThenNext;
     // Each cycle's result is a page of its own, so the results are counted
     // here rather than by the page's visits.
     auto results = std::make_shared<int>(0);
@@ -225,7 +214,6 @@ e2e::Scenario checkAtOnceScenario()
     e2e::Scenario s;
     s.name = "check-at-once";
     s.pages["CRPrintPage"] = [](e2e::PageContext& c) { printWith(c.page->title().section(':', 0, 0))(c); };
-    s.pages["MeasurePageWizardPage"] = measureThenNext;
     s.pages["CRResultPage"] = [](e2e::PageContext& c) {
         if (c.ticks < 4)
             return;
@@ -289,6 +277,9 @@ e2e::Scenario demoRefineInksScenario()
 {
     e2e::Scenario s = refineInksScenario(6, false, 2);
     s.name = "demo-refine-inks";
+    // The chart's size as the wizard proposes it: its default patches per
+    // colour and page fill.
+    s.pages.erase("RIChoosePatchesPerInkPage");
     // The page starts without inks, and the chooser offers none of the
     // strategy's own: two designer colours within the proofer's gamut.
     s.pages["RISelectSpotColorsPage"] = [](e2e::PageContext& c) {
@@ -326,10 +317,15 @@ e2e::Scenario scenarioNamed(const std::string& name)
 
 // ---- The tests ------------------------------------------------------------------
 
-class WizardFlows : public e2e::DrivenRunTest
+// A world of its own, not the demo a user gets: the demo's colour settings
+// with a test proofer profile ("Sim Proof CMYK") that the demo strategy is
+// rewritten to proof onto, test spot colours in and out of its gamut, and
+// the proofer's set-up on the server naming that profile. The flows that
+// need it say so in their fixture's name.
+class WizardFlowsOnATestProofer : public e2e::DrivenRunTest
 {
 protected:
-    WizardFlows() : DrivenRunTest(kRunOption, kChildLimitMs, kProofServerUser, kProofServerDigest) {}
+    WizardFlowsOnATestProofer() : DrivenRunTest(kRunOption, kChildLimitMs, kProofServerUser, kProofServerDigest) {}
     void SetUp() override
     {
         DrivenRunTest::SetUp();
@@ -421,7 +417,7 @@ QString expectedSummary(int onTarget, int refined)
                : QString("The refinement has finished with %1 of %2 inks on target.").arg(onTarget).arg(refined);
 }
 
-TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
+TEST_F(WizardFlowsOnATestProofer, RefineInksRunsTwoIterationsToItsSummary)
 {
     ASSERT_FALSE(readText(cms() + "/strategies/Demo strategy.ini").contains("exception."));
     const e2e::WizardLog log = run("refine-inks", {writeSettings(1)});
@@ -503,7 +499,7 @@ TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
     }
 }
 
-TEST_F(WizardFlows, RefineInksFillsTheChartPageWhenAsked)
+TEST_F(WizardFlowsOnATestProofer, RefineInksFillsTheChartPageWhenAsked)
 {
     const e2e::WizardLog log = run("refine-inks-fill", {writeSettings(1)});
     EXPECT_EQ(log.result, 0);
@@ -528,7 +524,7 @@ TEST_F(WizardFlows, RefineInksFillsTheChartPageWhenAsked)
         << log.textsOf("RISummaryPage").toStdString();
 }
 
-TEST_F(WizardFlows, APrintTheServerFailsTellsTheUserItsReasonAtOnce)
+TEST_F(WizardFlowsOnATestProofer, APrintTheServerFailsTellsTheUserItsReasonAtOnce)
 {
     // Hot folders the server cannot read from: it fails the job at once.
     const QString outside = home.path() + "/elsewhere";
@@ -600,7 +596,7 @@ void driftProofer(const QString& profile, double drift)
     ASSERT_TRUE(world.setDevice(spec, &error)) << error;
 }
 
-TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
+TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateChecksTheProoferToItsSummary)
 {
     driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.5);
     const e2e::WizardLog log =
@@ -700,13 +696,13 @@ TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
 
 // A proof server that previews a job at once and puts it on paper more than
 // a second later, as a slow proofer does.
-class WizardFlowsSlowProofer : public WizardFlows
+class WizardFlowsOnATestProoferThatPrintsSlowly : public WizardFlowsOnATestProofer
 {
 protected:
-    WizardFlowsSlowProofer() { proofServerStep = std::chrono::milliseconds(300); }
+    WizardFlowsOnATestProoferThatPrintsSlowly() { proofServerStep = std::chrono::milliseconds(300); }
 };
 
-TEST_F(WizardFlowsSlowProofer, CheckAndRecalibrateMeasuresTheCheckChartOnlyOnceItIsPrinted)
+TEST_F(WizardFlowsOnATestProoferThatPrintsSlowly, CheckAndRecalibrateMeasuresTheCheckChartOnlyOnceItIsPrinted)
 {
     const e2e::WizardLog log =
         run("check-at-once", {writeSettings(2, {{"Recalibration/ProoferName", "Sim Proofer 24"}})});
@@ -725,7 +721,7 @@ TEST_F(WizardFlowsSlowProofer, CheckAndRecalibrateMeasuresTheCheckChartOnlyOnceI
 // The inline run prints the fixed chart documents shipped beside the program
 // (Resources/ProoferRecalibration), measures them on the proofer, and ends
 // with the check's outcome shown and kept in the proofer's history.
-TEST_F(WizardFlows, InlineCheckAndRecalibrateMeasuresOnTheProofer)
+TEST_F(WizardFlowsOnATestProofer, InlineCheckAndRecalibrateMeasuresOnTheProofer)
 {
     // The proofer's model carries an inline measuring device.
     proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
@@ -780,7 +776,7 @@ QString inlineCycles(const QString& err)
     return rows.join('\n');
 }
 
-TEST_F(WizardFlows, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItDriftsAgain)
+TEST_F(WizardFlowsOnATestProofer, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItDriftsAgain)
 {
     proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
     driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.5);
@@ -831,9 +827,7 @@ protected:
     {
         DrivenRunTest::SetUp();
         home.setAutoRemove(!qEnvironmentVariableIsSet("E2E_KEEP_HOME"));
-        ASSERT_NO_FATAL_FAILURE(startDemo(true));
-        shares = home.path() + "/proofserver/shares";
-        QDir().mkpath(shares + "/127.0.0.1");
+        ASSERT_NO_FATAL_FAILURE(startTheDemoAsRunShDoes());
     }
 };
 
@@ -874,6 +868,23 @@ TEST_F(WizardFlowsOnTheDemo, CheckAndRecalibrateBringsTheDriftedProoferWithinIts
                   cycle + 1 < cycles)
             << cycle;
     EXPECT_FALSE(log.textsOf("CRSummaryPage").contains("No recalibration performed."));
+}
+
+// The demo's inline check (Type 3) on the demo's proofer with its inline
+// device, as a user starts it from run.sh: it runs to its outcome, the
+// dialog offers its way out, and the cycles' figures are reported.
+TEST_F(WizardFlowsOnTheDemo, InlineCheckAndRecalibrateRunsToItsOutcome)
+{
+    QString err;
+    const e2e::WizardLog log = run("inline-check", {writeDemoSettings(3)}, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    const QString outcome = inlineOutcome(err);
+    EXPECT_TRUE(outcome.startsWith("Recalibration") || outcome.startsWith("Check complete")
+                || outcome.startsWith("The recalibration failed"))
+        << outcome.toStdString();
+    std::fprintf(stderr, "E2E-INLINE-CYCLES demo\n%s\nE2E-INLINE-OUTCOME %s\n", inlineCycles(err).toUtf8().constData(),
+                 outcome.toUtf8().constData());
+    EXPECT_FALSE(inlineCycles(err).isEmpty());
 }
 
 // The current average a refine-inks result page shows; -1 without one. The

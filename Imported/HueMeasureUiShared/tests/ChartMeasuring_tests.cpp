@@ -56,13 +56,33 @@ void printModel(const Measure::Model& model, const std::string& chart, const std
     ASSERT_TRUE(printworld::printChart(world, "Still Proofer", table, &error)) << error;
 }
 
+// Runs the event loop while the controller is in the state, at most ms.
+void runWhile(const Measure::Controller& controller, int state, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (controller.state() == state && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The page shown, then read once the user starts the simulated instrument.
 void measurePage(Measure::Controller& controller)
 {
     controller.start();
-    QElapsedTimer clock;
-    clock.start();
-    while (controller.state() == 2 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (controller.state() == 1)
+        ASSERT_TRUE(Measure::Meter::instance()->pressSimulatedStart());
+    runWhile(controller, 1);
+    runWhile(controller, 2);
+}
+
+void clearFirst(Measure::Model& model, int page) { model.pageIterator(2, page)[0]->clearMeasurements({4}); }
+
+int measuredPatches(Measure::Model& model, int page)
+{
+    int n = 0;
+    for (Measure::Sample* sample : model.pageIterator(2, page))
+        n += sample->measurement(4)->measurement() != nullptr;
+    return n;
 }
 
 std::string writeChart(int patches, int perPage)
@@ -202,7 +222,7 @@ TEST(ChartModel, SavesTheWholeChartWithDeviceValuesForANegativePage)
     EXPECT_EQ(lab[0], 40);
 }
 
-TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
+TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePageOnceTheUserStartsIt)
 {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
@@ -213,15 +233,30 @@ TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
     Measure::Controller controller("chart", nullptr, model);
     std::vector<int> messages;
     controller.messageReported.connect([&](int m, std::string) { messages.push_back(m); });
+    std::vector<bool> buttons;
+    controller.buttonsChanged.connect([&](bool next, bool pause, bool back) { buttons = {next, pause, back}; });
     controller.setPage(0);
+    // The table instrument waits for the page to be placed and started: it
+    // listens for its start, reads nothing however long the loop runs, and
+    // leaves Next (which starts it) and Back to the user.
     controller.start();
+    EXPECT_EQ(controller.state(), 1);
+    EXPECT_TRUE(Measure::Meter::instance()->listeningForMeasurement());
+    EXPECT_EQ(buttons, (std::vector<bool>{true, false, true}));
+    runWhile(controller, 1, 600);
+    EXPECT_EQ(controller.state(), 1);
+    EXPECT_EQ(measuredPatches(*model, 0), 0);
+    EXPECT_EQ(messages, (std::vector<int>{8, 3})); // connects first
+    // The instrument's own start reads the page.
+    ASSERT_TRUE(Measure::Meter::instance()->pressSimulatedStart());
+    runWhile(controller, 1);
     EXPECT_EQ(controller.state(), 2);
-    QElapsedTimer clock;
-    clock.start();
-    while (controller.state() == 2 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(Measure::Meter::instance()->listeningForMeasurement());
+    EXPECT_FALSE(Measure::Meter::instance()->pressSimulatedStart());
+    runWhile(controller, 2);
     EXPECT_EQ(controller.state(), 4);
-    EXPECT_EQ(messages, (std::vector<int>{8, 2, 16})); // connects first
+    EXPECT_EQ(messages, (std::vector<int>{8, 3, 2, 16}));
+    EXPECT_EQ(measuredPatches(*model, 0), 2);
     const double* white = model->pageIterator(2, 0)[0]->measurement(4)->measurement();
     const double* cyan = model->pageIterator(2, 0)[1]->measurement(4)->measurement();
     ASSERT_TRUE(white && cyan);
@@ -242,14 +277,63 @@ TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
     controller.stop();
     EXPECT_EQ(controller.state(), 3);
     EXPECT_EQ(messages.back(), 11);
-    clock.restart();
-    while (controller.state() == 3 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    runWhile(controller, 3);
     EXPECT_EQ(controller.state(), 4);
     EXPECT_EQ(messages.back(), 12);
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
     // A finished run's context goes with the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// How each simulated instrument begins a page just set: what it asks of the
+// user and whether it waits for its start; and a second start (the page's
+// Next or play) reads a waiting page as the instrument's own start does.
+TEST(ChartController, AHandHeldOrTableInstrumentWaitsForItsStartAndAnInlineOneReadsAtOnce)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    OwnWorld world;
+    // clang-format off
+    const struct { int type; int asks; bool waits; } cases[] = {
+        {Measure::Meter::Handheld, 7, true},
+        {Measure::Meter::Strip, 7, true},
+        {Measure::Meter::Table, 3, true},
+        {Measure::Meter::Inline, 2, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        Measure::Meter::instance()->setDummy(c.type);
+        Measure::Meter::instance()->reconnect(true);
+        auto model = loadChart(4, 2);
+        printModel(*model, model->chartId());
+        Measure::Controller controller("chart", nullptr, model);
+        std::vector<int> messages;
+        controller.messageReported.connect([&](int m, std::string) { messages.push_back(m); });
+        controller.setPage(1);
+        controller.start();
+        ASSERT_FALSE(messages.empty()) << c.type;
+        EXPECT_EQ(messages.back(), c.asks) << c.type;
+        EXPECT_EQ(controller.state(), c.waits ? 1 : 2) << c.type;
+        runWhile(controller, 1, 300);
+        if (c.waits) {
+            EXPECT_EQ(measuredPatches(*model, 1), 0) << c.type;
+            controller.start();
+            EXPECT_EQ(controller.state(), 2) << c.type;
+        }
+        runWhile(controller, 2);
+        EXPECT_EQ(controller.state(), 4) << c.type;
+        EXPECT_EQ(measuredPatches(*model, 1), 2) << c.type;
+        EXPECT_EQ(messages.back(), 16) << c.type;
+        // A stopped page measured again starts at once: the user asked.
+        clearFirst(*model, 1);
+        controller.start();
+        EXPECT_EQ(controller.state(), 2) << c.type;
+        runWhile(controller, 2);
+        EXPECT_EQ(measuredPatches(*model, 1), 2) << c.type;
+    }
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
