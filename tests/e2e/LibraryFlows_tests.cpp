@@ -467,6 +467,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursManuallyFlow();
     if (name == "refine-spot-colours-by-sample")
         return e2e::refineSpotColoursBySampleFlow();
+    if (name == "check-and-recalibrate")
+        return e2e::checkAndRecalibrateFlow();
     e2e::LibraryFlow none;
     none.scenario.name = name;
     none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };
@@ -1537,6 +1539,45 @@ TEST_F(LibraryFlows, SectionMeasuringWizardReportsAChartThatWasNeverPrinted)
     EXPECT_TRUE(after.captured(1).contains("row: CMYK ; 0 ; No data")) << after.captured(1).toStdString();
     printworld::World world;
     EXPECT_FALSE(world.latestSheet("Octavane Layout (legacy)"));
+}
+
+// The check and recalibrate started from the main window runs as the one a
+// settings file starts: a chart to print and measure on every cycle, the
+// figures of each, and the summary.
+TEST_F(LibraryFlows, CheckAndRecalibrateFromTheMainWindowRunsToItsSummary)
+{
+    QString err;
+    const e2e::WizardLog log = run("check-and-recalibrate", &err);
+    EXPECT_EQ(log.result, 0);
+    // Every box the run showed has a title and a sentence of its own.
+    for (const QString& box : log.boxes) {
+        const QString title = box.section(" | ", 0, 0).trimmed();
+        EXPECT_FALSE(title.isEmpty() || title == QString::fromUtf8("\u2026") || title == "...") << box.toStdString();
+        EXPECT_FALSE(box.contains("No cgats")) << box.toStdString();
+    }
+    const std::vector<std::string> pages = log.classesVisited();
+    ASSERT_GE(pages.size(), 4u) << err.right(3000).toStdString();
+    const std::vector<std::string> check = {"CRPrintPage", "MeasurePageWizardPage", "CRResultPage"};
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), check);
+    EXPECT_EQ(pages.back(), "CRSummaryPage");
+    const int cycles = log.visits("CRResultPage");
+    EXPECT_EQ(log.visits("CRPrintPage"), cycles);
+    EXPECT_EQ(log.visits("MeasurePageWizardPage"), cycles);
+    // The chart was made: no layout error on the print page.
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const QString print = log.textsOf("CRPrintPage", cycle);
+        EXPECT_FALSE(print.contains("Could not create layout")) << print.toStdString();
+        EXPECT_TRUE(print.contains("Chart successfully sent to proofer.")) << print.toStdString();
+        EXPECT_TRUE(log.textsOf("CRResultPage", cycle).contains("Average delta E"))
+            << log.textsOf("CRResultPage", cycle).toStdString();
+    }
+    // The proofer's history holds the check.
+    QString history;
+    for (const QFileInfo& device : QDir(cms() + "/devices").entryInfoList({"tdm-*.ini"}, QDir::Files))
+        history += readText(device.filePath());
+    EXPECT_TRUE(history.contains(
+        QRegularExpression("^item\\|\\d+\\|\\d+\\|Check\\|[^\\n]*Sim Proofer 24", QRegularExpression::MultilineOption)))
+        << history.toStdString();
 }
 
 } // namespace
