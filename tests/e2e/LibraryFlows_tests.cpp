@@ -435,8 +435,28 @@ e2e::LibraryFlow unprintedSectionMeasuringFlow()
     return f;
 }
 
+// The section measuring flow of a user who takes the chart the wizard
+// offers: the chart is reported as the page first shows it and measured
+// unprinted, and the wizard is then cancelled at the check.
+e2e::LibraryFlow offeredSectionChartFlow()
+{
+    e2e::LibraryFlow f = unprintedSectionMeasuringFlow();
+    f.scenario.name = "section-measuring-offered";
+    f.scenario.pages["MWChooseLayoutPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2)
+            for (QComboBox* box : c.page->findChildren<QComboBox*>())
+                if (box->isVisible() && box->findText("Octavane Layout (legacy)") >= 0)
+                    e2e::report("CHART-OFFERED", box->currentText());
+        if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
+    if (name == "section-measuring-offered")
+        return offeredSectionChartFlow();
     if (name == "section-measuring-unprinted")
         return unprintedSectionMeasuringFlow();
     if (name == "section-measuring")
@@ -1539,6 +1559,26 @@ TEST_F(LibraryFlows, SectionMeasuringWizardReportsAChartThatWasNeverPrinted)
     EXPECT_TRUE(after.captured(1).contains("row: CMYK ; 0 ; No data")) << after.captured(1).toStdString();
     printworld::World world;
     EXPECT_FALSE(world.latestSheet("Octavane Layout (legacy)"));
+}
+
+// The section measuring wizard starts on the chart "Measure chart..." has
+// just written for the section, and that chart stays in the layouts folder,
+// where the user takes it to print, until the section has been measured.
+TEST_F(LibraryFlows, SectionMeasuringWizardOffersTheSectionsChartAndKeepsItUntilMeasured)
+{
+    QString err;
+    const e2e::WizardLog log = run("section-measuring-offered", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(err.contains("E2E-CHART-OFFERED Octavane Layout (legacy)\n")) << err.right(3000).toStdString();
+    ASSERT_GE(log.pages.size(), 2u) << err.right(3000).toStdString();
+    EXPECT_EQ(log.pages[1].title.toStdString(),
+              ("Measure chart '" + cms() + "/layouts/Octavane Layout (legacy).it8'").toStdString());
+    // Cancelled at the check, the section has no measurements yet: its
+    // chart is still there after the program has ended.
+    EXPECT_TRUE(err.contains("E2E-CHECK-KEPT 102")) << err.right(3000).toStdString();
+    for (const char* file : {"Octavane Layout (legacy).it8", "Octavane Layout (legacy).layout"})
+        EXPECT_TRUE(QFileInfo(cms() + "/layouts/" + file).exists())
+            << file << ": " << QDir(cms() + "/layouts").entryList().join(", ").toStdString();
 }
 
 // The check and recalibrate started from the main window runs as the one a
