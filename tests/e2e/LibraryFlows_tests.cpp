@@ -814,8 +814,10 @@ TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
         EXPECT_EQ(figuresAfter(measured[cycle], "values"), entered) << cycle;
     }
 
+    // The values typed last were never printed and measured: no success.
     const QString summary = log.textsOf("RSCSummaryPage");
-    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colours have been refined successfully!"))
+    EXPECT_TRUE(summary.startsWith("The values of 1 of 1 refined spot colours have not been printed and measured "
+                                   "since they last changed."))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
 
@@ -926,8 +928,10 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
         EXPECT_EQ(figuresAfter(measured[i], "printed"), refined) << i;
     }
 
+    // The values the last sample refined were never printed and measured.
     const QString summary = log.textsOf("RSCSummaryPage");
-    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colours have been refined successfully!"))
+    EXPECT_TRUE(summary.startsWith("The values of 1 of 1 refined spot colours have not been printed and measured "
+                                   "since they last changed."))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
 
