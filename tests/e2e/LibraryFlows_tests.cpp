@@ -1615,6 +1615,9 @@ TEST_F(LibraryFlows, CheckAndRecalibrateFromTheMainWindowRunsToItsSummary)
         EXPECT_TRUE(log.textsOf("CRResultPage", cycle).contains("Average delta E"))
             << log.textsOf("CRResultPage", cycle).toStdString();
     }
+    // Each measured cycle left its report in the log folder.
+    const QStringList reports = QDir(logs() + "/checkandrecalibrate").entryList({"Sim Proofer 24 * Cycle *.txt"});
+    EXPECT_EQ(reports.size(), cycles) << reports.join(", ").toStdString();
     // The proofer's history holds the check.
     QString history;
     for (const QFileInfo& device : QDir(cms() + "/devices").entryInfoList({"tdm-*.ini"}, QDir::Files))
