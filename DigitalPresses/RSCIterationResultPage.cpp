@@ -8,11 +8,14 @@
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "View/TranslatedTexts.h"
+#include "WizardParts/InksRefinement.h"
 #include "WizardParts/MeasureChartWizardPages.h"
 
 #include <QAbstractButton>
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,13 +65,20 @@ bool RSCIterationResultPage::validatePage()
 {
     // Taken before the base continues, which may change the ink states.
     const bool done = isCycleDone();
+    const auto data = m_wizard->wizardData();
+    std::vector<std::pair<boost::shared_ptr<InkModel>, int>> states;
+    if (const auto refinement = data->refinement())
+        for (int i = 0; i < refinement->entryCount(); ++i)
+            states.emplace_back(refinement->entry(i).ink, refinement->entry(i).state);
     if (!InksIterationResultPage::validatePage())
         return false;
-    const auto data = m_wizard->wizardData();
     if (!done) {
         setNextId(PrintTargetPageId);
         return true;
     }
+    // The cycle's last chart measured each ink's values.
+    for (const auto& [ink, state] : states)
+        data->setSpotColorCheck(ink, state == OnTarget ? MeasuredOnTarget : MeasuredOffTarget);
     if (m_wizard->isResuming()) {
         const auto record = automaticRecord(m_wizard);
         if (!record || int(record->SpotColorRefinementFileNames.size()) != data->iteration() + 1)

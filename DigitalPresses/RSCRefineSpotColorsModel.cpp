@@ -125,5 +125,12 @@ void RSCRefineSpotColorsModel::commitNewValues(const InkList& inks, int option)
         const auto solid = entry ? entry->solidModel() : nullptr;
         if (solid)
             solid->applyCurrentValues(option, ColorValues{{0.0, 0.0, 0.0}, true});
+        m_checks[ink] = NotChecked;
     }
+}
+
+SpotColorCheck RSCRefineSpotColorsModel::spotColorCheck(const InkPtr& ink) const
+{
+    const auto found = m_checks.find(ink);
+    return found == m_checks.end() ? NotChecked : found->second;
 }

@@ -33,6 +33,17 @@ enum RSCStartFlag {
     Resumed = 4
 };
 
+// How the values a spot colour was last given were checked: not since they
+// changed (typed by hand, or refined from a measured sample), measured on
+// or off target in a test chart iteration, or chosen on the printed
+// variations.
+enum SpotColorCheck {
+    NotChecked = 0,
+    MeasuredOnTarget = 1,
+    MeasuredOffTarget = 2,
+    ChosenOnPrint = 3
+};
+
 class RSCRefineSpotColorsModel : public InksRefinementWizardModel
 {
 public:
@@ -98,8 +109,12 @@ public:
     // option into the strategy's exceptions, then saves the strategy; a
     // failed save throws. Gives the inks whose exception could not be set.
     InkList applyRefinedConversions();
-    // The new values of the inks become their current ones, under option.
+    // The new values of the inks become their current ones, under option;
+    // they are not checked yet.
     void commitNewValues(const InkList& inks, int option);
+    void setSpotColorCheck(const InkPtr& ink, SpotColorCheck check) { m_checks[ink] = check; }
+    // NotChecked for an ink no cycle changed or checked.
+    SpotColorCheck spotColorCheck(const InkPtr& ink) const;
 
 private:
     boost::shared_ptr<DigitalPressCalibrationModel> m_pressConfiguration;
@@ -116,6 +131,7 @@ private:
     bool m_useDummyMeasurementsForInline = false;
     SessionPtr m_inlineSession;
     boost::shared_ptr<LockFile> m_inlineSessionLock;
+    std::map<InkPtr, SpotColorCheck> m_checks;
 };
 
 using RSCRefineSpotColorsModelPtr = boost::shared_ptr<RSCRefineSpotColorsModel>;

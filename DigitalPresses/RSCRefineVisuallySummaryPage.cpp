@@ -121,6 +121,9 @@ bool RSCRefineVisuallySummaryPage::validatePage()
     data->setCycle(data->cycle() + 1);
     data->setResumeRecord(nullptr);
     data->commitNewValues(data->cycleSpotColors(), 0);
+    // The user chose the values on the printed variations.
+    for (const auto& ink : data->cycleSpotColors())
+        data->setSpotColorCheck(ink, ChosenOnPrint);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "Models/ColorObjectModel.h"
 #include "Models/InkModel.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WarningWidget.h"
 
@@ -12,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <string>
 
 RSCSummaryPage::RSCSummaryPage(DigitalPressRefineSpotColorsWizard* wizard) : RSCPage(wizard)
 {
@@ -31,6 +34,20 @@ RSCSummaryPage::RSCSummaryPage(DigitalPressRefineSpotColorsWizard* wizard) : RSC
 }
 
 RSCSummaryPage::~RSCSummaryPage() = default;
+
+QString RSCSummaryPage::resultText(int refined, int onTarget, int notChecked)
+{
+    if (notChecked > 0)
+        return translateReplacingToQString(
+            "THE VALUES OF %1 OF %2 REFINED SPOT COLORS HAVE NOT BEEN PRINTED AND MEASURED SINCE THEY LAST CHANGED. "
+            "PRINT AND MEASURE THEM TO CHECK THEM.",
+            {"%1", std::to_string(notChecked)}, {"%2", std::to_string(refined)}, std::string());
+    if (onTarget < refined)
+        return translateReplacingToQString("THE REFINEMENT HAS FINISHED WITH %1 OF %2 SPOT COLORS ON TARGET.",
+                                           {"%1", std::to_string(onTarget)}, {"%2", std::to_string(refined)},
+                                           std::string());
+    return translateToQString("CONGRATULATIONS! YOUR SPOT COLORS HAVE BEEN REFINED SUCCESSFULLY!");
+}
 
 void RSCSummaryPage::initializePage()
 {
@@ -55,7 +72,18 @@ void RSCSummaryPage::initializePage()
             fail(names);
             return;
         }
-        m_result->setText(translateToQString("CONGRATULATIONS! YOUR SPOT COLORS HAVE BEEN REFINED SUCCESSFULLY!"));
+        int refined = 0, onTarget = 0, notChecked = 0;
+        for (const auto& ink : data->selectedInks()) {
+            const auto entry = data->inkData(ink);
+            const auto solid = entry ? entry->solidModel() : nullptr;
+            if (!solid || !solid->isModified())
+                continue;
+            ++refined;
+            const SpotColorCheck check = data->spotColorCheck(ink);
+            onTarget += check == MeasuredOnTarget || check == ChosenOnPrint;
+            notChecked += check == NotChecked;
+        }
+        m_result->setText(resultText(refined, onTarget, notChecked));
         m_strategy->setText(
             translateToQString("THE COLOR STRATEGY '%s' HAS BEEN UPDATED.")
                 .replace(QStringLiteral("%s"), QString::fromUtf8(strategy ? strategy->name().c_str() : "")));

@@ -5,6 +5,7 @@
 #include "DigitalPresses/RSCPage.h"
 
 class QLabel;
+class QString;
 class WarningWidget;
 
 class RSCSummaryPage : public RSCPage
@@ -14,6 +15,12 @@ public:
     ~RSCSummaryPage() override;
 
     void initializePage() override;
+
+    // The outcome of a run that refined this many spot colours, this many
+    // of them checked on target and this many not checked since their
+    // last change: the congratulation only when every one was checked on
+    // target.
+    static QString resultText(int refined, int onTarget, int notChecked);
 
     QLabel* resultLabel() const { return m_result; }
     QLabel* strategyLabel() const { return m_strategy; }

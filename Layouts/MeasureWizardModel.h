@@ -30,6 +30,8 @@ public:
 
     int mode() const { return m_mode; }
     boost::shared_ptr<ColorObjectModel> layoutModel() const { return m_layout; }
+    // The chart the layout page starts on.
+    void setLayoutModel(const boost::shared_ptr<ColorObjectModel>& layout) { m_layout = layout; }
     int inkSet() const { return m_inkSet; }
     void setOfferSections(bool offer) { m_offerSections = offer; }
     bool offersSections() const { return m_offerSections; }

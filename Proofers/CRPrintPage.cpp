@@ -191,6 +191,8 @@ void CRPrintPage::initializePage()
             return;
         }
     }
+    // Without a chart there is nothing to print; the warning says why.
+    setPrintEnabled(m_chartInstance != nullptr);
     m_preview->setModel(m_data->measureModel(m_isCycle));
 }
 
@@ -223,7 +225,8 @@ bool CRPrintPage::printChart(Progress* progress, const std::string&)
     const std::string fileName = (m_chartInstance ? m_chartInstance->name() : std::string()) + " " + currentTimeStamp();
     info("Check and Recalibrate Chart file name without extension = " + fileName);
     if (!m_data->chart || !m_chartInstance)
-        throw std::runtime_error("No cgats");
+        throw std::runtime_error(
+            localize("THERE IS NO CHART TO PRINT: THE CHART FOR THIS PROOFER COULD NOT BE MADE.", std::string()));
     sendChartToProofServer(*m_chartInstance, *proofer, folder, fileName, m_data->preferences(), m_workflow, progress);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
 #include "Preferences/SpectroPreferences.h"
+#include "View/DetectSpectroDialog.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/MeasurementModeQuestion.h"
 
@@ -62,8 +63,22 @@ int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer,
     return result;
 }
 
+namespace {
+
+// The charts are laid out for the connected instrument, so it must be there
+// (and calibrated) before the first page makes one, as for the settings-file
+// run; and its measurement mode must fit the proofer's profile.
+bool instrumentReadyFor(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
+{
+    return ensureSpectroReady(parent, 1, 0, 0) && confirmProoferMeasurementMode(proofer);
+}
+
+} // namespace
+
 int openCheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
 {
+    if (!instrumentReadyFor(parent, proofer))
+        return -1;
     CheckAndRecalibrateWizard wizard(parent, proofer, CheckAndRecalibrateWizard::FromExplorer);
     if (!wizard.setupPages(true))
         return -1;
@@ -72,6 +87,8 @@ int openCheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<Proof
 
 int openLinearizationWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
 {
+    if (!instrumentReadyFor(parent, proofer))
+        return -1;
     CheckAndRecalibrateWizard wizard(parent, proofer, CheckAndRecalibrateWizard::LinearizationOnly);
     const int inks = proofer ? TIDB_GetNrInksInInkSet(proofer->inkSetNumber()) : 0;
     wizard.data()->relinearizationInkValues.assign(std::size_t(inks > 0 ? inks : 0), 3.0);

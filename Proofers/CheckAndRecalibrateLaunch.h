@@ -32,9 +32,10 @@ int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer,
 // saved, 0 otherwise. tolerances as for the wizard.
 int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
                                  CAndRTolerances& tolerances);
-// The wizard opened on a proofer from the program; the dialog result, -1
-// when it could not start.
+// The wizard opened on a proofer from the program, once the instrument is
+// connected and calibrated and its measurement mode accepted; the dialog
+// result, -1 when it could not start.
 int openCheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);
 // The wizard's linearization stage alone, with one reduction of 3.0 per
-// ink of the proofer's ink set.
+// ink of the proofer's ink set; the instrument as for the wizard above.
 int openLinearizationWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);

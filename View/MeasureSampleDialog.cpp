@@ -101,6 +101,10 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
     m_buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
     m_cancel = newPushButton(TranslatedText(std::string("CANCEL")), this);
     m_buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+    // Enter goes on with the work (take the reading, then accept it); a way
+    // out of it is only ever clicked.
+    m_cancel->setAutoDefault(false);
+    m_ok->setDefault(true);
 
     m_confirmation = new QLabel(
         translateToQString(
@@ -113,6 +117,7 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
         m_simulate = newPushButton(TranslatedText(std::string("SIMULATE MEASUREMENT")), this);
         m_buttons->addButton(m_simulate, QDialogButtonBox::ActionRole);
         connect(m_simulate, &QPushButton::clicked, this, [this] { simulateMeasurement(); });
+        m_simulate->setDefault(true);
         m_simulationNote = new QLabel(this);
         m_simulationNote->setWordWrap(true);
         setSimulatedReader(SimulatedReader());
@@ -179,6 +184,7 @@ void MeasureSampleDialog::addQuitLaterButton()
         return;
     setMinimumWidth(650);
     m_quitLater = new QPushButton(translateToQString("QUIT NOW AND CONTINUE LATER"), this);
+    m_quitLater->setAutoDefault(false);
     m_buttons->addButton(m_quitLater, QDialogButtonBox::AcceptRole);
     connect(m_quitLater, &QPushButton::clicked, this, [this] { m_quitLaterRequested = true; });
 }
@@ -244,6 +250,7 @@ void MeasureSampleDialog::acceptMeasurement(const Measure::Measurement& measurem
         m_preview->setLab(std::array<double, 3>{lab.l(), lab.a(), lab.b()});
     m_confirmation->show();
     m_ok->setEnabled(true);
+    m_ok->setDefault(true);
     if (!m_confirmMeasurement)
         m_ok->click();
 }

@@ -66,14 +66,62 @@ TEST_F(RSCSummaryPageTest, WritesTheAcceptedConversionsSavesAndAccepts)
     wizard->setResult(0);
     page->initializePage();
     EXPECT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(page->resultLabel()->text(),
-              translateToQString("CONGRATULATIONS! YOUR SPOT COLORS HAVE BEEN REFINED SUCCESSFULLY!"));
+    // Accepted as typed, the values were never printed and measured.
+    EXPECT_EQ(page->resultLabel()->text(), RSCSummaryPage::resultText(1, 0, 1));
     EXPECT_EQ(page->strategyLabel()->text(), translateToQString("THE COLOR STRATEGY '%s' HAS BEEN UPDATED.")
                                                  .replace("%s", QString::fromStdString(strategy->name())));
     EXPECT_FALSE(page->warning()->hasWarning());
     EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
     EXPECT_GE(strategy->exceptionInkIndex(findInk("Spot", "Deep Red")), 0);
     EXPECT_LT(strategy->exceptionInkIndex(findInk("Spot", "Leaf")), 0);
+}
+
+// The summary follows how each refined spot colour was last checked: only a
+// run whose every changed colour was measured on target, or chosen on its
+// print, is congratulated.
+TEST_F(RSCSummaryPageTest, TheResultFollowsHowEachSpotColourWasLastChecked)
+{
+    const auto notChecked = [](int notChecked, int refined) {
+        return translateReplacingToQString("THE VALUES OF %1 OF %2 REFINED SPOT COLORS HAVE NOT BEEN PRINTED AND "
+                                           "MEASURED SINCE THEY LAST CHANGED. PRINT AND MEASURE THEM TO CHECK THEM.",
+                                           {"%1", std::to_string(notChecked)}, {"%2", std::to_string(refined)},
+                                           std::string());
+    };
+    const auto offTarget = [](int onTarget, int refined) {
+        return translateReplacingToQString("THE REFINEMENT HAS FINISHED WITH %1 OF %2 SPOT COLORS ON TARGET.",
+                                           {"%1", std::to_string(onTarget)}, {"%2", std::to_string(refined)},
+                                           std::string());
+    };
+    const QString congratulation =
+        translateToQString("CONGRATULATIONS! YOUR SPOT COLORS HAVE BEEN REFINED SUCCESSFULLY!");
+    // clang-format off
+    const struct { std::vector<SpotColorCheck> checks; QString text; } cases[] = {
+        {{MeasuredOnTarget},                    congratulation},
+        {{ChosenOnPrint, MeasuredOnTarget},     congratulation},
+        {{NotChecked},                          notChecked(1, 1)},
+        {{MeasuredOnTarget, NotChecked},        notChecked(1, 2)},
+        {{MeasuredOffTarget, MeasuredOnTarget}, offTarget(1, 2)},
+        {{MeasuredOffTarget, NotChecked},       notChecked(1, 2)},
+    };
+    // clang-format on
+    const char* const names[] = {"Deep Red", "Sky Blue"};
+    for (const auto& c : cases) {
+        data->selectedInks().clear();
+        for (std::size_t i = 0; i < c.checks.size(); ++i) {
+            refine(names[i], {0.1, 0.2, 0.3, 0.4}, 2);
+            data->setSpotColorCheck(findInk("Spot", names[i]), c.checks[i]);
+        }
+        page->initializePage();
+        EXPECT_EQ(page->resultLabel()->text(), c.text) << c.text.toStdString();
+        EXPECT_FALSE(page->warning()->hasWarning());
+    }
+    // A spot colour a cycle never changed is not counted.
+    data->selectedInks().clear();
+    refine("Deep Red", {0.1, 0.2, 0.3, 0.4}, 2);
+    data->setSpotColorCheck(findInk("Spot", "Deep Red"), MeasuredOnTarget);
+    refine("Leaf", {0.5, 0.5, 0.5, 0.5}, RefineSolidModel::NoOption);
+    page->initializePage();
+    EXPECT_EQ(page->resultLabel()->text(), congratulation);
 }
 
 TEST_F(RSCSummaryPageTest, NothingAcceptedStillSavesAndCongratulates)

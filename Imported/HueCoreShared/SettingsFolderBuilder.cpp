@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -304,6 +307,48 @@ std::string demoPress(const fs::path& hot)
 
 } // namespace
 
+namespace {
+
+// The local time now as a profile's sidecar gives its creation date
+// (" 5 Mar 13 at 09:07:05"); English month names, whatever the locale.
+std::string profileDateNow()
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local))
+        return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text, "%2d %s %02d at %02d:%02d:%02d", local.tm_mday, months[local.tm_mon % 12],
+                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+// The profile's sidecar with its creation date replaced by date.
+bool redateProfile(const fs::path& sidecar, const std::string& date)
+{
+    std::ifstream in(sidecar);
+    if (!in)
+        return false;
+    std::ostringstream out;
+    std::string line;
+    bool dated = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("date=", 0) == 0) {
+            line = "date=" + date;
+            dated = true;
+        }
+        out << line << '\n';
+    }
+    in.close();
+    if (!dated)
+        out << "date=" << date << '\n';
+    return writeFileAtomically(sidecar.string(), out.str());
+}
+
+} // namespace
+
 bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error)
 {
     auto fail = [&](const std::string& why) {
@@ -329,14 +374,22 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
     auto offset = findProcess("crom_offs");
     if (!offset || !profileBytes(offset->profile, print))
         return fail("Little CMS could not make the profiles");
+    // Both proofers were profiled when the demo was made: a proofer not set
+    // up for two weeks is then one the demo has not been used with for that
+    // long, as the program's warning says.
+    const std::string profiled = profileDateNow();
     const fs::path sp24 = root / "profiles" / encodeName("SP24 Semimatte");
     if (!writeFileAtomically(sp24.string() + ".icc", print)
         || !writeFileAtomically(sp24.string() + ".ini",
                                 "format=vantrel\ntype=print\n"
                                 "inks=process/cyan;process/magenta;process/yellow;process/black\n"
-                                "date= 2 Feb 26 at 10:15:00\nproof=1\nproofer=Sim Proofer 24\n"
-                                "screening=Stochastic\nqlf=Semimatte_1440.qlf\n"))
+                                "date="
+                                    + profiled
+                                    + "\nproof=1\nproofer=Sim Proofer 24\n"
+                                      "screening=Stochastic\nqlf=Semimatte_1440.qlf\n"))
         return fail("could not write profile SP24 Semimatte");
+    if (!redateProfile(root / "profiles" / (encodeName("Proof Paper") + ".ini"), profiled))
+        return fail("could not date profile Proof Paper");
     // Extended-gamut profiles open only beside this coated press reference.
     const fs::path reference = root / "profiles" / encodeName("GRACoL2006_Coated1_GCR_bas.icc");
     if (!writeFileAtomically(reference.string() + ".icc", print)

@@ -2,6 +2,9 @@
 // and process refinements.
 #include "Imported/HueDeviceRegistryUi_RecalShared/RecalSession.h"
 
+#include "Imported/HueDeviceRegistryUi_RecalShared/RecalReports.h"
+#include "Imported/HueDeviceRegistryUi_RecalShared/RecalSetup.h"
+
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProcessRefinement.h"
@@ -114,6 +117,7 @@ struct TRecalibration
     TProcRefinement* refinement = nullptr;
     TProcRefinement* best = nullptr;
     double bestAverage = -1;
+    std::string reportStem; // the file names of this session's cycle reports
 
     ~TRecalibration()
     {
@@ -240,6 +244,37 @@ struct TRecalibration
         return c;
     }
 };
+
+namespace {
+
+// The measured cycle's report in the folder of TRECAL_Setup, when there is
+// one; a report that cannot be written costs the session nothing.
+void writeCycleReport(TRecalibration& s, const Cycle& c, const std::vector<std::array<double, 3>>& measured)
+{
+    const std::string folder = TRECAL_ReportFolder();
+    if (folder.empty())
+        return;
+    if (s.reportStem.empty())
+        s.reportStem = recalReportStem(folder, s.proofer);
+    RecalCycleReport r;
+    r.proofer = s.proofer;
+    r.profile = s.profile;
+    r.cycle = int(s.cycles.size());
+    r.formula = s.formula;
+    for (std::size_t m = 0; m < 5; ++m) {
+        r.values[m] = c.values[m];
+        r.used[m] = s.use[m];
+        r.limits[m] = s.limits[m];
+    }
+    r.printed = s.printedCoverages();
+    for (const auto& p : s.patches)
+        r.reference.push_back(p.lab);
+    r.measured = measured;
+    r.deltas = c.deltas;
+    writeRecalCycleReport(folder, s.reportStem, r);
+}
+
+} // namespace
 
 TRecalibration* TRECAL_CreateSession(const TCMSLibraryPtr& library, const char* proofer, const char* profile,
                                      const char* refinementPath, int patchesPerPage, bool, int, bool startsWithCheck)
@@ -389,6 +424,7 @@ int TRECAL_ProcessChartMeasurements(TRecalibration* session, const TCgats* measu
     if (session->cancelled)
         return 1;
     Cycle cycle = session->judge(measured);
+    writeCycleReport(*session, cycle, measured);
     // The best cycle so far is what a revert goes back to.
     if (session->refinement && (session->bestAverage < 0 || cycle.values[0] < session->bestAverage)) {
         TCMS_ProcRefinementKill(session->best);

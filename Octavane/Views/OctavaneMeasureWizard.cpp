@@ -8,6 +8,7 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Models/InkModel.h"
+#include "Models/LayoutModel.h"
 #include "Models/LayoutNames.h"
 #include "Layouts/MWMeasurementResultsPage.h"
 #include "View/TranslatedTexts.h"
@@ -132,6 +133,10 @@ runOctavaneMeasureWizard(QWidget* parent, int kind, const std::string& sectionNa
                          const std::vector<boost::shared_ptr<InkModel>>& inks, const std::set<std::string>& names)
 {
     auto model = boost::make_shared<OctavaneMeasureWizardModel>(kind, sectionName, inkSetInks, inks, names, 1);
+    // The chart the sections page has just written for the section is the
+    // one to measure; another chart would read as blank paper.
+    if (const auto layout = findLayout(legacyLayoutName()))
+        model->setLayoutModel(layout);
     OctavaneMeasureWizard wizard(parent, model);
     if (wizard.exec() != QDialog::Accepted || !model->measurements())
         return {};

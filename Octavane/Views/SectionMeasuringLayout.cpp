@@ -95,10 +95,7 @@ boost::shared_ptr<LayoutModel> createSectionMeasuringLayout(int sectionKind)
     const LayoutModelPtr source = all->findLayout(kSourceLayout);
     if (!source)
         return {};
-    if (const LayoutModelPtr previous = all->findLayout(legacyLayoutName())) {
-        previous->remove(false);
-        all->refreshLayout(legacyLayoutName());
-    }
+    removeSectionMeasuringLayout();
     std::unique_ptr<TCgats> data = TCMS_LayoutGetCgats(kSourceLayout);
     if (data && sectionKind != 0) {
         const int patches = source->numPatches();
@@ -123,4 +120,15 @@ boost::shared_ptr<LayoutModel> createSectionMeasuringLayout(int sectionKind)
     if (!all->refreshLayout(legacyLayoutName()))
         return {};
     return all->findLayout(legacyLayoutName());
+}
+
+void removeSectionMeasuringLayout()
+{
+    const boost::shared_ptr<LayoutsModel> all = layouts();
+    if (!all)
+        return;
+    if (const LayoutModelPtr previous = all->findLayout(legacyLayoutName())) {
+        previous->remove(false);
+        all->refreshLayout(legacyLayoutName());
+    }
 }

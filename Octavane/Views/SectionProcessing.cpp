@@ -50,8 +50,8 @@ void SectionProcessing::measureChart()
             return;
         section->discardUnfinishedRecord();
     }
-    // The wizard measures on the layout of that name; the page removes it
-    // when it goes.
+    // The wizard measures on the layout of that name; it goes once the
+    // section has been measured.
     try {
         createSectionMeasuringLayout(int(section->kind));
     } catch (const std::exception& e) {
@@ -76,6 +76,11 @@ void SectionProcessing::measureChart()
                                                         measurement.name, measurement.folder, QDateTime(),
                                                         std::string(), section->state != Processed);
     data->addDataSet(section, dataSet);
+    try {
+        removeSectionMeasuringLayout();
+    } catch (const std::exception& e) {
+        logErrorStream() << "Could not delete the section's measuring layout: " << e.what() << std::endl;
+    }
     m_lists.insertDataSets(0, {boost::make_shared<SectionDataItem>(dataSet, SectionDataItem::MeasuredRow)});
     m_lists.selectDataSetRows({0});
     m_page.checkSectionDataSets(section);

@@ -6,14 +6,9 @@
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 
 #include "AppServices/InkSetNames.h"
-#include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
-#include "Models/ColorObjectDatabaseModel.h"
-#include "Models/LayoutModel.h"
-#include "Models/LayoutNames.h"
-#include "Models/LayoutsModel.h"
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
@@ -189,18 +184,8 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
 
 ShowProfileSectionsWidget::~ShowProfileSectionsWidget()
 {
-    // The measuring layout of a section is made for one measurement only.
-    try {
-        const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
-        if (database && database->layouts()) {
-            if (const auto layout = database->layouts()->findLayout(legacyLayoutName())) {
-                layout->remove(false);
-                database->layouts()->refreshLayout(legacyLayoutName());
-            }
-        }
-    } catch (const std::exception&) {
-        logErrorStream() << "Could not delete the legacy Octavane layout" << std::endl;
-    }
+    // The measuring layout of a section stays until the section is
+    // measured: the user may still have its chart to print.
     // The lists' selection notifications must not reach a half-destroyed page.
     m_processing.reset();
     m_lists.reset();

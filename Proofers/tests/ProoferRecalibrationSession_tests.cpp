@@ -9,10 +9,14 @@
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProcessRefinement.h"
+#include "Imported/HueDeviceRegistryUi_RecalShared/RecalSetup.h"
 #include "Imported/HueKernelShared/Cgats.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -166,6 +170,46 @@ TEST_F(ProoferRecalibrationSessionTest, ProfileReadingIsOnTargetAndDriftIsReport
     ASSERT_EQ(histories.size(), 30u);
     EXPECT_EQ(histories[0].steps.size(), 2u);
     EXPECT_EQ(histories[1].channels, (std::vector<double>{0, 1, 1, 1, 1, 1})) << "library values: 1 is no ink";
+}
+
+// Every measured cycle leaves its report in the check-and-recalibrate log
+// folder: what was printed, promised and measured, and the cycle's figures
+// against the tolerances.
+TEST_F(ProoferRecalibrationSessionTest, EachMeasuredCycleWritesItsReportIntoTheLogFolder)
+{
+    const std::filesystem::path folder = m_dir / "logs" / "checkandrecalibrate";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(TRECAL_Setup(folder.c_str()), 0);
+    auto session = wizardSession();
+    Progress progress;
+    std::vector<double> averages;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        const TCgats measured = measure(*session->generateChart(&progress), 0.8);
+        session->processMeasurements(&measured, &progress);
+        averages.push_back(session->statistics(cycle, true)->values[0]);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        const std::string& name = names[std::size_t(cycle)];
+        EXPECT_EQ(name.rfind("Proofer One ", 0), 0u) << name;
+        EXPECT_NE(name.find(" Cycle " + std::to_string(cycle + 1) + ".txt"), std::string::npos) << name;
+        std::ifstream in(folder / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string report = text.str();
+        EXPECT_NE(report.find("\nCYCLE " + std::to_string(cycle + 1) + "\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("\nPROOFER \"Proofer One\"\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("\nNUMBER_OF_SETS 30\n"), std::string::npos) << report;
+        char average[32];
+        std::snprintf(average, sizeof average, "\nAVERAGE_DE \"%.6f limit", averages[std::size_t(cycle)]);
+        EXPECT_NE(report.find(average), std::string::npos) << average << "\n" << report;
+        EXPECT_NE(report.find("\nWITHIN_TOLERANCES \"no\"\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("LAB_L LAB_A LAB_B REFERENCE_L REFERENCE_A REFERENCE_B DELTA_E"), std::string::npos);
+    }
 }
 
 TEST_F(ProoferRecalibrationSessionTest, StatisticsStayCachedUntilRefreshedOrProcessed)

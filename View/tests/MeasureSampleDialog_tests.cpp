@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -252,6 +253,47 @@ TEST_F(MeasureSampleTest, CancelForgetsTheMeasurementAndQuitLaterAccepts)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.quitLaterRequested());
     EXPECT_TRUE(dialog.measurement().isEmpty());
+}
+
+// Enter goes on with the work: with the simulated instrument it takes the
+// reading, then it accepts the reading; it never leaves the wizard through
+// "Quit now and continue later".
+TEST_F(MeasureSampleTest, EnterMeasuresThenAcceptsAndNeverQuits)
+{
+    const auto pressEnter = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QCoreApplication::processEvents();
+    };
+    const auto defaultButton = [](QWidget* w) {
+        QString found;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisible() && b->isDefault())
+                found = b->objectName().isEmpty() ? b->text() : b->objectName();
+        return found;
+    };
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    dialog.addQuitLaterButton();
+    dialog.setSimulatedReader(printedColour({61.0, 12.0, -4.0}));
+    QString before, afterReading;
+    bool measuredByEnter = false;
+    ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                             before = defaultButton(w);
+                             pressEnter(w);
+                             measuredByEnter = !dialog.measurement().isEmpty() && dialog.isVisible();
+                             afterReading = defaultButton(w);
+                             pressEnter(w);
+                         }}});
+    dialog.measure();
+    EXPECT_EQ(before.toStdString(), "SIMULATE MEASUREMENT");
+    EXPECT_TRUE(measuredByEnter);
+    EXPECT_EQ(afterReading.toStdString(), "OK");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.quitLaterRequested());
+    EXPECT_EQ(labOf(dialog.measurement()), (std::array<double, 3>{61.0, 12.0, -4.0}));
+    // Neither way out is taken by Enter when it has the focus.
+    for (QPushButton* away : {dialog.quitLaterButton(), dialog.cancelButton()})
+        EXPECT_FALSE(away->autoDefault()) << away->text().toStdString();
 }
 
 TEST_F(MeasureSampleTest, AReconnectionDuringTheDialogListensAgain)

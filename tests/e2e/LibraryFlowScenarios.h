@@ -94,4 +94,8 @@ struct SectionToMeasure
 };
 LibraryFlow sectionMeasuringFlow(const SectionToMeasure& section);
 
+// Check and recalibrate of the demo proofer from the proofers section, with
+// the manual wizard, through its cycles to the summary.
+LibraryFlow checkAndRecalibrateFlow(const QString& proofer = QStringLiteral("Sim Proofer 24"));
+
 } // namespace e2e

@@ -435,8 +435,28 @@ e2e::LibraryFlow unprintedSectionMeasuringFlow()
     return f;
 }
 
+// The section measuring flow of a user who takes the chart the wizard
+// offers: the chart is reported as the page first shows it and measured
+// unprinted, and the wizard is then cancelled at the check.
+e2e::LibraryFlow offeredSectionChartFlow()
+{
+    e2e::LibraryFlow f = unprintedSectionMeasuringFlow();
+    f.scenario.name = "section-measuring-offered";
+    f.scenario.pages["MWChooseLayoutPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2)
+            for (QComboBox* box : c.page->findChildren<QComboBox*>())
+                if (box->isVisible() && box->findText("Octavane Layout (legacy)") >= 0)
+                    e2e::report("CHART-OFFERED", box->currentText());
+        if (c.ticks > 4 && c.next())
+            c.done = true;
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
+    if (name == "section-measuring-offered")
+        return offeredSectionChartFlow();
     if (name == "section-measuring-unprinted")
         return unprintedSectionMeasuringFlow();
     if (name == "section-measuring")
@@ -467,6 +487,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursManuallyFlow();
     if (name == "refine-spot-colours-by-sample")
         return e2e::refineSpotColoursBySampleFlow();
+    if (name == "check-and-recalibrate")
+        return e2e::checkAndRecalibrateFlow();
     e2e::LibraryFlow none;
     none.scenario.name = name;
     none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };
@@ -791,8 +813,10 @@ TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
         EXPECT_EQ(figuresAfter(measured[cycle], "values"), entered) << cycle;
     }
 
+    // The values typed last were never printed and measured: no success.
     const QString summary = log.textsOf("RSCSummaryPage");
-    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
+    EXPECT_TRUE(summary.startsWith("The values of 1 of 1 refined spot colors have not been printed and measured "
+                                   "since they last changed."))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
 
@@ -903,8 +927,10 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
         EXPECT_EQ(figuresAfter(measured[i], "printed"), refined) << i;
     }
 
+    // The values the last sample refined were never printed and measured.
     const QString summary = log.textsOf("RSCSummaryPage");
-    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
+    EXPECT_TRUE(summary.startsWith("The values of 1 of 1 refined spot colors have not been printed and measured "
+                                   "since they last changed."))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
 
@@ -1537,6 +1563,68 @@ TEST_F(LibraryFlows, SectionMeasuringWizardReportsAChartThatWasNeverPrinted)
     EXPECT_TRUE(after.captured(1).contains("row: CMYK ; 0 ; No data")) << after.captured(1).toStdString();
     printworld::World world;
     EXPECT_FALSE(world.latestSheet("Octavane Layout (legacy)"));
+}
+
+// The section measuring wizard starts on the chart "Measure chart..." has
+// just written for the section, and that chart stays in the layouts folder,
+// where the user takes it to print, until the section has been measured.
+TEST_F(LibraryFlows, SectionMeasuringWizardOffersTheSectionsChartAndKeepsItUntilMeasured)
+{
+    QString err;
+    const e2e::WizardLog log = run("section-measuring-offered", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(err.contains("E2E-CHART-OFFERED Octavane Layout (legacy)\n")) << err.right(3000).toStdString();
+    ASSERT_GE(log.pages.size(), 2u) << err.right(3000).toStdString();
+    EXPECT_EQ(log.pages[1].title.toStdString(),
+              ("Measure chart '" + cms() + "/layouts/Octavane Layout (legacy).it8'").toStdString());
+    // Cancelled at the check, the section has no measurements yet: its
+    // chart is still there after the program has ended.
+    EXPECT_TRUE(err.contains("E2E-CHECK-KEPT 102")) << err.right(3000).toStdString();
+    for (const char* file : {"Octavane Layout (legacy).it8", "Octavane Layout (legacy).layout"})
+        EXPECT_TRUE(QFileInfo(cms() + "/layouts/" + file).exists())
+            << file << ": " << QDir(cms() + "/layouts").entryList().join(", ").toStdString();
+}
+
+// The check and recalibrate started from the main window runs as the one a
+// settings file starts: a chart to print and measure on every cycle, the
+// figures of each, and the summary.
+TEST_F(LibraryFlows, CheckAndRecalibrateFromTheMainWindowRunsToItsSummary)
+{
+    QString err;
+    const e2e::WizardLog log = run("check-and-recalibrate", &err);
+    EXPECT_EQ(log.result, 0);
+    // Every box the run showed has a title and a sentence of its own.
+    for (const QString& box : log.boxes) {
+        const QString title = box.section(" | ", 0, 0).trimmed();
+        EXPECT_FALSE(title.isEmpty() || title == QString::fromUtf8("\u2026") || title == "...") << box.toStdString();
+        EXPECT_FALSE(box.contains("No cgats")) << box.toStdString();
+    }
+    const std::vector<std::string> pages = log.classesVisited();
+    ASSERT_GE(pages.size(), 4u) << err.right(3000).toStdString();
+    const std::vector<std::string> check = {"CRPrintPage", "MeasurePageWizardPage", "CRResultPage"};
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), check);
+    EXPECT_EQ(pages.back(), "CRSummaryPage");
+    const int cycles = log.visits("CRResultPage");
+    EXPECT_EQ(log.visits("CRPrintPage"), cycles);
+    EXPECT_EQ(log.visits("MeasurePageWizardPage"), cycles);
+    // The chart was made: no layout error on the print page.
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const QString print = log.textsOf("CRPrintPage", cycle);
+        EXPECT_FALSE(print.contains("Could not create layout")) << print.toStdString();
+        EXPECT_TRUE(print.contains("Chart successfully sent to proofer.")) << print.toStdString();
+        EXPECT_TRUE(log.textsOf("CRResultPage", cycle).contains("Average delta E"))
+            << log.textsOf("CRResultPage", cycle).toStdString();
+    }
+    // Each measured cycle left its report in the log folder.
+    const QStringList reports = QDir(logs() + "/checkandrecalibrate").entryList({"Sim Proofer 24 * Cycle *.txt"});
+    EXPECT_EQ(reports.size(), cycles) << reports.join(", ").toStdString();
+    // The proofer's history holds the check.
+    QString history;
+    for (const QFileInfo& device : QDir(cms() + "/devices").entryInfoList({"tdm-*.ini"}, QDir::Files))
+        history += readText(device.filePath());
+    EXPECT_TRUE(history.contains(
+        QRegularExpression("^item\\|\\d+\\|\\d+\\|Check\\|[^\\n]*Sim Proofer 24", QRegularExpression::MultilineOption)))
+        << history.toStdString();
 }
 
 } // namespace

@@ -936,6 +936,8 @@ TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser
         EXPECT_FALSE(inkState(log.textsOf("RIResultPage", 1), ink).isEmpty()) << ink;
     const QString summary = log.textsOf("RISummaryPage");
     EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
+    // The demo's proofers were profiled when the demo was made.
+    EXPECT_TRUE(log.boxes.filter("in the last two weeks").isEmpty()) << log.boxes.join('\n').toStdString();
 }
 
 } // namespace

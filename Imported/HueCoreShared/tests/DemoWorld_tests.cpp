@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +73,34 @@ protected:
     TCMSLibraryPtr lib_;
 };
 fs::path DemoWorld::dir_;
+
+// The demo's proofers were profiled when the demo was made, not on a fixed
+// day of the past: set up within the last two weeks, as far as a new demo
+// knows.
+TEST_F(DemoWorld, TheProofersProfilesAreDatedWhenTheDemoIsMade)
+{
+    const std::time_t now = std::time(nullptr);
+    for (const char* profile : {"SP24 Semimatte.ini", "Proof Paper.ini"}) {
+        const std::string sidecar = text(dir_ / "cms" / "profiles" / profile);
+        const std::size_t at = sidecar.find("\ndate=");
+        ASSERT_NE(at, std::string::npos) << profile << "\n" << sidecar;
+        std::tm date{};
+        char month[4] = {};
+        ASSERT_EQ(std::sscanf(sidecar.c_str() + at, "\ndate=%d %3s %d at %d:%d:%d", &date.tm_mday, month, &date.tm_year,
+                              &date.tm_hour, &date.tm_min, &date.tm_sec),
+                  6)
+            << sidecar;
+        const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+        const std::size_t m = months.find(month);
+        ASSERT_NE(m, std::string::npos) << month;
+        date.tm_mon = int(m / 3);
+        date.tm_year += 100;
+        date.tm_isdst = -1;
+        const double age = std::difftime(now, std::mktime(&date));
+        EXPECT_GE(age, -2.0) << profile;
+        EXPECT_LT(age, 600.0) << profile;
+    }
+}
 
 TEST_F(DemoWorld, SpotColoursLieInsideAndOutsideEachProofersGamut)
 {

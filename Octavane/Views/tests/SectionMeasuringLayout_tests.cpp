@@ -87,6 +87,22 @@ TEST_F(MeasuringLayoutTest, EachCallReplacesTheLegacyLayout)
     EXPECT_EQ(TCMS_CGATSGetInkNames(chart.get()), (std::vector<std::string>{"cyan", "green", "yellow", "black"}));
 }
 
+// The section's chart stays until its section is measured, then goes with
+// its reference file; removing when there is none is no error.
+TEST_F(MeasuringLayoutTest, TheLayoutStaysUntilRemovedOnceMeasured)
+{
+    addSource();
+    ASSERT_NE(createSectionMeasuringLayout(2), nullptr);
+    const std::filesystem::path file = m_dir / "layouts" / "Octavane Layout (legacy).it8";
+    EXPECT_TRUE(std::filesystem::exists(file));
+    removeSectionMeasuringLayout();
+    EXPECT_EQ(TCMS_LayoutExists(legacyLayoutName()), 0);
+    EXPECT_EQ(layouts()->findLayout(legacyLayoutName()), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_NO_THROW(removeSectionMeasuringLayout());
+    EXPECT_NE(layouts()->findLayout(kSource), nullptr);
+}
+
 // Each colour section's chart names the section's own inks in its channels,
 // the extra ink where the values of the source's third channel went.
 TEST_F(MeasuringLayoutTest, TheChartOfASectionNamesTheSectionsInks)

@@ -1,0 +1,29 @@
+// The report a recalibration session writes for each measured cycle into the
+// folder of TRECAL_Setup: what was printed, what the profile promised, what
+// was measured, and the cycle's figures against the tolerances.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct RecalCycleReport
+{
+    std::string proofer, profile;
+    int cycle = 0; // 0 the check
+    int formula = 0;
+    // Average, maximum, substrate, primaries (a hue difference), greys.
+    std::array<double, 5> values{};
+    std::array<bool, 5> used{};
+    std::array<double, 5> limits{};
+    std::vector<std::vector<double>> printed; // per patch, 0 no ink .. 1 solid
+    std::vector<std::array<double, 3>> reference, measured;
+    std::vector<double> deltas;
+};
+
+// A file name stem free in the folder for a session of the proofer started
+// now: "<proofer> <date>_<time>", with " (2)", " (3)" ... when taken.
+std::string recalReportStem(const std::string& folder, const std::string& proofer);
+// Writes "<stem> Cycle <cycle + 1>.txt" into the folder, as CGATS text;
+// false when it cannot be written (nothing is left half-written).
+bool writeRecalCycleReport(const std::string& folder, const std::string& stem, const RecalCycleReport& report);
