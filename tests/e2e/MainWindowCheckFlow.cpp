@@ -49,17 +49,9 @@ LibraryFlow checkAndRecalibrateFlow(const QString& proofer)
         if (c.texts().contains("Chart successfully sent to proofer.") && c.next())
             c.done = true;
     };
-    // The simulated instrument reads the sheet when asked, where the page
-    // offers it; then the page goes on.
-    f.scenario.pages["MeasurePageWizardPage"] = [](PageContext& c) {
-        if (c.ticks == 3) {
-            report("MEASURE-PAGE", c.texts());
-            if (QAbstractButton* simulate = c.button("Simulate measurement"))
-                c.click(simulate->text());
-        }
-        if (c.ticks > 3 && c.next())
-            c.done = true;
-    };
+    // Each chart page is measured as a user does: the page waits, then the
+    // simulated instrument is started and the page goes on by itself.
+    f.scenario.pages["MeasurePageWizardPage"] = measureWithSimulatedInstrument;
     // Recalibrates while the result asks for it; the third result ends the
     // run with the wizard's finish button.
     auto results = std::make_shared<int>(0);
