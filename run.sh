@@ -104,6 +104,10 @@ if [ -z "$proof_server" ]; then
   exit 1
 fi
 echo "run.sh: simulated proof server at $proof_server (state in $server_root)"
+# The demo's proofers were set up from the demo colour settings: the device
+# ids the server keeps for them are in the folder's device registry, on this
+# server's station.
+build/dev/bin/MakeDemoSettings --register-proofers "$demo/cms" Peers/ProofServer/data/demo-store.tsv "$proof_server"
 
 # The program writes the charts it prints into the proof folder of the
 # server's share, which the server reads: inside the server's root.

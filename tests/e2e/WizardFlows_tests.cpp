@@ -874,6 +874,7 @@ TEST_F(WizardFlowsOnTheDemo, CheckAndRecalibrateBringsTheDriftedProoferWithinIts
                   cycle + 1 < cycles)
             << cycle;
     EXPECT_FALSE(log.textsOf("CRSummaryPage").contains("No recalibration performed."));
+    expectNoErrorLinesInTheLog();
 }
 
 // The current average a refine-inks result page shows; -1 without one. The
@@ -925,6 +926,7 @@ TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser
         EXPECT_FALSE(inkState(log.textsOf("RIResultPage", 1), ink).isEmpty()) << ink;
     const QString summary = log.textsOf("RISummaryPage");
     EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
+    expectNoErrorLinesInTheLog();
 }
 
 } // namespace
