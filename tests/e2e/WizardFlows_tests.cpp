@@ -501,6 +501,7 @@ TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
         ASSERT_TRUE(shown.hasNext()) << details.toStdString();
         EXPECT_NEAR(shown.next().captured(1).toDouble(), rose.captured(channel).toDouble(), 0.051) << channel;
     }
+    expectNoErrorLinesInTheLog();
 }
 
 TEST_F(WizardFlows, RefineInksFillsTheChartPageWhenAsked)
@@ -526,6 +527,7 @@ TEST_F(WizardFlows, RefineInksFillsTheChartPageWhenAsked)
         onTarget += inkState(last, ink) == "On target";
     EXPECT_TRUE(log.textsOf("RISummaryPage").startsWith(expectedSummary(onTarget, 2)))
         << log.textsOf("RISummaryPage").toStdString();
+    expectNoErrorLinesInTheLog();
 }
 
 TEST_F(WizardFlows, APrintTheServerFailsTellsTheUserItsReasonAtOnce)
@@ -696,6 +698,7 @@ TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
     EXPECT_TRUE(
         QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').contains(QString(refinement).replace(':', "%3A")))
         << QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').toStdString();
+    expectNoErrorLinesInTheLog();
 }
 
 // A proof server that previews a job at once and puts it on paper more than
@@ -720,6 +723,7 @@ TEST_F(WizardFlowsSlowProofer, CheckAndRecalibrateMeasuresTheCheckChartOnlyOnceI
     ASSERT_EQ(metrics.count("Average delta E"), 1u) << log.textsOf("CRResultPage").toStdString();
     EXPECT_LT(metrics.at("Average delta E"), 15.0);
     EXPECT_LT(metrics.at("Maximum delta E"), 30.0);
+    expectNoErrorLinesInTheLog();
 }
 
 // The inline run prints the fixed chart documents shipped beside the program
@@ -753,6 +757,7 @@ TEST_F(WizardFlows, InlineCheckAndRecalibrateMeasuresOnTheProofer)
         << end.captured(1).toStdString();
     EXPECT_TRUE(readText(cms() + "/devices/tdm-0.ini")
                     .contains(QRegularExpression("^item\\|\\d+\\|101\\|", QRegularExpression::MultilineOption)));
+    expectNoErrorLinesInTheLog();
 }
 
 // The status the inline run ended with.
@@ -818,6 +823,7 @@ TEST_F(WizardFlows, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItD
     EXPECT_NE(inlineOutcome(err), "Check complete: no recalibration required. Close the window to finish.");
     EXPECT_TRUE(inlineOutcome(err).startsWith("Recalibration")) << inlineOutcome(err).toStdString();
     std::fprintf(stderr, "E2E-INLINE-CYCLES drifted\n%s\n", inlineCycles(err).toUtf8().constData());
+    expectNoErrorLinesInTheLog();
 }
 
 // The demo as run.sh gives it to a user: its colour settings as the demo
