@@ -69,7 +69,9 @@ TEST_F(StartupAlerts, AFailureBeforeTheApplicationShowsItsLineInABox)
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("ChromacoreAssistant: " + text + "\n", 0), 0u);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QStringLiteral("Start-up error"));
-    EXPECT_EQ(shown[0].text, QString::fromStdString(text));
+    // A sentence of its own in the box.
+    EXPECT_EQ(shown[0].text, QStringLiteral("The settings file /tmp/x.ini names no log folder (LogPath in [Wizard]) or "
+                                            "cannot be read; nothing was done."));
 }
 
 // An unknown wizard type: no empty progress window behind the alert, and
