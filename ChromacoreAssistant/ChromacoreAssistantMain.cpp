@@ -322,6 +322,11 @@ int refuseUnknownWizard(QWidget& progressDialog)
     return -1;
 }
 
+bool loadQtTranslations(QTranslator& translator, const std::string& folder, const QString& localeName)
+{
+    return translator.load(QStringLiteral("qt_") + localeName, QString::fromUtf8(folder.c_str()), QString(), QString());
+}
+
 bool mainWindowRequested(int argc, char** argv)
 {
     for (int i = 2; i < argc; ++i)
@@ -388,8 +393,7 @@ int chromacoreAssistantMain(int argc, char** argv)
         if (!translations.empty()) {
             // Qt's own texts are optional; the translator is installed either way.
             [[maybe_unused]] const bool loaded =
-                translator->load(QStringLiteral("qt_") + QLocale::system().name(),
-                                 QString::fromUtf8(translations.c_str()), QString(), QString());
+                loadQtTranslations(*translator, translations, QLocale::system().name());
             QCoreApplication::installTranslator(translator.get());
         }
         if (!registerResourcesPackage()) {
