@@ -136,15 +136,11 @@ else
   { cat "$source_settings"; printf '\n[Paths]\nProofServer=%s\n' "$proof_server"; } >"$settings"
 fi
 echo "run.sh: starting $program $settings ${program_options[*]}"
-# The program writes the file back through a new file renamed over it.
-before=$(stat -c '%i %Y' "$settings")
+. scripts/settings-written-back
+before=$(settings_file_stamp "$settings")
 status=0
 "$program" "$settings" "${program_options[@]}" || status=$?
 echo "run.sh: ChromacoreAssistant ended with exit code $status (0 done, 255 failed, cancelled or wizard not available)."
-if [ "$(stat -c '%i %Y' "$settings" 2>/dev/null)" != "$before" ]; then
-  echo "run.sh: settings file written back: $settings"
-else
-  echo "run.sh: the settings file was not written back: $settings"
-fi
+report_settings_written_back "$settings" "$before"
 echo "run.sh: log: the LogPath folder of the settings file (the demo's: build/dev/demo/logs/Chromaplan.log)"
 exit 0
