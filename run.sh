@@ -104,6 +104,10 @@ if [ -z "$proof_server" ]; then
   exit 1
 fi
 echo "run.sh: simulated proof server at $proof_server (state in $server_root)"
+# The demo's proofers were set up from the demo colour settings: the device
+# ids the server keeps for them are in the folder's device registry, on this
+# server's station.
+build/dev/bin/MakeDemoSettings --register-proofers "$demo/cms" Peers/ProofServer/data/demo-store.tsv "$proof_server"
 
 # The program writes the charts it prints into the proof folder of the
 # server's share, which the server reads: inside the server's root.
@@ -132,15 +136,11 @@ else
   { cat "$source_settings"; printf '\n[Paths]\nProofServer=%s\n' "$proof_server"; } >"$settings"
 fi
 echo "run.sh: starting $program $settings ${program_options[*]}"
-# The program writes the file back through a new file renamed over it.
-before=$(stat -c '%i %Y' "$settings")
+. scripts/settings-written-back
+before=$(settings_file_stamp "$settings")
 status=0
 "$program" "$settings" "${program_options[@]}" || status=$?
 echo "run.sh: ChromacoreAssistant ended with exit code $status (0 done, 255 failed, cancelled or wizard not available)."
-if [ "$(stat -c '%i %Y' "$settings" 2>/dev/null)" != "$before" ]; then
-  echo "run.sh: settings file written back: $settings"
-else
-  echo "run.sh: the settings file was not written back: $settings"
-fi
+report_settings_written_back "$settings" "$before"
 echo "run.sh: log: the LogPath folder of the settings file (the demo's: build/dev/demo/logs/Chromaplan.log)"
 exit 0

@@ -304,7 +304,18 @@ void reportEarlyStartupFailure(int argc, char** argv, const std::string& text, b
         qtArgc = argc > 0 ? 1 : 0;
         app = std::make_unique<QApplication>(qtArgc, argv);
     }
-    showCriticalAlert(tr("INITIALIZATION ERROR"), QString::fromUtf8(text.c_str()));
+    // The text catalogue comes with the resources package, which start-up
+    // registers only once the application object exists: before that the
+    // box would be titled with the catalogue's key. The program ends after
+    // this box, so the package is not registered twice.
+    if (Kestrix::Packages::GetInstance().Count() == 0 && registerResourcesPackage())
+        Kestrix::Localization::Reload();
+    // The terminal's line goes on after the program's name; the box's text
+    // is a sentence of its own.
+    QString sentence = QString::fromUtf8(text.c_str());
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    showCriticalAlert(tr("INITIALIZATION ERROR"), sentence);
 }
 
 int refuseUnknownWizard(QWidget& progressDialog)
@@ -312,6 +323,11 @@ int refuseUnknownWizard(QWidget& progressDialog)
     progressDialog.hide();
     showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED"));
     return -1;
+}
+
+bool loadQtTranslations(QTranslator& translator, const std::string& folder, const QString& localeName)
+{
+    return translator.load(QStringLiteral("qt_") + localeName, QString::fromUtf8(folder.c_str()), QString(), QString());
 }
 
 bool mainWindowRequested(int argc, char** argv)
@@ -380,8 +396,7 @@ int chromacoreAssistantMain(int argc, char** argv)
         if (!translations.empty()) {
             // Qt's own texts are optional; the translator is installed either way.
             [[maybe_unused]] const bool loaded =
-                translator->load(QStringLiteral("qt_") + QLocale::system().name(),
-                                 QString::fromUtf8(translations.c_str()), QString(), QString());
+                loadQtTranslations(*translator, translations, QLocale::system().name());
             QCoreApplication::installTranslator(translator.get());
         }
         if (!registerResourcesPackage()) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class QString;
+class QTranslator;
 class QWidget;
 
 // Returns the process exit code: 0 done (also when another instance runs or
@@ -20,6 +22,10 @@ bool mainWindowRequested(int argc, char** argv);
 // Hands the program's text lookup to the widget toolkit, whose widgets turn
 // their keys into display texts through it.
 void installToolkitTranslator();
+
+// Loads into the translator the program's Qt translations of a locale
+// ("qt_" and the locale's name) from the folder; false when it has none.
+bool loadQtTranslations(QTranslator& translator, const std::string& folder, const QString& localeName);
 
 // Whether a start-up alert can be shown in a window: a platform that draws
 // (not "offscreen" or "minimal"), or without a platform named, a display.

@@ -57,7 +57,10 @@ QSize CurveDisplayWidget::sizeHint() const { return QSize(kDisplaySize, kDisplay
 
 void CurveDisplayWidget::setCurve(const boost::shared_ptr<CurveModel>& curve)
 {
-    if (m_curve && m_curve != curve)
+    // A curve of the store lets go of its file as the display lets it go; a
+    // curve its owner made in memory has no file to open again, so closing
+    // it would throw its values away.
+    if (m_curve && m_curve != curve && findCurve(m_curve->curveName()) == m_curve)
         m_curve->close();
     m_curve = curve;
     updateAcceptDrops();

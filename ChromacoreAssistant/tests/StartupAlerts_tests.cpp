@@ -1,6 +1,10 @@
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
+#include "AppServices/Resources.h"
 #include "Controller/Application.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTranslator>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -69,7 +73,9 @@ TEST_F(StartupAlerts, AFailureBeforeTheApplicationShowsItsLineInABox)
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("ChromacoreAssistant: " + text + "\n", 0), 0u);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QStringLiteral("Start-up error"));
-    EXPECT_EQ(shown[0].text, QString::fromStdString(text));
+    // A sentence of its own in the box.
+    EXPECT_EQ(shown[0].text, QStringLiteral("The settings file /tmp/x.ini names no log folder (LogPath in [Wizard]) or "
+                                            "cannot be read; nothing was done."));
 }
 
 // An unknown wizard type: no empty progress window behind the alert, and
@@ -84,6 +90,25 @@ TEST_F(StartupAlerts, AnUnknownWizardIsRefusedWithoutTheProgressDialog)
     EXPECT_EQ(shown[0].text, QStringLiteral("The settings file asks for a wizard that does not exist: Type in [Wizard] "
                                             "must be 1 (refine inks), 2 (check and recalibrate) or 3 (inline check "
                                             "and recalibrate)."));
+}
+
+// The Qt texts the program asks Qt to translate read as English in the
+// translations the program ships, for an English locale and for one without
+// a file of its own ("C", as the tests and a bare shell run it).
+TEST(QtTranslations, TheProgramsEnglishTitlesAWarningWithACapital)
+{
+    const std::string folder = resourcePath("translations");
+    ASSERT_FALSE(folder.empty());
+    for (const char* locale : {"C", "en_US", "en_GB", "en", "de_DE"}) {
+        QTranslator translator;
+        ASSERT_TRUE(loadQtTranslations(translator, folder, QString::fromLatin1(locale))) << locale;
+        EXPECT_EQ(translator.translate("QDialog", "warning"), QStringLiteral("Warning")) << locale;
+        QCoreApplication::installTranslator(&translator);
+        EXPECT_EQ(QDialog::tr("warning"), QStringLiteral("Warning")) << locale;
+        QCoreApplication::removeTranslator(&translator);
+    }
+    QTranslator none;
+    EXPECT_FALSE(loadQtTranslations(none, folder + "/missing", "en_US"));
 }
 
 } // namespace

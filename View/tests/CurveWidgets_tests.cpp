@@ -1,6 +1,8 @@
 #include "View/CurveWidgets.h"
 
 #include "ColorObjectTestModels.h"
+#include "AppServices/ProcessHandles.h"
+#include "Imported/ToneCurveShared/ToneCurve.h"
 #include "Models/CurveModel.h"
 #include "View/ColorObjectKeys.h"
 #include "View/TranslatedTexts.h"
@@ -9,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -190,4 +193,29 @@ TEST(CurveDisplayWidget, AnnouncesOneDroppedCurveAndRefusesEverythingElse)
         EXPECT_FALSE(r.dropAccepted) << c.what;
         EXPECT_TRUE(r.announced.empty()) << c.what;
     }
+}
+
+// A curve made in memory from measurements (never saved) keeps its values
+// after the display shows another one: it has no file to be opened from
+// again. A curve of the store is closed as the display lets it go.
+TEST(CurveDisplayWidget, ACurveMadeInMemoryKeepsItsValuesWhenTheDisplayMovesOn)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    curveLibraryHandle() = CCurveInitByRootDir(root.path().toUtf8().constData());
+    ASSERT_NE(curveLibraryHandle(), nullptr);
+    CCurveResource* handle = CCurveDGCNew(curveLibraryHandle(), "tmp_measured");
+    ASSERT_NE(handle, nullptr);
+    const double inputs[] = {0.0, 50.0, 100.0}, outputs[] = {0.0, 62.0, 100.0};
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(curveLibraryHandle(), handle, 3, inputs, outputs, 0), 0);
+    {
+        const CurveModelPtr measured = makeCurveModel(handle, CurveModel::Ordinary);
+        const double before = measured->valueAt(0.5);
+        EXPECT_NE(before, 0.0);
+        CurveDisplayWidget display;
+        display.setCurve(measured);
+        display.setCurve(linear());
+        EXPECT_DOUBLE_EQ(measured->valueAt(0.5), before);
+    }
+    CCurveExit(std::exchange(curveLibraryHandle(), nullptr));
 }

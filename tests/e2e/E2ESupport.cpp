@@ -1,6 +1,7 @@
 #include "tests/e2e/E2ESupport.h"
 
 #include "demo/DemoExtendedGamut.h"
+#include "demo/DemoProofers.h"
 
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Peers/ProofServer/WorldDevices.h"
@@ -106,7 +107,11 @@ void DemoRunTest::startDemo(bool wholeWorld)
         << error;
     proofServer = std::make_unique<proofsim::ProofServer>(c);
     proofServer->start();
-    proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+    const std::string store = std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv";
+    proofServer->seedFile(store);
+    // As run.sh registers them: the proofers the store configures are known
+    // to the folder's device registry by the ids the store gives them.
+    ASSERT_TRUE(registerDemoProofers(cms().toStdString(), store, proofServer->serverName(), &error)) << error;
 }
 
 QString DemoRunTest::writeDemoSettings(int type, std::map<QString, QString> changes)

@@ -1437,6 +1437,7 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
     // measure page named its chart file), goes with the sections.
     EXPECT_FALSE(QFileInfo(cms() + "/layouts/Octavane Layout (legacy).it8").exists())
         << QDir(cms() + "/layouts").entryList().join(", ").toStdString();
+    expectNoErrorLinesInTheLog();
 }
 
 // A section of the same profile, its chart printed on the demo's proofer
@@ -1502,6 +1503,7 @@ void LibraryFlows::measuresTheSection(const SectionSolid& c)
     }
     EXPECT_GT(solids, 0);
     EXPECT_LT(worst, 0.5);
+    expectNoErrorLinesInTheLog();
 }
 
 TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresTheOrangeSection)
@@ -1563,6 +1565,7 @@ TEST_F(LibraryFlows, SectionMeasuringWizardReportsAChartThatWasNeverPrinted)
     EXPECT_TRUE(after.captured(1).contains("row: CMYK ; 0 ; No data")) << after.captured(1).toStdString();
     printworld::World world;
     EXPECT_FALSE(world.latestSheet("Octavane Layout (legacy)"));
+    expectNoErrorLinesInTheLog();
 }
 
 // The section measuring wizard starts on the chart "Measure chart..." has

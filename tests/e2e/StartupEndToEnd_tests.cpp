@@ -244,6 +244,32 @@ TEST_F(StartupEndToEnd, WithoutALogFolderNothingIsDoneAndTheUserIsTold)
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/missing.ini"));
 }
 
+// A settings file that cannot be read, where the platform asks for a screen
+// first: the box the user reads is titled in plain English, although the
+// failure comes before the application object that loads the texts. With
+// no display to connect to, the box is printed as the offscreen platform
+// prints it, title first.
+TEST_F(StartupEndToEnd, AnUnreadableSettingsFileIsShownInABoxTitledInEnglish)
+{
+    static const char bytes[] = "\x00\xff\xfe not a settings file [[[\n";
+    const QByteArray garbage(bytes, sizeof bytes - 1);
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(garbage);
+    file.close();
+    const ProgramRun r = runChild(kProgram, {settingsFile}, 120000,
+                                  {{"QT_QPA_PLATFORM", "xcb;offscreen"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(r.exitCode, 255);
+    const QString line = "settings file " + settingsFile
+                         + " names no log folder (LogPath in [Wizard]) or cannot be read; nothing was done.";
+    EXPECT_TRUE(r.err.contains("ChromacoreAssistant: the " + line)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("\nStart-up error: The " + line)) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("INITIALIZATION ERROR")) << r.err.toStdString();
+    QFile after(settingsFile);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), garbage);
+}
+
 TEST_F(StartupEndToEnd, ASecondInstanceEndsAtOnceAndLeavesTheFileAlone)
 {
     // This test process holds the program's identity, as a first instance would.

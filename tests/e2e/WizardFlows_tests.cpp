@@ -497,6 +497,7 @@ TEST_F(WizardFlowsOnATestProofer, RefineInksRunsTwoIterationsToItsSummary)
         ASSERT_TRUE(shown.hasNext()) << details.toStdString();
         EXPECT_NEAR(shown.next().captured(1).toDouble(), rose.captured(channel).toDouble(), 0.051) << channel;
     }
+    expectNoErrorLinesInTheLog();
 }
 
 TEST_F(WizardFlowsOnATestProofer, RefineInksFillsTheChartPageWhenAsked)
@@ -522,6 +523,7 @@ TEST_F(WizardFlowsOnATestProofer, RefineInksFillsTheChartPageWhenAsked)
         onTarget += inkState(last, ink) == "On target";
     EXPECT_TRUE(log.textsOf("RISummaryPage").startsWith(expectedSummary(onTarget, 2)))
         << log.textsOf("RISummaryPage").toStdString();
+    expectNoErrorLinesInTheLog();
 }
 
 TEST_F(WizardFlowsOnATestProofer, APrintTheServerFailsTellsTheUserItsReasonAtOnce)
@@ -692,6 +694,7 @@ TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateChecksTheProoferToItsSummar
     EXPECT_TRUE(
         QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').contains(QString(refinement).replace(':', "%3A")))
         << QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').toStdString();
+    expectNoErrorLinesInTheLog();
 }
 
 // A proof server that previews a job at once and puts it on paper more than
@@ -716,6 +719,7 @@ TEST_F(WizardFlowsOnATestProoferThatPrintsSlowly, CheckAndRecalibrateMeasuresThe
     ASSERT_EQ(metrics.count("Average delta E"), 1u) << log.textsOf("CRResultPage").toStdString();
     EXPECT_LT(metrics.at("Average delta E"), 15.0);
     EXPECT_LT(metrics.at("Maximum delta E"), 30.0);
+    expectNoErrorLinesInTheLog();
 }
 
 // The inline run prints the fixed chart documents shipped beside the program
@@ -749,6 +753,7 @@ TEST_F(WizardFlowsOnATestProofer, InlineCheckAndRecalibrateMeasuresOnTheProofer)
         << end.captured(1).toStdString();
     EXPECT_TRUE(readText(cms() + "/devices/tdm-0.ini")
                     .contains(QRegularExpression("^item\\|\\d+\\|101\\|", QRegularExpression::MultilineOption)));
+    expectNoErrorLinesInTheLog();
 }
 
 // The status the inline run ended with.
@@ -814,6 +819,7 @@ TEST_F(WizardFlowsOnATestProofer, InlineCheckAndRecalibrateRecalibratesADriftedP
     EXPECT_NE(inlineOutcome(err), "Check complete: no recalibration required. Close the window to finish.");
     EXPECT_TRUE(inlineOutcome(err).startsWith("Recalibration")) << inlineOutcome(err).toStdString();
     std::fprintf(stderr, "E2E-INLINE-CYCLES drifted\n%s\n", inlineCycles(err).toUtf8().constData());
+    expectNoErrorLinesInTheLog();
 }
 
 // The demo as run.sh gives it to a user: its colour settings as the demo
@@ -868,6 +874,7 @@ TEST_F(WizardFlowsOnTheDemo, CheckAndRecalibrateBringsTheDriftedProoferWithinIts
                   cycle + 1 < cycles)
             << cycle;
     EXPECT_FALSE(log.textsOf("CRSummaryPage").contains("No recalibration performed."));
+    expectNoErrorLinesInTheLog();
 }
 
 // The demo's inline check (Type 3) on the demo's proofer with its inline
@@ -938,6 +945,7 @@ TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser
     EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
     // The demo's proofers were profiled when the demo was made.
     EXPECT_TRUE(log.boxes.filter("in the last two weeks").isEmpty()) << log.boxes.join('\n').toStdString();
+    expectNoErrorLinesInTheLog();
 }
 
 } // namespace
