@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -439,8 +440,9 @@ void CRResultPage::onChangeTolerances()
 
 bool CRResultPage::validatePage()
 {
-    if (m_warning->hasWarning())
+    if (m_warning->hasWarning() || m_saving)
         return false;
+    const QScopedValueRollback<bool> saving(m_saving, true);
     dropBackConnection();
     setFinishButton(false, QString());
     dropFinishConnection();

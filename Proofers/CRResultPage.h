@@ -79,6 +79,9 @@ private:
     std::vector<std::set<unsigned>> m_sampleHighlights;
     std::vector<std::set<unsigned>> m_patchHighlights;
     bool m_processed = false;
+    // Set while Next saves the recalibration: its progress window lets events
+    // through, and a second Next must not save again inside the first.
+    bool m_saving = false;
 
     QComboBox* m_viewCombo;
     QLabel* m_contentsLabel;

@@ -1,8 +1,9 @@
 // The ink refinement shared by the tint and spot-colour refinements. Per
-// ink: test patches around a centre recipe; their measurements update the
-// best recipe seen and a Jacobian (the profile's, corrected by Broyden
-// updates from the measured steps); the next centre is a damped
-// Gauss-Newton step from the best recipe towards the target.
+// ink: a centre recipe and probes around it; the centre's reading decides
+// the best recipe, the probes a Jacobian (the profile's, corrected by a
+// least-squares fit to them); the next centre is a damped Gauss-Newton step
+// from the best recipe towards the target, refined on that linear model
+// under the difference formula.
 #include "Imported/HueCoreShared/InkRefinement.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -24,6 +25,41 @@ namespace huecore {
 
 using Lab = std::array<double, 3>;
 
+namespace {
+
+// Solves a x = b for a square system of b's size (a row major) by Gauss
+// elimination with partial pivoting; x replaces b. False when singular.
+bool solveInPlace(std::vector<double> a, std::vector<double>& b)
+{
+    const std::size_t m = b.size();
+    for (std::size_t col = 0; col < m; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t row = col + 1; row < m; ++row)
+            if (std::fabs(a[row * m + col]) > std::fabs(a[pivot * m + col]))
+                pivot = row;
+        if (std::fabs(a[pivot * m + col]) < 1e-12)
+            return false;
+        for (std::size_t k = 0; k < m; ++k)
+            std::swap(a[col * m + k], a[pivot * m + k]);
+        std::swap(b[col], b[pivot]);
+        for (std::size_t row = col + 1; row < m; ++row) {
+            const double f = a[row * m + col] / a[col * m + col];
+            for (std::size_t k = col; k < m; ++k)
+                a[row * m + k] -= f * a[col * m + k];
+            b[row] -= f * b[col];
+        }
+    }
+    for (std::size_t i = m; i-- > 0;) {
+        double s = b[i];
+        for (std::size_t k = i + 1; k < m; ++k)
+            s -= a[i * m + k] * b[k];
+        b[i] = s / a[i * m + i];
+    }
+    return true;
+}
+
+} // namespace
+
 class InkRefinementCore
 {
 public:
@@ -44,7 +80,6 @@ public:
         double bestDeltaE = std::numeric_limits<double>::infinity();
         int iterations = 0;
         int clamps = 0;
-        int stalls = 0;               // rounds in a row that gained little
         std::vector<double> jacobian; // 3 x channels, row major
         std::vector<std::vector<double>> grid;
     };
@@ -97,8 +132,12 @@ std::vector<double> InkRefinementCore::profileJacobian(const std::vector<double>
     return j;
 }
 
-// The best recipe among the measured patches, the first reading, and the
-// Jacobian corrected by what the steps around the centre really did.
+// The first reading, the best recipe put forward so far, and the Jacobian.
+// Only the centre is a recipe the refinement puts forward: the steps around
+// it are probes, so a recipe's figure is always the reading of that recipe.
+// The Jacobian is the profile's (or the one learnt before) corrected by a
+// least-squares fit to every probe around the centre: a single probe, read
+// with the instrument's noise over a small step, would decide it alone.
 void InkRefinementCore::learn(Ink& ink) const
 {
     if (ink.measured.size() != ink.patches.size() || ink.patches.empty())
@@ -107,35 +146,52 @@ void InkRefinementCore::learn(Ink& ink) const
         ink.hasFirst = true;
         ink.first = ink.measured.front();
     }
-    for (std::size_t p = 0; p < ink.patches.size(); ++p) {
-        const double d = deltaE(ink.measured[p], ink.target);
-        if (d < ink.bestDeltaE) {
-            ink.bestDeltaE = d;
-            ink.best = ink.patches[p];
-            ink.bestLab = ink.measured[p];
-        }
+    const double centre = deltaE(ink.measured.front(), ink.target);
+    if (centre < ink.bestDeltaE) {
+        ink.bestDeltaE = centre;
+        ink.best = ink.patches.front();
+        ink.bestLab = ink.measured.front();
     }
     if (ink.jacobian.empty())
         ink.jacobian = profileJacobian(ink.centre);
+    std::vector<int> free;
+    for (int c = 0; c < channels; ++c)
+        if (usable(c))
+            free.push_back(c);
+    const std::size_t m = free.size();
+    if (m == 0 || ink.patches.size() < 2)
+        return;
+    // Normal equations of the correction, one right-hand side per Lab row;
+    // the small ridge keeps channels without a probe at the prior.
+    constexpr double kRidge = 1e-5;
+    std::vector<double> a(m * m, 0.0), b(3 * m, 0.0);
+    for (std::size_t i = 0; i < m; ++i)
+        a[i * m + i] = kRidge;
     const std::vector<double>& v0 = ink.patches.front();
     const Lab& l0 = ink.measured.front();
     for (std::size_t p = 1; p < ink.patches.size(); ++p) {
-        std::vector<double> dv(static_cast<std::size_t>(channels));
-        double norm = 0;
-        for (int c = 0; c < channels; ++c) {
-            dv[std::size_t(c)] = ink.patches[p][std::size_t(c)] - v0[std::size_t(c)];
-            norm += dv[std::size_t(c)] * dv[std::size_t(c)];
-        }
-        if (norm < 1e-8)
-            continue;
+        std::vector<double> dv(m);
+        for (std::size_t i = 0; i < m; ++i)
+            dv[i] = ink.patches[p][std::size_t(free[i])] - v0[std::size_t(free[i])];
+        for (std::size_t i = 0; i < m; ++i)
+            for (std::size_t k = 0; k < m; ++k)
+                a[i * m + k] += dv[i] * dv[k];
         for (int r = 0; r < 3; ++r) {
             double predicted = 0;
-            for (int c = 0; c < channels; ++c)
-                predicted += ink.jacobian[std::size_t(r * channels + c)] * dv[std::size_t(c)];
+            for (std::size_t i = 0; i < m; ++i)
+                predicted += ink.jacobian[std::size_t(r * channels + free[i])] * dv[i];
             const double miss = (ink.measured[p][std::size_t(r)] - l0[std::size_t(r)]) - predicted;
-            for (int c = 0; c < channels; ++c)
-                ink.jacobian[std::size_t(r * channels + c)] += miss * dv[std::size_t(c)] / norm;
+            for (std::size_t i = 0; i < m; ++i)
+                b[std::size_t(r) * m + i] += miss * dv[i];
         }
+    }
+    for (int r = 0; r < 3; ++r) {
+        std::vector<double> x(b.begin() + std::ptrdiff_t(std::size_t(r) * m),
+                              b.begin() + std::ptrdiff_t(std::size_t(r + 1) * m));
+        if (!solveInPlace(a, x))
+            return;
+        for (std::size_t i = 0; i < m; ++i)
+            ink.jacobian[std::size_t(r * channels + free[i])] += x[i];
     }
 }
 
@@ -144,6 +200,8 @@ void InkRefinementCore::learn(Ink& ink) const
 // it where it was.
 bool InkRefinementCore::step(Ink& ink, double scale) const
 {
+    // How far one step may move an ink.
+    constexpr double kReach = 0.3;
     std::vector<int> free;
     for (int c = 0; c < channels; ++c)
         if (usable(c))
@@ -155,7 +213,7 @@ bool InkRefinementCore::step(Ink& ink, double scale) const
     Lab residual{};
     for (int r = 0; r < 3; ++r)
         residual[std::size_t(r)] = ink.target[std::size_t(r)] - ink.bestLab[std::size_t(r)];
-    std::vector<double> a(m * (m + 1), 0.0);
+    std::vector<double> a(m * m, 0.0), d(m, 0.0);
     double trace = 0;
     for (std::size_t i = 0; i < m; ++i) {
         for (std::size_t k = 0; k < m; ++k) {
@@ -163,44 +221,70 @@ bool InkRefinementCore::step(Ink& ink, double scale) const
             for (int r = 0; r < 3; ++r)
                 s += ink.jacobian[std::size_t(r * channels + free[i])]
                      * ink.jacobian[std::size_t(r * channels + free[k])];
-            a[i * (m + 1) + k] = s;
+            a[i * m + k] = s;
         }
-        double s = 0;
         for (int r = 0; r < 3; ++r)
-            s += ink.jacobian[std::size_t(r * channels + free[i])] * residual[std::size_t(r)];
-        a[i * (m + 1) + m] = s;
-        trace += a[i * (m + 1) + i];
+            d[i] += ink.jacobian[std::size_t(r * channels + free[i])] * residual[std::size_t(r)];
+        trace += a[i * m + i];
     }
     const double lambda = 1e-3 * trace / double(m) + 1e-6;
     for (std::size_t i = 0; i < m; ++i)
-        a[i * (m + 1) + i] += lambda;
-    for (std::size_t col = 0; col < m; ++col) {
-        std::size_t pivot = col;
-        for (std::size_t row = col + 1; row < m; ++row)
-            if (std::fabs(a[row * (m + 1) + col]) > std::fabs(a[pivot * (m + 1) + col]))
-                pivot = row;
-        if (std::fabs(a[pivot * (m + 1) + col]) < 1e-12)
-            return false;
-        for (std::size_t k = 0; k <= m; ++k)
-            std::swap(a[col * (m + 1) + k], a[pivot * (m + 1) + k]);
-        for (std::size_t row = 0; row < m; ++row) {
-            if (row == col)
-                continue;
-            const double f = a[row * (m + 1) + col] / a[col * (m + 1) + col];
-            for (std::size_t k = col; k <= m; ++k)
-                a[row * (m + 1) + k] -= f * a[col * (m + 1) + k];
+        a[i * m + i] += lambda;
+    if (!solveInPlace(a, d))
+        return false;
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::size_t c = std::size_t(free[i]);
+        ink.centre[c] = std::clamp(ink.best[c] + scale * std::clamp(d[i], -kReach, kReach), 0.0, 1.0);
+    }
+    // The Gauss-Newton step minimises the Lab distance; the figure that
+    // counts is the difference formula's, which weighs lightness, chroma and
+    // hue otherwise. Far from the gamut the two part ways, so the step is
+    // refined on the same linear model by a pattern search on that formula,
+    // within the step's reach of the best recipe.
+    const auto predicted = [&](const std::vector<double>& v) {
+        Lab lab = ink.bestLab;
+        for (int r = 0; r < 3; ++r)
+            for (std::size_t i = 0; i < m; ++i) {
+                const std::size_t c = std::size_t(free[i]);
+                lab[std::size_t(r)] += ink.jacobian[std::size_t(r * channels + free[i])] * (v[c] - ink.best[c]);
+            }
+        return deltaE(lab, ink.target);
+    };
+    double value = predicted(ink.centre);
+    for (double h : {0.08, 0.04, 0.02, 0.01, 0.005}) {
+        for (int pass = 0; pass < 20; ++pass) {
+            bool better = false;
+            const auto tryMove = [&](std::size_t i, double di, std::size_t k, double dk) {
+                std::vector<double> v = ink.centre;
+                for (auto [j, dj] : {std::pair<std::size_t, double>{i, di}, {k, dk}}) {
+                    const std::size_t c = std::size_t(free[j]);
+                    v[c] =
+                        std::clamp(v[c] + dj, std::max(0.0, ink.best[c] - kReach), std::min(1.0, ink.best[c] + kReach));
+                }
+                const double f = predicted(v);
+                if (f < value - 1e-9) {
+                    value = f;
+                    ink.centre = std::move(v);
+                    better = true;
+                }
+            };
+            // One ink at a time, then one ink for another: a light colour
+            // may need a darker ink only where a lighter one gives way.
+            for (std::size_t i = 0; i < m; ++i)
+                for (double sign : {1.0, -1.0})
+                    tryMove(i, sign * h, i, 0.0);
+            for (std::size_t i = 0; i < m; ++i)
+                for (std::size_t k = 0; k < m; ++k)
+                    if (k != i)
+                        tryMove(i, h, k, -h);
+            if (!better)
+                break;
         }
     }
-    bool moved = false;
-    for (std::size_t i = 0; i < m; ++i) {
-        const double d = scale * std::clamp(a[i * (m + 1) + m] / a[i * (m + 1) + i], -0.3, 0.3);
-        const std::size_t c = std::size_t(free[i]);
-        const double next = std::clamp(ink.best[c] + d, 0.0, 1.0);
-        if (std::fabs(next - ink.best[c]) > 1e-4)
-            moved = true;
-        ink.centre[c] = next;
-    }
-    return moved;
+    for (std::size_t i = 0; i < m; ++i)
+        if (std::fabs(ink.centre[std::size_t(free[i])] - ink.best[std::size_t(free[i])]) > 1e-4)
+            return true;
+    return false;
 }
 
 // The centre first, then steps up and down along each usable ink.
@@ -216,7 +300,9 @@ void InkRefinementCore::makePatches(Ink& ink, int count) const
     for (int k = 1; k < count && !free.empty(); ++k) {
         const int c = free[std::size_t((k - 1) / 2) % free.size()];
         const int round = (k - 1) / int(2 * free.size());
-        const double delta = 0.04 / double(round + 1) * ((k - 1) % 2 == 0 ? 1.0 : -1.0);
+        // Later rounds probe a little further rather than closer: a smaller
+        // step would read more of the instrument's noise than of the ink.
+        const double delta = std::min(0.04 + 0.01 * round, 0.08) * ((k - 1) % 2 == 0 ? 1.0 : -1.0);
         std::vector<double> patch = ink.centre;
         double v = patch[std::size_t(c)] + delta;
         if (v < 0.0 || v > 1.0)
@@ -485,9 +571,10 @@ int processPoints(InkRefinementCore* core, int index, const double** labs)
     return 0;
 }
 
-// An ink leaves the refinement on target, when two rounds in a row no
-// longer gain 5 %, after two steps that clamping stopped, or after eight
-// measured rounds.
+// An ink leaves the refinement on target, when a measured round no longer
+// gains 5 %, when clamping leaves its recipe where it was, or after eight
+// measured rounds: an ink still refined always gets a recipe that differs
+// from the last, so no round repeats a figure while it is refined.
 int iterate(InkRefinementCore* core, int final, void* context, TCMS_RefinementProgressFunction progress)
 {
     if (!core) {
@@ -507,16 +594,14 @@ int iterate(InkRefinementCore* core, int final, void* context, TCMS_RefinementPr
             core->learn(ink);
             ++ink.iterations;
             const bool gainedLittle = std::isfinite(before) && before > 0 && (before - ink.bestDeltaE) / before < 0.05;
-            // A round that gains little has still corrected the Jacobian:
-            // the next one steps half as far with it, and only a second such
-            // round in a row ends the ink.
-            ink.stalls = gainedLittle ? ink.stalls + 1 : 0;
             if (ink.bestDeltaE <= core->onTarget)
                 ink.status = TCMS_RefinementOnTarget;
-            else if (ink.stalls >= 2 || ink.iterations >= 8)
+            else if (gainedLittle || ink.iterations >= 8)
                 ink.status = TCMS_RefinementCannotImprove;
-            else if (!core->step(ink, ink.stalls > 0 ? 0.5 : 1.0) && ++ink.clamps >= 2)
+            else if (!core->step(ink, 1.0)) {
+                ++ink.clamps;
                 ink.status = TCMS_RefinementCannotImprove;
+            }
         }
         if (ink.paused && ink.status == TCMS_RefinementRefining)
             ink.status = TCMS_RefinementPaused;

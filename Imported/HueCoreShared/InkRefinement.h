@@ -3,7 +3,8 @@
 // target Lab on a real, drifting printer. Each iteration asks for a few
 // test patches per ink (a centre and small steps along each usable ink),
 // learns from their measured Lab values and moves the centre by a damped
-// Gauss-Newton step. Ink values cross this interface inverted, as the
+// Gauss-Newton step. An ink's best recipe and its Lab are always a centre
+// and its reading. Ink values cross this interface inverted, as the
 // library counts them (1 means no ink).
 #pragma once
 

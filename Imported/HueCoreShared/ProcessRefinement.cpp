@@ -256,6 +256,22 @@ struct TProcRefinement
             }
         }
         grid.clear();
+        // What a patch of several inks printed is judged against the
+        // channels' curves just fitted: found near what they predict, it
+        // differs from them only by what they do not explain. Judged once
+        // against the curves of its own cycle it would also carry the part
+        // of the tone error that those curves have since learnt, split
+        // over the inks in another way, and the grid would correct it twice.
+        if (openProcess())
+            for (auto& o : observations) {
+                if (o.single != -1)
+                    continue;
+                std::vector<double> start(static_cast<size_t>(inks));
+                for (int k = 0; k < inks; ++k)
+                    start[size_t(k)] = drift(k, o.printed[size_t(k)]);
+                o.seen.assign(size_t(inks), 0.0);
+                eval->invert(o.measured.data(), start.data(), o.seen.data());
+            }
         if (inks > kGridInks)
             return;
         size_t nodes = 1;

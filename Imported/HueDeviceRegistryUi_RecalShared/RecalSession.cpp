@@ -154,7 +154,7 @@ struct TRecalibration
     }
 
     // Paper, solids, overprints of two solids, greys of the first three
-    // inks, then an even walk through the profile.
+    // inks, two tints of each ink, then an even walk through the profile.
     void buildCheckPatches()
     {
         const auto n = std::size_t(channels);
@@ -176,6 +176,14 @@ struct TRecalibration
                 c[0] = v;
                 c[1] = c[2] = v * 0.8;
                 add(c, Grey);
+            }
+        // The tone of each ink alone, so that a cycle corrects each
+        // channel's curve where it was measured and not only its solid.
+        for (std::size_t k = 0; k < n; ++k)
+            for (double v : {1.0 / 3.0, 2.0 / 3.0}) {
+                std::vector<double> c(n, 0.0);
+                c[k] = v;
+                add(c, Sample);
             }
         const int wanted = patchesPerPage > 0 ? patchesPerPage : 40;
         for (int i = 0; int(patches.size()) < wanted && i < 4096; ++i) {

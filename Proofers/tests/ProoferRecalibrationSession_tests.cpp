@@ -361,7 +361,7 @@ TEST_F(ProoferRecalibrationSessionTest, LinearizationCurvesInvertTheMeasuredWedg
     EXPECT_EQ(session->relinearizationVerdict(), 1);
     EXPECT_TRUE(session->shouldContinue());
     // A chart of another size is refused.
-    const TCgats other = measure(*session->generateChart(nullptr), 1.0);
+    const TCgats other = measure(*wizardSession()->generateChart(nullptr), 1.0);
     EXPECT_FALSE(session->setRelinearizationCurves(&other, {}, true));
 }
 

@@ -409,6 +409,23 @@ QString inkState(const QString& resultTexts, const QString& ink)
     return resultTexts.mid(at).section(" | ", 0, 0).section(" ; ", -1).trimmed();
 }
 
+// The delta E figures of an ink's row on a refine-inks result page, one per
+// iteration so far.
+std::vector<double> inkFigures(const QString& resultTexts, const QString& ink)
+{
+    std::vector<double> out;
+    const int at = resultTexts.indexOf("row:  ; " + ink + " ; ");
+    if (at < 0)
+        return out;
+    for (const QString& cell : resultTexts.mid(at).section(" | ", 0, 0).split(" ; ")) {
+        bool number = false;
+        const double v = cell.trimmed().toDouble(&number);
+        if (number)
+            out.push_back(v);
+    }
+    return out;
+}
+
 // The summary's first text for a run that left onTarget of refined inks on target.
 QString expectedSummary(int onTarget, int refined)
 {
@@ -600,7 +617,7 @@ void driftProofer(const QString& profile, double drift)
 
 TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateChecksTheProoferToItsSummary)
 {
-    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.5);
+    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.8);
     const e2e::WizardLog log =
         run("check-and-recalibrate", {writeSettings(2, {{"Recalibration/ProoferName", "Sim Proofer 24"}})});
     EXPECT_EQ(log.result, 0);
@@ -784,7 +801,7 @@ QString inlineCycles(const QString& err)
 TEST_F(WizardFlowsOnATestProofer, InlineCheckAndRecalibrateRecalibratesADriftedProoferUntilItDriftsAgain)
 {
     proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
-    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.5);
+    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.8);
     const QStringList settings{writeSettings(3, {{"Recalibration/ProoferName", "Sim Proofer 24"}})};
 
     // The first check fails its tolerances; the recalibration cycles printed
@@ -846,9 +863,9 @@ TEST_F(WizardFlowsOnTheDemo, CheckAndRecalibrateBringsTheDriftedProoferWithinIts
     EXPECT_EQ(pages.back(), "CRSummaryPage");
     const int cycles = log.visits("CRResultPage");
     printCycleFigures(log);
-    // The first check is out of tolerance, a recalibration cycle brings the
-    // proofer within every tolerance of the demo settings.
-    ASSERT_GE(cycles, 2) << log.textsOf("CRResultPage").toStdString();
+    // The first check is out of tolerance, one recalibration cycle brings
+    // the proofer within every tolerance of the demo settings.
+    ASSERT_EQ(cycles, 2) << log.textsOf("CRResultPage").toStdString();
     const std::vector<double> averages = cycleFigures(log, "Average delta E");
     ASSERT_EQ(averages.size(), std::size_t(cycles));
     EXPECT_GT(averages.front(), 1.5);
@@ -894,6 +911,38 @@ TEST_F(WizardFlowsOnTheDemo, InlineCheckAndRecalibrateRunsToItsOutcome)
     EXPECT_FALSE(inlineCycles(err).isEmpty());
 }
 
+TEST_F(WizardFlowsOnTheDemo, InlineCheckAndRecalibrateBringsTheDriftedProoferWithinItsTolerancesInOneCycle)
+{
+    QString err;
+    const e2e::WizardLog log = run("inline-check", {writeDemoSettings(3)}, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(log.boxes.filter("rror").isEmpty()) << log.boxes.join('\n').toStdString();
+    EXPECT_EQ(inlineOutcome(err), "Recalibration complete. close the window to finish.");
+    const QString cycles = inlineCycles(err);
+    std::fprintf(stderr, "E2E-INLINE-CYCLES demo\n%s\n", cycles.toUtf8().constData());
+    // The check and one recalibration cycle, which is within every tolerance.
+    const QStringList rows = cycles.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 2) << cycles.toStdString();
+    EXPECT_TRUE(rows[0].startsWith("row: 1 ")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith("row: 2 ")) << rows[1].toStdString();
+    // Average, maximum, substrate, primaries and grey, against the demo's
+    // tolerances.
+    const double tolerances[] = {1.5, 4.0, 1.0, 2.0, 2.0};
+    const auto figures = [](const QString& row) {
+        std::vector<double> out;
+        for (const QString& cell : row.mid(row.indexOf(';') + 1).split(';', Qt::SkipEmptyParts))
+            if (!cell.trimmed().isEmpty())
+                out.push_back(cell.trimmed().toDouble());
+        return out;
+    };
+    const std::vector<double> check = figures(rows[0]), recalibrated = figures(rows[1]);
+    ASSERT_EQ(check.size(), 5u) << rows[0].toStdString();
+    ASSERT_EQ(recalibrated.size(), 5u) << rows[1].toStdString();
+    EXPECT_GT(check[0], tolerances[0]);
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_LE(recalibrated[k], tolerances[k]) << k;
+}
+
 // The current average a refine-inks result page shows; -1 without one. The
 // page's figures are read before their labels: the current average is the
 // figure just before the labels of the averages.
@@ -936,11 +985,26 @@ TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser
     // The drifted proofer starts off target; the refinement brings both
     // colours closer, and the second result names the first's average.
     EXPECT_GT(averages[0], 1.0) << log.textsOf("RIResultPage").toStdString();
+    // The first iteration measured the start recipes: its average is the
+    // initial one.
+    const QRegularExpressionMatch first =
+        QRegularExpression("Total number of spot colors: \\| \\d+ \\| ([0-9.]+) \\| ([0-9.]+) \\| Initial average")
+            .match(log.textsOf("RIResultPage", 0));
+    ASSERT_TRUE(first.hasMatch()) << log.textsOf("RIResultPage", 0).toStdString();
+    EXPECT_EQ(first.captured(1).toStdString(), first.captured(2).toStdString());
     EXPECT_LT(averages[1], averages[0]);
     EXPECT_TRUE(log.textsOf("RIResultPage", 1).contains(QString("| %1 (Iteration 1) |").arg(averages[0], 0, 'f', 2)))
         << log.textsOf("RIResultPage", 1).toStdString();
-    for (const char* ink : {"Warm Sand", "Dusty Rose"})
+    for (const char* ink : {"Warm Sand", "Dusty Rose"}) {
         EXPECT_FALSE(inkState(log.textsOf("RIResultPage", 1), ink).isEmpty()) << ink;
+        // The first iteration's figure is the start recipe's reading, the
+        // second is within half a delta E of the colour.
+        const std::vector<double> figures = inkFigures(log.textsOf("RIResultPage", 1), ink);
+        ASSERT_EQ(figures.size(), 2u) << ink << "\n" << log.textsOf("RIResultPage", 1).toStdString();
+        EXPECT_GT(figures[0], 1.0) << ink;
+        EXPECT_LE(figures[1], 0.5) << ink;
+        EXPECT_EQ(inkState(log.textsOf("RIResultPage", 1), ink), "On target") << ink;
+    }
     const QString summary = log.textsOf("RISummaryPage");
     EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
     // The demo's proofers were profiled when the demo was made.

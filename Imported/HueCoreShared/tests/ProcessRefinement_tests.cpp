@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,40 @@ TEST(ProcessRefinement, LearnsAToneDriftAndCorrectsIt)
     auto paper = convert(r.get(), {1, 1, 1, 1});
     for (double v : paper)
         EXPECT_EQ(v, 1.0);
+}
+
+// The printer's drift is a tone curve per ink, which the single-ink ramps
+// measure: a patch of several inks, learnt in the same cycle, is then
+// corrected by those curves alone and not a second time by its own share of
+// the same tone error.
+TEST(ProcessRefinement, CorrectsPatchesOfSeveralInksByTheChannelCurvesTheyShare)
+{
+    Printer printer;
+    RefPtr r(TCMS_ProcRefinementNew(4, "test", "Inline", "", "crom_offs", "", 0, "kind", 4, nullptr),
+             TCMS_ProcRefinementKill);
+    ASSERT_TRUE(r);
+    // The ramps and a grid of patches of several inks, as a check chart has.
+    std::vector<std::array<double, 4>> chart = patches();
+    for (double c : {0.75, 0.5, 0.25})
+        for (double m : {0.75, 0.5, 0.25})
+            for (double y : {0.75, 0.5, 0.25})
+                for (double k : {1.0, 0.6})
+                    chart.push_back({c, m, y, k});
+    for (const auto& d : chart) {
+        const auto lab = printer.print(d);
+        ASSERT_EQ(TCMS_ProcRefinementGenerate(r.get(), d.data(), lab.data()), 0);
+    }
+    ASSERT_EQ(TCMS_ProcRefinementIterate(r.get(), false), 0);
+    double worst = 0.0;
+    for (const auto& d : chart) {
+        const std::array<double, 4> both = convert(r.get(), d);
+        for (size_t k = 0; k < 4; ++k) {
+            std::array<double, 4> alone{1, 1, 1, 1};
+            alone[k] = d[k];
+            worst = std::max(worst, std::fabs(both[k] - convert(r.get(), alone)[k]));
+        }
+    }
+    EXPECT_LT(worst, 0.01) << "a patch of several inks is corrected unlike its inks alone";
 }
 
 TEST(ProcessRefinement, SavedRefinementConvertsAlikeWhenReadBack)
