@@ -11,6 +11,8 @@
 // widget's size. Each wizard page is saved as a PNG screenshot.
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Controller/ActionIds.h"
+#include "Controller/ContextArea.h"
+#include "View/ContextToolBar.h"
 #include "Controller/Application.h"
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
@@ -931,6 +933,25 @@ QModelIndex firstObjectIndex(ExplorerController* explorer, QAbstractItemModel* m
     return {};
 }
 
+// The tool band shows the section's own tool bar or nothing: another
+// section's tools, greyed, would offer what this section cannot do.
+void checkOwnTools(ExplorerController* explorer, int section)
+{
+    ContextToolArea* tools = explorer->contextArea()->toolArea();
+    QWidget* shown = tools->currentWidget();
+    if (!tools->isVisible() || !shown || shown == explorer->toolBar())
+        return;
+    QStringList texts;
+    for (QAction* action : shown->actions())
+        if (!action->isSeparator() && !action->text().isEmpty())
+            texts << QString(action->text()).remove('&');
+    for (QAbstractButton* button : shown->findChildren<QAbstractButton*>())
+        if (!button->text().isEmpty())
+            texts << QString(button->text()).remove('&');
+    texts.removeDuplicates();
+    fault("TOOLS", widgetPath(shown) + QString("[in section %1]").arg(section), texts.join(" | "));
+}
+
 void walkSection(LibraryController* library, QWidget* mainWindow, int section)
 {
     if (!library->isSectionAvailable(static_cast<LibrarySection>(section)))
@@ -940,6 +961,7 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
     if (!explorer)
         return;
     report("SECTION", std::to_string(section) + " " + explorer->metaObject()->className());
+    checkOwnTools(explorer, section);
     QAbstractItemView* view = explorer->itemView();
     if (view && view->model()) {
         const QModelIndex first = firstObjectIndex(explorer, view->model());
