@@ -238,10 +238,8 @@ void DigitalPressesExplorerController::showGroupedListView()
                 boost::make_shared<ColorObjectNextGenerationGroupModel>(database->digitalPresses(), std::string()));
     showExplorerListView(this, m_listView);
     // The icon-size slider is of no use to the list.
-    if (m_titleBar)
-        m_titleBar->hide();
-    if (m_toolBar)
-        m_toolBar->show();
+    contextArea()->titleArea()->hide();
+    contextArea()->toolArea()->show();
     setSelectedObjectView(m_selectedView);
     WindowController* window = windowController();
     if (window && window->selectedObjectAreaProvider)
@@ -258,10 +256,8 @@ void DigitalPressesExplorerController::showIconView()
     setContextWidget(m_iconView);
     contextArea()->setCurrentWidget(m_iconView);
     setItemView(m_iconView);
-    if (m_titleBar)
-        m_titleBar->show();
-    if (m_toolBar)
-        m_toolBar->show();
+    contextArea()->titleArea()->show();
+    contextArea()->toolArea()->show();
     setSelectedObjectView(nullptr);
     WindowController* window = windowController();
     if (window && window->selectedObjectAreaProvider)

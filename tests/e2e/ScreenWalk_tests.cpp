@@ -933,12 +933,16 @@ QModelIndex firstObjectIndex(ExplorerController* explorer, QAbstractItemModel* m
     return {};
 }
 
-// The tool band shows the section's own tool bar or nothing: another
-// section's tools, greyed, would offer what this section cannot do.
+// The tool band shows the section's own tool bar, or nothing when it has
+// none: another section's tools, greyed, would offer what this section
+// cannot do.
 void checkOwnTools(ExplorerController* explorer, int section)
 {
     ContextToolArea* tools = explorer->contextArea()->toolArea();
     QWidget* shown = tools->currentWidget();
+    if (explorer->toolBar() && !tools->isVisible())
+        fault("TOOLS", widgetPath(explorer->toolBar()) + QString("[in section %1]").arg(section),
+              "the section's tool bar is not shown");
     if (!tools->isVisible() || !shown || shown == explorer->toolBar())
         return;
     QStringList texts;
@@ -1018,6 +1022,14 @@ void walkMainWindow()
     saveShot(mainWindow, "main-window");
     for (int section = InkBooksSection; section <= LayoutsSection; ++section)
         walkSection(library, mainWindow, section);
+    // Backwards too: what a section shows must not depend on the section
+    // shown before it.
+    for (int section = LayoutsSection; section >= InkBooksSection; --section)
+        if (library->isSectionAvailable(static_cast<LibrarySection>(section))) {
+            library->setSection(section);
+            if (ExplorerController* explorer = library->sectionExplorer(section))
+                checkOwnTools(explorer, section);
+        }
     for (const int id : {ActionId::Preferences})
         if (QAction* action = window->action(id)) {
             report("ACTION", "window " + action->text().toStdString());
