@@ -238,6 +238,8 @@ void DigitalPressesExplorerController::showGroupedListView()
                 boost::make_shared<ColorObjectNextGenerationGroupModel>(database->digitalPresses(), std::string()));
     showExplorerListView(this, m_listView);
     // The icon-size slider is of no use to the list.
+    if (m_titleBar)
+        m_titleBar->hide();
     contextArea()->titleArea()->hide();
     contextArea()->toolArea()->show();
     setSelectedObjectView(m_selectedView);
@@ -256,6 +258,8 @@ void DigitalPressesExplorerController::showIconView()
     setContextWidget(m_iconView);
     contextArea()->setCurrentWidget(m_iconView);
     setItemView(m_iconView);
+    if (m_titleBar)
+        m_titleBar->show();
     contextArea()->titleArea()->show();
     contextArea()->toolArea()->show();
     setSelectedObjectView(nullptr);
