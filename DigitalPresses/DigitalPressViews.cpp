@@ -41,6 +41,9 @@ DigitalPressCalibrationDetailsView::DigitalPressCalibrationDetailsView(QWidget* 
     for (QLabel* label : std::initializer_list<QLabel*>{m_press, m_type, m_inkSet, m_substrate, m_printDimensions,
                                                         m_statusText, m_profile, m_lastLine})
         label->setTextFormat(Qt::PlainText);
+    // "Last profile update on …" is a sentence wider than the navigator's
+    // column: it wraps rather than be cut.
+    m_lastLine->setWordWrap(true);
     auto* status = new QHBoxLayout;
     status->setContentsMargins(0, 0, 0, 0);
     status->setSpacing(4);

@@ -244,6 +244,8 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     }
 }
 
+QSize InlineCheckAndRecalibrateDialog::sizeHint() const { return QSize(500, 350); }
+
 InlineCheckAndRecalibrateDialog::~InlineCheckAndRecalibrateDialog()
 {
     // The worker uses this window: it is stopped and waited for first.
