@@ -434,6 +434,12 @@ void checkOverlaps(QWidget* top)
 {
     std::vector<std::pair<QLabel*, QRect>> texts;
     for (QLabel* label : top->findChildren<QLabel*>()) {
+        // A dialog opened over this one (a window of its own, though its
+        // child) is not drawn in it: its texts are read with its own window,
+        // in its own coordinates. Read with its parent while it opens, its
+        // labels would seem to lie over the parent's.
+        if (label->window() != top)
+            continue;
         if (!label->isVisibleTo(top) || inFileDialogOver(label, top) || !label->pixmap().isNull()
             || plainText(label->text(), label->textFormat()).trimmed().isEmpty())
             continue;
