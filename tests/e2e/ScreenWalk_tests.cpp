@@ -64,6 +64,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QWizard>
 #include <QWizardPage>
 #include <gtest/gtest.h>
@@ -618,6 +619,11 @@ void checkWindow(QWidget* top)
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             const QString text = QString(button->text()).remove('&');
             checkText(path, text);
+            // A tool button without text shows its picture or nothing at all.
+            auto* tool = qobject_cast<QToolButton*>(w);
+            if (tool && text.isEmpty() && button->icon().isNull() && tool->arrowType() == Qt::NoArrow
+                && !w->inherits("QToolBarExtension") && !w->objectName().startsWith(QLatin1String("qt_")))
+                fault("EMPTY", path, "a button without text or picture: " + button->toolTip());
             checkScrollAreaEdge(button, path, text);
             if (qobject_cast<QPushButton*>(w))
                 checkRoom(path, text, button->sizeHint().width(), button->width());
