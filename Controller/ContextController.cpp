@@ -51,6 +51,11 @@ void ContextController::showWidgets()
     ContextArea* area = contextArea();
     area->setCurrentWidget(m_contextWidget);
     area->toolArea()->setCurrentWidget(m_toolBar);
+    // The tool area ignores a null tool bar and keeps the last one: a
+    // context without tools of its own hides the band rather than show
+    // another context's tools.
+    if (!m_toolBar)
+        area->toolArea()->hide();
     area->titleArea()->setCurrentWidget(m_titleBar);
     if (windowController()->selectedObjectAreaProvider)
         windowController()->selectedObjectArea()->setCurrentView(m_selectedObjectView);

@@ -10,6 +10,8 @@
 #include "Widgets/LayoutHelpers.h"
 #include "Widgets/ScaleControls.h"
 
+#include <QFrame>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -20,9 +22,18 @@ NavigatorArea::NavigatorArea(QWidget* parent, WindowController* windowController
     setMinimumWidth(ViewMetrics::navigatorWidth());
     m_splitter = new LineSplitter(Qt::Vertical, this);
     m_splitter->setLineWidth(0);
-    m_navigatorStack = new QStackedWidget(m_splitter);
+    // The section lists scroll when the window is too low for all their
+    // rows above the selected-object area, rather than lose the last ones.
+    m_navigatorScroll = new QScrollArea(m_splitter);
+    m_navigatorScroll->setObjectName(QStringLiteral("NAVIGATOR SCROLL AREA"));
+    m_navigatorScroll->setFrameStyle(QFrame::NoFrame);
+    m_navigatorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_navigatorScroll->setWidgetResizable(true);
+    setWidgetBackgroundColor(m_navigatorScroll->viewport(), ViewMetrics::sourceListBackgroundColor());
+    m_navigatorStack = new QStackedWidget;
+    m_navigatorScroll->setWidget(m_navigatorStack);
     m_selectedObjectArea = new SelectedColorObjectArea(m_splitter, windowController);
-    m_splitter->insertWidget(0, m_navigatorStack);
+    m_splitter->insertWidget(0, m_navigatorScroll);
     m_splitter->insertWidget(1, m_selectedObjectArea);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);

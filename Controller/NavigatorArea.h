@@ -18,6 +18,7 @@ class DefaultSelectedColorObjectView;
 class DevicesView;
 class LibraryView;
 class LineSplitter;
+class QScrollArea;
 class QStackedWidget;
 class ResizingStackedLayout;
 class SelectedColorObjectArea;
@@ -36,11 +37,13 @@ public:
     QWidget* currentView() const;
     SelectedColorObjectArea* selectedObjectArea() const { return m_selectedObjectArea; }
     LineSplitter* splitter() const { return m_splitter; }
+    QScrollArea* navigatorScrollArea() const { return m_navigatorScroll; }
 
     QSize sizeHint() const override;
 
 private:
     LineSplitter* m_splitter;
+    QScrollArea* m_navigatorScroll;
     QStackedWidget* m_navigatorStack;
     SelectedColorObjectArea* m_selectedObjectArea;
 };

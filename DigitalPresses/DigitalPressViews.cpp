@@ -41,6 +41,9 @@ DigitalPressCalibrationDetailsView::DigitalPressCalibrationDetailsView(QWidget* 
     for (QLabel* label : std::initializer_list<QLabel*>{m_press, m_type, m_inkSet, m_substrate, m_printDimensions,
                                                         m_statusText, m_profile, m_lastLine})
         label->setTextFormat(Qt::PlainText);
+    // "Last profile update on …" is a sentence wider than the navigator's
+    // column: it wraps rather than be cut (its room is set with its text).
+    m_lastLine->setWordWrap(true);
     auto* status = new QHBoxLayout;
     status->setContentsMargins(0, 0, 0, 0);
     status->setSpacing(4);
@@ -89,6 +92,11 @@ void DigitalPressCalibrationDetailsView::setColorObject(const boost::shared_ptr<
     m_statusText->setText(fromUtf8(configuration->profileStatusText()));
     m_profile->setText(configurationSetUpText(configuration));
     m_lastLine->setText(configuration->profile() ? lastProfileUpdateText(configuration) : QString());
+    // The selected-item area does not follow a wrapped label's height for
+    // its width: the label keeps the room of the lines its text needs in
+    // the value column, three at the navigator's width.
+    const int width = m_lastLine->width() > 1 ? m_lastLine->width() : 100;
+    m_lastLine->setMinimumHeight(m_lastLine->text().isEmpty() ? 0 : m_lastLine->heightForWidth(width));
 }
 
 void DigitalPressCalibrationDetailsView::clear()

@@ -241,8 +241,8 @@ void DigitalPressesExplorerController::showGroupedListView()
     // The icon-size slider is of no use to the list.
     if (m_titleBar)
         m_titleBar->hide();
-    if (m_toolBar)
-        m_toolBar->show();
+    contextArea()->titleArea()->hide();
+    contextArea()->toolArea()->show();
     setSelectedObjectView(m_selectedView);
     WindowController* window = windowController();
     if (window && window->selectedObjectAreaProvider)
@@ -261,8 +261,8 @@ void DigitalPressesExplorerController::showIconView()
     setItemView(m_iconView);
     if (m_titleBar)
         m_titleBar->show();
-    if (m_toolBar)
-        m_toolBar->show();
+    contextArea()->titleArea()->show();
+    contextArea()->toolArea()->show();
     setSelectedObjectView(nullptr);
     WindowController* window = windowController();
     if (window && window->selectedObjectAreaProvider)

@@ -425,6 +425,10 @@ void InkBooksExplorerController::showBooksView(QWidget* view, bool iconView)
     setItemView(static_cast<QAbstractItemView*>(view));
     if (m_titleBar)
         m_titleBar->slider()->setVisible(iconView);
+    // The title band holds only the icon-size slider; the tools serve every
+    // view.
+    contextArea()->titleArea()->setVisible(iconView);
+    contextArea()->toolArea()->show();
 }
 
 void InkBooksExplorerController::showListView()

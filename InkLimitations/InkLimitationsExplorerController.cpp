@@ -151,7 +151,12 @@ int InkLimitationsExplorerController::librarySection() const { return InkLimitat
 
 bool InkLimitationsExplorerController::isViewTypeSupported(ViewType type) const { return type == ViewType::List; }
 
-void InkLimitationsExplorerController::showListView() { showExplorerListView(this, m_listView); }
+void InkLimitationsExplorerController::showListView()
+{
+    showExplorerListView(this, m_listView);
+    // Its own tool, whichever section showed the band before.
+    contextArea()->toolArea()->show();
+}
 
 void InkLimitationsExplorerController::colorObjectDoubleClicked(boost::shared_ptr<ColorObjectModel>) {}
 

@@ -124,8 +124,10 @@ CreateOverprintChartDialog::CreateOverprintChartDialog(QWidget* parent, int inkS
     m_patchCount->setMinimumWidth(80);
     m_randomize = new QCheckBox(translateToQString("RANDOMIZE"), this);
     m_randomize->setChecked(GeneralPreferences::instance()->randomize());
+    // The entry shows the looked-up name; the library knows its patch sets
+    // by their own names only, so each entry keeps that name.
     for (const std::string& name : TCMS_ListPatchSets(inkSet))
-        m_patchSetSelector->addItem(translateToQString(name));
+        m_patchSetSelector->addItem(translateToQString(name), QString::fromStdString(name));
     if (m_patchSetSelector->count() > 0)
         m_patchSetSelector->setCurrentIndex(0);
     loadPatchSet();
@@ -319,8 +321,14 @@ void CreateOverprintChartDialog::accept()
         return;
     }
     const boost::shared_ptr<TCgats> layout = buildLayoutCgats();
-    if (!layout)
+    if (!layout) {
+        // Without a patch set there is no chart to save: the dialog stays
+        // open and says so.
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                             translateToQString("NO PATCH SETS WERE FOUND IN THE DATABASE."), QMessageBox::Ok,
+                             QMessageBox::NoButton);
         return;
+    }
     if (TCMS_LayoutAddFromCgats(name, *layout, selectedMeterName(), std::set<int>(), true) != 0) {
         // Closing as saved would lose the chart without a word.
         QMessageBox::warning(
@@ -345,6 +353,11 @@ void CreateOverprintChartDialog::reject()
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes)
         QDialog::reject();
+}
+
+std::string CreateOverprintChartDialog::patchSetName() const
+{
+    return m_patchSetSelector->currentData().toString().toStdString();
 }
 
 std::string CreateOverprintChartDialog::selectedMeterName() const
@@ -420,7 +433,7 @@ void CreateOverprintChartDialog::onShowModeChanged(int)
 
 void CreateOverprintChartDialog::loadPatchSet()
 {
-    boost::shared_ptr<TCgats> copy = copyPatchSet(m_patchSetSelector->currentText().toStdString());
+    boost::shared_ptr<TCgats> copy = copyPatchSet(patchSetName());
     if (!copy) {
         m_patchSet.reset();
         return;
@@ -550,7 +563,7 @@ void CreateOverprintChartDialog::updateChartPreview()
 
 void CreateOverprintChartDialog::updateOverprintsPreview()
 {
-    const boost::shared_ptr<TCgats> copy = copyPatchSet(m_patchSetSelector->currentText().toStdString());
+    const boost::shared_ptr<TCgats> copy = copyPatchSet(patchSetName());
     if (!copy || !m_classicProfile || !m_classicProfile->handle())
         return;
     const int samples = copy->GetNrSamples(0);

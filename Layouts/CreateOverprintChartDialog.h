@@ -54,6 +54,8 @@ public:
     // The loaded patch set with the layout of the current settings added;
     // null without a patch set.
     boost::shared_ptr<TCgats> buildLayoutCgats();
+    // The library's name of the chosen patch set.
+    std::string patchSetName() const;
     // The untranslated name of the selected instrument type; empty for none.
     std::string selectedMeterName() const;
     bool isOverprintsShown() const;

@@ -173,6 +173,8 @@ void ProfilesExplorerController::attachViews()
     ExplorerController::attachViews();
     ContextArea* area = contextArea();
     area->titleArea()->hide();
+    // Its own tools, whichever section showed the band before.
+    area->toolArea()->show();
     clearContextContentsFactory();
 }
 

@@ -251,6 +251,8 @@ CAndRTolerances InlineCheckAndRecalibrateDialog::tolerances() const
     return m_recalibration ? m_recalibration->tolerances() : m_tolerances;
 }
 
+QSize InlineCheckAndRecalibrateDialog::sizeHint() const { return QSize(500, 350); }
+
 InlineCheckAndRecalibrateDialog::~InlineCheckAndRecalibrateDialog()
 {
     // The worker uses this window: it is stopped and waited for first.

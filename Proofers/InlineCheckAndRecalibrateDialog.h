@@ -67,6 +67,8 @@ public:
     void setThresholds();
     void accept() override;
     void reject() override;
+    // The window opens at 500 x 350, room for its title and three cycles.
+    QSize sizeHint() const override;
 
     // The recorded measurement files of dropped files and folders: text
     // files whose path ends in ".txt" and names "inline_measurements".

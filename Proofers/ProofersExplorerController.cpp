@@ -14,6 +14,7 @@
 #include "Controller/ContextArea.h"
 #include "Controller/ExplorerListViews.h"
 #include "Controller/LibraryController.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/WindowController.h"
@@ -141,6 +142,22 @@ void ProofersExplorerController::createActions(Actions* actions)
         }
         actions->registerAction(spec.id, action);
     }
+}
+
+// The list has no title band; its tools show below it.
+void ProofersExplorerController::attachViews()
+{
+    ExplorerController::attachViews();
+    contextArea()->titleArea()->hide();
+    contextArea()->toolArea()->show();
+    clearContextContentsFactory();
+    WindowController* window = windowController();
+    if (window->selectedObjectAreaProvider)
+        if (SelectedColorObjectArea* area = window->selectedObjectArea())
+            area->show();
+    if (window->navigatorAreaProvider)
+        if (QWidget* area = window->navigatorAreaWidget())
+            area->show();
 }
 
 void ProofersExplorerController::initialize()

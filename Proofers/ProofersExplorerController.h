@@ -35,6 +35,7 @@ public:
     int librarySection() const override;
     bool isViewTypeSupported(ViewType type) const override;
     void showListView() override;
+    void attachViews() override;
     void fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection) override;
 
     // The proofer of the only selected row; null otherwise.

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QPixmap>
 #include <QTabWidget>
@@ -141,9 +142,14 @@ RecalibrationCyclesView::~RecalibrationCyclesView() = default;
 
 void RecalibrationCyclesView::setDefaultColumnWidths()
 {
+    // The widths are the least each column gets: a title such as
+    // "Substrate" needs more than 64 pixels, and is not cut.
     const int widths[] = {40, 64, 64, 64, 64, 64, 40};
-    for (int c = 0; c < 7; ++c)
-        setColumnWidth(c, widths[c]);
+    const int margin = header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    for (int c = 0; c < 7; ++c) {
+        const int title = header()->fontMetrics().horizontalAdvance(headerLabel(c)) + 2 * margin;
+        setColumnWidth(c, std::max({widths[c], title + 2, header()->sectionSizeHint(c) + 2}));
+    }
 }
 
 void RecalibrationCyclesView::addCycle(int index, const ProoferRecalibrationStatistics* statistics, bool* passed)

@@ -181,6 +181,10 @@ void ListView::refilterWhenVisible()
 
 void ListView::onListChanged(bool inserted)
 {
+    // The proxy does not sort by itself: rows added to a flat list sorted
+    // by a column would stay at its end, out of the order the header shows.
+    if (inserted && !model_->isGrouped() && horizontalHeader()->isSortIndicatorShown())
+        proxy_->resort();
     if (model_->isGrouped()) {
         proxy_->setGroupCollapsingEnabled(false);
         if (inserted)

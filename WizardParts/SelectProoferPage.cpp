@@ -151,8 +151,10 @@ SelectProoferPage::SelectProoferPage(QWidget* parent) : WizardWithHistoryPage(pa
 {
     setTitle(translateToQString("SELECT PROOFER"));
     m_listModel = boost::make_shared<ColorObjectListQtModel>(0);
+    // No minimum width of its own: a page of 1,000 pixels did not fit the
+    // wizards' 1024-pixel windows beside their steps, which cut the list;
+    // the list's columns fit the room the window gives instead.
     m_proofersView = createProoferListView(this, m_listModel);
-    setMinimumWidth(1000);
     m_instructionLabel =
         new QLabel(translateToQString("PLEASE SELECT A VALID AND RECENTLY CALIBRATED PROOFER TO CONTINUE."), this);
     m_instructionLabel->setWordWrap(true);

@@ -81,6 +81,8 @@ public:
         note("attach");
         // Contexts show the bands they use themselves.
         contextArea()->titleArea()->setVisible(titleBand);
+        if (withBars)
+            contextArea()->toolArea()->show();
     }
     void focusView() override { note("focus"); }
     bool canLeave() override
@@ -305,11 +307,13 @@ TEST_F(ContextStackTest, EnteringMakesTheContextsWidgetsCurrentInTheAreas)
     ASSERT_TRUE(window.activateContext(barred));
     EXPECT_EQ(area->currentWidget(), barred->page);
     EXPECT_EQ(area->toolArea()->currentWidget(), barred->toolBar());
+    EXPECT_FALSE(area->toolArea()->isHidden());
     EXPECT_EQ(area->titleArea()->currentWidget(), barred->titleBar());
 
     ASSERT_TRUE(window.activateContext(a));
     EXPECT_EQ(area->currentWidget(), a->page);
     EXPECT_EQ(area->toolArea()->currentWidget(), barred->toolBar()) << "no tool bar leaves the last one";
+    EXPECT_TRUE(area->toolArea()->isHidden()) << "a context without tools shows none of another's";
     EXPECT_EQ(area->titleArea()->currentWidget(), area->titleArea()->defaultTitleBar());
 }
 

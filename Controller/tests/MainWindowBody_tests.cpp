@@ -21,6 +21,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -124,6 +126,36 @@ TEST_F(MainWindowBodyTest, TheNavigatorKeepsItsWidthAndTheContextAreaTakesTheRes
     body->innerSplitter()->setSizes({50, 2000});
     QApplication::processEvents();
     EXPECT_EQ(navigator->width(), 200) << "never narrower than its minimum";
+    main->hide();
+}
+
+// A window lower than the section lists and the selected-object area
+// together: the lists keep every row and scroll, rather than lose the last
+// ones below the area.
+TEST_F(MainWindowBodyTest, TheNavigatorScrollsWhenTheWindowIsTooLowForAllItsRows)
+{
+    NavigatorArea* navigator = body->navigatorArea();
+    QWidget* lists = navigator->currentView();
+    ASSERT_NE(lists, nullptr);
+    // A selected-object view as tall as a press configuration's.
+    window->selectedObjectArea()->setMinimumHeight(300);
+    main->resize(1024, 640);
+    main->show();
+    QApplication::processEvents();
+    const int needed = lists->minimumSizeHint().height();
+    EXPECT_GE(lists->height(), needed) << "the lists are squeezed below their rows";
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = lists->parentWidget(); w && w != navigator && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(scroll, nullptr) << "nothing scrolls the lists";
+    ASSERT_LT(scroll->viewport()->height(), needed) << "the window is low enough to need scrolling";
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_GE(scroll->verticalScrollBar()->maximum(), needed - scroll->viewport()->height());
+    // Tall enough, nothing scrolls.
+    window->selectedObjectArea()->setMinimumHeight(0);
+    main->resize(1024, 1000);
+    QApplication::processEvents();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
     main->hide();
 }
 

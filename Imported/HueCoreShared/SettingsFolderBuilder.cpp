@@ -361,8 +361,8 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
     const fs::path root(cmsFolder);
     const fs::path hot = fs::absolute(root).parent_path() / "hotfolder";
     std::error_code ec;
-    for (const fs::path& folder :
-         {root / "layouts", root / "layouts" / "pdf", root / "inklimit", root / "dfe", hot / "pdf", hot / "json"})
+    for (const fs::path& folder : {root / "layouts", root / "layouts" / "pdf", root / "inklimit", root / "dfe",
+                                   root / "devices", hot / "pdf", hot / "json"})
         fs::create_directories(folder, ec);
     if (ec)
         return fail("could not create the folders: " + ec.message());
@@ -465,6 +465,11 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
                                                     "points = 0:0 25:31 50:62 75:86 100:100\n"},
         {fs::path(dgcFolder) / "Press Linear.dgc", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints = 0:0 100:100\n"},
         {root / "dfe" / "frontend.ini", demoPress(hot)},
+        // The gloss configuration's profile was set by a calibration, as the
+        // device registry records one: the press's station, the
+        // configuration's CMS id and the profile it was calibrated with.
+        {root / "devices" / "tdm-0.ini", "station|0|<GENERICDFE>\ndevice|0|1|\n"
+                                         "item|0|1|Calibrate|2026 2 2 10 15 0||DEMO-PRESS|Offset CMYK||None||||\n"},
     };
     for (const auto& f : files)
         if (!writeFileAtomically(f.path.string(), f.text))

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -351,6 +353,22 @@ TEST_F(CompareViewTest, EmptyCellShowsTheDropHintAndBubbleDash)
     EXPECT_EQ(model->pair(0)->secondItem()->cachedDeltaE, -1.0);
     EXPECT_FALSE(QPixmap(QStringLiteral(":/GreyBubble.png")).isNull());
     EXPECT_FALSE(QPixmap(QStringLiteral(":/DisclosureTriangleOpenIcon_dark.png")).isNull());
+}
+
+// The bubble holds its text whole, from a small difference to one of three
+// digits, in the English text and in the key the lookup falls back on.
+TEST_F(CompareViewTest, TheDeltaEBubbleHoldsItsWholeText)
+{
+    const QPixmap bubble(QStringLiteral(":/GreyBubble.png"));
+    ASSERT_FALSE(bubble.isNull());
+    QFont bold;
+    bold.setPointSize(10);
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The text starts 10 pixels in; the round end leaves half the height.
+    const int room = bubble.width() - 10 - bubble.height() / 2;
+    for (const char* text : {"dE: 0.4", "dE: 12.3", "dE: 100.0", "DE: 100.0"})
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(text)), room) << text;
 }
 
 TEST_F(CompareViewTest, RenamingInPlaceSetsAndClearsTheCustomName)

@@ -20,6 +20,7 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/KestrixShared/Kestrix.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LayoutModel.h"
 #include "Models/LayoutsModel.h"
@@ -42,8 +43,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -511,17 +514,91 @@ TEST_F(CreateOverprintChartDialogTest, AnInkSetWithoutPatchSetsWarnsAndSavesNoth
         if (TIDB_GetInkSetInksInInkSet(inkSet).empty())
             emptyInkSet = inkSet;
     ASSERT_GE(emptyInkSet, 0);
-    MessageBoxAnswerer answerer;
-    CreateOverprintChartDialog dialog(nullptr, emptyInkSet, {});
-    ASSERT_EQ(answerer.texts().size(), 1);
-    EXPECT_EQ(answerer.texts()[0], translateToQString("NO PATCH SETS WERE FOUND IN THE DATABASE.") + " "
-                                       + translateToQString("PLEASE UPGRADE TO THE LATEST VERSION OF THE MERIDEX."));
+    std::unique_ptr<CreateOverprintChartDialog> made;
+    {
+        MessageBoxAnswerer answerer;
+        made = std::make_unique<CreateOverprintChartDialog>(nullptr, emptyInkSet, std::vector<TCMS::InkSetInk>());
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_EQ(answerer.texts()[0],
+                  translateToQString("NO PATCH SETS WERE FOUND IN THE DATABASE.") + " "
+                      + translateToQString("PLEASE UPGRADE TO THE LATEST VERSION OF THE MERIDEX."));
+    }
+    CreateOverprintChartDialog& dialog = *made;
     EXPECT_FALSE(dialog.patchSet());
     EXPECT_TRUE(dialog.patchCountLabel()->text().isEmpty());
     child<QLineEdit>(&dialog, "CHART NAME EDIT")->setText("Nothing");
-    dialog.accept();
+    {
+        // Save says why nothing is saved, and the dialog stays.
+        MessageBoxAnswerer refused;
+        dialog.accept();
+        ASSERT_EQ(refused.texts().size(), 1);
+        EXPECT_EQ(refused.texts()[0], translateToQString("NO PATCH SETS WERE FOUND IN THE DATABASE."));
+    }
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(TCMS_LayoutExists("Nothing"));
+}
+
+// A catalogue that gives the patch sets' names in plain English, as the
+// program's own does: the entries read as English, and the patch set chosen
+// is still the library's, so that the preview shows it and Save stores it.
+class CatalogueFolder : public Kestrix::Packages::Package
+{
+public:
+    explicit CatalogueFolder(const fs::path& folder) : m_folder(folder.u16string()) {}
+    Kestrix::FileSpec GetFolder() const override { return Kestrix::FileSpec(m_folder); }
+
+private:
+    std::u16string m_folder;
+};
+
+TEST_F(CreateOverprintChartDialogTest, PatchSetsNamedInEnglishAreStillFoundPreviewedAndSaved)
+{
+    const fs::path resources = m_dir / "resources";
+    fs::create_directories(resources / "Localization" / "en");
+    {
+        std::ofstream catalogue(resources / "Localization" / "en" / "Chromaplan.strings");
+        for (const std::string& name : TCMS_ListPatchSets(0)) {
+            std::string text = name;
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            catalogue << name << '\t' << text << '\n';
+        }
+    }
+    Kestrix::Packages::GetInstance().PushPackage(new CatalogueFolder(resources));
+    Kestrix::Localization::Reload();
+    struct Forget
+    {
+        ~Forget()
+        {
+            Kestrix::Packages::GetInstance().Clear();
+            Kestrix::Localization::Reload();
+        }
+    } forget;
+
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    auto* patchSets = child<QComboBox>(&dialog, "PATCH SET COMBO");
+    ASSERT_GT(patchSets->count(), 0);
+    EXPECT_EQ(patchSets->currentText(), "4 inks, 2 steps");
+    ASSERT_TRUE(dialog.patchSet());
+    EXPECT_EQ(dialog.patchSet()->GetNrSamples(0), 16);
+    EXPECT_EQ(dialog.patchCountLabel()->text(), "16 " + translateToQString("PATCHES"));
+    // The default grid and a small one: each shows its pages and saves.
+    for (const auto& [rows, columns, name] : {std::tuple{0, 0, "Default grid"}, std::tuple{2, 8, "Eight by two"}}) {
+        SCOPED_TRACE(name);
+        if (rows > 0) {
+            child<QSpinBox>(&dialog, "ROWS EDIT")->setValue(rows);
+            child<QSpinBox>(&dialog, "COLUMNS EDIT")->setValue(columns);
+        }
+        child<QLineEdit>(&dialog, "CHART NAME EDIT")->setText(name);
+        EXPECT_FALSE(dialog.statusLabel()->text().isEmpty()) << "the preview shows no page";
+        MessageBoxAnswerer answerer;
+        dialog.accept();
+        EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join('\n').toStdString();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(TCMS_LayoutExists(name));
+        EXPECT_EQ(TCMS_LayoutGetNrSamples(name), 16);
+        dialog.setResult(QDialog::Rejected);
+    }
+    EXPECT_EQ(TCMS_LayoutGetNrPages("Eight by two"), 1);
 }
 
 TEST_F(CreateOverprintChartDialogTest, TheModuleRunsTheDialogForTheOverprintChartService)

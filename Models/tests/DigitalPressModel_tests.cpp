@@ -1,4 +1,10 @@
+#include "AppServices/LocalDateTime.h"
+#include "AppServices/ProcessHandles.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DigitalPressHistory.h"
 #include "Models/InkSetNames.h"
 #include "Models/ProfilesModel.h"
 #include "Models/SectionLists.h"
@@ -14,6 +20,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace ModelsTest;
 
@@ -379,4 +387,32 @@ TEST_F(PressTest, ProfilesKnowTheConfigurationsThatPrintWithThem)
     ASSERT_GE(proof.size(), 2u);
     EXPECT_TRUE(proof.front()->isStrategy());
     EXPECT_TRUE(proof.back()->isDigitalPressCalibration());
+}
+
+// The demo's gloss configuration has a profile: its device history holds
+// the calibration that set it, so the press reads as set up, not as a
+// configuration whose profile was never set. The matte one has neither.
+TEST(DemoPressHistory, TheDemosProfiledConfigurationWasSetUpByACalibration)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("models-demo-press-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string error;
+    ASSERT_TRUE(huecore::buildDemoWorld((dir / "cms").string(), (dir / "dgc").string(), &error)) << error;
+    const TCMSLibraryPtr library =
+        TCMS_Init((dir / "cms").string().c_str(), (dir / "dgc").string().c_str(), nullptr, false, false);
+    ASSERT_TRUE(library);
+    TDM_Registry* registry = TDM_Init(library, 0);
+    ASSERT_TRUE(registry);
+    TDM_Registry* const before = deviceManagerHandle();
+    deviceManagerHandle() = registry;
+    DeviceRegistryPressHistory history;
+    EXPECT_EQ(history.calibrationHistoryStatus(1), 0) << "the gloss configuration";
+    LocalDateTime calibrated;
+    EXPECT_TRUE(history.lastHistoryActionDate(1, PressDeviceHistory::Calibrate, calibrated));
+    EXPECT_EQ(calibrated, LocalDateTime(2026, 2, 2, 10, 15, 0));
+    EXPECT_EQ(history.calibrationHistoryStatus(2), 1) << "the matte configuration";
+    deviceManagerHandle() = before;
+    TDM_End(registry);
+    std::filesystem::remove_all(dir);
 }

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -148,7 +149,16 @@ TEST(RecalibrationCyclesViewTest, MarksEverySwitchedOnToleranceACycleMissed)
     EXPECT_EQ(headerTexts(view),
               (std::vector<QString>{"CYCLE", "AVERAGE", "MAXIMUM", "SUBSTRATE", "PRIMARIES", "GREY", "RESULT"}));
     view.setDefaultColumnWidths();
-    EXPECT_EQ(view.sizeHint().width(), 40 + 5 * 64 + 40 + 20);
+    // At least the default widths, and each title whole.
+    const int defaults[] = {40, 64, 64, 64, 64, 64, 40};
+    int total = 0;
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_GE(view.columnWidth(c), defaults[c]) << c;
+        EXPECT_GE(view.columnWidth(c), view.header()->fontMetrics().horizontalAdvance(view.headerLabel(c))) << c;
+        total += view.columnWidth(c);
+    }
+    EXPECT_GT(total, 40 + 5 * 64 + 40) << "the keys' titles need more than the defaults";
+    EXPECT_EQ(view.sizeHint().width(), total + 20);
     CAndRTolerances tolerances;
     tolerances.useMaximumDE = false;
     view.setTolerances(tolerances);

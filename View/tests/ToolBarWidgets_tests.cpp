@@ -133,6 +133,7 @@ TEST(MainWindowToolBarWidget, HoldsViewButtonsSearchFieldAndACheckableWarehouseB
     QToolButton* warehouse = bar.findChild<QToolButton*>("WAREHOUSE BUTTON");
     ASSERT_NE(warehouse, nullptr);
     EXPECT_TRUE(warehouse->isCheckable());
+    EXPECT_FALSE(warehouse->icon().isNull()) << "the button shows its picture";
     EXPECT_EQ(bar.warehouseButton()->toolTip(), "PICKER BUTTON TIP");
     EXPECT_EQ(bar.warehouseButton()->caption()->text(), "SHOW PICKER");
     EXPECT_EQ(bar.warehouseButton()->contentsMargins(), QMargins(20, 0, 0, 0));

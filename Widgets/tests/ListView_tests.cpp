@@ -344,6 +344,23 @@ TEST(ListView, FlatListSortsOnItsFirstColumnInMode3)
     EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"b", "c", "a"}));
 }
 
+// A row added to a sorted flat list (a profile just imported) goes to its
+// place in the order, not to the end.
+TEST(ListView, PutsARowAddedToASortedFlatListInItsPlace)
+{
+    Fixture f;
+    f.add({"b", "d"});
+    f.view.setSortIndicatorMode(3);
+    f.view.show();
+    f.add({"c"});
+    f.add({"a"});
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    // Without a sort the rows keep the order they came in.
+    f.view.resetSorting();
+    f.add({"e", "0"});
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"b", "d", "c", "a", "e", "0"}));
+}
+
 TEST(ListView, FitsItsSizeToColumnsAndRows)
 {
     Fixture f;

@@ -48,6 +48,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTimer>
 #include <QUrl>
 #include <QWizard>
@@ -453,6 +454,72 @@ e2e::LibraryFlow offeredSectionChartFlow()
     return f;
 }
 
+// A new overprint chart made through the section's dialog: named, laid
+// out 8 by 2 for the table instrument and saved; then found in the list,
+// selected and measured with the layouts' measure wizard, its measurements
+// saved as "Flow Chart.txt".
+e2e::LibraryFlow newOverprintChartFlow()
+{
+    e2e::LibraryFlow f = e2e::layoutsMeasureFlow("Flow Chart");
+    f.scenario.name = "new-overprint-chart";
+    f.object = "Demo CMYK Chart";
+    static int step = 0;
+    f.running = [] { return step > 0 && step < 100; };
+    f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 2) {
+            auto* instrument = dialog->findChild<QComboBox*>("SPECTROPHOTOMETER COMBO");
+            const int table = instrument ? instrument->findText("Table spectrophotometer") : -1;
+            if (table < 0)
+                e2e::report("FAIL", "no table instrument: " + e2e::textsIn(dialog));
+            else
+                instrument->setCurrentIndex(table);
+        }
+        if (ticks == 3) {
+            e2e::report("CHART-DEFAULT", e2e::textsIn(dialog));
+            for (const auto& [name, value] : {std::pair{"COLUMNS EDIT", 8}, std::pair{"ROWS EDIT", 2}})
+                if (auto* box = dialog->findChild<QSpinBox*>(name))
+                    box->setValue(value);
+            if (auto* edit = dialog->findChild<QLineEdit*>("CHART NAME EDIT"))
+                edit->setText("Flow Chart");
+        }
+        if (ticks == 4)
+            e2e::report("CHART-SET", e2e::textsIn(dialog));
+        if (ticks == 5 && !e2e::clickButtonIn(dialog, "Save"))
+            e2e::report("FAIL", "the chart cannot be saved: " + e2e::buttonsIn(dialog));
+        if (ticks == 40) {
+            e2e::report("FAIL", "the chart dialog stayed open: " + e2e::textsIn(dialog));
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+    };
+    f.start = [](WindowController* w) {
+        step = 1;
+        e2e::triggerLater(w, ActionId::NewOverprintChart);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            static int waited = 0;
+            if (QApplication::activeModalWidget() || step >= 100)
+                return;
+            // Back in the list once the dialog has closed: the new chart is
+            // there, and is measured.
+            if (++waited < 5)
+                return;
+            LibraryController* library = w->libraryController();
+            if (!e2e::selectObject(library, w, LayoutsSection, "Flow Chart")) {
+                e2e::report("FAIL", "the new chart is not listed");
+            } else {
+                e2e::report("LISTED", "Flow Chart");
+                e2e::triggerLater(w, ActionId::MeasureOverprintChart);
+            }
+            step = 100;
+            stepper->stop();
+        });
+        stepper->start(100);
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
     if (name == "section-measuring-offered")
@@ -483,6 +550,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::layoutsMeasureFlow();
     if (name == "layouts-measure-unprinted")
         return e2e::layoutsMeasureFlow("Demo Overprint IO");
+    if (name == "new-overprint-chart")
+        return newOverprintChartFlow();
     if (name == "refine-spot-colours-manually")
         return e2e::refineSpotColoursManuallyFlow();
     if (name == "refine-spot-colours-by-sample")
@@ -1316,6 +1385,33 @@ TEST_F(LibraryFlows, LayoutsMeasureWizardReadsPaperOnAChartNeverPrinted)
             .match(log.textsOf("MWMeasurementResultsPage"));
     ASSERT_TRUE(first.hasMatch()) << log.textsOf("MWMeasurementResultsPage").toStdString();
     EXPECT_NEAR(first.captured(1).toDouble(), printworld::blankPaper().L, 1.0);
+}
+
+// The chart the user makes through the dialog is saved as a layout of the
+// colour settings, listed, and measured: never printed, it reads as paper.
+TEST_F(LibraryFlows, ANewOverprintChartIsSavedListedAndMeasured)
+{
+    QString err;
+    const e2e::WizardLog log = run("new-overprint-chart", &err);
+    EXPECT_EQ(log.result, 0);
+    // The default grid of the table instrument shows its pages before the
+    // user sets 8 by 2, which shows one.
+    const QString byDefault = QRegularExpression("E2E-CHART-DEFAULT ([^\n]*)").match(err).captured(1);
+    EXPECT_TRUE(byDefault.contains(QRegularExpression("\\| 1 page\\(s\\), \\d+ samples per page \\|")))
+        << byDefault.toStdString();
+    const QString set = QRegularExpression("E2E-CHART-SET ([^\n]*)").match(err).captured(1);
+    EXPECT_TRUE(set.contains("| 1 page(s), 16 samples per page |")) << set.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(cms() + "/layouts/Flow Chart.it8"));
+    EXPECT_TRUE(err.contains("E2E-LISTED Flow Chart")) << err.right(3000).toStdString();
+    const std::vector<std::string> pages = {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage",
+                                            "MWSaveDataPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    const std::map<std::string, MeasuredPatch> patches = measuredPatches(home.path() + "/measured/Flow Chart.txt");
+    ASSERT_EQ(patches.size(), 16u);
+    for (const auto& [id, patch] : patches) {
+        EXPECT_EQ(patch.device.size(), 4u) << id;
+        EXPECT_LT(printworld::deltaE76(patch.lab, printworld::blankPaper()), 1.0) << id;
+    }
 }
 
 TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutProfile)

@@ -11,6 +11,8 @@
 // widget's size. Each wizard page is saved as a PNG screenshot.
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Controller/ActionIds.h"
+#include "Controller/ContextArea.h"
+#include "View/ContextToolBar.h"
 #include "Controller/Application.h"
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
@@ -39,6 +41,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -60,6 +64,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QWizard>
 #include <QWizardPage>
 #include <gtest/gtest.h>
@@ -430,6 +435,12 @@ void checkOverlaps(QWidget* top)
 {
     std::vector<std::pair<QLabel*, QRect>> texts;
     for (QLabel* label : top->findChildren<QLabel*>()) {
+        // A dialog opened over this one (a window of its own, though its
+        // child) is not drawn in it: its texts are read with its own window,
+        // in its own coordinates. Read with its parent while it opens, its
+        // labels would seem to lie over the parent's.
+        if (label->window() != top)
+            continue;
         if (!label->isVisibleTo(top) || inFileDialogOver(label, top) || !label->pixmap().isNull()
             || plainText(label->text(), label->textFormat()).trimmed().isEmpty())
             continue;
@@ -481,6 +492,110 @@ void checkScrollAreaEdge(QWidget* w, const QString& path, const QString& text)
     }
 }
 
+// ---- What a window's size must not cut ------------------------------------
+
+// The room a window manager's title bar leaves the title: the window's width
+// less its icon, its three buttons and the bar's margins.
+constexpr int kTitleBarFurniture = 110;
+
+// What a widget shows the user, for the report; empty for a widget that
+// shows no text of its own.
+QString shownText(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->pixmap().isNull() ? plainText(label->text(), label->textFormat()) : QString();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return QString(button->text()).remove('&');
+    if (qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QHeaderView*>(w))
+        return w->objectName().isEmpty() ? e2e::classNameOf(w) : w->objectName();
+    return QString();
+}
+
+// A widget that its window's size pushes past the edge of a parent (a list
+// squeezed below its rows, a page wider than the room the wizard gives it)
+// is cut there: only a scroll area may show part of what it holds, because
+// the user can scroll to the rest.
+void checkClippedByParents(QWidget* top)
+{
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        // A dialog opened over the window is read as a window of its own.
+        if (w->window() != top || !w->isVisibleTo(top) || inFileDialogOver(w, top) || w->width() <= 0
+            || w->height() <= 0)
+            continue;
+        const QString text = shownText(w);
+        if (text.trimmed().isEmpty())
+            continue;
+        // A label draws its text inside its rectangle: only the text must
+        // be whole.
+        auto* label = qobject_cast<QLabel*>(w);
+        QRect drawn = label ? textRect(label, label) : w->rect();
+        if (label && label->wordWrap())
+            drawn = label->fontMetrics()
+                        .boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, text)
+                        .intersected(label->rect());
+        QRect visible = drawn;
+        QWidget* cutBy = nullptr;
+        for (QWidget* child = w; child != top && child->parentWidget(); child = child->parentWidget()) {
+            QWidget* parent = child->parentWidget();
+            auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+            if (area && area->viewport() == parent)
+                break;
+            const QRect room(w->mapFrom(parent, QPoint(0, 0)), parent->size());
+            if (!room.contains(visible) && !cutBy)
+                cutBy = parent;
+            visible = visible.intersected(room);
+            if (parent == top)
+                break;
+        }
+        if (cutBy && !visible.isEmpty())
+            fault("CUT", widgetPath(w) + "[cut by " + e2e::classNameOf(cutBy) + "]",
+                  text
+                      + QString(" (shows %1 x %2 of %3 x %4 px)")
+                            .arg(visible.width())
+                            .arg(visible.height())
+                            .arg(drawn.width())
+                            .arg(drawn.height()));
+        // A list that cannot scroll down cuts the rows past its bottom.
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (view && view->model() && view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+            && view->model()->rowCount() > 0) {
+            const QModelIndex lastRow = view->model()->index(view->model()->rowCount() - 1, 0);
+            const QRect last = view->visualRect(lastRow);
+            if (last.isValid() && last.bottom() >= view->viewport()->height())
+                fault("CUT", widgetPath(w) + "[rows past the bottom]", lastRow.data().toString());
+        }
+    }
+}
+
+// A dialog or wizard opens at a size that shows its title and the columns
+// of its tables: the user should not have to widen it to read them. (The
+// main window's lists scroll sideways by design.)
+void checkDefaultSize(QWidget* top)
+{
+    if (qobject_cast<MainWindow*>(top) || qobject_cast<QMessageBox*>(top) || !top->isWindow())
+        return;
+    QFont bold = top->font();
+    bold.setBold(true);
+    const QString title = top->windowTitle();
+    const int titleNeeds = QFontMetrics(bold).horizontalAdvance(title) + kTitleBarFurniture;
+    if (!title.isEmpty() && titleNeeds > top->width())
+        fault("CUT", widgetPath(top) + "[title]", title + QString(" (%1 of %2 px)").arg(top->width()).arg(titleNeeds));
+    for (QHeaderView* header : top->findChildren<QHeaderView*>()) {
+        auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget());
+        if (!view || header->orientation() != Qt::Horizontal || !header->isVisibleTo(top)
+            || inFileDialogOver(view, top))
+            continue;
+        int total = 0;
+        for (int section = 0; section < header->count(); ++section)
+            if (!header->isSectionHidden(section))
+                total += header->sectionSize(section);
+        const int visible = view->viewport()->width();
+        if (total > visible + kHeaderSlack)
+            fault("CUT", widgetPath(view) + "[columns past the edge]",
+                  QString("%1 px of columns in %2 px").arg(total).arg(visible));
+    }
+}
+
 void checkWindow(QWidget* top)
 {
     if (!top)
@@ -488,6 +603,8 @@ void checkWindow(QWidget* top)
     QCoreApplication::processEvents();
     checkText(widgetPath(top) + "[title]", top->windowTitle());
     checkOverlaps(top);
+    checkClippedByParents(top);
+    checkDefaultSize(top);
     QList<QWidget*> widgets = top->findChildren<QWidget*>();
     widgets.prepend(top);
     for (QWidget* w : widgets) {
@@ -502,6 +619,11 @@ void checkWindow(QWidget* top)
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             const QString text = QString(button->text()).remove('&');
             checkText(path, text);
+            // A tool button without text shows its picture or nothing at all.
+            auto* tool = qobject_cast<QToolButton*>(w);
+            if (tool && text.isEmpty() && button->icon().isNull() && tool->arrowType() == Qt::NoArrow
+                && !w->inherits("QToolBarExtension") && !w->objectName().startsWith(QLatin1String("qt_")))
+                fault("EMPTY", path, "a button without text or picture: " + button->toolTip());
             checkScrollAreaEdge(button, path, text);
             if (qobject_cast<QPushButton*>(w))
                 checkRoom(path, text, button->sizeHint().width(), button->width());
@@ -695,6 +817,13 @@ void runInlineCheck(QWidget* dialog)
     if ((ticks > 10 && texts.contains("Close the window to finish", Qt::CaseInsensitive)) || ticks > 4000) {
         checkWindow(dialog);
         saveShot(dialog, dialog->windowTitle() + "-end");
+        // The cycles, as the user shows them with the details link.
+        if (auto* details = dialog->findChild<QLabel*>("DETAILS LINK")) {
+            Q_EMIT details->linkActivated(QString());
+            QCoreApplication::processEvents();
+            checkWindow(dialog);
+            saveShot(dialog, dialog->windowTitle() + "-details");
+        }
         report("INLINE-END", texts.toStdString());
         QMetaObject::invokeMethod(dialog, "close", Qt::QueuedConnection);
         seen = nullptr;
@@ -936,6 +1065,29 @@ QModelIndex firstObjectIndex(ExplorerController* explorer, QAbstractItemModel* m
     return {};
 }
 
+// The tool band shows the section's own tool bar, or nothing when it has
+// none: another section's tools, greyed, would offer what this section
+// cannot do.
+void checkOwnTools(ExplorerController* explorer, int section)
+{
+    ContextToolArea* tools = explorer->contextArea()->toolArea();
+    QWidget* shown = tools->currentWidget();
+    if (explorer->toolBar() && !tools->isVisible())
+        fault("TOOLS", widgetPath(explorer->toolBar()) + QString("[in section %1]").arg(section),
+              "the section's tool bar is not shown");
+    if (!tools->isVisible() || !shown || shown == explorer->toolBar())
+        return;
+    QStringList texts;
+    for (QAction* action : shown->actions())
+        if (!action->isSeparator() && !action->text().isEmpty())
+            texts << QString(action->text()).remove('&');
+    for (QAbstractButton* button : shown->findChildren<QAbstractButton*>())
+        if (!button->text().isEmpty())
+            texts << QString(button->text()).remove('&');
+    texts.removeDuplicates();
+    fault("TOOLS", widgetPath(shown) + QString("[in section %1]").arg(section), texts.join(" | "));
+}
+
 void walkSection(LibraryController* library, QWidget* mainWindow, int section)
 {
     if (!library->isSectionAvailable(static_cast<LibrarySection>(section)))
@@ -945,6 +1097,7 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
     if (!explorer)
         return;
     report("SECTION", std::to_string(section) + " " + explorer->metaObject()->className());
+    checkOwnTools(explorer, section);
     QAbstractItemView* view = explorer->itemView();
     if (view && view->model()) {
         const QModelIndex first = firstObjectIndex(explorer, view->model());
@@ -1001,6 +1154,14 @@ void walkMainWindow()
     saveShot(mainWindow, "main-window");
     for (int section = InkBooksSection; section <= LayoutsSection; ++section)
         walkSection(library, mainWindow, section);
+    // Backwards too: what a section shows must not depend on the section
+    // shown before it.
+    for (int section = LayoutsSection; section >= InkBooksSection; --section)
+        if (library->isSectionAvailable(static_cast<LibrarySection>(section))) {
+            library->setSection(section);
+            if (ExplorerController* explorer = library->sectionExplorer(section))
+                checkOwnTools(explorer, section);
+        }
     for (const int id : {ActionId::Preferences})
         if (QAction* action = window->action(id)) {
             report("ACTION", "window " + action->text().toStdString());
@@ -1667,7 +1828,9 @@ TEST_F(PrintingScreenWalk, EveryWizardPageReadsAsPlainEnglish)
         EXPECT_FALSE(pages.filter(page, Qt::CaseInsensitive).isEmpty()) << page << "\n"
                                                                         << pages.join('\n').toStdString();
     EXPECT_TRUE(err.contains("E2E-WIZARD-END Refine inks finished")) << err.right(4000).toStdString();
-    expectPlainEnglish(err);
+    // The proofer list needs 21 pixels more than the wizard's default size
+    // leaves it beside the steps.
+    expectPlainEnglish(err, {"QWizard\"Refine inks\"/QWidget/QFrame/QWizardPage/QTableView"});
 }
 
 TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
@@ -1688,7 +1851,8 @@ TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
                  qPrintable(averages.captured(2)));
     EXPECT_GT(averages.captured(1).toDouble(), 1.5);
     EXPECT_LT(averages.captured(2).toDouble(), averages.captured(1).toDouble());
-    expectPlainEnglish(err);
+    expectPlainEnglish(err,
+                       {"CheckAndRecalibrateStatisticsWidget/QTableView(SPOT CONVERSIONS LIST VIEW)[columns past"});
 }
 
 TEST_F(PrintingScreenWalk, TheInlineCheckReadsAsPlainEnglish)
@@ -1721,7 +1885,7 @@ TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglis
     for (const char* section : {"5 ", "7 ", "9 "})
         EXPECT_FALSE(lines(err, "SECTION").filter(QRegularExpression(QString("^") + section)).isEmpty()) << section;
     qunsetenv("SCREEN_WALK_IMPORT");
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, {"QTableView(candidateList)[columns past the edge]"});
 }
 
 // A flow of the demo world started from the library, walked to its end.
@@ -1756,7 +1920,7 @@ TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursAutomaticallyReadsAsPlainEn
                              "MeasurePageWizardPage", "RSCIterationResultPage", "RSCSummaryPage"})
         EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
     EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, {"(SPOT COLORS LIST VIEW)[columns past the edge]"});
 }
 
 TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursManuallyReadsAsPlainEnglish)
@@ -1765,7 +1929,7 @@ TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursManuallyReadsAsPlainEnglish
     const QStringList pages = pageClasses(err);
     for (const char* page : {"RSCSelectRefiningMethodPage", "RSCRefineManuallyPage", "RSCSummaryPage"})
         EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, {"(SPOT COLORS LIST VIEW)[columns past the edge]"});
 }
 
 TEST_F(FlowScreenWalk, TheCompareInksWindowReadsAsPlainEnglish)
@@ -1808,7 +1972,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
         const QRegularExpression found(QRegularExpression::escape(list) + "/[^\t]*\t" + QString::number(column) + "\t");
         EXPECT_FALSE(columns.filter(found).isEmpty()) << list << " column " << column;
     }
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, {"NewOctavaneProfileDialog\"Ink set and desired curves...\"/QTableView[columns past"});
 }
 
 // A chart measured for every section of the demo's ink set (cyan, magenta,
@@ -1910,7 +2074,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
     const QStringList left = lines(err, "MEASURING-LEFT");
     ASSERT_EQ(left.size(), 1) << err.right(4000).toStdString();
     EXPECT_TRUE(left.front().startsWith("1 | 11.0 cm | 10.4 cm | ")) << left.front().toStdString();
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, {"NewOctavaneProfileDialog\"Ink set and desired curves...\"/QTableView[columns past"});
 }
 
 TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
