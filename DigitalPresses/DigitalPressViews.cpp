@@ -20,6 +20,7 @@
 #include "Widgets/Labels.h"
 #include "Widgets/ScaleControls.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,8 @@ DigitalPressCalibrationDetailsView::DigitalPressCalibrationDetailsView(QWidget* 
     // "Last profile update on …" is a sentence wider than the navigator's
     // column: it wraps rather than be cut (its room is set with its text).
     m_lastLine->setWordWrap(true);
+    m_lastLine->installEventFilter(this);
+    installEventFilter(this);
     auto* status = new QHBoxLayout;
     status->setContentsMargins(0, 0, 0, 0);
     status->setSpacing(4);
@@ -92,11 +95,32 @@ void DigitalPressCalibrationDetailsView::setColorObject(const boost::shared_ptr<
     m_statusText->setText(fromUtf8(configuration->profileStatusText()));
     m_profile->setText(configurationSetUpText(configuration));
     m_lastLine->setText(configuration->profile() ? lastProfileUpdateText(configuration) : QString());
-    // The selected-item area does not follow a wrapped label's height for
-    // its width: the label keeps the room of the lines its text needs in
-    // the value column, three at the navigator's width.
+    fitLastLine();
+}
+
+// The selected-item area does not follow a wrapped label's height for its
+// width: the label keeps the room of the lines its text needs in the value
+// column (three at the navigator's width), again whenever its width changes.
+void DigitalPressCalibrationDetailsView::fitLastLine()
+{
     const int width = m_lastLine->width() > 1 ? m_lastLine->width() : 100;
-    m_lastLine->setMinimumHeight(m_lastLine->text().isEmpty() ? 0 : m_lastLine->heightForWidth(width));
+    const int height = m_lastLine->text().isEmpty() ? 0 : m_lastLine->heightForWidth(width);
+    if (m_lastLine->minimumHeight() != height)
+        m_lastLine->setMinimumHeight(height);
+    // Nor does it follow this view's own height for its width: the view
+    // keeps the room its rows need at its width.
+    if (layout() && width > 1) {
+        const int rows = layout()->totalHeightForWidth(this->width() > 1 ? this->width() : width);
+        if (rows > 0 && minimumHeight() != rows)
+            setMinimumHeight(rows);
+    }
+}
+
+bool DigitalPressCalibrationDetailsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_lastLine || watched == this) && event->type() == QEvent::Resize)
+        fitLastLine();
+    return SingleColorObjectView::eventFilter(watched, event);
 }
 
 void DigitalPressCalibrationDetailsView::clear()

@@ -43,7 +43,12 @@ public:
     QLabel* profileLabel() const { return m_profile; }
     QLabel* lastLineLabel() const { return m_lastLine; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitLastLine();
+
     ElidingLabel* m_press;
     ElidingLabel* m_type;
     ElidingLabel* m_inkSet;

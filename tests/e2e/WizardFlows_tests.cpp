@@ -917,7 +917,7 @@ TEST_F(WizardFlowsOnTheDemo, InlineCheckAndRecalibrateBringsTheDriftedProoferWit
     const e2e::WizardLog log = run("inline-check", {writeDemoSettings(3)}, {}, &err);
     EXPECT_EQ(log.result, 0);
     EXPECT_TRUE(log.boxes.filter("rror").isEmpty()) << log.boxes.join('\n').toStdString();
-    EXPECT_EQ(inlineOutcome(err), "Recalibration complete. close the window to finish.");
+    EXPECT_EQ(inlineOutcome(err), "Recalibration complete. Close the window to finish.");
     const QString cycles = inlineCycles(err);
     std::fprintf(stderr, "E2E-INLINE-CYCLES demo\n%s\n", cycles.toUtf8().constData());
     // The check and one recalibration cycle, which is within every tolerance.
