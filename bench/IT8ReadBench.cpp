@@ -2,13 +2,21 @@
 // columns): IT8Data::readFile against Little CMS's cmsIT8LoadFromFile on the
 // same data in the same run. Little CMS refuses files of more than 32,766
 // sets, so for 100,000 rows it reads the same rows as four files of 25,000.
+// After the timed runs, every cell our record holds, converted by our own
+// number parser, is compared with the number Little CMS read for it (Little
+// CMS keeps numbers in its own shortest form, "60.8" for "60.80", so texts
+// do not compare), and every column's name: one cell further than
+// kCellBound (relative) fails the benchmark.
 
 #include "BenchRatioReporter.h"
 #include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/cgats/IT8Numbers.h"
 
 #include <lcms2.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +28,7 @@
 namespace {
 
 constexpr int kLittleCMSMaxRows = 25000;
+constexpr double kCellBound = 1e-12;
 
 // Rows [first, first + rows) of the data set of `total` rows.
 std::string generatedFile(int total, int spectralColumns, int first = 0, int rows = -1)
@@ -70,6 +79,56 @@ std::string generatedFile(int total, int spectralColumns, int first = 0, int row
     return path;
 }
 
+// The files Little CMS reads for the data set: one, or parts of 25,000 rows.
+std::vector<std::string> littleCMSFiles(int total, int spectral)
+{
+    std::vector<std::string> paths;
+    if (total <= kLittleCMSMaxRows) {
+        paths.push_back(generatedFile(total, spectral));
+    } else {
+        for (int first = 0; first < total; first += kLittleCMSMaxRows)
+            paths.push_back(generatedFile(total, spectral, first, std::min(kLittleCMSMaxRows, total - first)));
+    }
+    return paths;
+}
+
+// Empty when every cell and column name of our record is the text Little CMS
+// read; otherwise the first difference.
+std::string differenceFromLittleCMS(const IT8Data& record, int total, int spectral)
+{
+    const int fields = 8 + spectral;
+    if (record.numberOfSets != total || record.numberOfFields != fields)
+        return "the record has " + std::to_string(record.numberOfSets) + " sets of "
+               + std::to_string(record.numberOfFields) + " fields";
+    int set = 0;
+    for (const std::string& path : littleCMSFiles(total, spectral)) {
+        cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+        if (it8 == nullptr)
+            return "Little CMS could not read " + path;
+        std::string why;
+        char** names = nullptr;
+        if (cmsIT8EnumDataFormat(it8, &names) != fields)
+            why = "Little CMS sees another number of fields";
+        for (int f = 0; f < fields && why.empty(); ++f)
+            if (std::strcmp(record.getCell(-1, f), names[f]) != 0)
+                why = "field " + std::to_string(f) + " is named " + record.getCell(-1, f);
+        const int rows = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
+        for (int r = 0; r < rows && why.empty(); ++r, ++set)
+            for (int f = 0; f < fields && why.empty(); ++f) {
+                const char* theirs = cmsIT8GetDataRowCol(it8, r, f);
+                const char* ours = record.getCell(set, f);
+                const double a = RirAreviLib::it8::parseNumber(ours), b = cmsIT8GetDataRowColDbl(it8, r, f);
+                if (theirs == nullptr || !(std::fabs(a - b) <= kCellBound * std::max(1.0, std::fabs(b))))
+                    why = "set " + std::to_string(set) + " field " + std::to_string(f) + ": ours \"" + ours
+                          + "\", Little CMS \"" + (theirs ? theirs : "(none)") + "\"";
+            }
+        cmsIT8Free(it8);
+        if (!why.empty())
+            return why;
+    }
+    return set == total ? std::string() : "Little CMS read " + std::to_string(set) + " sets";
+}
+
 void setBytes(benchmark::State& state, const std::vector<std::string>& paths)
 {
     std::int64_t bytes = 0;
@@ -90,19 +149,21 @@ void BM_IT8Read_Ours(benchmark::State& state)
         }
         benchmark::DoNotOptimize(record.sets.data());
     }
+    IT8Data record;
+    record.readFile(path.c_str());
+    const std::string why = differenceFromLittleCMS(record, int(state.range(0)), int(state.range(1)));
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        state.SkipWithError("a cell differs from what Little CMS read");
+        return;
+    }
     setBytes(state, {path});
 }
 
 void BM_IT8Read_LittleCMS(benchmark::State& state)
 {
     const int total = int(state.range(0)), spectral = int(state.range(1));
-    std::vector<std::string> paths;
-    if (total <= kLittleCMSMaxRows) {
-        paths.push_back(generatedFile(total, spectral));
-    } else {
-        for (int first = 0; first < total; first += kLittleCMSMaxRows)
-            paths.push_back(generatedFile(total, spectral, first, std::min(kLittleCMSMaxRows, total - first)));
-    }
+    const std::vector<std::string> paths = littleCMSFiles(total, spectral);
     for (auto _ : state) {
         for (const std::string& path : paths) {
             cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
