@@ -16,11 +16,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // Prints "ours / reference" for each pair of benchmark names; a ratio
-    // below 1 means ours is faster.
+    // below 1 means ours is faster. Pairs whose benchmarks both have a
+    // "peak_MB" counter get a second line, of their peak memory.
     void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const;
 
 private:
     std::map<std::string, double> nsPerIteration_;
+    std::map<std::string, double> peakMB_;
     std::set<std::string> medians_;
 };
 
