@@ -73,7 +73,21 @@ void BenchRatioReporter::printRatios(const std::vector<std::pair<std::string, st
     }
 }
 
-int runWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs)
+void BenchRatioReporter::printScaledRatios(const std::vector<ScaledPair>& pairs) const
+{
+    for (const ScaledPair& p : pairs) {
+        const auto a = nsPerIteration_.find(p.ours);
+        const auto b = nsPerIteration_.find(p.reference);
+        if (a == nsPerIteration_.end() || b == nsPerIteration_.end() || b->second <= 0)
+            continue;
+        const double reference = b->second * p.factor;
+        std::printf("RATIO\t%s against %g x %s\t%s\t%s\t%.3f\n", p.ours.c_str(), p.factor, p.reference.c_str(),
+                    time(a->second).c_str(), time(reference).c_str(), a->second / reference);
+    }
+}
+
+int runWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs,
+                  const std::vector<BenchRatioReporter::ScaledPair>& scaled)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -81,6 +95,7 @@ int runWithRatios(int argc, char** argv, const std::vector<std::pair<std::string
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(pairs);
+    reporter.printScaledRatios(scaled);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // columns): IT8Data::readFile against Little CMS's cmsIT8LoadFromFile on the
 // same data in the same run. Little CMS refuses files of more than 32,766
 // sets, so for 100,000 rows it reads the same rows as four files of 25,000.
+// The same again with every cell converted to its number by each side.
 // After the timed runs, every cell our record holds, converted by our own
 // number parser, is compared with the number Little CMS read for it (Little
 // CMS keeps numbers in its own shortest form, "60.8" for "60.80", so texts
@@ -178,6 +179,54 @@ void BM_IT8Read_LittleCMS(benchmark::State& state)
     setBytes(state, paths);
 }
 
+// The same reads, and then every cell converted to its number: ours through
+// the record's cells and our number parser, Little CMS through
+// cmsIT8GetDataRowColDbl.
+void BM_IT8ReadCells_Ours(benchmark::State& state)
+{
+    const int total = int(state.range(0)), fields = 8 + int(state.range(1));
+    const std::string path = generatedFile(total, int(state.range(1)));
+    for (auto _ : state) {
+        IT8Data record;
+        record.readFile(path.c_str());
+        if (record.numberOfSets != total || record.numberOfFields != fields) {
+            state.SkipWithError("not every row was read");
+            return;
+        }
+        double sum = 0;
+        for (int set = 0; set < total; ++set)
+            for (int f = 0; f < fields; ++f)
+                sum += RirAreviLib::it8::parseNumber(record.getCell(set, f));
+        benchmark::DoNotOptimize(sum);
+    }
+    setBytes(state, {path});
+    state.counters["ns_per_row"] =
+        benchmark::Counter(double(total), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_IT8ReadCells_LittleCMS(benchmark::State& state)
+{
+    const int total = int(state.range(0)), spectral = int(state.range(1)), fields = 8 + spectral;
+    const std::vector<std::string> paths = littleCMSFiles(total, spectral);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const std::string& path : paths) {
+            cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+            if (it8 == nullptr) {
+                state.SkipWithError("Little CMS could not read the file");
+                return;
+            }
+            const int rows = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
+            for (int r = 0; r < rows; ++r)
+                for (int f = 0; f < fields; ++f)
+                    sum += cmsIT8GetDataRowColDbl(it8, r, f);
+            cmsIT8Free(it8);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    setBytes(state, paths);
+}
+
 // Ours and the reference alternate, so that load from elsewhere on the
 // machine falls on both alike.
 const bool kRegistered = [] {
@@ -191,6 +240,22 @@ const bool kRegistered = [] {
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    for (int rows : {10000, 100000}) {
+        for (int spectral : {0, 32}) {
+            benchmark::RegisterBenchmark("BM_IT8ReadCells_Ours", BM_IT8ReadCells_Ours)
+                ->Args({rows, spectral})
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_IT8ReadCells_LittleCMS", BM_IT8ReadCells_LittleCMS)
+                ->Args({rows, spectral})
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    // Short rows to about 100 MB: ten times the rows should take ten times
+    // the time.
+    for (int rows : {185000, 1850000})
+        benchmark::RegisterBenchmark("BM_IT8ReadCells_Ours", BM_IT8ReadCells_Ours)
+            ->Args({rows, 0})
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
@@ -201,7 +266,11 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const char* args : {"10000/0", "10000/32", "100000/0", "100000/32"})
         pairs.emplace_back(std::string("BM_IT8Read_Ours/") + args, std::string("BM_IT8Read_LittleCMS/") + args);
-    const int result = runWithRatios(argc, argv, pairs);
+    for (const char* args : {"10000/0", "10000/32", "100000/0", "100000/32"})
+        pairs.emplace_back(std::string("BM_IT8ReadCells_Ours/") + args,
+                           std::string("BM_IT8ReadCells_LittleCMS/") + args);
+    const int result =
+        runWithRatios(argc, argv, pairs, {{"BM_IT8ReadCells_Ours/1850000/0", "BM_IT8ReadCells_Ours/185000/0", 10}});
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
         if (entry.path().filename().string().rfind("bench_it8_", 0) == 0)
             std::filesystem::remove(entry.path());
