@@ -495,6 +495,21 @@ void driveLibrary(WindowController* window)
                     view && view->model() ? countRows(view->model()) : -1);
         record(std::string("open the explorer of ") + sectionName(section), ms, kExplorerGoal);
     }
+    // The section the window opened on, whose explorer the start made and
+    // showed, opened again after the others: what showing it costs without
+    // the start around it (its objects are loaded by now).
+    {
+        const int64_t t0 = nowNs();
+        library->setSection(opened);
+        settle(mainWindow);
+        const double ms = msSince(t0);
+        ExplorerController* explorer = library->sectionExplorer(opened);
+        QAbstractItemView* view = explorer ? explorer->itemView() : nullptr;
+        std::printf("section %-16s %8.1f ms, %d rows (opened at start, shown again)\n", sectionName(opened), ms,
+                    view && view->model() ? countRows(view->model()) : -1);
+        record(std::string("open the explorer of ") + sectionName(opened) + " again (opened at start)", ms,
+               kExplorerGoal);
+    }
 
     // Every ink of the library, grouped by book: the view the search and the
     // selection work on.

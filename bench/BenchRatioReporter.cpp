@@ -2,6 +2,7 @@
 
 #include "BenchRatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void BenchRatioReporter::ReportRuns(const std::vector<Run>& runs)
@@ -20,6 +21,8 @@ void BenchRatioReporter::ReportRuns(const std::vector<Run>& runs)
         } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && medians_.count(name) == 0) {
             nsPerIteration_[name] = ns;
         }
+        if (const auto peak = run.counters.find("peak_MB"); peak != run.counters.end())
+            peakMB_[name] = peak->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -57,12 +60,34 @@ void BenchRatioReporter::printRatios(const std::vector<std::pair<std::string, st
         const auto b = nsPerIteration_.find(reference);
         if (a == nsPerIteration_.end() || b == nsPerIteration_.end() || b->second <= 0)
             continue;
-        std::printf("RATIO\t%s\t%s\t%s\t%.3f\n", ours.c_str(), time(a->second).c_str(), time(b->second).c_str(),
+        // A benchmark compared with more than one reference names the one.
+        const auto sameOurs = std::count_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == ours; });
+        const std::string name = sameOurs > 1 ? ours + " against " + reference : ours;
+        std::printf("RATIO\t%s\t%s\t%s\t%.3f\n", name.c_str(), time(a->second).c_str(), time(b->second).c_str(),
                     a->second / b->second);
+        // Benchmarks of child processes report their peak memory as well.
+        const auto pa = peakMB_.find(ours), pb = peakMB_.find(reference);
+        if (pa != peakMB_.end() && pb != peakMB_.end() && pb->second > 0)
+            std::printf("RATIO\t%s peak memory\t%.1f MB\t%.1f MB\t%.3f\n", name.c_str(), pa->second, pb->second,
+                        pa->second / pb->second);
     }
 }
 
-int runWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs)
+void BenchRatioReporter::printScaledRatios(const std::vector<ScaledPair>& pairs) const
+{
+    for (const ScaledPair& p : pairs) {
+        const auto a = nsPerIteration_.find(p.ours);
+        const auto b = nsPerIteration_.find(p.reference);
+        if (a == nsPerIteration_.end() || b == nsPerIteration_.end() || b->second <= 0)
+            continue;
+        const double reference = b->second * p.factor;
+        std::printf("RATIO\t%s against %g x %s\t%s\t%s\t%.3f\n", p.ours.c_str(), p.factor, p.reference.c_str(),
+                    time(a->second).c_str(), time(reference).c_str(), a->second / reference);
+    }
+}
+
+int runWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs,
+                  const std::vector<BenchRatioReporter::ScaledPair>& scaled)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -70,6 +95,7 @@ int runWithRatios(int argc, char** argv, const std::vector<std::pair<std::string
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(pairs);
+    reporter.printScaledRatios(scaled);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,14 +5,25 @@
 // cost, like with like). The strip layout's chart is one PDF, for which no
 // TIFF write compares; it stays against one A4 page written by libtiff, the
 // reference every layout had before.
+//
+// After the timed runs the chart made last is read back and checked: as many
+// pages as the layout's patches per page give, each page within A4 at its
+// declared resolution (to a millimetre; a last page is as high as its rows),
+// every patch of the reference file present on the pages in its CMYK (each
+// ink's byte the reference's per cent of 255, rounded either way); the PDF
+// chart has its pages and every patch's fill.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +35,105 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kA4Width = 210, kA4Height = 297;
+
+// The reference's CMYK values of patch i, in per cent (as Files writes them).
+std::array<int, 4> patchCmyk(int i) { return {i % 101, (i * 3) % 101, (i * 7) % 101, (i % 5) * 25}; }
+
+// Empty when the chart's TIFF pages hold what the reference asks; otherwise
+// what does not.
+std::string chartPagesDiffer(const fs::path& first, int patches, int perPage)
+{
+    std::set<uint32_t> colours;
+    int pages = 0;
+    for (;; ++pages) {
+        const fs::path page = pages == 0 ? first : fs::path(first.string() + "_" + std::to_string(pages) + ".tif");
+        if (!fs::exists(page))
+            break;
+        TIFF* tif = TIFFOpen(page.string().c_str(), "r");
+        if (!tif)
+            return page.string() + " does not read back";
+        uint32_t w = 0, h = 0;
+        uint16_t spp = 0, bits = 0;
+        float xres = 0, yres = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres);
+        TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres);
+        const double mmWide = xres > 0 ? w / xres * 25.4 : 0, mmHigh = yres > 0 ? h / yres * 25.4 : 0;
+        if (spp != 4 || bits != 8 || mmWide <= 0 || mmHigh <= 0 || mmWide > kA4Width + 1 || mmHigh > kA4Height + 1) {
+            TIFFClose(tif);
+            return page.string() + ": " + std::to_string(spp) + " samples of " + std::to_string(bits) + " bits, "
+                   + std::to_string(mmWide) + " x " + std::to_string(mmHigh) + " mm";
+        }
+        std::vector<uint8_t> line(size_t(TIFFScanlineSize(tif)));
+        for (uint32_t y = 0; y < h; ++y) {
+            if (TIFFReadScanline(tif, line.data(), y, 0) < 0) {
+                TIFFClose(tif);
+                return page.string() + ": line " + std::to_string(y) + " does not read";
+            }
+            for (uint32_t x = 0; x < w; ++x) {
+                uint32_t v;
+                std::memcpy(&v, &line[size_t(x) * 4], 4);
+                colours.insert(v);
+            }
+        }
+        TIFFClose(tif);
+    }
+    const int expected = (patches + perPage - 1) / perPage;
+    if (pages != expected)
+        return std::to_string(pages) + " pages, " + std::to_string(expected) + " expected";
+    for (int i = 0; i < patches; ++i) {
+        const std::array<int, 4> c = patchCmyk(i);
+        bool found = false;
+        for (int round = 0; round < 16 && !found; ++round) {
+            uint8_t px[4];
+            for (int k = 0; k < 4; ++k) {
+                const double exact = c[size_t(k)] * 255.0 / 100.0;
+                px[k] = uint8_t((round >> k) & 1 ? std::ceil(exact) : std::floor(exact));
+            }
+            uint32_t v;
+            std::memcpy(&v, px, 4);
+            found = colours.count(v) != 0;
+        }
+        if (!found)
+            return "patch " + std::to_string(i + 1) + " (" + std::to_string(c[0]) + " " + std::to_string(c[1]) + " "
+                   + std::to_string(c[2]) + " " + std::to_string(c[3]) + ") is on no page";
+    }
+    return {};
+}
+
+// The same for the chart as one PDF (uncompressed: its fills are "c m y k k"
+// operators, 0..1).
+std::string chartPdfDiffers(const std::string& path, int patches, int perPage)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.rfind("%PDF-", 0) != 0 || text.find("%%EOF") == std::string::npos)
+        return path + " is no whole PDF file";
+    int pages = 0;
+    for (size_t at = text.find("/Type /Page /"); at != std::string::npos; at = text.find("/Type /Page /", at + 1))
+        ++pages;
+    const int expected = (patches + perPage - 1) / perPage;
+    if (pages != expected)
+        return std::to_string(pages) + " pages, " + std::to_string(expected) + " expected";
+    std::set<std::array<int, 4>> colours;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 2 || line.compare(line.size() - 2, 2, " k") != 0)
+            continue;
+        std::istringstream ops(line);
+        std::array<double, 4> v{};
+        if (ops >> v[0] >> v[1] >> v[2] >> v[3])
+            colours.insert({int(std::lround(v[0] * 100)), int(std::lround(v[1] * 100)), int(std::lround(v[2] * 100)),
+                            int(std::lround(v[3] * 100))});
+    }
+    for (int i = 0; i < patches; ++i)
+        if (colours.count(patchCmyk(i)) == 0)
+            return "patch " + std::to_string(i + 1) + " is filled nowhere";
+    return {};
+}
 
 struct Files
 {
@@ -37,7 +147,8 @@ struct Files
              "END_DATA_FORMAT\nNUMBER_OF_SETS "
           << patches << "\nBEGIN_DATA\n";
         for (int i = 0; i < patches; ++i)
-            f << i + 1 << ' ' << i % 101 << ' ' << (i * 3) % 101 << ' ' << (i * 7) % 101 << ' ' << (i % 5) * 25 << '\n';
+            f << i + 1 << ' ' << patchCmyk(i)[0] << ' ' << patchCmyk(i)[1] << ' ' << patchCmyk(i)[2] << ' '
+              << patchCmyk(i)[3] << '\n';
         f << "END_DATA\n";
     }
     ~Files() { fs::remove_all(dir); }
@@ -63,6 +174,13 @@ void BM_CreateChart(benchmark::State& state, IdMeasureInstrument instrument)
         }
     }
     const int perPage = std::max(1, rows * cols);
+    const std::string why =
+        instrument == IdDTP41 ? chartPdfDiffers(out, patches, perPage) : chartPagesDiffer(out, patches, perPage);
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        state.SkipWithError("the chart is not what the reference asks");
+        return;
+    }
     state.counters["pages"] = double((patches + perPage - 1) / perPage);
     state.counters["patches/page"] = double(perPage);
 }

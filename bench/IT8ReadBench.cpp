@@ -2,13 +2,22 @@
 // columns): IT8Data::readFile against Little CMS's cmsIT8LoadFromFile on the
 // same data in the same run. Little CMS refuses files of more than 32,766
 // sets, so for 100,000 rows it reads the same rows as four files of 25,000.
+// The same again with every cell converted to its number by each side.
+// After the timed runs, every cell our record holds, converted by our own
+// number parser, is compared with the number Little CMS read for it (Little
+// CMS keeps numbers in its own shortest form, "60.8" for "60.80", so texts
+// do not compare), and every column's name: one cell further than
+// kCellBound (relative) fails the benchmark.
 
 #include "BenchRatioReporter.h"
 #include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/cgats/IT8Numbers.h"
 
 #include <lcms2.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +29,7 @@
 namespace {
 
 constexpr int kLittleCMSMaxRows = 25000;
+constexpr double kCellBound = 1e-12;
 
 // Rows [first, first + rows) of the data set of `total` rows.
 std::string generatedFile(int total, int spectralColumns, int first = 0, int rows = -1)
@@ -70,6 +80,56 @@ std::string generatedFile(int total, int spectralColumns, int first = 0, int row
     return path;
 }
 
+// The files Little CMS reads for the data set: one, or parts of 25,000 rows.
+std::vector<std::string> littleCMSFiles(int total, int spectral)
+{
+    std::vector<std::string> paths;
+    if (total <= kLittleCMSMaxRows) {
+        paths.push_back(generatedFile(total, spectral));
+    } else {
+        for (int first = 0; first < total; first += kLittleCMSMaxRows)
+            paths.push_back(generatedFile(total, spectral, first, std::min(kLittleCMSMaxRows, total - first)));
+    }
+    return paths;
+}
+
+// Empty when every cell and column name of our record is the text Little CMS
+// read; otherwise the first difference.
+std::string differenceFromLittleCMS(const IT8Data& record, int total, int spectral)
+{
+    const int fields = 8 + spectral;
+    if (record.numberOfSets != total || record.numberOfFields != fields)
+        return "the record has " + std::to_string(record.numberOfSets) + " sets of "
+               + std::to_string(record.numberOfFields) + " fields";
+    int set = 0;
+    for (const std::string& path : littleCMSFiles(total, spectral)) {
+        cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+        if (it8 == nullptr)
+            return "Little CMS could not read " + path;
+        std::string why;
+        char** names = nullptr;
+        if (cmsIT8EnumDataFormat(it8, &names) != fields)
+            why = "Little CMS sees another number of fields";
+        for (int f = 0; f < fields && why.empty(); ++f)
+            if (std::strcmp(record.getCell(-1, f), names[f]) != 0)
+                why = "field " + std::to_string(f) + " is named " + record.getCell(-1, f);
+        const int rows = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
+        for (int r = 0; r < rows && why.empty(); ++r, ++set)
+            for (int f = 0; f < fields && why.empty(); ++f) {
+                const char* theirs = cmsIT8GetDataRowCol(it8, r, f);
+                const char* ours = record.getCell(set, f);
+                const double a = RirAreviLib::it8::parseNumber(ours), b = cmsIT8GetDataRowColDbl(it8, r, f);
+                if (theirs == nullptr || !(std::fabs(a - b) <= kCellBound * std::max(1.0, std::fabs(b))))
+                    why = "set " + std::to_string(set) + " field " + std::to_string(f) + ": ours \"" + ours
+                          + "\", Little CMS \"" + (theirs ? theirs : "(none)") + "\"";
+            }
+        cmsIT8Free(it8);
+        if (!why.empty())
+            return why;
+    }
+    return set == total ? std::string() : "Little CMS read " + std::to_string(set) + " sets";
+}
+
 void setBytes(benchmark::State& state, const std::vector<std::string>& paths)
 {
     std::int64_t bytes = 0;
@@ -90,19 +150,21 @@ void BM_IT8Read_Ours(benchmark::State& state)
         }
         benchmark::DoNotOptimize(record.sets.data());
     }
+    IT8Data record;
+    record.readFile(path.c_str());
+    const std::string why = differenceFromLittleCMS(record, int(state.range(0)), int(state.range(1)));
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        state.SkipWithError("a cell differs from what Little CMS read");
+        return;
+    }
     setBytes(state, {path});
 }
 
 void BM_IT8Read_LittleCMS(benchmark::State& state)
 {
     const int total = int(state.range(0)), spectral = int(state.range(1));
-    std::vector<std::string> paths;
-    if (total <= kLittleCMSMaxRows) {
-        paths.push_back(generatedFile(total, spectral));
-    } else {
-        for (int first = 0; first < total; first += kLittleCMSMaxRows)
-            paths.push_back(generatedFile(total, spectral, first, std::min(kLittleCMSMaxRows, total - first)));
-    }
+    const std::vector<std::string> paths = littleCMSFiles(total, spectral);
     for (auto _ : state) {
         for (const std::string& path : paths) {
             cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
@@ -113,6 +175,54 @@ void BM_IT8Read_LittleCMS(benchmark::State& state)
             benchmark::DoNotOptimize(it8);
             cmsIT8Free(it8);
         }
+    }
+    setBytes(state, paths);
+}
+
+// The same reads, and then every cell converted to its number: ours through
+// the record's cells and our number parser, Little CMS through
+// cmsIT8GetDataRowColDbl.
+void BM_IT8ReadCells_Ours(benchmark::State& state)
+{
+    const int total = int(state.range(0)), fields = 8 + int(state.range(1));
+    const std::string path = generatedFile(total, int(state.range(1)));
+    for (auto _ : state) {
+        IT8Data record;
+        record.readFile(path.c_str());
+        if (record.numberOfSets != total || record.numberOfFields != fields) {
+            state.SkipWithError("not every row was read");
+            return;
+        }
+        double sum = 0;
+        for (int set = 0; set < total; ++set)
+            for (int f = 0; f < fields; ++f)
+                sum += RirAreviLib::it8::parseNumber(record.getCell(set, f));
+        benchmark::DoNotOptimize(sum);
+    }
+    setBytes(state, {path});
+    state.counters["ns_per_row"] =
+        benchmark::Counter(double(total), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_IT8ReadCells_LittleCMS(benchmark::State& state)
+{
+    const int total = int(state.range(0)), spectral = int(state.range(1)), fields = 8 + spectral;
+    const std::vector<std::string> paths = littleCMSFiles(total, spectral);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const std::string& path : paths) {
+            cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+            if (it8 == nullptr) {
+                state.SkipWithError("Little CMS could not read the file");
+                return;
+            }
+            const int rows = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
+            for (int r = 0; r < rows; ++r)
+                for (int f = 0; f < fields; ++f)
+                    sum += cmsIT8GetDataRowColDbl(it8, r, f);
+            cmsIT8Free(it8);
+        }
+        benchmark::DoNotOptimize(sum);
     }
     setBytes(state, paths);
 }
@@ -130,6 +240,22 @@ const bool kRegistered = [] {
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    for (int rows : {10000, 100000}) {
+        for (int spectral : {0, 32}) {
+            benchmark::RegisterBenchmark("BM_IT8ReadCells_Ours", BM_IT8ReadCells_Ours)
+                ->Args({rows, spectral})
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_IT8ReadCells_LittleCMS", BM_IT8ReadCells_LittleCMS)
+                ->Args({rows, spectral})
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    // Short rows to about 100 MB: ten times the rows should take ten times
+    // the time.
+    for (int rows : {185000, 1850000})
+        benchmark::RegisterBenchmark("BM_IT8ReadCells_Ours", BM_IT8ReadCells_Ours)
+            ->Args({rows, 0})
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
@@ -140,7 +266,11 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const char* args : {"10000/0", "10000/32", "100000/0", "100000/32"})
         pairs.emplace_back(std::string("BM_IT8Read_Ours/") + args, std::string("BM_IT8Read_LittleCMS/") + args);
-    const int result = runWithRatios(argc, argv, pairs);
+    for (const char* args : {"10000/0", "10000/32", "100000/0", "100000/32"})
+        pairs.emplace_back(std::string("BM_IT8ReadCells_Ours/") + args,
+                           std::string("BM_IT8ReadCells_LittleCMS/") + args);
+    const int result =
+        runWithRatios(argc, argv, pairs, {{"BM_IT8ReadCells_Ours/1850000/0", "BM_IT8ReadCells_Ours/185000/0", 10}});
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
         if (entry.path().filename().string().rfind("bench_it8_", 0) == 0)
             std::filesystem::remove(entry.path());

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -192,7 +193,19 @@ int main(int argc, char** argv)
     // Models only: no screen is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runWithRatios(argc, argv,
+    // A sort or a filter takes long enough that one run makes one or two
+    // iterations: many repetitions in a random order, compared by their
+    // medians; the caller's own arguments come later and win.
+    std::vector<std::string> defaults = {"--benchmark_repetitions=15", "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_min_time=0.05", "--benchmark_report_aggregates_only=true"};
+    std::vector<char*> args = {argv[0]};
+    for (std::string& d : defaults)
+        args.push_back(d.data());
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    return runWithRatios(count, args.data(),
                          {{"BM_BuildOurs/real_time", "BM_BuildQt/real_time"},
                           {"BM_SortOurs/real_time", "BM_SortQt/real_time"},
                           {"BM_FilterOurs/real_time", "BM_FilterQt/real_time"}});

@@ -27,6 +27,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <fcntl.h>
@@ -37,6 +38,8 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <numeric>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -349,21 +352,65 @@ public:
     fs::path proofs() const { return root_ / "proofs"; }
 
 private:
+    // One round-dot screen for each ink's angle, each a square tile of the
+    // rational screen nearest the angle at the ruling: cell vectors (a, b)
+    // and (-b, a) of about 1440 / 120 = 12 pixels (0 degrees 12 x 0, 15 and
+    // 75 degrees 12 x 3 and 3 x 12 at 14.0 and 76.0 degrees, 45 degrees
+    // 8 x 8), repeated over a tile of (a^2 + b^2) / gcd(a, b) pixels.
     void writeScreens(const fs::path& folder)
     {
-        const int n = 1440 / kRuling;
-        if (!screentest::writeFile((folder / "c45C.isb").string(),
-                                   screentest::isbBytes(screentest::dotTile(n, 200), n, 200)))
-            std::abort();
-        const std::string entry = std::to_string(kRuling) + " c45C.isb 0 0 0";
         screentest::ResourceTopics topics = {{"angles", {{"modulo", "90"}, {"ang", "0 15 45 75"}}}};
-        for (const char* a : {"0", "15", "45", "75"})
-            topics.push_back({std::string("lin_") + a, {{"num", "1"}, {"1", entry}}});
+        const struct
+        {
+            const char* angle;
+            int a, b;
+        } screens[] = {{"0", 12, 0}, {"15", 12, 3}, {"45", 8, 8}, {"75", 3, 12}};
+        for (const auto& s : screens) {
+            const std::string file = std::string("dot") + s.angle + ".isb";
+            if (!screentest::writeFile((folder / file).string(), angledScreen(s.a, s.b, 200)))
+                std::abort();
+            topics.push_back({std::string("lin_") + s.angle,
+                              {{"num", "1"}, {"1", std::to_string(kRuling) + " " + file + " 0 0 0"}}});
+        }
         // One-bit input to one-bit output is screened through the 4,000 dpi
         // "M" screens.
         for (const char* name : {"scr1440c_inkjet.res", "scr4000m_inkjet.res"})
             if (!screentest::writeResource((folder / name).string(), topics))
                 std::abort();
+    }
+    // ISB bytes of the tile: every pixel takes the threshold of its place in
+    // its cell (u, v in cell units along the two cell vectors), ranked by the
+    // distance to the cell's centre.
+    static std::vector<unsigned char> angledScreen(int a, int b, int maxLevel)
+    {
+        const int area = a * a + b * b, side = area / std::gcd(a, b);
+        std::vector<std::pair<double, int>> order; // (distance, place) of the area places of a cell
+        std::vector<int> placeOf(size_t(side) * size_t(side));
+        std::map<long, int> places;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int u = ((x * a + y * b) % area + area) % area, v = ((y * a - x * b) % area + area) % area;
+                const long key = long(u) * area + v;
+                auto [it, added] = places.emplace(key, int(places.size()));
+                if (added) {
+                    const double du = double(u) / area - 0.5, dv = double(v) / area - 0.5;
+                    order.push_back({du * du + dv * dv + 1e-9 * double(key), it->second});
+                }
+                placeOf[size_t(y) * size_t(side) + size_t(x)] = it->second;
+            }
+        std::sort(order.begin(), order.end());
+        std::vector<unsigned char> level(order.size());
+        for (size_t rank = 0; rank < order.size(); ++rank)
+            level[size_t(order[rank].second)] =
+                (unsigned char)(1 + (rank * size_t(maxLevel - 1)) / std::max<size_t>(1, order.size() - 1));
+        std::vector<unsigned char> tile(placeOf.size());
+        for (size_t i = 0; i < tile.size(); ++i)
+            tile[i] = level[size_t(placeOf[i])];
+        std::vector<unsigned char> bytes = screentest::isbBytes(tile, side, maxLevel);
+        // The tile holds side^2 / area cells of area pixels each.
+        screentest::put32(bytes, 24, area);               // MAXPIX
+        screentest::put32(bytes, 44, side * side / area); // NCELL
+        return bytes;
     }
     std::string configuration() const
     {
@@ -384,6 +431,168 @@ private:
     fs::path root_;
     std::string ticket_, bitsTicket_, sheetTicket_;
 };
+
+// ---- what the renders wrote: sizes and ink coverage of the chart's patches
+
+// Ink coverage (0..1) of the chart's patches at device pixels, per ink.
+struct Printed
+{
+    int width = 0, height = 0;
+    std::vector<std::array<double, 4>> patches; // inks of each patch of kPatches
+};
+
+// Patches (row, column) of the chart whose coverage is compared: the cyan,
+// magenta and yellow-and-black ramps at 0, 30, 50, 80 and 100 per cent, and
+// the paper left of the chart.
+const std::vector<std::pair<int, int>>& checkedPatches()
+{
+    static const std::vector<std::pair<int, int>> patches = [] {
+        std::vector<std::pair<int, int>> v;
+        for (int row = 0; row < 3; ++row)
+            for (int col : {0, 3, 5, 8, 10})
+                v.push_back({row, col});
+        v.push_back({-1, 0}); // paper left of the chart
+        return v;
+    }();
+    return patches;
+}
+
+// The inner 150 x 150 page pixels of a patch (row -1: the paper margin left
+// of the first patch), in device pixels.
+void patchBox(int row, int col, int& x0, int& y0, int& x1, int& y1)
+{
+    const double sx = double(kDeviceWidth) / kWidth, sy = double(kDeviceHeight) / kHeight;
+    const int px = row < 0 ? 0 : 140 + col * 220 + 25, py = kChartTop + 60 + std::max(row, 0) * 220 + 25;
+    const int size = row < 0 ? 100 : 150;
+    x0 = int(px * sx), x1 = int((px + size) * sx), y0 = int(py * sy), y1 = int((py + size) * sy);
+}
+
+// Adds the coverage of one TIFF's samples to `out` (ink of its first sample
+// `firstInk`): one-bit or 8-bit, MINISWHITE or SEPARATED (ink high) or
+// MINISBLACK. False when the file does not read.
+bool addCoverage(const std::string& path, int firstInk, Printed& out)
+{
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    if (!t)
+        return false;
+    uint32_t w = 0, h = 0;
+    uint16_t bits = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE, planar = PLANARCONFIG_CONTIG;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+    if ((bits != 1 && bits != 8) || planar != PLANARCONFIG_CONTIG || firstInk + spp > 4) {
+        TIFFClose(t);
+        return false;
+    }
+    out.width = int(w);
+    out.height = int(h);
+    const std::vector<std::pair<int, int>>& patches = checkedPatches();
+    out.patches.resize(patches.size(), std::array<double, 4>{});
+    std::vector<unsigned char> line(size_t(TIFFScanlineSize(t)));
+    std::vector<std::vector<long>> inked(patches.size(), std::vector<long>(spp, 0));
+    std::vector<long> counted(patches.size(), 0);
+    bool ok = true;
+    for (uint32_t y = 0; y < h && ok; ++y) {
+        bool wanted = false;
+        for (size_t p = 0; p < patches.size() && !wanted; ++p) {
+            int x0, y0, x1, y1;
+            patchBox(patches[p].first, patches[p].second, x0, y0, x1, y1);
+            wanted = int(y) >= y0 && int(y) < y1;
+        }
+        // Compressed strips read in order only: every line is read.
+        ok = TIFFReadScanline(t, line.data(), y, 0) >= 0;
+        if (!wanted)
+            continue;
+        for (size_t p = 0; p < patches.size() && ok; ++p) {
+            int x0, y0, x1, y1;
+            patchBox(patches[p].first, patches[p].second, x0, y0, x1, y1);
+            if (int(y) < y0 || int(y) >= y1)
+                continue;
+            for (int x = x0; x < std::min(x1, int(w)); ++x) {
+                ++counted[p];
+                for (int sIndex = 0; sIndex < spp; ++sIndex) {
+                    const size_t sample = size_t(x) * spp + size_t(sIndex);
+                    const int value = bits == 1 ? (line[sample / 8] >> (7 - sample % 8)) & 1 : line[sample];
+                    const int top = bits == 1 ? 1 : 255;
+                    inked[p][size_t(sIndex)] += photometric == PHOTOMETRIC_MINISBLACK ? top - value : value;
+                }
+            }
+        }
+    }
+    TIFFClose(t);
+    for (size_t p = 0; p < patches.size(); ++p)
+        for (int sIndex = 0; sIndex < spp; ++sIndex)
+            out.patches[p][size_t(firstInk + sIndex)] =
+                counted[p] ? double(inked[p][size_t(sIndex)]) / (counted[p] * (bits == 1 ? 1.0 : 255.0)) : 0;
+    return ok;
+}
+
+// What a render wrote into the folder: one file of the four inks (ours), or
+// one file per ink whose name holds the ink's (Ghostscript's tiffsep1).
+bool printedIn(const fs::path& folder, Printed& out)
+{
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".tif")
+            files.push_back(e.path());
+    if (files.size() == 1)
+        return addCoverage(files[0].string(), 0, out);
+    for (int i = 0; i < 4; ++i) {
+        const auto it = std::find_if(files.begin(), files.end(), [&](const fs::path& p) {
+            return p.filename().string().find(std::string("(") + kInks[i] + ")") != std::string::npos;
+        });
+        if (it == files.end() || !addCoverage(it->string(), i, out))
+            return false;
+    }
+    return true;
+}
+
+// The largest difference of ink coverage allowed between two renders of the
+// page on the ramps of one ink (the cyan and magenta ones and the black of
+// the third row), and on the paper. Ours goes through the press profile to
+// itself (perceptual), which adds a little black to the cyan ramp and grey
+// balance to the overprints, so only each ramp's own ink is compared; it
+// and the two screens (ours and an ordered dither) move a ramp's tone by up
+// to about 0.07.
+constexpr double kCoverageBound = 0.10, kPaperBound = 0.01;
+
+// The ink of a checked patch that is compared (-1: every ink, on paper).
+int comparedInk(int row, int col)
+{
+    if (row < 0 || col == 0)
+        return -1;
+    return row == 0 ? 0 : row == 1 ? 1 : 3;
+}
+
+std::string differences(const Printed& ours, const Printed& reference)
+{
+    if (std::abs(ours.width - reference.width) > 2 || std::abs(ours.height - reference.height) > 2)
+        return "the page is " + std::to_string(ours.width) + " x " + std::to_string(ours.height) + ", the reference's "
+               + std::to_string(reference.width) + " x " + std::to_string(reference.height);
+    std::string why;
+    for (size_t p = 0; p < ours.patches.size(); ++p)
+        for (int i = 0; i < 4; ++i) {
+            const int compared = comparedInk(checkedPatches()[p].first, checkedPatches()[p].second);
+            if (compared >= 0 && compared != i)
+                continue;
+            const double bound = compared == -1 ? kPaperBound : kCoverageBound;
+            const double d = std::fabs(ours.patches[p][size_t(i)] - reference.patches[p][size_t(i)]);
+            if (d > bound || std::getenv("BENCH_VERBOSE")) {
+                char line[160];
+                std::snprintf(line, sizeof line, "patch row %d column %d, %s: ours %.3f, the reference %.3f\n",
+                              checkedPatches()[p].first, checkedPatches()[p].second, kInks[i],
+                              ours.patches[p][size_t(i)], reference.patches[p][size_t(i)]);
+                if (d > bound)
+                    why += line;
+                else
+                    std::fputs(line, stderr);
+            }
+        }
+    return why;
+}
 
 // ---- child processes
 
@@ -505,6 +714,45 @@ enum class Kind {
     Sheet
 };
 
+std::vector<std::string> gsArguments(const std::string& gs, const fs::path& out, const std::string& pdf, int threads)
+{
+    std::vector<std::string> args = {gs,
+                                     "-q",
+                                     "-dNOPAUSE",
+                                     "-dBATCH",
+                                     "-dSAFER",
+                                     "-sDEVICE=tiffsep1",
+                                     "-r1440x720",
+                                     "-sCompression=lzw",
+                                     "-sOutputFile=" + (out / "page.tif").string(),
+                                     pdf};
+    if (threads > 1)
+        args.insert(args.begin() + 1, "-dNumRenderingThreads=" + std::to_string(threads));
+    return args;
+}
+
+// What Ghostscript prints of the page (the contone or the one-bit one),
+// rendered once, untimed; null without gs.
+const Printed* referencePrinted(Kind kind)
+{
+    static std::map<Kind, std::unique_ptr<Printed>> made;
+    auto& printed = made[kind];
+    if (!printed) {
+        const std::string gs = gsPath();
+        if (gs.empty())
+            return nullptr;
+        Fixture& f = fixture();
+        const fs::path out = f.root / (kind == Kind::OneBit ? "gs-reference-bits" : "gs-reference");
+        fs::create_directories(out);
+        printed = std::make_unique<Printed>();
+        if (!exitedWell(runChild(gsArguments(gs, out, kind == Kind::OneBit ? f.page.bitsPdf : f.page.pdf, 1), {}))
+            || !printedIn(out, *printed))
+            std::abort();
+        fs::remove_all(out);
+    }
+    return printed.get();
+}
+
 void BM_DotSimPage(benchmark::State& state, Kind kind, int threads)
 {
     Fixture& f = fixture();
@@ -523,7 +771,20 @@ void BM_DotSimPage(benchmark::State& state, Kind kind, int threads)
         state.SetIterationTime(r.seconds);
         peak = std::max(peak, r.maxRssKb);
         state.PauseTiming();
+        std::string why;
+        Printed ours;
+        if (!printedIn(f.renderer->proofs(), ours))
+            why = "the render's TIFF does not read back";
+        else if (const Printed* reference = referencePrinted(kind == Kind::OneBit ? Kind::OneBit : Kind::Contone))
+            why = differences(ours, *reference);
+        else if (ours.width != kDeviceWidth || ours.height != kDeviceHeight)
+            why = "the page is " + std::to_string(ours.width) + " x " + std::to_string(ours.height);
         clearFolder(f.renderer->proofs());
+        if (!why.empty()) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            state.SkipWithError("the render differs from Ghostscript's");
+            return;
+        }
         state.ResumeTiming();
     }
     state.counters["threads"] = threads;
@@ -542,18 +803,8 @@ void BM_GhostscriptPage(benchmark::State& state, Kind kind, int threads)
     fs::create_directories(out);
     long peak = 0;
     for (auto _ : state) {
-        std::vector<std::string> args = {gs,
-                                         "-q",
-                                         "-dNOPAUSE",
-                                         "-dBATCH",
-                                         "-dSAFER",
-                                         "-sDEVICE=tiffsep1",
-                                         "-r1440x720",
-                                         "-sCompression=lzw",
-                                         "-sOutputFile=" + (out / "page.tif").string(),
-                                         kind == Kind::OneBit ? f.page.bitsPdf : f.page.pdf};
-        if (threads > 1)
-            args.insert(args.begin() + 1, "-dNumRenderingThreads=" + std::to_string(threads));
+        const std::vector<std::string> args =
+            gsArguments(gs, out, kind == Kind::OneBit ? f.page.bitsPdf : f.page.pdf, threads);
         const ChildRun r = runChild(args, {});
         if (!exitedWell(r)) {
             state.SkipWithError("gs failed on the page");
@@ -614,6 +865,9 @@ int main(int argc, char** argv)
             add(reference, &BM_GhostscriptPage, r.referenceKind, threads);
             const std::string suffix = "/iterations:3/manual_time";
             pairs.emplace_back(ours + suffix, reference + suffix);
+            // Ours on every thread against Ghostscript on its one.
+            if (threads > 1)
+                pairs.emplace_back(ours + suffix, std::string(r.reference) + "/threads:1" + suffix);
             if (cores == 1)
                 break;
         }

@@ -173,5 +173,17 @@ int main(int argc, char** argv)
             pairs.emplace_back(ours, raw);
             pairs.emplace_back(scattered, raw);
         }
-    return runWithRatios(argc, argv, pairs);
+    // The two sides are within a few per cent: many short repetitions in a
+    // random order, compared by their medians; the caller's own arguments
+    // come later and win.
+    std::vector<std::string> defaults = {"--benchmark_repetitions=15", "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_min_time=0.1", "--benchmark_report_aggregates_only=true"};
+    std::vector<char*> args = {argv[0]};
+    for (std::string& d : defaults)
+        args.push_back(d.data());
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    return runWithRatios(count, args.data(), pairs);
 }
