@@ -9,7 +9,7 @@
 #include "View/PostToGuiThread.h"
 #include "View/UseInlineWidget.h"
 #include "View/ProgressQObject.h"
-#include "Controller/SingleInstance.h"
+#include "AppServices/SingleInstance.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
 #include "View/ActionLock.h"

@@ -7,7 +7,7 @@
 #include "Controller/Application.h"
 #include "View/PostToGuiThread.h"
 #include "View/ProgressQObject.h"
-#include "Controller/SystemFontList.h"
+#include "AppServices/SystemFontList.h"
 #include "Controller/TaskaraControl.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "ZQMWare/zqm_moduleinit.h"

@@ -5,7 +5,7 @@
 #include "Keywords/ObjectMetaData.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ActionBroker.h"
-#include "Controller/FolderArchive.h"
+#include "AppServices/FolderArchive.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"

@@ -10,7 +10,7 @@
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
-#include "Controller/FolderArchive.h"
+#include "AppServices/FolderArchive.h"
 #include "Controller/WindowController.h"
 #include "InkBooks/InkBookCommands.h"
 #include "InkBooks/InkBookActions.h"

@@ -8,7 +8,7 @@
 
 #include "AppServices/TextLookup.h"
 #include "Controller/ActionIds.h"
-#include "Controller/FolderArchive.h"
+#include "AppServices/FolderArchive.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
 #include "Controller/LibraryController.h"
