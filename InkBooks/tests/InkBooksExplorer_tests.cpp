@@ -2,6 +2,7 @@
 #include "InkBooks/InkBookCommands.h"
 #include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InkBookExport.h"
+#include "InkBooks/InkBooksCollection.h"
 #include "InkBooks/InkBooksExplorerController.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/tests/ExplorerWindowTest.h"
