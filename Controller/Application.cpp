@@ -6,7 +6,7 @@
 #include "AppServices/LogStreams.h"
 #include "Controller/Actions.h"
 #include "Controller/ApplicationInitializer.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "View/UseInlineWidget.h"
 #include "View/ProgressQObject.h"
 #include "AppServices/SingleInstance.h"

@@ -5,7 +5,7 @@
 // also installs the workflow-server control and the font list for the
 // start-up steps that ask for them.
 #include "Controller/Application.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "View/ProgressQObject.h"
 #include "AppServices/SystemFontList.h"
 #include "Controller/TaskaraControl.h"
