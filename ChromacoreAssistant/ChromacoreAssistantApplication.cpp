@@ -10,7 +10,7 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ColorSettingsControl.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "Controller/SpectroControl.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/WorkflowServerAccess.h"

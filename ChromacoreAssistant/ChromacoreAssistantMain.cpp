@@ -17,7 +17,7 @@
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "Controller/SpectroControl.h"
-#include "Controller/VynJob.h"
+#include "Models/VynJob.h"
 #include "View/TranslatedTexts.h"
 #include "Imported/HueChartShared/ChartLog.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"

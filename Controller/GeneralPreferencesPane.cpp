@@ -5,7 +5,7 @@
 #include "Controller/ColorSettingsControl.h"
 #include "Controller/PreferencesPaneIds.h"
 #include "Controller/PreferencesPaneWidgets.h"
-#include "Controller/SystemFontList.h"
+#include "AppServices/SystemFontList.h"
 
 #include "AppServices/LoggingFolder.h"
 #include "Models/ColorObjectDatabaseModel.h"

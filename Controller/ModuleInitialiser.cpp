@@ -5,9 +5,9 @@
 // also installs the workflow-server control and the font list for the
 // start-up steps that ask for them.
 #include "Controller/Application.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "View/ProgressQObject.h"
-#include "Controller/SystemFontList.h"
+#include "AppServices/SystemFontList.h"
 #include "Controller/TaskaraControl.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "ZQMWare/zqm_moduleinit.h"

@@ -1,7 +1,7 @@
 // The spectrophotometer pane. On acceptance the instrument choices go to the
 // running measurement system at once and all choices are stored.
 #include "Controller/SpectroPreferencesPane.h"
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "Controller/PreferencesPaneIds.h"
 #include "Controller/PreferencesPaneWidgets.h"
 #include "Controller/SpectroControl.h"

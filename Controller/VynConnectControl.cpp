@@ -6,7 +6,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProoferModel.h"
 #include "Models/VynConnectionModel.h"

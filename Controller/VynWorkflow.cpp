@@ -7,7 +7,7 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "Controller/VynConnectControl.h"
-#include "Controller/VynJob.h"
+#include "Models/VynJob.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/VynConnectionModel.h"
@@ -207,14 +207,7 @@ bool VynWorkflow::runJob(boost::shared_ptr<VynJob> job, std::string* errorText, 
     return ok;
 }
 
-std::string VynWorkflow::chartReferenceOf(const std::string& chartFile)
-{
-    // A file without an extension or a chart reference itself has none.
-    if (extensionOf(chartFile).empty())
-        return std::string();
-    const std::string reference = removeExtension(chartFile) + ".it8";
-    return reference == chartFile ? std::string() : reference;
-}
+std::string VynWorkflow::chartReferenceOf(const std::string& chartFile) { return VynJob::chartReferenceOf(chartFile); }
 
 boost::shared_ptr<ProoferPreferencesModel>
 VynWorkflow::preferencesForMeasuredChart(const boost::shared_ptr<ProoferPreferencesModel>& preferences)

@@ -2,7 +2,7 @@
 
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"

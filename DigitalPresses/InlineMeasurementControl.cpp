@@ -18,7 +18,7 @@
 #include "Models/DigitalPressModel.h"
 #include "Models/InlineMeasurementSessionModel.h"
 #include "View/HotFolder.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "View/ProgressQObject.h"
 #include "Widgets/LockFile.h"
 

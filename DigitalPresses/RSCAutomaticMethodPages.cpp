@@ -4,7 +4,7 @@
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/InkModel.h"
 #include "Preferences/ColorSettingsPreferences.h"

@@ -11,7 +11,7 @@
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/InkModel.h"
 #include "Models/PrintingPreferences.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "View/ChartView.h"
 #include "View/LengthUnit.h"
 #include "View/TranslatedTexts.h"

@@ -9,7 +9,7 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "Controller/TemporaryLayout.h"
 #include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueKernelShared/Cgats.h"

@@ -7,7 +7,7 @@
 #include "Imported/HueChartShared/InkBookChart.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/InkRefinementModel.h"

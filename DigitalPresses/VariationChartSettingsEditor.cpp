@@ -6,7 +6,7 @@
 #include "Models/InkModel.h"
 #include "Models/PrintDeviceInfo.h"
 #include "Models/StrategyModel.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"

@@ -6,7 +6,7 @@
 
 #include "IncompleteWork/IncompleteWorkRecord.h"
 #include "IncompleteWork/RefineSpotColorsPage.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 
 #include <array>
 #include <iosfwd>

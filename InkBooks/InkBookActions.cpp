@@ -12,7 +12,7 @@
 #include "View/ColorObjectErrorItems.h"
 #include "View/ColorObjectsLinksDialog.h"
 #include "View/DeleteWarnings.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"

@@ -1,11 +1,10 @@
 #include "InkBooks/InkBookCommands.h"
 
 #include "InkBooks/CreateLabInkDialog.h"
-#include "InkBooks/InkBookExplorerController.h"
 #include "Keywords/ObjectMetaData.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ActionBroker.h"
-#include "Controller/FolderArchive.h"
+#include "AppServices/FolderArchive.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
@@ -92,7 +91,19 @@ std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKe
 
 } // namespace
 
-InkBookCommands::InkBookCommands(InkBookExplorerController& explorer) : m_explorer(explorer) {}
+InkModelPtr InkBookCommands::inkOf(const ColorObjectModelPtr& object)
+{
+    if (!object)
+        return InkModelPtr();
+    if (object->isInk())
+        return boost::dynamic_pointer_cast<InkModel>(object);
+    if (object->isInkBookEntry())
+        if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(object))
+            return entry->ink();
+    return InkModelPtr();
+}
+
+InkBookCommands::InkBookCommands(InkBookCommandsHost& explorer) : m_explorer(explorer) {}
 
 void InkBookCommands::editOnlySelectedRow(bool scroll)
 {
@@ -218,17 +229,18 @@ void InkBookCommands::openCompareSession(int sessionId, bool addSelection)
 
 void InkBookCommands::gamutCheck()
 {
-    chooseStrategiesForInkBooksGamutCheck(&m_explorer, m_explorer.itemView(), m_explorer.selectedInks());
+    chooseStrategiesForInkBooksGamutCheck(m_explorer.commandController(), m_explorer.itemView(),
+                                          m_explorer.selectedInks());
 }
 
 void InkBookCommands::gamutCheckDroppedStrategies(const std::vector<boost::shared_ptr<StrategyModel>>& strategies)
 {
-    startInkBooksGamutCheck(&m_explorer, strategies, {});
+    startInkBooksGamutCheck(m_explorer.commandController(), strategies, {});
 }
 
 void InkBookCommands::gamutCheckDroppedInks(const std::vector<InkModelPtr>& inks)
 {
-    chooseStrategiesForInkBooksGamutCheck(&m_explorer, m_explorer.itemView(), inks);
+    chooseStrategiesForInkBooksGamutCheck(m_explorer.commandController(), m_explorer.itemView(), inks);
 }
 
 void InkBookCommands::compareDroppedInks(const std::vector<InkModelPtr>& inks) { compareInksInNewSession(inks); }
@@ -274,7 +286,7 @@ void InkBookCommands::pasteInks()
     std::vector<std::string> names;
     if (data)
         for (const ColorObjectKeyPtr& key : data->keys()) {
-            const InkModelPtr ink = InkBookExplorerController::inkOf(key ? key->colorObject() : ColorObjectModelPtr());
+            const InkModelPtr ink = InkBookCommands::inkOf(key ? key->colorObject() : ColorObjectModelPtr());
             if (!ink || !ink->isCopyable())
                 continue;
             const QVariant hint = key->value(0);

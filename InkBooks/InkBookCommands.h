@@ -11,16 +11,54 @@
 #include <vector>
 
 class ColorObjectModel;
+class Controller;
 class InkBookEntryModel;
-class InkBookExplorerController;
 class InkBookModel;
+class InkBookPagesView;
 class InkModel;
+class InksIconListView;
+class QAbstractItemView;
+class QModelIndex;
+class QWidget;
 class StrategyModel;
+
+// What the commands need of the explorer that shows the book: its book and
+// views, its selection, and the steps that end a command. The explorer
+// implements it, so that the commands never reach up into the explorer.
+class InkBookCommandsHost
+{
+public:
+    virtual boost::shared_ptr<InkBookModel> inkBook() const = 0;
+    virtual std::vector<boost::shared_ptr<InkModel>> selectedInks() const = 0;
+    virtual std::vector<boost::shared_ptr<InkBookEntryModel>> selectedEntries() const = 0;
+    virtual boost::shared_ptr<InkModel> inkAt(const QModelIndex& index) const = 0;
+    virtual void selectInks(const std::vector<boost::shared_ptr<InkModel>>& inks) = 0;
+    // The view of the shown kind (list, icons or pages) and the one the
+    // context area shows.
+    virtual QAbstractItemView* itemView() const = 0;
+    virtual QWidget* currentContextWidget() const = 0;
+    virtual InksIconListView* iconView() const = 0;
+    virtual InkBookPagesView* pagesView() const = 0;
+    // The controller the gamut-check windows open from.
+    virtual Controller* commandController() = 0;
+    virtual void refreshAndFocus() = 0;
+    virtual void updateWindowActions() = 0;
+    // The routine check after a command; a damaged book is shown again.
+    virtual void integrityTail() = 0;
+    // The name of the ink a command just added, whose name edit follows.
+    virtual void noteAddedInk(const std::string& name) = 0;
+
+protected:
+    ~InkBookCommandsHost() = default;
+};
 
 class InkBookCommands
 {
 public:
-    explicit InkBookCommands(InkBookExplorerController& explorer);
+    explicit InkBookCommands(InkBookCommandsHost& explorer);
+
+    // The ink of an ink or of a book entry; null for anything else.
+    static boost::shared_ptr<InkModel> inkOf(const boost::shared_ptr<ColorObjectModel>& object);
 
     void addLabColor();
     void addMeasuredInk();
@@ -52,5 +90,5 @@ public:
 private:
     void editOnlySelectedRow(bool scroll);
 
-    InkBookExplorerController& m_explorer;
+    InkBookCommandsHost& m_explorer;
 };

@@ -10,7 +10,7 @@
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
-#include "Controller/FolderArchive.h"
+#include "AppServices/FolderArchive.h"
 #include "Controller/WindowController.h"
 #include "InkBooks/InkBookCommands.h"
 #include "InkBooks/InkBookActions.h"
@@ -116,18 +116,6 @@ bool checkInkBookIntegrity(QWidget* parent, const InkBookModelPtr& book)
                              << chosen.toStdString() << std::endl;
     }
     return true;
-}
-
-InkModelPtr InkBookExplorerController::inkOf(const ColorObjectModelPtr& object)
-{
-    if (!object)
-        return InkModelPtr();
-    if (object->isInk())
-        return boost::dynamic_pointer_cast<InkModel>(object);
-    if (object->isInkBookEntry())
-        if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(object))
-            return entry->ink();
-    return InkModelPtr();
 }
 
 InkBookExplorerController::InkBookExplorerController(Controller* parent)
@@ -387,7 +375,7 @@ std::vector<InkModelPtr> InkBookExplorerController::selectedInks() const
         if (!object)
             continue;
         if (type == ViewType::Page ? object->isInkBookEntry() : object->isInk())
-            if (const InkModelPtr ink = inkOf(object))
+            if (const InkModelPtr ink = InkBookCommands::inkOf(object))
                 inks.push_back(ink);
     }
     return inks;
@@ -422,7 +410,10 @@ std::vector<boost::shared_ptr<InkBookEntryModel>> InkBookExplorerController::sel
     return entries;
 }
 
-InkModelPtr InkBookExplorerController::inkAt(const QModelIndex& index) const { return inkOf(rowObject(index)); }
+InkModelPtr InkBookExplorerController::inkAt(const QModelIndex& index) const
+{
+    return InkBookCommands::inkOf(rowObject(index));
+}
 
 void InkBookExplorerController::selectInks(const std::vector<InkModelPtr>& inks)
 {

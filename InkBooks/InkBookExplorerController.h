@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Controller/ExplorerController.h"
+#include "InkBooks/InkBookCommands.h"
 
 #include <QVariant>
 
@@ -17,7 +18,6 @@
 
 class ColorObjectItemListModel;
 class ColumnWidthRememberer;
-class InkBookCommands;
 class InkBookCurrentPageModel;
 class InkBookEntryModel;
 class InkBookModel;
@@ -39,7 +39,7 @@ class StrategyModel;
 // read-only and the user has been told).
 bool checkInkBookIntegrity(QWidget* parent, const boost::shared_ptr<InkBookModel>& book);
 
-class InkBookExplorerController : public ExplorerController
+class InkBookExplorerController : public ExplorerController, public InkBookCommandsHost
 {
 public:
     static const char* const kViewTypeKey;
@@ -49,7 +49,7 @@ public:
     ~InkBookExplorerController() override;
 
     void setInkBook(const boost::shared_ptr<ColorObjectModel>& book);
-    boost::shared_ptr<InkBookModel> inkBook() const;
+    boost::shared_ptr<InkBookModel> inkBook() const override;
     boost::shared_ptr<RangeValueModel> zoomModel() const { return m_zoomModel; }
     boost::shared_ptr<InkBookCurrentPageModel> currentPageModel() const { return m_pageModel; }
 
@@ -69,11 +69,11 @@ public:
     boost::shared_ptr<ColorObjectModel> colorObjectAt(const QModelIndex& index) const override;
     void fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection) override;
 
-    std::vector<boost::shared_ptr<InkModel>> selectedInks() const;
-    std::vector<boost::shared_ptr<InkBookEntryModel>> selectedEntries() const;
+    std::vector<boost::shared_ptr<InkModel>> selectedInks() const override;
+    std::vector<boost::shared_ptr<InkBookEntryModel>> selectedEntries() const override;
     void selectionCounts(int& inks, int& emptyPositions) const;
-    boost::shared_ptr<InkModel> inkAt(const QModelIndex& index) const;
-    void selectInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+    boost::shared_ptr<InkModel> inkAt(const QModelIndex& index) const override;
+    void selectInks(const std::vector<boost::shared_ptr<InkModel>>& inks) override;
 
     int validateInkNameEdit(const QModelIndex& index, const QVariant& value);
     bool commitInkNameEdit(const QModelIndex& index, const QVariant& value);
@@ -81,14 +81,17 @@ public:
     void updateViewForSearch();
 
     InkBookCommands& commands() const { return *m_commands; }
-    // The ink of an ink or of a book entry; null for anything else.
-    static boost::shared_ptr<InkModel> inkOf(const boost::shared_ptr<ColorObjectModel>& object);
     // The view of the context area that is shown.
-    QWidget* currentContextWidget() const;
+    QWidget* currentContextWidget() const override;
     // The routine check after a command; a damaged book is shown again.
-    void integrityTail();
+    void integrityTail() override;
     // The name of the ink a command just added, whose name edit follows.
-    void noteAddedInk(const std::string& name) { m_lastAddedInkName = name; }
+    void noteAddedInk(const std::string& name) override { m_lastAddedInkName = name; }
+    // The rest of what the commands need, from the explorer and controller bases.
+    QAbstractItemView* itemView() const override { return ExplorerController::itemView(); }
+    Controller* commandController() override { return this; }
+    void refreshAndFocus() override { ExplorerController::refreshAndFocus(); }
+    void updateWindowActions() override { Controller::updateWindowActions(); }
 
     void arrangeListByPosition();
     void arrangeIconsByPosition();
@@ -96,8 +99,8 @@ public:
     void onInksCopied(const std::vector<boost::shared_ptr<InkModel>>& inks);
 
     InksListView* listView() const { return m_listView; }
-    InksIconListView* iconView() const { return m_iconView; }
-    InkBookPagesView* pagesView() const { return m_pagesView; }
+    InksIconListView* iconView() const override { return m_iconView; }
+    InkBookPagesView* pagesView() const override { return m_pagesView; }
     InkBookTitleBar* inkBookTitleBar() const { return m_titleBar; }
     InkBookToolBar* inkBookToolBar() const { return m_toolBar; }
     boost::shared_ptr<ColorObjectItemListModel> itemList() const { return m_itemList; }

@@ -1,6 +1,6 @@
 #include "InkBooks/InkBookItemGrouper.h"
 
-#include "InkBooks/InkBooksExplorerController.h"
+#include "InkBooks/InkBooksCollection.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/InkBooks.h"

@@ -1,6 +1,6 @@
 #include "InkBooks/InkBooksCommands.h"
 
-#include "InkBooks/InkBooksExplorerController.h"
+#include "InkBooks/InkBooksCollection.h"
 #include "Keywords/ObjectMetaData.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
@@ -11,7 +11,6 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookExport.h"
-#include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InkBooksGamutCheck.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/InkCopy.h"
@@ -57,7 +56,7 @@ void warnUser(QWidget* parent, const char* titleKey, const QString& text)
 
 } // namespace
 
-InkBooksCommands::InkBooksCommands(InkBooksExplorerController& explorer) : m_explorer(explorer) {}
+InkBooksCommands::InkBooksCommands(InkBooksCommandsHost& explorer) : m_explorer(explorer) {}
 
 void InkBooksCommands::createInkBook()
 {
@@ -105,13 +104,13 @@ void InkBooksCommands::renameSelectedObject()
 {
     if (selectedRowsOf(m_explorer.itemView()).size() != 1)
         return;
-    editFirstSelectedRow(m_explorer.viewType() == ViewType::GroupedList ? 1 : 0);
+    editFirstSelectedRow(m_explorer.showsGroupedList() ? 1 : 0);
 }
 
 void InkBooksCommands::printSelection()
 {
-    QWidget* parent = m_explorer.contextArea() ? m_explorer.contextArea()->currentWidget() : nullptr;
-    if (m_explorer.viewType() == ViewType::GroupedList)
+    QWidget* parent = m_explorer.currentContextWidget();
+    if (m_explorer.showsGroupedList())
         printSelectedInks(parent, m_explorer.selectedInks());
     else
         printSelectedInkBooks(parent, m_explorer.selectedInkBooks());
@@ -119,27 +118,27 @@ void InkBooksCommands::printSelection()
 
 void InkBooksCommands::printDroppedInks(const std::vector<InkModelPtr>& inks)
 {
-    printSelectedInks(m_explorer.contextArea() ? m_explorer.contextArea()->currentWidget() : nullptr, inks);
+    printSelectedInks(m_explorer.currentContextWidget(), inks);
 }
 
 void InkBooksCommands::printDroppedInkBooks(const std::vector<InkBookModelPtr>& books)
 {
-    printSelectedInkBooks(m_explorer.contextArea() ? m_explorer.contextArea()->currentWidget() : nullptr, books);
+    printSelectedInkBooks(m_explorer.currentContextWidget(), books);
 }
 
 void InkBooksCommands::gamutCheck()
 {
-    chooseStrategiesForInkBooksGamutCheck(&m_explorer, m_explorer.itemView(), gamutCheckInks());
+    chooseStrategiesForInkBooksGamutCheck(m_explorer.commandController(), m_explorer.itemView(), gamutCheckInks());
 }
 
 void InkBooksCommands::gamutCheckDroppedStrategies(const std::vector<boost::shared_ptr<StrategyModel>>& strategies)
 {
-    startInkBooksGamutCheck(&m_explorer, strategies, {});
+    startInkBooksGamutCheck(m_explorer.commandController(), strategies, {});
 }
 
 void InkBooksCommands::gamutCheckDroppedInks(const std::vector<InkModelPtr>& inks)
 {
-    chooseStrategiesForInkBooksGamutCheck(&m_explorer, m_explorer.itemView(), inks);
+    chooseStrategiesForInkBooksGamutCheck(m_explorer.commandController(), m_explorer.itemView(), inks);
 }
 
 std::vector<InkModelPtr> InkBooksCommands::gamutCheckInks() const
@@ -166,7 +165,7 @@ std::vector<InkModelPtr> InkBooksCommands::gamutCheckInks() const
 void InkBooksCommands::deleteSelectedObjects()
 {
     const std::vector<ColorObjectModelPtr> objects = m_explorer.selectedObjects();
-    if (m_explorer.viewType() == ViewType::GroupedList) {
+    if (m_explorer.showsGroupedList()) {
         InkModelList inks;
         for (const ColorObjectModelPtr& object : objects)
             if (const auto ink = boost::dynamic_pointer_cast<InkModel>(object))
@@ -184,7 +183,7 @@ void InkBooksCommands::deleteSelectedObjects()
 
 void InkBooksCommands::exportSelectedInkBooks()
 {
-    if (m_explorer.viewType() == ViewType::GroupedList)
+    if (m_explorer.showsGroupedList())
         return;
     const std::vector<ColorObjectModelPtr> objects = m_explorer.selectedObjects();
     std::vector<InkBookModelPtr> books;
@@ -199,7 +198,7 @@ void InkBooksCommands::duplicateSelectedObject()
     if (objects.size() != 1)
         return;
     const ColorObjectModelPtr& source = objects.front();
-    if (m_explorer.viewType() == ViewType::GroupedList) {
+    if (m_explorer.showsGroupedList()) {
         const auto ink = boost::dynamic_pointer_cast<InkModel>(source);
         const InkBookModelPtr book = ink ? ink->inkBook() : InkBookModelPtr();
         if (!book)

@@ -6,17 +6,51 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <string>
 #include <vector>
 
+class ColorObjectModel;
+class Controller;
 class InkBookModel;
-class InkBooksExplorerController;
+class InkBooksListView;
 class InkModel;
+class QAbstractItemView;
+class QModelIndex;
+class QWidget;
 class StrategyModel;
+
+// What the commands need of the explorer of all ink books: its views, its
+// selection, and the steps that end a command. The explorer implements it,
+// so that the commands never reach up into the explorer.
+class InkBooksCommandsHost
+{
+public:
+    // The view of the shown kind, the grouped one, and the one the context
+    // area shows.
+    virtual QAbstractItemView* itemView() const = 0;
+    virtual InkBooksListView* groupedView() const = 0;
+    virtual bool showsGroupedList() const = 0;
+    virtual QWidget* currentContextWidget() const = 0;
+    virtual boost::shared_ptr<ColorObjectModel> colorObjectAt(const QModelIndex& index) const = 0;
+    virtual std::vector<boost::shared_ptr<ColorObjectModel>> selectedObjects() const = 0;
+    virtual std::vector<boost::shared_ptr<InkBookModel>> selectedInkBooks() const = 0;
+    virtual std::vector<boost::shared_ptr<InkModel>> selectedInks() const = 0;
+    virtual void selectObjects(const std::vector<boost::shared_ptr<ColorObjectModel>>& objects) = 0;
+    // The controller the gamut-check windows open from.
+    virtual Controller* commandController() = 0;
+    virtual void refreshAndFocus() = 0;
+    virtual void updateWindowActions() = 0;
+    // The name of the book a command just made, whose name edit follows.
+    virtual void noteNewInkBook(const std::string& name) = 0;
+
+protected:
+    ~InkBooksCommandsHost() = default;
+};
 
 class InkBooksCommands
 {
 public:
-    explicit InkBooksCommands(InkBooksExplorerController& explorer);
+    explicit InkBooksCommands(InkBooksCommandsHost& explorer);
 
     void createInkBook();
     void renameSelectedObject();
@@ -41,5 +75,5 @@ public:
 private:
     void editFirstSelectedRow(int column);
 
-    InkBooksExplorerController& m_explorer;
+    InkBooksCommandsHost& m_explorer;
 };

@@ -2,6 +2,7 @@
 
 #include "AppServices/NameConstants.h"
 
+#include "InkBooks/InkBooksCollection.h"
 #include "InkBooks/InkBooksCommands.h"
 #include "Keywords/ObjectMetaData.h"
 
@@ -113,33 +114,6 @@ boost::shared_ptr<ColumnDelegate> identified(const boost::shared_ptr<Column>& co
 
 } // namespace
 
-boost::shared_ptr<InkBooksModel> inkBooksCollection()
-{
-    const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
-    return database ? database->inkBooks() : boost::shared_ptr<InkBooksModel>();
-}
-
-// The work of NEW INK BOOK on the runner's worker: creates and writes the
-// book under the name chosen beforehand; empty when the library refused.
-std::string createInkBookTask(const std::string& name, Progress* progress)
-{
-    const TCMSLibraryPtr library = colorLibrary();
-    const char* pit = TPITDB_ListPit(library, nullptr);
-    if (TIDB_CreateInkBook(library, name.c_str(), pit ? pit : "", 4, 4, 4, 1) != 0) {
-        logErrorStream() << "Failed to create new ink book" << std::endl;
-        return std::string();
-    }
-    if (progress)
-        progress->setValue(25);
-    if (TIDB_FlushBook(library, name.c_str(), nullptr, nullptr) != 0) {
-        logErrorStream() << "Failed to flush new ink book" << std::endl;
-        return std::string();
-    }
-    if (progress)
-        progress->setValue(100);
-    return name;
-}
-
 // ---------------------------------------------------------------------------
 
 InkBooksExplorerController::InkBooksExplorerController(Controller* parent)
@@ -148,6 +122,13 @@ InkBooksExplorerController::InkBooksExplorerController(Controller* parent)
       m_booksItemList(boost::make_shared<ColorObjectItemListModel>()),
       m_commands(std::make_unique<InkBooksCommands>(*this))
 {}
+
+bool InkBooksExplorerController::showsGroupedList() const { return viewType() == ViewType::GroupedList; }
+
+QWidget* InkBooksExplorerController::currentContextWidget() const
+{
+    return contextArea() ? contextArea()->currentWidget() : nullptr;
+}
 
 InkBooksExplorerController::~InkBooksExplorerController() = default;
 

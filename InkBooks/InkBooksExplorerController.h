@@ -9,6 +9,7 @@
 #include "Controller/ExplorerController.h"
 #include "InkBooks/InkBookItemGrouper.h"
 #include "InkBooks/InkBooksBars.h"
+#include "InkBooks/InkBooksCommands.h"
 
 #include <QVariant>
 
@@ -24,7 +25,6 @@ class ColorObjectItemListModel;
 class ColumnWidthRememberer;
 class InkBookExplorerController;
 class InkBookModel;
-class InkBooksCommands;
 class InkBooksModel;
 class InkBooksExplorerController;
 class InkBooksIconListModel;
@@ -38,14 +38,7 @@ class RangeValueModel;
 class ScaleSlider;
 class StrategyModel;
 
-// The ink books of the colour-object database; null without one.
-boost::shared_ptr<InkBooksModel> inkBooksCollection();
-
-// NEW INK BOOK's work, run on a worker: creates and writes an empty book of
-// four pages under the name; empty when the library refused.
-std::string createInkBookTask(const std::string& name, Progress* progress);
-
-class InkBooksExplorerController : public ExplorerController
+class InkBooksExplorerController : public ExplorerController, public InkBooksCommandsHost
 {
 public:
     static const char* const kViewTypeKey;
@@ -92,18 +85,29 @@ public:
     void onInksCopied(const std::vector<boost::shared_ptr<InkModel>>& inks);
 
     boost::shared_ptr<InkBookModel> inkBookAt(const QModelIndex& index) const;
-    std::vector<boost::shared_ptr<InkBookModel>> selectedInkBooks() const;
-    std::vector<boost::shared_ptr<InkModel>> selectedInks() const;
+    std::vector<boost::shared_ptr<InkBookModel>> selectedInkBooks() const override;
+    std::vector<boost::shared_ptr<InkModel>> selectedInks() const override;
     // Selects the objects in the list or icon view, whichever is current,
     // and focuses it; nothing is selected in the grouped view.
-    void selectObjects(const std::vector<boost::shared_ptr<ColorObjectModel>>& objects);
+    void selectObjects(const std::vector<boost::shared_ptr<ColorObjectModel>>& objects) override;
     // The selected objects of column 0.
-    std::vector<boost::shared_ptr<ColorObjectModel>> selectedObjects() const { return selectedColorObjects(); }
+    std::vector<boost::shared_ptr<ColorObjectModel>> selectedObjects() const override { return selectedColorObjects(); }
     // The name of the book a command just made, whose name edit follows.
-    void noteNewInkBook(const std::string& name) { m_newBookName = name; }
+    void noteNewInkBook(const std::string& name) override { m_newBookName = name; }
+    // The rest of what the commands need, from the explorer and controller bases.
+    QAbstractItemView* itemView() const override { return ExplorerController::itemView(); }
+    bool showsGroupedList() const override;
+    QWidget* currentContextWidget() const override;
+    boost::shared_ptr<ColorObjectModel> colorObjectAt(const QModelIndex& index) const override
+    {
+        return ExplorerController::colorObjectAt(index);
+    }
+    Controller* commandController() override { return this; }
+    void refreshAndFocus() override { ExplorerController::refreshAndFocus(); }
+    void updateWindowActions() override { Controller::updateWindowActions(); }
 
     InkBooksListView* listView() const { return m_listView; }
-    InkBooksListView* groupedView() const { return m_groupedView; }
+    InkBooksListView* groupedView() const override { return m_groupedView; }
     InkBooksIconListView* iconView() const { return m_iconView; }
     boost::shared_ptr<InkBooksListModel> listModel() const { return m_listModel; }
     boost::shared_ptr<InkBooksListModel> groupedModel() const { return m_groupedModel; }

@@ -4,7 +4,7 @@
 #include "Layouts/CreateOverprintChartDialog.h"
 
 #include "AppServices/TextLookup.h"
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Layouts/OverprintChartView.h"
 #include "Models/ColorObjectDatabaseModel.h"

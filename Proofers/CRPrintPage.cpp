@@ -12,7 +12,7 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "Controller/TemporaryLayout.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/VynWorkflow.h"

@@ -2,7 +2,7 @@
 
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextLookup.h"
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "Controller/TemporaryLayout.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/HueKernelShared/Cgats.h"

@@ -14,7 +14,7 @@
 #include "AppServices/Progress.h"
 #include "AppServices/Resources.h"
 #include "AppServices/TextLookup.h"
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "Controller/VynWorkflow.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Imported/HueCoreShared/InkBooks.h"

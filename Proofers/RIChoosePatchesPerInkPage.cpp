@@ -4,7 +4,7 @@
 #include "Proofers/RIData.h"
 #include "Proofers/RIWizard.h"
 
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineInksRecorder.h"

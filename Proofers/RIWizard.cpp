@@ -24,7 +24,7 @@
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 #include "Preferences/ColorSettingsPreferences.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/MeasureChartWizardPages.h"
 #include "Widgets/MessageDialog.h"

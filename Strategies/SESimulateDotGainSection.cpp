@@ -16,7 +16,7 @@
 #include "Models/StrategyModel.h"
 #include "View/ColorObjectsSelectorDialog.h"
 #include "View/CurveWidgets.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"

@@ -5,7 +5,7 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
-#include "Controller/FolderArchive.h"
+#include "AppServices/FolderArchive.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"

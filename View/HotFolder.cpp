@@ -7,7 +7,7 @@
 #include "View/HotFolder.h"
 
 #include "AppServices/PathHelpers.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 
 #include <boost/make_shared.hpp>
 

@@ -1,7 +1,7 @@
 // The library, devices and browser views of the navigator.
 #include "View/NavigatorSectionViews.h"
 
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"

@@ -6,7 +6,7 @@
 #include "ProofingTestSupport.h"
 
 #include "Controller/VynConnectControl.h"
-#include "Controller/VynJob.h"
+#include "Models/VynJob.h"
 #include "Controller/VynWorkflow.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/VynConnectionModel.h"

@@ -5,7 +5,7 @@
 
 #include "Controller/Application.h"
 #include "Controller/VynConnectControl.h"
-#include "Controller/VynJob.h"
+#include "Models/VynJob.h"
 #include "View/TranslatedTexts.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"

@@ -1,5 +1,5 @@
 #include "Controller/Application.h"
-#include "Controller/SingleInstance.h"
+#include "AppServices/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Proof jobs: the status table, the progress ranges, the registry, and
 // whole jobs against the simulated proof server: printed, cancelled, timed
 // out by the watchdog (with time made to pass at once) and refused.
-#include "Controller/VynJob.h"
+#include "Models/VynJob.h"
 
 #include "ProofingTestSupport.h"
 

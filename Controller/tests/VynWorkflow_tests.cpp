@@ -8,7 +8,7 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/VynConnectControl.h"
-#include "Controller/VynJob.h"
+#include "Models/VynJob.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Models/DevicePreferencesModel.h"

@@ -2,7 +2,7 @@
 
 #include "WizardParts/tests/RefinementFixture.h"
 
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/RevertingLineEdit.h"
 

@@ -19,7 +19,7 @@
 #include "Models/InlineMeasurementSessionModel.h"
 #include "Models/tests/PressFixture.h"
 #include "View/HotFolder.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "Widgets/LockFile.h"
 #include "Widgets/tests/EventLoop.h"
 

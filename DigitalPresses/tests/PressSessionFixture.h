@@ -17,7 +17,7 @@
 #include "IncompleteWork/InlineMeasurementSessionRecord.h"
 #include "Models/tests/PressFixture.h"
 #include "View/HotFolder.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "Widgets/tests/EventLoop.h"
 
 #include <boost/make_shared.hpp>

@@ -14,7 +14,7 @@
 #include "Models/InkModel.h"
 #include "Models/PrintingPreferences.h"
 #include "Models/StrategyModel.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "View/LengthUnit.h"
 #include "Widgets/ColorValueWidget.h"
 #include "View/TranslatedTexts.h"

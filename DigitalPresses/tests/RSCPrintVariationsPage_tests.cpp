@@ -15,7 +15,7 @@
 #include "Models/InkModel.h"
 #include "Models/PrintingPreferences.h"
 #include "Models/StrategyModel.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "View/LengthUnit.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/InkRefinementModel.h"

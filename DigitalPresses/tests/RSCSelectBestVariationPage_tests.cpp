@@ -10,7 +10,7 @@
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"

@@ -4,7 +4,7 @@
 
 #include "Imported/HueChartShared/ChartWriter.h"
 #include "Imported/HueChartShared/GridChart.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "View/TranslatedTexts.h"
 
 #include <boost/make_shared.hpp>

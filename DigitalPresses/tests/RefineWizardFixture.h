@@ -10,7 +10,7 @@
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
 #include "Models/StrategiesModel.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 

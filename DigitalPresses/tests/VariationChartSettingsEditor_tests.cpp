@@ -5,7 +5,7 @@
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "Models/PrintDeviceInfo.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ColorValueWidget.h"
 #include "Widgets/WarningWidget.h"

@@ -20,7 +20,7 @@
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/OvMeasurementView.h"
 #include "View/ChartViewDetailsWidget.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"

@@ -2,7 +2,7 @@
 // instrument type, and temporary layouts of the measurement library.
 #include "Octavane/Views/OvnDatasetLayouts.h"
 
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "Controller/TemporaryLayout.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Octavane/OvnSection.h"

@@ -39,6 +39,42 @@ bool ByteStream::open(const char* path)
     return true;
 }
 
+bool ByteStream::openMemory(std::string_view bytes)
+{
+    close();
+    // An empty file reads as one that ends at once; fmemopen wants a buffer.
+    static char none = 0;
+    void* data = bytes.empty() ? &none : const_cast<char*>(bytes.data());
+    std::FILE* file = ::fmemopen(data, bytes.size(), "rb");
+    if (file == nullptr)
+        return false;
+    file_ = file;
+    fileSize_ = std::uint64_t(bytes.size());
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBlock);
+    pos_ = size_ = 0;
+    end_ = false;
+    return true;
+}
+
+bool ByteStream::readAll(const char* path, std::string& bytes)
+{
+    ByteStream stream;
+    if (!stream.open(path))
+        return false;
+    bytes.clear();
+    bytes.reserve(std::size_t(stream.fileSize()));
+    for (;;) {
+        std::size_t count = 0;
+        const char* block = stream.available(count);
+        if (count == 0)
+            break;
+        bytes.append(block, count);
+        stream.consume(count);
+    }
+    return true;
+}
+
 void ByteStream::close() noexcept
 {
     if (file_ != nullptr)

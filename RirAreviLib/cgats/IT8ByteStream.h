@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace RirAreviLib::it8 {
 
@@ -19,6 +21,11 @@ public:
 
     // Opens the file (a UTF-8 or byte path); false when it cannot be read.
     bool open(const char* path);
+    // Reads the bytes of a file already in memory; they must outlive the
+    // stream's use of them. False only when the system refuses the stream.
+    bool openMemory(std::string_view bytes);
+    // The whole file, with the checks of open(); false when it cannot be read.
+    static bool readAll(const char* path, std::string& bytes);
     void close() noexcept;
     bool isOpen() const noexcept { return file_ != nullptr; }
 

@@ -56,6 +56,9 @@ public:
     // text; value lines of the file's own KEYWORD declarations are appended
     // to customLines.
     std::string readHeader(const char* path, std::vector<std::string>& customLines);
+    // The same two readers over a file's bytes already in memory.
+    int readText(std::string_view bytes);
+    std::string readHeaderText(std::string_view bytes, std::vector<std::string>& customLines);
 
     // --- cell access ----------------------------------------------------
     // Text of a cell; set -1 gives the data-format name of the column.
@@ -69,8 +72,16 @@ public:
     double getLabValue(int set, int component) const;   // 0..2, clamped
 
     // --- reference colours (per colour writer) ---------------------------
+    // Reads the file and takes its colours, as the two steps below.
     template <class Writer>
-    void readReferenceColors(const char* path, std::vector<typename Writer::Value>& list);
+    void readReferenceColors(const char* path, std::vector<typename Writer::Value>& list)
+    {
+        readFile(path);
+        referenceColors<Writer>(list);
+    }
+    // Colours of the record as read, in writer W's values.
+    template <class Writer>
+    void referenceColors(std::vector<typename Writer::Value>& list) const;
     void readReferenceChartColors(const char* path, std::vector<ChartColor>& list);
 
     // Chart colour of one set; throws eCMYKIndexOutOfRange outside the sets.
@@ -148,6 +159,8 @@ private:
     std::string readPlainLine();
 
     void resetForRead();
+    int readOpenStream();
+    std::string readOpenHeader(std::vector<std::string>& customLines);
     void handleLine(const std::string& line, const std::vector<std::string>& tokens);
     void skipSection(std::string_view endToken);
     void readDataFormat();
@@ -161,8 +174,8 @@ private:
     const char* cellAt(int set, int column) const;
     std::uint8_t inkByteAt(int set, int column) const;
     template <class Value, class Build>
-    void readCMYKBased(const char* path, std::vector<Value>& list, const char* numberedPrefix, Build build);
-    void readSpotColors(const char* path, std::vector<RirAreviLib::ref::SpotValue>& list);
+    void readCMYKBased(std::vector<Value>& list, const char* numberedPrefix, Build build) const;
+    void readSpotColors(std::vector<RirAreviLib::ref::SpotValue>& list) const;
 
     // Room for a row of `bytes` in the row blocks.
     char* rowMemory(std::size_t bytes);
@@ -179,20 +192,16 @@ private:
 };
 
 template <>
-void IT8Data::readReferenceColors<RirAreviLib::ref::CMYKWriter>(const char*, std::vector<RirAreviLib::ref::CMYKValue>&);
+void IT8Data::referenceColors<RirAreviLib::ref::CMYKWriter>(std::vector<RirAreviLib::ref::CMYKValue>&) const;
 template <>
-void IT8Data::readReferenceColors<RirAreviLib::ref::CMYKOWriter>(const char*,
-                                                                 std::vector<RirAreviLib::ref::CMYKOValue>&);
+void IT8Data::referenceColors<RirAreviLib::ref::CMYKOWriter>(std::vector<RirAreviLib::ref::CMYKOValue>&) const;
 template <>
-void IT8Data::readReferenceColors<RirAreviLib::ref::CMYKOGWriter>(const char*,
-                                                                  std::vector<RirAreviLib::ref::CMYKOGValue>&);
+void IT8Data::referenceColors<RirAreviLib::ref::CMYKOGWriter>(std::vector<RirAreviLib::ref::CMYKOGValue>&) const;
 template <>
-void IT8Data::readReferenceColors<RirAreviLib::ref::CMYKRGBWriter>(const char*,
-                                                                   std::vector<RirAreviLib::ref::CMYKRGBValue>&);
+void IT8Data::referenceColors<RirAreviLib::ref::CMYKRGBWriter>(std::vector<RirAreviLib::ref::CMYKRGBValue>&) const;
 template <>
-void IT8Data::readReferenceColors<RirAreviLib::ref::LabWriter>(const char*, std::vector<RirAreviLib::ref::LabValue>&);
+void IT8Data::referenceColors<RirAreviLib::ref::LabWriter>(std::vector<RirAreviLib::ref::LabValue>&) const;
 template <>
-void IT8Data::readReferenceColors<RirAreviLib::ref::RGBWriter>(const char*, std::vector<RirAreviLib::ref::RGBValue>&);
+void IT8Data::referenceColors<RirAreviLib::ref::RGBWriter>(std::vector<RirAreviLib::ref::RGBValue>&) const;
 template <>
-void IT8Data::readReferenceColors<RirAreviLib::ref::SpotColorWriter>(const char*,
-                                                                     std::vector<RirAreviLib::ref::SpotValue>&);
+void IT8Data::referenceColors<RirAreviLib::ref::SpotColorWriter>(std::vector<RirAreviLib::ref::SpotValue>&) const;

@@ -29,7 +29,21 @@ std::string IT8Data::readHeader(const char* path, std::vector<std::string>& cust
     stream->close();
     if (!stream->open(path))
         throw eCannotOpenData;
+    return readOpenHeader(customLines);
+}
 
+std::string IT8Data::readHeaderText(std::string_view bytes, std::vector<std::string>& customLines)
+{
+    if (!stream)
+        stream = std::make_unique<RirAreviLib::it8::ByteStream>();
+    stream->close();
+    if (!stream->openMemory(bytes))
+        throw eCannotOpenData;
+    return readOpenHeader(customLines);
+}
+
+std::string IT8Data::readOpenHeader(std::vector<std::string>& customLines)
+{
     std::string header;
     std::string pendingName;
     while (!stream->atEnd()) {

@@ -308,6 +308,21 @@ int IT8Data::readFile(const char* path)
         stream = std::make_unique<RirAreviLib::it8::ByteStream>();
     if (!stream->open(path))
         throw eCannotOpenData;
+    return readOpenStream();
+}
+
+int IT8Data::readText(std::string_view bytes)
+{
+    resetForRead();
+    if (!stream)
+        stream = std::make_unique<RirAreviLib::it8::ByteStream>();
+    if (!stream->openMemory(bytes))
+        throw eCannotOpenData;
+    return readOpenStream();
+}
+
+int IT8Data::readOpenStream()
+{
     StreamCloser closer{*stream};
 
     deviceNCmyk.assign(8, {-1, -1, -1, -1});

@@ -109,9 +109,8 @@ std::string numberedName(const char* prefix, int i) { return std::string(prefix)
 // Frame of the four CMYK-based readers. numberedPrefix is "5CLR_" etc.;
 // build(value, set, numbered) fills the writer's further channels.
 template <class Value, class Build>
-void IT8Data::readCMYKBased(const char* path, std::vector<Value>& list, const char* numberedPrefix, Build build)
+void IT8Data::readCMYKBased(std::vector<Value>& list, const char* numberedPrefix, Build build) const
 {
-    readFile(path);
     list.clear();
     bool numbered = true;
     for (int i = 1; i <= 4; ++i)
@@ -142,10 +141,9 @@ void IT8Data::readCMYKBased(const char* path, std::vector<Value>& list, const ch
 }
 
 template <>
-void IT8Data::readReferenceColors<CMYKWriter>(const char* path, std::vector<CMYKValue>& list)
+void IT8Data::referenceColors<CMYKWriter>(std::vector<CMYKValue>& list) const
 {
     // The CMYK writer has no numbered group: an empty prefix never matches.
-    readFile(path);
     list.clear();
     for (const char* name : kCMYKGroup) {
         if (!hasField(name))
@@ -159,17 +157,17 @@ void IT8Data::readReferenceColors<CMYKWriter>(const char* path, std::vector<CMYK
 }
 
 template <>
-void IT8Data::readReferenceColors<CMYKOWriter>(const char* path, std::vector<CMYKOValue>& list)
+void IT8Data::referenceColors<CMYKOWriter>(std::vector<CMYKOValue>& list) const
 {
-    readCMYKBased(path, list, "5CLR_", [this](CMYKOValue& v, int set, bool numbered) {
+    readCMYKBased(list, "5CLR_", [this](CMYKOValue& v, int set, bool numbered) {
         v.o = getExtraChannel(set, numbered ? "5CLR_5" : "ORANGE");
     });
 }
 
 template <>
-void IT8Data::readReferenceColors<CMYKOGWriter>(const char* path, std::vector<CMYKOGValue>& list)
+void IT8Data::referenceColors<CMYKOGWriter>(std::vector<CMYKOGValue>& list) const
 {
-    readCMYKBased(path, list, "6CLR_", [this](CMYKOGValue& v, int set, bool numbered) {
+    readCMYKBased(list, "6CLR_", [this](CMYKOGValue& v, int set, bool numbered) {
         v.o = getExtraChannel(set, numbered ? "6CLR_5" : "ORANGE");
         // Modes 1, 6 and 7 share this writer; the second extra ink is green,
         // blue or violet, whichever the file has, so it is never lost.
@@ -185,9 +183,9 @@ void IT8Data::readReferenceColors<CMYKOGWriter>(const char* path, std::vector<CM
 }
 
 template <>
-void IT8Data::readReferenceColors<CMYKRGBWriter>(const char* path, std::vector<CMYKRGBValue>& list)
+void IT8Data::referenceColors<CMYKRGBWriter>(std::vector<CMYKRGBValue>& list) const
 {
-    readCMYKBased(path, list, "7CLR_", [this](CMYKRGBValue& v, int set, bool numbered) {
+    readCMYKBased(list, "7CLR_", [this](CMYKRGBValue& v, int set, bool numbered) {
         v.r = getExtraChannel(set, numbered ? "7CLR_5" : "RED");
         v.g = getExtraChannel(set, numbered ? "7CLR_6" : "GREEN");
         v.b = getExtraChannel(set, numbered ? "7CLR_7" : "BLUE");
@@ -195,9 +193,8 @@ void IT8Data::readReferenceColors<CMYKRGBWriter>(const char* path, std::vector<C
 }
 
 template <>
-void IT8Data::readReferenceColors<LabWriter>(const char* path, std::vector<LabValue>& list)
+void IT8Data::referenceColors<LabWriter>(std::vector<LabValue>& list) const
 {
-    readFile(path);
     list.clear();
     const char* const names[3] = {"LAB_L", "LAB_A", "LAB_B"};
     int columns[3];
@@ -212,9 +209,8 @@ void IT8Data::readReferenceColors<LabWriter>(const char* path, std::vector<LabVa
 }
 
 template <>
-void IT8Data::readReferenceColors<RGBWriter>(const char* path, std::vector<RGBValue>& list)
+void IT8Data::referenceColors<RGBWriter>(std::vector<RGBValue>& list) const
 {
-    readFile(path);
     list.clear();
     const char* const names[3] = {"RGB_R", "RGB_G", "RGB_B"};
     int columns[3];
@@ -229,14 +225,13 @@ void IT8Data::readReferenceColors<RGBWriter>(const char* path, std::vector<RGBVa
 }
 
 template <>
-void IT8Data::readReferenceColors<SpotColorWriter>(const char* path, std::vector<SpotValue>& list)
+void IT8Data::referenceColors<SpotColorWriter>(std::vector<SpotValue>& list) const
 {
-    readSpotColors(path, list);
+    readSpotColors(list);
 }
 
-void IT8Data::readSpotColors(const char* path, std::vector<SpotValue>& list)
+void IT8Data::readSpotColors(std::vector<SpotValue>& list) const
 {
-    readFile(path);
     list.clear();
     char name[32];
     int channels = 0;

@@ -34,10 +34,10 @@ SpotColor toWriter(const ref::SpotValue& v)
 }
 
 template <class Tag, class Color>
-void readAs(IT8Data& record, const char* path, std::vector<Color>& list)
+void takeAs(const IT8Data& record, std::vector<Color>& list)
 {
     std::vector<typename Tag::Value> plain;
-    record.readReferenceColors<Tag>(path, plain);
+    record.referenceColors<Tag>(plain);
     list.clear();
     list.reserve(plain.size());
     for (const auto& v : plain)
@@ -47,37 +47,37 @@ void readAs(IT8Data& record, const char* path, std::vector<Color>& list)
 } // namespace
 
 template <>
-void IT8Data::readReferenceColors<WriteCMYK>(const char* path, std::vector<CMYKColor>& list)
+void IT8Data::referenceColors<WriteCMYK>(std::vector<CMYKColor>& list) const
 {
-    readAs<ref::CMYKWriter>(*this, path, list);
+    takeAs<ref::CMYKWriter>(*this, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteCMYKO>(const char* path, std::vector<CMYKOColor>& list)
+void IT8Data::referenceColors<WriteCMYKO>(std::vector<CMYKOColor>& list) const
 {
-    readAs<ref::CMYKOWriter>(*this, path, list);
+    takeAs<ref::CMYKOWriter>(*this, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteCMYKOG>(const char* path, std::vector<CMYKOGColor>& list)
+void IT8Data::referenceColors<WriteCMYKOG>(std::vector<CMYKOGColor>& list) const
 {
-    readAs<ref::CMYKOGWriter>(*this, path, list);
+    takeAs<ref::CMYKOGWriter>(*this, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteCMYKRGB>(const char* path, std::vector<CMYKRGBColor>& list)
+void IT8Data::referenceColors<WriteCMYKRGB>(std::vector<CMYKRGBColor>& list) const
 {
-    readAs<ref::CMYKRGBWriter>(*this, path, list);
+    takeAs<ref::CMYKRGBWriter>(*this, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteLAB>(const char* path, std::vector<LabColor>& list)
+void IT8Data::referenceColors<WriteLAB>(std::vector<LabColor>& list) const
 {
-    readAs<ref::LabWriter>(*this, path, list);
+    takeAs<ref::LabWriter>(*this, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteRGB>(const char* path, std::vector<RGBColor>& list)
+void IT8Data::referenceColors<WriteRGB>(std::vector<RGBColor>& list) const
 {
-    readAs<ref::RGBWriter>(*this, path, list);
+    takeAs<ref::RGBWriter>(*this, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteSpotColor>(const char* path, std::vector<SpotColor>& list)
+void IT8Data::referenceColors<WriteSpotColor>(std::vector<SpotColor>& list) const
 {
-    readAs<ref::SpotColorWriter>(*this, path, list);
+    takeAs<ref::SpotColorWriter>(*this, list);
 }

@@ -10,6 +10,7 @@ list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ReferenceColorModes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WriterReferenceColors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RGBReferenceFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartReference.cpp
 )
 list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/cgats/IT8Numbers_tests.cpp

@@ -3,6 +3,7 @@
 // made. Plain data with deep copies; the copy, move and destruction are
 // generated once, in ChartParams.cpp, since nearly every unit copies it.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct PageLayout
     int32_t rows = 0;
     bool operator==(const PageLayout&) const = default;
 };
+
+class ChartReference;
 
 struct ChartParams
 {
@@ -59,6 +62,9 @@ struct ChartParams
     std::string extraText2;
     std::string chartName;
     std::string refDataName;
+    // refDataName as the front end read it, shared by the copies of the
+    // record so that no stage reads the file again (see chartReference).
+    std::shared_ptr<const ChartReference> reference;
     std::string extraText3;
     std::string extraText4;
     std::string extraText5;

@@ -22,6 +22,8 @@ void ChartSession::setReferenceData(const std::string& path)
 {
     history.commit();
     history.entry(0).refDataName = path;
+    // The file is read again at the next initialisation, as it may have changed.
+    history.entry(0).reference.reset();
 }
 
 void ChartSession::setChartId(const std::string& id)

@@ -3,6 +3,7 @@
 #include "RirAreviLib/frontend/RirArevi.h"
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/ChartReference.h"
 #include "RirAreviLib/cgats/IT8Data.h"
 #include "RirAreviLib/cgats/ReferenceColorModes.h"
 
@@ -51,6 +52,20 @@ int dispatch(ChartHandle chart, int32_t colorMode, const char* format, int ownCo
     return 0;
 }
 
+// Reads the chart's reference once, for every later stage of the chart. A
+// file that cannot be read is left to the stage that needs it, which reports
+// it as it always has (a warm-up page needs none).
+void readReference(ChartParams& params)
+{
+    if (params.refDataName.empty() || (params.reference && params.reference->path() == params.refDataName))
+        return;
+    try {
+        params.reference = ChartReference::read(params.refDataName);
+    } catch (...) {
+        params.reference.reset();
+    }
+}
+
 template <size_t N>
 void copyOut(double (&dst)[N], const double (&src)[N])
 {
@@ -76,6 +91,7 @@ int InitChartParams(ChartHandle chart, ChartParams& params)
 {
     return dispatch(chart, params.colorMode, "RirArevi/InitChartParams: %s", eInvalidInitChartParams, [&](auto& inst) {
         params.autoLayout = true;
+        readReference(params);
         inst.initChartParams(params);
     });
 }

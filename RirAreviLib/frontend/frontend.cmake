@@ -11,6 +11,7 @@ list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/frontend/CreateChart_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/frontend/ChartInitFrontEnd_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/frontend/FactoryStripLayouts_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/frontend/ReferenceReadOnce_tests.cpp
 )
 
 # The exported entry is compiled once per deliverable, and into the tests.

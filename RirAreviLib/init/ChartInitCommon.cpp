@@ -155,9 +155,9 @@ void MeasureInstrument<W>::initChartParams(ChartParams& params)
         traceMessage("MeasureInstrument/initChartParams: exit initChartParams: refDataName is empty", 0, 0);
         return;
     }
-    std::vector<Color> colors;
-    IT8Data reference;
-    reference.readReferenceColors<W>(params.refDataName.c_str(), colors);
+    const std::shared_ptr<const ChartReference> chartRef = chartReference(params);
+    const IT8Data& reference = chartRef->data();
+    std::vector<Color> colors = chartRef->colors<W>();
     colorCount = static_cast<int32_t>(colors.size());
     if (params.instrumentId > 0) {
         chart_init::fillUpWithWhite<W>(colors, 6);

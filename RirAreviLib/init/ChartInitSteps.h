@@ -10,6 +10,7 @@
 #include "RirAreviLib/core/ChartParams.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
 #include "RirAreviLib/layout/MeasureInstrument.h"
+#include "RirAreviLib/cgats/ChartReference.h"
 #include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 namespace chart_init {
@@ -47,9 +48,7 @@ inline void setChartMargins(ChartParams& params, const MarginInfo& m)
 template <class W>
 std::vector<typename W::Color> readReferenceList(MeasureInstrument<W>& instrument, const ChartParams& params)
 {
-    std::vector<typename W::Color> colors;
-    IT8Data reference;
-    reference.readReferenceColors<W>(params.refDataName.c_str(), colors);
+    std::vector<typename W::Color> colors = chartReference(params)->template colors<W>();
     instrument.colorCount = static_cast<int32_t>(colors.size());
     return colors;
 }

@@ -2,14 +2,13 @@
 #include "RirAreviLib/layout/PreviewColors.h"
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/ChartReference.h"
 #include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 template <class W>
 std::vector<typename W::Color> readPaddedReferenceColors(const ChartParams& params)
 {
-    std::vector<typename W::Color> colors;
-    IT8Data record;
-    record.readReferenceColors<W>(params.refDataName.c_str(), colors);
+    std::vector<typename W::Color> colors = chartReference(params)->template colors<W>();
     if (params.pages.empty())
         return colors;
     const PageLayout& first = params.pages.front();

@@ -8,7 +8,8 @@
 
 #include "RirAreviLib/core/ChartParams.h"
 
-// Reads params.refDataName with writer W's reference reader and pads the
+// Takes the reference colours of params (chartReference) in writer W's
+// values and pads the
 // list. A first page without rows or columns is refused with
 // eDivisionByZero rather than padding for ever.
 template <class W>

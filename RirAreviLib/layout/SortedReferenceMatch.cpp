@@ -8,6 +8,7 @@
 
 #include "RirAreviLib/core/ChartParams.h"
 #include "RirAreviLib/cgats/IT8Numbers.h"
+#include "RirAreviLib/cgats/ChartReference.h"
 #include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 namespace {
@@ -118,12 +119,13 @@ void orderReferenceColors(const ChartParams& params, std::vector<int32_t>& posit
 {
     if (!params.useRandomizedReference)
         return;
-    IT8Data reference, sorted;
-    std::vector<typename W::Value> referenceColors, sortedColors;
-    reference.readReferenceColors<W>(params.refDataName.c_str(), referenceColors);
+    const std::shared_ptr<const ChartReference> chartRef = chartReference(params);
+    const std::vector<typename W::Value> referenceColors = chartRef->colors<W>();
+    IT8Data sorted;
+    std::vector<typename W::Value> sortedColors;
     sorted.readReferenceColors<W>(params.sortedRefDataName.c_str(), sortedColors);
-    positions = matchSortedReference(params.colorMode, reference, static_cast<int32_t>(referenceColors.size()), sorted,
-                                     static_cast<int32_t>(sortedColors.size()), std::cout);
+    positions = matchSortedReference(params.colorMode, chartRef->data(), static_cast<int32_t>(referenceColors.size()),
+                                     sorted, static_cast<int32_t>(sortedColors.size()), std::cout);
 }
 
 #define RIRAREVI_INSTANTIATE_ORDER(W) template void orderReferenceColors<W>(const ChartParams&, std::vector<int32_t>&);

@@ -22,8 +22,8 @@ std::vector<std::string> sortedReferenceFields(int32_t colorMode);
 std::vector<int32_t> matchSortedReference(int32_t colorMode, const IT8Data& reference, int32_t referenceCount,
                                           const IT8Data& sorted, int32_t sortedCount, std::ostream& log);
 
-// Reads params.refDataName and params.sortedRefDataName with writer W's
-// reference reader and replaces `positions`; does nothing unless
+// Takes the reference colours of params (chartReference), reads
+// params.sortedRefDataName with writer W's reference reader and replaces `positions`; does nothing unless
 // params.useRandomizedReference is set. Reading errors are thrown before
 // `positions` changes.
 template <class W>

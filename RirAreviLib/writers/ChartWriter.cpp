@@ -1,4 +1,4 @@
-// The common chart writer: reads the reference colours again, fills them up
+// The common chart writer: takes the reference colours of the chart, fills them up
 // to whole rows or pages, rearranges them for neighbour contrast when asked,
 // has the instrument's page writer draw every page and finally writes the
 // chart reference file when the record asks for it.
@@ -11,6 +11,7 @@
 #include "RirAreviLib/writers/ChartReferenceFile.h"
 #include "RirAreviLib/layout/InstrumentNames.h"
 #include "RirAreviLib/layout/MeasureInstrument.h"
+#include "RirAreviLib/cgats/ChartReference.h"
 #include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 namespace {
@@ -60,12 +61,10 @@ void MeasureInstrument<W>::writeChart(ChartParams& params)
     if (params.writeReferenceFile && isSameFile(referenceFileName, params.refDataName))
         throw eChartNameIsReference;
 
-    std::vector<Color> colors;
-    IT8Data reference;
-    reference.readReferenceColors<W>(params.refDataName.c_str(), colors);
-    std::vector<std::string> valueLines;
-    IT8Data headerRecord;
-    const std::string headerText = headerRecord.readHeader(params.refDataName.c_str(), valueLines);
+    const std::shared_ptr<const ChartReference> chartRef = chartReference(params);
+    const IT8Data& reference = chartRef->data();
+    std::vector<Color> colors = chartRef->colors<W>();
+    const std::string& headerText = chartRef->header();
 
     if (params.instrumentId > 0) {
         const PageLayout& first = params.pages.front();

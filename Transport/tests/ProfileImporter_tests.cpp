@@ -1,6 +1,6 @@
 #include "Transport/ProfileImporter.h"
 
-#include "Controller/FolderArchive.h"
+#include "AppServices/FolderArchive.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"

@@ -10,7 +10,7 @@
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/StrategyModel.h"
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 
 #include <boost/make_shared.hpp>
 

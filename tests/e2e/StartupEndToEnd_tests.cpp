@@ -1,6 +1,6 @@
 // Runs the desktop program on wizard-initialisation files and checks its
 // exit code, what it tells the user, the log and the rewritten file.
-#include "Controller/SingleInstance.h"
+#include "AppServices/SingleInstance.h"
 #include "tests/e2e/E2ESupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Octavane/Views/OvnDatasetLayouts.h"
 
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"

@@ -1,5 +1,5 @@
 // Axis look-up of the variation chart settings.
-#include "Octavane/VariationChartSettings.h"
+#include "Models/VariationChartSettings.h"
 
 InkVariationSettings& VariationChartSettings::axis(int n)
 {

@@ -1,5 +1,5 @@
 // Packing and unpacking folder archives with zlib's minizip.
-#include "Controller/FolderArchive.h"
+#include "AppServices/FolderArchive.h"
 
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextUtilities.h"

@@ -1,8 +1,8 @@
-#include "Controller/SystemFontList.h"
+#include "AppServices/SystemFontList.h"
 
 #include "Preferences/GeneralPreferences.h"
 
-#include "Controller/tests/CommandOutput.h"
+#include "AppServices/tests/CommandOutput.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

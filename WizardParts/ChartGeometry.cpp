@@ -1,7 +1,7 @@
 // Chart geometry of the program's instrument types, asked of the chart
 // library by instrument name with the trailing arguments the program always
 // passes: with gaps, no reserved rows, the instrument's own margin.
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 
 #include "AppServices/TextLookup.h"
 #include "Imported/HueChartShared/MeasureChartGeometry.h"

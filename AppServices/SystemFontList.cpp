@@ -1,6 +1,6 @@
 // Building the system font list from the font library's cache of the
 // installed font files.
-#include "Controller/SystemFontList.h"
+#include "AppServices/SystemFontList.h"
 
 #include "Imported/BaseKitCoreLayer/BaseKitCore.h"
 #include "Imported/GlyphLayer/GlyphLayer.h"

@@ -1,9 +1,9 @@
-#include "Controller/FolderArchive.h"
+#include "AppServices/FolderArchive.h"
 
 #include "AppServices/TextUtilities.h"
 #include "Imported/WideFileShared/WideFile.h"
 
-#include "Controller/tests/CommandOutput.h"
+#include "AppServices/tests/CommandOutput.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

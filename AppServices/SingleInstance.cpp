@@ -1,7 +1,7 @@
 // Single-instance lock, private local socket and the open-request transport.
 // Frame: a 32-bit little-endian byte count, then that many bytes of UTF-16LE
 // text ending with a zero unit.
-#include "Controller/SingleInstance.h"
+#include "AppServices/SingleInstance.h"
 
 #include "AppServices/LogStreams.h"
 

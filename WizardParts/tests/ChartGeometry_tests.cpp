@@ -1,5 +1,5 @@
 #include "AppServices/TextLookup.h"
-#include "Controller/ChartGeometry.h"
+#include "WizardParts/ChartGeometry.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Queued and blocking-queued calls onto the GUI thread.
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 
 #include "AppServices/LogStreams.h"
 

@@ -1,5 +1,5 @@
 #include "AppServices/tests/TestSupport.h"
-#include "View/PostToGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -2,15 +2,14 @@
 // the watchdog, cancelling, the measured values, and the announcement of
 // the end; the registry through which the connection library's callbacks
 // find their job.
-#include "Controller/VynJob.h"
+#include "Models/VynJob.h"
 
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
-#include "View/PostToGuiThread.h"
-#include "Controller/VynWorkflow.h"
+#include "AppServices/PostToGuiThread.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "vynconnect/VynConnect.h"
 
@@ -141,7 +140,20 @@ void VynJob::setPage(int page)
     m_page = page;
 }
 
-void VynJob::setWorkflow(const boost::shared_ptr<VynWorkflow>& workflow) { m_workflow = workflow; }
+std::string VynJob::chartReferenceOf(const std::string& chartFile)
+{
+    // A file without an extension or a chart reference itself has none.
+    if (extensionOf(chartFile).empty())
+        return std::string();
+    const std::string reference = removeExtension(chartFile) + ".it8";
+    return reference == chartFile ? std::string() : reference;
+}
+
+void VynJob::setWorkflow(const std::string& name, boost::shared_ptr<const void> owner)
+{
+    m_workflowName = name;
+    m_workflow = std::move(owner);
+}
 
 int VynJob::state() const
 {
@@ -199,7 +211,7 @@ void VynJob::notifyLocked()
 
 bool VynJob::setupInlineMeasurement(const std::string& referenceFile)
 {
-    const std::string workflow = m_workflow ? m_workflow->name() : std::string();
+    const std::string workflow = m_workflowName;
     std::string base, extension;
     splitExtension(referenceFile, base, extension);
     const std::string strip = base + "_" + currentTimeStamp() + "_strip.tif";
@@ -638,7 +650,7 @@ void VynJob::proofThread()
     // The job's own copy of the chart and of its reference beside it.
     if (!chartFile.empty() && isExistingFile(chartFile))
         removePath(chartFile);
-    if (const std::string reference = VynWorkflow::chartReferenceOf(chartFile);
+    if (const std::string reference = VynJob::chartReferenceOf(chartFile);
         !reference.empty() && isExistingFile(reference))
         removePath(reference);
     logInfoStream() << "VynJob - Job " << job << ": closing proof thread." << '\n';
@@ -694,9 +706,9 @@ boost::shared_ptr<VynJob> VynConnectModel::findJob(int jobId, const std::string&
     return job;
 }
 
-boost::shared_ptr<VynJob> VynConnectModel::createJob(boost::shared_ptr<VynWorkflow> workflow, int jobId)
+boost::shared_ptr<VynJob> VynConnectModel::createJob(const std::string& server, const std::string& workflowName,
+                                                     boost::shared_ptr<const void> workflowOwner, int jobId)
 {
-    const std::string server = workflow ? workflow->serverName() : std::string();
     if (boost::shared_ptr<VynJob> live = findJob(jobId, server)) {
         if (!live->isClosed())
             return boost::shared_ptr<VynJob>();
@@ -709,7 +721,7 @@ boost::shared_ptr<VynJob> VynConnectModel::createJob(boost::shared_ptr<VynWorkfl
         }
     }
     boost::shared_ptr<VynJob> job(new VynJob(jobId, server));
-    job->setWorkflow(workflow);
+    job->setWorkflow(workflowName, std::move(workflowOwner));
     std::lock_guard<std::mutex> g(m_lock);
     m_jobs[Key{server, jobId}] = job;
     return job;

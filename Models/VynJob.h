@@ -26,7 +26,6 @@
 #include <vector>
 
 class Progress;
-class VynWorkflow;
 
 namespace boost::signals2 {
 class connection;
@@ -55,7 +54,13 @@ public:
     void setChartFile(const std::string& file);
     void setAcceptPreview(bool accept);
     void setPage(int page);
-    void setWorkflow(const boost::shared_ptr<VynWorkflow>& workflow);
+    // The workflow the job runs in: its name, and its owner, which the job
+    // holds so that the workflow stays on the server while the job lives.
+    void setWorkflow(const std::string& name, boost::shared_ptr<const void> owner);
+
+    // The chart reference file a page image is read back through: the same
+    // name with ".it8"; empty for a file that is no page image.
+    static std::string chartReferenceOf(const std::string& chartFile);
 
     int jobId() const { return m_jobId; }
     const std::string& serverName() const { return m_serverName; }
@@ -134,7 +139,8 @@ private:
     int m_serverEnd = 0;
     bool m_letGo = false;
     bool m_acceptPreview = false;
-    boost::shared_ptr<VynWorkflow> m_workflow;
+    std::string m_workflowName;
+    boost::shared_ptr<const void> m_workflow;
     const std::string m_serverName;
     std::string m_chartFile;
     std::string m_message;
@@ -165,7 +171,17 @@ public:
     boost::shared_ptr<VynJob> findJob(int jobId, const std::string& serverName);
     // A new registered job, or empty while a live job that is not closed
     // holds the id.
-    boost::shared_ptr<VynJob> createJob(boost::shared_ptr<VynWorkflow> workflow, int jobId);
+    boost::shared_ptr<VynJob> createJob(const std::string& serverName, const std::string& workflowName,
+                                        boost::shared_ptr<const void> workflowOwner, int jobId);
+    // The same for a workflow that tells its name and server (VynWorkflow);
+    // none gives a job of no workflow and no server.
+    template <class Workflow>
+    boost::shared_ptr<VynJob> createJob(const boost::shared_ptr<Workflow>& workflow, int jobId)
+    {
+        if (!workflow)
+            return createJob(std::string(), std::string(), nullptr, jobId);
+        return createJob(workflow->serverName(), workflow->name(), workflow, jobId);
+    }
     // VynJob::letGo for every live job, so the program's end waits for no
     // job its caller is done with.
     void letGoOfJobs();
