@@ -1,6 +1,7 @@
 #include "Proofers/RIWizard.h"
 
 #include "Proofers/RIData.h"
+#include "Proofers/RIPageSupport.h"
 #include "Proofers/RIPage.h"
 #include "Proofers/RIChoosePatchesPerInkPage.h"
 #include "Proofers/RISelectOutOfGamutColorsPage.h"
@@ -1252,7 +1253,7 @@ TEST_F(RIWizardTest, SummaryAcceptsTheRunAndRemovesItsUnfinishedTask)
         ASSERT_TRUE(incompleteWorkModel()->findRefineInksRecord(lookup));
         auto* summary = dynamic_cast<RISummaryPage*>(wizard.page(RIWizard::SummaryPageId));
         ASSERT_TRUE(summary);
-        EXPECT_EQ(summary->wizard(), &wizard);
+        EXPECT_EQ(summary->run(), static_cast<RIRun*>(&wizard));
         EXPECT_EQ(summary->data(), wizard.data());
         wizard.data()->setOutcome(2, 2);
         summary->initializePage();
