@@ -11,6 +11,7 @@
 #include "Proofers/RIPrintTargetPage.h"
 #include "Proofers/ChartInstance.h"
 #include "Proofers/RefineInksTasks.h"
+#include "Proofers/tests/FakeRIRun.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -1188,9 +1189,12 @@ TEST_F(RIWizardTest, RecordProoferIsConfirmedOrKeptByTheUser)
 
 TEST_F(RIWizardTest, SinglePatchChartIsRefusedUnlessThePageIsFilled)
 {
-    RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {ink("Deep Red")}, nullptr, false, "");
-    auto* sizePage = dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.page(RIWizard::ChartSizePageId));
-    ASSERT_TRUE(sizePage);
+    auto data = boost::make_shared<RIData>(proofer());
+    data->setStrategy(findStrategyByName("Offset to Proof"), true, nullptr, nullptr, nullptr);
+    data->setRequestedInks({ink("Deep Red")});
+    FakeRIRun run(data);
+    auto* sizePage = new RIChoosePatchesPerInkPage(&run);
+    run.dialog()->setPage(RIRun::ChartSizePageId, sizePage);
     // clang-format off
     const struct { int patches; bool fill; bool accepted; } cases[] = {
         {1, false, false}, {1, true, true}, {2, false, true},
@@ -1198,7 +1202,7 @@ TEST_F(RIWizardTest, SinglePatchChartIsRefusedUnlessThePageIsFilled)
     // clang-format on
     for (const auto& c : cases) {
         sizePage->setPatchCount(c.patches);
-        wizard.data()->setFillPage(c.fill);
+        data->setFillPage(c.fill);
         if (!c.accepted)
             answerNextBox("");
         EXPECT_EQ(sizePage->validatePage(), c.accepted) << c.patches << c.fill;
