@@ -1,5 +1,5 @@
 // The base of the refine-inks wizard's own pages (those not made from a
-// shared wizard page): the wizard, its run data and its finish button.
+// shared wizard page): the run they belong to, its data and its finish button.
 #pragma once
 
 #include "Widgets/WizardHistory.h"
