@@ -35,6 +35,7 @@
 #include "Models/StrategyModel.h"
 #include "Proofers/CheckAndRecalibrateLaunch.h"
 #include "Proofers/ProoferReadiness.h"
+#include "Proofers/RIPageSupport.h"
 #include "Proofers/RIWizard.h"
 #include "Proofers/RefineInksTasks.h"
 

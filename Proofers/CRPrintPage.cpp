@@ -3,7 +3,6 @@
 #include "Proofers/CRPrintPage.h"
 
 #include "Proofers/ChartInstance.h"
-#include "Proofers/CheckAndRecalibrateWizard.h"
 #include "Proofers/CRWizardData.h"
 #include "Proofers/ProofServerCharts.h"
 #include "Proofers/ProoferRecalibrationSession.h"
@@ -111,7 +110,7 @@ void CRPrintPage::createSession()
     const int patches = int(patchesPerChartPage(Measure::Meter::instance()->meterType(), width, height, false));
     const CheckAndRecalibrateTolerances tolerances = m_data->tolerances;
     try {
-        if (m_data->mode() == CheckAndRecalibrateWizard::LinearizationOnly)
+        if (m_data->mode() == CRWizardData::CreateLinearizationMode)
             m_data->setRecalibration(ProoferRecalibrationSession::createForLinearization(
                 proofer, tolerances, m_data->relinearizationInkValues, patches));
         else

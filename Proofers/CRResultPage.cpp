@@ -4,7 +4,6 @@
 #include "Proofers/CRResultPage.h"
 
 #include "Proofers/CRWizardData.h"
-#include "Proofers/CheckAndRecalibrateWizard.h"
 #include "Proofers/ProoferRecalibrationSession.h"
 #include "Proofers/RecalibrationReportDialog.h"
 
@@ -371,7 +370,6 @@ void CRResultPage::updateFinishControls()
     const bool relin = relinearized();
     QWizard* w = wizard();
     const QString next = w ? wizardButtonName(w, QWizard::NextButton) : QString();
-    auto* crWizard = dynamic_cast<CheckAndRecalibrateWizard*>(w);
     // More cycles are suggested only while something is out of tolerance.
     m_hint->setVisible(!within);
     const char* leaveKey = checkOnly
@@ -388,13 +386,13 @@ void CRResultPage::updateFinishControls()
         if (QAbstractButton* button = finishButton())
             m_finishConnection = connect(button, &QAbstractButton::clicked, this, [this] { onFinishClicked(); });
         setFinishButton(true, finish);
-        setNextId(crWizard ? crWizard->pageId(CyclePrint) : wizardData()->pageId(CyclePrint));
+        setNextId(wizardData()->pageId(CyclePrint));
     } else {
         m_nextText->setText(trKey(leaveKey).arg(next));
         m_finishText->setText(QString());
         dropFinishConnection();
         setFinishButton(false, QString());
-        setNextId(crWizard ? crWizard->pageId(Summary) : wizardData()->pageId(Summary));
+        setNextId(wizardData()->pageId(Summary));
     }
 }
 
@@ -402,8 +400,7 @@ void CRResultPage::setFinishButton(bool visible, const QString& text) { showFini
 
 void CRResultPage::onFinishClicked()
 {
-    auto* crWizard = dynamic_cast<CheckAndRecalibrateWizard*>(wizard());
-    setNextId(crWizard ? crWizard->pageId(Summary) : wizardData()->pageId(Summary));
+    setNextId(wizardData()->pageId(Summary));
     if (QWizard* w = wizard())
         w->next();
 }
@@ -446,17 +443,16 @@ bool CRResultPage::validatePage()
     dropBackConnection();
     setFinishButton(false, QString());
     dropFinishConnection();
-    auto* crWizard = dynamic_cast<CheckAndRecalibrateWizard*>(wizard());
-    if (crWizard && nextId() == crWizard->pageId(CyclePrint)) {
-        if (!crWizard->addRecalibrationCycle()) {
+    CRWizardData* data = wizardData();
+    if (data->canAddCycle() && nextId() == data->pageId(CyclePrint)) {
+        if (!data->addCycle()) {
             // No further cycle fits below the summary page.
-            setNextId(crWizard->pageId(Summary));
+            setNextId(data->pageId(Summary));
         } else {
-            setNextId(crWizard->pageId(CyclePrint));
+            setNextId(data->pageId(CyclePrint));
             return true;
         }
     }
-    CRWizardData* data = wizardData();
     const auto session = sessionOf(data);
     const auto proofer = data->proofer();
     const int cycles = cycleCount();

@@ -119,6 +119,18 @@ struct CRSampleRecord
     int state = 3;
 };
 
+// The stages whose page ids the run keeps (pageId).
+enum CRPageKind {
+    RelinearizationPrint = 0,
+    RelinearizationFirstMeasure = 1,
+    RelinearizationResult = 2,
+    CycleFirstMeasure = 3,
+    CycleMeasureEnd = 4,
+    CyclePrint = 5,
+    CycleResult = 6,
+    Summary = 7
+};
+
 // The data the check-and-recalibrate wizard shares with its pages and views.
 class CRWizardData
 {
@@ -184,6 +196,13 @@ public:
             m_chartReady(chartPath, isCycle);
     }
 
+    // A result page asks for the pages of the next cycle; false when no
+    // further cycle fits or no wizard answers. One receiver, the wizard.
+    using AddCycleFunction = std::function<bool()>;
+    void connectAddCycle(AddCycleFunction slot) { m_addCycle = std::move(slot); }
+    bool canAddCycle() const { return bool(m_addCycle); }
+    bool addCycle() const { return m_addCycle && m_addCycle(); }
+
     // The print options of the run's charts.
     boost::shared_ptr<ProoferPreferencesModel> preferences() const { return m_preferences; }
     void setPreferences(const boost::shared_ptr<ProoferPreferencesModel>& p) { m_preferences = p; }
@@ -219,4 +238,5 @@ private:
     boost::shared_ptr<MeasureChartWizardPagesParams> m_cycleMeasureParams;
     boost::shared_ptr<MeasureChartWizardPagesParams> m_relinearizationMeasureParams;
     ChartReadyFunction m_chartReady;
+    AddCycleFunction m_addCycle;
 };

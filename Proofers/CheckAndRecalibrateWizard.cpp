@@ -76,6 +76,7 @@ CheckAndRecalibrateWizard::CheckAndRecalibrateWizard(QWidget* parent, const boos
     : WizardWithHistory(parent), m_steps(boost::make_shared<WizardStepGroups>()), m_proofer(proofer), m_mode(mode)
 {
     m_data = boost::make_shared<CRWizardData>(this, int(mode));
+    m_data->connectAddCycle([this] { return addRecalibrationCycle(); });
     m_data->setProofer(proofer);
     syncPageIds();
     setWindowTitle(trKey("CHECK AND RECALIBRATE"));

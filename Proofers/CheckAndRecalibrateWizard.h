@@ -6,6 +6,8 @@
 // share one CRWizardData.
 #pragma once
 
+#include "Proofers/CRWizardData.h"
+
 #include "Widgets/WizardHistory.h"
 
 #include <boost/shared_ptr.hpp>
@@ -13,22 +15,9 @@
 #include <string>
 #include <vector>
 
-class CRWizardData;
 class MeasureChartWizardPages;
 class MeasureChartWizardPagesParams;
 class ProoferModel;
-
-// What pageId selects.
-enum CRPageKind {
-    RelinearizationPrint = 0,
-    RelinearizationFirstMeasure = 1,
-    RelinearizationResult = 2,
-    CycleFirstMeasure = 3,
-    CycleMeasureEnd = 4,
-    CyclePrint = 5,
-    CycleResult = 6,
-    Summary = 7
-};
 
 // The page ids of the stages. The starting values lie one advance before
 // the check cycle.

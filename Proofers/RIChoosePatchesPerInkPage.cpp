@@ -2,7 +2,7 @@
 
 #include "Proofers/RIPageSupport.h"
 #include "Proofers/RIData.h"
-#include "Proofers/RIWizard.h"
+#include "Proofers/RIRun.h"
 
 #include "WizardParts/ChartGeometry.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
@@ -23,11 +23,10 @@
 
 using namespace RIPageSupport;
 
-RIChoosePatchesPerInkPage::RIChoosePatchesPerInkPage(RIWizard* wizard)
-    : SelectNumPatchesPerInkPage(wizard), m_wizard(wizard)
+RIChoosePatchesPerInkPage::RIChoosePatchesPerInkPage(RIRun* run) : SelectNumPatchesPerInkPage(run->dialog()), m_run(run)
 {
-    setNextId(RIWizard::PrintPageId);
-    wizard->setDefaultSize(QSize(1024, 768), 0);
+    setNextId(RIRun::PrintPageId);
+    run->dialog()->setDefaultSize(QSize(1024, 768), 0);
     // Counted on the page the chart is laid out on (Proofers/ChartInstance).
     setChartGeometry(
         [](int meterType, double width, double height, bool optimum) {
@@ -40,32 +39,29 @@ RIChoosePatchesPerInkPage::RIChoosePatchesPerInkPage(RIWizard* wizard)
         });
 }
 
-boost::shared_ptr<PrintDeviceInfo> RIChoosePatchesPerInkPage::printDevice()
-{
-    return m_wizard->data()->printDeviceInfo();
-}
+boost::shared_ptr<PrintDeviceInfo> RIChoosePatchesPerInkPage::printDevice() { return m_run->data()->printDeviceInfo(); }
 
 int RIChoosePatchesPerInkPage::inkCount()
 {
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     return int(data->selectedInks().size()) - int(data->spotColors().size()) + int(data->outOfGamutColors().size());
 }
 
-void RIChoosePatchesPerInkPage::fillPageChanged(bool fill) { m_wizard->data()->setFillPage(fill); }
+void RIChoosePatchesPerInkPage::fillPageChanged(bool fill) { m_run->data()->setFillPage(fill); }
 
-void RIChoosePatchesPerInkPage::onShown() { m_wizard->setQuitLaterButtonVisible(true, QString()); }
+void RIChoosePatchesPerInkPage::onShown() { m_run->setQuitLaterButtonVisible(true, QString()); }
 
 void RIChoosePatchesPerInkPage::initializePage()
 {
     SelectNumPatchesPerInkPage::initializePage();
-    setTitle(iterationTitle(m_wizard->data()->iteration() + 1, translated("PROOF TEST CHART"), QString()));
+    setTitle(iterationTitle(m_run->data()->iteration() + 1, translated("PROOF TEST CHART"), QString()));
 }
 
 bool RIChoosePatchesPerInkPage::validatePage()
 {
     if (!SelectNumPatchesPerInkPage::validatePage())
         return false;
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     if (numPatchesPerInk() < 2 && !data->fillPage()) {
         QMessageBox::warning(
             this, translated("ERROR"),
@@ -89,23 +85,23 @@ bool RIChoosePatchesPerInkPage::validatePage()
 
 void RIChoosePatchesPerInkPage::storeInRecord()
 {
-    auto record = recordOf(m_wizard);
+    auto record = recordOf(m_run);
     if (!record)
         return;
-    record->PageId = RIWizard::recordPageOf(RIWizard::ChartSizePageId);
+    record->PageId = RIRun::recordPageOf(RIRun::ChartSizePageId);
     record->NumPatchesPerInk = numPatchesPerInk();
     // The fill choice belongs to the chart as much as the count does.
-    record->FillPage = m_wizard->data()->fillPage();
-    writeRecord(this, m_wizard, "FAILED TO WRITE RECORD %1");
+    record->FillPage = m_run->data()->fillPage();
+    writeRecord(this, m_run, "FAILED TO WRITE RECORD %1");
 }
 
 bool RIChoosePatchesPerInkPage::autoAdvanceOnResume()
 {
-    auto record = m_wizard->resumedRecord();
+    auto record = m_run->resumedRecord();
     if (!record)
         return false;
     setPatchCount(record->NumPatchesPerInk);
     fillPageBox()->setChecked(record->FillPage);
-    m_wizard->data()->setFillPage(record->FillPage);
-    return record->PageId != RIWizard::recordPageOf(RIWizard::ChartSizePageId);
+    m_run->data()->setFillPage(record->FillPage);
+    return record->PageId != RIRun::recordPageOf(RIRun::ChartSizePageId);
 }

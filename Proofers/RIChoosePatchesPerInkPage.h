@@ -6,12 +6,12 @@
 
 #include "WizardParts/SelectNumPatchesPerInkPage.h"
 
-class RIWizard;
+class RIRun;
 
 class RIChoosePatchesPerInkPage : public SelectNumPatchesPerInkPage
 {
 public:
-    explicit RIChoosePatchesPerInkPage(RIWizard* wizard);
+    explicit RIChoosePatchesPerInkPage(RIRun* run);
 
     void initializePage() override;
     bool validatePage() override;
@@ -23,5 +23,5 @@ public:
     void fillPageChanged(bool fill) override;
 
 private:
-    RIWizard* m_wizard;
+    RIRun* m_run;
 };

@@ -1,7 +1,7 @@
 #include "Proofers/RIPage.h"
 
 #include "Proofers/RIData.h"
-#include "Proofers/RIWizard.h"
+#include "Proofers/RIRun.h"
 #include "Proofers/RefineInksTasks.h"
 
 #include "AppServices/LogStreams.h"
@@ -30,18 +30,15 @@ void warnRecordFailure(QWidget* parent, const std::exception& e)
 
 } // namespace
 
-RIPage::RIPage(RIWizard* wizard) : WizardWithHistoryPage(nullptr), m_wizard(wizard) {}
+RIPage::RIPage(RIRun* run) : WizardWithHistoryPage(nullptr), m_run(run) {}
 
-boost::shared_ptr<RIData> RIPage::data() const { return m_wizard->data(); }
+boost::shared_ptr<RIData> RIPage::data() const { return m_run->data(); }
 
-void RIPage::setFinishButtonVisible(bool visible, const QString& text)
-{
-    m_wizard->setFinishButtonVisible(visible, text);
-}
+void RIPage::setFinishButtonVisible(bool visible, const QString& text) { m_run->setFinishButtonVisible(visible, text); }
 
-QAbstractButton* RIPage::finishButton() const { return m_wizard->finishButton(); }
+QAbstractButton* RIPage::finishButton() const { return m_run->finishButton(); }
 
-RISummaryPage::RISummaryPage(RIWizard* wizard) : RIPage(wizard)
+RISummaryPage::RISummaryPage(RIRun* run) : RIPage(run)
 {
     setTitle(translated("SUMMARY"));
     setNextId(-1);
@@ -60,11 +57,11 @@ RISummaryPage::RISummaryPage(RIWizard* wizard) : RIPage(wizard)
 
 void RISummaryPage::storeInRecord()
 {
-    auto recorder = wizard()->recorder();
+    auto recorder = run()->recorder();
     if (!recorder)
         return;
     try {
-        recorder->record()->PageId = RIWizard::recordPageOf(RIWizard::SummaryPageId);
+        recorder->record()->PageId = RIRun::recordPageOf(RIRun::SummaryPageId);
         recorder->writeRecordFile();
     } catch (const std::exception& e) {
         warnRecordFailure(this, e);
@@ -82,14 +79,14 @@ void RISummaryPage::initializePage()
                 {"%2", std::to_string(refined)}, std::string()));
         else
             m_congratulation->setText(translated("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
-        const char* key = wizard()->selectProoferMode() ? "THE COLOR STRATEGY '%s' WILL BE UPDATED."
-                                                        : "THE COLOR STRATEGY '%s' HAS BEEN UPDATED.";
+        const char* key = run()->selectProoferMode() ? "THE COLOR STRATEGY '%s' WILL BE UPDATED."
+                                                     : "THE COLOR STRATEGY '%s' HAS BEEN UPDATED.";
         m_strategy->setText(translateReplacingToQString(key, {"%s", data()->name()}, std::string()));
         m_warning->setWarning(QString());
-        wizard()->setResult(QDialog::Accepted);
+        run()->dialog()->setResult(QDialog::Accepted);
         storeInRecord();
         try {
-            if (auto recorder = wizard()->recorder())
+            if (auto recorder = run()->recorder())
                 recorder->deleteCrashMarker();
         } catch (const std::exception& e) {
             warnRecordFailure(this, e);

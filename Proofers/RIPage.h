@@ -1,5 +1,5 @@
 // The base of the refine-inks wizard's own pages (those not made from a
-// shared wizard page): the wizard, its run data and its finish button.
+// shared wizard page): the run they belong to, its data and its finish button.
 #pragma once
 
 #include "Widgets/WizardHistory.h"
@@ -9,21 +9,21 @@
 class QAbstractButton;
 class QLabel;
 class RIData;
-class RIWizard;
+class RIRun;
 class WarningWidget;
 
 class RIPage : public WizardWithHistoryPage
 {
 public:
-    explicit RIPage(RIWizard* wizard);
+    explicit RIPage(RIRun* run);
 
-    RIWizard* wizard() const { return m_wizard; }
+    RIRun* run() const { return m_run; }
     boost::shared_ptr<RIData> data() const;
     void setFinishButtonVisible(bool visible, const QString& text);
     QAbstractButton* finishButton() const;
 
 private:
-    RIWizard* m_wizard;
+    RIRun* m_run;
 };
 
 // The end of a run: the strategy named, the result accepted, the run's
@@ -31,7 +31,7 @@ private:
 class RISummaryPage : public RIPage
 {
 public:
-    explicit RISummaryPage(RIWizard* wizard);
+    explicit RISummaryPage(RIRun* run);
 
     void initializePage() override;
     void storeInRecord() override;

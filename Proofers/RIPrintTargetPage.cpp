@@ -3,7 +3,8 @@
 #include "Proofers/ChartInstance.h"
 #include "Proofers/ProofServerCharts.h"
 #include "Proofers/RIData.h"
-#include "Proofers/RIWizard.h"
+#include "Proofers/RIPageSupport.h"
+#include "Proofers/RIRun.h"
 
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/PathHelpers.h"
@@ -55,14 +56,11 @@ QString replaced(const char* key, const std::string& value)
 
 void info(const std::string& line) { FaultJournal::ErrorLogger::instance().writeInfo(line); }
 
-StrategyModelPtr strategyOf(RIWizard* wizard)
-{
-    return boost::dynamic_pointer_cast<StrategyModel>(wizard->data()->strategy());
-}
+StrategyModelPtr strategyOf(RIRun* run) { return boost::dynamic_pointer_cast<StrategyModel>(run->data()->strategy()); }
 
-boost::shared_ptr<RefineInksRecord> recordOf(RIWizard* wizard)
+boost::shared_ptr<RefineInksRecord> recordOf(RIRun* run)
 {
-    return wizard->recorder() ? wizard->recorder()->record() : nullptr;
+    return run->recorder() ? run->recorder()->record() : nullptr;
 }
 
 void showRecordFailure(QWidget* page, const std::exception& e)
@@ -141,9 +139,9 @@ ChartCgatsPair refinementChartPair(const boost::shared_ptr<ProoferModel>& proofe
     return ChartCgatsPair(printed, raw);
 }
 
-RIPrintTargetPage::RIPrintTargetPage(RIWizard* wizard) : PrintPage(wizard), m_wizard(wizard)
+RIPrintTargetPage::RIPrintTargetPage(RIRun* run) : PrintPage(run->dialog()), m_run(run)
 {
-    setNextId(RIWizard::FirstMeasurePageId);
+    setNextId(RIRun::FirstMeasurePageId);
     m_preview = new ChartPreviewWidget(this);
     m_preview->setObjectName(QStringLiteral("CHART PREVIEW"));
     setContentWidget(m_preview);
@@ -153,7 +151,7 @@ RIPrintTargetPage::RIPrintTargetPage(RIWizard* wizard) : PrintPage(wizard), m_wi
                                        true);
     setImplementation(m_implementation);
     m_connections.push_back(boost::make_shared<ScopedConnection>(
-        QObject::connect(wizard, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
+        QObject::connect(run->dialog(), &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_implementation->settingsRequested.connect([this] { onSettingsRequested(); })));
 }
@@ -162,22 +160,22 @@ RIPrintTargetPage::~RIPrintTargetPage() = default;
 
 void RIPrintTargetPage::onSettingsRequested()
 {
-    auto proofer = m_wizard->data()->proofer();
-    showProofPreferencesDialog(this, m_wizard->prooferPreferences(), proofer ? proofer->prooferName() : std::string());
+    auto proofer = m_run->data()->proofer();
+    showProofPreferencesDialog(this, m_run->prooferPreferences(), proofer ? proofer->prooferName() : std::string());
 }
 
 void RIPrintTargetPage::onCurrentIdChanged(int id)
 {
-    if (m_wizard->page(id) != this)
+    if (m_run->dialog()->page(id) != this)
         return;
-    if (auto* back = m_wizard->button(QWizard::BackButton))
+    if (auto* back = m_run->dialog()->button(QWizard::BackButton))
         m_backConnection = boost::make_shared<ScopedConnection>(
             QObject::connect(back, &QAbstractButton::clicked, [this] { onBackClicked(); }));
 }
 
 void RIPrintTargetPage::onBackClicked()
 {
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     if (data->iteration() <= 0) {
         m_backConnection.reset();
         return;
@@ -190,12 +188,12 @@ void RIPrintTargetPage::onBackClicked()
         return;
     }
     data->setIteration(data->iteration() - 1);
-    m_wizard->next();
+    m_run->dialog()->next();
 }
 
 void RIPrintTargetPage::lockExtraControls()
 {
-    if (auto* quit = m_wizard->quitLaterButton()) {
+    if (auto* quit = m_run->quitLaterButton()) {
         m_quitLaterEnabled = quit->isEnabled();
         quit->setEnabled(false);
     }
@@ -203,7 +201,7 @@ void RIPrintTargetPage::lockExtraControls()
 
 void RIPrintTargetPage::unlockExtraControls()
 {
-    if (auto* quit = m_wizard->quitLaterButton())
+    if (auto* quit = m_run->quitLaterButton())
         quit->setEnabled(m_quitLaterEnabled);
     m_workflow.reset();
 }
@@ -212,36 +210,36 @@ void RIPrintTargetPage::aboutToPrint()
 {
     // The run's data belongs to the GUI thread: the workflow is made here,
     // not on the print's worker.
-    m_workflow = m_wizard->data()->temporaryWorkflow();
+    m_workflow = m_run->data()->temporaryWorkflow();
 }
 
 void RIPrintTargetPage::onShown()
 {
-    m_wizard->setQuitLaterButtonVisible(true, QString());
+    m_run->setQuitLaterButtonVisible(true, QString());
     storeInRecord();
 }
 
 void RIPrintTargetPage::storeInRecord()
 {
-    auto record = recordOf(m_wizard);
+    auto record = recordOf(m_run);
     if (!record)
         return;
     try {
-        record->PageId = RIWizard::recordPageOf(RIWizard::PrintPageId);
+        record->PageId = RIRun::recordPageOf(RIRun::PrintPageId);
         record->SpectroName = Measure::Meter::instance()->meterName();
-        if (auto preferences = m_wizard->prooferPreferences()) {
+        if (auto preferences = m_run->prooferPreferences()) {
             auto copy = boost::make_shared<ProoferPreferencesModel>();
             copyPreferences(*copy, *preferences);
             record->ProoferPreferences = copy;
         }
-        if (auto refinement = m_wizard->data()->refinement()) {
+        if (auto refinement = m_run->data()->refinement()) {
             const auto tints = refinement->tintRefinements();
-            const int iteration = m_wizard->data()->iteration();
+            const int iteration = m_run->data()->iteration();
             if (iteration < 0 || std::size_t(iteration) >= tints.size())
                 throw std::runtime_error("Index out of range");
-            m_wizard->recorder()->writeTintRefinement(iteration, tints[std::size_t(iteration)]);
+            m_run->recorder()->writeTintRefinement(iteration, tints[std::size_t(iteration)]);
         }
-        m_wizard->recorder()->writeRecordFile();
+        m_run->recorder()->writeRecordFile();
     } catch (const std::exception& e) {
         showRecordFailure(this, e);
     }
@@ -249,13 +247,13 @@ void RIPrintTargetPage::storeInRecord()
 
 bool RIPrintTargetPage::autoAdvanceOnResume()
 {
-    auto record = m_wizard->resumedRecord();
+    auto record = m_run->resumedRecord();
     if (!record)
         return false;
-    if (record->ProoferPreferences && m_wizard->prooferPreferences())
-        copyPreferences(*m_wizard->prooferPreferences(), *record->ProoferPreferences);
-    return std::size_t(m_wizard->data()->iteration() + 1) < record->TintRefinementFileNames.size()
-           || record->PageId != RIWizard::recordPageOf(RIWizard::PrintPageId);
+    if (record->ProoferPreferences && m_run->prooferPreferences())
+        copyPreferences(*m_run->prooferPreferences(), *record->ProoferPreferences);
+    return std::size_t(m_run->data()->iteration() + 1) < record->TintRefinementFileNames.size()
+           || record->PageId != RIRun::recordPageOf(RIRun::PrintPageId);
 }
 
 bool RIPrintTargetPage::validatePage()
@@ -263,14 +261,14 @@ bool RIPrintTargetPage::validatePage()
     if (!QWizardPage::validatePage())
         return false;
     m_backConnection.reset();
-    if (!m_wizard->data()->chartModel())
+    if (!m_run->data()->chartModel())
         return false;
     setWarning(QString());
     resetPrintWidget();
-    if (auto record = recordOf(m_wizard)) {
+    if (auto record = recordOf(m_run)) {
         try {
-            record->PageId = RIWizard::recordPageOf(RIWizard::FirstMeasurePageId);
-            m_wizard->recorder()->writeRecordFile();
+            record->PageId = RIRun::recordPageOf(RIRun::FirstMeasurePageId);
+            m_run->recorder()->writeRecordFile();
         } catch (const std::exception& e) {
             showRecordFailure(this, e);
         }
@@ -280,7 +278,7 @@ bool RIPrintTargetPage::validatePage()
 
 bool RIPrintTargetPage::makeRefinement()
 {
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     const auto items = refineItems(*data);
     const auto [mediaWidth, mediaHeight] =
         data->proofer() ? data->proofer()->outputDeviceDimensions() : std::pair<double, double>(0.0, 0.0);
@@ -296,11 +294,11 @@ bool RIPrintTargetPage::makeRefinement()
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     progress.setText(localize("INITIALIZING REFINEMENT...", std::string()));
     boost::shared_ptr<InksRefinement> refinement;
-    const auto strategy = strategyOf(m_wizard);
+    const auto strategy = strategyOf(m_run);
     const int difference = data->differenceFunction();
     const double onTarget = data->secondDeltaELimit();
     try {
-        runWithProgressDialog(m_wizard, &progress, std::function<void()>([&] {
+        runWithProgressDialog(m_run->dialog(), &progress, std::function<void()>([&] {
                                   refinement = boost::make_shared<InksRefinement>(1, strategy, items, &progress,
                                                                                   difference, onTarget, patches);
                               }),
@@ -316,8 +314,8 @@ bool RIPrintTargetPage::makeRefinement()
 
 bool RIPrintTargetPage::makeChart(int iteration)
 {
-    auto data = m_wizard->data();
-    const auto strategy = strategyOf(m_wizard);
+    auto data = m_run->data();
+    const auto strategy = strategyOf(m_run);
     const std::string title =
         localizeReplace1("REFINE INKS, ITERATION %1", {"%1", std::to_string(iteration)}, std::string());
     const std::string name = "Refine Inks Iteration Chart";
@@ -347,7 +345,7 @@ void RIPrintTargetPage::describeSize()
     const QString size =
         translateReplacingToQString("CHART SIZE: %1 x %2", {"%1", formatter.formatNumber(width).toStdString()},
                                     {"%2", formatter.formatWithUnit(height).toStdString()}, std::string());
-    auto proofer = m_wizard->data()->proofer();
+    auto proofer = m_run->data()->proofer();
     const auto [mediaWidth, mediaHeight] =
         proofer ? proofer->outputDeviceDimensions() : std::pair<double, double>(0.0, 0.0);
     QString warning, detail;
@@ -364,23 +362,23 @@ void RIPrintTargetPage::describeSize()
 void RIPrintTargetPage::initializePage()
 {
     QWizardPage::initializePage();
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     const int n = data->iteration() + 1;
     setBottomText(translateReplacingToQString(
         "CLICK %1 AND CLICK %2.", {"%1", translated("PROOF TEST CHART").toStdString()},
-        {"%2", wizardButtonName(m_wizard, QWizard::NextButton).toStdString()}, std::string()));
+        {"%2", wizardButtonName(m_run->dialog(), QWizard::NextButton).toStdString()}, std::string()));
     setTitle(iterationTitle(n, translated("PROOF TEST CHART"), QString()));
     setSubTitle(QString());
     setPrintEnabled(true);
 
-    auto resumed = m_wizard->resumedRecord();
-    if (m_wizard->isResuming() && resumed) {
+    auto resumed = m_run->resumedRecord();
+    if (m_run->dialog()->isResuming() && resumed) {
         if (!data->refinement()) {
             try {
                 auto tint = resumed->loadTintRefinement(0, nullptr);
                 Progress progress;
                 data->setRefinement(
-                    boost::make_shared<InksRefinement>(strategyOf(m_wizard), refineItems(*data), &progress,
+                    boost::make_shared<InksRefinement>(strategyOf(m_run), refineItems(*data), &progress,
                                                        std::vector<boost::shared_ptr<TTintRefinement>>{tint}));
             } catch (const std::exception& e) {
                 setWarning(replaced("FAILED TO RESTORE REFINEMENT OBJECT: %1", e.what()));
@@ -392,7 +390,7 @@ void RIPrintTargetPage::initializePage()
         }
         try {
             const auto params = data->measureParams();
-            resumeIterationMeasurements(*m_wizard->measurePages(), *resumed, data->iteration(),
+            resumeIterationMeasurements(*m_run->measurePages(), *resumed, data->iteration(),
                                         params ? params->firstPageId() : 0);
         } catch (const std::exception& e) {
             setWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
@@ -418,7 +416,7 @@ void RIPrintTargetPage::initializePage()
 void RIPrintTargetPage::print(Progress* progress, std::string&)
 {
     progress->setText(localize("CHECKING HOT FOLDER...", std::string()));
-    auto proofer = m_wizard->data()->proofer();
+    auto proofer = m_run->data()->proofer();
     const std::string folder = proofer ? proofer->proofFolder() : std::string();
     if (folder.empty())
         throw std::runtime_error("Could not get mounted hot folder");
@@ -426,5 +424,5 @@ void RIPrintTargetPage::print(Progress* progress, std::string&)
         throw std::runtime_error(localize("COULD NOT CREATE CHART", std::string()));
     const std::string fileName = m_chart->name() + " " + currentTimeStamp();
     info("New chart file name without extension = " + fileName);
-    sendChartToProofServer(*m_chart, *proofer, folder, fileName, m_wizard->prooferPreferences(), m_workflow, progress);
+    sendChartToProofServer(*m_chart, *proofer, folder, fileName, m_run->prooferPreferences(), m_workflow, progress);
 }

@@ -15,14 +15,14 @@ class ChartInstance;
 class ChartPreviewWidget;
 class FeedBackPrintImplementation;
 class ProoferModel;
-class RIWizard;
+class RIRun;
 class RefinementChart;
 class VynWorkflow;
 
 class RIPrintTargetPage : public PrintPage
 {
 public:
-    explicit RIPrintTargetPage(RIWizard* wizard);
+    explicit RIPrintTargetPage(RIRun* run);
     ~RIPrintTargetPage() override;
 
     void initializePage() override;
@@ -51,7 +51,7 @@ private:
     bool makeChart(int iteration);
     void describeSize();
 
-    RIWizard* m_wizard;
+    RIRun* m_run;
     ChartPreviewWidget* m_preview;
     boost::shared_ptr<FeedBackPrintImplementation> m_implementation;
     boost::shared_ptr<class ScopedConnection> m_backConnection;

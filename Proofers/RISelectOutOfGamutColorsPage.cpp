@@ -2,7 +2,7 @@
 
 #include "Proofers/RIPageSupport.h"
 #include "Proofers/RIData.h"
-#include "Proofers/RIWizard.h"
+#include "Proofers/RIRun.h"
 
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
@@ -22,18 +22,18 @@
 
 using namespace RIPageSupport;
 
-RISelectOutOfGamutColorsPage::RISelectOutOfGamutColorsPage(RIWizard* wizard)
-    : SelectOutOfGamutColorsPage(wizard, wizard->runSettings().tolerances.differenceFunction), m_wizard(wizard)
+RISelectOutOfGamutColorsPage::RISelectOutOfGamutColorsPage(RIRun* run)
+    : SelectOutOfGamutColorsPage(run->dialog(), run->runSettings().tolerances.differenceFunction), m_run(run)
 {
     setTitle(translated("SELECT OUT OF GAMUT SPOT COLORS TO REFINE"));
 }
 
-void RISelectOutOfGamutColorsPage::onShown() { m_wizard->setQuitLaterButtonVisible(true, QString()); }
+void RISelectOutOfGamutColorsPage::onShown() { m_run->setQuitLaterButtonVisible(true, QString()); }
 
 void RISelectOutOfGamutColorsPage::storeCheckedColors(const std::vector<boost::shared_ptr<InkModel>>& inks)
 {
-    m_wizard->data()->setOutOfGamutColors(inks);
-    m_wizard->data()->setRefinement(nullptr);
+    m_run->data()->setOutOfGamutColors(inks);
+    m_run->data()->setRefinement(nullptr);
 }
 
 void RISelectOutOfGamutColorsPage::setItemChecked(const boost::shared_ptr<ItemModel>& item, bool checked)
@@ -45,10 +45,10 @@ void RISelectOutOfGamutColorsPage::setItemChecked(const boost::shared_ptr<ItemMo
 void RISelectOutOfGamutColorsPage::initializePage()
 {
     SelectOutOfGamutColorsPage::initializePage();
-    setNextId(RIWizard::ChartSizePageId);
-    auto data = m_wizard->data();
+    setNextId(RIRun::ChartSizePageId);
+    auto data = m_run->data();
     if (isResuming())
-        if (auto record = m_wizard->resumedRecord()) {
+        if (auto record = m_run->resumedRecord()) {
             std::vector<boost::shared_ptr<InkModel>> chosen;
             for (const auto& entry : record->Inks) {
                 auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
@@ -76,23 +76,23 @@ void RISelectOutOfGamutColorsPage::initializePage()
 bool RISelectOutOfGamutColorsPage::validatePage()
 {
     storeSelection();
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     if (data->outOfGamutColors().empty() && data->spotColors().size() == data->selectedInks().size()) {
         setWarning(translated("ALL OF THE SPOT COLORS ARE OUT OF GAMUT AND NONE ARE SELECTED."));
         return false;
     }
     setWarning(QString());
-    setNextId(RIWizard::ChartSizePageId);
+    setNextId(RIRun::ChartSizePageId);
     storeInRecord();
     return true;
 }
 
 void RISelectOutOfGamutColorsPage::storeInRecord()
 {
-    auto record = recordOf(m_wizard);
+    auto record = recordOf(m_run);
     if (!record)
         return;
-    record->PageId = RIWizard::recordPageOf(RIWizard::OutOfGamutPageId);
+    record->PageId = RIRun::recordPageOf(RIRun::OutOfGamutPageId);
     const auto ticked = checkedColors();
     for (const auto& entry : record->Inks) {
         auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
@@ -103,11 +103,11 @@ void RISelectOutOfGamutColorsPage::storeInRecord()
                                           [&ink](const InkModelPtr& t) { return t && t->isSameObject(*ink); });
         entry->Flags = isTicked ? (entry->Flags | 2) : (entry->Flags & ~2);
     }
-    writeRecord(this, m_wizard, "FAILED TO WRITE RECORD: %1");
+    writeRecord(this, m_run, "FAILED TO WRITE RECORD: %1");
 }
 
 bool RISelectOutOfGamutColorsPage::autoAdvanceOnResume()
 {
-    auto record = m_wizard->resumedRecord();
-    return record && record->PageId != RIWizard::recordPageOf(RIWizard::OutOfGamutPageId);
+    auto record = m_run->resumedRecord();
+    return record && record->PageId != RIRun::recordPageOf(RIRun::OutOfGamutPageId);
 }

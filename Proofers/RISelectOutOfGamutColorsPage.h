@@ -6,12 +6,12 @@
 
 #include "WizardParts/SelectOutOfGamutColorsPage.h"
 
-class RIWizard;
+class RIRun;
 
 class RISelectOutOfGamutColorsPage : public SelectOutOfGamutColorsPage
 {
 public:
-    explicit RISelectOutOfGamutColorsPage(RIWizard* wizard);
+    explicit RISelectOutOfGamutColorsPage(RIRun* run);
 
     void initializePage() override;
     bool validatePage() override;
@@ -22,5 +22,5 @@ public:
     void setItemChecked(const boost::shared_ptr<ItemModel>& item, bool checked) override;
 
 private:
-    RIWizard* m_wizard;
+    RIRun* m_run;
 };

@@ -2,7 +2,7 @@
 
 #include "Proofers/RIPageSupport.h"
 #include "Proofers/RIData.h"
-#include "Proofers/RIWizard.h"
+#include "Proofers/RIRun.h"
 #include "Proofers/RefineInksTasks.h"
 
 #include "IncompleteWork/IncompleteWorkModel.h"
@@ -33,7 +33,7 @@
 
 using namespace RIPageSupport;
 
-RISelectProoferPage::RISelectProoferPage(RIWizard* wizard) : SelectProoferPage(wizard), m_wizard(wizard)
+RISelectProoferPage::RISelectProoferPage(RIRun* run) : SelectProoferPage(run->dialog()), m_run(run)
 {
     setTitle(translated("SELECT PROOFER"));
     setInstructionText(translated("PLEASE SELECT A VALID AND RECENTLY CALIBRATED PROOFER TO CONTINUE."));
@@ -57,19 +57,19 @@ RISelectProoferPage::~RISelectProoferPage()
 
 void RISelectProoferPage::initializePage()
 {
-    const auto strategy = strategyOf(m_wizard);
+    const auto strategy = strategyOf(m_run);
     const int inkSet = strategy ? strategy->inkSetNumber() : -1;
     setProoferFilter(prooferInkSetFilter(inkSet, true));
     setMatchingProoferFilter(
         prooferWithOutputProfileFilter(strategy ? strategy->destinationProfileOrNull() : ProfileModelPtr()));
     setMatchingFilterText(replaced("ONLY ALLOW PROOFERS WITH A DESTINATION PROFILE THAT MATCHES THE STRATEGY %1.",
-                                   m_wizard->data()->name()));
+                                   m_run->data()->name()));
     SelectProoferPage::initializePage();
     m_selectionConnection = boost::make_shared<ScopedConnection>(QObject::connect(
         proofersView()->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { updateSetupWarning(); }));
     try {
-        if (m_wizard->recorder() && strategy)
-            m_wizard->recorder()->exportStrategy(strategy, m_wizard->data()->name(), nullptr);
+        if (m_run->recorder() && strategy)
+            m_run->recorder()->exportStrategy(strategy, m_run->data()->name(), nullptr);
     } catch (const std::exception& e) {
         QMessageBox::warning(this, translated("MESSAGE"), replaced("FAILED TO WRITE RECORD: %1", e.what()),
                              QMessageBox::Ok);
@@ -158,41 +158,41 @@ bool RISelectProoferPage::validatePage()
     auto proofer = boost::dynamic_pointer_cast<ProoferModel>(selectedProofer());
     if (!isResuming() && proofer)
         if (auto record = askResumeUnfinishedRefinement(this, proofer))
-            return m_wizard->resumeFromRecord(record);
-    m_wizard->data()->setProofer(proofer);
+            return m_run->resumeFromRecord(record);
+    m_run->data()->setProofer(proofer);
     storeInRecord();
     return true;
 }
 
 void RISelectProoferPage::storeInRecord()
 {
-    auto record = recordOf(m_wizard);
+    auto record = recordOf(m_run);
     if (!record)
         return;
-    record->PageId = RIWizard::recordPageOf(RIWizard::SelectProoferPageId);
+    record->PageId = RIRun::recordPageOf(RIRun::SelectProoferPageId);
     if (auto proofer = boost::dynamic_pointer_cast<ProoferModel>(selectedProofer())) {
         record->ProoferName = proofer->prooferName();
         record->StationId = proofer->stationId();
         record->CmsId = proofer->deviceId();
     }
-    if (auto strategy = strategyOf(m_wizard)) {
+    if (auto strategy = strategyOf(m_run)) {
         record->StrategyName = strategy->strategyName();
-        record->OriginalStrategyName = m_wizard->data()->name();
+        record->OriginalStrategyName = m_run->data()->name();
         record->StrategyInkSet = strategy->inkSetNumber();
     }
-    writeRecord(this, m_wizard, "FAILED TO WRITE RECORD: %1");
+    writeRecord(this, m_run, "FAILED TO WRITE RECORD: %1");
 }
 
 bool RISelectProoferPage::autoAdvanceOnResume()
 {
-    auto record = m_wizard->resumedRecord();
+    auto record = m_run->resumedRecord();
     if (!record)
         return false;
     if (record->ProoferName.empty())
-        return record->PageId != RIWizard::recordPageOf(RIWizard::SelectProoferPageId);
+        return record->PageId != RIRun::recordPageOf(RIRun::SelectProoferPageId);
     if (auto proofer = findProoferByIds(record->StationId, record->CmsId)) {
         selectProofer(proofer, true);
-        return record->PageId != RIWizard::recordPageOf(RIWizard::SelectProoferPageId);
+        return record->PageId != RIRun::recordPageOf(RIRun::SelectProoferPageId);
     }
     setErrorMessage(replaced("COULD NOT FIND PROOFER: %1", record->ProoferName));
     return false;

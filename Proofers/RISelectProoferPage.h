@@ -9,12 +9,12 @@
 
 class PopupMenu;
 class QAction;
-class RIWizard;
+class RIRun;
 
 class RISelectProoferPage : public SelectProoferPage
 {
 public:
-    explicit RISelectProoferPage(RIWizard* wizard);
+    explicit RISelectProoferPage(RIRun* run);
     ~RISelectProoferPage() override;
 
     void initializePage() override;
@@ -32,7 +32,7 @@ public:
     PopupMenu* contextMenu() const { return m_menu; }
 
 private:
-    RIWizard* m_wizard;
+    RIRun* m_run;
     PopupMenu* m_menu;
     QAction* m_clearAction;
     bool m_twoWeeks = false;

@@ -2,7 +2,7 @@
 
 #include "Proofers/RIPageSupport.h"
 #include "Proofers/RIData.h"
-#include "Proofers/RIWizard.h"
+#include "Proofers/RIRun.h"
 #include "Proofers/RefineInksTasks.h"
 
 #include "IncompleteWork/IncompleteWorkModel.h"
@@ -30,9 +30,9 @@
 
 using namespace RIPageSupport;
 
-RISelectSpotColorsPage::RISelectSpotColorsPage(RIWizard* wizard) : SelectInksPage(wizard), m_wizard(wizard)
+RISelectSpotColorsPage::RISelectSpotColorsPage(RIRun* run) : SelectInksPage(run->dialog()), m_run(run)
 {
-    setPreferredInkBook(wizard->runSettings().preferredInkBook);
+    setPreferredInkBook(run->runSettings().preferredInkBook);
     setTitle(translated("SELECT INKS"));
 }
 
@@ -43,10 +43,10 @@ void RISelectSpotColorsPage::customizeInkSelector(ColorObjectsSelectorDialog* di
 
 void RISelectSpotColorsPage::initializePage()
 {
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     setInkFilter(data->inkFilter());
     setAddFromFileButton(true, translated("ADD INKS FROM A PDF FILE..."));
-    const auto strategy = strategyOf(m_wizard);
+    const auto strategy = strategyOf(m_run);
     setNoteText(strategy && strategy->inksOrSolidsMatch() == 0 ? translated(
                     "REFINEMENTS FOR INKS WITH MORE PROFILING ARE BETTER THAN THOSE FOR INKS WITH LITTLE OR NO "
                     "PROFILE INFORMATION.")
@@ -68,12 +68,12 @@ void RISelectSpotColorsPage::initializePage()
     }
 }
 
-SelectInksPage::InkList findOutOfGamutInks(RIWizard* wizard, SelectInksPage::InkList inks, ProgressQObject* progress)
+SelectInksPage::InkList findOutOfGamutInks(RIRun* run, SelectInksPage::InkList inks, ProgressQObject* progress)
 {
     SelectInksPage::InkList result;
     const std::size_t n = inks.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto entry = wizard->data()->inkData(inks[i]);
+        auto entry = run->data()->inkData(inks[i]);
         if (entry && entry->isOutOfGamut())
             result.push_back(inks[i]);
         if (progress)
@@ -86,7 +86,7 @@ bool RISelectSpotColorsPage::validatePage()
 {
     if (!SelectInksPage::validatePage())
         return false;
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     bool mapped = false, excluded = false;
     data->setInks(inks(), true, &progress, &mapped, &excluded);
@@ -104,26 +104,26 @@ bool RISelectSpotColorsPage::validatePage()
         gamutProgress.setText(translated("CALCULATING OUT OF GAMUT SPOT COLORS...").toStdString());
         SelectInksPage::InkList found;
         const SelectInksPage::InkList toTest = data->selectedInks();
-        RIWizard* owner = m_wizard;
+        RIRun* owner = m_run;
         runWithProgressDialog(this, &gamutProgress, std::function<void()>([&found, owner, toTest, &gamutProgress] {
                                   found = findOutOfGamutInks(owner, toTest, &gamutProgress);
                               }),
                               false, false, nullptr, 1000);
         data->setSpotColors(found);
     }
-    setNextId(data->spotColors().empty() ? RIWizard::ChartSizePageId : RIWizard::OutOfGamutPageId);
+    setNextId(data->spotColors().empty() ? RIRun::ChartSizePageId : RIRun::OutOfGamutPageId);
     storeInRecord();
     return true;
 }
 
 void RISelectSpotColorsPage::storeInRecord()
 {
-    auto record = recordOf(m_wizard);
+    auto record = recordOf(m_run);
     if (!record)
         return;
-    record->PageId = RIWizard::recordPageOf(RIWizard::SelectInksPageId);
-    auto data = m_wizard->data();
-    const auto strategy = strategyOf(m_wizard);
+    record->PageId = RIRun::recordPageOf(RIRun::SelectInksPageId);
+    auto data = m_run->data();
+    const auto strategy = strategyOf(m_run);
     std::vector<boost::shared_ptr<RefineInkRecord>> entries;
     for (const auto& ink : inks()) {
         double lab[3] = {0.0, 0.0, 0.0};
@@ -135,12 +135,12 @@ void RISelectSpotColorsPage::storeInRecord()
                                                               std::array<double, 3>{lab[0], lab[1], lab[2]}, flags));
     }
     record->Inks = entries;
-    writeRecord(this, m_wizard, "FAILED TO WRITE RECORD %1");
+    writeRecord(this, m_run, "FAILED TO WRITE RECORD %1");
 }
 
 bool RISelectSpotColorsPage::autoAdvanceOnResume()
 {
-    auto record = m_wizard->resumedRecord();
+    auto record = m_run->resumedRecord();
     if (!record)
         return false;
     InkList all, outOfGamut;
@@ -157,7 +157,7 @@ bool RISelectSpotColorsPage::autoAdvanceOnResume()
         if (entry->Flags & 1)
             outOfGamut.push_back(ink);
     }
-    m_wizard->data()->setSpotColors(outOfGamut);
+    m_run->data()->setSpotColors(outOfGamut);
     setInks(all, true);
-    return record->PageId != RIWizard::recordPageOf(RIWizard::SelectInksPageId);
+    return record->PageId != RIRun::recordPageOf(RIRun::SelectInksPageId);
 }

@@ -7,12 +7,12 @@
 #include "WizardParts/SelectInksPage.h"
 
 class ProgressQObject;
-class RIWizard;
+class RIRun;
 
 class RISelectSpotColorsPage : public SelectInksPage
 {
 public:
-    explicit RISelectSpotColorsPage(RIWizard* wizard);
+    explicit RISelectSpotColorsPage(RIRun* run);
 
     void initializePage() override;
     bool validatePage() override;
@@ -22,9 +22,9 @@ public:
     void customizeInkSelector(ColorObjectsSelectorDialog* dialog) override;
 
 private:
-    RIWizard* m_wizard;
+    RIRun* m_run;
 };
 
 // The inks whose refinement entry reports them out of gamut, in order;
 // reports progress after each ink.
-SelectInksPage::InkList findOutOfGamutInks(RIWizard* wizard, SelectInksPage::InkList inks, ProgressQObject* progress);
+SelectInksPage::InkList findOutOfGamutInks(RIRun* run, SelectInksPage::InkList inks, ProgressQObject* progress);

@@ -2,7 +2,7 @@
 
 #include "Proofers/RIPageSupport.h"
 #include "Proofers/RIData.h"
-#include "Proofers/RIWizard.h"
+#include "Proofers/RIRun.h"
 #include "Proofers/RefineInksTasks.h"
 
 #include "IncompleteWork/IncompleteWorkModel.h"
@@ -27,8 +27,7 @@
 
 using namespace RIPageSupport;
 
-RISelectStrategyAndInkSetPage::RISelectStrategyAndInkSetPage(RIWizard* wizard)
-    : SelectStrategyPage(wizard), m_wizard(wizard)
+RISelectStrategyAndInkSetPage::RISelectStrategyAndInkSetPage(RIRun* run) : SelectStrategyPage(run->dialog()), m_run(run)
 {
     setTitle(translated("SELECT A COLOR STRATEGY"));
     setLinkFlags(ShowInfoLink | FindLink);
@@ -39,12 +38,12 @@ RISelectStrategyAndInkSetPage::~RISelectStrategyAndInkSetPage() { m_previousStra
 
 boost::shared_ptr<ColorObjectModel> RISelectStrategyAndInkSetPage::currentStrategy() const
 {
-    return m_wizard->data()->strategy();
+    return m_run->data()->strategy();
 }
 
 void RISelectStrategyAndInkSetPage::initializePage()
 {
-    const auto proofer = m_wizard->data()->proofer();
+    const auto proofer = m_run->data()->proofer();
     setStrategyFilter(
         [proofer](boost::shared_ptr<ColorObjectModel> object) { return isStrategyForProofer(object, proofer); });
     setSubHeaderText(translated("TO BE AVAILABLE FOR SELECTION, A COLOR STRATEGY MUST BE WRITABLE AND HAVE AN OUTPUT "
@@ -58,7 +57,7 @@ bool RISelectStrategyAndInkSetPage::validatePage()
 {
     if (!SelectStrategyPage::validatePage())
         return false;
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     bool mapped = false, excluded = false;
     data->setStrategy(selectedStrategy(), true, &progress, &mapped, &excluded);
@@ -81,25 +80,25 @@ bool RISelectStrategyAndInkSetPage::validatePage()
 
 void RISelectStrategyAndInkSetPage::storeInRecord()
 {
-    auto record = recordOf(m_wizard);
+    auto record = recordOf(m_run);
     if (!record)
         return;
-    record->PageId = RIWizard::recordPageOf(RIWizard::SelectStrategyPageId);
+    record->PageId = RIRun::recordPageOf(RIRun::SelectStrategyPageId);
     if (auto strategy = boost::dynamic_pointer_cast<StrategyModel>(selectedStrategy())) {
         record->StrategyName = strategy->strategyName();
         record->StrategyInkSet = strategy->inkSetNumber();
     }
-    writeRecord(this, m_wizard, "FAILED TO WRITE RECORD %1");
+    writeRecord(this, m_run, "FAILED TO WRITE RECORD %1");
 }
 
 bool RISelectStrategyAndInkSetPage::autoAdvanceOnResume()
 {
-    auto record = m_wizard->resumedRecord();
+    auto record = m_run->resumedRecord();
     if (!record)
         return false;
     if (auto strategy = findStrategyByName(record->StrategyName)) {
         setStrategy(strategy, false);
-        return record->PageId != RIWizard::recordPageOf(RIWizard::SelectStrategyPageId);
+        return record->PageId != RIRun::recordPageOf(RIRun::SelectStrategyPageId);
     }
     setErrorMessage(replaced("COULD NOT FIND COLOR STRATEGY: %1", record->StrategyName));
     return false;

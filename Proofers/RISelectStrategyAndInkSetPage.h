@@ -6,12 +6,12 @@
 
 #include "WizardParts/SelectStrategyPage.h"
 
-class RIWizard;
+class RIRun;
 
 class RISelectStrategyAndInkSetPage : public SelectStrategyPage
 {
 public:
-    explicit RISelectStrategyAndInkSetPage(RIWizard* wizard);
+    explicit RISelectStrategyAndInkSetPage(RIRun* run);
     ~RISelectStrategyAndInkSetPage() override;
 
     void initializePage() override;
@@ -22,6 +22,6 @@ public:
     boost::shared_ptr<ColorObjectModel> currentStrategy() const;
 
 private:
-    RIWizard* m_wizard;
+    RIRun* m_run;
     boost::shared_ptr<ColorObjectModel> m_previousStrategy;
 };

@@ -1,6 +1,7 @@
 #include "Proofers/RIWizard.h"
 
 #include "Proofers/RIData.h"
+#include "Proofers/RIPageSupport.h"
 #include "Proofers/RIPage.h"
 #include "Proofers/RIChoosePatchesPerInkPage.h"
 #include "Proofers/RISelectOutOfGamutColorsPage.h"
@@ -101,23 +102,6 @@ RIWizard::~RIWizard()
     m_resumedRecord.reset();
     m_recorder.reset();
     m_quitLaterConnection.reset();
-}
-
-int RIWizard::recordPageOf(int pageId)
-{
-    if (pageId >= FirstMeasurePageId && pageId < FirstMeasurePageId + MeasurePageIdRange)
-        return RefineInksRecord::MeasurePage;
-    switch (pageId) {
-    case SelectProoferPageId: return RefineInksRecord::SelectProoferPage;
-    case SelectStrategyPageId: return RefineInksRecord::SelectStrategyPage;
-    case SelectInksPageId: return RefineInksRecord::SelectInksPage;
-    case OutOfGamutPageId: return RefineInksRecord::OutOfGamutPage;
-    case ChartSizePageId: return RefineInksRecord::ChartSizePage;
-    case PrintPageId: return RefineInksRecord::PrintPage;
-    case ResultPageId: return RefineInksRecord::ResultPage;
-    case SummaryPageId: return RefineInksRecord::SummaryPage;
-    default: return -1;
-    }
 }
 
 void RIWizard::setupPages()
@@ -456,38 +440,4 @@ void RIWizard::restartWithRecord(const boost::shared_ptr<RefineInksRecord>& reco
     m_resumedRecord = record;
     m_wantsRestart = true;
     QWizard::done(QDialog::Rejected);
-}
-
-QString iterationTitle(int iteration, const QString& title, const QString& secondLine)
-{
-    const QString prefix =
-        translateReplacingToQString("ITERATION %1:", {"%1", std::to_string(iteration)}, std::string())
-        + QLatin1Char(' ');
-    QString result = prefix + title;
-    if (!secondLine.isEmpty())
-        result += QStringLiteral("<br><font color=\"transparent\">") + prefix + QStringLiteral("</font>") + secondLine;
-    return result;
-}
-
-bool isStrategyUsableForRefineInks(const boost::shared_ptr<ColorObjectModel>& object)
-{
-    auto strategy = boost::dynamic_pointer_cast<StrategyModel>(object);
-    return strategy && strategy->isStrategy() && strategy->strategyType() == 1 && !strategy->isWriteProtected();
-}
-
-bool isStrategyForProofer(const boost::shared_ptr<ColorObjectModel>& object,
-                          const boost::shared_ptr<ProoferModel>& proofer)
-{
-    if (!isStrategyUsableForRefineInks(object) || !proofer)
-        return false;
-    auto strategy = boost::static_pointer_cast<StrategyModel>(object);
-    const auto output = proofer->outputProfile();
-    if (!output)
-        return false;
-    const auto contained = inkSetsContainedIn(output->standardizedInkSetNumber());
-    const int inkSet = TIDB_StandardizeInkSetNumber(strategy->inkSetNumber());
-    if (std::find(contained.begin(), contained.end(), inkSet) == contained.end())
-        return false;
-    const auto profile = strategy->effectiveProfile();
-    return profile && profile->isSameObject(*output);
 }

@@ -4,6 +4,8 @@
 // recorder that keeps the run on disk so that it can be continued later.
 #pragma once
 
+#include "Proofers/RIRun.h"
+
 #include "Preferences/WizardRunSettings.h"
 #include "Widgets/WizardHistory.h"
 
@@ -27,32 +29,10 @@ namespace Measure {
 class Model;
 }
 
-class RIWizard : public WizardWithHistory
+class RIWizard : public WizardWithHistory, public RIRun
 {
 public:
-    // The wizard's own page ids, as Qt knows its pages; the measure pages
-    // take the ids from FirstMeasurePageId on, MeasurePageIdRange of them.
-    // They are never stored: the task record keeps a numbering of its own
-    // (RefineInksRecord::Page), because record files written by earlier runs
-    // must keep reading the same. recordPageOf is the one mapping between the
-    // two.
-    // clang-format off
-    enum PageIds {
-        SelectProoferPageId = 0,
-        SelectStrategyPageId = 1,
-        SelectInksPageId = 2,
-        OutOfGamutPageId = 3,
-        ChartSizePageId = 4,
-        PrintPageId = 5,
-        FirstMeasurePageId = 6,
-        MeasurePageIdRange = 101,
-        ResultPageId = 107,
-        SummaryPageId = 108
-    };
-    // clang-format on
-    // The task record's code (RefineInksRecord::Page) for a run standing on
-    // the page of this id; -1 for an id that is no page of the wizard.
-    static int recordPageOf(int pageId);
+    // The page ids and their record codes are the run's (RIRun).
 
     // run: the tolerances the run works with (the user's preferences
     // unless a settings file started the run).
@@ -65,25 +45,26 @@ public:
              const WizardRunSettings& run = WizardRunSettings::fromPreferences());
     ~RIWizard() override;
 
-    boost::shared_ptr<RIData> data() const { return m_data; }
-    const WizardRunSettings& runSettings() const { return m_run; }
-    boost::shared_ptr<MeasureChartWizardPages> measurePages() const { return m_measurePages; }
-    boost::shared_ptr<ProoferPreferencesModel> prooferPreferences() const { return m_prooferPreferences; }
-    boost::shared_ptr<RefineInksRecorder> recorder() const { return m_recorder; }
-    boost::shared_ptr<RefineInksRecord> resumedRecord() const { return m_resumedRecord; }
+    WizardWithHistory* dialog() override { return this; }
+    boost::shared_ptr<RIData> data() const override { return m_data; }
+    const WizardRunSettings& runSettings() const override { return m_run; }
+    boost::shared_ptr<MeasureChartWizardPages> measurePages() const override { return m_measurePages; }
+    boost::shared_ptr<ProoferPreferencesModel> prooferPreferences() const override { return m_prooferPreferences; }
+    boost::shared_ptr<RefineInksRecorder> recorder() const override { return m_recorder; }
+    boost::shared_ptr<RefineInksRecord> resumedRecord() const override { return m_resumedRecord; }
     bool wantsRestart() const { return m_wantsRestart; }
-    bool selectProoferMode() const { return m_selectProoferMode; }
+    bool selectProoferMode() const override { return m_selectProoferMode; }
     // False when the run's record could not be made; the wizard then ends
     // at once without being shown.
     bool isRecording() const { return bool(m_recorder); }
 
-    QAbstractButton* finishButton() const;
-    QAbstractButton* quitLaterButton() const;
-    void setFinishButtonVisible(bool visible, const QString& text);
-    void setQuitLaterButtonVisible(bool visible, const QString& text);
+    QAbstractButton* finishButton() const override;
+    QAbstractButton* quitLaterButton() const override;
+    void setFinishButtonVisible(bool visible, const QString& text) override;
+    void setQuitLaterButtonVisible(bool visible, const QString& text) override;
 
     void restoreFromFolder(const std::string& folder);
-    bool resumeFromRecord(const boost::shared_ptr<RefineInksRecord>& record);
+    bool resumeFromRecord(const boost::shared_ptr<RefineInksRecord>& record) override;
     bool checkRecordStrategy(const boost::shared_ptr<RefineInksRecord>& record);
     void restartWithRecord(const boost::shared_ptr<RefineInksRecord>& record);
 
@@ -127,13 +108,3 @@ private:
     bool m_wantsRestart = false;
     std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
 };
-
-// "ITERATION n: title", with an optional second line set under the title.
-QString iterationTitle(int iteration, const QString& title, const QString& secondLine);
-
-// A writable colour strategy of transform type 1.
-bool isStrategyUsableForRefineInks(const boost::shared_ptr<ColorObjectModel>& object);
-// A usable strategy whose ink set lies in the proofer's and whose profile is
-// the proofer's output profile.
-bool isStrategyForProofer(const boost::shared_ptr<ColorObjectModel>& strategy,
-                          const boost::shared_ptr<ProoferModel>& proofer);

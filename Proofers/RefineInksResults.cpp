@@ -2,7 +2,8 @@
 
 #include "Proofers/ChartInstance.h"
 #include "Proofers/RIData.h"
-#include "Proofers/RIWizard.h"
+#include "Proofers/RIPageSupport.h"
+#include "Proofers/RIRun.h"
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
@@ -1354,10 +1355,9 @@ void InksIterationResultPage::saveVerificationCharts(const std::string& reportPa
 
 // ---- RIResultPage ------------------------------------------------------------------
 
-RIResultPage::RIResultPage(RIWizard* wizard)
-    : InksIterationResultPage(wizard->data().get(), nullptr,
-                              ColorSettingsPreferences::instance()->differenceFunction()),
-      m_wizard(wizard)
+RIResultPage::RIResultPage(RIRun* run)
+    : InksIterationResultPage(run->data().get(), nullptr, ColorSettingsPreferences::instance()->differenceFunction()),
+      m_run(run)
 {}
 
 void RIResultPage::initializePage()
@@ -1371,15 +1371,12 @@ void RIResultPage::initializePage()
 void RIResultPage::onShown()
 {
     InksIterationResultPage::onShown();
-    m_wizard->setQuitLaterButtonVisible(true, QString());
+    m_run->setQuitLaterButtonVisible(true, QString());
 }
 
-void RIResultPage::setCustomButton(bool visible, const QString& text)
-{
-    m_wizard->setFinishButtonVisible(visible, text);
-}
+void RIResultPage::setCustomButton(bool visible, const QString& text) { m_run->setFinishButtonVisible(visible, text); }
 
-QAbstractButton* RIResultPage::customButton() { return m_wizard->finishButton(); }
+QAbstractButton* RIResultPage::customButton() { return m_run->finishButton(); }
 
 void RIResultPage::measuredSamples(int patchCount, std::vector<double>& samples)
 {
@@ -1388,9 +1385,9 @@ void RIResultPage::measuredSamples(int patchCount, std::vector<double>& samples)
 
 bool RIResultPage::generateRefinements(int patchCount)
 {
-    const auto record = m_wizard->resumedRecord();
+    const auto record = m_run->resumedRecord();
     const int next = wizardData()->iteration() + 1;
-    if ((m_wizard->isResuming() || m_wizard->justResumed()) && record
+    if ((m_run->dialog()->isResuming() || m_run->dialog()->justResumed()) && record
         && std::size_t(next) < record->TintRefinementFileNames.size())
         return applyStoredRefinement(patchCount, [&] { return record->loadTintRefinement(next, nullptr); });
     return InksIterationResultPage::generateRefinements(patchCount);
@@ -1403,10 +1400,10 @@ bool RIResultPage::validatePage()
     if (!InksIterationResultPage::validatePage())
         return false;
     if (!done) {
-        setNextId(RIWizard::PrintPageId);
+        setNextId(RIRun::PrintPageId);
         return true;
     }
-    auto data = m_wizard->data();
+    auto data = m_run->data();
     if (!data->updateStrategy())
         QMessageBox::warning(this, translated("MESSAGE"), translated("THERE WAS AN ERROR UPDATING THE COLOR STRATEGY"),
                              QMessageBox::Ok);
@@ -1418,17 +1415,17 @@ bool RIResultPage::validatePage()
     data->chartChanged(std::string());
     data->setRefinement(nullptr);
     data->setIteration(0);
-    setNextId(RIWizard::SummaryPageId);
+    setNextId(RIRun::SummaryPageId);
     return true;
 }
 
 void RIResultPage::storeInRecord()
 {
-    const auto recorder = m_wizard->recorder();
+    const auto recorder = m_run->recorder();
     if (!recorder)
         return;
     try {
-        recorder->record()->PageId = RIWizard::recordPageOf(RIWizard::ResultPageId);
+        recorder->record()->PageId = RIRun::recordPageOf(RIRun::ResultPageId);
         if (const auto refinement = this->refinement()) {
             const auto tints = refinement->tintRefinements();
             const std::size_t next = std::size_t(wizardData()->iteration() + 1);
@@ -1447,9 +1444,9 @@ void RIResultPage::storeInRecord()
 
 bool RIResultPage::autoAdvanceOnResume()
 {
-    const auto record = m_wizard->resumedRecord();
+    const auto record = m_run->resumedRecord();
     if (!record)
         return false;
     return std::size_t(wizardData()->iteration() + 2) < record->TintRefinementFileNames.size()
-           || record->PageId != RIWizard::recordPageOf(RIWizard::ResultPageId);
+           || record->PageId != RIRun::recordPageOf(RIRun::ResultPageId);
 }

@@ -34,7 +34,7 @@ class QLabel;
 class QSpinBox;
 class QStackedLayout;
 class QStackedWidget;
-class RIWizard;
+class RIRun;
 class ScopedConnection;
 class SearchWidget;
 class TwoColorWidget;
@@ -233,7 +233,7 @@ private:
 class RIResultPage : public InksIterationResultPage
 {
 public:
-    explicit RIResultPage(RIWizard* wizard);
+    explicit RIResultPage(RIRun* run);
 
     void initializePage() override;
     bool validatePage() override;
@@ -249,7 +249,7 @@ public:
     void measuredSamples(int patchCount, std::vector<double>& samples) override;
 
 private:
-    RIWizard* m_wizard;
+    RIRun* m_run;
 };
 
 // Page layout of the verification files: the first page index of each

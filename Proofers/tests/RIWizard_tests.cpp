@@ -1,6 +1,7 @@
 #include "Proofers/RIWizard.h"
 
 #include "Proofers/RIData.h"
+#include "Proofers/RIPageSupport.h"
 #include "Proofers/RIPage.h"
 #include "Proofers/RIChoosePatchesPerInkPage.h"
 #include "Proofers/RISelectOutOfGamutColorsPage.h"
@@ -10,6 +11,7 @@
 #include "Proofers/RIPrintTargetPage.h"
 #include "Proofers/ChartInstance.h"
 #include "Proofers/RefineInksTasks.h"
+#include "Proofers/tests/FakeRIRun.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -1187,9 +1189,12 @@ TEST_F(RIWizardTest, RecordProoferIsConfirmedOrKeptByTheUser)
 
 TEST_F(RIWizardTest, SinglePatchChartIsRefusedUnlessThePageIsFilled)
 {
-    RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {ink("Deep Red")}, nullptr, false, "");
-    auto* sizePage = dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.page(RIWizard::ChartSizePageId));
-    ASSERT_TRUE(sizePage);
+    auto data = boost::make_shared<RIData>(proofer());
+    data->setStrategy(findStrategyByName("Offset to Proof"), true, nullptr, nullptr, nullptr);
+    data->setRequestedInks({ink("Deep Red")});
+    FakeRIRun run(data);
+    auto* sizePage = new RIChoosePatchesPerInkPage(&run);
+    run.dialog()->setPage(RIRun::ChartSizePageId, sizePage);
     // clang-format off
     const struct { int patches; bool fill; bool accepted; } cases[] = {
         {1, false, false}, {1, true, true}, {2, false, true},
@@ -1197,7 +1202,7 @@ TEST_F(RIWizardTest, SinglePatchChartIsRefusedUnlessThePageIsFilled)
     // clang-format on
     for (const auto& c : cases) {
         sizePage->setPatchCount(c.patches);
-        wizard.data()->setFillPage(c.fill);
+        data->setFillPage(c.fill);
         if (!c.accepted)
             answerNextBox("");
         EXPECT_EQ(sizePage->validatePage(), c.accepted) << c.patches << c.fill;
@@ -1252,7 +1257,7 @@ TEST_F(RIWizardTest, SummaryAcceptsTheRunAndRemovesItsUnfinishedTask)
         ASSERT_TRUE(incompleteWorkModel()->findRefineInksRecord(lookup));
         auto* summary = dynamic_cast<RISummaryPage*>(wizard.page(RIWizard::SummaryPageId));
         ASSERT_TRUE(summary);
-        EXPECT_EQ(summary->wizard(), &wizard);
+        EXPECT_EQ(summary->run(), static_cast<RIRun*>(&wizard));
         EXPECT_EQ(summary->data(), wizard.data());
         wizard.data()->setOutcome(2, 2);
         summary->initializePage();
