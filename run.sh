@@ -103,7 +103,13 @@ if [ -z "$proof_server" ]; then
   cat "$proofsim_out"
   exit 1
 fi
-echo "run.sh: simulated proof server at $proof_server (state in $server_root)"
+# The program knows the server by one name in every run, which a hosts file
+# of the connection library maps to this run's port: the device registry
+# keeps the proofers' history under the server's name.
+export COMPANEL_HOSTS=$demo/proofserver.hosts
+proof_server_address=$proof_server
+proof_server=$(build/dev/bin/MakeDemoSettings --proof-server-hosts "$COMPANEL_HOSTS" "$proof_server_address")
+echo "run.sh: simulated proof server $proof_server at $proof_server_address (state in $server_root)"
 # The demo's proofers were set up from the demo colour settings: the device
 # ids the server keeps for them are in the folder's device registry, on this
 # server's station.

@@ -2,6 +2,8 @@
 // menu and its verbs.
 #include "Layouts/LayoutsExplorerController.h"
 
+#include "Models/LayoutNames.h"
+
 #include "Keywords/ObjectMetaData.h"
 
 #include "AppServices/LogStreams.h"
@@ -116,6 +118,11 @@ void LayoutsExplorerController::initialize()
 {
     ExplorerController::initialize();
     m_itemList.reset(new ColorObjectItemListModel);
+    // The reserved layouts stay in the library (the section measuring chart
+    // among them) but are never listed as overprint charts.
+    m_itemList->setHiddenChildren([](const boost::shared_ptr<ColorObjectModel>& object) {
+        return object && isReservedLayoutName(object->name());
+    });
     ContextArea* area = contextArea();
     m_toolBar = new LayoutsToolBar(area->toolArea(), this);
     area->toolArea()->addWidget(m_toolBar);

@@ -8,10 +8,14 @@
 #include "Widgets/ItemGrouper.h"
 #include "Widgets/ItemLists.h"
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
+#include <vector>
+
 class ColorObjectItem;
+class ColorObjectModel;
 class ColorObjectWithChildrenModel;
 class Progress;
 
@@ -25,6 +29,11 @@ public:
     // set to 100 at the end, also when the parent stays the same.
     void setParentModel(const boost::shared_ptr<ColorObjectWithChildrenModel>& parent, Progress* progress);
     boost::shared_ptr<ColorObjectWithChildrenModel> parentModel() const { return parent; }
+    // Children for which it holds get no row (set before the parent).
+    void setHiddenChildren(const boost::function<bool(const boost::shared_ptr<ColorObjectModel>&)>& hidden)
+    {
+        hides = hidden;
+    }
 
     boost::shared_ptr<ColorObjectItem> itemAt(int row) const;
     ColorObjectItem* rawItemAt(int row) const;
@@ -39,7 +48,13 @@ private:
     void onChildrenRemoved(int first, int count);
     void onChildrenChanged(int first, int count);
 
+    // The row of the first shown child at or after child index i.
+    int rowOfChild(int child) const;
+    int childOfRow(int row) const;
+
     boost::shared_ptr<ColorObjectWithChildrenModel> parent;
+    boost::function<bool(const boost::shared_ptr<ColorObjectModel>&)> hides;
+    std::vector<bool> shown; // per child of the parent
     bool forwardRemovals = true;
     boost::signals2::connection insertedConnection;
     boost::signals2::connection removedConnection;

@@ -5,6 +5,7 @@
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Peers/ProofServer/TicketStore.h"
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -66,6 +67,48 @@ bool registerDemoProofers(const std::string& cmsFolder, const std::string& store
         }
     if (TDM_Save(registry.get(), 0) != 0) {
         *error = std::string("the device registry cannot be saved: ") + error_get();
+        return false;
+    }
+    return true;
+}
+
+const char* demoProofServerName() { return "demo-proof-server"; }
+
+bool writeDemoProofServerHosts(const std::string& hostsFile, const std::string& address, std::string* error)
+{
+    std::string host = address;
+    std::string port;
+    if (const auto colon = address.rfind(':'); colon != std::string::npos) {
+        host = address.substr(0, colon);
+        port = address.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) {
+            *error = "the proof server address " + address + " has no port number";
+            return false;
+        }
+    }
+    if (host.empty() || host.find_first_of(" \t\n#") != std::string::npos) {
+        *error = "the proof server address " + address + " has no host";
+        return false;
+    }
+    // Written beside the file and renamed over it: a reader never sees half
+    // a line.
+    const std::string temporary = hostsFile + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << demoProofServerName() << ' ' << host;
+        if (!port.empty())
+            out << ' ' << port;
+        out << '\n';
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            *error = hostsFile + " cannot be written";
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), hostsFile.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        *error = hostsFile + " cannot be written";
         return false;
     }
     return true;

@@ -14,3 +14,13 @@
 // registry refuses.
 bool registerDemoProofers(const std::string& cmsFolder, const std::string& storeDump, const std::string& serverName,
                           std::string* error);
+
+// The name the demo's proof server goes by in every run, whatever loopback
+// port the run gives it: the device registry keeps a station per server
+// name, so the history of the demo's proofers outlives the port.
+const char* demoProofServerName();
+// Writes the connection library's hosts file (the file COMPANEL_HOSTS
+// names) that maps demoProofServerName to address ("host" or "host:port"),
+// replacing the file whole. False with a reason when the address is no
+// host and port or the file cannot be written.
+bool writeDemoProofServerHosts(const std::string& hostsFile, const std::string& address, std::string* error);

@@ -6,6 +6,10 @@
 // dump> <server name> registers the proofers of the proof server's store
 // with the folder's device registry, under the server's name: run.sh does
 // it once the demo proof server of a run is listening.
+//
+// make-demo-settings --proof-server-hosts <hosts file> <server address>
+// writes the hosts file that maps the demo proof server's name to this
+// run's address, and prints the name.
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "demo/DemoExtendedGamut.h"
 #include "demo/DemoProofers.h"
@@ -25,10 +29,18 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--proof-server-hosts") == 0) {
+        if (!writeDemoProofServerHosts(argv[2], argv[3], &error)) {
+            std::cerr << "MakeDemoSettings: " << error << '\n';
+            return 1;
+        }
+        std::cout << demoProofServerName() << '\n';
+        return 0;
+    }
     if (argc != 3) {
-        std::cerr
-            << "usage: MakeDemoSettings <colour-settings folder> <curve folder>\n"
-               "       MakeDemoSettings --register-proofers <colour-settings folder> <store dump> <server name>\n";
+        std::cerr << "usage: MakeDemoSettings <colour-settings folder> <curve folder>\n"
+                     "       MakeDemoSettings --register-proofers <colour-settings folder> <store dump> <server name>\n"
+                     "       MakeDemoSettings --proof-server-hosts <hosts file> <server address>\n";
         return 2;
     }
     std::error_code ec;

@@ -56,6 +56,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <algorithm>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -195,6 +197,19 @@ TEST_F(LayoutsExplorerTest, BothListsShowTheOneItemListLoadedOnceWithoutTheReser
     for (int row = 0; row < explorer->itemList()->count(); ++row)
         listed.insert(explorer->itemList()->itemAt(row)->colorObject()->name());
     EXPECT_EQ(listed, (std::set<std::string>{"Alpha", "Beta", "Locked"}));
+
+    // Written again during the session, as measuring a section's chart does:
+    // the collection takes it in, the list still does not show it.
+    std::ofstream(m_layouts / "Octavane Layout (legacy).layout") << "inks = 4\nspectro = STRIP SPECTROPHOTOMETER\n";
+    ASSERT_TRUE(colorObjectDatabaseModel()->layouts()->refreshLayout("Octavane Layout (legacy)"));
+    addLayout("Gamma", "inks = 4\ninkset = 0\nspectro = STRIP SPECTROPHOTOMETER\n");
+    ASSERT_TRUE(colorObjectDatabaseModel()->layouts()->refreshLayout("Gamma"));
+    std::vector<std::string> rows;
+    for (int row = 0; row < explorer->itemList()->count(); ++row)
+        rows.push_back(explorer->itemList()->itemAt(row)->colorObject()->name());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Locked"}));
+    EXPECT_EQ(explorer->itemView()->model()->rowCount(), 4);
 }
 
 TEST_F(LayoutsExplorerTest, LayoutColumnsAnswerOnlyTheDisplayAndAlignmentRoles)

@@ -141,6 +141,36 @@ TEST(ColorObjectItemList, FollowsInsertionsRemovalsAndChangesOfTheParent)
     EXPECT_EQ(book->numChildren(), 3);
 }
 
+// Children the list hides get no row, whenever they come: at the first
+// listing, inserted later (as a reserved layout written during a session),
+// changed or removed; rows removed through the list remove their own
+// children only.
+TEST(ColorObjectItemList, HiddenChildrenGetNoRow)
+{
+    const auto book = collection("Book", objects({"Cyan", "Hidden 1", "Magenta"}));
+    ColorObjectItemListModel list;
+    list.setHiddenChildren(
+        [](const boost::shared_ptr<ColorObjectModel>& object) { return object->name().rfind("Hidden", 0) == 0; });
+    list.setParentModel(book, nullptr);
+    EXPECT_EQ(rowNames(list), (std::vector<std::string>{"Cyan", "Magenta"}));
+    ListRecorder recorder(list);
+    book->insertChildren(objects({"Hidden 2", "Yellow"}), 1);
+    EXPECT_EQ(rowNames(list), (std::vector<std::string>{"Cyan", "Yellow", "Magenta"}));
+    book->addChild(RowTest::object("Hidden 3"));
+    EXPECT_EQ(rowNames(list), (std::vector<std::string>{"Cyan", "Yellow", "Magenta"}));
+    // Children: Cyan, Hidden 2, Yellow, Hidden 1, Magenta, Hidden 3.
+    book->childrenChanged(1, 3);
+    book->removeChildren(5, 1);
+    book->removeChildren(1, 1);
+    EXPECT_EQ(rowNames(list), (std::vector<std::string>{"Cyan", "Yellow", "Magenta"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"inserted(1,1)", "changed(1,1)"}));
+    // Children: Cyan, Yellow, Hidden 1, Magenta. Rows 1 and 2 are Yellow and
+    // Magenta, around the hidden child, which stays.
+    EXPECT_TRUE(list.removeItems(1, 2));
+    EXPECT_EQ(names(book->children()), (std::vector<std::string>{"Cyan", "Hidden 1"}));
+    EXPECT_EQ(rowNames(list), std::vector<std::string>{"Cyan"});
+}
+
 TEST(ColorObjectItemGrouperByKind, GroupsByKindText)
 {
     ColorObjectItemGrouperByKind grouper;

@@ -7,12 +7,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -721,6 +723,53 @@ TEST(ListViewMouse, DoubleClickOnASelectedCellStartsNoEdit)
     EXPECT_EQ(f.doubleClicks, 1);
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     EXPECT_FALSE(f.editing());
+}
+
+// A double click that opens a window, as the explorers' double click opens
+// the object's dialog, starts no rename: on a row selected before and on
+// one that the double click's first click selects, with the dialog modal or
+// not.
+TEST(ListViewMouse, DoubleClickThatOpensADialogStartsNoEdit)
+{
+    const struct
+    {
+        const char* name;
+        bool selectedBefore;
+        bool modal;
+    } cases[] = {{"selected, modal dialog", true, true},
+                 {"unselected, modal dialog", false, true},
+                 {"selected, no dialog", true, false},
+                 {"unselected, no dialog", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditFixture f;
+        if (!c.selectedBefore)
+            f.view.clearSelection();
+        int opened = 0;
+        // The explorers listen to the view's own signal.
+        QObject::connect(&f.view, &QAbstractItemView::doubleClicked, &f.view, [&] {
+            ++opened;
+            if (!c.modal)
+                return;
+            QDialog dialog(&f.view);
+            QTimer::singleShot(50, &dialog, &QDialog::reject);
+            dialog.exec();
+        });
+        // As the window system delivers a double click: press, release,
+        // press, double click, release.
+        QWidget* viewport = f.view.viewport();
+        const QPoint at = f.cell(1, 0);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at, 50);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dbl);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(opened, 1);
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
+        EXPECT_FALSE(f.editing());
+        EXPECT_TRUE(f.view.selectionModel()->isRowSelected(1, QModelIndex()));
+    }
 }
 
 TEST(ListViewMouse, PressWhileAReleaseIsHeldBackFollowsIt)

@@ -105,14 +105,35 @@ void DemoRunTest::startDemo(bool wholeWorld)
     ASSERT_TRUE(proofsim::loadWorldDevices(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-devices.txt",
                                            profiles.toStdString(), c, &error))
         << error;
+    proofServerConfig = c;
     proofServer = std::make_unique<proofsim::ProofServer>(c);
     proofServer->start();
+    ASSERT_NO_FATAL_FAILURE(prepareProofServerAsRunShDoes());
+}
+
+void DemoRunTest::prepareProofServerAsRunShDoes()
+{
     const std::string store = std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv";
     proofServer->seedFile(store);
+    std::string error;
+    ASSERT_TRUE(writeDemoProofServerHosts(proofServerHosts().toStdString(), proofServer->serverName(), &error))
+        << error;
     // As run.sh registers them: the proofers the store configures are known
     // to the folder's device registry by the ids the store gives them.
-    ASSERT_TRUE(registerDemoProofers(cms().toStdString(), store, proofServer->serverName(), &error)) << error;
+    ASSERT_TRUE(registerDemoProofers(cms().toStdString(), store, proofServerName().toStdString(), &error)) << error;
 }
+
+void DemoRunTest::restartProofServer()
+{
+    ASSERT_TRUE(proofServer);
+    proofServer->stop();
+    proofServer.reset();
+    proofServer = std::make_unique<proofsim::ProofServer>(proofServerConfig);
+    proofServer->start();
+    ASSERT_NO_FATAL_FAILURE(prepareProofServerAsRunShDoes());
+}
+
+QString DemoRunTest::proofServerName() { return QString::fromUtf8(demoProofServerName()); }
 
 QString DemoRunTest::writeDemoSettings(int type, std::map<QString, QString> changes)
 {
@@ -121,7 +142,7 @@ QString DemoRunTest::writeDemoSettings(int type, std::map<QString, QString> chan
     changes.emplace("Paths/ColorSettings", cms());
     changes.emplace("Paths/Curves", dgc());
     if (proofServer)
-        changes.emplace("Paths/ProofServer", QString::fromStdString(proofServer->serverName()));
+        changes.emplace("Paths/ProofServer", proofServerName());
     QFile demo(QString::fromUtf8(ZQ_SOURCE_DIR "/../demo/ChromacoreAssistant.ini"));
     EXPECT_TRUE(demo.open(QIODevice::ReadOnly));
     QStringList out;
@@ -171,6 +192,7 @@ QProcessEnvironment DemoRunTest::childEnvironment(const std::map<QString, QStrin
     env.insert("KRN_LOGIN_USER", m_user);
     env.insert("KRN_LOGIN_DIGEST", m_digest);
     env.insert("ZQ_PRINT_WORLD", printWorld());
+    env.insert("COMPANEL_HOSTS", proofServerHosts());
     // What the developer's own shell may set must not reach the run.
     env.remove("KRN_LOGIN_FILE");
     env.remove("ZQ_TESSALIN_PROOFHUB");

@@ -57,6 +57,17 @@ protected:
     // seeded with the demo store.
     void startDemo(bool wholeWorld);
 
+    // Restarts the proof server as the next run.sh does: its state kept, on
+    // another port, the hosts file naming this one.
+    void restartProofServer();
+    // The name the program knows the demo proof server by, and the hosts
+    // file that maps it to the server's port.
+    static QString proofServerName();
+    QString proofServerHosts() const { return home.path() + "/proofserver.hosts"; }
+    // Seeds the proof server with the demo store, names it in the hosts file
+    // and registers the store's proofers, as run.sh does for each run.
+    void prepareProofServerAsRunShDoes();
+
     QString cms() const { return home.path() + "/cms"; }
     QString dgc() const { return home.path() + "/dgc"; }
     QString logs() const { return home.path() + "/logs"; }
@@ -86,6 +97,7 @@ protected:
     QTemporaryDir home;
     QString runtime;
     std::unique_ptr<proofsim::ProofServer> proofServer;
+    proofsim::ServerConfig proofServerConfig;
     // How long the proof server takes for each step of a job, set before
     // startDemo.
     std::chrono::milliseconds proofServerStep{10};

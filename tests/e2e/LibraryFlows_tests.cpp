@@ -1724,6 +1724,12 @@ TEST_F(LibraryFlows, CheckAndRecalibrateFromTheMainWindowRunsToItsSummary)
     EXPECT_TRUE(history.contains(
         QRegularExpression("^item\\|\\d+\\|\\d+\\|Check\\|[^\\n]*Sim Proofer 24", QRegularExpression::MultilineOption)))
         << history.toStdString();
+    // The proofers list shows the recalibration at once, not the set-up the
+    // proofer had before.
+    const QRegularExpressionMatch setup =
+        QRegularExpression("E2E-PROOFER-SETUP Sim Proofer 24 \\| ([^\n]*)\n").match(err);
+    ASSERT_TRUE(setup.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(setup.captured(1).startsWith("Recalibrated on: ")) << setup.captured(1).toStdString();
 }
 
 } // namespace

@@ -3,11 +3,17 @@
 // manual wizard chosen, and its pages driven to the summary as a user does.
 #include "Controller/ActionIds.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "Controller/ExplorerController.h"
+#include "Controller/LibraryController.h"
+#include "Controller/WindowController.h"
 #include "View/LibrarySectionLists.h"
 #include "tests/e2e/LibraryFlowScenarios.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
 
@@ -66,9 +72,39 @@ LibraryFlow checkAndRecalibrateFlow(const QString& proofer)
         else
             c.done = c.next();
     };
+    // Once the wizard has closed, the proofers list shows the proofer's
+    // set-up as a user then reads it.
+    static int step = 0;
+    step = 0;
     f.scenario.pages["CRSummaryPage"] = [](PageContext& c) {
-        if (c.ticks > 2 && c.finish())
+        if (c.ticks > 2 && c.finish()) {
             c.done = true;
+            step = 1;
+        }
+    };
+    f.running = [] { return step == 1; };
+    f.start = [start = f.start, proofer](WindowController* w) {
+        start(w);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper, proofer] {
+            if (step != 1 || QApplication::activeModalWidget())
+                return;
+            step = 2;
+            stepper->stop();
+            ExplorerController* explorer = w->libraryController()->sectionExplorer(ProofersSection);
+            QAbstractItemView* view = explorer ? explorer->itemView() : nullptr;
+            const QModelIndex row = view ? rowOf(explorer, proofer) : QModelIndex();
+            if (!row.isValid()) {
+                report("FAIL", "no " + proofer + " in the proofers list");
+                return;
+            }
+            QAbstractItemModel* model = view->model();
+            for (int column = 0; column < model->columnCount(row.parent()); ++column)
+                if (model->headerData(column, Qt::Horizontal).toString() == "Last recalibrated on")
+                    report("PROOFER-SETUP",
+                           proofer + " | " + model->index(row.row(), column, row.parent()).data().toString());
+        });
+        stepper->start(100);
     };
     return f;
 }

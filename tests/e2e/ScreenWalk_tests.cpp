@@ -1741,7 +1741,7 @@ protected:
             proofServer->seed(std::string("#ticket\t7\t1\n7\t1\tOutput/Prn/Config/Profile\t4\t0\t") + kProoferProfile
                               + "\n");
         shares = home.path() + "/proofserver/shares";
-        QDir().mkpath(shares + "/127.0.0.1");
+        QDir().mkpath(shares + "/" + proofServerName());
     }
     static void writeFile(const QString& path, const QString& text)
     {

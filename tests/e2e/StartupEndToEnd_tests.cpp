@@ -61,7 +61,7 @@ protected:
                        "Curves=%3/dgc\nProofServer=%5\n\n[Recalibration]\nProoferName=DemoProofer\n"
                        "Average=false,9.5\nMaxCycles=7\nCustom=kept\n%4")
             .arg(type)
-            .arg(logFolder, home.path(), extra, QString::fromStdString(proofServer->serverName()));
+            .arg(logFolder, home.path(), extra, proofServerName());
     }
 
     QString settingsFile;

@@ -568,7 +568,7 @@ void DrivenRunTest::startTheDemoAsRunShDoes()
 {
     ASSERT_NO_FATAL_FAILURE(startDemo(true));
     shares = home.path() + "/proofserver/shares";
-    QDir().mkpath(shares + "/127.0.0.1");
+    QDir().mkpath(shares + "/" + proofServerName());
 }
 
 WizardLog DrivenRunTest::run(const std::string& name, const QStringList& arguments,

@@ -294,8 +294,25 @@ e2e::Scenario demoRefineInksScenario()
     return s;
 }
 
+// Opens the refine-inks wizard, reads the proofers it lists with their
+// set-up, and leaves.
+e2e::Scenario prooferSetupScenario()
+{
+    e2e::Scenario s;
+    s.name = "proofer-setup";
+    s.pages["RISelectProoferPage"] = [](e2e::PageContext& c) {
+        if (c.ticks > 4 && c.texts().contains("Sim Proofer 24")) {
+            QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+            c.done = true;
+        }
+    };
+    return s;
+}
+
 e2e::Scenario scenarioNamed(const std::string& name)
 {
+    if (name == "proofer-setup")
+        return prooferSetupScenario();
     if (name == "inline-check")
         return inlineCheckScenario();
     if (name == "check-and-recalibrate")
@@ -354,7 +371,7 @@ protected:
                           + "\n");
         // The proof server's hot folders, as run.sh shares them.
         shares = home.path() + "/proofserver/shares";
-        QDir().mkpath(shares + "/127.0.0.1");
+        QDir().mkpath(shares + "/" + proofServerName());
     }
 
     static QString readText(const QString& path)
@@ -547,7 +564,7 @@ TEST_F(WizardFlowsOnATestProofer, APrintTheServerFailsTellsTheUserItsReasonAtOnc
 {
     // Hot folders the server cannot read from: it fails the job at once.
     const QString outside = home.path() + "/elsewhere";
-    QDir().mkpath(outside + "/127.0.0.1");
+    QDir().mkpath(outside + "/" + proofServerName());
     QString err;
     const e2e::WizardLog log = run("failing-print", {writeSettings(1)}, {{"ZQ_PROOF_SHARES", outside}}, &err);
     EXPECT_EQ(log.result, -1);
@@ -892,6 +909,21 @@ TEST_F(WizardFlowsOnTheDemo, CheckAndRecalibrateBringsTheDriftedProoferWithinIts
             << cycle;
     EXPECT_FALSE(log.textsOf("CRSummaryPage").contains("No recalibration performed."));
     expectNoErrorLinesInTheLog();
+}
+
+// A proofer recalibrated in one run shows its recalibration in the next,
+// where the proof server listens on another port, as each run.sh starts it.
+TEST_F(WizardFlowsOnTheDemo, ARecalibrationIsTheProofersSetUpInTheNextRunOnAnotherPort)
+{
+    const e2e::WizardLog recalibration = run("check-and-recalibrate", {writeDemoSettings(2)});
+    ASSERT_EQ(recalibration.result, 0);
+    ASSERT_NO_FATAL_FAILURE(restartProofServer());
+    const e2e::WizardLog next = run("proofer-setup", {writeDemoSettings(1)});
+    const QString proofers = next.textsOf("RISelectProoferPage");
+    const QRegularExpressionMatch row = QRegularExpression("row: ([^|]*\\bSim Proofer 24 ;[^|]*)").match(proofers);
+    ASSERT_TRUE(row.hasMatch()) << proofers.toStdString();
+    EXPECT_TRUE(row.captured(1).contains("Recalibrated on: ")) << row.captured(1).toStdString();
+    EXPECT_FALSE(row.captured(1).contains("Profiled on: ")) << row.captured(1).toStdString();
 }
 
 // The demo's inline check (Type 3) on the demo's proofer with its inline
