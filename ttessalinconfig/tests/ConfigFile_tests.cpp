@@ -3,7 +3,7 @@
 #include "ttessalinconfig/ConfigLibrary.h"
 #include "ttessalinconfig/TConfigArray.h"
 #include "ttessalinconfig/tests/TestSupport.h"
-#include "ttessalinconfig/tests/Unprivileged.h"
+#include "ZQTypes/tests/Unprivileged.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/Platform/DataProtection.h"
