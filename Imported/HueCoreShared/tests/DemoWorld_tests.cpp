@@ -3,8 +3,8 @@
 // curves, an ink limitation and a press front end.
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
-#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/tests/DemoWorldFixture.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -22,22 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DemoWorld : public ::testing::Test
+class DemoWorld : public huecore::test::DemoWorldTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = fs::temp_directory_path() / ("huecore-demo-world-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        std::string error;
-        ASSERT_TRUE(huecore::buildDemoWorld((dir_ / "cms").string(), (dir_ / "dgc").string(), &error)) << error;
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
-    void SetUp() override
-    {
-        lib_ = TCMS_Init((dir_ / "cms").c_str(), (dir_ / "dgc").c_str(), nullptr, false, false);
-        ASSERT_TRUE(lib_);
-    }
     static std::string text(const fs::path& file)
     {
         std::ifstream in(file);
@@ -68,11 +55,7 @@ protected:
         cmsCloseProfile(labProfile);
         return cmsDeltaE(&in, &out);
     }
-
-    static fs::path dir_;
-    TCMSLibraryPtr lib_;
 };
-fs::path DemoWorld::dir_;
 
 // The demo's proofers were profiled when the demo was made, not on a fixed
 // day of the past: set up within the last two weeks, as far as a new demo

@@ -5,8 +5,8 @@
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
-#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "Imported/HueCoreShared/tests/DemoWorldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,21 +47,12 @@ struct Round
     std::vector<double> recipe; // coverage 0..1
 };
 
-class InkRefinementDemo : public ::testing::Test
+class InkRefinementDemo : public huecore::test::DemoWorldTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = fs::temp_directory_path() / ("ink-refinement-demo-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        std::string error;
-        ASSERT_TRUE(huecore::buildDemoWorld((dir_ / "cms").string(), (dir_ / "dgc").string(), &error)) << error;
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
     void SetUp() override
     {
-        lib_ = TCMS_Init((dir_ / "cms").c_str(), (dir_ / "dgc").c_str(), nullptr, false, false);
-        ASSERT_TRUE(lib_);
+        ASSERT_NO_FATAL_FAILURE(DemoWorldTest::SetUp());
         proc_ = TCMS_ProcDBNew(lib_, kProfile);
         ASSERT_TRUE(proc_);
         channels_ = TCMS_ProcGetChannels(proc_);
@@ -152,14 +143,11 @@ protected:
         return out;
     }
 
-    static fs::path dir_;
-    TCMSLibraryPtr lib_;
     TProc* proc_ = nullptr;
     int channels_ = 0;
     std::unique_ptr<printworld::World> world_;
     int rounds_ = 0;
 };
-fs::path InkRefinementDemo::dir_;
 
 // The colours within the gamut read within 0.5 after the first step, with
 // few patches or a page of them: the probes around each recipe are fitted

@@ -4,10 +4,10 @@
 #include "Imported/HueDeviceRegistryUi_RecalShared/RecalSession.h"
 
 #include "Imported/HueCoreShared/Library.h"
-#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "Imported/HueCoreShared/tests/DemoWorldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +34,12 @@ struct Figures
     bool within = false;
 };
 
-class RecalSessionTest : public ::testing::Test
+class RecalSessionTest : public huecore::test::DemoWorldTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = fs::temp_directory_path() / ("recal-session-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        std::string error;
-        ASSERT_TRUE(huecore::buildDemoWorld((dir_ / "cms").string(), (dir_ / "dgc").string(), &error)) << error;
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
     void SetUp() override
     {
-        lib_ = TCMS_Init((dir_ / "cms").c_str(), (dir_ / "dgc").c_str(), nullptr, false, false);
-        ASSERT_TRUE(lib_);
+        ASSERT_NO_FATAL_FAILURE(DemoWorldTest::SetUp());
         world_ = dir_ / ("world-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(world_);
     }
@@ -104,12 +95,9 @@ protected:
         return f;
     }
 
-    static fs::path dir_;
     fs::path world_;
-    TCMSLibraryPtr lib_;
     int charts_ = 0;
 };
-fs::path RecalSessionTest::dir_;
 
 // The demo's tolerances (its settings file's recalibration block).
 void setDemoTolerances(TRecalibration* session)
