@@ -7,6 +7,7 @@
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/LibraryController.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/WindowController.h"
 #include "Keywords/TransactionGuard.h"
 #include "Models/ColorObjectModel.h"
@@ -220,6 +221,17 @@ void ExplorerController::showWidgets()
             model->setViewTypeSupported(static_cast<ViewType>(t), isViewTypeSupported(static_cast<ViewType>(t)));
         model->setCurrentViewType(m_viewType);
     }
+}
+
+void ExplorerController::showSelectedObjectAndNavigatorAreas()
+{
+    WindowController* window = windowController();
+    if (window->selectedObjectAreaProvider)
+        if (SelectedColorObjectArea* area = window->selectedObjectArea())
+            area->show();
+    if (window->navigatorAreaProvider)
+        if (QWidget* area = window->navigatorAreaWidget())
+            area->show();
 }
 
 void ExplorerController::attachViews()

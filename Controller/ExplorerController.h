@@ -103,6 +103,9 @@ public:
 
 protected:
     LibraryController* library() const;
+    // Shows the window's selected-object and navigator areas, where the
+    // window has them.
+    void showSelectedObjectAndNavigatorAreas();
     // The selected objects of column 0, rows without an object skipped.
     std::vector<boost::shared_ptr<ColorObjectModel>> selectedColorObjects() const;
 

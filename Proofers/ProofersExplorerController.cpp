@@ -14,7 +14,6 @@
 #include "Controller/ContextArea.h"
 #include "Controller/ExplorerListViews.h"
 #include "Controller/LibraryController.h"
-#include "Controller/NavigatorArea.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/WindowController.h"
@@ -151,13 +150,7 @@ void ProofersExplorerController::attachViews()
     contextArea()->titleArea()->hide();
     contextArea()->toolArea()->show();
     clearContextContentsFactory();
-    WindowController* window = windowController();
-    if (window->selectedObjectAreaProvider)
-        if (SelectedColorObjectArea* area = window->selectedObjectArea())
-            area->show();
-    if (window->navigatorAreaProvider)
-        if (QWidget* area = window->navigatorAreaWidget())
-            area->show();
+    showSelectedObjectAndNavigatorAreas();
 }
 
 void ProofersExplorerController::initialize()

@@ -12,7 +12,6 @@
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
 #include "Controller/ExplorerListViews.h"
-#include "Controller/NavigatorArea.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Models/ColorLibraryContext.h"
@@ -303,13 +302,7 @@ void StrategiesExplorerController::attachViews()
     ExplorerController::attachViews();
     contextArea()->titleArea()->hide();
     clearContextContentsFactory();
-    WindowController* window = windowController();
-    if (window->selectedObjectAreaProvider)
-        if (SelectedColorObjectArea* area = window->selectedObjectArea())
-            area->show();
-    if (window->navigatorAreaProvider)
-        if (QWidget* area = window->navigatorAreaWidget())
-            area->show();
+    showSelectedObjectAndNavigatorAreas();
 }
 
 int StrategiesExplorerController::librarySection() const { return StrategiesSection; }
