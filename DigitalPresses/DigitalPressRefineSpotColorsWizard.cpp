@@ -5,6 +5,7 @@
 #include "DigitalPresses/RSCAutomaticMethodPages.h"
 #include "DigitalPresses/RSCChooseVariationsPage.h"
 #include "DigitalPresses/RSCMeasureSampleSummaryPage.h"
+#include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/RSCPrintVariationsPage.h"
 #include "DigitalPresses/RSCPrintTargetPage.h"
 #include "DigitalPresses/RSCRefineVisuallySummaryPage.h"
@@ -131,21 +132,20 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
     // measures the samples of the measure-sample method.
     RSCMethodHooks& hooks = rscMethodHooks();
     if (!hooks.makeChoosePage)
-        hooks.makeChoosePage = [](DigitalPressRefineSpotColorsWizard* wizard, int nextId, int index) {
-            return new RSCChooseVariationsPage(wizard, nextId, index);
+        hooks.makeChoosePage = [](RSCRun* run, int nextId, int index) {
+            return new RSCChooseVariationsPage(run, nextId, index);
         };
     if (!hooks.makePrintPage)
-        hooks.makePrintPage = [](DigitalPressRefineSpotColorsWizard* wizard, int nextId) {
-            return new RSCPrintVariationsPage(wizard, nextId);
-        };
+        hooks.makePrintPage = [](RSCRun* run, int nextId) { return new RSCPrintVariationsPage(run, nextId); };
     if (!hooks.makeSelectBestPage)
-        hooks.makeSelectBestPage = [](DigitalPressRefineSpotColorsWizard* wizard, int nextId, int index) {
-            return new RSCSelectBestVariationPage(wizard, nextId, index);
+        hooks.makeSelectBestPage = [](RSCRun* run, int nextId, int index) {
+            return new RSCSelectBestVariationPage(run, nextId, index);
         };
     if (!hooks.measureSpotColorSample)
-        hooks.measureSpotColorSample =
-            [](DigitalPressRefineSpotColorsWizard* wizard, const boost::shared_ptr<InkRefinementModel>& conversion,
-               bool allowQuitLater) { return measureSpotColorSample(wizard, conversion, allowQuitLater); };
+        hooks.measureSpotColorSample = [](RSCRun* run, const boost::shared_ptr<InkRefinementModel>& conversion,
+                                          bool allowQuitLater) {
+            return measureSpotColorSample(run->dialog(), conversion, allowQuitLater);
+        };
     // A step of a page the wizard has; pages not built are left out.
     const auto addPage = [this](const boost::shared_ptr<WizardStep>& step, int id) {
         if (QWizardPage* p = page(id)) {
@@ -352,15 +352,6 @@ void DigitalPressRefineSpotColorsWizard::done(int result)
 bool DigitalPressRefineSpotColorsWizard::keepPageOnHistoryJump(int id)
 {
     return id == IterationResultPageId || WizardWithHistory::keepPageOnHistoryJump(id);
-}
-
-QString cycleTitle(int cycle, const QString& title, const QString& subtitle)
-{
-    const QString label = translateReplacingToQString("CYCLE %1:", {"%1", std::to_string(cycle)}, std::string());
-    const QString line = label + QLatin1Char(' ') + title;
-    if (subtitle.isEmpty())
-        return line;
-    return line + QStringLiteral("<br><font color=\"transparent\">") + label + QStringLiteral("</font> ") + subtitle;
 }
 
 RSCExtraInfoWidget::RSCExtraInfoWidget(QWidget* parent) : QWidget(parent)

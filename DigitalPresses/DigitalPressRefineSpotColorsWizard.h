@@ -5,7 +5,8 @@
 // cancel question and the end of the run.
 #pragma once
 
-#include "IncompleteWork/RefineSpotColorsPage.h"
+#include "DigitalPresses/RSCRun.h"
+
 #include "Widgets/WizardHistory.h"
 
 #include <boost/shared_ptr.hpp>
@@ -26,21 +27,10 @@ class RSCRefineSpotColorsModel;
 class ScopedConnection;
 class WizardStepGroup;
 
-class DigitalPressRefineSpotColorsWizard : public WizardWithHistory
+// The page ids and the quit-later stages are the run's (RSCRun).
+class DigitalPressRefineSpotColorsWizard : public WizardWithHistory, public RSCRun
 {
 public:
-    // The page ids are the task records' own (RefineSpotColorsRecord::Page).
-    using PageIds = RefineSpotColorsPage;
-    using enum RefineSpotColorsPage;
-    // clang-format off
-    // The stages a task record keeps as its "PageId".
-    enum QuitLaterStage {
-        NoQuitLaterStage = -1,
-        MeasurePagesStage = 3,
-        IterationResultStage = 4
-    };
-    // clang-format on
-
     DigitalPressRefineSpotColorsWizard(QWidget* parent,
                                        const boost::shared_ptr<DigitalPressCalibrationModel>& configuration,
                                        const boost::shared_ptr<ColorObjectModel>& strategy,
@@ -50,31 +40,29 @@ public:
     // Once, before the wizard is shown.
     void setUpRefineSpotColorsPages();
 
-    boost::shared_ptr<RSCRefineSpotColorsModel> wizardData() const { return m_wizardData; }
-    boost::shared_ptr<PrintingPreferences> printingPreferences() const { return m_printingPreferences; }
-    void setPrintingPreferences(const boost::shared_ptr<PrintingPreferences>& preferences)
+    WizardWithHistory* dialog() override { return this; }
+    boost::shared_ptr<RSCRefineSpotColorsModel> wizardData() const override { return m_wizardData; }
+    boost::shared_ptr<PrintingPreferences> printingPreferences() const override { return m_printingPreferences; }
+    void setPrintingPreferences(const boost::shared_ptr<PrintingPreferences>& preferences) override
     {
         m_printingPreferences = preferences;
     }
-    boost::shared_ptr<MeasureChartWizardPages> measurePages() const { return m_measurePages; }
+    boost::shared_ptr<MeasureChartWizardPages> measurePages() const override { return m_measurePages; }
     boost::shared_ptr<WizardStepGroup> refineCyclesGroup() const { return m_refineCyclesGroup; }
     const std::vector<boost::shared_ptr<WizardStepGroup>>& stepGroups() const { return m_stepGroups; }
 
-    void showQuitLaterButton(bool show, int stage, const QString& text);
-    QAbstractButton* quitLaterButton() const;
-    int quitLaterStage() const { return m_quitLaterStage; }
-    void showFinishButton(bool show, const QString& text);
-    // The iteration result page is initialised afresh when next entered;
-    // clears the result-Back lock.
-    void resetResultPage();
-    // While set, the iteration result page keeps its Back button disabled.
-    void setResultBackLocked(bool locked) { m_resultBackLocked = locked; }
+    void showQuitLaterButton(bool show, int stage, const QString& text) override;
+    QAbstractButton* quitLaterButton() const override;
+    int quitLaterStage() const override { return m_quitLaterStage; }
+    void showFinishButton(bool show, const QString& text) override;
+    void resetResultPage() override;
+    void setResultBackLocked(bool locked) override { m_resultBackLocked = locked; }
     bool isResultBackLocked() const { return m_resultBackLocked; }
-    QAbstractButton* finishButton() const;
+    QAbstractButton* finishButton() const override;
     void setTaskFlag(bool set) { m_taskFlag = set; }
-    bool isTaskFlagSet() const { return m_taskFlag; }
+    bool isTaskFlagSet() const override { return m_taskFlag; }
 
-    void onQuitLaterClicked();
+    void onQuitLaterClicked() override;
     void onMeasuringFinished();
     void onChartFileChanged(const std::string& chartPath);
     void onPageChanged(int id);
@@ -98,10 +86,6 @@ private:
     bool m_taskFlag = false;
     bool m_resultBackLocked = false;
 };
-
-// The title of every page of the wizard: "CYCLE n: title", with an optional
-// subtitle lined up under the title text.
-QString cycleTitle(int cycle, const QString& title, const QString& subtitle);
 
 // The press, configuration and strategy of the run, under the side panel.
 class RSCExtraInfoWidget : public QWidget

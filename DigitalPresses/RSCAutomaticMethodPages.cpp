@@ -1,7 +1,8 @@
 #include "DigitalPresses/RSCAutomaticMethodPages.h"
 
 #include "DigitalPresses/RSCResumeChecks.h"
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCPageSupport.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 
 #include "WizardParts/ChartGeometry.h"
@@ -24,9 +25,9 @@ bool containsSame(const InksRefinementWizardModel::InkList& inks, const InkModel
 }
 
 // The resumed task when it is one of the automatic method.
-boost::shared_ptr<AutomaticRefineSpotColorsRecord> automaticRecord(DigitalPressRefineSpotColorsWizard* wizard)
+boost::shared_ptr<AutomaticRefineSpotColorsRecord> automaticRecord(RSCRun* run)
 {
-    const auto record = wizard->wizardData()->resumeRecord();
+    const auto record = run->wizardData()->resumeRecord();
     if (!record || record->type() != IncompleteWorkRecord::AutomaticRefineSpotColorsRecord)
         return nullptr;
     return boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(record);
@@ -40,8 +41,8 @@ int differenceFunction()
 
 } // namespace
 
-RSCSelectOutOfGamutColorsPage::RSCSelectOutOfGamutColorsPage(DigitalPressRefineSpotColorsWizard* wizard)
-    : SelectOutOfGamutColorsPage(wizard, differenceFunction()), m_wizard(wizard)
+RSCSelectOutOfGamutColorsPage::RSCSelectOutOfGamutColorsPage(RSCRun* run)
+    : SelectOutOfGamutColorsPage(run->dialog(), differenceFunction()), m_run(run)
 {
     setTitle(translateToQString("SELECT OUT OF GAMUT SPOT COLORS TO REFINE"));
 }
@@ -49,13 +50,13 @@ RSCSelectOutOfGamutColorsPage::RSCSelectOutOfGamutColorsPage(DigitalPressRefineS
 void RSCSelectOutOfGamutColorsPage::initializePage()
 {
     SelectOutOfGamutColorsPage::initializePage();
-    setNextId(DigitalPressRefineSpotColorsWizard::ChooseNumberOfChartPagesPageId);
+    setNextId(RSCRun::ChooseNumberOfChartPagesPageId);
     refreshSpotColors();
 }
 
 void RSCSelectOutOfGamutColorsPage::refreshSpotColors()
 {
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     std::vector<boost::shared_ptr<ItemModel>> items;
     for (const auto& ink : data->spotColors()) {
         const auto conversion = data->inkData(ink);
@@ -70,7 +71,7 @@ void RSCSelectOutOfGamutColorsPage::refreshSpotColors()
 
 void RSCSelectOutOfGamutColorsPage::storeCheckedColors(const std::vector<boost::shared_ptr<InkModel>>& inks)
 {
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     data->setOutOfGamutColors(inks);
     // A refinement prepared for another choice must not be printed.
     data->setRefinement(nullptr);
@@ -85,19 +86,19 @@ void RSCSelectOutOfGamutColorsPage::setItemChecked(const boost::shared_ptr<ItemM
 bool RSCSelectOutOfGamutColorsPage::validatePage()
 {
     storeSelection();
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     if (data->outOfGamutColors().empty() && data->spotColors().size() == data->cycleSpotColors().size()) {
         setWarning(translateToQString("ALL OF THE SPOT COLORS ARE OUT OF GAMUT AND NONE ARE SELECTED."));
         return false;
     }
     setWarning(QString());
-    setNextId(DigitalPressRefineSpotColorsWizard::ChooseNumberOfChartPagesPageId);
+    setNextId(RSCRun::ChooseNumberOfChartPagesPageId);
     return true;
 }
 
 bool RSCSelectOutOfGamutColorsPage::autoAdvanceOnResume()
 {
-    const auto record = automaticRecord(m_wizard);
+    const auto record = automaticRecord(m_run);
     if (!record)
         return false;
     InksRefinementWizardModel::InkList ticked;
@@ -113,37 +114,37 @@ bool RSCSelectOutOfGamutColorsPage::autoAdvanceOnResume()
         }
         ticked.push_back(ink);
     }
-    m_wizard->wizardData()->setOutOfGamutColors(ticked);
+    m_run->wizardData()->setOutOfGamutColors(ticked);
     refreshSpotColors();
     return record->PageId != 0;
 }
 
-void RSCSelectOutOfGamutColorsPage::onShown() { m_wizard->showQuitLaterButton(true, 0, QString()); }
+void RSCSelectOutOfGamutColorsPage::onShown() { m_run->showQuitLaterButton(true, 0, QString()); }
 
-RSCChooseNumberOfChartPagesPage::RSCChooseNumberOfChartPagesPage(DigitalPressRefineSpotColorsWizard* wizard)
-    : SelectNumPatchesPerInkPage(wizard), m_wizard(wizard)
+RSCChooseNumberOfChartPagesPage::RSCChooseNumberOfChartPagesPage(RSCRun* run)
+    : SelectNumPatchesPerInkPage(run->dialog()), m_run(run)
 {
-    setNextId(DigitalPressRefineSpotColorsWizard::PrintTargetPageId);
+    setNextId(RSCRun::PrintTargetPageId);
     setFillPageOptionVisible(false);
     setChartGeometry(&patchesPerChartPage, &chartPagesPerSheet);
 }
 
 boost::shared_ptr<PrintDeviceInfo> RSCChooseNumberOfChartPagesPage::printDevice()
 {
-    return m_wizard->wizardData()->printDeviceInfo();
+    return m_run->wizardData()->printDeviceInfo();
 }
 
 int RSCChooseNumberOfChartPagesPage::inkCount()
 {
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     return int(data->outOfGamutColors().size()) + int(data->cycleSpotColors().size()) - int(data->spotColors().size());
 }
 
-void RSCChooseNumberOfChartPagesPage::patchCountChanged(int count) { m_wizard->wizardData()->setPatchesPerInk(count); }
+void RSCChooseNumberOfChartPagesPage::patchCountChanged(int count) { m_run->wizardData()->setPatchesPerInk(count); }
 
 void RSCChooseNumberOfChartPagesPage::initializePage()
 {
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     setShowPagesAndLayouts(!data->useInlineSpectro());
     SelectNumPatchesPerInkPage::initializePage();
     const QString text =
@@ -157,7 +158,7 @@ bool RSCChooseNumberOfChartPagesPage::validatePage()
 {
     if (!SelectNumPatchesPerInkPage::validatePage())
         return false;
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     // Stored also when inline measuring hides the counts: the chart needs it.
     data->setNumChartPages(chartPages());
     data->setPatchesPerInk(numPatchesPerInk());
@@ -166,11 +167,11 @@ bool RSCChooseNumberOfChartPagesPage::validatePage()
 
 bool RSCChooseNumberOfChartPagesPage::autoAdvanceOnResume()
 {
-    const auto record = automaticRecord(m_wizard);
+    const auto record = automaticRecord(m_run);
     if (!record)
         return false;
     setPatchCount(record->NumPatchesPerInk);
     return record->PageId != 1;
 }
 
-void RSCChooseNumberOfChartPagesPage::onShown() { m_wizard->showQuitLaterButton(true, 1, QString()); }
+void RSCChooseNumberOfChartPagesPage::onShown() { m_run->showQuitLaterButton(true, 1, QString()); }

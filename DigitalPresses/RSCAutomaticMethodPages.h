@@ -8,13 +8,13 @@
 
 #include <boost/shared_ptr.hpp>
 
-class DigitalPressRefineSpotColorsWizard;
+class RSCRun;
 class PrintDeviceInfo;
 
 class RSCSelectOutOfGamutColorsPage : public SelectOutOfGamutColorsPage
 {
 public:
-    explicit RSCSelectOutOfGamutColorsPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCSelectOutOfGamutColorsPage(RSCRun* run);
 
     void initializePage() override;
     bool validatePage() override;
@@ -26,13 +26,13 @@ public:
     void refreshSpotColors();
 
 private:
-    DigitalPressRefineSpotColorsWizard* m_wizard;
+    RSCRun* m_run;
 };
 
 class RSCChooseNumberOfChartPagesPage : public SelectNumPatchesPerInkPage
 {
 public:
-    explicit RSCChooseNumberOfChartPagesPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCChooseNumberOfChartPagesPage(RSCRun* run);
 
     void initializePage() override;
     bool validatePage() override;
@@ -44,5 +44,5 @@ public:
     void patchCountChanged(int count) override;
 
 private:
-    DigitalPressRefineSpotColorsWizard* m_wizard;
+    RSCRun* m_run;
 };

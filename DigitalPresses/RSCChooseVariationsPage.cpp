@@ -1,6 +1,6 @@
 #include "DigitalPresses/RSCChooseVariationsPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCVariationsChart.h"
 #include "DigitalPresses/RSCVariationsView.h"
@@ -75,9 +75,8 @@ RSCChartSizeCheck showVariationPageSize(QLabel* sizeLabel, double pageWidth, dou
     return check;
 }
 
-RSCChooseVariationsPage::RSCChooseVariationsPage(DigitalPressRefineSpotColorsWizard* wizard, int fixedNextId,
-                                                 int fixedIndex)
-    : RSCPage(wizard), m_fixedNextId(fixedNextId), m_fixedIndex(fixedIndex)
+RSCChooseVariationsPage::RSCChooseVariationsPage(RSCRun* run, int fixedNextId, int fixedIndex)
+    : RSCPage(run), m_fixedNextId(fixedNextId), m_fixedIndex(fixedIndex)
 {
     setObjectName(QStringLiteral("RSCChooseVariationsPage"));
     setNextId(fixedNextId < 0 ? kLoopPageId : fixedNextId);
@@ -259,7 +258,7 @@ void RSCChooseVariationsPage::updateChart()
         m_stack->setCurrentWidget(m_preview);
 
     const unsigned index = m_requestedPreviewPage > 0 ? unsigned(m_requestedPreviewPage - 1) : 0u;
-    const auto preferences = wizard()->printingPreferences();
+    const auto preferences = run()->printingPreferences();
     QString pressTip;
     const RSCChartSizeCheck check =
         showVariationPageSize(m_sizeLabel, m_chart->pageWidth(index), m_chart->pageHeight(index),
@@ -290,7 +289,7 @@ void RSCChooseVariationsPage::onShown()
 {
     if (!isLoopMode())
         model()->setCurrentSpotColorIndex(m_fixedIndex);
-    wizard()->showQuitLaterButton(true, kQuitLaterStage, QString());
+    run()->showQuitLaterButton(true, kQuitLaterStage, QString());
     if (!m_timer->isActive() && m_stack->currentWidget() != m_preview)
         updateChart();
 }

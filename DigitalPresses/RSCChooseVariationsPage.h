@@ -26,7 +26,7 @@ class VariationsView;
 class RSCChooseVariationsPage : public RSCPage
 {
 public:
-    RSCChooseVariationsPage(DigitalPressRefineSpotColorsWizard* wizard, int fixedNextId, int fixedIndex);
+    RSCChooseVariationsPage(RSCRun* run, int fixedNextId, int fixedIndex);
     ~RSCChooseVariationsPage() override;
 
     void initializePage() override;

@@ -1,6 +1,7 @@
 #include "DigitalPresses/RSCIterationResultPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCPageSupport.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 
 #include "AppServices/LogStreams.h"
@@ -21,23 +22,21 @@ namespace {
 
 QString translated(const char* key) { return translateToQString(key); }
 
-using Wizard = DigitalPressRefineSpotColorsWizard;
-
-AutomaticRefineSpotColorsRecordPtr automaticRecord(const Wizard* wizard)
+AutomaticRefineSpotColorsRecordPtr automaticRecord(const RSCRun* run)
 {
-    return boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(wizard->wizardData()->resumeRecord());
+    return boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(run->wizardData()->resumeRecord());
 }
 
 } // namespace
 
-RSCIterationResultPage::RSCIterationResultPage(DigitalPressRefineSpotColorsWizard* wizard)
-    : InksIterationResultPage(wizard->wizardData().get(), nullptr,
+RSCIterationResultPage::RSCIterationResultPage(RSCRun* run)
+    : InksIterationResultPage(run->wizardData().get(), nullptr,
                               ColorSettingsPreferences::instance()->differenceFunction()),
-      m_wizard(wizard)
+      m_run(run)
 {
     setObjectName(QStringLiteral("RSCIterationResultPage"));
     setAfterContinuingNote(
-        wizard->wizardData()->useInlineSpectro()
+        run->wizardData()->useInlineSpectro()
             ? translated("AFTER CONTINUING IT IS NOT POSSIBLE TO RETURN TO THE CHARTS FOR THIS ITERATION.")
             : translated("AFTER CONTINUING IT IS NOT POSSIBLE TO RE-MEASURE THE CHARTS FOR THIS "
                          "ITERATION."));
@@ -46,7 +45,7 @@ RSCIterationResultPage::RSCIterationResultPage(DigitalPressRefineSpotColorsWizar
 void RSCIterationResultPage::initializePage()
 {
     InksIterationResultPage::initializePage();
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     setTitle(cycleTitle(data->cycle() + 1,
                         translateReplacingToQString("REFINE AUTOMATICALLY, RESULT OF MEASURING TEST CHART ITERATION %1",
                                                     {"%1", std::to_string(data->iteration() + 1)}, std::string()),
@@ -65,7 +64,7 @@ bool RSCIterationResultPage::validatePage()
 {
     // Taken before the base continues, which may change the ink states.
     const bool done = isCycleDone();
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     std::vector<std::pair<boost::shared_ptr<InkModel>, int>> states;
     if (const auto refinement = data->refinement())
         for (int i = 0; i < refinement->entryCount(); ++i)
@@ -79,15 +78,15 @@ bool RSCIterationResultPage::validatePage()
     // The cycle's last chart measured each ink's values.
     for (const auto& [ink, state] : states)
         data->setSpotColorCheck(ink, state == OnTarget ? MeasuredOnTarget : MeasuredOffTarget);
-    if (m_wizard->isResuming()) {
-        const auto record = automaticRecord(m_wizard);
+    if (m_run->dialog()->isResuming()) {
+        const auto record = automaticRecord(m_run);
         if (!record || int(record->SpotColorRefinementFileNames.size()) != data->iteration() + 1)
             return false;
     }
     data->textSignal(std::string());
     data->setRefinement(nullptr);
     data->setIteration(0);
-    setNextId(Wizard::SelectRefiningMethodPageId);
+    setNextId(RSCRun::SelectRefiningMethodPageId);
     data->setCycle(data->cycle() + 1);
     data->setResumeRecord(nullptr);
     return true;
@@ -95,9 +94,9 @@ bool RSCIterationResultPage::validatePage()
 
 bool RSCIterationResultPage::generateRefinements(int patchCount)
 {
-    const auto record = automaticRecord(m_wizard);
-    const int next = m_wizard->wizardData()->iteration() + 1;
-    if ((m_wizard->isResuming() || m_wizard->justResumed()) && record
+    const auto record = automaticRecord(m_run);
+    const int next = m_run->wizardData()->iteration() + 1;
+    if ((m_run->dialog()->isResuming() || m_run->dialog()->justResumed()) && record
         && std::size_t(next) < record->SpotColorRefinementFileNames.size())
         return applyStoredRefinement(patchCount, [&] { return record->loadSpotColorRefinement(next, nullptr); });
     return InksIterationResultPage::generateRefinements(patchCount);
@@ -105,7 +104,7 @@ bool RSCIterationResultPage::generateRefinements(int patchCount)
 
 void RSCIterationResultPage::measuredSamples(int patchCount, std::vector<double>& samples)
 {
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     // The press measured for real: its values count even when the dummy
     // instrument is chosen in the preferences.
     if (data->useInlineSpectro() && !data->useDummyMeasurementsForInline())
@@ -118,31 +117,31 @@ bool RSCIterationResultPage::regenerateOnContinue()
 {
     if (InksIterationResultPage::regenerateOnContinue())
         return true;
-    const auto record = automaticRecord(m_wizard);
-    return m_wizard->justResumed() && record && record->PageId == Wizard::IterationResultStage
-           && int(record->SpotColorRefinementFileNames.size()) >= m_wizard->wizardData()->iteration() + 2;
+    const auto record = automaticRecord(m_run);
+    return m_run->dialog()->justResumed() && record && record->PageId == RSCRun::IterationResultStage
+           && int(record->SpotColorRefinementFileNames.size()) >= m_run->wizardData()->iteration() + 2;
 }
 
 bool RSCIterationResultPage::autoAdvanceOnResume()
 {
-    const auto record = automaticRecord(m_wizard);
+    const auto record = automaticRecord(m_run);
     if (!record)
         return true;
-    return !(record->PageId == Wizard::IterationResultStage
-             && int(record->SpotColorRefinementFileNames.size()) <= m_wizard->wizardData()->iteration() + 2);
+    return !(record->PageId == RSCRun::IterationResultStage
+             && int(record->SpotColorRefinementFileNames.size()) <= m_run->wizardData()->iteration() + 2);
 }
 
 void RSCIterationResultPage::onShown()
 {
     InksIterationResultPage::onShown();
-    m_wizard->showQuitLaterButton(true, Wizard::IterationResultStage, QString());
-    if (QAbstractButton* back = m_wizard->button(QWizard::BackButton))
-        back->setEnabled(!m_wizard->isTaskFlagSet());
+    m_run->showQuitLaterButton(true, RSCRun::IterationResultStage, QString());
+    if (QAbstractButton* back = m_run->dialog()->button(QWizard::BackButton))
+        back->setEnabled(!m_run->isTaskFlagSet());
 }
 
 void RSCIterationResultPage::setCustomButton(bool visible, const QString& text)
 {
-    m_wizard->showFinishButton(visible, text);
+    m_run->showFinishButton(visible, text);
 }
 
-QAbstractButton* RSCIterationResultPage::customButton() { return m_wizard->finishButton(); }
+QAbstractButton* RSCIterationResultPage::customButton() { return m_run->finishButton(); }

@@ -7,12 +7,12 @@
 
 #include "Proofers/RefineInksResults.h"
 
-class DigitalPressRefineSpotColorsWizard;
+class RSCRun;
 
 class RSCIterationResultPage : public InksIterationResultPage
 {
 public:
-    explicit RSCIterationResultPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCIterationResultPage(RSCRun* run);
 
     void initializePage() override;
     bool validatePage() override;
@@ -26,5 +26,5 @@ public:
     bool regenerateOnContinue() override;
 
 private:
-    DigitalPressRefineSpotColorsWizard* m_wizard;
+    RSCRun* m_run;
 };

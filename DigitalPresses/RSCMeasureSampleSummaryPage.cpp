@@ -1,6 +1,6 @@
 #include "DigitalPresses/RSCMeasureSampleSummaryPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
@@ -386,8 +386,8 @@ std::vector<double> valuesTowards(const StrategyModel& strategy, const std::vect
 boost::shared_ptr<RSCRefineSpotColorsModel> runOf(QWidget* parent)
 {
     for (QWidget* w = parent; w; w = w->parentWidget())
-        if (auto* wizard = dynamic_cast<DigitalPressRefineSpotColorsWizard*>(w))
-            return wizard->wizardData();
+        if (auto* run = dynamic_cast<RSCRun*>(w))
+            return run->wizardData();
     return nullptr;
 }
 
@@ -472,7 +472,7 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
     return dialog.quitLaterRequested() ? 2 : 0;
 }
 
-RSCMeasureSampleSummaryPage::RSCMeasureSampleSummaryPage(DigitalPressRefineSpotColorsWizard* wizard) : RSCPage(wizard)
+RSCMeasureSampleSummaryPage::RSCMeasureSampleSummaryPage(RSCRun* run) : RSCPage(run)
 {
     setObjectName(QStringLiteral("RSCMeasureSampleSummaryPage"));
     m_cycleLabel = new QLabel(this);
@@ -505,7 +505,7 @@ RSCMeasureSampleSummaryPage::~RSCMeasureSampleSummaryPage() { m_finishConnection
 void RSCMeasureSampleSummaryPage::initializePage()
 {
     RSCRefineSpotColorsModel* data = model();
-    setNextId(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId);
+    setNextId(RSCRun::SelectRefiningMethodPageId);
     m_anotherCycleLabel->setText(translateReplacingToQString(
         "TO START ANOTHER REFINING CYCLE CLICK %1.",
         {"%1", wizardButtonName(wizard(), QWizard::NextButton).toStdString()}, std::string()));
@@ -532,7 +532,7 @@ void RSCMeasureSampleSummaryPage::endFinish()
 
 void RSCMeasureSampleSummaryPage::onFinishClicked()
 {
-    setNextId(DigitalPressRefineSpotColorsWizard::SummaryPageId);
+    setNextId(RSCRun::SummaryPageId);
     wizard()->next();
 }
 
@@ -559,4 +559,4 @@ bool RSCMeasureSampleSummaryPage::autoAdvanceOnResume()
     return !(record && record->PageId == kQuitLaterStage);
 }
 
-void RSCMeasureSampleSummaryPage::onShown() { wizard()->showQuitLaterButton(true, kQuitLaterStage, QString()); }
+void RSCMeasureSampleSummaryPage::onShown() { run()->showQuitLaterButton(true, kQuitLaterStage, QString()); }

@@ -28,7 +28,7 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
 class RSCMeasureSampleSummaryPage : public RSCPage
 {
 public:
-    explicit RSCMeasureSampleSummaryPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCMeasureSampleSummaryPage(RSCRun* run);
     ~RSCMeasureSampleSummaryPage() override;
 
     void initializePage() override;

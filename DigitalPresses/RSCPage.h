@@ -1,21 +1,24 @@
-// The base of the refine-spot-colours wizard's own pages: it keeps the
-// wizard, reaches its data and its FINISH button, and makes cycle titles.
+// The base of the refine-spot-colours wizard's own pages: it keeps the run
+// the page belongs to, reaches its data and its FINISH button, and makes
+// cycle titles.
 #pragma once
 
 #include "Widgets/WizardHistory.h"
 
-class DigitalPressRefineSpotColorsWizard;
 class QAbstractButton;
 class RSCRefineSpotColorsModel;
+class RSCRun;
 
 class RSCPage : public WizardWithHistoryPage
 {
 public:
-    explicit RSCPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCPage(RSCRun* run);
     ~RSCPage() override;
 
-    DigitalPressRefineSpotColorsWizard* wizard() const { return m_wizard; }
-    DigitalPressRefineSpotColorsWizard* refineWizard() const { return m_wizard; }
+    RSCRun* run() const { return m_run; }
+    RSCRun* refineWizard() const { return m_run; }
+    // The dialog the page sits in; null without a run.
+    WizardWithHistory* wizard() const;
     RSCRefineSpotColorsModel* model() const;
     RSCRefineSpotColorsModel* wizardData() const { return model(); }
     bool autoAdvanceOnResume() override;
@@ -26,5 +29,5 @@ public:
     static QString makeTitle(int cycle, const QString& title, const QString& subtitle);
 
 private:
-    DigitalPressRefineSpotColorsWizard* m_wizard;
+    RSCRun* m_run;
 };

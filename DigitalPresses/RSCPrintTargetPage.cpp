@@ -1,6 +1,7 @@
 #include "DigitalPresses/RSCPrintTargetPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCPageSupport.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
@@ -141,8 +142,7 @@ std::vector<boost::shared_ptr<InkRefinementModel>> spotColorsToRefine(RSCRefineS
     return items;
 }
 
-RSCPrintTargetPage::RSCPrintTargetPage(DigitalPressRefineSpotColorsWizard* wizard)
-    : InlineMeasurementPrintPage(wizard), m_wizard(wizard)
+RSCPrintTargetPage::RSCPrintTargetPage(RSCRun* run) : InlineMeasurementPrintPage(run->dialog()), m_run(run)
 {
     m_preview = new ChartPreviewWidget(this);
     m_preview->setObjectName(QStringLiteral("CHART PREVIEW"));
@@ -166,15 +166,14 @@ RSCPrintTargetPage::~RSCPrintTargetPage() { m_connections.clear(); }
 
 int RSCPrintTargetPage::nextId() const
 {
-    return m_wizard->wizardData()->useInlineSpectro() ? DigitalPressRefineSpotColorsWizard::IterationResultPageId
-                                                      : DigitalPressRefineSpotColorsWizard::FirstMeasurePageId;
+    return m_run->wizardData()->useInlineSpectro() ? RSCRun::IterationResultPageId : RSCRun::FirstMeasurePageId;
 }
 
-bool RSCPrintTargetPage::usesInlineMeasurement() { return m_wizard->wizardData()->useInlineSpectro(); }
+bool RSCPrintTargetPage::usesInlineMeasurement() { return m_run->wizardData()->useInlineSpectro(); }
 
 boost::shared_ptr<PrintingPreferences> RSCPrintTargetPage::printingPreferences()
 {
-    return m_wizard->printingPreferences();
+    return m_run->printingPreferences();
 }
 
 void RSCPrintTargetPage::disableWithWarning(const QString& warning)
@@ -186,9 +185,9 @@ void RSCPrintTargetPage::disableWithWarning(const QString& warning)
 void RSCPrintTargetPage::initializePage()
 {
     InlineMeasurementPrintPage::initializePage();
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     m_restoredMeasurements.clear();
-    if (m_wizard->isResuming() && automaticRecord(data) && !restoreFromTask())
+    if (m_run->dialog()->isResuming() && automaticRecord(data) && !restoreFromTask())
         return;
     if (!data.refinement() && !makeRefinement())
         return;
@@ -214,7 +213,7 @@ void RSCPrintTargetPage::initializePage()
 
 bool RSCPrintTargetPage::restoreFromTask()
 {
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     const auto record = automaticRecord(data);
     if (!data.refinement()) {
         try {
@@ -230,7 +229,7 @@ bool RSCPrintTargetPage::restoreFromTask()
     }
     try {
         const auto params = data.measureParams();
-        m_restoredMeasurements = resumeIterationMeasurements(*m_wizard->measurePages(), *record, data.iteration(),
+        m_restoredMeasurements = resumeIterationMeasurements(*m_run->measurePages(), *record, data.iteration(),
                                                              params ? params->firstPageId() : 0);
     } catch (const std::exception& e) {
         disableWithWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
@@ -241,7 +240,7 @@ bool RSCPrintTargetPage::restoreFromTask()
 
 bool RSCPrintTargetPage::makeRefinement()
 {
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     const auto items = spotColorsToRefine(data);
     const auto configuration = data.pressConfiguration();
     const auto [width, height] = configuration ? configuration->printDimensions() : std::pair<double, double>(0, 0);
@@ -256,7 +255,7 @@ bool RSCPrintTargetPage::makeRefinement()
     const int difference = data.differenceFunction();
     const double onTarget = data.secondDeltaELimit();
     try {
-        runWithProgressDialog(m_wizard, &progress, std::function<void()>([&] {
+        runWithProgressDialog(m_run->dialog(), &progress, std::function<void()>([&] {
                                   refinement = boost::make_shared<InksRefinement>(0, strategy, items, &progress,
                                                                                   difference, onTarget, patches);
                               }),
@@ -272,7 +271,7 @@ bool RSCPrintTargetPage::makeRefinement()
 
 void RSCPrintTargetPage::makeChart()
 {
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     data.chartFileChanged(std::string());
     m_chart.reset();
     const auto strategy = strategyOf(data);
@@ -316,7 +315,7 @@ void RSCPrintTargetPage::checkChartSize()
     if (!m_chart || !m_chart->getSize(width, height))
         return;
     const auto prefs = printingPreferences();
-    const auto configuration = m_wizard->wizardData()->pressConfiguration();
+    const auto configuration = m_run->wizardData()->pressConfiguration();
     const auto [maxWidth, maxHeight] =
         configuration ? configuration->printDimensions() : std::pair<double, double>(0.0, 0.0);
     const RSCChartSizeCheck check =
@@ -337,7 +336,7 @@ void RSCPrintTargetPage::checkChartSize()
 
 void RSCPrintTargetPage::showPrintSettings()
 {
-    const auto configuration = m_wizard->wizardData()->pressConfiguration();
+    const auto configuration = m_run->wizardData()->pressConfiguration();
     if (!configuration || !configuration->press())
         return;
     const bool options = !usesInlineMeasurement();
@@ -351,7 +350,7 @@ void RSCPrintTargetPage::showPrintSettings()
 void RSCPrintTargetPage::print(Progress* progress, std::string& error)
 {
     error.clear();
-    const auto configuration = m_wizard->wizardData()->pressConfiguration();
+    const auto configuration = m_run->wizardData()->pressConfiguration();
     const auto press = configuration ? configuration->press() : nullptr;
     if (!press || !m_chart)
         throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
@@ -414,7 +413,7 @@ void RSCPrintTargetPage::print(Progress* progress, std::string& error)
 
 InlineMeasurementSessionControlPtr RSCPrintTargetPage::startSession()
 {
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     auto session = inlineMeasurementSessionSignal().createSession(
         data.pressConfiguration(), data.useDummyMeasurementsForInline(), data.chartModel());
     data.setInlineSession(session);
@@ -425,7 +424,7 @@ InlineMeasurementSessionControlPtr RSCPrintTargetPage::resumableSession()
 {
     if (!usesInlineMeasurement())
         return {};
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     const auto record = automaticRecord(data);
     if (!record || record->InlineSessionId.empty() || isCancelledInlineSession(record->InlineSessionId))
         return {};
@@ -451,7 +450,7 @@ InlineMeasurementSessionControlPtr RSCPrintTargetPage::resumableSession()
 bool RSCPrintTargetPage::taskRecordHook()
 {
     IncompleteWorkModel* store = incompleteWorkModel();
-    const auto configuration = m_wizard->wizardData()->pressConfiguration();
+    const auto configuration = m_run->wizardData()->pressConfiguration();
     return store && configuration && store->removeRefineSpotColorsRecord(configuration);
 }
 
@@ -461,32 +460,32 @@ void RSCPrintTargetPage::takeInlineMeasurements()
 {
     if (!usesInlineMeasurement())
         return;
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     const ReturnedMeasurements taken =
         takeReturnedMeasurements(this, wizard(), data.inlineSession(), data.chartModel(),
                                  [&data](const boost::shared_ptr<LockFile>& lock) { data.setInlineSessionLock(lock); });
     if (taken == ReturnedMeasurements::FileInUse)
-        m_wizard->showQuitLaterButton(false, -1, QString());
+        m_run->showQuitLaterButton(false, -1, QString());
 }
 
 bool RSCPrintTargetPage::validatePage()
 {
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     if (!QWizardPage::validatePage() || hasWarning() || !data.chartModel())
         return false;
     if (usesInlineMeasurement())
-        m_wizard->resetResultPage();
+        m_run->resetResultPage();
     return true;
 }
 
 bool RSCPrintTargetPage::autoAdvanceOnResume()
 {
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     const auto record = automaticRecord(data);
     if (!record)
         return false;
     if (record->PrintPreferences)
-        m_wizard->setPrintingPreferences(boost::make_shared<PrintingPreferences>(*record->PrintPreferences));
+        m_run->setPrintingPreferences(boost::make_shared<PrintingPreferences>(*record->PrintPreferences));
     if (usesInlineMeasurement()) {
         const auto model = data.chartModel();
         for (std::size_t i = 0; i < m_restoredMeasurements.size(); ++i) {
@@ -506,21 +505,21 @@ bool RSCPrintTargetPage::autoAdvanceOnResume()
 void RSCPrintTargetPage::onShown()
 {
     InlineMeasurementPrintPage::onShown();
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     if (usesInlineMeasurement())
         data.setInlineSessionLock(nullptr);
-    m_wizard->showQuitLaterButton(true, 2, QString());
+    m_run->showQuitLaterButton(true, 2, QString());
     if (data.iteration() >= 1 && !data.iterationMeasurements(data.iteration()).empty())
-        if (QAbstractButton* back = m_wizard->button(QWizard::BackButton))
+        if (QAbstractButton* back = m_run->dialog()->button(QWizard::BackButton))
             back->setEnabled(false);
 }
 
 void RSCPrintTargetPage::onCleanedUp()
 {
-    auto& data = *m_wizard->wizardData();
+    auto& data = *m_run->wizardData();
     if (data.iteration() > 0) {
         data.setIteration(data.iteration() - 1);
-        m_wizard->setResultBackLocked(true);
+        m_run->setResultBackLocked(true);
     } else {
         // The next entry makes a new refinement.
         data.setRefinement(nullptr);

@@ -17,7 +17,7 @@
 
 class ChartInstance;
 class ChartPreviewWidget;
-class DigitalPressRefineSpotColorsWizard;
+class RSCRun;
 class InkRefinementModel;
 class QLabel;
 class RSCRefineSpotColorsModel;
@@ -58,7 +58,7 @@ std::vector<boost::shared_ptr<InkRefinementModel>> spotColorsToRefine(RSCRefineS
 class RSCPrintTargetPage : public InlineMeasurementPrintPage
 {
 public:
-    explicit RSCPrintTargetPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCPrintTargetPage(RSCRun* run);
     ~RSCPrintTargetPage() override;
 
     void initializePage() override;
@@ -97,7 +97,7 @@ private:
     void makeChart();
     void disableWithWarning(const QString& warning);
 
-    DigitalPressRefineSpotColorsWizard* m_wizard;
+    RSCRun* m_run;
     ChartPreviewWidget* m_preview;
     RSCInlinePreviewWidget* m_inlinePreview;
     boost::shared_ptr<SimplePrintImplementation> m_printOnly;

@@ -1,6 +1,7 @@
 #include "DigitalPresses/RSCPrintVariationsPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCPageSupport.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCChooseVariationsPage.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCVariationsChart.h"
@@ -50,9 +51,9 @@ constexpr const char* kChartName = "Refine Spot Colors Variations Chart";
 
 QString trKey(const char* key) { return translateToQString(key); }
 
-std::pair<double, double> pressSheet(DigitalPressRefineSpotColorsWizard* wizard)
+std::pair<double, double> pressSheet(RSCRun* run)
 {
-    const auto configuration = wizard->wizardData()->pressConfiguration();
+    const auto configuration = run->wizardData()->pressConfiguration();
     return configuration ? configuration->printDimensions() : std::pair<double, double>(0.0, 0.0);
 }
 
@@ -71,8 +72,7 @@ std::string variationsChartOutputPath()
     return buffer;
 }
 
-RSCPrintVariationsPage::RSCPrintVariationsPage(DigitalPressRefineSpotColorsWizard* wizard, int nextPageId)
-    : PrintPage(nullptr), m_wizard(wizard)
+RSCPrintVariationsPage::RSCPrintVariationsPage(RSCRun* run, int nextPageId) : PrintPage(nullptr), m_run(run)
 {
     setObjectName(QStringLiteral("RSCPrintVariationsPage"));
     setNextId(nextPageId < 0 ? kSelectBestVariationPageId : nextPageId);
@@ -139,13 +139,13 @@ RSCPrintVariationsPage::~RSCPrintVariationsPage() { m_connections.clear(); }
 void RSCPrintVariationsPage::initializePage()
 {
     QWizardPage::initializePage();
-    RSCRefineSpotColorsModel& data = *m_wizard->wizardData();
+    RSCRefineSpotColorsModel& data = *m_run->wizardData();
     setBottomText(translateReplacingToQString(
         "CLICK %1 AND CLICK %2.", {"%1", trKey("PRINT VARIATIONS CHARTS").toStdString()},
-        {"%2", wizardButtonName(m_wizard, QWizard::NextButton).toStdString()}, std::string()));
+        {"%2", wizardButtonName(m_run->dialog(), QWizard::NextButton).toStdString()}, std::string()));
     setTitle(cycleTitle(data.cycle() + 1, trKey("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"), QString()));
     m_combined.reset();
-    const auto [sheetWidth, sheetHeight] = pressSheet(m_wizard);
+    const auto [sheetWidth, sheetHeight] = pressSheet(m_run);
     std::vector<boost::shared_ptr<VariationChart>> charts;
     std::vector<boost::shared_ptr<ChartRefinementItem>> items;
     for (const auto& ink : data.cycleSpotColors()) {
@@ -170,13 +170,13 @@ void RSCPrintVariationsPage::initializePage()
     const int stored = data.combinedPreviewPageIndex();
     if (stored >= m_spinBox->minimum() && stored <= m_spinBox->maximum())
         m_spinBox->setValue(stored);
-    if (!m_wizard->isResuming())
+    if (!m_run->dialog()->isResuming())
         updatePreview();
 }
 
 void RSCPrintVariationsPage::onPressSheetChanged(int value)
 {
-    m_wizard->wizardData()->setCombinedPreviewPageIndex(value);
+    m_run->wizardData()->setCombinedPreviewPageIndex(value);
     scheduleUpdate();
 }
 
@@ -189,7 +189,7 @@ void RSCPrintVariationsPage::scheduleUpdate()
 
 void RSCPrintVariationsPage::updatePreview()
 {
-    if (m_wizard->currentPage() != this)
+    if (m_run->dialog()->currentPage() != this)
         return;
     m_timer->stop();
     m_status->setText(trKey("UPDATING..."));
@@ -205,8 +205,8 @@ void RSCPrintVariationsPage::updateSizeLabels()
     const unsigned index = unsigned(std::max(m_spinBox->value() - 1, 0));
     const double width = m_combined ? m_combined->pageWidth(index) : 0.0;
     const double height = m_combined ? m_combined->pageHeight(index) : 0.0;
-    const auto [sheetWidth, sheetHeight] = pressSheet(m_wizard);
-    const auto preferences = m_wizard->printingPreferences();
+    const auto [sheetWidth, sheetHeight] = pressSheet(m_run);
+    const auto preferences = m_run->printingPreferences();
     QString pressTip;
     const RSCChartSizeCheck check =
         showVariationPageSize(m_sizeLabel, width, height, preferences && preferences->rotationSwapsSides(), sheetWidth,
@@ -218,11 +218,11 @@ void RSCPrintVariationsPage::updateSizeLabels()
 
 void RSCPrintVariationsPage::onPrintSettings()
 {
-    const auto configuration = m_wizard->wizardData()->pressConfiguration();
+    const auto configuration = m_run->wizardData()->pressConfiguration();
     if (!configuration || !configuration->press())
         return;
     const int sheets = m_combined ? int(m_combined->shownPages().size()) : 0;
-    showDevicePreferencesDialog(true, configuration, this, m_wizard->printingPreferences(), true, true, true,
+    showDevicePreferencesDialog(true, configuration, this, m_run->printingPreferences(), true, true, true,
                                 std::uint32_t(sheets));
     updateSizeLabels();
 }
@@ -254,11 +254,11 @@ void RSCPrintVariationsPage::printCharts(Progress* progress, std::string& error)
             TCMS_ChartFileGetSize(file.c_str(), &pages, &width, &height);
             sizes.push_back(height);
         }
-        const auto configuration = m_wizard->wizardData()->pressConfiguration();
+        const auto configuration = m_run->wizardData()->pressConfiguration();
         if (!configuration)
             throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
-        if (!configuration->moveChartToHotfolder(files, kChartName, true, m_wizard->printingPreferences(), sizes,
-                                                 nullptr, false, false))
+        if (!configuration->moveChartToHotfolder(files, kChartName, true, m_run->printingPreferences(), sizes, nullptr,
+                                                 false, false))
             error = localizeKey("FILES ALREADY EXIST IN THE HOTFOLDER");
     }
     if (progress)
@@ -269,36 +269,36 @@ bool RSCPrintVariationsPage::validatePage()
 {
     if (!QWizardPage::validatePage())
         return false;
-    m_wizard->wizardData()->setCurrentSpotColorIndex(0);
+    m_run->wizardData()->setCurrentSpotColorIndex(0);
     return true;
 }
 
 void RSCPrintVariationsPage::aboutToPrint()
 {
-    if (QAbstractButton* quitLater = m_wizard->quitLaterButton())
+    if (QAbstractButton* quitLater = m_run->quitLaterButton())
         quitLater->setEnabled(false);
 }
 
 void RSCPrintVariationsPage::printDone()
 {
-    if (QAbstractButton* quitLater = m_wizard->quitLaterButton())
+    if (QAbstractButton* quitLater = m_run->quitLaterButton())
         quitLater->setEnabled(true);
 }
 
 void RSCPrintVariationsPage::onShown()
 {
-    m_wizard->showQuitLaterButton(true, kQuitLaterStage, QString());
+    m_run->showQuitLaterButton(true, kQuitLaterStage, QString());
     if (!m_timer->isActive() && m_stack->currentWidget() != m_view)
         updatePreview();
 }
 
 bool RSCPrintVariationsPage::autoAdvanceOnResume()
 {
-    const auto record = m_wizard->wizardData()->resumeRecord();
+    const auto record = m_run->wizardData()->resumeRecord();
     if (!record || record->type() != IncompleteWorkRecord::VisualRefineSpotColorsRecord)
         return false;
     if (record->PrintPreferences)
-        m_wizard->setPrintingPreferences(boost::make_shared<PrintingPreferences>(*record->PrintPreferences));
+        m_run->setPrintingPreferences(boost::make_shared<PrintingPreferences>(*record->PrintPreferences));
     const auto visual = boost::dynamic_pointer_cast<VisualRefineSpotColorsRecord>(record);
     const int stored = visual ? visual->CombinedPreviewPageIndex : -1;
     if (stored != m_spinBox->value() && stored >= m_spinBox->minimum() && stored <= m_spinBox->maximum())

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class DigitalPressRefineSpotColorsWizard;
+class RSCRun;
 class Progress;
 class QLabel;
 class QSpinBox;
@@ -26,7 +26,7 @@ class RSCPrintVariationsPage : public PrintPage
 {
 public:
     // A negative next page id leads to the best-variation page 107.
-    RSCPrintVariationsPage(DigitalPressRefineSpotColorsWizard* wizard, int nextPageId);
+    RSCPrintVariationsPage(RSCRun* run, int nextPageId);
     ~RSCPrintVariationsPage() override;
 
     void initializePage() override;
@@ -61,7 +61,7 @@ protected:
     void printDone() override;
 
 private:
-    DigitalPressRefineSpotColorsWizard* m_wizard;
+    RSCRun* m_run;
     boost::shared_ptr<SimplePrintImplementation> m_print;
     boost::shared_ptr<VariationChart> m_combined;
     QLabel* m_warningIcon;

@@ -1,6 +1,6 @@
 #include "DigitalPresses/RSCQuitLater.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
@@ -19,6 +19,7 @@
 #include "Models/StrategyModel.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/MessageDialog.h"
+#include "Widgets/WizardHistory.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 #include "WizardParts/MeasureChartWizardPages.h"
@@ -35,10 +36,7 @@ QString translated(const char* key) { return translateToQString(key); }
 
 const QString kEmptyLine = QStringLiteral("\n\n");
 
-int removalMode(DigitalPressRefineSpotColorsWizard* wizard)
-{
-    return wizard->wasResumed() ? NoQuestion : ConfirmRunningMeasurement;
-}
+int removalMode(RSCRun* run) { return run->dialog()->wasResumed() ? NoQuestion : ConfirmRunningMeasurement; }
 
 // What every saver reads of one spot colour of the cycle.
 struct SpotColorState
@@ -99,7 +97,7 @@ void fillCommon(Record& record, RSCRefineSpotColorsModel& data, const StrategyMo
     record.DifferenceFunction = data.differenceFunction();
 }
 
-bool store(DigitalPressRefineSpotColorsWizard* wizard, const boost::shared_ptr<RefineSpotColorsRecord>& record,
+bool store(RSCRun* run, const boost::shared_ptr<RefineSpotColorsRecord>& record,
            const std::vector<boost::shared_ptr<TSpotColorRefinement>>& refinements,
            const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts)
 {
@@ -107,11 +105,11 @@ bool store(DigitalPressRefineSpotColorsWizard* wizard, const boost::shared_ptr<R
         IncompleteWorkModel* tasks = incompleteWorkModel();
         if (!tasks)
             throw std::runtime_error("No task store");
-        tasks->storeAutomaticRefineSpotColorsRecord(wizard->wizardData()->pressConfiguration(), record, refinements,
+        tasks->storeAutomaticRefineSpotColorsRecord(run->wizardData()->pressConfiguration(), record, refinements,
                                                     charts);
     } catch (const std::exception& e) {
         logErrorStream() << e.what() << "\n";
-        QMessageBox::warning(wizard, translated("ERROR"), translated("COULD NOT SAVE REFINE SPOT COLORS TASK."),
+        QMessageBox::warning(run->dialog(), translated("ERROR"), translated("COULD NOT SAVE REFINE SPOT COLORS TASK."),
                              QMessageBox::Ok);
         return false;
     }
@@ -120,9 +118,9 @@ bool store(DigitalPressRefineSpotColorsWizard* wizard, const boost::shared_ptr<R
 
 } // namespace
 
-bool saveVisualRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
+bool saveVisualRefineTask(RSCRun* run)
 {
-    const auto data = wizard->wizardData();
+    const auto data = run->wizardData();
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
     auto record = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
     for (const auto& state : spotColorStates(*data, strategy)) {
@@ -139,16 +137,16 @@ bool saveVisualRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
     }
     fillCommon(*record, *data, strategy);
     record->DifferenceFunction = 0;
-    record->PrintPreferences = wizard->printingPreferences();
-    record->PageId = wizard->quitLaterStage();
+    record->PrintPreferences = run->printingPreferences();
+    record->PageId = run->quitLaterStage();
     record->CurrentSpotColorIndex = data->currentSpotColorIndex();
     record->CombinedPreviewPageIndex = data->combinedPreviewPageIndex();
-    return store(wizard, record, {}, {});
+    return store(run, record, {}, {});
 }
 
-bool saveManualRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
+bool saveManualRefineTask(RSCRun* run)
 {
-    const auto data = wizard->wizardData();
+    const auto data = run->wizardData();
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
     auto record = boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
     for (const auto& state : spotColorStates(*data, strategy)) {
@@ -159,12 +157,12 @@ bool saveManualRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
     fillCommon(*record, *data, strategy);
     record->PageId = -1;
     record->CurrentSpotColorIndex = -1;
-    return store(wizard, record, {}, {});
+    return store(run, record, {}, {});
 }
 
-bool saveMeasureSampleRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
+bool saveMeasureSampleRefineTask(RSCRun* run)
 {
-    const auto data = wizard->wizardData();
+    const auto data = run->wizardData();
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
     auto record = boost::make_shared<MeasureSampleRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
     for (const auto& state : spotColorStates(*data, strategy)) {
@@ -176,14 +174,14 @@ bool saveMeasureSampleRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
         record->SpotColors.push_back(entry);
     }
     fillCommon(*record, *data, strategy);
-    record->PageId = wizard->quitLaterStage();
+    record->PageId = run->quitLaterStage();
     record->CurrentSpotColorIndex = data->currentSpotColorIndex();
-    return store(wizard, record, {}, {});
+    return store(run, record, {}, {});
 }
 
-bool saveAutomaticRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
+bool saveAutomaticRefineTask(RSCRun* run)
 {
-    const auto data = wizard->wizardData();
+    const auto data = run->wizardData();
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
     std::vector<boost::shared_ptr<TSpotColorRefinement>> refinements;
     if (const auto refinement = data->refinement())
@@ -194,11 +192,11 @@ bool saveAutomaticRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
         if (!measurements.empty())
             charts.push_back(measurements);
     }
-    if (wizard->quitLaterStage() == DigitalPressRefineSpotColorsWizard::MeasurePagesStage) {
+    if (run->quitLaterStage() == RSCRun::MeasurePagesStage) {
         std::vector<boost::shared_ptr<TCgats>> pages;
         const auto params = data->measureParams();
         const auto model = data->chartModel();
-        const int count = params ? wizard->currentId() - params->firstPageId() + 1 : 0;
+        const int count = params ? run->dialog()->currentId() - params->firstPageId() + 1 : 0;
         for (int page = 0; model && page < count; ++page)
             if (pageHasMeasurements(model, page))
                 if (auto sheet = model->saveMeasurementsToCgats(page, 4, false, std::string()))
@@ -220,8 +218,8 @@ bool saveAutomaticRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
             state.ink->bookName(), state.ink->inkName(), state.lab, valuesOf(state, 1), flags));
     }
     fillCommon(*record, *data, strategy);
-    record->PrintPreferences = wizard->printingPreferences();
-    record->PageId = wizard->quitLaterStage();
+    record->PrintPreferences = run->printingPreferences();
+    record->PageId = run->quitLaterStage();
     record->CurrentSpotColorIndex = -1;
     if (Measure::Meter* meter = Measure::Meter::instance()) {
         record->SpectroName = meter->meterName();
@@ -235,28 +233,28 @@ bool saveAutomaticRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
     const auto session = data->inlineSession();
     if (session && session->state() != InlineMeasurementSessionModel::CancelledByUser)
         record->InlineSessionId = session->sessionKey();
-    return store(wizard, record, refinements, charts);
+    return store(run, record, refinements, charts);
 }
 
-void saveRefineTaskAndQuit(DigitalPressRefineSpotColorsWizard* wizard)
+void saveRefineTaskAndQuit(RSCRun* run)
 {
-    const auto data = wizard->wizardData();
-    if (removeUnfinishedTask(wizard, data->pressConfiguration(), removalMode(wizard)) == UnfinishedTaskKept)
+    const auto data = run->wizardData();
+    if (removeUnfinishedTask(run->dialog(), data->pressConfiguration(), removalMode(run)) == UnfinishedTaskKept)
         return;
     bool saved = false;
     switch (data->refiningMethod()) {
-    case Visual: saved = saveVisualRefineTask(wizard); break;
-    case MeasureSample: saved = saveMeasureSampleRefineTask(wizard); break;
-    case Automatic: saved = saveAutomaticRefineTask(wizard); break;
-    case Manual: saved = saveManualRefineTask(wizard); break;
+    case Visual: saved = saveVisualRefineTask(run); break;
+    case MeasureSample: saved = saveMeasureSampleRefineTask(run); break;
+    case Automatic: saved = saveAutomaticRefineTask(run); break;
+    case Manual: saved = saveManualRefineTask(run); break;
     default: break;
     }
     // A plain rejection: the wizard's own cancel question is not asked.
     if (saved)
-        wizard->QDialog::reject();
+        run->dialog()->QDialog::reject();
 }
 
-void confirmQuitLater(DigitalPressRefineSpotColorsWizard* wizard)
+void confirmQuitLater(RSCRun* run)
 {
     const QString text = translated("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
                          + translated("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.")
@@ -265,17 +263,17 @@ void confirmQuitLater(DigitalPressRefineSpotColorsWizard* wizard)
                          + kEmptyLine + translated("DO YOU WANT TO SAVE AND QUIT?");
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
     const MessageDialogButton save("SAVE AND QUIT", QMessageBox::AcceptRole);
-    MessageDialog box(wizard, QMessageBox::Question, translated("QUIT NOW AND CONTINUE LATER"), text,
+    MessageDialog box(run->dialog(), QMessageBox::Question, translated("QUIT NOW AND CONTINUE LATER"), text,
                       makeButtonList(cancel, save), save, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.exec();
     if (!box.clickedButton() || box.clickedButton() == box.findButton(cancel))
         return;
-    saveRefineTaskAndQuit(wizard);
+    saveRefineTaskAndQuit(run);
 }
 
-void confirmQuitLaterInline(DigitalPressRefineSpotColorsWizard* wizard)
+void confirmQuitLaterInline(RSCRun* run)
 {
-    const auto data = wizard->wizardData();
+    const auto data = run->wizardData();
     const auto session = data->inlineSession();
     struct Hold
     {
@@ -301,14 +299,15 @@ void confirmQuitLaterInline(DigitalPressRefineSpotColorsWizard* wizard)
     else
         text += QLatin1Char(' ');
     text += translated("DO YOU WANT TO CONTINUE?");
-    if (QMessageBox::question(wizard, translated("WARNING"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (QMessageBox::question(run->dialog(), translated("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No)
         != QMessageBox::Yes)
         return;
     // The earlier task may own this very session: keep it from closing it.
     const auto block = session ? session->block() : nullptr;
-    if (removeUnfinishedTask(wizard, data->pressConfiguration(), removalMode(wizard)) == UnfinishedTaskKept)
+    if (removeUnfinishedTask(run->dialog(), data->pressConfiguration(), removalMode(run)) == UnfinishedTaskKept)
         return;
     if (session)
         session->stopWaiting();
-    saveRefineTaskAndQuit(wizard);
+    saveRefineTaskAndQuit(run);
 }

@@ -3,18 +3,18 @@
 // refining method into a task record of the configuration.
 #pragma once
 
-class DigitalPressRefineSpotColorsWizard;
+class RSCRun;
 
 // The plain question; saves and closes on consent.
-void confirmQuitLater(DigitalPressRefineSpotColorsWizard* wizard);
+void confirmQuitLater(RSCRun* run);
 // The question of a cycle measured inline: the running session is held
 // while it is open and blocked while the earlier task goes.
-void confirmQuitLaterInline(DigitalPressRefineSpotColorsWizard* wizard);
+void confirmQuitLaterInline(RSCRun* run);
 // Removes the configuration's earlier task, saves the run by its method
 // and closes the wizard when that worked.
-void saveRefineTaskAndQuit(DigitalPressRefineSpotColorsWizard* wizard);
+void saveRefineTaskAndQuit(RSCRun* run);
 // Each true when the record was stored.
-bool saveVisualRefineTask(DigitalPressRefineSpotColorsWizard* wizard);
-bool saveManualRefineTask(DigitalPressRefineSpotColorsWizard* wizard);
-bool saveMeasureSampleRefineTask(DigitalPressRefineSpotColorsWizard* wizard);
-bool saveAutomaticRefineTask(DigitalPressRefineSpotColorsWizard* wizard);
+bool saveVisualRefineTask(RSCRun* run);
+bool saveManualRefineTask(RSCRun* run);
+bool saveMeasureSampleRefineTask(RSCRun* run);
+bool saveAutomaticRefineTask(RSCRun* run);

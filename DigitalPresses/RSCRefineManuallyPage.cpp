@@ -1,6 +1,6 @@
 #include "DigitalPresses/RSCRefineManuallyPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/ManualRefineSpotConversionWidget.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
@@ -27,7 +27,7 @@ constexpr int kPageHeaderSpacing = 40;
 
 } // namespace
 
-RSCRefineManuallyPage::RSCRefineManuallyPage(DigitalPressRefineSpotColorsWizard* wizard) : RSCPage(wizard)
+RSCRefineManuallyPage::RSCRefineManuallyPage(RSCRun* run) : RSCPage(run)
 {
     setObjectName(QStringLiteral("RSCRefineManuallyPage"));
     m_instructionLabel = new QLabel(
@@ -64,7 +64,7 @@ RSCRefineManuallyPage::~RSCRefineManuallyPage() { m_finishConnection.reset(); }
 void RSCRefineManuallyPage::initializePage()
 {
     RSCRefineSpotColorsModel* data = model();
-    setNextId(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId);
+    setNextId(RSCRun::SelectRefiningMethodPageId);
     m_nextCycleLabel->setText(translateReplacingToQString(
         "TO START ANOTHER REFINING CYCLE CLICK %1.",
         {"%1", wizardButtonName(wizard(), QWizard::NextButton).toStdString()}, std::string()));
@@ -92,7 +92,7 @@ void RSCRefineManuallyPage::endEditing()
 void RSCRefineManuallyPage::onFinishClicked()
 {
     endEditing();
-    setNextId(DigitalPressRefineSpotColorsWizard::SummaryPageId);
+    setNextId(RSCRun::SummaryPageId);
     wizard()->next();
 }
 
@@ -115,10 +115,7 @@ void RSCRefineManuallyPage::cleanupPage()
     RSCPage::cleanupPage();
 }
 
-void RSCRefineManuallyPage::onShown()
-{
-    wizard()->showQuitLaterButton(true, DigitalPressRefineSpotColorsWizard::NoQuitLaterStage, QString());
-}
+void RSCRefineManuallyPage::onShown() { run()->showQuitLaterButton(true, RSCRun::NoQuitLaterStage, QString()); }
 
 bool RSCRefineManuallyPage::autoAdvanceOnResume()
 {

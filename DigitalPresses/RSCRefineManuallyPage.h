@@ -16,7 +16,7 @@ class ScopedConnection;
 class RSCRefineManuallyPage : public RSCPage
 {
 public:
-    explicit RSCRefineManuallyPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCRefineManuallyPage(RSCRun* run);
     ~RSCRefineManuallyPage() override;
 
     void initializePage() override;

@@ -1,6 +1,6 @@
 #include "DigitalPresses/RSCRefineVisuallySummaryPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversions.h"
 
@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-RSCRefineVisuallySummaryPage::RSCRefineVisuallySummaryPage(DigitalPressRefineSpotColorsWizard* wizard) : RSCPage(wizard)
+RSCRefineVisuallySummaryPage::RSCRefineVisuallySummaryPage(RSCRun* run) : RSCPage(run)
 {
     m_cycleLabel = new QLabel(this);
     m_refinedValuesLabel = new QLabel(translateToQString("THE REFINED VALUES OF THE SPOT COLORS ARE:"), this);
@@ -72,7 +72,7 @@ void RSCRefineVisuallySummaryPage::initializePage()
     RSCRefineSpotColorsModel* data = model();
     if (!data)
         return;
-    setNextId(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId);
+    setNextId(RSCRun::SelectRefiningMethodPageId);
     m_anotherCycleLabel->setText(translateReplacingToQString(
         "TO START ANOTHER REFINING CYCLE CLICK %1.",
         {"%1", wizardButtonName(QWizardPage::wizard(), QWizard::NextButton).toStdString()}, std::string()));
@@ -107,7 +107,7 @@ void RSCRefineVisuallySummaryPage::endFinish()
 
 void RSCRefineVisuallySummaryPage::onFinishClicked()
 {
-    setNextId(DigitalPressRefineSpotColorsWizard::SummaryPageId);
+    setNextId(RSCRun::SummaryPageId);
     if (QWizard* w = QWizardPage::wizard())
         w->next();
 }

@@ -15,7 +15,7 @@ class ScopedConnection;
 class RSCRefineVisuallySummaryPage : public RSCPage
 {
 public:
-    explicit RSCRefineVisuallySummaryPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCRefineVisuallySummaryPage(RSCRun* run);
     ~RSCRefineVisuallySummaryPage() override;
 
     void initializePage() override;

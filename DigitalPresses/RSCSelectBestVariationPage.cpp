@@ -1,6 +1,6 @@
 #include "DigitalPresses/RSCSelectBestVariationPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCVariationsChart.h"
 #include "DigitalPresses/RSCVariationsView.h"
@@ -66,9 +66,8 @@ std::vector<double> clampToOne(std::vector<double> values)
     return values;
 }
 
-RSCSelectBestVariationPage::RSCSelectBestVariationPage(DigitalPressRefineSpotColorsWizard* wizard, int fixedNextId,
-                                                       int fixedIndex)
-    : RSCPage(wizard), m_fixedNextId(fixedNextId), m_fixedIndex(fixedIndex)
+RSCSelectBestVariationPage::RSCSelectBestVariationPage(RSCRun* run, int fixedNextId, int fixedIndex)
+    : RSCPage(run), m_fixedNextId(fixedNextId), m_fixedIndex(fixedIndex)
 {
     setNextId(fixedNextId < 0 ? kNextVariationPageId : fixedNextId);
 
@@ -134,9 +133,8 @@ void RSCSelectBestVariationPage::initializePage()
                        QString()));
     const int count = int(data->cycleSpotColors().size());
     if (isDynamic())
-        setNextId(data->currentSpotColorIndex() < count - 1
-                      ? kNextVariationPageId
-                      : DigitalPressRefineSpotColorsWizard::RefineVisuallySummaryPageId);
+        setNextId(data->currentSpotColorIndex() < count - 1 ? kNextVariationPageId
+                                                            : RSCRun::RefineVisuallySummaryPageId);
     const auto spot = data->currentSpotColor();
     if (!spot)
         return;
@@ -192,7 +190,7 @@ void RSCSelectBestVariationPage::onShown()
 {
     if (!isDynamic())
         model()->setCurrentSpotColorIndex(m_fixedIndex);
-    wizard()->showQuitLaterButton(true, kQuitLaterStage, QString());
+    run()->showQuitLaterButton(true, kQuitLaterStage, QString());
     if (!m_timer->isActive() && m_stack->currentWidget() != m_view)
         updatePreview();
 }

@@ -21,8 +21,7 @@ class VariationsView;
 class RSCSelectBestVariationPage : public RSCPage
 {
 public:
-    explicit RSCSelectBestVariationPage(DigitalPressRefineSpotColorsWizard* wizard, int fixedNextId = -1,
-                                        int fixedIndex = -1);
+    explicit RSCSelectBestVariationPage(RSCRun* run, int fixedNextId = -1, int fixedIndex = -1);
     ~RSCSelectBestVariationPage() override;
 
     void initializePage() override;

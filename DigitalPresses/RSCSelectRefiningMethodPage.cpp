@@ -1,7 +1,7 @@
 #include "DigitalPresses/RSCSelectRefiningMethodPage.h"
 
 #include "DigitalPresses/RSCResumeChecks.h"
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
@@ -47,7 +47,7 @@ namespace {
 
 QString translated(const char* key) { return translateToQString(key); }
 
-using Wizard = DigitalPressRefineSpotColorsWizard;
+using Wizard = RSCRun;
 
 QLabel* smallLabel(const QString& text, QWidget* parent)
 {
@@ -114,7 +114,7 @@ RSCMethodHooks& rscMethodHooks()
     return hooks;
 }
 
-RSCSelectRefiningMethodPage::RSCSelectRefiningMethodPage(DigitalPressRefineSpotColorsWizard* wizard) : RSCPage(wizard)
+RSCSelectRefiningMethodPage::RSCSelectRefiningMethodPage(RSCRun* run) : RSCPage(run)
 {
     setObjectName(QStringLiteral("RSCSelectRefiningMethodPage"));
     m_methodQuestion = new QLabel(translated("HOW DO YOU WANT TO REFINE YOUR SPOT COLORS IN THIS CYCLE?"), this);
@@ -667,7 +667,7 @@ bool RSCSelectRefiningMethodPage::validatePage()
 
 bool RSCSelectRefiningMethodPage::prepareVisual()
 {
-    Wizard* w = wizard();
+    WizardWithHistory* w = wizard();
     if (m_lastVariationPageId >= Wizard::FirstVariationPageId) {
         for (int id = Wizard::FirstVariationPageId; id <= m_lastVariationPageId; ++id) {
             QWizardPage* old = w->page(id);
@@ -684,9 +684,9 @@ bool RSCSelectRefiningMethodPage::prepareVisual()
     for (const auto& step : plan) {
         QWizardPage* made = nullptr;
         switch (step.kind) {
-        case RSCVariationPagePlan::Choose: made = hooks.makeChoosePage(w, step.nextId, step.index); break;
-        case RSCVariationPagePlan::Print: made = hooks.makePrintPage(w, step.nextId); break;
-        default: made = hooks.makeSelectBestPage(w, step.nextId, step.index); break;
+        case RSCVariationPagePlan::Choose: made = hooks.makeChoosePage(run(), step.nextId, step.index); break;
+        case RSCVariationPagePlan::Print: made = hooks.makePrintPage(run(), step.nextId); break;
+        default: made = hooks.makeSelectBestPage(run(), step.nextId, step.index); break;
         }
         if (made)
             w->setPage(step.id, made);
@@ -707,7 +707,7 @@ bool RSCSelectRefiningMethodPage::prepareMeasureSample()
     const auto& measure = rscMethodHooks().measureSpotColorSample;
     if (!measure)
         return false;
-    Wizard* w = wizard();
+    RSCRun* w = run();
     RSCRefineSpotColorsModel* data = model();
     w->showQuitLaterButton(false, 0, QString());
     for (int i = data->currentSpotColorIndex(); i < int(data->cycleSpotColors().size()); ++i) {
@@ -731,9 +731,8 @@ bool RSCSelectRefiningMethodPage::prepareMeasureSample()
 
 bool RSCSelectRefiningMethodPage::prepareAutomatic()
 {
-    Wizard* w = wizard();
     RSCRefineSpotColorsModel* data = model();
-    const bool replaying = w->isResuming();
+    const bool replaying = wizard()->isResuming();
     const auto automatic = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(data->resumeRecord());
     InksRefinementWizardModel::InkList outOfGamut;
     if (replaying && automatic) {
@@ -777,7 +776,7 @@ bool RSCSelectRefiningMethodPage::prepareAutomatic()
         logInfoStream() << "Spectrophotometer check skipped while resuming\n";
         return true;
     }
-    if (!ensureSpectroReady(w, 0, 0, 0)) {
+    if (!ensureSpectroReady(wizard(), 0, 0, 0)) {
         m_messageWarning->setWarning(translated("NO SPECTROPHOTOMETER CONNECTED"));
         return false;
     }

@@ -58,21 +58,20 @@ std::vector<RSCVariationPagePlan> visualVariationPagePlan(int spotColorCount, in
 // here; a method whose part is missing cannot be chosen.
 struct RSCMethodHooks
 {
-    using ChoosePageMaker = std::function<QWizardPage*(DigitalPressRefineSpotColorsWizard*, int nextId, int index)>;
-    using PrintPageMaker = std::function<QWizardPage*(DigitalPressRefineSpotColorsWizard*, int nextId)>;
+    using ChoosePageMaker = std::function<QWizardPage*(RSCRun*, int nextId, int index)>;
+    using PrintPageMaker = std::function<QWizardPage*(RSCRun*, int nextId)>;
     ChoosePageMaker makeChoosePage;
     PrintPageMaker makePrintPage;
     ChoosePageMaker makeSelectBestPage;
     // 0 measured, 1 cancelled, 2 measured and quit later asked for.
-    std::function<int(DigitalPressRefineSpotColorsWizard*, const boost::shared_ptr<InkRefinementModel>&, bool)>
-        measureSpotColorSample;
+    std::function<int(RSCRun*, const boost::shared_ptr<InkRefinementModel>&, bool)> measureSpotColorSample;
 };
 RSCMethodHooks& rscMethodHooks();
 
 class RSCSelectRefiningMethodPage : public RSCPage
 {
 public:
-    explicit RSCSelectRefiningMethodPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCSelectRefiningMethodPage(RSCRun* run);
     ~RSCSelectRefiningMethodPage() override;
 
     void initializePage() override;

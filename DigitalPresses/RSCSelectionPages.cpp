@@ -1,7 +1,7 @@
 #include "DigitalPresses/RSCSelectionPages.h"
 
 #include "DigitalPresses/RSCResumeChecks.h"
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 
 #include "AppServices/Progress.h"
@@ -38,8 +38,7 @@ bool isStrategyUsableForConfiguration(const boost::shared_ptr<ColorObjectModel>&
     return profile && !profile->isStandardEpmProfile();
 }
 
-RSCSelectSpotColorsPage::RSCSelectSpotColorsPage(DigitalPressRefineSpotColorsWizard* wizard)
-    : SelectInksPage(wizard), m_wizard(wizard)
+RSCSelectSpotColorsPage::RSCSelectSpotColorsPage(RSCRun* run) : SelectInksPage(run->dialog()), m_run(run)
 {
     setTitle(translated("SELECT SPOT COLORS"));
     setHeaderText(translated("PLEASE SELECT THE SPOT COLORS TO REFINE FOR THE PRESS CONFIGURATION:"));
@@ -52,7 +51,7 @@ void RSCSelectSpotColorsPage::customizeInkSelector(ColorObjectsSelectorDialog* d
 
 void RSCSelectSpotColorsPage::initializePage()
 {
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     setAddFromFileButton(true, translated("ADD INKS FROM A PDF file..."));
     setInkFilter(data->inkFilter());
     setNoteText(translated("IF A SELECTED INK IS MAPPED IN THE COLOR STRATEGY, THE DESTINATION INK WILL BE REFINED. "
@@ -72,14 +71,14 @@ bool RSCSelectSpotColorsPage::validatePage()
     bool mapped = false;
     bool excluded = false;
     // The strategy page reports mapped and excluded inks.
-    m_wizard->wizardData()->setInks(inks(), true, &progress, &mapped, &excluded);
+    m_run->wizardData()->setInks(inks(), true, &progress, &mapped, &excluded);
     setWarning(QString());
     return true;
 }
 
 bool RSCSelectSpotColorsPage::autoAdvanceOnResume()
 {
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     const auto record = data->resumeRecord();
     if (!record)
         return false;
@@ -98,8 +97,8 @@ bool RSCSelectSpotColorsPage::autoAdvanceOnResume()
     return true;
 }
 
-RSCSelectStrategyAndInkSetPage::RSCSelectStrategyAndInkSetPage(DigitalPressRefineSpotColorsWizard* wizard)
-    : SelectStrategyPage(wizard), m_wizard(wizard)
+RSCSelectStrategyAndInkSetPage::RSCSelectStrategyAndInkSetPage(RSCRun* run)
+    : SelectStrategyPage(run->dialog()), m_run(run)
 {
     setTitle(translated("SELECT A COLOR STRATEGY"));
     setHeaderText(translated("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
@@ -108,7 +107,7 @@ RSCSelectStrategyAndInkSetPage::RSCSelectStrategyAndInkSetPage(DigitalPressRefin
 
 void RSCSelectStrategyAndInkSetPage::initializePage()
 {
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     const auto configuration = data->pressConfiguration();
     setStrategyFilter([configuration](boost::shared_ptr<ColorObjectModel> strategy) {
         return isStrategyUsableForConfiguration(strategy, configuration);
@@ -123,9 +122,9 @@ bool RSCSelectStrategyAndInkSetPage::validatePage()
 {
     if (!SelectStrategyPage::validatePage())
         return false;
-    const auto data = m_wizard->wizardData();
+    const auto data = m_run->wizardData();
     const auto strategy = selectedStrategy();
-    if (m_wizard->isResuming()) {
+    if (m_run->dialog()->isResuming()) {
         data->setStrategy(strategy, false, nullptr, nullptr, nullptr);
     } else {
         Progress progress;
@@ -159,7 +158,7 @@ bool RSCSelectStrategyAndInkSetPage::strategyChanged()
 {
     const bool result = SelectStrategyPage::strategyChanged();
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(selectedStrategy());
-    const auto configuration = m_wizard->wizardData()->pressConfiguration();
+    const auto configuration = m_run->wizardData()->pressConfiguration();
     const auto press = configuration ? configuration->press() : nullptr;
     if (strategy && strategy->inkSetNumber() == 1 && press && !press->supportsEpm())
         setWarning(
@@ -170,7 +169,7 @@ bool RSCSelectStrategyAndInkSetPage::strategyChanged()
 
 bool RSCSelectStrategyAndInkSetPage::autoAdvanceOnResume()
 {
-    const auto record = m_wizard->wizardData()->resumeRecord();
+    const auto record = m_run->wizardData()->resumeRecord();
     const std::string name = record ? record->StrategyName : std::string();
     const auto strategy = findStrategyByName(name);
     if (!strategy) {

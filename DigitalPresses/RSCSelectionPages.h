@@ -10,7 +10,7 @@
 
 class ColorObjectModel;
 class DigitalPressCalibrationModel;
-class DigitalPressRefineSpotColorsWizard;
+class RSCRun;
 
 // A writable digital strategy whose ink set lies in the configuration's and
 // whose profile is the configuration's own (not the standard EPM profile).
@@ -20,7 +20,7 @@ bool isStrategyUsableForConfiguration(const boost::shared_ptr<ColorObjectModel>&
 class RSCSelectSpotColorsPage : public SelectInksPage
 {
 public:
-    explicit RSCSelectSpotColorsPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCSelectSpotColorsPage(RSCRun* run);
 
     void initializePage() override;
     bool validatePage() override;
@@ -28,13 +28,13 @@ public:
     void customizeInkSelector(ColorObjectsSelectorDialog* dialog) override;
 
 private:
-    DigitalPressRefineSpotColorsWizard* m_wizard;
+    RSCRun* m_run;
 };
 
 class RSCSelectStrategyAndInkSetPage : public SelectStrategyPage
 {
 public:
-    explicit RSCSelectStrategyAndInkSetPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCSelectStrategyAndInkSetPage(RSCRun* run);
 
     void initializePage() override;
     bool validatePage() override;
@@ -42,5 +42,5 @@ public:
     bool strategyChanged() override;
 
 private:
-    DigitalPressRefineSpotColorsWizard* m_wizard;
+    RSCRun* m_run;
 };

@@ -1,6 +1,6 @@
 #include "DigitalPresses/RSCSummaryPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 
 #include "Models/ColorObjectModel.h"
@@ -16,7 +16,7 @@
 #include <exception>
 #include <string>
 
-RSCSummaryPage::RSCSummaryPage(DigitalPressRefineSpotColorsWizard* wizard) : RSCPage(wizard)
+RSCSummaryPage::RSCSummaryPage(RSCRun* run) : RSCPage(run)
 {
     setTitle(translateToQString("SUMMARY"));
     setNextId(-1);

@@ -11,7 +11,7 @@ class WarningWidget;
 class RSCSummaryPage : public RSCPage
 {
 public:
-    explicit RSCSummaryPage(DigitalPressRefineSpotColorsWizard* wizard);
+    explicit RSCSummaryPage(RSCRun* run);
     ~RSCSummaryPage() override;
 
     void initializePage() override;

@@ -2,6 +2,7 @@
 
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSelectionPages.h"
+#include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 #include "DigitalPresses/tests/RefineTaskFixture.h"
 

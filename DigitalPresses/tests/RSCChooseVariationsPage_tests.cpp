@@ -6,6 +6,7 @@
 #include "DigitalPresses/RSCVariationsChart.h"
 #include "DigitalPresses/RSCVariationsView.h"
 #include "DigitalPresses/VariationChartSettingsEditor.h"
+#include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 #include "Widgets/tests/EventLoop.h"
 

@@ -5,6 +5,7 @@
 #include "DigitalPresses/RSCSelectRefiningMethodPage.h"
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
+#include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 #include "Widgets/tests/EventLoop.h"
 

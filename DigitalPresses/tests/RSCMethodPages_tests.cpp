@@ -9,6 +9,7 @@
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
+#include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"

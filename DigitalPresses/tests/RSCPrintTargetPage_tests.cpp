@@ -2,6 +2,7 @@
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "AppServices/Progress.h"

@@ -5,6 +5,7 @@
 #include "DigitalPresses/RSCSelectRefiningMethodPage.h"
 #include "DigitalPresses/RSCVariationsChart.h"
 #include "DigitalPresses/RSCVariationsView.h"
+#include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 #include "Widgets/tests/EventLoop.h"
 
