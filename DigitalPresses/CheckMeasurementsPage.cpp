@@ -1,6 +1,5 @@
 #include "DigitalPresses/CheckMeasurementsPage.h"
 
-#include "DigitalPresses/DigitalPressCalibrateWizard.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
@@ -24,7 +23,7 @@
 CheckMeasurementsPage::CheckMeasurementsPage(const DPCWizardDataPtr& data)
     : CheckProfileMeasurementsPage(inksOfInkSet(data ? data->inkSetNumber() : -1),
                                    data && data->inlineMeasurement() ? PressMeasuredMode : 0,
-                                   data ? static_cast<QWidget*>(data->wizard()) : nullptr),
+                                   data ? data->wizard() : nullptr),
       m_data(data)
 {}
 
@@ -39,7 +38,7 @@ std::string CheckMeasurementsPage::chartName() { return m_data ? m_data->chartPa
 
 bool CheckMeasurementsPage::validatePage() { return true; }
 
-int CheckMeasurementsPage::nextId() const { return DigitalPressCalibrateWizard::SelectProfileNamePageId; }
+int CheckMeasurementsPage::nextId() const { return DPCPageIds::SelectProfileNamePageId; }
 
 bool CheckMeasurementsPage::autoAdvanceOnResume()
 {

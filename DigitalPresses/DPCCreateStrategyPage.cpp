@@ -2,8 +2,6 @@
 // kept unique within the list and against the library's strategies.
 #include "DigitalPresses/DPCCreateStrategyPage.h"
 
-#include "DigitalPresses/DigitalPressCalibrateWizard.h"
-
 #include "AppServices/InkSetNames.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -443,7 +441,7 @@ bool CreateStrategyPage::validatePage()
     return true;
 }
 
-int CreateStrategyPage::nextId() const { return DigitalPressCalibrateWizard::SummaryPageId; }
+int CreateStrategyPage::nextId() const { return DPCPageIds::SummaryPageId; }
 
 bool CreateStrategyPage::autoAdvanceOnResume()
 {

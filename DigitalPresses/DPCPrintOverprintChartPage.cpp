@@ -1,7 +1,6 @@
 #include "DigitalPresses/DPCPrintOverprintChartPage.h"
 
 #include "DigitalPresses/DPCSelectOverprintChartPage.h"
-#include "DigitalPresses/DigitalPressCalibrateWizard.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
@@ -42,7 +41,7 @@ QString trKey(const char* key) { return translateToQString(key); }
 // ---- print overprint chart
 
 DPCPrintOverprintChartPage::DPCPrintOverprintChartPage(const DPCWizardDataPtr& data)
-    : InlineMeasurementPrintPage(data ? static_cast<QWidget*>(data->wizard()) : nullptr), m_data(data),
+    : InlineMeasurementPrintPage(data ? data->wizard() : nullptr), m_data(data),
       m_printOnly(boost::make_shared<SimplePrintImplementation>(0))
 {
     m_printOnly->setPrintText(trKey("PRINT OVERPRINT CHART"));
@@ -90,8 +89,7 @@ bool DPCPrintOverprintChartPage::validatePage()
 
 int DPCPrintOverprintChartPage::nextId() const
 {
-    return m_data && m_data->inlineMeasurement() ? DigitalPressCalibrateWizard::CheckMeasurementsPageId
-                                                 : DigitalPressCalibrateWizard::FirstMeasurePage;
+    return m_data && m_data->inlineMeasurement() ? DPCPageIds::CheckMeasurementsPageId : DPCPageIds::FirstMeasurePage;
 }
 
 void DPCPrintOverprintChartPage::onShown()

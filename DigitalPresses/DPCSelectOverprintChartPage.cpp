@@ -1,6 +1,5 @@
 #include "DigitalPresses/DPCSelectOverprintChartPage.h"
 
-#include "DigitalPresses/DigitalPressCalibrateWizard.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
@@ -33,10 +32,7 @@ namespace {
 
 QString trKey(const char* key) { return translateToQString(key); }
 
-bool isResumingWizard(const DPCWizardDataPtr& data)
-{
-    return data && data->wizard() && static_cast<WizardWithHistory*>(data->wizard())->isResuming();
-}
+bool isResumingWizard(const DPCWizardDataPtr& data) { return data && data->wizard() && data->wizard()->isResuming(); }
 
 } // namespace
 
@@ -56,8 +52,7 @@ std::string layoutNameOfChart(const std::string& chartPath)
 const char* const DPCSelectOverprintChartPage::kExcludedChart = "ECI 2002, Classic layout (patch measurement only)";
 
 DPCSelectOverprintChartPage::DPCSelectOverprintChartPage(const DPCWizardDataPtr& data)
-    : SelectProfileLayoutPage(data && data->inlineMeasurement() ? 1 : 0, 3, 3, false,
-                              data ? static_cast<QWidget*>(data->wizard()) : nullptr),
+    : SelectProfileLayoutPage(data && data->inlineMeasurement() ? 1 : 0, 3, 3, false, data ? data->wizard() : nullptr),
       m_data(data)
 {
     chartSizeChanged.connect([this](ChartSize size) {
@@ -130,7 +125,7 @@ bool DPCSelectOverprintChartPage::swapChartDimensions()
     return prefs && (prefs->rotate() == 1 || prefs->rotate() == 3);
 }
 
-int DPCSelectOverprintChartPage::nextId() const { return DigitalPressCalibrateWizard::PrintChartPage; }
+int DPCSelectOverprintChartPage::nextId() const { return DPCPageIds::PrintChartPage; }
 
 void DPCSelectOverprintChartPage::initializePage()
 {

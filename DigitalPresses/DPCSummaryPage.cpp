@@ -5,7 +5,6 @@
 #include "DigitalPresses/DPCSummaryPage.h"
 
 #include "DigitalPresses/DPCSelectOverprintChartPage.h"
-#include "DigitalPresses/DigitalPressCalibrateWizard.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"

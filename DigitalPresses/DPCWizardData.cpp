@@ -1,7 +1,6 @@
 // The calibration wizard's shared data and the base of its pages.
 #include "DigitalPresses/DPCWizardData.h"
 
-#include "DigitalPresses/DigitalPressCalibrateWizard.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 
 #include "Imported/FaultJournal/ErrorLogger.h"
@@ -33,7 +32,7 @@ void finishInlineSession(const boost::shared_ptr<InlineMeasurementSessionControl
     }
 }
 
-DPCWizardData::DPCWizardData(DigitalPressCalibrateWizard* wizard,
+DPCWizardData::DPCWizardData(WizardWithHistory* wizard,
                              const boost::shared_ptr<DigitalPressCalibrationModel>& configuration,
                              const boost::shared_ptr<MeasureChartWizardPagesParams>& measurePagesParams)
     : m_wizard(wizard), m_configuration(configuration), m_measurePagesParams(measurePagesParams)
@@ -104,7 +103,7 @@ bool DPCWizardData::shouldContinueResume()
 }
 
 DPCWizardPage::DPCWizardPage(const DPCWizardDataPtr& data)
-    : WizardWithHistoryPage(data ? static_cast<QWidget*>(data->wizard()) : nullptr), m_data(data)
+    : WizardWithHistoryPage(data ? data->wizard() : nullptr), m_data(data)
 {}
 
 DPCWizardPage::~DPCWizardPage() = default;

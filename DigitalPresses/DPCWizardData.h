@@ -2,7 +2,8 @@
 // the wizard's own copy of its printing preferences, the chosen chart and
 // its measure-page parameters, the profile's name, keywords and strategies,
 // the inline measurement session and, while a saved calibration is
-// replayed, its record. Also the common base of the wizard's pages.
+// replayed, its record. Also the page ids and the common base of the
+// wizard's pages, so that a page needs nothing of the wizard itself.
 #pragma once
 
 #include "Widgets/WizardHistory.h"
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class DigitalPressCalibrateWizard;
 class DigitalPressCalibrationModel;
 class IncompleteProfileRecord;
 class InlineMeasurementSessionControl;
@@ -24,6 +24,23 @@ class PrintingPreferences;
 namespace Measure {
 class Model;
 } // namespace Measure
+
+// The calibration wizard's page ids, as Qt knows them.
+struct DPCPageIds
+{
+    // clang-format off
+    enum PageId {
+        SelectChartPage = 0,
+        PrintChartPage = 1,
+        FirstMeasurePage = 2,
+        MeasurePageRange = 101,
+        CheckMeasurementsPageId = 103,
+        SelectProfileNamePageId = 104,
+        CreateStrategyPageId = 105,
+        SummaryPageId = 106
+    };
+    // clang-format on
+};
 
 class DPCWizardData
 {
@@ -38,14 +55,14 @@ public:
         }
     };
 
-    DPCWizardData(DigitalPressCalibrateWizard* wizard,
-                  const boost::shared_ptr<DigitalPressCalibrationModel>& configuration,
+    // The wizard is the dialog the pages sit in; the data does not own it.
+    DPCWizardData(WizardWithHistory* wizard, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration,
                   const boost::shared_ptr<MeasureChartWizardPagesParams>& measurePagesParams);
     ~DPCWizardData();
     DPCWizardData(const DPCWizardData&) = delete;
     DPCWizardData& operator=(const DPCWizardData&) = delete;
 
-    DigitalPressCalibrateWizard* wizard() const { return m_wizard; }
+    WizardWithHistory* wizard() const { return m_wizard; }
     boost::shared_ptr<DigitalPressCalibrationModel> configuration() const { return m_configuration; }
     boost::shared_ptr<PrintingPreferences> printingPreferences() const { return m_printingPreferences; }
     void setPrintingPreferences(const boost::shared_ptr<PrintingPreferences>& prefs) { m_printingPreferences = prefs; }
@@ -100,7 +117,7 @@ public:
     boost::shared_ptr<IncompleteProfileRecord> savedRecord() const;
 
 private:
-    DigitalPressCalibrateWizard* m_wizard;
+    WizardWithHistory* m_wizard;
     boost::shared_ptr<DigitalPressCalibrationModel> m_configuration;
     boost::shared_ptr<PrintingPreferences> m_printingPreferences;
     int m_inkSetNumber = -1;

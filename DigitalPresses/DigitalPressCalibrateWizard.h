@@ -5,6 +5,8 @@
 // A run can be saved unfinished and resumed later.
 #pragma once
 
+#include "DigitalPresses/DPCWizardData.h"
+
 #include "Widgets/WizardHistory.h"
 
 #include <boost/shared_ptr.hpp>
@@ -14,7 +16,6 @@
 #include <vector>
 
 class DigitalPressCalibrationModel;
-class DPCWizardData;
 class IncompleteProfileRecord;
 class MeasureChartWizardPages;
 class ScopedConnection;
@@ -24,22 +25,10 @@ namespace Measure {
 class Model;
 } // namespace Measure
 
-class DigitalPressCalibrateWizard : public WizardWithHistory
+// The page ids are the pages' own (DPCPageIds).
+class DigitalPressCalibrateWizard : public WizardWithHistory, public DPCPageIds
 {
 public:
-    // clang-format off
-    enum PageId {
-        SelectChartPage = 0,
-        PrintChartPage = 1,
-        FirstMeasurePage = 2,
-        MeasurePageRange = 101,
-        CheckMeasurementsPageId = 103,
-        SelectProfileNamePageId = 104,
-        CreateStrategyPageId = 105,
-        SummaryPageId = 106
-    };
-    // clang-format on
-
     DigitalPressCalibrateWizard(QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration,
                                 bool inlineMeasurement);
     ~DigitalPressCalibrateWizard() override;

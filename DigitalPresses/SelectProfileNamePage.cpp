@@ -1,6 +1,5 @@
 #include "DigitalPresses/SelectProfileNamePage.h"
 
-#include "DigitalPresses/DigitalPressCalibrateWizard.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
@@ -137,7 +136,7 @@ bool SelectProfileNamePage::validatePage()
     return true;
 }
 
-int SelectProfileNamePage::nextId() const { return DigitalPressCalibrateWizard::CreateStrategyPageId; }
+int SelectProfileNamePage::nextId() const { return DPCPageIds::CreateStrategyPageId; }
 
 bool SelectProfileNamePage::autoAdvanceOnResume()
 {
