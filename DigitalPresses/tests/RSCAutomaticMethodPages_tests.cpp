@@ -1,7 +1,7 @@
 #include "DigitalPresses/RSCAutomaticMethodPages.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/tests/FakeRSCRun.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -28,17 +28,29 @@ namespace {
 using namespace PressSessionsTest;
 using InkList = InksRefinementWizardModel::InkList;
 
-class RSCAutomaticPagesTest : public RefineWizardTest
+// The two pages on a small run of their own, over the press fixture's
+// configuration WS-1 and its "Offset to Proof" strategy.
+class RSCAutomaticPagesTest : public SessionTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(makeWizard());
+        const auto strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(strategy);
+        run = std::make_unique<FakeRSCRun>(configuration("WS-1", 1), strategy);
+        data = run->wizardData();
+        run->dialog()->setPage(109, new RSCSelectOutOfGamutColorsPage(run.get()));
+        run->dialog()->setPage(110, new RSCChooseNumberOfChartPagesPage(run.get()));
         for (const char* name : {"Deep Red", "Leaf", "Sky Blue", "Graded Grey"}) {
             const auto ink = spot(name);
             data->setInkData(ink, boost::make_shared<InkRefinementModel>(data.get(), ink, 0));
         }
+    }
+    void TearDown() override
+    {
+        run.reset();
+        SessionTest::TearDown();
     }
     static InkModelPtr spot(const std::string& name)
     {
@@ -63,11 +75,11 @@ protected:
     }
     RSCSelectOutOfGamutColorsPage* outOfGamutPage() const
     {
-        return dynamic_cast<RSCSelectOutOfGamutColorsPage*>(wizard->page(109));
+        return dynamic_cast<RSCSelectOutOfGamutColorsPage*>(run->dialog()->page(109));
     }
     RSCChooseNumberOfChartPagesPage* chartPagesPage() const
     {
-        return dynamic_cast<RSCChooseNumberOfChartPagesPage*>(wizard->page(110));
+        return dynamic_cast<RSCChooseNumberOfChartPagesPage*>(run->dialog()->page(110));
     }
     boost::shared_ptr<AutomaticRefineSpotColorsRecord>
     automaticRecord(int pageId, const std::vector<std::pair<std::string, int>>& flags)
@@ -91,9 +103,31 @@ protected:
             out.push_back(ink ? ink->inkName() : "<null>");
         return out;
     }
+
+    std::unique_ptr<FakeRSCRun> run;
+    boost::shared_ptr<RSCRefineSpotColorsModel> data;
 };
 
-TEST_F(RSCAutomaticPagesTest, WizardHasBothPagesUnderTheirIds)
+// The wizard's part: the pages under their ids, its quit-later button.
+class RSCAutomaticPagesInWizardTest : public RefineWizardTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(makeWizard());
+    }
+    RSCSelectOutOfGamutColorsPage* outOfGamutPage() const
+    {
+        return dynamic_cast<RSCSelectOutOfGamutColorsPage*>(wizard->page(109));
+    }
+    RSCChooseNumberOfChartPagesPage* chartPagesPage() const
+    {
+        return dynamic_cast<RSCChooseNumberOfChartPagesPage*>(wizard->page(110));
+    }
+};
+
+TEST_F(RSCAutomaticPagesInWizardTest, WizardHasBothPagesUnderTheirIds)
 {
     ASSERT_TRUE(outOfGamutPage());
     ASSERT_TRUE(chartPagesPage());
@@ -201,7 +235,7 @@ TEST_F(RSCAutomaticPagesTest, ResumeStopsOnAMissingInkOrAnotherMethod)
     EXPECT_FALSE(chartPagesPage()->autoAdvanceOnResume());
 }
 
-TEST_F(RSCAutomaticPagesTest, ShowingEitherPageOffersQuitLaterWithItsStage)
+TEST_F(RSCAutomaticPagesInWizardTest, ShowingEitherPageOffersQuitLaterWithItsStage)
 {
     // clang-format off
     const struct { int page; int stage; } cases[] = {
