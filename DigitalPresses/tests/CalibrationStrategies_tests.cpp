@@ -1,6 +1,5 @@
 #include "DigitalPresses/DPCCreateStrategyPage.h"
 #include "DigitalPresses/DPCWizardData.h"
-#include "DigitalPresses/DigitalPressCalibrateWizard.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
@@ -10,6 +9,9 @@
 #include "Models/PrintingPreferences.h"
 #include "Models/StrategyModel.h"
 #include "Widgets/PopupMenu.h"
+#include "Widgets/WizardHistory.h"
+
+#include <boost/make_shared.hpp>
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,13 +32,7 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        setCalibrationSpectroCheck([](QWidget*) { return true; });
         m_frontEnd = readFile(m_dir / "cms" / "dfe" / "frontend.ini");
-    }
-    void TearDown() override
-    {
-        setCalibrationSpectroCheck({});
-        SessionTest::TearDown();
     }
     // Adds a CMYK configuration on the Matte substrate and sets whether the
     // press offers EPM; the models are read afresh.
@@ -51,23 +47,38 @@ protected:
         openFrontEnd();
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
     }
-    std::unique_ptr<DigitalPressCalibrateWizard> makeWizard(int cms)
+    // The strategy page on a bare dialog with the calibration's shared data
+    // for configuration cms of WS-1, without the wizard and its other pages.
+    class StrategyPageRun
     {
-        auto wizard = std::make_unique<DigitalPressCalibrateWizard>(nullptr, configuration("WS-1", cms), false);
-        wizard->setMeasurementConditionSource([] { return 1; });
-        wizard->setUpCalibratePages();
-        return wizard;
+    public:
+        explicit StrategyPageRun(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
+            : m_data(boost::make_shared<DPCWizardData>(&m_dialog, configuration, nullptr))
+        {
+            m_dialog.setPage(DPCPageIds::CreateStrategyPageId, new CreateStrategyPage(m_data));
+        }
+        boost::shared_ptr<DPCWizardData> data() const { return m_data; }
+        WizardWithHistory& dialog() { return m_dialog; }
+
+    private:
+        // Made first and gone last: the data keeps it as the pages' dialog.
+        WizardWithHistory m_dialog;
+        boost::shared_ptr<DPCWizardData> m_data;
+    };
+    std::unique_ptr<StrategyPageRun> makeRun(int cms)
+    {
+        return std::make_unique<StrategyPageRun>(configuration("WS-1", cms));
     }
-    static CreateStrategyPage* strategyPage(DigitalPressCalibrateWizard& wizard)
+    static CreateStrategyPage* strategyPage(StrategyPageRun& run)
     {
-        return dynamic_cast<CreateStrategyPage*>(wizard.page(DigitalPressCalibrateWizard::CreateStrategyPageId));
+        return dynamic_cast<CreateStrategyPage*>(run.dialog().page(DPCPageIds::CreateStrategyPageId));
     }
     // Enters the strategy page as Next from the name page would.
-    static CreateStrategyPage* enterPage(DigitalPressCalibrateWizard& wizard)
+    static CreateStrategyPage* enterPage(StrategyPageRun& run)
     {
-        wizard.setStartId(DigitalPressCalibrateWizard::CreateStrategyPageId);
-        wizard.restart();
-        return strategyPage(wizard);
+        run.dialog().setStartId(DPCPageIds::CreateStrategyPageId);
+        run.dialog().restart();
+        return strategyPage(run);
     }
     static QStringList cells(const CreateStrategyPageListModel& model)
     {
@@ -113,8 +124,8 @@ TEST_F(CalibrationStrategiesTest, OffersTheSubsetsAndProposesOnlyConfiguredOnes)
     // clang-format on
     for (const auto& c : cases) {
         changeFrontEnd(c.epm);
-        const auto wizard = makeWizard(c.cms);
-        const CreateStrategyPage* page = strategyPage(*wizard);
+        const auto run = makeRun(c.cms);
+        const CreateStrategyPage* page = strategyPage(*run);
         ASSERT_TRUE(page);
         EXPECT_EQ(page->availableInkSets(), c.available) << c.epm << " " << c.cms;
         EXPECT_EQ(page->listModel()->availableInkSets(), c.available) << c.epm << " " << c.cms;
@@ -133,9 +144,9 @@ TEST_F(CalibrationStrategiesTest, EntryNamesFollowTheTypedProfileName)
     };
     // clang-format on
     for (const auto& c : cases) {
-        const auto wizard = makeWizard(3);
-        wizard->data()->setProfileName(c.profile, c.changed);
-        CreateStrategyPage* page = enterPage(*wizard);
+        const auto run = makeRun(3);
+        run->data()->setProfileName(c.profile, c.changed);
+        CreateStrategyPage* page = enterPage(*run);
         EXPECT_EQ(cells(*page->listModel()), c.rows) << c.profile;
         page->addStrategy();
         EXPECT_EQ(cells(*page->listModel()).last(), c.changed ? QString(c.rows.last()).replace(" |", "_(2) |")
@@ -276,9 +287,9 @@ TEST_F(CalibrationStrategiesTest, PageStoresItsChoicesAndSwitchesTheListOff)
 {
     changeFrontEnd(false);
     for (const bool white : {false, true}) {
-        const auto wizard = makeWizard(3);
-        wizard->data()->printingPreferences()->setFromPress(false, false, white, 0, 0);
-        CreateStrategyPage* page = enterPage(*wizard);
+        const auto run = makeRun(3);
+        run->data()->printingPreferences()->setFromPress(false, false, white, 0, 0);
+        CreateStrategyPage* page = enterPage(*run);
         EXPECT_EQ(page->whiteCheckBox()->isChecked(), white);
         EXPECT_EQ(page->whiteCheckBox()->isHidden(), !white);
         EXPECT_TRUE(page->createCheckBox()->isChecked());
@@ -286,20 +297,20 @@ TEST_F(CalibrationStrategiesTest, PageStoresItsChoicesAndSwitchesTheListOff)
         EXPECT_FALSE(page->listWidget()->isEnabled());
         EXPECT_FALSE(page->whiteCheckBox()->isEnabled());
         ASSERT_TRUE(page->validatePage());
-        const auto data = wizard->data();
+        const auto data = run->data();
         EXPECT_FALSE(data->createStrategies());
         EXPECT_EQ(data->addWhiteInk(), white);
         EXPECT_EQ(data->strategies(), Entries({{"Matte,CMYK", 0}, {"Matte,CMYK + ORANGE", 2}}));
         page->createCheckBox()->setChecked(true);
         EXPECT_TRUE(page->listWidget()->isEnabled());
-        EXPECT_EQ(page->nextId(), DigitalPressCalibrateWizard::SummaryPageId);
+        EXPECT_EQ(page->nextId(), DPCPageIds::SummaryPageId);
     }
 }
 
 TEST_F(CalibrationStrategiesTest, WidgetsCarryTheirNamesAndTexts)
 {
-    const auto wizard = makeWizard(3);
-    CreateStrategyPage* page = enterPage(*wizard);
+    const auto run = makeRun(3);
+    CreateStrategyPage* page = enterPage(*run);
     EXPECT_EQ(page->title(), "CREATE COLOR STRATEGIES (TITLE)");
     EXPECT_TRUE(page->instructionLabel()->text().startsWith(
         "YOU MAY OPTIONALLY CREATE A SET OF COLOR STRATEGIES TO BE USED LATER FOR PRINTING JOBS AND REFINING SPOT "
@@ -336,14 +347,14 @@ TEST_F(CalibrationStrategiesTest, WidgetsCarryTheirNamesAndTexts)
 
 TEST_F(CalibrationStrategiesTest, ResumeRestoresTheSavedListAndChecks)
 {
-    const auto wizard = makeWizard(3);
-    CreateStrategyPage* page = enterPage(*wizard);
+    const auto run = makeRun(3);
+    CreateStrategyPage* page = enterPage(*run);
     auto record = boost::make_shared<IncompleteProfileRecord>(1, 1, Keywords::DateTime());
-    record->pageId = DigitalPressCalibrateWizard::CreateStrategyPageId;
+    record->pageId = DPCPageIds::CreateStrategyPageId;
     record->strategies = {{"Saved A", 0}, {"Saved B", 2}};
     record->addWhiteInkToStrategy = true;
     record->createStrategy = false;
-    wizard->data()->setResumedRecord(record);
+    run->data()->setResumedRecord(record);
     // The replay stops on the page it was saved on.
     EXPECT_FALSE(page->autoAdvanceOnResume());
     EXPECT_EQ(page->listModel()->entries(), Entries({{"Saved A", 0}, {"Saved B", 2}}));
