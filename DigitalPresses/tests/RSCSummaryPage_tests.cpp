@@ -1,10 +1,11 @@
 #include "DigitalPresses/RSCSummaryPage.h"
 
-#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
-#include "DigitalPresses/tests/RefineWizardFixture.h"
+#include "DigitalPresses/tests/FakeRSCRun.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Models/InkModel.h"
+#include "Models/StrategiesModel.h"
 #include "Models/StrategyModel.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WarningWidget.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -23,17 +25,28 @@ namespace {
 
 using namespace PressSessionsTest;
 
-class RSCSummaryPageTest : public RefineWizardTest
+// The summary page on a small run of its own for configuration WS-1 and
+// the "Offset to Proof" strategy.
+class RSCSummaryPageTest : public SessionTest
 {
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(makeWizard());
+        strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(strategy);
+        run = std::make_unique<FakeRSCRun>(configuration("WS-1", 1), strategy);
+        data = run->wizardData();
         data->selectedInks().clear();
-        page = dynamic_cast<RSCSummaryPage*>(wizard->page(215));
+        run->dialog()->setPage(215, new RSCSummaryPage(run.get()));
+        page = dynamic_cast<RSCSummaryPage*>(run->dialog()->page(215));
         ASSERT_TRUE(page);
         file = m_dir / "cms" / "strategies" / "Offset to Proof.ini";
+    }
+    void TearDown() override
+    {
+        run.reset();
+        SessionTest::TearDown();
     }
     // The ink's conversion, accepted with the option unless it is 8.
     void refine(const std::string& name, const std::vector<double>& values, int option)
@@ -48,6 +61,9 @@ protected:
             data->commitNewValues({ink}, option);
     }
 
+    StrategyModelPtr strategy;
+    std::unique_ptr<FakeRSCRun> run;
+    boost::shared_ptr<RSCRefineSpotColorsModel> data;
     RSCSummaryPage* page = nullptr;
     std::filesystem::path file;
 };
@@ -63,7 +79,7 @@ TEST_F(RSCSummaryPageTest, WritesTheAcceptedConversionsSavesAndAccepts)
     refine("Deep Red", {0.1, 0.2, 0.3, 0.4}, 0);
     refine("Leaf", {0.5, 0.5, 0.5, 0.5}, RefineSolidModel::NoOption);
     std::filesystem::remove(file);
-    wizard->setResult(0);
+    run->dialog()->setResult(0);
     page->initializePage();
     EXPECT_TRUE(std::filesystem::exists(file));
     // Accepted as typed, the values were never printed and measured.
@@ -71,7 +87,7 @@ TEST_F(RSCSummaryPageTest, WritesTheAcceptedConversionsSavesAndAccepts)
     EXPECT_EQ(page->strategyLabel()->text(), translateToQString("THE COLOR STRATEGY '%s' HAS BEEN UPDATED.")
                                                  .replace("%s", QString::fromStdString(strategy->name())));
     EXPECT_FALSE(page->warning()->hasWarning());
-    EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
+    EXPECT_EQ(run->dialog()->result(), int(QDialog::Accepted));
     EXPECT_GE(strategy->exceptionInkIndex(findInk("Spot", "Deep Red")), 0);
     EXPECT_LT(strategy->exceptionInkIndex(findInk("Spot", "Leaf")), 0);
 }
@@ -133,7 +149,7 @@ TEST_F(RSCSummaryPageTest, NothingAcceptedStillSavesAndCongratulates)
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(strategy->numExceptions(), before);
     EXPECT_FALSE(page->resultLabel()->text().isEmpty());
-    EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
+    EXPECT_EQ(run->dialog()->result(), int(QDialog::Accepted));
 }
 
 TEST_F(RSCSummaryPageTest, AFailedSaveShowsOnlyTheWarningAndKeepsTheResult)
@@ -142,7 +158,7 @@ TEST_F(RSCSummaryPageTest, AFailedSaveShowsOnlyTheWarningAndKeepsTheResult)
     // A folder in the strategy file's place makes the save fail.
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    wizard->setResult(0);
+    run->dialog()->setResult(0);
     page->initializePage();
     EXPECT_TRUE(page->resultLabel()->text().isEmpty());
     EXPECT_TRUE(page->strategyLabel()->text().isEmpty());
@@ -150,7 +166,7 @@ TEST_F(RSCSummaryPageTest, AFailedSaveShowsOnlyTheWarningAndKeepsTheResult)
     const QString prefix = translateReplacingToQString("ERROR UPDATING COLOR STRATEGY (%1)", {"%1", "@"}, std::string())
                                .section('@', 0, 0);
     EXPECT_TRUE(page->warning()->label()->text().startsWith(prefix)) << page->warning()->label()->text().toStdString();
-    EXPECT_EQ(wizard->result(), 0);
+    EXPECT_EQ(run->dialog()->result(), 0);
     // The exception set in memory stays.
     EXPECT_GE(strategy->exceptionInkIndex(findInk("Spot", "Deep Red")), 0);
     std::filesystem::remove(file);
@@ -162,7 +178,7 @@ TEST_F(RSCSummaryPageTest, AnExceptionThatCannotBeSetIsNotReportedAsSuccess)
     // Custom values without any values cannot be written.
     refine("Sky Blue", {}, 0);
     std::filesystem::remove(file);
-    wizard->setResult(0);
+    run->dialog()->setResult(0);
     page->initializePage();
     EXPECT_TRUE(std::filesystem::exists(file)) << "the others are still saved";
     EXPECT_GE(strategy->exceptionInkIndex(findInk("Spot", "Deep Red")), 0);
@@ -171,7 +187,7 @@ TEST_F(RSCSummaryPageTest, AnExceptionThatCannotBeSetIsNotReportedAsSuccess)
     EXPECT_EQ(page->warning()->label()->text(),
               translateReplacingToQString("ERROR UPDATING COLOR STRATEGY (%1)",
                                           {"%1", findInk("Spot", "Sky Blue")->name()}, std::string()));
-    EXPECT_EQ(wizard->result(), 0);
+    EXPECT_EQ(run->dialog()->result(), 0);
 }
 
 } // namespace
