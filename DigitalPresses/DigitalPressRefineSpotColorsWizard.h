@@ -1,8 +1,8 @@
 // The refine-spot-colours wizard: the user picks spot colours and a digital
 // colour strategy, then runs refining cycles for one press configuration;
 // the summary writes the refined conversions into the strategy. This is the
-// frame: page ids, side panel, custom buttons, test-chart handling, the
-// cancel question and the end of the run.
+// frame, and the run its pages see: side panel, custom buttons, test-chart
+// handling, the cancel question and the end of the run.
 #pragma once
 
 #include "DigitalPresses/RSCRun.h"
