@@ -112,9 +112,8 @@ TEST_F(OctavaneModuleWiringTest, ThePageReachesTheSectionWizards)
     // PROCESS SECTION... opens the processing wizard of the section;
     // cancelled, the section stays unprocessed.
     for (int id = 0; id < 3; ++id)
-        setOvStepPageMaker(id, [](OctavaneInspectWizard*, const OvWizardDataPtr& d, const OvnSectionPtr&) {
-            return new EmptyStepPage(d);
-        });
+        setOvStepPageMaker(
+            id, [](OvSectionRun*, const OvWizardDataPtr& d, const OvnSectionPtr&) { return new EmptyStepPage(d); });
     QString processingTitle;
     {
         ModalScript script({{isModal<OctavaneInspectWizard>(),
