@@ -17,6 +17,7 @@
 #include "Octavane/Views/OvSynchronizePage.h"
 #include "Octavane/Views/OvWizardPage.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
+#include "Octavane/Views/SectionsLists.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "View/LibrarySectionLists.h"
 #include "View/TranslatedTexts.h"
@@ -105,7 +106,7 @@ TEST_F(OctavaneModuleWiringTest, ThePageReachesTheSectionWizards)
         cmyk, boost::make_shared<OvnDatasetStruct>(-1, cyanRamp(), "ramp", "/m", QDateTime(), std::string(), true)));
     widget->refresh();
     ASSERT_EQ(cmyk->state, ReadyToProcess);
-    ASSERT_EQ(widget->sectionsList()->selectionModel()->selectedRows().size(), 1);
+    ASSERT_EQ(widget->lists()->sectionsView()->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(widget->measureButton()->isEnabled());
     EXPECT_TRUE(widget->processButton()->isEnabled());
 
