@@ -175,6 +175,8 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     run.riOutOfGamutDeltaE = settings.getOutOfGamutTolerance();
     run.riOnTargetDeltaE = settings.getInGamutTolerance();
     run.preferredInkBook = settings.getPreferredInkBook();
+    if (settings.getDifferenceFunction() >= 0)
+        run.differenceFunction = settings.getDifferenceFunction();
     auto strategy = findStrategyByName(settings.getStrategyCMSIdentifier());
     if (!strategy) {
         dialog.hide();

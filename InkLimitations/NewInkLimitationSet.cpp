@@ -20,26 +20,30 @@
 #include <QWizardPage>
 
 #include <exception>
+#include <functional>
+#include <utility>
 
 namespace {
 
 constexpr int kDefaultTotal = 300;
 
 // The page that names the set and its total limit; the name passes the
-// rules before the wizard may finish.
+// rules before the wizard may finish. It asks its run only whether the set
+// is made, so it knows nothing of the wizard that holds it.
 class InkLimitationNamePage : public QWizardPage
 {
 public:
-    InkLimitationNamePage(const InkLimitationWizard* wizard, QLineEdit* name) : m_wizard(wizard), m_name(name) {}
+    InkLimitationNamePage(std::function<bool()> setMade, QLineEdit* name) : m_setMade(std::move(setMade)), m_name(name)
+    {}
     // Once the set is made its name is no longer free, and no longer asked.
     bool validatePage() override
     {
-        return m_wizard->inkLimitation()
+        return m_setMade()
                || checkInkLimitationName(this, m_name->text().toStdString(), false, std::string(), QString()) == 0;
     }
 
 private:
-    const InkLimitationWizard* m_wizard;
+    std::function<bool()> m_setMade;
     QLineEdit* m_name;
 };
 
@@ -50,7 +54,7 @@ InkLimitationWizard::InkLimitationWizard(QWidget* parent, int inkSet)
 {
     setDefaultSize(QSize(1024, 768), 0);
     setWindowTitle(translateToQString("CREATE INK LIMITATION"));
-    auto* page = new InkLimitationNamePage(this, m_name);
+    auto* page = new InkLimitationNamePage([this] { return bool(m_inkLimitation); }, m_name);
     page->setTitle(translateToQString("CREATE INK LIMITATION"));
     m_name->setObjectName(QStringLiteral("INK LIMITATION NAME"));
     m_name->setText(QString::fromStdString(makeUniqueInkLimitationName("Ink Limitation")));

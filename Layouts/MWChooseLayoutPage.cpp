@@ -1,6 +1,6 @@
 #include "Layouts/MWChooseLayoutPage.h"
 
-#include "Layouts/MeasureWizard.h"
+#include "Layouts/MeasureRun.h"
 #include "Layouts/MeasureWizardModel.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 
@@ -84,11 +84,11 @@ std::vector<std::string> layoutNames(const std::vector<boost::shared_ptr<LayoutM
 
 // ---- choose-layout page ---------------------------------------------------
 
-MWChooseLayoutPage::MWChooseLayoutPage(MeasureWizard* wizard, const boost::shared_ptr<MeasureWizardModel>& model)
-    : SelectProfileLayoutPage(0, 0, 7, true, nullptr), m_wizard(wizard), m_model(model)
+MWChooseLayoutPage::MWChooseLayoutPage(MeasureRun* run, const boost::shared_ptr<MeasureWizardModel>& model)
+    : SelectProfileLayoutPage(0, 0, 7, true, nullptr), m_run(run), m_model(model)
 {
     setTitle(translateToQString("SELECT OVERPRINT CHART"));
-    setNextId(MeasureWizard::FirstMeasurePageId);
+    setNextId(MeasureRun::FirstMeasurePageId);
 }
 
 void MWChooseLayoutPage::initializePage()

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-class MeasureWizard;
+class MeasureRun;
 class MeasureWizardModel;
 
 class MWChooseLayoutPage : public SelectProfileLayoutPage
 {
 public:
-    MWChooseLayoutPage(MeasureWizard* wizard, const boost::shared_ptr<MeasureWizardModel>& model);
+    MWChooseLayoutPage(MeasureRun* run, const boost::shared_ptr<MeasureWizardModel>& model);
 
     void initializePage() override;
     std::vector<std::string> mainCharts(ChartSize size) override;
@@ -28,6 +28,6 @@ public:
     std::string pdfNameSuffix() override;
 
 private:
-    MeasureWizard* m_wizard;
+    MeasureRun* m_run;
     boost::shared_ptr<MeasureWizardModel> m_model;
 };

@@ -1,6 +1,6 @@
 #include "Layouts/MWMeasurementResultsPage.h"
 
-#include "Layouts/MeasureWizard.h"
+#include "Layouts/MeasureRun.h"
 #include "Layouts/MeasureWizardModel.h"
 
 #include "Models/ProfileModel.h"
@@ -24,12 +24,11 @@
 
 // ---- check page -------------------------------------------------------------
 
-MWMeasurementResultsPage::MWMeasurementResultsPage(MeasureWizard* wizard,
-                                                   const boost::shared_ptr<MeasureWizardModel>& model)
-    : CheckProfileMeasurementsPage(model->inks(), 0, wizard), m_wizard(wizard), m_model(model)
+MWMeasurementResultsPage::MWMeasurementResultsPage(MeasureRun* run, const boost::shared_ptr<MeasureWizardModel>& model)
+    : CheckProfileMeasurementsPage(model->inks(), 0, run->dialog()), m_run(run), m_model(model)
 {
     setTitle(translateToQString("CHECK MEASUREMENTS"));
-    setNextId(MeasureWizard::SaveDataPageId);
+    setNextId(MeasureRun::SaveDataPageId);
 }
 
 boost::shared_ptr<Measure::Model> MWMeasurementResultsPage::measuredModel()

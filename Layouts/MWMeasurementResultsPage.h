@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-class MeasureWizard;
+class MeasureRun;
 class MeasureWizardModel;
 
 class MWMeasurementResultsPage : public CheckProfileMeasurementsPage
 {
 public:
-    MWMeasurementResultsPage(MeasureWizard* wizard, const boost::shared_ptr<MeasureWizardModel>& model);
+    MWMeasurementResultsPage(MeasureRun* run, const boost::shared_ptr<MeasureWizardModel>& model);
 
     boost::shared_ptr<Measure::Model> measuredModel() override;
     std::string chartName() override;
     bool validatePage() override;
 
 private:
-    MeasureWizard* m_wizard;
+    MeasureRun* m_run;
     boost::shared_ptr<MeasureWizardModel> m_model;
 };

@@ -1,6 +1,6 @@
 #include "Layouts/MWSaveDataPage.h"
 
-#include "Layouts/MeasureWizard.h"
+#include "Layouts/MeasureRun.h"
 #include "Layouts/MeasureWizardModel.h"
 
 #include "AppServices/PathHelpers.h"
@@ -35,8 +35,8 @@
 
 // ---- summary page -----------------------------------------------------------
 
-MWSaveDataPage::MWSaveDataPage(MeasureWizard* wizard, const boost::shared_ptr<MeasureWizardModel>& model)
-    : WizardWithHistoryPage(wizard), m_wizard(wizard), m_model(model)
+MWSaveDataPage::MWSaveDataPage(MeasureRun* run, const boost::shared_ptr<MeasureWizardModel>& model)
+    : WizardWithHistoryPage(run->dialog()), m_run(run), m_model(model)
 {
     setTitle(translateToQString("SUMMARY"));
     auto* layout = new QVBoxLayout(this);
@@ -72,7 +72,7 @@ MWSaveDataPage::MWSaveDataPage(MeasureWizard* wizard, const boost::shared_ptr<Me
 
 void MWSaveDataPage::initializePage()
 {
-    m_instruction->setText(m_wizard->saveInstructionsText());
+    m_instruction->setText(m_run->saveInstructionsText());
     const std::string base = m_model->defaultMeasurementName();
     std::string candidate = encodeIllegalFileNameCharacters(base);
     for (int n = 2; m_model->usedNames().count(candidate) != 0; ++n)

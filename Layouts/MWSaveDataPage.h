@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class MeasureWizard;
+class MeasureRun;
 class MeasureWizardModel;
 class QLabel;
 class QLineEdit;
@@ -19,7 +19,7 @@ class WarningWidget;
 class MWSaveDataPage : public WizardWithHistoryPage
 {
 public:
-    MWSaveDataPage(MeasureWizard* wizard, const boost::shared_ptr<MeasureWizardModel>& model);
+    MWSaveDataPage(MeasureRun* run, const boost::shared_ptr<MeasureWizardModel>& model);
 
     int nextId() const override { return -1; }
     void initializePage() override;
@@ -34,7 +34,7 @@ public:
     bool measurementsSaved() const { return m_saved; }
 
 private:
-    MeasureWizard* m_wizard;
+    MeasureRun* m_run;
     boost::shared_ptr<MeasureWizardModel> m_model;
     bool m_saved = false;
     QLabel* m_instruction = nullptr;

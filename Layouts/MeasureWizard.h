@@ -6,6 +6,7 @@
 #include "Layouts/MWChooseLayoutPage.h"
 #include "Layouts/MWMeasurementResultsPage.h"
 #include "Layouts/MWSaveDataPage.h"
+#include "Layouts/MeasureRun.h"
 #include "Layouts/MeasureWizardModel.h"
 #include "Widgets/WizardHistory.h"
 
@@ -23,19 +24,9 @@ namespace Measure {
 class Model;
 }
 
-class MeasureWizard : public WizardWithHistory
+class MeasureWizard : public WizardWithHistory, public MeasureRun
 {
 public:
-    // clang-format off
-    enum PageIds {
-        ChooseLayoutPageId = 0,
-        FirstMeasurePageId = 1,
-        MeasurePageIdRange = 101,
-        ResultsPageId = 102,
-        SaveDataPageId = 103
-    };
-    // clang-format on
-
     MeasureWizard(QWidget* parent, const boost::shared_ptr<MeasureWizardModel>& model);
     ~MeasureWizard() override;
 
@@ -45,8 +36,10 @@ public:
     MWMeasurementResultsPage* measurementResultsPage() const { return m_resultsPage; }
     MeasureChartWizardPages* measurePages() const { return m_measurePages; }
 
+    WizardWithHistory* dialog() override { return this; }
+    QString saveInstructionsText() override;
+
     void cancelWizard() override;
-    virtual QString saveInstructionsText();
     virtual void updateWindowTitle();
     // Loads the chosen chart and sets its measure pages up; the chart's
     // model, null when it cannot be read.

@@ -1,6 +1,8 @@
 // A wizard run's values taken from the user's preferences.
 #include "Preferences/WizardRunSettings.h"
 
+#include "Preferences/ColorSettingsPreferences.h"
+
 WizardRunSettings WizardRunSettings::fromPreferences()
 {
     const GeneralPreferences* general = GeneralPreferences::instance();
@@ -9,5 +11,6 @@ WizardRunSettings WizardRunSettings::fromPreferences()
     run.riOutOfGamutDeltaE = general->riOutOfGamutDeltaE();
     run.riOnTargetDeltaE = general->riOnTargetDeltaE();
     run.preferredInkBook = general->preferredInkBook();
+    run.differenceFunction = ColorSettingsPreferences::instance()->differenceFunction();
     return run;
 }

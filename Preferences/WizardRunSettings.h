@@ -20,6 +20,9 @@ struct WizardRunSettings
     // The ink book whose inks the refine-inks wizard takes for same-named
     // inks of a user's own book.
     std::string preferredInkBook;
+    // The colour settings' colour-difference formula, with which the
+    // refine-inks wizard compares its measurements and shows its results.
+    int differenceFunction = 0;
 
     // The user's current preferences.
     static WizardRunSettings fromPreferences();

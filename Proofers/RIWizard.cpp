@@ -24,7 +24,6 @@
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
-#include "Preferences/ColorSettingsPreferences.h"
 #include "AppServices/PostToGuiThread.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/MeasureChartWizardPages.h"
@@ -118,7 +117,7 @@ void RIWizard::setupPages()
                                                                     ResultPageId, m_iterationsGroup, 2, 3, true);
     m_data->setMeasureParams(params);
 
-    m_data->setDifferenceFunction(ColorSettingsPreferences::instance()->differenceFunction());
+    m_data->setDifferenceFunction(m_run.differenceFunction);
     m_data->setSecondDeltaELimit(m_run.riOnTargetDeltaE);
     m_data->setOutOfGamutThreshold(m_run.riOutOfGamutDeltaE);
 

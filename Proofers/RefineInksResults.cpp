@@ -20,7 +20,6 @@
 #include "Models/PrintDeviceInfo.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
-#include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectSearchModel.h"
@@ -1356,8 +1355,7 @@ void InksIterationResultPage::saveVerificationCharts(const std::string& reportPa
 // ---- RIResultPage ------------------------------------------------------------------
 
 RIResultPage::RIResultPage(RIRun* run)
-    : InksIterationResultPage(run->data().get(), nullptr, ColorSettingsPreferences::instance()->differenceFunction()),
-      m_run(run)
+    : InksIterationResultPage(run->data().get(), nullptr, run->runSettings().differenceFunction), m_run(run)
 {}
 
 void RIResultPage::initializePage()

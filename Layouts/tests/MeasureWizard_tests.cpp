@@ -4,6 +4,7 @@
 #include "Layouts/MeasureWizard.h"
 
 #include "Imported/PrintWorld/ChartSheets.h"
+#include "Layouts/tests/FakeMeasureRun.h"
 #include "Layouts/tests/MeasureLibraryFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
@@ -304,6 +305,21 @@ TEST_F(MeasureWizardTest, ModeZeroAsksBeforeFinishingWithoutSavedMeasurements)
     EXPECT_FALSE(page->measurementsSaved());
 }
 
+TEST_F(MeasureWizardTest, TheSummaryShowsItsRunsInstructionAndTheCheckPageLeadsToIt)
+{
+    auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 1);
+    FakeMeasureRun run(QStringLiteral("Save them, or not."));
+    auto* summary = new MWSaveDataPage(&run, model);
+    auto* check = new MWMeasurementResultsPage(&run, model);
+    run.dialog()->setPage(MeasureRun::ResultsPageId, check);
+    run.dialog()->setPage(MeasureRun::SaveDataPageId, summary);
+    summary->initializePage();
+    EXPECT_EQ(summary->instructionLabel()->text(), "Save them, or not.");
+    EXPECT_EQ(summary->nameEdit()->text(), "Chart A");
+    EXPECT_EQ(check->nextId(), MeasureRun::SaveDataPageId);
+    EXPECT_EQ(summary->nextId(), -1);
+}
+
 TEST_F(MeasureWizardTest, SavingTheMeasurementsRecordsTheirFolderInTheModel)
 {
     auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 1);
@@ -340,9 +356,11 @@ TEST_F(MeasureWizardTest, SavingTheMeasurementsRecordsTheirFolderInTheModel)
 TEST_F(MeasureWizardTest, TheCheckPagesZoomButtonsShowTheirIcons)
 {
     auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 0);
-    MeasureWizard wizard(nullptr, model);
+    FakeMeasureRun run;
+    auto* page = new MWMeasurementResultsPage(&run, model);
+    EXPECT_EQ(page->parentWidget(), run.dialog());
     for (const char* name : {"ZOOM IN BUTTON", "ZOOM OUT BUTTON", "ZOOM RESET BUTTON"}) {
-        auto* button = wizard.measurementResultsPage()->findChild<QToolButton*>(name);
+        auto* button = page->findChild<QToolButton*>(name);
         ASSERT_TRUE(button) << name;
         EXPECT_FALSE(button->icon().pixmap(QSize(24, 24)).isNull()) << name;
     }
@@ -351,9 +369,10 @@ TEST_F(MeasureWizardTest, TheCheckPagesZoomButtonsShowTheirIcons)
 TEST_F(MeasureWizardTest, TheCheckPageRefusesAChartWithoutMeasurements)
 {
     auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 0);
-    MeasureWizard wizard(nullptr, model);
+    FakeMeasureRun run;
+    auto* page = new MWMeasurementResultsPage(&run, model);
     MessageBoxAnswerer answerer;
-    EXPECT_FALSE(wizard.measurementResultsPage()->validatePage());
+    EXPECT_FALSE(page->validatePage());
     ASSERT_EQ(answerer.texts().size(), 1);
     EXPECT_EQ(answerer.texts()[0], translateToQString("FAILED TO SAVE CGATS"));
     EXPECT_FALSE(model->measurements());

@@ -80,14 +80,12 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
         return makeMeasuredDgcCurve(data, channel, metric, ink);
     });
     setOvStepPageMaker(
-        1,
-        [](OctavaneInspectWizard* wizard, const OvWizardDataPtr& data, const OvnSectionPtr& section) -> OvWizardPage* {
-            return new OvSmoothPage(wizard, data, section);
+        1, [](OvSectionRun* run, const OvWizardDataPtr& data, const OvnSectionPtr& section) -> OvWizardPage* {
+            return new OvSmoothPage(run, data, section);
         });
     setOvStepPageMaker(
-        2,
-        [](OctavaneInspectWizard* wizard, const OvWizardDataPtr& data, const OvnSectionPtr& section) -> OvWizardPage* {
-            return new OvSynchronizePage(wizard, data, section);
+        2, [](OvSectionRun* run, const OvWizardDataPtr& data, const OvnSectionPtr& section) -> OvWizardPage* {
+            return new OvSynchronizePage(run, data, section);
         });
     initialised = true;
     return true;

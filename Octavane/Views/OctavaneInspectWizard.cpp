@@ -20,34 +20,13 @@
 
 #include <boost/make_shared.hpp>
 
-#include <array>
 #include <exception>
 
 namespace {
 
-std::array<OvStepPageMaker, 3>& stepPageMakers()
-{
-    static std::array<OvStepPageMaker, 3> makers;
-    return makers;
-}
-
 QString trKey(const char* key) { return translateToQString(key); }
 
 } // namespace
-
-void setOvStepPageMaker(int id, const OvStepPageMaker& maker)
-{
-    if (id >= 0 && id < 3)
-        stepPageMakers()[size_t(id)] = maker;
-}
-
-bool ovStepPagesAvailable()
-{
-    for (const OvStepPageMaker& maker : stepPageMakers())
-        if (!maker)
-            return false;
-    return true;
-}
 
 OctavaneInspectWizard::OctavaneInspectWizard(QWidget* parent, const boost::shared_ptr<OvWizardData>& data,
                                              const boost::shared_ptr<OvnSectionStruct>& section, bool reprocessing)
@@ -65,8 +44,7 @@ OctavaneInspectWizard::OctavaneInspectWizard(QWidget* parent, const boost::share
                                   "SMOOTH DATA", "SYNCHRONIZE"};
     const int pageCount = synchronize ? 3 : 2;
     for (int id = 0; id < pageCount; ++id) {
-        const OvStepPageMaker& maker = stepPageMakers()[size_t(id)];
-        OvWizardPage* page = maker ? maker(this, data, section) : nullptr;
+        OvWizardPage* page = makeOvStepPage(id, this, data, section);
         if (!page) {
             m_hasAllSteps = false;
             continue;

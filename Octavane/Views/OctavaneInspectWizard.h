@@ -6,56 +6,30 @@
 // cancelled, the record the section had before, step results removed.
 #pragma once
 
+#include "Octavane/Views/OvSectionRun.h"
 #include "Widgets/WizardHistory.h"
 
-#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
-class OctavaneProfileSectionRecord;
+#include <vector>
+
 class OvWizardData;
-class OvWizardPage;
 class OvnSectionStruct;
 class ScopedConnection;
 class WizardStepGroup;
 
-using OctavaneProfileSectionRecordPtr = boost::shared_ptr<OctavaneProfileSectionRecord>;
-
-// Holds the run's section record; the step pages write their state into it.
-class OctavaneProfileSectionRecorder
-{
-public:
-    explicit OctavaneProfileSectionRecorder(const OctavaneProfileSectionRecordPtr& record) : m_record(record) {}
-    OctavaneProfileSectionRecordPtr record() const { return m_record; }
-
-private:
-    OctavaneProfileSectionRecordPtr m_record;
-};
-
-class OctavaneInspectWizard;
-
-// Makes the step page of an id (0 inspect and average, 1 smooth, 2
-// synchronize). The step pages install their makers; a wizard without a
-// page for every step it needs cannot run (see runInspectWizard).
-using OvStepPageMaker = boost::function<OvWizardPage*(OctavaneInspectWizard*, const boost::shared_ptr<OvWizardData>&,
-                                                      const boost::shared_ptr<OvnSectionStruct>&)>;
-void setOvStepPageMaker(int id, const OvStepPageMaker& maker);
-// True when every step has its page maker, so that a section can be
-// processed at all.
-bool ovStepPagesAvailable();
-
-class OctavaneInspectWizard : public WizardWithHistory
+class OctavaneInspectWizard : public WizardWithHistory, public OvSectionRun
 {
 public:
     OctavaneInspectWizard(QWidget* parent, const boost::shared_ptr<OvWizardData>& data,
                           const boost::shared_ptr<OvnSectionStruct>& section, bool reprocessing);
     ~OctavaneInspectWizard() override;
 
-    boost::shared_ptr<OctavaneProfileSectionRecorder> recorder() const { return m_recorder; }
-    OctavaneProfileSectionRecordPtr resumeRecord() const { return m_resumeRecord; }
+    WizardWithHistory* dialog() override { return this; }
+    boost::shared_ptr<OctavaneProfileSectionRecorder> recorder() const override { return m_recorder; }
+    OctavaneProfileSectionRecordPtr resumeRecord() const override { return m_resumeRecord; }
     void setResumeRecord(const OctavaneProfileSectionRecordPtr& record) { m_resumeRecord = record; }
-    // The pages show the button when they are shown; every page change
-    // hides it again.
-    void setQuitLaterButtonVisible(bool visible);
+    void setQuitLaterButtonVisible(bool visible) override;
     // True when every step this run needs has its page.
     bool hasAllSteps() const { return m_hasAllSteps; }
     WizardStepGroup* stepGroup() const { return m_steps.empty() ? nullptr : m_steps.front().get(); }

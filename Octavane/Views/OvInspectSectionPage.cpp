@@ -15,7 +15,7 @@
 #include "Models/ProfileModel.h"
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
-#include "Octavane/Views/OctavaneInspectWizard.h"
+#include "Octavane/Views/OvSectionRun.h"
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/OvMeasurementView.h"
@@ -68,9 +68,9 @@ void InspectSectionListView::initViewItemOption(QStyleOptionViewItem* option) co
 void registerOvInspectSectionPage()
 {
     setOvStepPageMaker(0,
-                       [](OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
+                       [](OvSectionRun* run, const boost::shared_ptr<OvWizardData>& data,
                           const boost::shared_ptr<OvnSectionStruct>& section) -> OvWizardPage* {
-                           return new OvInspectSectionPage(wizard, data, section);
+                           return new OvInspectSectionPage(run, data, section);
                        });
 }
 
@@ -82,9 +82,9 @@ boost::shared_ptr<TCgats> averageCgatsTask(const std::vector<const TCgats*>& cha
     return TCMS_CGATSAverage(colorLibrary(), inputs);
 }
 
-OvInspectSectionPage::OvInspectSectionPage(OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
+OvInspectSectionPage::OvInspectSectionPage(OvSectionRun* run, const boost::shared_ptr<OvWizardData>& data,
                                            const boost::shared_ptr<OvnSectionStruct>& section)
-    : OvWizardPage(data), m_wizard(wizard), m_section(section)
+    : OvWizardPage(data), m_run(run), m_section(section)
 {
     const std::vector<OvnDatasetPtr> dataSets = data->dataSets(section);
     m_singleDataSet = dataSets.size() == 1;
@@ -175,7 +175,7 @@ OvInspectSectionPage::OvInspectSectionPage(OctavaneInspectWizard* wizard, const 
 
 OvInspectSectionPage::~OvInspectSectionPage() = default;
 
-bool OvInspectSectionPage::isCurrentPage() const { return m_wizard && m_wizard->currentPage() == this; }
+bool OvInspectSectionPage::isCurrentPage() const { return m_run && m_run->dialog()->currentPage() == this; }
 
 int OvInspectSectionPage::nextId() const { return 1; }
 
@@ -244,13 +244,13 @@ void OvInspectSectionPage::initializePage()
 
 void OvInspectSectionPage::onShown()
 {
-    if (m_wizard)
-        m_wizard->setQuitLaterButtonVisible(true);
+    if (m_run)
+        m_run->setQuitLaterButtonVisible(true);
     const OvnDatasetPtr averaged = wizardData()->averagedData(m_section);
     boost::shared_ptr<TCgats> restored;
-    if (isResuming() && m_wizard && m_wizard->resumeRecord()) {
+    if (isResuming() && m_run && m_run->resumeRecord()) {
         try {
-            restored = m_wizard->resumeRecord()->averagedCgats->get();
+            restored = m_run->resumeRecord()->averagedCgats->get();
         } catch (const std::exception& error) {
             logErrorStream() << "Error restoring averaged data: " << error.what() << std::endl;
             restored.reset();
@@ -348,9 +348,9 @@ bool OvInspectSectionPage::confirmDiscardRepairs()
 
 void OvInspectSectionPage::saveState()
 {
-    if (!m_wizard || !m_wizard->recorder())
+    if (!m_run || !m_run->recorder())
         return;
-    const OctavaneProfileSectionRecordPtr record = m_wizard->recorder()->record();
+    const OctavaneProfileSectionRecordPtr record = m_run->recorder()->record();
     record->page = OctavaneProfileSectionRecord::InspectAndAverage;
     record->inspectViewCgatsIndexes = m_measurementView->shownDataSets();
     record->inspectViewType = m_measurementView->viewType();
@@ -375,7 +375,7 @@ void OvInspectSectionPage::saveState()
 
 bool OvInspectSectionPage::autoAdvanceOnResume()
 {
-    const OctavaneProfileSectionRecordPtr record = m_wizard ? m_wizard->resumeRecord() : nullptr;
+    const OctavaneProfileSectionRecordPtr record = m_run ? m_run->resumeRecord() : nullptr;
     if (!record)
         return false;
     if (record->measurements.size() > 1)

@@ -17,7 +17,7 @@
 #include <vector>
 
 class ListQtModel;
-class OctavaneInspectWizard;
+class OvSectionRun;
 class OctavaneSectionsIcon;
 class OvMeasurementView;
 class OvnDatasetStruct;
@@ -38,7 +38,7 @@ protected:
 class OvInspectSectionPage : public OvWizardPage
 {
 public:
-    OvInspectSectionPage(OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
+    OvInspectSectionPage(OvSectionRun* run, const boost::shared_ptr<OvWizardData>& data,
                          const boost::shared_ptr<OvnSectionStruct>& section);
     ~OvInspectSectionPage() override;
 
@@ -76,7 +76,7 @@ private:
     // Registers the data set under id on both sides of the view.
     void addToView(int id, const boost::shared_ptr<OvnDatasetStruct>& dataSet, const std::string& name);
 
-    OctavaneInspectWizard* m_wizard;
+    OvSectionRun* m_run;
     boost::shared_ptr<OvnSectionStruct> m_section;
     bool m_singleDataSet;
     boost::shared_ptr<ListQtModel> m_dataSetModel;

@@ -24,7 +24,7 @@
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
 #include "Octavane/ToneValues.h"
-#include "Octavane/Views/OctavaneInspectWizard.h"
+#include "Octavane/Views/OvSectionRun.h"
 #include "Octavane/Views/OvMeasuredCurves.h"
 #include "Octavane/Views/ToneAndGraySettingNames.h"
 
@@ -319,7 +319,7 @@ bool OvSynchronizePage::synchronize()
 bool OvSynchronizePage::restoreSynchronization()
 {
     try {
-        const OctavaneProfileSectionRecordPtr record = m_wizard->resumeRecord();
+        const OctavaneProfileSectionRecordPtr record = m_run->resumeRecord();
         if (!record)
             return false;
         const Curves curves = record->compensationCurves ? record->compensationCurves->get() : Curves();

@@ -17,7 +17,7 @@
 #include "Models/ProfileModel.h"
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
-#include "Octavane/Views/OctavaneInspectWizard.h"
+#include "Octavane/Views/OvSectionRun.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/OvMeasurementView.h"
 #include "Preferences/ColorSettingsPreferences.h"
@@ -65,9 +65,9 @@ const char* const kRepairLog = "Error in OvMeasurementView::onAutoRepairPatchCli
 
 } // namespace
 
-OvSmoothPage::OvSmoothPage(OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
+OvSmoothPage::OvSmoothPage(OvSectionRun* run, const boost::shared_ptr<OvWizardData>& data,
                            const boost::shared_ptr<OvnSectionStruct>& section)
-    : OvWizardPage(data), m_wizard(wizard), m_data(data), m_section(section)
+    : OvWizardPage(data), m_run(run), m_data(data), m_section(section)
 {
     setTitle(trKey("STEP 2: SMOOTH DATA"));
 
@@ -107,7 +107,7 @@ OvSmoothPage::OvSmoothPage(OctavaneInspectWizard* wizard, const boost::shared_pt
     m_factorEdit->setMaximumWidth(50);
     // Enter in the field must not press Next or Finish.
     m_stealer = new AutoDefaultStealer(this);
-    m_stealer->setWizard(wizard);
+    m_stealer->setWizard(run->dialog());
     m_stealer->addWatched(m_factorEdit);
 
     m_smoothButton = new QPushButton(trKey("APPLY SMOOTHING"), topPanel);
@@ -337,7 +337,7 @@ int OvSmoothPage::nextId() const { return m_data->workflow() == 3 ? -1 : 2; }
 
 void OvSmoothPage::storeInRecord()
 {
-    const OctavaneProfileSectionRecordPtr record = m_wizard->recorder()->record();
+    const OctavaneProfileSectionRecordPtr record = m_run->recorder()->record();
     record->page = OvnSectionRecord::Smooth;
     record->smoothData = m_smoothed;
     record->smoothingFactor = enteredFactor();
@@ -359,7 +359,7 @@ void OvSmoothPage::storeInRecord()
 
 bool OvSmoothPage::autoAdvanceOnResume()
 {
-    const OctavaneProfileSectionRecordPtr record = m_wizard->resumeRecord();
+    const OctavaneProfileSectionRecordPtr record = m_run->resumeRecord();
     if (!record)
         return true;
     m_smoothed = false;
@@ -389,10 +389,10 @@ bool OvSmoothPage::autoAdvanceOnResume()
 
 void OvSmoothPage::onShown()
 {
-    m_wizard->setQuitLaterButtonVisible(true);
+    m_run->setQuitLaterButtonVisible(true);
     m_measurementView->setShowSelectorEnabled(bool(m_data->smoothedData(m_section)));
     for (QWizard::WizardButton which : {QWizard::NextButton, QWizard::FinishButton})
-        if (QAbstractButton* button = m_wizard->button(which))
+        if (QAbstractButton* button = m_run->dialog()->button(which))
             button->setEnabled(true);
     if (m_measurementView->detailsWidget())
         m_measurementView->detailsWidget()->setDifferenceFunction(
@@ -446,7 +446,7 @@ bool OvSmoothPage::setSmoothedResult(const boost::shared_ptr<TCgats>& cgats, int
     m_smoothed = show;
     m_data->setSmoothedData(m_section, dataSet);
     if (show) {
-        ProgressDialog progress(nullptr, trKey("UPDATING MEASUREMENTS..."), QString(), m_wizard);
+        ProgressDialog progress(nullptr, trKey("UPDATING MEASUREMENTS..."), QString(), m_run->dialog());
         progress.setWindowModality(Qt::ApplicationModal);
         progress.show();
         QApplication::processEvents();

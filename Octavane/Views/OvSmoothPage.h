@@ -12,7 +12,7 @@
 #include <vector>
 
 class AutoDefaultStealer;
-class OctavaneInspectWizard;
+class OvSectionRun;
 class OctavaneSectionsIcon;
 class OvMeasurementView;
 class OvnDatasetStruct;
@@ -29,7 +29,7 @@ class WarningWidget;
 class OvSmoothPage : public OvWizardPage
 {
 public:
-    OvSmoothPage(OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
+    OvSmoothPage(OvSectionRun* run, const boost::shared_ptr<OvWizardData>& data,
                  const boost::shared_ptr<OvnSectionStruct>& section);
     ~OvSmoothPage() override;
 
@@ -80,7 +80,7 @@ private:
     bool loadView(const boost::shared_ptr<OvnDatasetStruct>& main);
     void addToView(const boost::shared_ptr<OvnDatasetStruct>& dataSet, int id);
 
-    OctavaneInspectWizard* m_wizard;
+    OvSectionRun* m_run;
     boost::shared_ptr<OvWizardData> m_data;
     boost::shared_ptr<OvnSectionStruct> m_section;
     OctavaneSectionsIcon* m_sectionsIcon;

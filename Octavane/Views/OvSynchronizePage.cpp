@@ -11,7 +11,7 @@
 #include "Models/ProfileModel.h"
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
-#include "Octavane/Views/OctavaneInspectWizard.h"
+#include "Octavane/Views/OvSectionRun.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/OvMeasurementView.h"
 #include "Octavane/Views/ToneAndGraySettingNames.h"
@@ -52,9 +52,9 @@ bool runWithDialog(QWidget* parent, const std::function<bool()>& step)
 
 } // namespace
 
-OvSynchronizePage::OvSynchronizePage(OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
+OvSynchronizePage::OvSynchronizePage(OvSectionRun* run, const boost::shared_ptr<OvWizardData>& data,
                                      const boost::shared_ptr<OvnSectionStruct>& section)
-    : OvWizardPage(data), m_wizard(wizard), m_data(data), m_section(section), m_runner(&runWithDialog)
+    : OvWizardPage(data), m_run(run), m_data(data), m_section(section), m_runner(&runWithDialog)
 {
     setTitle(trKey("STEP 3: SYNCHRONIZE"));
     const bool cmyk = section && section->kind == SectionCMYK;
@@ -177,7 +177,7 @@ bool OvSynchronizePage::runStep(const std::function<bool()>& step)
 void OvSynchronizePage::setNavigationEnabled(bool enabled)
 {
     for (QWizard::WizardButton which : {QWizard::NextButton, QWizard::FinishButton})
-        if (QAbstractButton* button = m_wizard->button(which))
+        if (QAbstractButton* button = m_run->dialog()->button(which))
             button->setEnabled(enabled);
 }
 
@@ -210,7 +210,7 @@ void OvSynchronizePage::initializePage()
 
 void OvSynchronizePage::onShown()
 {
-    m_wizard->setQuitLaterButtonVisible(true);
+    m_run->setQuitLaterButtonVisible(true);
     setNavigationEnabled(true);
     if (m_section->kind != SectionCMYK) {
         if (cmykSectionSynchronized()) {
@@ -329,7 +329,7 @@ void OvSynchronizePage::updateSynchronizationState()
         m_applyButton->setText(trKey("UNDO SYNCHRONIZATION"));
         m_measurementView->setBeforeAndAfterIndex(2);
         m_hintWidget->setMessage(trKey("WHEN YOU ARE SATISFIED WITH THE QUALITY OF THE SYNCHRONIZED DATA CLICK %1.")
-                                     .arg(wizardButtonName(m_wizard, QWizard::FinishButton)));
+                                     .arg(wizardButtonName(m_run->dialog(), QWizard::FinishButton)));
         m_measurementView->setShowSelectorEnabled(true);
         m_measurementView->showDataSets(1, -1);
         return;
@@ -367,7 +367,7 @@ bool OvSynchronizePage::validatePage()
 
 void OvSynchronizePage::storeInRecord()
 {
-    const OctavaneProfileSectionRecordPtr record = m_wizard->recorder()->record();
+    const OctavaneProfileSectionRecordPtr record = m_run->recorder()->record();
     record->page = OvnSectionRecord::Synchronize;
     record->useSynchronizedData = m_synchronized;
     record->synchronizeViewType = m_measurementView->viewType();
@@ -388,7 +388,7 @@ void OvSynchronizePage::storeInRecord()
 
 bool OvSynchronizePage::autoAdvanceOnResume()
 {
-    const OctavaneProfileSectionRecordPtr record = m_wizard->resumeRecord();
+    const OctavaneProfileSectionRecordPtr record = m_run->resumeRecord();
     if (!record)
         return true;
     m_synchronized = record->useSynchronizedData;

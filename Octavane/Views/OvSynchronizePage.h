@@ -23,7 +23,7 @@
 #include <vector>
 
 class CurveModel;
-class OctavaneInspectWizard;
+class OvSectionRun;
 class OctavaneSectionsIcon;
 class OvMeasurementView;
 class OvnSectionStruct;
@@ -41,7 +41,7 @@ public:
     using Curves = std::map<TCMS::InkSetInk, boost::shared_ptr<CurveModel>>;
     using Selector = QStringMapComboBox<TandemaWrapper::ToneAndGraySetting>;
 
-    OvSynchronizePage(OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
+    OvSynchronizePage(OvSectionRun* run, const boost::shared_ptr<OvWizardData>& data,
                       const boost::shared_ptr<OvnSectionStruct>& section);
     ~OvSynchronizePage() override;
 
@@ -93,7 +93,7 @@ private:
     // Makes the synchronized data set of the chart and stores it.
     bool storeSynchronizedData(const boost::shared_ptr<TCgats>& cgats);
 
-    OctavaneInspectWizard* m_wizard;
+    OvSectionRun* m_run;
     boost::shared_ptr<OvWizardData> m_data;
     boost::shared_ptr<OvnSectionStruct> m_section;
     OctavaneSectionsIcon* m_sectionsIcon;

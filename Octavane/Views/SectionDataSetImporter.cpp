@@ -12,7 +12,6 @@
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OvAssignDataToSectionDialog.h"
-#include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"

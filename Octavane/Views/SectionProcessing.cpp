@@ -6,9 +6,11 @@
 #include "IncompleteWork/OctavaneWorkDataRecords.h"
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
+#include "Octavane/Views/SectionDataSetImporter.h"
 #include "Octavane/Views/SectionMeasuringLayout.h"
+#include "Octavane/Views/SectionWizardRunners.h"
 #include "Octavane/Views/SectionsLists.h"
-#include "Octavane/Views/ShowProfileSectionsWidget.h"
+#include "Octavane/Views/SectionsPageHost.h"
 #include "View/DetectSpectroDialog.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ListQtModel.h"
@@ -28,25 +30,36 @@ void warn(QWidget* parent, const char* title, const char* key)
 
 } // namespace
 
-SectionProcessing::SectionProcessing(ShowProfileSectionsWidget& page, SectionsLists& lists)
-    : m_page(page), m_lists(lists)
-{}
-
-OvWizardDataPtr SectionProcessing::workData() const
+bool confirmDiscardUnfinishedWork(QWidget* parent)
 {
-    return m_page.model() ? m_page.model()->workData() : OvWizardDataPtr();
+    const MessageDialogButton proceed("CONTINUE", QMessageBox::AcceptRole);
+    const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
+    MessageDialog box(parent, QMessageBox::Question, translateToQString("MESSAGE"),
+                      translateToQString("THERE IS UNFINISHED WORK FOR THIS SECTION. IF YOU ADD OR REMOVE "
+                                         "MEASUREMENTS THE UNFINISHED WORK WILL BE DISCARDED.")
+                          + QStringLiteral("\n\n") + translateToQString("DO YOU WANT TO CONTINUE?"),
+                      makeButtonList(proceed, cancel), proceed, Qt::WindowFlags());
+    box.exec();
+    return box.clickedButton() == box.findButton(proceed);
+}
+
+SectionProcessing::SectionProcessing(SectionsPageHost& page, SectionsLists& lists) : m_page(page), m_lists(lists) {}
+
+void SectionProcessing::checkSectionDataSets(const OvnSectionPtr& section)
+{
+    SectionDataSetImporter(m_page.pageWidget(), m_page.workData()).checkSectionDataSets(section);
 }
 
 void SectionProcessing::measureChart()
 {
-    if (!m_page.model() || !m_page.model()->canEdit(true, &m_page))
+    if (!m_page.model() || !m_page.model()->canEdit(true, m_page.pageWidget()))
         return;
     const OvnSectionPtr section = m_lists.selectedSection();
-    const OvWizardDataPtr data = workData();
-    if (!section || !data || !ensureSpectroReady(&m_page, 0, 0, 0))
+    const OvWizardDataPtr data = m_page.workData();
+    if (!section || !data || !ensureSpectroReady(m_page.pageWidget(), 0, 0, 0))
         return;
     if (section->unfinishedRecord()) {
-        if (!m_page.confirmDiscardUnfinishedWork())
+        if (!confirmDiscardUnfinishedWork(m_page.pageWidget()))
             return;
         section->discardUnfinishedRecord();
     }
@@ -56,20 +69,20 @@ void SectionProcessing::measureChart()
         createSectionMeasuringLayout(int(section->kind));
     } catch (const std::exception& e) {
         logErrorStream() << "Error in ShowProfileSectionsWidget::onMeasureChartClicked(): " << e.what() << std::endl;
-        warn(&m_page, "CHROMAPLAN", "ERROR MEASURING SECTION DATA");
+        warn(m_page.pageWidget(), "CHROMAPLAN", "ERROR MEASURING SECTION DATA");
         return;
     }
     if (!sectionMeasuringRunner()) {
         logErrorStream() << "Error in ShowProfileSectionsWidget::onMeasureChartClicked(): no measuring wizard"
                          << std::endl;
-        warn(&m_page, "CHROMAPLAN", "ERROR MEASURING SECTION DATA");
+        warn(m_page.pageWidget(), "CHROMAPLAN", "ERROR MEASURING SECTION DATA");
         return;
     }
     SectionMeasurement measurement;
-    if (!sectionMeasuringRunner()(&m_page, data, section, measurement))
+    if (!sectionMeasuringRunner()(m_page.pageWidget(), data, section, measurement))
         return;
     if (!measurement.cgats) {
-        warn(&m_page, "CHROMAPLAN", "ERROR MEASURING SECTION DATA");
+        warn(m_page.pageWidget(), "CHROMAPLAN", "ERROR MEASURING SECTION DATA");
         return;
     }
     auto dataSet = boost::make_shared<OvnDatasetStruct>(int(sectionExtraChannel(section)), measurement.cgats,
@@ -83,7 +96,7 @@ void SectionProcessing::measureChart()
     }
     m_lists.insertDataSets(0, {boost::make_shared<SectionDataItem>(dataSet, SectionDataItem::MeasuredRow)});
     m_lists.selectDataSetRows({0});
-    m_page.checkSectionDataSets(section);
+    checkSectionDataSets(section);
     m_lists.refreshSections();
     m_page.updateSectionState(false);
     m_page.model()->updateModified(false);
@@ -91,17 +104,17 @@ void SectionProcessing::measureChart()
 
 void SectionProcessing::processSection()
 {
-    if (!m_page.model() || !m_page.model()->canEdit(true, &m_page))
+    if (!m_page.model() || !m_page.model()->canEdit(true, m_page.pageWidget()))
         return;
     const OvnSectionPtr section = m_lists.selectedSection();
-    const OvWizardDataPtr data = workData();
+    const OvWizardDataPtr data = m_page.workData();
     if (!section || !data) {
-        warn(&m_page, "MESSAGE", "PLEASE SELECT A SINGLE SECTION TO PROCESS.");
+        warn(m_page.pageWidget(), "MESSAGE", "PLEASE SELECT A SINGLE SECTION TO PROCESS.");
         return;
     }
     bool accepted = false;
     switch (section->state) {
-    case NoData: warn(&m_page, "MESSAGE", "PLEASE MEASURE A CHART OR IMPORT MEASUREMENTS FIRST."); return;
+    case NoData: warn(m_page.pageWidget(), "MESSAGE", "PLEASE MEASURE A CHART OR IMPORT MEASUREMENTS FIRST."); return;
     case WaitingForCmyk: {
         const auto first = boost::dynamic_pointer_cast<ProfileSectionItem>(m_lists.sectionsModel()->itemAt(0));
         const OvnSectionPtr cmyk = first ? first->section() : OvnSectionPtr();
@@ -112,7 +125,7 @@ void SectionProcessing::processSection()
                                  "'CMYK' SECTION.");
         if (cmyk && cmyk->state == ReadyToProcess) {
             const auto answer = QMessageBox::warning(
-                &m_page, translateToQString("MESSAGE"),
+                m_page.pageWidget(), translateToQString("MESSAGE"),
                 selected + QStringLiteral(" ")
                     + translateToQString("DO YOU WANT TO CONTINUE AND PROCESS THE 'CMYK' SECTION NOW?"),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
@@ -121,7 +134,7 @@ void SectionProcessing::processSection()
                 processSection();
             }
         } else {
-            QMessageBox::warning(&m_page, translateToQString("MESSAGE"), selected, QMessageBox::Ok);
+            QMessageBox::warning(m_page.pageWidget(), translateToQString("MESSAGE"), selected, QMessageBox::Ok);
         }
         return;
     }
@@ -130,7 +143,7 @@ void SectionProcessing::processSection()
             const MessageDialogButton discard("DISCARD AND RESTART", QMessageBox::DestructiveRole);
             const MessageDialogButton resume("RESUME", QMessageBox::AcceptRole);
             const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
-            MessageDialog box(&m_page, QMessageBox::Question, translateToQString("MESSAGE"),
+            MessageDialog box(m_page.pageWidget(), QMessageBox::Question, translateToQString("MESSAGE"),
                               translateToQString("THERE IS UNFINISHED WORK FOR THIS SECTION WHICH CAN BE RESUMED. IF "
                                                  "YOU RESTART PROCESSING THE SECTION, THE UNFINISHED WORK WILL BE "
                                                  "DISCARDED.")
@@ -148,7 +161,7 @@ void SectionProcessing::processSection()
     }
     case Processed: {
         if (section->kind != SectionCMYK && !data->isCmykSectionProcessed()) {
-            warn(&m_page, "MESSAGE",
+            warn(m_page.pageWidget(), "MESSAGE",
                  "IT IS NOT POSSIBLE TO RE-PROCESS THIS SECTION UNTIL THE CMYK SECTION HAS BEEN PROCESSED.");
             return;
         }
@@ -167,12 +180,12 @@ void SectionProcessing::processSection()
 bool SectionProcessing::askReprocessSection()
 {
     const OvnSectionPtr section = m_lists.selectedSection();
-    const OvWizardDataPtr data = workData();
+    const OvWizardDataPtr data = m_page.workData();
     if (!section || !data || section->state != Processed)
         return true;
     QMessageBox question(QMessageBox::Warning, translateToQString("MESSAGE"),
                          translateToQString("DO YOU WANT TO REPROCESS THIS SECTION USING THE AVAILABLE MEASUREMENTS?"),
-                         QMessageBox::Ok | QMessageBox::Cancel, &m_page);
+                         QMessageBox::Ok | QMessageBox::Cancel, m_page.pageWidget());
     question.setObjectName(QStringLiteral("ReprocessQuestion"));
     question.button(QMessageBox::Ok)->setText(translateToQString("CONTINUE"));
     if (question.exec() != QMessageBox::Ok)
@@ -184,7 +197,7 @@ bool SectionProcessing::askReprocessSection()
         if (otherProcessed) {
             const MessageDialogButton yes("YES", QMessageBox::AcceptRole);
             const MessageDialogButton no("NO", QMessageBox::RejectRole);
-            MessageDialog box(&m_page, QMessageBox::Question, translateToQString("MESSAGE"),
+            MessageDialog box(m_page.pageWidget(), QMessageBox::Question, translateToQString("MESSAGE"),
                               translateToQString("YOU ARE ABOUT TO UNPROCESS THE CMYK SECTION. OTHER PROCESSED "
                                                  "SECTIONS IN THIS PROFILE MAY DEPEND ON THE CMYK SECTION IN WHICH "
                                                  "CASE YOU SHOULD REPROCESS THEM.")
@@ -198,7 +211,7 @@ bool SectionProcessing::askReprocessSection()
     if (!data->unprocessSection(section))
         return false;
     m_lists.removeProcessedRow();
-    m_page.checkSectionDataSets(section);
+    checkSectionDataSets(section);
     m_lists.refreshSections();
     m_page.updateSectionState(false);
     m_page.onDataSetSelectionChanged();
@@ -210,14 +223,14 @@ bool SectionProcessing::askReprocessSection()
 bool SectionProcessing::runSectionWizard(const OvnSectionPtr& section, const OvnSectionRecordPtr& record,
                                          const std::vector<OvnSectionRecordPtr>& savedRecords)
 {
-    const OvWizardDataPtr data = workData();
+    const OvWizardDataPtr data = m_page.workData();
     if (!section || !data)
         return false;
     if (!sectionProcessingRunner()) {
         logErrorStream() << "Error in ShowProfileSectionsWidget::runSectionWizard(): no section wizard" << std::endl;
         return false;
     }
-    const bool accepted = sectionProcessingRunner()(&m_page, data, section, record, !savedRecords.empty());
+    const bool accepted = sectionProcessingRunner()(m_page.pageWidget(), data, section, record, !savedRecords.empty());
     if (accepted) {
         section->state = Processed;
         if (section->kind == SectionCMYK)
@@ -271,7 +284,7 @@ void SectionProcessing::discardUnfinishedWork()
     if (!section || !section->unfinishedRecord())
         return;
     if (QMessageBox::warning(
-            &m_page, translateToQString("MESSAGE"),
+            m_page.pageWidget(), translateToQString("MESSAGE"),
             translateToQString("ARE YOU SURE YOU WANT TO DISCARD THE UNFINISHED WORK FOR THIS SECTION?"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)

@@ -1,7 +1,7 @@
 // The sections page's actions on one section as a whole: measuring a chart
 // for it, processing it in the section wizard (also resuming or discarding
 // unfinished work), and reprocessing a processed section. Their questions
-// open over the page.
+// open over the page, which they see through its host.
 #pragma once
 
 #include "Octavane/OvWizardData.h"
@@ -9,13 +9,19 @@
 
 #include <vector>
 
+class QWidget;
 class SectionsLists;
-class ShowProfileSectionsWidget;
+class SectionsPageHost;
+
+// "THERE IS UNFINISHED WORK ..." asked over the parent before data sets are
+// added or removed: true to go on.
+bool confirmDiscardUnfinishedWork(QWidget* parent);
 
 class SectionProcessing
 {
 public:
-    SectionProcessing(ShowProfileSectionsWidget& page, SectionsLists& lists);
+    // The host and lists belong to the page and outlive this.
+    SectionProcessing(SectionsPageHost& page, SectionsLists& lists);
 
     // "MEASURE CHART...": the measuring wizard on the section's layout; the
     // measured chart becomes the section's first data set.
@@ -36,8 +42,8 @@ public:
     void discardUnfinishedWork();
 
 private:
-    OvWizardDataPtr workData() const;
+    void checkSectionDataSets(const OvnSectionPtr& section);
 
-    ShowProfileSectionsWidget& m_page;
+    SectionsPageHost& m_page;
     SectionsLists& m_lists;
 };

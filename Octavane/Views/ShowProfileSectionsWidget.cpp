@@ -1,23 +1,23 @@
 // The sections page: construction and layout, refresh, the selection of a
-// section and what it shows, the sections icon, drag and drop, the import of
-// files through the importer, removal and the legacy measuring layout on
-// destruction. The lists, their context menus and the section wizards'
-// registry live in their own files.
+// section and what it shows, the sections icon, drag and drop, and the
+// handlers that hand the page's actions to its parts. The lists, their
+// context menus, the actions on data sets and sections and the section
+// wizards' registry live in their own files.
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 
 #include "AppServices/InkSetNames.h"
-#include "AppServices/PathHelpers.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
+#include "Octavane/Views/SectionDataSetActions.h"
+#include "Octavane/Views/SectionDataSetImporter.h"
 #include "Octavane/Views/SectionDataSetSelection.h"
 #include "Octavane/Views/SectionProcessing.h"
 #include "Octavane/Views/SectionsContextMenus.h"
 #include "Octavane/Views/SectionsInkSetPanel.h"
 #include "Octavane/Views/SectionsLists.h"
-#include "Preferences/GeneralPreferences.h"
 #include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
@@ -25,7 +25,6 @@
 #include "Widgets/Labels.h"
 #include "Widgets/LayoutHelpers.h"
 #include "Widgets/ListView.h"
-#include "Widgets/MessageDialog.h"
 #include "Widgets/Style.h"
 #include "Widgets/WarningWidget.h"
 
@@ -34,21 +33,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <set>
@@ -83,6 +77,7 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
     menuHandlers.exportMeasurements = [this] { onExportMeasurements(); };
     m_menus = std::make_unique<SectionsContextMenus>(this, sectionsView, dataSetView, menuHandlers);
     m_processing = std::make_unique<SectionProcessing>(*this, *m_lists);
+    m_dataSets = std::make_unique<SectionDataSetActions>(*this, *m_lists, *m_processing, m_dialogs);
 
     m_dataSetHeading = newLabel(TranslatedText(std::string("MEASUREMENTS:")), this);
     m_dataSetHeading->setObjectName(QStringLiteral("DataSetHeading"));
@@ -187,28 +182,9 @@ ShowProfileSectionsWidget::~ShowProfileSectionsWidget()
     // The measuring layout of a section stays until the section is
     // measured: the user may still have its chart to print.
     // The lists' selection notifications must not reach a half-destroyed page.
+    m_dataSets.reset();
     m_processing.reset();
     m_lists.reset();
-}
-
-ListView* ShowProfileSectionsWidget::sectionsList() const { return m_lists->sectionsView(); }
-ListView* ShowProfileSectionsWidget::dataSetList() const { return m_lists->dataSetView(); }
-boost::shared_ptr<ListQtModel> ShowProfileSectionsWidget::sectionsModel() const { return m_lists->sectionsModel(); }
-boost::shared_ptr<ListQtModel> ShowProfileSectionsWidget::dataSetModel() const { return m_lists->dataSetModel(); }
-QLabel* ShowProfileSectionsWidget::inkSetValue() const { return m_inkSet->inkSetValue(); }
-QLabel* ShowProfileSectionsWidget::synchronizationValue() const { return m_inkSet->synchronizationValue(); }
-HyperLink* ShowProfileSectionsWidget::inkSetLink() const { return m_inkSet->link(); }
-QAction* ShowProfileSectionsWidget::resumeAction() const { return m_menus->resumeAction(); }
-QAction* ShowProfileSectionsWidget::discardAction() const { return m_menus->discardAction(); }
-QAction* ShowProfileSectionsWidget::exportAction() const { return m_menus->exportAction(); }
-const std::vector<std::vector<int>>& ShowProfileSectionsWidget::rememberedSelections() const
-{
-    return m_lists->rememberedSelections();
-}
-
-OvWizardDataPtr ShowProfileSectionsWidget::workData() const
-{
-    return m_model ? m_model->workData() : OvWizardDataPtr();
 }
 
 void ShowProfileSectionsWidget::setModel(const boost::shared_ptr<OctavaneProfileEditorModel>& model)
@@ -241,25 +217,15 @@ void ShowProfileSectionsWidget::refresh()
     if (m_lists->sectionsModel()->size() == 0)
         onSectionSelectionChanged();
     else
-        selectSectionRow(0);
+        m_lists->selectSectionRow(0);
 }
 
 void ShowProfileSectionsWidget::reloadSections() { m_lists->reloadSections(workData()); }
 
-void ShowProfileSectionsWidget::selectSectionRow(int row) { m_lists->selectSectionRow(row); }
-
-int ShowProfileSectionsWidget::selectedSectionRow() const { return m_lists->selectedSectionRow(); }
-
-bool ShowProfileSectionsWidget::oneSectionSelected() const { return selectedSectionRow() >= 0; }
-
-OvnSectionPtr ShowProfileSectionsWidget::selectedSection() const { return m_lists->selectedSection(); }
-
-void ShowProfileSectionsWidget::repaintSections() { m_lists->refreshSections(); }
-
 void ShowProfileSectionsWidget::onSectionSelectionChanged()
 {
     updateSectionState(true);
-    const int row = selectedSectionRow();
+    const int row = m_lists->selectedSectionRow();
     if (row >= 0 && row < int(m_lists->rememberedSelections().size())) {
         // Copied: the selection change below rewrites the remembered rows.
         const std::vector<int> remembered = m_lists->rememberedSelection(row);
@@ -272,7 +238,7 @@ void ShowProfileSectionsWidget::onSectionSelectionChanged()
 
 void ShowProfileSectionsWidget::updateSectionState(bool reloadDataSets)
 {
-    const OvnSectionPtr section = selectedSection();
+    const OvnSectionPtr section = m_lists->selectedSection();
     // Without the wizard module the wizard buttons would do nothing.
     m_import->setEnabled(bool(section));
     m_measure->setEnabled(section && sectionMeasuringRunner());
@@ -304,7 +270,7 @@ void ShowProfileSectionsWidget::updateSectionState(bool reloadDataSets)
 
 void ShowProfileSectionsWidget::updateContextActions()
 {
-    m_menus->update(selectedSection(), !selectedDataSetRows().empty());
+    m_menus->update(m_lists->selectedSection(), !selectedDataSetRows().empty());
 }
 
 void ShowProfileSectionsWidget::onSectionsIconClicked(int region)
@@ -320,7 +286,7 @@ void ShowProfileSectionsWidget::onSectionsIconClicked(int region)
     const int row =
         m_lists->firstSectionRow([&kinds](const OvnSectionStruct& section) { return kinds.count(section.kind) > 0; });
     if (row >= 0)
-        selectSectionRow(row);
+        m_lists->selectSectionRow(row);
 }
 
 std::vector<std::string> ShowProfileSectionsWidget::localPaths(const QMimeData* mime)
@@ -353,54 +319,7 @@ void ShowProfileSectionsWidget::dropEvent(QDropEvent* event)
     QWidget::dropEvent(event);
 }
 
-bool ShowProfileSectionsWidget::confirmDiscardUnfinishedWork()
-{
-    const MessageDialogButton proceed("CONTINUE", QMessageBox::AcceptRole);
-    const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
-    MessageDialog box(this, QMessageBox::Question, translateToQString("MESSAGE"),
-                      translateToQString("THERE IS UNFINISHED WORK FOR THIS SECTION. IF YOU ADD OR REMOVE "
-                                         "MEASUREMENTS THE UNFINISHED WORK WILL BE DISCARDED.")
-                          + QStringLiteral("\n\n") + translateToQString("DO YOU WANT TO CONTINUE?"),
-                      makeButtonList(proceed, cancel), proceed, Qt::WindowFlags());
-    box.exec();
-    return box.clickedButton() == box.findButton(proceed);
-}
-
-void ShowProfileSectionsWidget::onRemoveClicked()
-{
-    if (!m_model || !m_model->canEdit(true, this))
-        return;
-    const OvnSectionPtr section = selectedSection();
-    const OvWizardDataPtr data = workData();
-    if (!section || !data)
-        return;
-    if (section->unfinishedRecord()) {
-        if (!confirmDiscardUnfinishedWork())
-            return;
-        section->discardUnfinishedRecord();
-    }
-    const std::vector<int> rows = selectedDataSetRows();
-    std::vector<OvnDatasetPtr> dataSets;
-    for (int row : rows)
-        if (const auto item = m_lists->dataSetItemAt(row))
-            dataSets.push_back(item->dataSet);
-    for (const OvnDatasetPtr& dataSet : dataSets) {
-        if (section->state == Processed && dataSet->used && !askReprocessSection())
-            return;
-        if (!data->removeDataSet(section, dataSet))
-            QMessageBox::warning(this, translateToQString("MESSAGE"), translateToQString("ERROR REMOVING CGATS DATA"),
-                                 QMessageBox::Ok);
-    }
-    // The rows go by their items: askReprocessSection may have removed the
-    // processed row above them.
-    for (const OvnDatasetPtr& dataSet : dataSets)
-        m_lists->removeMeasuredRow(dataSet);
-    checkSectionDataSets(section);
-    repaintSections();
-    updateSectionState(false);
-    onDataSetSelectionChanged();
-    m_model->updateModified(false);
-}
+void ShowProfileSectionsWidget::onRemoveClicked() { m_dataSets->removeSelected(); }
 
 std::vector<int> ShowProfileSectionsWidget::selectedDataSetRows() const { return m_lists->selectedDataSetRows(); }
 
@@ -411,52 +330,65 @@ bool ShowProfileSectionsWidget::selectDataSetRows(const std::vector<int>& rows)
 
 bool ShowProfileSectionsWidget::selectProcessedItem() { return m_lists->selectProcessedItem(); }
 
-void ShowProfileSectionsWidget::onImportMeasurementsClicked()
-{
-    if (!m_model || !m_model->canEdit(true, this))
-        return;
-    GeneralPreferences* preferences = GeneralPreferences::instance();
-    const QStringList files = m_dialogs.openFiles(this, translateToQString("SELECT MEASUREMENT DATA"),
-                                                  QString::fromStdString(preferences->octavaneImportMeasurementsPath()),
-                                                  translateToQString("CGATS FILES (*.txt *.it8)"));
-    if (files.isEmpty())
-        return;
-    std::string folder;
-    if (containingFolder(files.front().toStdString(), folder)) {
-        preferences->setOctavaneImportMeasurementsPath(folder);
-        GeneralPreferences::save();
-    }
-    std::vector<std::string> paths;
-    for (const QString& file : files)
-        paths.push_back(file.toStdString());
-    addMeasurementFiles(paths);
-}
+void ShowProfileSectionsWidget::onImportMeasurementsClicked() { m_dataSets->importFiles(); }
 
 void ShowProfileSectionsWidget::addMeasurementFiles(const std::vector<std::string>& paths)
 {
-    const OvWizardDataPtr data = workData();
-    if (!data)
-        return;
-    const auto newItems =
-        importer().addFiles(paths, selectedSection(), [this] { return confirmDiscardUnfinishedWork(); });
-    if (!newItems)
-        return;
-    m_lists->insertDataSets(0, *newItems);
-    for (const OvnSectionPtr& section : data->sections())
-        checkSectionDataSets(section);
-    std::vector<int> rows;
-    for (int row = 0; row < int(newItems->size()); ++row)
-        rows.push_back(row);
-    selectDataSetRows(rows);
-    repaintSections();
-    updateSectionState(false);
-    if (m_model)
-        m_model->updateModified(false);
+    m_dataSets->addFiles(paths);
 }
 
 void ShowProfileSectionsWidget::checkSectionDataSets(const OvnSectionPtr& section)
 {
-    importer().checkSectionDataSets(section);
+    m_dataSets->checkSectionDataSets(section);
 }
 
-SectionDataSetImporter ShowProfileSectionsWidget::importer() { return SectionDataSetImporter(this, workData()); }
+// --- Whole-section actions, by the section processing ----------------------
+
+void ShowProfileSectionsWidget::onMeasureChartClicked() { m_processing->measureChart(); }
+void ShowProfileSectionsWidget::onProcessSectionClicked() { m_processing->processSection(); }
+bool ShowProfileSectionsWidget::askReprocessSection() { return m_processing->askReprocessSection(); }
+bool ShowProfileSectionsWidget::runSectionWizard(const OvnSectionPtr& section, const OvnSectionRecordPtr& record,
+                                                 const std::vector<OvnSectionRecordPtr>& savedRecords)
+{
+    return m_processing->runSectionWizard(section, record, savedRecords);
+}
+void ShowProfileSectionsWidget::selectNextUnprocessedSection() { m_processing->selectNextUnprocessedSection(); }
+void ShowProfileSectionsWidget::onResumeUnfinishedWork() { m_processing->resumeUnfinishedWork(); }
+void ShowProfileSectionsWidget::onDiscardUnfinishedWork() { m_processing->discardUnfinishedWork(); }
+
+// --- What the selection of data sets shows, by the selection --------------
+
+void ShowProfileSectionsWidget::onDataSetSelectionChanged()
+{
+    if (m_lists->selectedSectionRow() >= 0)
+        m_remove->setEnabled(m_selection->removable());
+    m_selection->show(workData(), !m_updating);
+    updateContextActions();
+}
+
+void ShowProfileSectionsWidget::onPreviewTimeout() { m_selection->showPreview(); }
+
+void ShowProfileSectionsWidget::onFullPreviewLinkActivated() { m_selection->openFullPreview(this, workData()); }
+
+// --- Export of data sets --------------------------------------------------
+
+void ShowProfileSectionsWidget::onExportMeasurements()
+{
+    std::vector<OvnDatasetPtr> dataSets;
+    for (int row : selectedDataSetRows())
+        if (const auto item = m_lists->dataSetItemAt(row); item && item->dataSet)
+            dataSets.push_back(item->dataSet);
+    exportSectionDataSets(this, dataSets, m_dialogs);
+}
+
+// --- Ink set and desired curves -------------------------------------------
+
+void ShowProfileSectionsWidget::onInkSetLinkActivated()
+{
+    const OvWizardDataPtr data = workData();
+    if (!m_model || !data)
+        return;
+    if (SectionsInkSetPanel::changeInkSetAndCurves(this, *m_model, data))
+        refresh();
+    m_model->updateModified(false);
+}

@@ -4,15 +4,17 @@
 // selected data set, and a picture of the sections. From it data sets are
 // imported (also dropped), measured, removed and exported, sections are
 // processed, resumed and reprocessed, and the ink set and desired curves
-// changed.
+// changed. The page shows; what the actions compute on the sections and
+// their data sets lives in the actions, which see the page only as their
+// host.
 #pragma once
 
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/SectionDataSetDetails.h"
-#include "Octavane/Views/SectionDataSetImporter.h"
 #include "Octavane/Views/SectionWizardRunners.h"
 #include "Octavane/Views/SectionsFileDialogs.h"
+#include "Octavane/Views/SectionsPageHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class SectionDataSetActions;
 class SectionDataSetSelection;
 class SectionProcessing;
 class SectionsContextMenus;
@@ -49,24 +52,25 @@ class Model;
 class View;
 } // namespace Measure
 
-class ShowProfileSectionsWidget : public QWidget
+class ShowProfileSectionsWidget : public QWidget, public SectionsPageHost
 {
 public:
     explicit ShowProfileSectionsWidget(QWidget* parent);
     ~ShowProfileSectionsWidget() override;
 
     void setModel(const boost::shared_ptr<OctavaneProfileEditorModel>& model);
-    boost::shared_ptr<OctavaneProfileEditorModel> model() const { return m_model; }
+    boost::shared_ptr<OctavaneProfileEditorModel> model() const override { return m_model; }
+    QWidget* pageWidget() override { return this; }
     void refresh();
     int heightForWidth(int width) const override;
 
     // Selection and the lists.
-    void onSectionSelectionChanged();
+    void onSectionSelectionChanged() override;
     void onSectionsIconClicked(int region);
-    void updateSectionState(bool reloadDataSets);
+    void updateSectionState(bool reloadDataSets) override;
     void reloadSections();
     void onRemoveClicked();
-    void onDataSetSelectionChanged();
+    void onDataSetSelectionChanged() override;
     void onPreviewTimeout();
     std::vector<int> selectedDataSetRows() const;
     bool selectDataSetRows(const std::vector<int>& rows);
@@ -74,11 +78,10 @@ public:
     void onFullPreviewLinkActivated();
 
     // Import (files chosen or dropped) and the checks of a section's data
-    // sets, by the importer over the page's work data.
+    // sets, by the data-set actions.
     void onImportMeasurementsClicked();
     void addMeasurementFiles(const std::vector<std::string>& paths);
     void checkSectionDataSets(const OvnSectionPtr& section);
-    SectionDataSetImporter importer();
 
     // Whole-section actions.
     void onMeasureChartClicked();
@@ -95,12 +98,13 @@ public:
 
     void setFileDialogs(const SectionsFileDialogs& dialogs) { m_dialogs = dialogs; }
 
-    // The parts, for the owner and for tests.
+    // The parts, for the owner and for tests: the lists, the details of
+    // the selected data set with its preview, the ink-set head and the
+    // context menus answer for their own widgets.
     SectionsLists* lists() const { return m_lists.get(); }
-    ListView* sectionsList() const;
-    ListView* dataSetList() const;
-    boost::shared_ptr<ListQtModel> sectionsModel() const;
-    boost::shared_ptr<ListQtModel> dataSetModel() const;
+    SectionDataSetDetails* details() const { return m_details.get(); }
+    SectionsInkSetPanel* inkSetPanel() const { return m_inkSet.get(); }
+    SectionsContextMenus* menus() const { return m_menus.get(); }
     QLabel* dataSetHeading() const { return m_dataSetHeading; }
     WarningWidget* warningWidget() const { return m_warning; }
     QPushButton* removeButton() const { return m_remove; }
@@ -108,43 +112,14 @@ public:
     QPushButton* measureButton() const { return m_measure; }
     QPushButton* processButton() const { return m_process; }
     OctavaneSectionsIcon* sectionsIcon() const { return m_sectionsIcon; }
-    SectionDataSetDetails* details() const { return m_details.get(); }
-    QStackedWidget* previewStack() const { return m_details->previewStack(); }
-    QLabel* previewText() const { return m_details->previewText(); }
-    Measure::View* patchView() const { return m_details->patchView(); }
-    QTimer* previewTimer() const { return m_details->previewTimer(); }
-    QAction* resumeAction() const;
-    QAction* discardAction() const;
-    QAction* exportAction() const;
-    QLabel* inkSetValue() const;
-    QLabel* synchronizationValue() const;
-    HyperLink* previewLink() const { return m_details->previewLink(); }
-    HyperLink* inkSetLink() const;
-    QLabel* detailsHeading() const { return m_details->heading(); }
-    // "MEASUREMENTS:", "MEASUREMENT CONDITION:", "CREATION DATE:", "PATH:",
-    // "PATCHES:", the warning text, the warning icon, "PROCESS INFO:" and its value.
-    QLabel* detailsLabel(int which) const { return m_details->label(which); }
-    const std::vector<std::vector<int>>& rememberedSelections() const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The whole-section actions ask the page's question on unfinished work.
-    friend class SectionProcessing;
-
-    OvWizardDataPtr workData() const;
-    // The section of the one selected row; null otherwise.
-    OvnSectionPtr selectedSection() const;
-    int selectedSectionRow() const;
-    bool oneSectionSelected() const;
-    void selectSectionRow(int row);
     void updateContextActions();
-    // "THERE IS UNFINISHED WORK ..." answered: true to go on.
-    bool confirmDiscardUnfinishedWork();
     static std::vector<std::string> localPaths(const class QMimeData* mime);
-    void repaintSections();
 
     boost::shared_ptr<OctavaneProfileEditorModel> m_model;
     std::unique_ptr<SectionsLists> m_lists;
@@ -159,6 +134,7 @@ private:
     std::unique_ptr<SectionDataSetSelection> m_selection;
     std::unique_ptr<SectionsContextMenus> m_menus;
     std::unique_ptr<SectionProcessing> m_processing;
+    std::unique_ptr<SectionDataSetActions> m_dataSets;
     bool m_updating = false;
     std::unique_ptr<SectionsInkSetPanel> m_inkSet;
     SectionsFileDialogs m_dialogs;

@@ -257,16 +257,20 @@ TEST_F(RIWizardTest, WorksWithTheRunsTolerancesAndLeavesThePreferencesAlone)
     run.riOutOfGamutDeltaE = preferred.riOutOfGamutDeltaE + 2.5;
     run.riOnTargetDeltaE = preferred.riOnTargetDeltaE + 0.5;
     run.tolerances.differenceFunction = preferred.tolerances.differenceFunction == 1 ? 2 : 1;
+    run.differenceFunction = preferred.differenceFunction == 3 ? 4 : 3;
     RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "", run);
+    EXPECT_EQ(wizard.data()->differenceFunction(), run.differenceFunction);
     EXPECT_EQ(wizard.data()->outOfGamutThreshold(), run.riOutOfGamutDeltaE);
     EXPECT_EQ(wizard.data()->secondDeltaELimit(), run.riOnTargetDeltaE);
     EXPECT_EQ(wizard.runSettings().tolerances, run.tolerances);
     const WizardRunSettings now = WizardRunSettings::fromPreferences();
     EXPECT_EQ(now.riOutOfGamutDeltaE, preferred.riOutOfGamutDeltaE);
     EXPECT_EQ(now.riOnTargetDeltaE, preferred.riOnTargetDeltaE);
+    EXPECT_EQ(now.differenceFunction, preferred.differenceFunction);
     // A wizard the program opens itself works with the preferences.
     RIWizard own(nullptr, proofer(), nullptr, {}, nullptr, false, "");
     EXPECT_EQ(own.data()->outOfGamutThreshold(), preferred.riOutOfGamutDeltaE);
+    EXPECT_EQ(own.data()->differenceFunction(), preferred.differenceFunction);
 }
 
 TEST_F(RIWizardTest, DefaultAndSecondSizes)

@@ -2,10 +2,12 @@
 
 #include "Proofers/RIData.h"
 #include "Proofers/RIWizard.h"
+#include "Proofers/tests/FakeRIRun.h"
 #include "Proofers/tests/TextLayoutCheck.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
+#include "AppServices/InkSetNames.h"
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
@@ -13,6 +15,8 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "Models/StrategyModel.h"
+#include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/WizardRunSettings.h"
 #include "View/ColorObjectListView.h"
 #include "View/SaveFileNames.h"
 #include "Widgets/ColorValueWidget.h"
@@ -179,6 +183,41 @@ TEST_F(RIResultPageTest, ReplayStopsOnTheLastRecordedIterationOfAResultPage)
         wizard.data()->setIteration(c.iteration);
         EXPECT_EQ(page->autoAdvanceOnResume(), c.advance) << c.pageId << " " << c.iteration;
     }
+}
+
+TEST_F(RIResultPageTest, ShowsTheRunsDifferenceFormulaWhateverThePreferenceSays)
+{
+    ColorSettingsPreferences* colour = ColorSettingsPreferences::instance();
+    const int preferred = colour->differenceFunction();
+    // clang-format off
+    const struct { int preference; int run; } cases[] = {
+        {0, 2}, {3, 1}, {1, 1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        colour->setDifferenceFunction(c.preference);
+        WizardRunSettings settings = WizardRunSettings::fromPreferences();
+        settings.differenceFunction = c.run;
+        FakeRIRun run(boost::make_shared<RIData>(nullptr), settings);
+        auto* page = new RIResultPage(&run);
+        run.dialog()->setPage(RIRun::ResultPageId, page);
+        const auto* formula = page->findChild<QLabel*>(QStringLiteral("DELTA E FORMULA VALUE"));
+        ASSERT_TRUE(formula);
+        EXPECT_EQ(formula->text().toStdString(), deltaEMethodName(c.run)) << c.preference << " " << c.run;
+        EXPECT_EQ(colour->differenceFunction(), c.preference);
+    }
+    colour->setDifferenceFunction(preferred);
+}
+
+TEST_F(RIResultPageTest, ARunTheProgramOpensItselfTakesThePreferredFormula)
+{
+    ColorSettingsPreferences* colour = ColorSettingsPreferences::instance();
+    const int preferred = colour->differenceFunction();
+    for (int formula : {0, 2, 4}) {
+        colour->setDifferenceFunction(formula);
+        EXPECT_EQ(WizardRunSettings::fromPreferences().differenceFunction, formula);
+    }
+    colour->setDifferenceFunction(preferred);
 }
 
 TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)

@@ -17,6 +17,7 @@
 #include "Octavane/Views/OvSynchronizePage.h"
 #include "Octavane/Views/OvWizardPage.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
+#include "Octavane/Views/SectionsLists.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "View/LibrarySectionLists.h"
 #include "View/TranslatedTexts.h"
@@ -105,16 +106,15 @@ TEST_F(OctavaneModuleWiringTest, ThePageReachesTheSectionWizards)
         cmyk, boost::make_shared<OvnDatasetStruct>(-1, cyanRamp(), "ramp", "/m", QDateTime(), std::string(), true)));
     widget->refresh();
     ASSERT_EQ(cmyk->state, ReadyToProcess);
-    ASSERT_EQ(widget->sectionsList()->selectionModel()->selectedRows().size(), 1);
+    ASSERT_EQ(widget->lists()->sectionsView()->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(widget->measureButton()->isEnabled());
     EXPECT_TRUE(widget->processButton()->isEnabled());
 
     // PROCESS SECTION... opens the processing wizard of the section;
     // cancelled, the section stays unprocessed.
     for (int id = 0; id < 3; ++id)
-        setOvStepPageMaker(id, [](OctavaneInspectWizard*, const OvWizardDataPtr& d, const OvnSectionPtr&) {
-            return new EmptyStepPage(d);
-        });
+        setOvStepPageMaker(
+            id, [](OvSectionRun*, const OvWizardDataPtr& d, const OvnSectionPtr&) { return new EmptyStepPage(d); });
     QString processingTitle;
     {
         ModalScript script({{isModal<OctavaneInspectWizard>(),

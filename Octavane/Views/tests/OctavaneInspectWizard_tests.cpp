@@ -29,20 +29,18 @@ namespace {
 class StepPage : public OvWizardPage
 {
 public:
-    StepPage(OctavaneInspectWizard* wizard, const OvWizardDataPtr& data, int id)
-        : OvWizardPage(data), m_wizard(wizard), m_id(id)
-    {}
+    StepPage(OvSectionRun* run, const OvWizardDataPtr& data, int id) : OvWizardPage(data), m_run(run), m_id(id) {}
     void storeInRecord() override
     {
         if (failStore)
             throw std::runtime_error("disk full");
-        m_wizard->recorder()->record()->page = m_id;
+        m_run->recorder()->record()->page = m_id;
     }
-    void onShown() override { m_wizard->setQuitLaterButtonVisible(true); }
+    void onShown() override { m_run->setQuitLaterButtonVisible(true); }
     static inline bool failStore = false;
 
 private:
-    OctavaneInspectWizard* m_wizard;
+    OvSectionRun* m_run;
     int m_id;
 };
 
@@ -80,8 +78,9 @@ protected:
     {
         ViewsTest::SetUp();
         for (int id = 0; id < 3; ++id)
-            setOvStepPageMaker(id, [id](OctavaneInspectWizard* wizard, const OvWizardDataPtr& data,
-                                        const OvnSectionPtr&) { return new StepPage(wizard, data, id); });
+            setOvStepPageMaker(id, [id](OvSectionRun* run, const OvWizardDataPtr& data, const OvnSectionPtr&) {
+                return new StepPage(run, data, id);
+            });
         data = boost::make_shared<OvWizardData>();
         data->setInkSet(static_cast<TCMS::InkSet>(0), inkModelsOfInkSet(0), true, false);
         section = data->section(SectionCMYK);

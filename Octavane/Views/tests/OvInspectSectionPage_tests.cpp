@@ -57,9 +57,8 @@ protected:
         SectionDataTest::SetUp();
         registerOvInspectSectionPage();
         for (int id = 1; id < 3; ++id)
-            setOvStepPageMaker(id, [](OctavaneInspectWizard*, const OvWizardDataPtr& d, const OvnSectionPtr&) {
-                return new LaterStep(d);
-            });
+            setOvStepPageMaker(
+                id, [](OvSectionRun*, const OvWizardDataPtr& d, const OvnSectionPtr&) { return new LaterStep(d); });
     }
     void TearDown() override
     {

@@ -14,6 +14,7 @@
 #include "Widgets/Style.h"
 #include "Widgets/WarningWidget.h"
 
+#include <QAbstractButton>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +54,7 @@ protected:
     {
         StepPageTest::SetUp();
         ColorSettingsPreferences::instance()->setSmoothFactor(3);
-        page = makeWizard<OvSmoothPage>(1);
+        page = makePage<OvSmoothPage>(1);
         ASSERT_TRUE(page);
         page->initializePage();
     }
@@ -102,6 +103,17 @@ TEST_F(SmoothPage, ShowsTheStepsTextsAndControls)
     EXPECT_EQ(OvWizardPage::topPanelHeight(), 220);
     EXPECT_EQ(page->factorEdit()->parentWidget()->maximumHeight(), 220);
     EXPECT_EQ(page->factorEdit()->parentWidget()->minimumHeight(), 220);
+}
+
+TEST_F(SmoothPage, ShownItAsksItsRunForQuitLaterAndEnablesTheDialogsNextAndFinish)
+{
+    for (QWizard::WizardButton which : {QWizard::NextButton, QWizard::FinishButton})
+        run->dialog()->button(which)->setEnabled(false);
+    ASSERT_FALSE(run->quitLaterVisible);
+    page->onShown();
+    EXPECT_TRUE(run->quitLaterVisible);
+    for (QWizard::WizardButton which : {QWizard::NextButton, QWizard::FinishButton})
+        EXPECT_TRUE(run->dialog()->button(which)->isEnabled()) << which;
 }
 
 TEST_F(SmoothPage, OnlyWholeFactorsFromOneToSevenAreAccepted)
@@ -223,7 +235,7 @@ TEST_F(SmoothPage, ContinuingUnsmoothedAsksAndKeepsTheAveragedData)
         EXPECT_EQ(shown, tr("YOUR DATA IS CURRENTLY NOT SMOOTHED.") + " "
                              + tr("ARE YOU SURE YOU WANT TO CONTINUE WITHOUT SMOOTHING?"));
         EXPECT_FALSE(data->smoothedData(section));
-        EXPECT_EQ(wizard->recorder()->record()->page, OvnSectionRecord::NotStarted);
+        EXPECT_EQ(run->recorder()->record()->page, OvnSectionRecord::NotStarted);
     }
     // An earlier smoothing that was undone is replaced by the averaged data.
     apply(2);
@@ -235,7 +247,7 @@ TEST_F(SmoothPage, ContinuingUnsmoothedAsksAndKeepsTheAveragedData)
     EXPECT_EQ(data->smoothedData(section), averaged);
     EXPECT_FALSE(data->synchronizedData(section));
     EXPECT_EQ(page->nextId(), 2);
-    EXPECT_EQ(wizard->recorder()->record()->page, OvnSectionRecord::Smooth);
+    EXPECT_EQ(run->recorder()->record()->page, OvnSectionRecord::Smooth);
 }
 
 TEST_F(SmoothPage, WithoutDesiredCurvesThisIsTheLastStepAndItsResultIsSynchronized)
@@ -245,7 +257,7 @@ TEST_F(SmoothPage, WithoutDesiredCurvesThisIsTheLastStepAndItsResultIsSynchroniz
     apply(3);
     EXPECT_TRUE(page->validatePage());
     EXPECT_EQ(data->synchronizedData(section), data->smoothedData(section));
-    const auto record = wizard->recorder()->record();
+    const auto record = run->recorder()->record();
     EXPECT_EQ(loaded(record->synchronizedCgats), data->smoothedData(section)->currentCgats());
 }
 
@@ -254,7 +266,7 @@ TEST_F(SmoothPage, StoresItsStateInTheRunsRecord)
     apply(5);
     page->measurementView()->measureView()->selectSample(7, false, false);
     page->storeInRecord();
-    const auto record = wizard->recorder()->record();
+    const auto record = run->recorder()->record();
     const OvnDatasetPtr smoothed = data->smoothedData(section);
     EXPECT_EQ(record->page, OvnSectionRecord::Smooth);
     EXPECT_TRUE(record->smoothData);
@@ -294,7 +306,7 @@ protected:
         record->smoothSelectedPatchIndex = 3;
         if (applied >= 0)
             record->setSmoothedCgats(pressChart(-2.0));
-        wizard->setResumeRecord(record);
+        run->setResumeRecord(record);
         return record;
     }
 };
@@ -320,7 +332,7 @@ TEST_F(SmoothPageResume, RestoresTheFactorTheDataAndTheView)
     };
     for (const auto& c : cases) {
         data->setSmoothedData(section, OvnDatasetPtr());
-        page = makeWizard<OvSmoothPage>(1);
+        page = makePage<OvSmoothPage>(1);
         page->initializePage();
         resumeRecord(c.page, c.smoothData, c.applied);
         EXPECT_EQ(page->autoAdvanceOnResume(), c.advances) << c.page << " " << c.applied;

@@ -1,8 +1,8 @@
-// A section processing wizard over real temporary profiles of a
-// colour-settings copy: the CMYK section of a CMYKOGV profile with one
-// measured data set and its averaged result (a 25-patch chart whose XYZ
-// mixes linearly), the patch display library started, and the step pages
-// of the test installed.
+// A step page of the section processing wizard in a small run of its own,
+// over real temporary profiles of a colour-settings copy: the CMYK section
+// of a CMYKOGV profile with one measured data set and its averaged result (a
+// 25-patch chart whose XYZ mixes linearly) and the patch display library
+// started.
 #pragma once
 
 #include "Imported/HueKernelShared/Cgats.h"
@@ -14,9 +14,10 @@
 #include "Octavane/OvInks.h"
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
-#include "Octavane/Views/OctavaneInspectWizard.h"
+#include "Octavane/Views/OvSectionRun.h"
 #include "Octavane/Views/OvWizardPage.h"
 #include "Octavane/Views/OvnDatasetLayouts.h"
+#include "Octavane/Views/tests/FakeOvSectionRun.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "View/tests/ModalScript.h"
 
@@ -32,14 +33,6 @@
 #include <string>
 
 namespace OvStepPageTest {
-
-// A step page that only passes on.
-class PlainStepPage : public OvWizardPage
-{
-public:
-    explicit PlainStepPage(const OvWizardDataPtr& data) : OvWizardPage(data) {}
-    void storeInRecord() override {}
-};
 
 // Device values of the 25 patches: paper, each ink's ramp at 10, 25, 50,
 // 75 and 100, and four mixtures.
@@ -147,16 +140,10 @@ protected:
         ASSERT_TRUE(data->addDataSet(section, measured));
         averaged = makeDataSet(section, pressChart(), "AVERAGE");
         data->setAveragedData(section, averaged);
-        for (int id = 0; id < 3; ++id)
-            setOvStepPageMaker(id, [](OctavaneInspectWizard*, const OvWizardDataPtr& d, const OvnSectionPtr&) {
-                return new PlainStepPage(d);
-            });
     }
     void TearDown() override
     {
-        wizard.reset();
-        for (int id = 0; id < 3; ++id)
-            setOvStepPageMaker(id, {});
+        run.reset();
         measured.reset();
         averaged.reset();
         section.reset();
@@ -175,22 +162,22 @@ protected:
         return set;
     }
 
-    // A wizard whose page id is made by maker; the others pass on.
+    // The page of the id in a new run of the section, held by the run's
+    // dialog under its id.
     template <class Page>
-    Page* makeWizard(int id)
+    Page* makePage(int id)
     {
-        setOvStepPageMaker(id, [](OctavaneInspectWizard* w, const OvWizardDataPtr& d, const OvnSectionPtr& s) {
-            return new Page(w, d, s);
-        });
-        wizard = std::make_unique<OctavaneInspectWizard>(nullptr, data, section, false);
-        return dynamic_cast<Page*>(wizard->page(id));
+        run = std::make_unique<FakeOvSectionRun>(data, section);
+        auto* made = new Page(run.get(), data, section);
+        run->dialog()->setPage(id, made);
+        return made;
     }
 
     OvWizardDataPtr data;
     OvnSectionPtr section;
     OvnDatasetPtr measured;
     OvnDatasetPtr averaged;
-    std::unique_ptr<OctavaneInspectWizard> wizard;
+    std::unique_ptr<FakeOvSectionRun> run;
 };
 
 } // namespace OvStepPageTest

@@ -81,7 +81,7 @@ protected:
     OvSynchronizePage* open(const OvnSectionPtr& which)
     {
         section = which;
-        page = makeWizard<OvSynchronizePage>(2);
+        page = makePage<OvSynchronizePage>(2);
         EXPECT_TRUE(page);
         page->initializePage();
         return page;
@@ -206,7 +206,7 @@ TEST_F(SynchronizePage, SynchronizesTheCmykSectionAndMeasuresItsTargetCurves)
     EXPECT_EQ(page->measurementView()->shownDataSets(), std::make_pair(1, -1));
     EXPECT_EQ(page->hintWidget()->label()->text(),
               tr("WHEN YOU ARE SATISFIED WITH THE QUALITY OF THE SYNCHRONIZED DATA CLICK %1.")
-                  .arg(wizardButtonName(wizard.get(), QWizard::FinishButton)));
+                  .arg(wizardButtonName(run->dialog(), QWizard::FinishButton)));
 
     // Undo keeps the data; apply shows it again without computing.
     page->onApplyClicked();
@@ -277,8 +277,8 @@ TEST_F(SynchronizePage, AnotherSectionWaitsForTheSynchronizedCmykSection)
         EXPECT_EQ(curve->curveName().rfind("tmp_OVX_DGC_", 0), 0u);
     }
     EXPECT_EQ(ColorSettingsPreferences::instance()->grayAim(), int(page->selector()->value()));
-    EXPECT_EQ(wizard->recorder()->record()->page, OvnSectionRecord::Synchronize);
-    EXPECT_FALSE(wizard->recorder()->record()->useSynchronizedData);
+    EXPECT_EQ(run->recorder()->record()->page, OvnSectionRecord::Synchronize);
+    EXPECT_FALSE(run->recorder()->record()->useSynchronizedData);
 }
 
 TEST_F(SynchronizePage, FinishingTheCmykSectionUnsynchronizedStillMeasuresItsTargets)
@@ -299,7 +299,7 @@ TEST_F(SynchronizePage, FinishingTheCmykSectionUnsynchronizedStillMeasuresItsTar
         EXPECT_EQ(empty->curveName(), "tmp_OVX_DGC_" + std::to_string(i) + "_(1)");
         EXPECT_EQ(empty->lifetime(), CurveModel::Temporary);
     }
-    EXPECT_FALSE(wizard->recorder()->record()->useSynchronizedData);
+    EXPECT_FALSE(run->recorder()->record()->useSynchronizedData);
 }
 
 TEST_F(SynchronizePage, AnotherSectionTakesThePaperOfTheCmykSection)
@@ -350,7 +350,7 @@ TEST_F(SynchronizePage, StoresItsStateInTheRunsRecord)
     ASSERT_TRUE(page->isSynchronized());
     page->measurementView()->measureView()->selectSample(5, false, false);
     page->storeInRecord();
-    const auto record = wizard->recorder()->record();
+    const auto record = run->recorder()->record();
     const OvnDatasetPtr synchronized = data->synchronizedData(cmyk);
     EXPECT_EQ(record->page, OvnSectionRecord::Synchronize);
     EXPECT_TRUE(record->useSynchronizedData);
@@ -383,7 +383,7 @@ protected:
         record->setCompensationCurves(curves);
         if (cgats)
             record->setSynchronizedCgats(cgats);
-        wizard->setResumeRecord(record);
+        run->setResumeRecord(record);
         return record;
     }
     OvSynchronizePage::Curves linearCurves(const std::vector<TCMS::InkSetInk>& kinds)

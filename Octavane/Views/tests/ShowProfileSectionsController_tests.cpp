@@ -14,6 +14,7 @@
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OvSaveCurvesDialog.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
+#include "Octavane/Views/SectionsLists.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "Profiles/ProfileMeasurementView.h"
@@ -110,7 +111,7 @@ TEST_F(SectionsContextTest, AnExtendedGamutProfileOpensItsSectionsFromTheViewer)
     EXPECT_EQ(sections->scrollArea()->widget(), sections->sectionsWidget());
     EXPECT_TRUE(sections->scrollArea()->widgetResizable());
     EXPECT_EQ(sections->scrollArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(sections->sectionsWidget()->sectionsModel()->size(), 4);
+    EXPECT_EQ(sections->sectionsWidget()->lists()->sectionsModel()->size(), 4);
     EXPECT_EQ(sections->editorModel()->profile()->profileName(), "Seven Sections");
     // No synchronisation: nothing to export unsynchronised.
     EXPECT_FALSE(sections->measurementToolBar()->exportButton()->isVisibleTo(sections->measurementToolBar())

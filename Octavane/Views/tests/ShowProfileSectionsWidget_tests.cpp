@@ -16,6 +16,13 @@
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/OvAssignDataToSectionDialog.h"
 #include "Octavane/Views/OvnDatasetLayouts.h"
+#include "Octavane/Views/SectionDataSetActions.h"
+#include "Octavane/Views/SectionDataSetImporter.h"
+#include "Octavane/Views/SectionProcessing.h"
+#include "Octavane/Views/SectionsContextMenus.h"
+#include "Octavane/Views/SectionsInkSetPanel.h"
+#include "Octavane/Views/SectionsLists.h"
+#include "Octavane/Views/SectionsPageHost.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
@@ -115,13 +122,15 @@ protected:
     OvnSectionPtr section(SectionID kind) const { return data()->section(kind); }
     int rowOfKind(SectionID kind) const
     {
-        for (int row = 0; row < widget->sectionsModel()->size(); ++row)
-            if (boost::dynamic_pointer_cast<ProfileSectionItem>(widget->sectionsModel()->itemAt(row))->section()->kind
+        for (int row = 0; row < widget->lists()->sectionsModel()->size(); ++row)
+            if (boost::dynamic_pointer_cast<ProfileSectionItem>(widget->lists()->sectionsModel()->itemAt(row))
+                    ->section()
+                    ->kind
                 == kind)
                 return row;
         return -1;
     }
-    void selectSection(SectionID kind) { selectRows(widget->sectionsList(), {rowOfKind(kind)}); }
+    void selectSection(SectionID kind) { selectRows(widget->lists()->sectionsView(), {rowOfKind(kind)}); }
     static void selectRows(ListView* view, const std::vector<int>& rows)
     {
         QItemSelection selection;
@@ -134,10 +143,19 @@ protected:
     std::vector<std::string> listedNames() const
     {
         std::vector<std::string> names;
-        for (int row = 0; row < widget->dataSetModel()->size(); ++row) {
-            const auto item = boost::dynamic_pointer_cast<SectionDataItem>(widget->dataSetModel()->itemAt(row));
+        for (int row = 0; row < widget->lists()->dataSetModel()->size(); ++row) {
+            const auto item =
+                boost::dynamic_pointer_cast<SectionDataItem>(widget->lists()->dataSetModel()->itemAt(row));
             names.push_back(item->rowKind == SectionDataItem::ProcessedRow ? "<processed>" : item->dataSet->name);
         }
+        return names;
+    }
+    static std::vector<std::string> listedNames(const SectionsLists& lists)
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < lists.dataSetModel()->size(); ++row)
+            names.push_back(
+                boost::dynamic_pointer_cast<SectionDataItem>(lists.dataSetModel()->itemAt(row))->dataSet->name);
         return names;
     }
     std::vector<std::string> namesIn(SectionID kind) const
@@ -173,21 +191,22 @@ protected:
 
 TEST_F(SectionsWidgetTest, RefreshListsTheSectionsAndSelectsTheFirst)
 {
-    ASSERT_EQ(widget->sectionsModel()->size(), 4);
+    ASSERT_EQ(widget->lists()->sectionsModel()->size(), 4);
     const SectionID kinds[] = {SectionCMYK, SectionOrange, SectionGreen, SectionViolet};
     for (int row = 0; row < 4; ++row)
-        EXPECT_EQ(
-            boost::dynamic_pointer_cast<ProfileSectionItem>(widget->sectionsModel()->itemAt(row))->section()->kind,
-            kinds[row]);
+        EXPECT_EQ(boost::dynamic_pointer_cast<ProfileSectionItem>(widget->lists()->sectionsModel()->itemAt(row))
+                      ->section()
+                      ->kind,
+                  kinds[row]);
     EXPECT_EQ(widget->dataSetHeading()->text(), translateToQString("MEASUREMENTS FOR SECTION '%1':").arg("CMYK"));
-    EXPECT_EQ(widget->inkSetValue()->text(), QString::fromStdString(inkSetName(kCmykogv, 1)));
-    EXPECT_EQ(widget->synchronizationValue()->text(), translateToQString("None"));
+    EXPECT_EQ(widget->inkSetPanel()->inkSetValue()->text(), QString::fromStdString(inkSetName(kCmykogv, 1)));
+    EXPECT_EQ(widget->inkSetPanel()->synchronizationValue()->text(), translateToQString("None"));
     EXPECT_TRUE(widget->importButton()->isEnabled());
     EXPECT_FALSE(widget->removeButton()->isEnabled());
-    EXPECT_FALSE(widget->previewLink()->isEnabled());
-    EXPECT_EQ(widget->previewText()->text(), translateToQString("NO MEASUREMENTS AVAILABLE FOR PREVIEW."));
+    EXPECT_FALSE(widget->details()->previewLink()->isEnabled());
+    EXPECT_EQ(widget->details()->previewText()->text(), translateToQString("NO MEASUREMENTS AVAILABLE FOR PREVIEW."));
     EXPECT_EQ(widget->sectionsIcon()->highlightMask(), 1);
-    EXPECT_EQ(widget->rememberedSelections().size(), 4u);
+    EXPECT_EQ(widget->lists()->rememberedSelections().size(), 4u);
 }
 
 // The lists cannot scroll sideways: at the page's own size every title and
@@ -198,7 +217,7 @@ TEST_F(SectionsWidgetTest, EveryTitleAndStatusShowsWholeAtThePagesSize)
     chosenFiles = {QString::fromStdString(file)};
     selectSection(SectionCMYK);
     widget->onImportMeasurementsClicked();
-    ASSERT_GT(widget->dataSetModel()->size(), 0);
+    ASSERT_GT(widget->lists()->dataSetModel()->size(), 0);
     const struct
     {
         OvnSectionState state;
@@ -212,7 +231,7 @@ TEST_F(SectionsWidgetTest, EveryTitleAndStatusShowsWholeAtThePagesSize)
         widget->resize(widget->sizeHint());
         widget->show();
         QApplication::processEvents();
-        for (ListView* view : {widget->sectionsList(), widget->dataSetList()}) {
+        for (ListView* view : {widget->lists()->sectionsView(), widget->lists()->dataSetView()}) {
             const QHeaderView* header = view->horizontalHeader();
             const int visible = view->viewport()->width();
             const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
@@ -248,7 +267,7 @@ TEST_F(SectionsWidgetTest, SynchronizationShowsTheWorkflow)
     for (const auto& row : table) {
         data()->setDesiredCurveWorkflow(row.workflow, row.curveSet, false);
         widget->refresh();
-        EXPECT_EQ(widget->synchronizationValue()->text(), row.shown) << row.workflow;
+        EXPECT_EQ(widget->inkSetPanel()->synchronizationValue()->text(), row.shown) << row.workflow;
     }
 }
 
@@ -485,8 +504,9 @@ TEST_F(SectionsWidgetTest, SectionsRememberTheirDataSetSelection)
     addDataSet(SectionCMYK, "c3", chartText(kCmyk, 0));
     addDataSet(SectionGreen, "g1", chartText("cyan,green,yellow,black", 0));
     widget->refresh();
-    selectRows(widget->dataSetList(), {0, 2});
-    EXPECT_EQ(widget->previewText()->text(), translateToQString("CLICK ON A SINGLE FILE TO PREVIEW THE MEASUREMENTS."));
+    selectRows(widget->lists()->dataSetView(), {0, 2});
+    EXPECT_EQ(widget->details()->previewText()->text(),
+              translateToQString("CLICK ON A SINGLE FILE TO PREVIEW THE MEASUREMENTS."));
     EXPECT_TRUE(widget->removeButton()->isEnabled());
     selectSection(SectionGreen);
     EXPECT_TRUE(widget->selectedDataSetRows().empty());
@@ -500,8 +520,8 @@ TEST_F(SectionsWidgetTest, SingleSelectionFillsTheDetails)
 {
     addDataSet(SectionCMYK, "cmyk_run1", chartText(kCmyk, 0, 2, "M2"));
     widget->refresh();
-    selectRows(widget->dataSetList(), {0});
-    EXPECT_EQ(widget->detailsHeading()->text(), translateToQString("DETAILS FOR '%1':").arg("cmyk_run1"));
+    selectRows(widget->lists()->dataSetView(), {0});
+    EXPECT_EQ(widget->details()->heading()->text(), translateToQString("DETAILS FOR '%1':").arg("cmyk_run1"));
     // clang-format off
     const struct { int label; QString text; } table[] = {
         {0, QStringLiteral("cmyk_run1")},
@@ -511,12 +531,12 @@ TEST_F(SectionsWidgetTest, SingleSelectionFillsTheDetails)
     };
     // clang-format on
     for (const auto& row : table)
-        EXPECT_EQ(widget->detailsLabel(row.label)->text(), row.text) << row.label;
-    EXPECT_EQ(widget->previewText()->text(), translateToQString("UPDATING PREVIEW..."));
-    EXPECT_TRUE(widget->previewTimer()->isActive());
+        EXPECT_EQ(widget->details()->label(row.label)->text(), row.text) << row.label;
+    EXPECT_EQ(widget->details()->previewText()->text(), translateToQString("UPDATING PREVIEW..."));
+    EXPECT_TRUE(widget->details()->previewTimer()->isActive());
     widget->onPreviewTimeout();
-    EXPECT_EQ(widget->previewStack()->currentIndex(), 1);
-    EXPECT_FALSE(widget->previewTimer()->isActive());
+    EXPECT_EQ(widget->details()->previewStack()->currentIndex(), 1);
+    EXPECT_FALSE(widget->details()->previewTimer()->isActive());
 }
 
 // The larger preview opens on the single selected data set, else on the
@@ -547,8 +567,8 @@ TEST_F(SectionsWidgetTest, TheLargerPreviewOpensOnTheSelectedDataSetElseTheFirst
     for (const auto& step : steps) {
         opened.clear();
         selectSection(step.kind);
-        selectRows(widget->dataSetList(), step.rows);
-        EXPECT_EQ(widget->previewLink()->isEnabled(), step.linked) << step.kind << " " << step.rows.size();
+        selectRows(widget->lists()->dataSetView(), step.rows);
+        EXPECT_EQ(widget->details()->previewLink()->isEnabled(), step.linked) << step.kind << " " << step.rows.size();
         widget->onFullPreviewLinkActivated();
         EXPECT_EQ(opened, step.opened) << step.kind << " " << step.rows.size();
     }
@@ -561,10 +581,10 @@ TEST_F(SectionsWidgetTest, PreviewShowsTheLayoutMadeForTheDataSet)
     installOvnDatasetLayouts();
     addDataSet(SectionCMYK, "cmyk_run1", chartText(kCmyk, 0, 12));
     widget->refresh();
-    selectRows(widget->dataSetList(), {0});
+    selectRows(widget->lists()->dataSetView(), {0});
     widget->onPreviewTimeout();
-    EXPECT_EQ(widget->previewStack()->currentIndex(), 1);
-    const auto model = widget->patchView()->model();
+    EXPECT_EQ(widget->details()->previewStack()->currentIndex(), 1);
+    const auto model = widget->details()->patchView()->model();
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(model->loadError()) << model->loadErrorText();
     EXPECT_EQ(model->nrSamples(), 12);
@@ -627,11 +647,11 @@ TEST_F(SectionsWidgetTest, ThePreviewShowsEachSectionsPatchesInTheirMeasuredColo
         widget->refresh();
         selectSection(row.kind);
         ASSERT_EQ(listedNames(), std::vector<std::string>{row.inks});
-        selectRows(widget->dataSetList(), {0});
+        selectRows(widget->lists()->dataSetView(), {0});
         widget->onPreviewTimeout();
-        ASSERT_EQ(widget->previewStack()->currentIndex(), 1) << row.inks;
-        ASSERT_TRUE(widget->patchView()->model()) << row.inks;
-        const int hue = drawnHue(widget->patchView()->viewport());
+        ASSERT_EQ(widget->details()->previewStack()->currentIndex(), 1) << row.inks;
+        ASSERT_TRUE(widget->details()->patchView()->model()) << row.inks;
+        const int hue = drawnHue(widget->details()->patchView()->viewport());
         EXPECT_GE(hue, row.low) << row.inks;
         EXPECT_LE(hue, row.high) << row.inks;
     }
@@ -651,7 +671,8 @@ TEST_F(SectionsWidgetTest, TheSectionsIconSelectsTheFirstSectionOfItsRegion)
     // clang-format on
     for (const auto& row : table) {
         widget->onSectionsIconClicked(row.region);
-        EXPECT_EQ(widget->sectionsList()->selectionModel()->selectedRows().front().row(), rowOfKind(row.selected))
+        EXPECT_EQ(widget->lists()->sectionsView()->selectionModel()->selectedRows().front().row(),
+                  rowOfKind(row.selected))
             << row.region;
     }
 }
@@ -662,7 +683,7 @@ TEST_F(SectionsWidgetTest, RemovingDataSetsHonoursUnfinishedWork)
     addDataSet(SectionCMYK, "c2", chartText(kCmyk, 0));
     widget->refresh();
     giveUnfinishedWork(SectionCMYK);
-    selectRows(widget->dataSetList(), {0});
+    selectRows(widget->lists()->dataSetView(), {0});
     {
         ModalScript cancel({{[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
                              [](QWidget* w) { static_cast<QMessageBox*>(w)->reject(); }}});
@@ -679,7 +700,7 @@ TEST_F(SectionsWidgetTest, RemovingDataSetsHonoursUnfinishedWork)
     EXPECT_EQ(namesIn(SectionCMYK), (std::vector<std::string>{"c2"}));
     EXPECT_FALSE(section(SectionCMYK)->unfinishedRecord());
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"c2"}));
-    selectRows(widget->dataSetList(), {0});
+    selectRows(widget->lists()->dataSetView(), {0});
     widget->onRemoveClicked();
     EXPECT_EQ(section(SectionCMYK)->state, NoData);
 }
@@ -690,7 +711,7 @@ TEST_F(SectionsWidgetTest, ExportWritesTheDataSetsAsReadUnderTheirNames)
     addDataSet(SectionCMYK, "orange.it8", chartText(kCmyk, 1));
     widget->refresh();
     GeneralPreferences::instance()->setSaveMeasurementsPath((m_dir / "files").string());
-    selectRows(widget->dataSetList(), {0});
+    selectRows(widget->lists()->dataSetView(), {0});
     savePath = QString::fromStdString((m_dir / "files" / "one.txt").string());
     widget->onExportMeasurements();
     EXPECT_EQ(proposedPath.toStdString(), (m_dir / "files" / "cmyk_run1.txt").string());
@@ -698,7 +719,7 @@ TEST_F(SectionsWidgetTest, ExportWritesTheDataSetsAsReadUnderTheirNames)
 
     fs::create_directories(m_dir / "out");
     chosenFolder = QString::fromStdString((m_dir / "out").string());
-    selectRows(widget->dataSetList(), {0, 1});
+    selectRows(widget->lists()->dataSetView(), {0, 1});
     widget->onExportMeasurements();
     EXPECT_TRUE(fs::exists(m_dir / "out" / "cmyk_run1.txt"));
     EXPECT_TRUE(fs::exists(m_dir / "out" / "orange.it8"));
@@ -743,7 +764,8 @@ TEST_F(SectionsWidgetTest, ProcessingFollowsTheSectionState)
     EXPECT_EQ(section(SectionCMYK)->state, Processed);
     EXPECT_EQ(section(SectionGreen)->state, ReadyToProcess);
     // The next unprocessed section after CMYK in list order.
-    EXPECT_EQ(widget->sectionsList()->selectionModel()->selectedRows().front().row(), rowOfKind(SectionOrange));
+    EXPECT_EQ(widget->lists()->sectionsView()->selectionModel()->selectedRows().front().row(),
+              rowOfKind(SectionOrange));
 }
 
 TEST_F(SectionsWidgetTest, TheProcessingSummaryFollowsTheRecord)
@@ -780,11 +802,11 @@ TEST_F(SectionsWidgetTest, UnfinishedWorkEnablesResumeAndDiscard)
 {
     addDataSet(SectionCMYK, "c", chartText(kCmyk, 0));
     widget->refresh();
-    EXPECT_FALSE(widget->resumeAction()->isEnabled());
+    EXPECT_FALSE(widget->menus()->resumeAction()->isEnabled());
     giveUnfinishedWork(SectionCMYK);
     widget->updateSectionState(false);
-    EXPECT_TRUE(widget->resumeAction()->isEnabled());
-    EXPECT_TRUE(widget->discardAction()->isEnabled());
+    EXPECT_TRUE(widget->menus()->resumeAction()->isEnabled());
+    EXPECT_TRUE(widget->menus()->discardAction()->isEnabled());
     {
         ModalScript no({answerMessageBox(QMessageBox::No)});
         widget->onDiscardUnfinishedWork();
@@ -795,7 +817,7 @@ TEST_F(SectionsWidgetTest, UnfinishedWorkEnablesResumeAndDiscard)
         widget->onDiscardUnfinishedWork();
     }
     EXPECT_FALSE(section(SectionCMYK)->unfinishedRecord());
-    EXPECT_FALSE(widget->resumeAction()->isEnabled());
+    EXPECT_FALSE(widget->menus()->resumeAction()->isEnabled());
 }
 
 TEST_F(SectionsWidgetTest, ChangingTheInkSetKeepsCompatibleDataOnRequest)
@@ -830,9 +852,60 @@ TEST_F(SectionsWidgetTest, ChangingTheInkSetKeepsCompatibleDataOnRequest)
     EXPECT_EQ(question,
               translateToQString("THE INK SET HAS CHANGED, DO YOU WANT TO KEEP COMPATIBLE MEASUREMENT DATA?"));
     EXPECT_EQ(int(data()->inkSet()), kCmyko);
-    EXPECT_EQ(widget->sectionsModel()->size(), 2) << "the page was rebuilt";
+    EXPECT_EQ(widget->lists()->sectionsModel()->size(), 2) << "the page was rebuilt";
     EXPECT_EQ(namesIn(SectionCMYK), (std::vector<std::string>{"c"}));
-    EXPECT_EQ(widget->inkSetValue()->text(), QString::fromStdString(inkSetName(kCmyko, 1)));
+    EXPECT_EQ(widget->inkSetPanel()->inkSetValue()->text(), QString::fromStdString(inkSetName(kCmyko, 1)));
+}
+
+// The page as the data-set actions see it, without the page: it counts what
+// the actions ask it to show anew.
+class RecordingSectionsHost : public SectionsPageHost
+{
+public:
+    explicit RecordingSectionsHost(OctavaneProfileEditorModelPtr model) : m_model(std::move(model)) {}
+    QWidget* pageWidget() override { return &page; }
+    boost::shared_ptr<OctavaneProfileEditorModel> model() const override { return m_model; }
+    void updateSectionState(bool reloadDataSets) override { stateUpdates.push_back(reloadDataSets); }
+    void onSectionSelectionChanged() override { ++sectionSelections; }
+    void onDataSetSelectionChanged() override { ++dataSetSelections; }
+
+    QWidget page;
+    std::vector<bool> stateUpdates;
+    int sectionSelections = 0;
+    int dataSetSelections = 0;
+
+private:
+    OctavaneProfileEditorModelPtr m_model;
+};
+
+TEST_F(SectionsWidgetTest, TheDataSetActionsWorkForAPageHostOfTheirOwn)
+{
+    RecordingSectionsHost host(model);
+    SectionsLists lists(&host.page);
+    lists.reloadSections(data());
+    lists.selectSectionRow(rowOfKind(SectionCMYK));
+    ASSERT_EQ(lists.selectedSection(), section(SectionCMYK));
+    const std::string file = writeFile("cmyk.txt", chartText(kCmyk, 0.0));
+    SectionsFileDialogs dialogs;
+    dialogs.openFiles = [&file](QWidget*, const QString&, const QString&, const QString&) {
+        return QStringList{QString::fromStdString(file)};
+    };
+    SectionProcessing processing(host, lists);
+    SectionDataSetActions actions(host, lists, processing, dialogs);
+
+    actions.importFiles();
+    ASSERT_EQ(namesIn(SectionCMYK).size(), 1u);
+    EXPECT_EQ(listedNames(lists), namesIn(SectionCMYK));
+    EXPECT_EQ(lists.selectedDataSetRows(), std::vector<int>{0});
+    EXPECT_EQ(host.stateUpdates, std::vector<bool>{false});
+    EXPECT_EQ(host.dataSetSelections, 0);
+
+    actions.removeSelected();
+    EXPECT_TRUE(namesIn(SectionCMYK).empty());
+    EXPECT_EQ(lists.dataSetModel()->size(), 0);
+    EXPECT_EQ(host.stateUpdates, (std::vector<bool>{false, false}));
+    EXPECT_EQ(host.dataSetSelections, 1);
+    EXPECT_EQ(host.sectionSelections, 0);
 }
 
 } // namespace
