@@ -280,6 +280,12 @@ TEST_F(MeasureSampleTest, EnterMeasuresThenAcceptsAndNeverQuits)
     ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
                              before = defaultButton(w);
                              pressEnter(w);
+                             // The reading arrives through the event loop; a loaded
+                             // machine takes longer than one pass.
+                             QElapsedTimer reading;
+                             reading.start();
+                             while (dialog.measurement().isEmpty() && reading.elapsed() < 5000)
+                                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
                              measuredByEnter = !dialog.measurement().isEmpty() && dialog.isVisible();
                              afterReading = defaultButton(w);
                              pressEnter(w);

@@ -2,13 +2,15 @@
 // widget it recognises and acts on it. Polls with fresh single-shot timers,
 // so that steps still run inside the nested event loops of the dialogs.
 // After five seconds (or the time given) every modal dialog is rejected, so
-// a test never hangs.
+// a test never hangs; so is the dialog the last step acted on when it is
+// still open that long after the step.
 #pragma once
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -52,10 +54,19 @@ private:
 
     void poll()
     {
-        if (done())
-            return;
-        arm();
         QWidget* modal = QApplication::activeModalWidget();
+        if (done()) {
+            // A last step that left its dialog open (a reading slower than
+            // the step expected) would otherwise block the test for good.
+            if (!m_lastActedOn || !m_lastActedOn->isVisible())
+                return;
+            arm();
+            if (modal == m_lastActedOn && m_sinceLastStep.elapsed() > m_timeoutMs)
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+            return;
+        }
+        arm();
         if (m_clock.elapsed() > m_timeoutMs) {
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
@@ -65,6 +76,8 @@ private:
             return;
         // Advance first: the action may open the next dialog in a nested loop.
         const Step& step = m_steps[m_next++];
+        m_lastActedOn = modal;
+        m_sinceLastStep.start();
         step.act(modal);
     }
 
@@ -72,6 +85,8 @@ private:
     std::size_t m_next = 0;
     int m_timeoutMs;
     QElapsedTimer m_clock;
+    QPointer<QWidget> m_lastActedOn;
+    QElapsedTimer m_sinceLastStep;
     boost::shared_ptr<bool> m_alive = boost::make_shared<bool>(true);
 };
 
