@@ -134,21 +134,20 @@ void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Deadline d
 
 ZQ_TObject* CreateServer() { return new ZQM_TServer(); }
 
-// The keys every request is looked up by, made once: a key given as C text
-// is made into a string at each look-up.
-const ZQ_TString& MethodKey()
+// The keys every request is looked up by, made and hashed once.
+const ZQ_TDict::Key& MethodKey()
 {
-    static const ZQ_TString key("M");
+    static const ZQ_TDict::Key key("M");
     return key;
 }
-const ZQ_TString& AsyncKey()
+const ZQ_TDict::Key& AsyncKey()
 {
-    static const ZQ_TString key("ZQM_ASYNC");
+    static const ZQ_TDict::Key key("ZQM_ASYNC");
     return key;
 }
-const ZQ_TString& ClientUrlKey()
+const ZQ_TDict::Key& ClientUrlKey()
 {
-    static const ZQ_TString key("ZQM_CLIENT_URL");
+    static const ZQ_TDict::Key key("ZQM_CLIENT_URL");
     return key;
 }
 
