@@ -157,9 +157,9 @@ private:
     // A value's packed form when it is a number or a short string, into
     // bytes; 0 when it takes the general path.
     static uint32_t ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, ShortIndices& indices);
-    // The length of the short value form at p (0: none), its string's units
-    // decoded into units; SetShortValue then gives the value what was read.
-    static uint32_t ShortValueAt(const uint8_t* p, uint32_t available, char16_t* units, uint32_t& unitCount);
+    // The length of the short value form at p (0: none) and its string's
+    // unit count; SetShortValue then gives the value what was read.
+    static uint32_t ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount);
     static void SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString* text);
 
     ZQ_IStream* m_stream = nullptr;

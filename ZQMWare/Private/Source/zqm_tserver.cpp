@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -187,6 +188,11 @@ const ZQ_TString* StringIn(const ZQ_TAny* value)
 {
     if (!value)
         return nullptr;
+    // A method name is a string itself nearly always: known without the
+    // cast by name.
+    const ZQ_IPackable* object = value->GetCode() == ZQ_TAny::Object ? value->GetObject() : nullptr;
+    if (object && typeid(*object) == typeid(ZQ_TString))
+        return static_cast<const ZQ_TString*>(dynamic_cast<const void*>(object));
     try {
         return zq_cast<ZQ_TString>(value->GetObject());
     } catch (const ZQ_EException&) {

@@ -90,23 +90,24 @@ void PackShortString(ZQ_TMemoryStream& memory, uint8_t index, const ZQ_TString& 
 }
 
 // The length of a short string's packed form (after its index) whole at p,
-// with no zero unit, its units decoded; 0 when there is none, so that
+// with no zero unit, and its unit count; 0 when there is none, so that
 // ZQ_TString::Unpack reads it and raises what it raises.
-uint32_t ShortStringAt(const uint8_t* p, uint32_t available, char16_t* units, uint32_t& count)
+uint32_t ShortStringAt(const uint8_t* p, uint32_t available, uint32_t& count)
 {
     if (available < 10 || p[0] != kUInt32 || p[5] != kBytes)
         return 0;
     const uint32_t n = BigEndian32(p + 1);
     if (n > kShortString || BigEndian32(p + 6) != 2 * n || available - 10 < 2 * n)
         return 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        units[i] = char16_t((p[10 + 2 * i] << 8) | p[11 + 2 * i]);
-        if (units[i] == 0)
+    for (uint32_t i = 0; i < n; ++i)
+        if ((p[10 + 2 * i] | p[11 + 2 * i]) == 0)
             return 0;
-    }
     count = n;
     return 10 + 2 * n;
 }
+
+// The string of the short form at p (see ShortStringAt).
+ZQ_TString* ShortStringOf(const uint8_t* p, uint32_t count) { return ZQ_TString::FromBigEndianUnits(p + 10, count); }
 
 // The string whose packed form (after its index) lies whole in the memory
 // stream, when it is short and holds no zero unit; else null, and nothing
@@ -117,12 +118,12 @@ ZQ_TString* ReadShortString(ZQ_TMemoryStream& memory)
     const uint32_t size = memory.GetSize();
     if (at > size)
         return nullptr;
-    char16_t units[kShortString];
+    const uint8_t* p = memory.GetData() + at;
     uint32_t n = 0;
-    const uint32_t length = ShortStringAt(memory.GetData() + at, size - at, units, n);
+    const uint32_t length = ShortStringAt(p, size - at, n);
     if (!length)
         return nullptr;
-    auto* text = new ZQ_TString(units, n);
+    ZQ_TString* text = ShortStringOf(p, n);
     memory.Seek(at + length);
     return text;
 }
@@ -623,7 +624,7 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
     return uint32_t(4 + form.width);
 }
 
-uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, char16_t* units, uint32_t& unitCount)
+uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount)
 {
     // As Unpack(ZQ_IPackable&) reads a value: its class's index, the code as
     // a tagged byte, then the tagged number or a short string object.
@@ -633,7 +634,7 @@ uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, char
     if (code == ZQ_TAny::Object) {
         if (zq_GetPackedClass(p[3]) != ZQ_TString::ClassInfo())
             return 0;
-        const uint32_t n = ShortStringAt(p + 4, available - 4, units, unitCount);
+        const uint32_t n = ShortStringAt(p + 4, available - 4, unitCount);
         return n ? 4 + n : 0;
     }
     const NumberForm form = NumberFormOf(code);
@@ -709,20 +710,18 @@ ZQ_TString* ZQ_TDataStream::UnpackShortEntry(ZQ_TAny& value)
     const uint32_t available = size - at;
     if (zq_GetPackedClass(p[0]) != ZQ_TString::ClassInfo())
         return nullptr;
-    char16_t keyUnits[kShortString];
-    char16_t valueUnits[kShortString];
     uint32_t keyCount = 0;
     uint32_t valueCount = 0;
-    const uint32_t keyLength = ShortStringAt(p + 1, available - 1, keyUnits, keyCount);
+    const uint32_t keyLength = ShortStringAt(p + 1, available - 1, keyCount);
     if (!keyLength)
         return nullptr;
     const uint8_t* q = p + 1 + keyLength;
-    const uint32_t valueLength = ShortValueAt(q, available - 1 - keyLength, valueUnits, valueCount);
+    const uint32_t valueLength = ShortValueAt(q, available - 1 - keyLength, valueCount);
     if (!valueLength)
         return nullptr;
     // Everything made before anything is taken: a failure reads nothing.
-    std::unique_ptr<ZQ_TString> key(new ZQ_TString(keyUnits, keyCount));
-    ZQ_TString* text = q[2] == ZQ_TAny::Object ? new ZQ_TString(valueUnits, valueCount) : nullptr;
+    std::unique_ptr<ZQ_TString> key(ShortStringOf(p + 1, keyCount));
+    ZQ_TString* text = q[2] == ZQ_TAny::Object ? ShortStringOf(q + 4, valueCount) : nullptr;
     SetShortValue(value, q, text);
     m_memory->Seek(at + 1 + keyLength + valueLength);
     return key.release();
@@ -919,12 +918,11 @@ ZQ_IUnpacking& ZQ_TDataStream::Unpack(ZQ_IPackable& object)
     if (record == ZQ_TAny::ClassInfo() && InPlace() && t_depth < MaxDepth && typeid(object) == typeid(ZQ_TAny)) {
         const uint32_t at = m_memory->Tell();
         const uint32_t size = m_memory->GetSize();
-        char16_t units[kShortString];
         uint32_t count = 0;
         const uint8_t* p = m_memory->GetData() + at;
-        const uint32_t n = at < size ? ShortValueAt(p, size - at, units, count) : 0;
+        const uint32_t n = at < size ? ShortValueAt(p, size - at, count) : 0;
         if (n) {
-            ZQ_TString* text = p[2] == ZQ_TAny::Object ? new ZQ_TString(units, count) : nullptr;
+            ZQ_TString* text = p[2] == ZQ_TAny::Object ? ShortStringOf(p + 4, count) : nullptr;
             SetShortValue(*static_cast<ZQ_TAny*>(dynamic_cast<void*>(&object)), p, text);
             m_memory->Seek(at + n);
             return *this;

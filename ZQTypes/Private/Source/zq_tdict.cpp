@@ -234,6 +234,33 @@ ZQ_TAny& ZQ_TDict::CreateAdopting(ZQ_IPackable*& owner, ZQ_IHashable& key)
     return entry->value;
 }
 
+namespace {
+// The entry whose key is exactly a string of these units, in a bucket of
+// string keys; false when a key of another kind is in the way (it may equal
+// a string: that one compares itself).
+template <class Unit>
+bool FindUnits(ZQ_TDict::Entry* bucket, const Unit* text, uint32_t length, ZQ_TDict::Entry*& found)
+{
+    found = nullptr;
+    for (ZQ_TDict::Entry* e = bucket; e; e = e->next) {
+        if (typeid(*e->key) != typeid(ZQ_TString))
+            return false;
+        const auto* key = static_cast<const ZQ_TString*>(dynamic_cast<const void*>(e->key));
+        if (key->Length() != length)
+            continue;
+        const char16_t* units = key->Units();
+        uint32_t i = 0;
+        while (i < length && units[i] == char16_t(text[i]))
+            ++i;
+        if (i == length) {
+            found = e;
+            return true;
+        }
+    }
+    return true;
+}
+} // namespace
+
 bool ZQ_TDict::LookupText(const char* text, Entry*& found) const
 {
     if (!text)
@@ -246,31 +273,16 @@ bool ZQ_TDict::LookupText(const char* text, Entry*& found) const
             return false;
         hash = hash * 65521u + static_cast<unsigned char>(*c);
     }
-    found = nullptr;
-    for (Entry* e = m_buckets[hash % m_bucketCount]; e; e = e->next) {
-        // Another kind of key may equal a string: that one compares itself.
-        if (typeid(*e->key) != typeid(ZQ_TString))
-            return false;
-        const auto* key = static_cast<const ZQ_TString*>(dynamic_cast<const void*>(e->key));
-        if (key->Length() != length)
-            continue;
-        const char16_t* units = key->Units();
-        uint32_t i = 0;
-        while (i < length && units[i] == static_cast<unsigned char>(text[i]))
-            ++i;
-        if (i == length) {
-            found = e;
-            return true;
-        }
-    }
-    return true;
+    return FindUnits(m_buckets[hash % m_bucketCount], reinterpret_cast<const unsigned char*>(text), length, found);
 }
 
 ZQ_TDict::Key::Key(const char* text) : m_text(text), m_hash(m_text.Hash(0)) {}
 
 const ZQ_TAny* ZQ_TDict::Find(const Key& key) const
 {
-    const Entry* e = Lookup(key.Text(), key.Hash());
+    Entry* e = nullptr;
+    if (!FindUnits(m_buckets[key.Hash() % m_bucketCount], key.Text().Units(), key.Text().Length(), e))
+        e = Lookup(key.Text(), key.Hash());
     return e ? &e->value : nullptr;
 }
 
