@@ -149,6 +149,9 @@ public:
     void ReadFrom(ZQ_THumanReadableStream& stream) override { ReadBody(stream); }
 
 private:
+    // Reads and writes the cell of numbers and short strings directly.
+    friend class ZQ_TDataStream;
+
     struct Cell
     {
         int32_t code = 0;

@@ -18,8 +18,10 @@
 #include <cstdint>
 #include <vector>
 
+class ZQ_TAny;
 class ZQ_TDataBlock;
 class ZQ_TMemoryStream;
+class ZQ_TString;
 
 class ZQ_TDataStream : public ZQ_TObject,
                        public virtual ZQ_IStream,
@@ -111,6 +113,22 @@ public:
     uint8_t PeekTag() override;
     ZQ_IPackable* UnpackObject(bool keepUnregistered) override;
 
+    // A dictionary entry whose key is a short string and whose value is a
+    // number or a short string, in one piece on a plain memory stream: the
+    // same bytes as Pack(key) then Pack(value). False, with nothing written,
+    // when the entry takes the general path.
+    // indices keeps the class indices looked up, for the next entries.
+    struct ShortIndices
+    {
+        static constexpr int kUnknown = -2;
+        int string = kUnknown;
+        int any = kUnknown;
+    };
+    bool PackShortEntry(const ZQ_IPackable& key, const ZQ_TAny& value, ShortIndices& indices);
+    // Reads such an entry: its key, the value into value; null, with
+    // nothing read, when the bytes ahead are anything else.
+    ZQ_TString* UnpackShortEntry(ZQ_TAny& value);
+
     // The 32- and 64-bit patterns of the wire's float and double forms.
     static uint32_t FloatBits(float value);
     static float FloatFromBits(uint32_t bits);
@@ -134,6 +152,15 @@ private:
     bool UnpackNamedInto(ZQ_IPackable& object);
     ZQ_IPackable* CreatePackable(ZQ_TClassInfo* record);
     ZQ_IPackable* UnpackUnregistered(uint8_t tag, uint32_t length, const char* name);
+    // Whether the bytes ahead can be read in place.
+    bool InPlace() const { return m_memory && !m_recorder && m_pushBack.Empty(); }
+    // A value's packed form when it is a number or a short string, into
+    // bytes; 0 when it takes the general path.
+    static uint32_t ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, ShortIndices& indices);
+    // The length of the short value form at p (0: none) and its string's
+    // unit count; SetShortValue then gives the value what was read.
+    static uint32_t ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount);
+    static void SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString* text);
 
     ZQ_IStream* m_stream = nullptr;
     // The bound stream when it is exactly a memory stream, else null.

@@ -9,6 +9,7 @@
 #include "ZQTypes/zq_iiteration.h"
 #include "ZQTypes/zq_iprintable.h"
 #include "ZQTypes/zq_tany.h"
+#include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_tobject.h"
 
 #include <cstdint>
@@ -87,8 +88,29 @@ public:
     bool ReadBody(ZQ_THumanReadableStream& stream) override;
     bool IsMultiLine() const override { return !IsEmpty(); }
 
+    // A key looked up again and again (the same few names on every
+    // request): the string with its hash worked out once.
+    class Key
+    {
+    public:
+        explicit Key(const char* text);
+        const ZQ_TString& Text() const { return m_text; }
+        uint32_t Hash() const { return m_hash; }
+
+    private:
+        ZQ_TString m_text;
+        uint32_t m_hash;
+    };
+    const ZQ_TAny* Find(const Key& key) const;
+    ZQ_TAny& operator[](const Key& key);
+
 private:
     friend class ZQ_TDictIterationInfo;
+    // Looks up ASCII text as the string of the same units, without making
+    // it; false when the string must be made (other text, or a key in the
+    // way that is not exactly a string).
+    bool LookupText(const char* text, Entry*& found) const;
+    ZQ_TAny& Create(const ZQ_IHashable& key, uint32_t hash);
     Entry* Lookup(const ZQ_IHashable& key) const;
     Entry* Lookup(const ZQ_IHashable& key, uint32_t hash) const;
     ZQ_TAny& Create(const ZQ_IHashable& key);

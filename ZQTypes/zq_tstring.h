@@ -124,6 +124,9 @@ public:
     // The zero-terminated units, valid until the string changes, is moved
     // from or ends (short text lives inside the object itself).
     const char16_t* Units() const { return m_buffer; }
+    // A new string of count units given high byte first, as the packed form
+    // holds them; the caller has seen that none of them is zero.
+    static ZQ_TString* FromBigEndianUnits(const unsigned char* bytes, unsigned count);
 
     ZQ_TUnicodeChar CharAt(int index) const;
     // A valid index gives a writable reference into the text; any other a

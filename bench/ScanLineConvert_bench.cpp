@@ -89,6 +89,49 @@ struct Job
     }
 };
 
+// Raw Little CMS on the case's pixels pre-interleaved: the reference side.
+struct Raw
+{
+    std::vector<TInk*> inks;
+    TProc* src = nullptr;
+    TProc* dst = nullptr;
+    cmsHTRANSFORM t = nullptr;
+    int n = 0, m = 0;
+    std::vector<unsigned char> chunky, out;
+    Raw(const Case& c, bool flat)
+    {
+        for (const char* ink : c.inks)
+            inks.push_back(TIDB_GetInk("process", ink));
+        n = int(inks.size());
+        src = TCMS_ProcNew(inks.data(), n, -1, nullptr, nullptr, 0, 0);
+        dst = TCMS_ProcDBNew(c.destination);
+        cmsHPROFILE sp = TCMS_ProcGetProfile(src), dp = TCMS_ProcGetProfile(dst);
+        t = cmsCreateTransform(sp, cmsFormatterForColorspaceOfProfile(sp, 1, FALSE), dp,
+                               cmsFormatterForColorspaceOfProfile(dp, 1, FALSE), INTENT_RELATIVE_COLORIMETRIC, 0);
+        m = TCMS_ProcGetChannels(dst);
+        std::vector<unsigned char> planar = planes(n, 1, flat);
+        chunky.resize(planar.size());
+        out.resize(size_t(m) * kWidth * kLines);
+        for (int y = 0; y < kLines; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int ch = 0; ch < n; ++ch)
+                    chunky[(size_t(y) * kWidth + x) * n + ch] = planar[(size_t(y) * n + ch) * kWidth + x];
+    }
+    void run()
+    {
+        for (int y = 0; y < kLines; ++y)
+            cmsDoTransform(t, &chunky[size_t(y) * kWidth * n], &out[size_t(y) * kWidth * m], kWidth);
+    }
+    ~Raw()
+    {
+        cmsDeleteTransform(t);
+        TCMS_ProcKill(src);
+        TCMS_ProcKill(dst);
+        for (TInk* i : inks)
+            TInk_Kill(i);
+    }
+};
+
 void BM_ScanLineConvert(benchmark::State& state, const Case& c, bool adjacent, bool flat)
 {
     Job job(c, flat);
@@ -116,37 +159,31 @@ void BM_ScanLineConvert(benchmark::State& state, const Case& c, bool adjacent, b
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kLines);
+    // The lines must be what raw Little CMS makes of the same pixels.
+    Raw raw(c, flat);
+    raw.run();
+    for (int y = 0; y < kLines; ++y)
+        for (int i = 0; i < job.m; ++i) {
+            const unsigned char* line =
+                adjacent ? &job.out[(size_t(y) * job.m + i) * kWidth] : scatteredOut[size_t(y * job.m + i)].data();
+            for (int x = 0; x < kWidth; ++x)
+                if (line[x] != raw.out[(size_t(y) * kWidth + x) * job.m + i]) {
+                    state.SkipWithError(("line " + std::to_string(y) + ", channel " + std::to_string(i) + ", pixel "
+                                         + std::to_string(x) + " differs from raw Little CMS")
+                                            .c_str());
+                    return;
+                }
+        }
 }
 
 void BM_RawLcms(benchmark::State& state, const Case& c, bool flat)
 {
-    std::vector<TInk*> inks;
-    for (const char* ink : c.inks)
-        inks.push_back(TIDB_GetInk("process", ink));
-    const int n = int(inks.size());
-    TProc* src = TCMS_ProcNew(inks.data(), n, -1, nullptr, nullptr, 0, 0);
-    TProc* dst = TCMS_ProcDBNew(c.destination);
-    cmsHPROFILE sp = TCMS_ProcGetProfile(src), dp = TCMS_ProcGetProfile(dst);
-    cmsHTRANSFORM t =
-        cmsCreateTransform(sp, cmsFormatterForColorspaceOfProfile(sp, 1, FALSE), dp,
-                           cmsFormatterForColorspaceOfProfile(dp, 1, FALSE), INTENT_RELATIVE_COLORIMETRIC, 0);
-    const int m = TCMS_ProcGetChannels(dst);
-    std::vector<unsigned char> planar = planes(n, 1, flat), chunky(planar.size()), out(size_t(m) * kWidth * kLines);
-    for (int y = 0; y < kLines; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            for (int ch = 0; ch < n; ++ch)
-                chunky[(size_t(y) * kWidth + x) * n + ch] = planar[(size_t(y) * n + ch) * kWidth + x];
+    Raw raw(c, flat);
     for (auto _ : state) {
-        for (int y = 0; y < kLines; ++y)
-            cmsDoTransform(t, &chunky[size_t(y) * kWidth * n], &out[size_t(y) * kWidth * m], kWidth);
+        raw.run();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kLines);
-    cmsDeleteTransform(t);
-    TCMS_ProcKill(src);
-    TCMS_ProcKill(dst);
-    for (TInk* i : inks)
-        TInk_Kill(i);
 }
 
 } // namespace

@@ -18,9 +18,17 @@ bool PlanarRuns::collect(const unsigned char* const* in, int n, size_t pixels)
     // vectorises, turns image-like lines away before any run is recorded.
     const unsigned char* a = in[0];
     const unsigned char* b = in[n > 1 ? 1 : 0];
+    // Counted in blocks of 255 into a byte, which the compiler adds sixteen
+    // at a time; a wider count widens every comparison first and costs about
+    // one per cent of an image line's conversion.
     size_t likely = 0;
-    for (size_t x = 1; x < pixels; ++x)
-        likely += (a[x] == a[x - 1]) & (b[x] == b[x - 1]);
+    for (size_t x = 1; x < pixels;) {
+        const size_t end = std::min(pixels, x + 255);
+        unsigned char block = 0;
+        for (; x < end; ++x)
+            block += (unsigned char)((a[x] == a[x - 1]) & (b[x] == b[x - 1]));
+        likely += block;
+    }
     if (likely * 16 < pixels)
         return false;
     starts_.reserve(pixels);

@@ -418,3 +418,30 @@ TEST(ClientLocate, FindsAServiceByNameWithEitherLocatorMethod)
     }
     ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
 }
+
+TEST(ClientWire, RequestBytesArePinned)
+{
+    std::vector<Bytes> requests;
+    TestPeer peer(
+        [&](ZQ_TSocket& c, int) {
+            Handshake(c, "AnyName");
+            // The same request twice: the second is packed with what the
+            // first left behind.
+            for (int i = 0; i < 2; ++i) {
+                requests.push_back(ReceiveFrame(c));
+                SendAll(c, Frame({0x09, 0x01, 0x40, 0x05, 0x04, 0x03, 0x00, 0x00, 0x00, 0x2A}));
+            }
+        },
+        1);
+    ZQM_TClient client(kLoopback, peer.Port());
+    ZQ_TDict call;
+    call.Set("M", ZQ_TAny("Echo"));
+    call.Set("P1", ZQ_TAny(int32_t(42)));
+    call.Set("P2", ZQ_TAny("small text"));
+    EXPECT_EQ(client.Call(call).ToInt32(), 42);
+    EXPECT_EQ(client.Call(call).ToInt32(), 42);
+    peer.Join();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], EchoRequestBody());
+    EXPECT_EQ(requests[1], EchoRequestBody());
+}

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -55,6 +56,42 @@ TEST(ServerWire, GreetingAndRepliesAreByteExact)
     ASSERT_GE(error.size(), 2u);
     EXPECT_EQ(error[0], 0x09);
     EXPECT_EQ(error[1], 0x00);
+}
+
+TEST(ServerWire, APinnedRequestIsReadWholeAndItsReplyIsByteExact)
+{
+    int32_t p1 = 0;
+    std::string p2;
+    uint32_t size = 0;
+    bool hasUrl = false;
+    RunningServer server([&](ZQM_TServer& s) {
+        s.RegisterMethod(
+            "Echo",
+            [&](const ZQ_TDict& r, ZQ_TAny& reply) {
+                p1 = r["P1"].ToInt32();
+                p2 = r["P2"].ToUTF8();
+                size = r.Size();
+                hasUrl = r.Find("ZQM_CLIENT_URL") != nullptr;
+                reply = r["P2"];
+            },
+            false);
+    });
+    ZQ_TSocket socket = RawConnect(server.Port());
+    ReceiveFrame(socket);
+    // "small text" as a tagged string object.
+    const Bytes expected = {0x09, 0x01, 0x40, 0x05, 0x12, 0x41, 0x07, 0x00, 0x00, 0x00, 0x0A, 0x0F,
+                            0x00, 0x00, 0x00, 0x14, 0x00, 0x73, 0x00, 0x6D, 0x00, 0x61, 0x00, 0x6C,
+                            0x00, 0x6C, 0x00, 0x20, 0x00, 0x74, 0x00, 0x65, 0x00, 0x78, 0x00, 0x74};
+    // Twice: the second request is read into what the first left behind.
+    for (int i = 0; i < 2; ++i) {
+        SendAll(socket, Frame(EchoRequestBody()));
+        EXPECT_EQ(ReceiveFrame(socket), expected) << i;
+        EXPECT_EQ(p1, 42);
+        EXPECT_EQ(p2, "small text");
+        // The three entries sent, the connection and the client's URL.
+        EXPECT_EQ(size, 5u);
+        EXPECT_TRUE(hasUrl);
+    }
 }
 
 TEST(ServerWire, MalformedFramesCloseOnlyThatClient)

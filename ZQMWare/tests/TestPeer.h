@@ -24,6 +24,10 @@ Bytes StringObject(const char* ascii);
 Bytes PackReply(bool success, const ZQ_TAny& value);
 Bytes PackObject(const ZQ_IPackable& object);
 
+// The body of the request {"M": "Echo", "P1": int32 42, "P2": "small text"},
+// spelled out byte by byte.
+const Bytes& EchoRequestBody();
+
 void SendAll(ZQ_TSocket& socket, const Bytes& bytes);
 // One frame's body; empty with ok false when the peer has closed.
 Bytes ReceiveFrame(ZQ_TSocket& socket, bool* ok = nullptr);

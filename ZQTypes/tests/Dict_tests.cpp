@@ -238,6 +238,152 @@ TEST(Dict, PacksAndUnpacksARequestOfEveryKindByteForByte)
     EXPECT_EQ(again.Bytes().size(), Hex(kRequestOfEveryKind).size());
 }
 
+// Memory that a data stream cannot read in place: every byte goes through
+// the stream's interface, the general path for every entry and value.
+class InterfaceOnlyMemory : public ZQ_TMemoryStream
+{};
+
+// Packs through a plain data stream over plain memory (entries and values
+// written in one piece where they can be) or over interface-only memory.
+std::vector<uint8_t> Packed(const ZQ_IPackable& object, bool inPlace)
+{
+    ZQ_TMemoryStream plain;
+    InterfaceOnlyMemory general;
+    ZQ_TMemoryStream& memory = inPlace ? plain : general;
+    ZQ_TDataStream data(&memory);
+    data.Pack(object);
+    return std::vector<uint8_t>(memory.GetData(), memory.GetData() + memory.GetSize());
+}
+
+// Reads bytes into a dictionary the same two ways; the exception's class
+// name when the read fails, else "".
+std::string Unpacked(const std::vector<uint8_t>& bytes, bool inPlace, ZQ_TDict& into)
+{
+    ZQ_TMemoryStream plain;
+    InterfaceOnlyMemory general;
+    ZQ_TMemoryStream& memory = inPlace ? plain : general;
+    if (!bytes.empty())
+        memory.Write(bytes.data(), uint32_t(bytes.size()));
+    memory.Seek(0);
+    ZQ_TDataStream data(&memory);
+    try {
+        data.Unpack(into);
+    } catch (const ZQ_EException& e) {
+        return const_cast<ZQ_EException&>(e).GetClassName();
+    }
+    return "";
+}
+
+// A text of n units, none of them zero.
+std::string Letters(int n) { return std::string(size_t(n), 'q'); }
+
+TEST(Dict, ReadsAndWritesInPlaceTheBytesOfTheGeneralPath)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    // Entries at the edges of what goes in one piece: texts of 64 units do,
+    // of 65 do not; a key that is no string, a nested dictionary.
+    ZQ_TDict edges;
+    edges.Set(Letters(64).c_str(), ZQ_TAny(Letters(64).c_str()));
+    edges.Set(Letters(65).c_str(), ZQ_TAny(Letters(65).c_str()));
+    edges.Set("k64", ZQ_TAny(Letters(65).c_str()));
+    edges.Set(ZQ_TAny(int32_t(7)), ZQ_TAny("number key"));
+    edges.Set("n", ZQ_TAny(Numbered(2)));
+    struct Case
+    {
+        const char* name;
+        ZQ_TDict dict;
+    } cases[] = {{"every kind", RequestOfEveryKind()}, {"edges", edges}, {"empty", ZQ_TDict()}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> general = Packed(c.dict, false);
+        EXPECT_EQ(Packed(c.dict, true), general) << c.name;
+        ZQ_TDict back(2);
+        back.Set("stale", ZQ_TAny(true));
+        EXPECT_EQ(Unpacked(general, true, back), "") << c.name;
+        EXPECT_EQ(back, c.dict) << c.name;
+    }
+    EXPECT_EQ(Packed(RequestOfEveryKind(), true), Hex(kRequestOfEveryKind));
+}
+
+TEST(Dict, ReadsEveryCutOfARequestInPlaceAsTheGeneralPathDoes)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    // Cut anywhere, and with a zero unit or a wrong tag put into a text,
+    // a request fails, or reads, the same way in place as through the
+    // stream's interface.
+    std::vector<std::vector<uint8_t>> inputs;
+    const std::vector<uint8_t> whole = Hex(kRequestOfEveryKind);
+    for (size_t n = 0; n < whole.size(); ++n)
+        inputs.emplace_back(whole.begin(), whole.begin() + std::ptrdiff_t(n));
+    const char* const altered[] = {
+        // "Echo" with a zero unit, then with a wrong bytes tag.
+        "45 07 00000001 41 07 00000001 0F 00000002 004D 40 05 12 41 07 00000002 0F 00000004 0045 0000",
+        "45 07 00000001 41 07 00000001 0F 00000002 004D 40 05 12 41 07 00000002 0E 00000004 0045 0063",
+        // A unit count that does not match the byte count.
+        "45 07 00000001 41 07 00000002 0F 00000002 004D 40 05 04 03 00000001",
+        // An int32 value with the tag of an int16.
+        "45 07 00000001 41 07 00000001 0F 00000002 004D 40 05 04 02 00000001",
+    };
+    for (const char* a : altered)
+        inputs.push_back(Hex(a));
+    for (const std::vector<uint8_t>& bytes : inputs) {
+        ZQ_TDict general;
+        ZQ_TDict inPlace;
+        const std::string expected = Unpacked(bytes, false, general);
+        EXPECT_EQ(Unpacked(bytes, true, inPlace), expected) << bytes.size() << " bytes";
+        EXPECT_EQ(inPlace, general) << bytes.size() << " bytes";
+    }
+}
+
+TEST(Dict, FindsKeysGivenAsTextOrAsKeysMadeOnce)
+{
+    ZQ_TDict d;
+    d.Set("M", ZQ_TAny(int32_t(1)));
+    d.Set("", ZQ_TAny(int32_t(2)));
+    d.Set("Gr\xc3\xb6\xc3\x9f"
+          "e",
+          ZQ_TAny(int32_t(3)));
+    d.Set(ZQ_TAny("held"), ZQ_TAny(int32_t(4))); // a key that is a value holding text
+    for (int i = 0; i < 40; ++i)                 // enough keys to share buckets
+        d.Set(ZQ_TString::Format("P%d", i).ToUTF8(), ZQ_TAny(int32_t(100 + i)));
+    const ZQ_TDict& c = d;
+    struct Case
+    {
+        const char* text;
+        int32_t value; // 0: absent
+    } cases[] = {{"M", 1},
+                 {"", 2},
+                 {"Gr\xc3\xb6\xc3\x9f"
+                  "e",
+                  3},
+                 {"held", 4},
+                 {"P0", 100},
+                 {"P39", 139},
+                 {"P40", 0},
+                 {"m", 0},
+                 {"MM", 0}};
+    for (const Case& k : cases) {
+        const ZQ_TAny* byString = c.Find(ZQ_TString(k.text));
+        const ZQ_TAny* byText = c.Find(k.text);
+        EXPECT_EQ(byText, byString) << k.text;
+        EXPECT_EQ(c.Contains(k.text), k.value != 0) << k.text;
+        EXPECT_EQ(c[k.text].GetCode(), k.value ? int32_t(ZQ_TAny::Int32) : int32_t(ZQ_TAny::Illegal_)) << k.text;
+        const ZQ_TDict::Key key(k.text);
+        EXPECT_EQ(c.Find(key), byString) << k.text;
+        if (k.value) {
+            EXPECT_EQ(byText->ToInt32(), k.value) << k.text;
+            EXPECT_EQ(d.Find(k.text), byString) << k.text;
+        }
+    }
+    EXPECT_EQ(c.Find(static_cast<const char*>(nullptr)), c.Find(ZQ_TString()));
+    // A key made once inserts as text does.
+    const uint32_t size = d.Size();
+    d[ZQ_TDict::Key("ZQM_ASYNC")] = int32_t(9);
+    d[ZQ_TDict::Key("M")] = int32_t(10);
+    EXPECT_EQ(d.Size(), size + 1);
+    EXPECT_EQ(d["ZQM_ASYNC"].ToInt32(), 9);
+    EXPECT_EQ(d["M"].ToInt32(), 10);
+}
+
 TEST(Dict, UnpacksAKeyMetTwiceAsItsLastValue)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());

@@ -3,6 +3,7 @@
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/Private/PlanarRuns.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -213,6 +214,45 @@ TEST(ColourStrategies, OneStrategyConvertsLinesOnSeveralThreadsAtOnce)
                 << c.name << ": line " << i << " differs from the one-thread conversion";
         TCMS_ColTransfKill(s);
         kill(inks);
+    }
+}
+
+TEST(ColourStrategies, LinesWithOnePixelInSixteenRepeatedConvertAsRuns)
+{
+    // A line of the page's width spans many of the counter's blocks: a line
+    // of one colour must take the runs, and the threshold holds at its edge.
+    struct Case
+    {
+        const char* name;
+        size_t repeats; // pixels equal to their left neighbour in every plane
+        bool runs;
+    };
+    const size_t w = 4960;
+    const Case cases[] = {{"every pixel repeats", w - 1, true},
+                          {"exactly one in sixteen", w / 16, true},
+                          {"one fewer", w / 16 - 1, false},
+                          {"no repeats", 0, false}};
+    for (const Case& c : cases) {
+        std::vector<std::vector<unsigned char>> planes(4, std::vector<unsigned char>(w));
+        // Pixel x repeats its neighbour for the first `repeats` odd x;
+        // every other pixel differs from its left one in every plane.
+        unsigned char v = 0;
+        size_t left = c.repeats;
+        for (size_t x = 0; x < w; ++x) {
+            const bool repeat = x > 0 && left > 0 && (c.repeats == w - 1 || x % 2 == 1);
+            if (repeat)
+                --left;
+            else
+                ++v;
+            for (size_t k = 0; k < planes.size(); ++k)
+                planes[k][x] = (unsigned char)(v + k);
+        }
+        ASSERT_EQ(left, 0u) << c.name;
+        const unsigned char* in[4] = {planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data()};
+        huecore::PlanarRuns runs;
+        EXPECT_EQ(runs.collect(in, 4, w), c.runs) << c.name;
+        if (c.runs)
+            EXPECT_EQ(runs.count(), w - c.repeats) << c.name;
     }
 }
 

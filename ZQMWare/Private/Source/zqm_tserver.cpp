@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -134,21 +135,20 @@ void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Deadline d
 
 ZQ_TObject* CreateServer() { return new ZQM_TServer(); }
 
-// The keys every request is looked up by, made once: a key given as C text
-// is made into a string at each look-up.
-const ZQ_TString& MethodKey()
+// The keys every request is looked up by, made and hashed once.
+const ZQ_TDict::Key& MethodKey()
 {
-    static const ZQ_TString key("M");
+    static const ZQ_TDict::Key key("M");
     return key;
 }
-const ZQ_TString& AsyncKey()
+const ZQ_TDict::Key& AsyncKey()
 {
-    static const ZQ_TString key("ZQM_ASYNC");
+    static const ZQ_TDict::Key key("ZQM_ASYNC");
     return key;
 }
-const ZQ_TString& ClientUrlKey()
+const ZQ_TDict::Key& ClientUrlKey()
 {
-    static const ZQ_TString key("ZQM_CLIENT_URL");
+    static const ZQ_TDict::Key key("ZQM_CLIENT_URL");
     return key;
 }
 
@@ -188,6 +188,11 @@ const ZQ_TString* StringIn(const ZQ_TAny* value)
 {
     if (!value)
         return nullptr;
+    // A method name is a string itself nearly always: known without the
+    // cast by name.
+    const ZQ_IPackable* object = value->GetCode() == ZQ_TAny::Object ? value->GetObject() : nullptr;
+    if (object && typeid(*object) == typeid(ZQ_TString))
+        return static_cast<const ZQ_TString*>(dynamic_cast<const void*>(object));
     try {
         return zq_cast<ZQ_TString>(value->GetObject());
     } catch (const ZQ_EException&) {

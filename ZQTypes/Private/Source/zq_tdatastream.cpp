@@ -6,6 +6,7 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_packedclasses.h"
+#include "ZQTypes/zq_tany.h"
 #include "ZQTypes/zq_tdatablock.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
@@ -63,12 +64,11 @@ void PutBigEndian32(uint8_t* p, uint32_t v)
 }
 
 // A short string's packed form (its index, then what ZQ_TString::Pack
-// writes: the unit count, then the units high byte first as bytes) in one
-// write to the memory stream.
-void PackShortString(ZQ_TMemoryStream& memory, uint8_t index, const ZQ_TString& text)
+// writes: the unit count, then the units high byte first as bytes) into
+// bytes (room for 11 + 2 * kShortString); gives its length.
+uint32_t ShortStringForm(uint8_t* bytes, uint8_t index, const ZQ_TString& text)
 {
     const uint32_t n = text.Length();
-    uint8_t bytes[11 + 2 * kShortString];
     bytes[0] = index;
     bytes[1] = kUInt32;
     PutBigEndian32(bytes + 2, n);
@@ -79,33 +79,92 @@ void PackShortString(ZQ_TMemoryStream& memory, uint8_t index, const ZQ_TString& 
         bytes[11 + 2 * i] = uint8_t(units[i] >> 8);
         bytes[12 + 2 * i] = uint8_t(units[i]);
     }
-    memory.WriteInPlace(bytes, 11 + 2 * n);
+    return 11 + 2 * n;
 }
+
+// The same in one write to the memory stream.
+void PackShortString(ZQ_TMemoryStream& memory, uint8_t index, const ZQ_TString& text)
+{
+    uint8_t bytes[11 + 2 * kShortString];
+    memory.WriteInPlace(bytes, ShortStringForm(bytes, index, text));
+}
+
+// The length of a short string's packed form (after its index) whole at p,
+// with no zero unit, and its unit count; 0 when there is none, so that
+// ZQ_TString::Unpack reads it and raises what it raises.
+uint32_t ShortStringAt(const uint8_t* p, uint32_t available, uint32_t& count)
+{
+    if (available < 10 || p[0] != kUInt32 || p[5] != kBytes)
+        return 0;
+    const uint32_t n = BigEndian32(p + 1);
+    if (n > kShortString || BigEndian32(p + 6) != 2 * n || available - 10 < 2 * n)
+        return 0;
+    for (uint32_t i = 0; i < n; ++i)
+        if ((p[10 + 2 * i] | p[11 + 2 * i]) == 0)
+            return 0;
+    count = n;
+    return 10 + 2 * n;
+}
+
+// The string of the short form at p (see ShortStringAt).
+ZQ_TString* ShortStringOf(const uint8_t* p, uint32_t count) { return ZQ_TString::FromBigEndianUnits(p + 10, count); }
 
 // The string whose packed form (after its index) lies whole in the memory
 // stream, when it is short and holds no zero unit; else null, and nothing
-// is taken, so that ZQ_TString::Unpack reads it and raises what it raises.
+// is taken.
 ZQ_TString* ReadShortString(ZQ_TMemoryStream& memory)
 {
     const uint32_t at = memory.Tell();
     const uint32_t size = memory.GetSize();
-    if (at > size || size - at < 10)
+    if (at > size)
         return nullptr;
     const uint8_t* p = memory.GetData() + at;
-    if (p[0] != kUInt32 || p[5] != kBytes)
+    uint32_t n = 0;
+    const uint32_t length = ShortStringAt(p, size - at, n);
+    if (!length)
         return nullptr;
-    const uint32_t n = BigEndian32(p + 1);
-    if (n > kShortString || BigEndian32(p + 6) != 2 * n || size - at - 10 < 2 * n)
-        return nullptr;
-    char16_t units[kShortString];
-    for (uint32_t i = 0; i < n; ++i) {
-        units[i] = char16_t((p[10 + 2 * i] << 8) | p[11 + 2 * i]);
-        if (units[i] == 0)
-            return nullptr;
-    }
-    auto* text = new ZQ_TString(units, n);
-    memory.Seek(at + 10 + 2 * n);
+    ZQ_TString* text = ShortStringOf(p, n);
+    memory.Seek(at + length);
     return text;
+}
+
+// The wire tag and width of a value's number, by the value's code; width 0
+// for any other code.
+struct NumberForm
+{
+    uint8_t tag;
+    int width;
+};
+
+NumberForm NumberFormOf(int32_t code)
+{
+    switch (code) {
+    case ZQ_TAny::Int8: return {kInt8, 1};
+    case ZQ_TAny::Int16: return {kInt16, 2};
+    case ZQ_TAny::Int32: return {kInt32, 4};
+    case ZQ_TAny::Int64: return {kInt64, 8};
+    case ZQ_TAny::UInt8: return {kUInt8, 1};
+    case ZQ_TAny::UInt16: return {kUInt16, 2};
+    case ZQ_TAny::UInt32: return {kUInt32, 4};
+    case ZQ_TAny::UInt64: return {kUInt64, 8};
+    case ZQ_TAny::Bool: return {kBool, 1};
+    case ZQ_TAny::Char: return {kChar, 1};
+    case ZQ_TAny::Float: return {kFloat, 4};
+    case ZQ_TAny::Double: return {kDouble, 8};
+    default: return {0, 0};
+    }
+}
+
+// Room for a short key and a short value side by side.
+constexpr uint32_t kShortValueRoom = 4 + 11 + 2 * kShortString;
+constexpr uint32_t kShortEntryRoom = 11 + 2 * kShortString + kShortValueRoom;
+
+// The exact string an object is, or null.
+const ZQ_TString* ExactString(const ZQ_IPackable* object)
+{
+    if (!object || typeid(*object) != typeid(ZQ_TString))
+        return nullptr;
+    return static_cast<const ZQ_TString*>(dynamic_cast<const void*>(object));
 }
 
 // Bounds the nesting of objects and sections read by this thread.
@@ -477,8 +536,19 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
     ZQ_TClassInfo* record = object.GetPackingClassInfo();
     if (record) {
         const int index = zq_GetPackedIndexFromTop(record);
-        // The record first: comparing the type of anything but a string
-        // compares the types' names.
+        // The record first: comparing the type of anything but a string or
+        // a value compares the types' names.
+        if (index >= 0 && m_memory && record == ZQ_TAny::ClassInfo() && typeid(object) == typeid(ZQ_TAny)) {
+            uint8_t bytes[kShortValueRoom];
+            ShortIndices indices;
+            indices.any = index;
+            const uint32_t n =
+                ShortValueForm(bytes, *static_cast<const ZQ_TAny*>(dynamic_cast<const void*>(&object)), indices);
+            if (n) {
+                m_memory->WriteInPlace(bytes, n);
+                return *this;
+            }
+        }
         if (index >= 0 && m_memory && record == ZQ_TString::ClassInfo() && typeid(object) == typeid(ZQ_TString)) {
             const auto& text = *static_cast<const ZQ_TString*>(dynamic_cast<const void*>(&object));
             if (text.Length() <= kShortString) {
@@ -499,6 +569,162 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
     object.Pack(*this);
     Put(uint8_t(kEnd));
     return *this;
+}
+
+// ---------------------------------------------------------------- short entries
+
+uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, ShortIndices& indices)
+{
+    // As Pack(const ZQ_IPackable&) writes a value: its class's index, then
+    // ZQ_TAny::Pack's code and number, or the owned string's own form.
+    if (indices.any == ShortIndices::kUnknown)
+        indices.any = zq_GetPackedIndexFromTop(ZQ_TAny::ClassInfo());
+    const int index = indices.any;
+    if (index < 0)
+        return 0;
+    const int32_t code = value.m_cell.code;
+    const auto& v = value.m_cell.value;
+    bytes[0] = uint8_t(index);
+    bytes[1] = kUInt8;
+    bytes[2] = uint8_t(code);
+    if (code == ZQ_TAny::Object) {
+        // A string is packed under its own class: being exactly a string
+        // says which.
+        const ZQ_TString* text = ExactString(v.owned);
+        if (!text || text->Length() > kShortString)
+            return 0;
+        if (indices.string == ShortIndices::kUnknown)
+            indices.string = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
+        if (indices.string < 0)
+            return 0;
+        return 3 + ShortStringForm(bytes + 3, uint8_t(indices.string), *text);
+    }
+    const NumberForm form = NumberFormOf(code);
+    if (!form.width)
+        return 0;
+    uint64_t bits = 0;
+    switch (code) {
+    case ZQ_TAny::Int8: bits = uint8_t(v.i8); break;
+    case ZQ_TAny::Int16: bits = uint16_t(v.i16); break;
+    case ZQ_TAny::Int32: bits = uint32_t(v.i32); break;
+    case ZQ_TAny::Int64: bits = uint64_t(v.i64); break;
+    case ZQ_TAny::UInt8: bits = v.u8; break;
+    case ZQ_TAny::UInt16: bits = v.u16; break;
+    case ZQ_TAny::UInt32: bits = v.u32; break;
+    case ZQ_TAny::UInt64: bits = v.u64; break;
+    case ZQ_TAny::Bool: bits = v.b ? 1 : 0; break;
+    case ZQ_TAny::Char: bits = uint8_t(v.c); break;
+    case ZQ_TAny::Float: bits = FloatBits(v.f); break;
+    case ZQ_TAny::Double: bits = DoubleBits(v.d); break;
+    default: return 0;
+    }
+    bytes[3] = form.tag;
+    for (int i = 0; i < form.width; ++i)
+        bytes[4 + i] = uint8_t(bits >> (8 * (form.width - 1 - i)));
+    return uint32_t(4 + form.width);
+}
+
+uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount)
+{
+    // As Unpack(ZQ_IPackable&) reads a value: its class's index, the code as
+    // a tagged byte, then the tagged number or a short string object.
+    if (available < 4 || zq_GetPackedClass(p[0]) != ZQ_TAny::ClassInfo() || p[1] != kUInt8)
+        return 0;
+    const int32_t code = p[2];
+    if (code == ZQ_TAny::Object) {
+        if (zq_GetPackedClass(p[3]) != ZQ_TString::ClassInfo())
+            return 0;
+        const uint32_t n = ShortStringAt(p + 4, available - 4, unitCount);
+        return n ? 4 + n : 0;
+    }
+    const NumberForm form = NumberFormOf(code);
+    if (!form.width || p[3] != form.tag || available - 4 < uint32_t(form.width))
+        return 0;
+    return uint32_t(4 + form.width);
+}
+
+void ZQ_TDataStream::SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString* text)
+{
+    value.Release();
+    const int32_t code = p[2];
+    auto& v = value.m_cell.value;
+    v.u64 = 0;
+    if (code == ZQ_TAny::Object) {
+        v.owned = text;
+    } else {
+        const NumberForm form = NumberFormOf(code);
+        uint64_t bits = 0;
+        for (int i = 0; i < form.width; ++i)
+            bits = (bits << 8) | p[4 + i];
+        switch (code) {
+        case ZQ_TAny::Int8: v.i8 = int8_t(uint8_t(bits)); break;
+        case ZQ_TAny::Int16: v.i16 = int16_t(uint16_t(bits)); break;
+        case ZQ_TAny::Int32: v.i32 = int32_t(uint32_t(bits)); break;
+        case ZQ_TAny::Int64: v.i64 = int64_t(bits); break;
+        case ZQ_TAny::UInt8: v.u8 = uint8_t(bits); break;
+        case ZQ_TAny::UInt16: v.u16 = uint16_t(bits); break;
+        case ZQ_TAny::UInt32: v.u32 = uint32_t(bits); break;
+        case ZQ_TAny::UInt64: v.u64 = bits; break;
+        case ZQ_TAny::Bool: v.b = bits != 0; break;
+        case ZQ_TAny::Char: v.c = char(bits); break;
+        case ZQ_TAny::Float: v.f = FloatFromBits(uint32_t(bits)); break;
+        case ZQ_TAny::Double: v.d = DoubleFromBits(bits); break;
+        default: break;
+        }
+    }
+    value.m_cell.code = code;
+}
+
+bool ZQ_TDataStream::PackShortEntry(const ZQ_IPackable& key, const ZQ_TAny& value, ShortIndices& indices)
+{
+    if (!m_memory || typeid(value) != typeid(ZQ_TAny))
+        return false;
+    // As Pack(key) writes a short string key.
+    const ZQ_TString* text = ExactString(&key);
+    if (!text || text->Length() > kShortString)
+        return false;
+    if (indices.string == ShortIndices::kUnknown)
+        indices.string = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
+    if (indices.string < 0)
+        return false;
+    uint8_t bytes[kShortEntryRoom];
+    const uint32_t keyLength = ShortStringForm(bytes, uint8_t(indices.string), *text);
+    const uint32_t valueLength = ShortValueForm(bytes + keyLength, value, indices);
+    if (!valueLength)
+        return false;
+    m_memory->WriteInPlace(bytes, keyLength + valueLength);
+    return true;
+}
+
+ZQ_TString* ZQ_TDataStream::UnpackShortEntry(ZQ_TAny& value)
+{
+    // The key and a value's string lie one and two levels below this one:
+    // where that is too deep, the general path raises.
+    if (!InPlace() || t_depth + 2 > MaxDepth || typeid(value) != typeid(ZQ_TAny))
+        return nullptr;
+    const uint32_t at = m_memory->Tell();
+    const uint32_t size = m_memory->GetSize();
+    if (at >= size)
+        return nullptr;
+    const uint8_t* p = m_memory->GetData() + at;
+    const uint32_t available = size - at;
+    if (zq_GetPackedClass(p[0]) != ZQ_TString::ClassInfo())
+        return nullptr;
+    uint32_t keyCount = 0;
+    uint32_t valueCount = 0;
+    const uint32_t keyLength = ShortStringAt(p + 1, available - 1, keyCount);
+    if (!keyLength)
+        return nullptr;
+    const uint8_t* q = p + 1 + keyLength;
+    const uint32_t valueLength = ShortValueAt(q, available - 1 - keyLength, valueCount);
+    if (!valueLength)
+        return nullptr;
+    // Everything made before anything is taken: a failure reads nothing.
+    std::unique_ptr<ZQ_TString> key(ShortStringOf(p + 1, keyCount));
+    ZQ_TString* text = q[2] == ZQ_TAny::Object ? ShortStringOf(q + 4, valueCount) : nullptr;
+    SetShortValue(value, q, text);
+    m_memory->Seek(at + 1 + keyLength + valueLength);
+    return key.release();
 }
 
 // ---------------------------------------------------------------- ZQ_IUnpacking
@@ -686,10 +912,25 @@ ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
 ZQ_IUnpacking& ZQ_TDataStream::Unpack(ZQ_IPackable& object)
 {
     DepthGuard depth;
+    ZQ_TClassInfo* record = object.GetPackingClassInfo();
+    // A value holding a number or a short string is read in place; its
+    // string would be one level further down.
+    if (record == ZQ_TAny::ClassInfo() && InPlace() && t_depth < MaxDepth && typeid(object) == typeid(ZQ_TAny)) {
+        const uint32_t at = m_memory->Tell();
+        const uint32_t size = m_memory->GetSize();
+        uint32_t count = 0;
+        const uint8_t* p = m_memory->GetData() + at;
+        const uint32_t n = at < size ? ShortValueAt(p, size - at, count) : 0;
+        if (n) {
+            ZQ_TString* text = p[2] == ZQ_TAny::Object ? ShortStringOf(p + 4, count) : nullptr;
+            SetShortValue(*static_cast<ZQ_TAny*>(dynamic_cast<void*>(&object)), p, text);
+            m_memory->Seek(at + n);
+            return *this;
+        }
+    }
     const uint8_t t = Take();
     if (t == kNoObject)
         return *this;
-    ZQ_TClassInfo* record = object.GetPackingClassInfo();
     if (record && zq_GetPackedClass(t) == record) {
         object.Unpack(*this);
         return *this;

@@ -210,9 +210,10 @@ ZQ_TDict::Entry* ZQ_TDict::Insert(ZQ_IHashable* key, uint32_t hash)
     return entry;
 }
 
-ZQ_TAny& ZQ_TDict::Create(const ZQ_IHashable& key)
+ZQ_TAny& ZQ_TDict::Create(const ZQ_IHashable& key) { return Create(key, key.Hash(0)); }
+
+ZQ_TAny& ZQ_TDict::Create(const ZQ_IHashable& key, uint32_t hash)
 {
-    const uint32_t hash = key.Hash(0);
     if (Entry* e = Lookup(key, hash))
         return e->value;
     std::unique_ptr<ZQ_IPackable> clone(key.Clone());
@@ -233,8 +234,68 @@ ZQ_TAny& ZQ_TDict::CreateAdopting(ZQ_IPackable*& owner, ZQ_IHashable& key)
     return entry->value;
 }
 
+namespace {
+// The entry whose key is exactly a string of these units, in a bucket of
+// string keys; false when a key of another kind is in the way (it may equal
+// a string: that one compares itself).
+template <class Unit>
+bool FindUnits(ZQ_TDict::Entry* bucket, const Unit* text, uint32_t length, ZQ_TDict::Entry*& found)
+{
+    found = nullptr;
+    for (ZQ_TDict::Entry* e = bucket; e; e = e->next) {
+        if (typeid(*e->key) != typeid(ZQ_TString))
+            return false;
+        const auto* key = static_cast<const ZQ_TString*>(dynamic_cast<const void*>(e->key));
+        if (key->Length() != length)
+            continue;
+        const char16_t* units = key->Units();
+        uint32_t i = 0;
+        while (i < length && units[i] == char16_t(text[i]))
+            ++i;
+        if (i == length) {
+            found = e;
+            return true;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool ZQ_TDict::LookupText(const char* text, Entry*& found) const
+{
+    if (!text)
+        return false;
+    // ZQ_TString::Hash(0) of the units the text decodes to.
+    uint32_t hash = 0;
+    uint32_t length = 0;
+    for (const char* c = text; *c; ++c, ++length) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return false;
+        hash = hash * 65521u + static_cast<unsigned char>(*c);
+    }
+    return FindUnits(m_buckets[hash % m_bucketCount], reinterpret_cast<const unsigned char*>(text), length, found);
+}
+
+ZQ_TDict::Key::Key(const char* text) : m_text(text), m_hash(m_text.Hash(0)) {}
+
+const ZQ_TAny* ZQ_TDict::Find(const Key& key) const
+{
+    Entry* e = nullptr;
+    if (!FindUnits(m_buckets[key.Hash() % m_bucketCount], key.Text().Units(), key.Text().Length(), e))
+        e = Lookup(key.Text(), key.Hash());
+    return e ? &e->value : nullptr;
+}
+
+ZQ_TAny& ZQ_TDict::operator[](const Key& key) { return Create(key.Text(), key.Hash()); }
+
 bool ZQ_TDict::Contains(const wchar_t* key) const { return Lookup(ZQ_TString(key)) != nullptr; }
-bool ZQ_TDict::Contains(const char* key) const { return Lookup(ZQ_TString(key)) != nullptr; }
+bool ZQ_TDict::Contains(const char* key) const
+{
+    Entry* e = nullptr;
+    if (LookupText(key, e))
+        return e != nullptr;
+    return Lookup(ZQ_TString(key)) != nullptr;
+}
 bool ZQ_TDict::Contains(const ZQ_IHashable& key) const { return Lookup(key) != nullptr; }
 
 bool ZQ_TDict::ContainsValue(const ZQ_TAny& value) const
@@ -258,7 +319,13 @@ const ZQ_IHashable& ZQ_TDict::KeyOf(const ZQ_TAny& value) const
 
 const ZQ_TAny& ZQ_TDict::operator[](const wchar_t* key) const { return (*this)[ZQ_TString(key)]; }
 ZQ_TAny& ZQ_TDict::operator[](const wchar_t* key) { return Create(ZQ_TString(key)); }
-const ZQ_TAny& ZQ_TDict::operator[](const char* key) const { return (*this)[ZQ_TString(key)]; }
+const ZQ_TAny& ZQ_TDict::operator[](const char* key) const
+{
+    Entry* e = nullptr;
+    if (LookupText(key, e))
+        return e ? e->value : ZQ_TAny::Illegal();
+    return (*this)[ZQ_TString(key)];
+}
 ZQ_TAny& ZQ_TDict::operator[](const char* key) { return Create(ZQ_TString(key)); }
 
 const ZQ_TAny& ZQ_TDict::operator[](const ZQ_IHashable& key) const
@@ -271,8 +338,21 @@ ZQ_TAny& ZQ_TDict::operator[](const ZQ_IHashable& key) { return Create(key); }
 
 ZQ_TAny* ZQ_TDict::Find(const wchar_t* key) { return Find(ZQ_TString(key)); }
 const ZQ_TAny* ZQ_TDict::Find(const wchar_t* key) const { return Find(ZQ_TString(key)); }
-ZQ_TAny* ZQ_TDict::Find(const char* key) { return Find(ZQ_TString(key)); }
-const ZQ_TAny* ZQ_TDict::Find(const char* key) const { return Find(ZQ_TString(key)); }
+ZQ_TAny* ZQ_TDict::Find(const char* key)
+{
+    Entry* e = nullptr;
+    if (LookupText(key, e))
+        return e ? &e->value : nullptr;
+    return Find(ZQ_TString(key));
+}
+
+const ZQ_TAny* ZQ_TDict::Find(const char* key) const
+{
+    Entry* e = nullptr;
+    if (LookupText(key, e))
+        return e ? &e->value : nullptr;
+    return Find(ZQ_TString(key));
+}
 
 ZQ_TAny* ZQ_TDict::Find(const ZQ_IHashable& key)
 {
@@ -342,10 +422,28 @@ bool ZQ_TDict::Equals(const ZQ_IPackable& other) const
     return dict && *dict == *this;
 }
 
+namespace {
+// The data stream itself, found without comparing names, or null.
+template <class Interface>
+ZQ_TDataStream* DataStreamOf(Interface& stream)
+{
+    if (typeid(stream) != typeid(ZQ_TDataStream))
+        return nullptr;
+    return static_cast<ZQ_TDataStream*>(dynamic_cast<void*>(&stream));
+}
+} // namespace
+
 void ZQ_TDict::Pack(ZQ_IPacking& packing) const
 {
     packing.Pack(m_count);
-    Walk([&](const Entry* e) { packing.Pack(*e->key).Pack(e->value); });
+    // Entries of a short key and a number or short text, as requests are
+    // made of, go to a data stream in one piece each.
+    ZQ_TDataStream* stream = DataStreamOf(packing);
+    ZQ_TDataStream::ShortIndices indices;
+    Walk([&](const Entry* e) {
+        if (!stream || !stream->PackShortEntry(*e->key, e->value, indices))
+            packing.Pack(*e->key).Pack(e->value);
+    });
 }
 
 void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
@@ -357,11 +455,14 @@ void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
     zq_RequireUnpackable(unpacking, uint64_t(n) * 4);
     // The key read and the value read become the entry's own, not copies;
     // a key met again replaces the value, as Set does.
+    ZQ_TDataStream* stream = DataStreamOf(unpacking);
     ZQ_TAny value;
     for (uint32_t i = 0; i < n; ++i) {
-        std::unique_ptr<ZQ_IPackable> key(unpacking.UnpackObject(true));
-        ZQ_IHashable* hashable = HashableOf(key.get(), 482);
-        unpacking.Unpack(value);
+        ZQ_TString* shortKey = stream ? stream->UnpackShortEntry(value) : nullptr;
+        std::unique_ptr<ZQ_IPackable> key(shortKey ? shortKey : unpacking.UnpackObject(true));
+        ZQ_IHashable* hashable = shortKey ? shortKey : HashableOf(key.get(), 482);
+        if (!shortKey)
+            unpacking.Unpack(value);
         ZQ_IPackable* owner = key.get();
         ZQ_TAny& slot = CreateAdopting(owner, *hashable);
         if (!owner)

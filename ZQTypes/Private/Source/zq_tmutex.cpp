@@ -1,13 +1,15 @@
 // The recursive timed mutex.
 #include "ZQTypes/zq_tmutex.h"
 
-#include <boost/thread/recursive_mutex.hpp>
-
+#include <chrono>
 #include <cstring>
+#include <mutex>
 
+// The standard recursive timed mutex locks and unlocks through the system's
+// recursive mutex alone: the server and the client take one on every call.
 struct ZQ_TMutex::State
 {
-    boost::recursive_timed_mutex lock;
+    std::recursive_timed_mutex lock;
 };
 
 namespace {
@@ -41,7 +43,7 @@ ZQ_TMutex& ZQ_TMutex::Lock()
 
 bool ZQ_TMutex::TryLock(uint32_t milliseconds)
 {
-    return m_state->lock.try_lock_for(boost::chrono::milliseconds(milliseconds));
+    return m_state->lock.try_lock_for(std::chrono::milliseconds(milliseconds));
 }
 
 ZQ_TMutex& ZQ_TMutex::Unlock()

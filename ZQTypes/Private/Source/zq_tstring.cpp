@@ -189,6 +189,16 @@ ZQ_TString::ZQ_TString(const char16_t* units, unsigned count)
     m_buffer[n] = 0;
 }
 
+ZQ_TString* ZQ_TString::FromBigEndianUnits(const unsigned char* bytes, unsigned count)
+{
+    auto* text = new ZQ_TString(NoInit{}, count);
+    for (unsigned i = 0; i < count; ++i)
+        text->m_buffer[i] = static_cast<char16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    text->m_length = count;
+    text->m_buffer[count] = 0;
+    return text;
+}
+
 ZQ_TString::ZQ_TString(const ZQ_TUnicodeChar* units, unsigned count)
     : ZQ_TString(reinterpret_cast<const char16_t*>(units), count)
 {}
