@@ -15,11 +15,14 @@ void BenchRatioReporter::ReportRuns(const std::vector<Run>& runs)
         if (run.error_occurred)
             continue; // a skipped benchmark has no time to compare
         const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const double cpuNs = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
             nsPerIteration_[name] = ns;
+            cpuNsPerIteration_[name] = cpuNs;
             medians_.insert(name);
         } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && medians_.count(name) == 0) {
             nsPerIteration_[name] = ns;
+            cpuNsPerIteration_[name] = cpuNs;
         }
         if (const auto peak = run.counters.find("peak_MB"); peak != run.counters.end())
             peakMB_[name] = peak->second.value;
@@ -83,6 +86,16 @@ void BenchRatioReporter::printScaledRatios(const std::vector<ScaledPair>& pairs)
         const double reference = b->second * p.factor;
         std::printf("RATIO\t%s against %g x %s\t%s\t%s\t%.3f\n", p.ours.c_str(), p.factor, p.reference.c_str(),
                     time(a->second).c_str(), time(reference).c_str(), a->second / reference);
+        // The same in the thread's CPU time, which other work on a shared
+        // machine moves less than the wall-clock time.
+        const auto ca = cpuNsPerIteration_.find(p.ours);
+        const auto cb = cpuNsPerIteration_.find(p.reference);
+        if (ca != cpuNsPerIteration_.end() && cb != cpuNsPerIteration_.end() && cb->second > 0) {
+            const double cpuReference = cb->second * p.factor;
+            std::printf("RATIO\t%s against %g x %s, CPU time\t%s\t%s\t%.3f\n", p.ours.c_str(), p.factor,
+                        p.reference.c_str(), time(ca->second).c_str(), time(cpuReference).c_str(),
+                        ca->second / cpuReference);
+        }
     }
 }
 

@@ -22,7 +22,8 @@ public:
 
     // The same for pairs whose reference time is scaled first: ours against
     // `factor` times the reference (ours on ten times the data against ten
-    // times ours on the data: 1 is linear).
+    // times ours on the data: 1 is linear). A second line compares the
+    // benchmarks' CPU times.
     struct ScaledPair
     {
         std::string ours, reference;
@@ -32,6 +33,7 @@ public:
 
 private:
     std::map<std::string, double> nsPerIteration_;
+    std::map<std::string, double> cpuNsPerIteration_;
     std::map<std::string, double> peakMB_;
     std::set<std::string> medians_;
 };

@@ -7,7 +7,9 @@
 // number parser, is compared with the number Little CMS read for it (Little
 // CMS keeps numbers in its own shortest form, "60.8" for "60.80", so texts
 // do not compare), and every column's name: one cell further than
-// kCellBound (relative) fails the benchmark.
+// kCellBound (relative) fails the benchmark. Before the timed runs, a child
+// process reads the 1,850,000 short rows once, and its peak memory above
+// what it started with is set against the file's size.
 
 #include "BenchRatioReporter.h"
 #include "RirAreviLib/cgats/IT8Data.h"
@@ -17,13 +19,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -259,10 +264,66 @@ const bool kRegistered = [] {
     return true;
 }();
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in kB, -1 when absent.
+long statusKb(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::atol(line.c_str() + prefix.size());
+    return -1;
+}
+
+// Peak memory, in kB, that reading the file into a record (and converting
+// every cell) adds to a fresh child process; -1 when it cannot be measured.
+// A child, so that nothing freed earlier in this process is reused.
+long readPeakKb(const std::string& path, int rows)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        // A fork's high-water mark starts at its resident size.
+        const long before = statusKb("VmRSS");
+        long grown = -1;
+        {
+            IT8Data record;
+            record.readFile(path.c_str());
+            double sum = 0;
+            for (int set = 0; set < record.numberOfSets; ++set)
+                for (int f = 0; f < record.numberOfFields; ++f)
+                    sum += RirAreviLib::it8::parseNumber(record.getCell(set, f));
+            benchmark::DoNotOptimize(sum);
+            if (record.numberOfSets == rows)
+                grown = statusKb("VmHWM") - before;
+        }
+        const ssize_t written = ::write(fds[1], &grown, sizeof grown);
+        ::_exit(written == sizeof grown ? 0 : 1);
+    }
+    ::close(fds[1]);
+    long grown = -1;
+    if (pid < 0 || ::read(fds[0], &grown, sizeof grown) != sizeof grown)
+        grown = -1;
+    ::close(fds[0]);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return grown;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Measured first, before the benchmarks leave memory with the allocator.
+    constexpr int kShortRows = 1850000;
+    const std::string shortRows = generatedFile(kShortRows, 0);
+    const long peakKb = readPeakKb(shortRows, kShortRows);
+    const double fileMB = double(std::filesystem::file_size(shortRows)) / (1024.0 * 1024.0);
+
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const char* args : {"10000/0", "10000/32", "100000/0", "100000/32"})
         pairs.emplace_back(std::string("BM_IT8Read_Ours/") + args, std::string("BM_IT8Read_LittleCMS/") + args);
@@ -271,6 +332,13 @@ int main(int argc, char** argv)
                            std::string("BM_IT8ReadCells_LittleCMS/") + args);
     const int result =
         runWithRatios(argc, argv, pairs, {{"BM_IT8ReadCells_Ours/1850000/0", "BM_IT8ReadCells_Ours/185000/0", 10}});
+    if (peakKb < 0) {
+        std::fprintf(stderr, "the peak memory of reading %s could not be measured\n", shortRows.c_str());
+    } else {
+        const double peakMB = double(peakKb) / 1024.0;
+        std::printf("RATIO\tpeak memory of 1850000 short rows read against the file's size\t%.1f MB\t%.1f MB\t%.3f\n",
+                    peakMB, fileMB, peakMB / fileMB);
+    }
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
         if (entry.path().filename().string().rfind("bench_it8_", 0) == 0)
             std::filesystem::remove(entry.path());

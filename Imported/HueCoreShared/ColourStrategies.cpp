@@ -286,11 +286,22 @@ TProcLink* TCMS_ProcLinkNew(const char*, TProc* input, TProc* output, int, int, 
 
 int TCMS_ProcLinkMakeAcceleration(TProcLink* link) { return link ? 0 : -1; }
 
+const huecore::LineConverter* huecore::linkConverter(TProcLink& link)
+{
+    if (link.source && link.destination)
+        std::call_once(link.converterMade, [&link] {
+            link.converter =
+                LineConverter::create(link.source, link.destination, INTENT_RELATIVE_COLORIMETRIC, false, nullptr);
+        });
+    return link.converter.get();
+}
+
 int TCMS_ProcLinkConvert(TProcLink* link, unsigned char** in, int, unsigned char** out, int, int width)
 {
-    if (!link || !link->converter || width < 0)
+    const LineConverter* converter = link ? huecore::linkConverter(*link) : nullptr;
+    if (!converter || width < 0)
         return 1;
-    return link->converter->convertLines(in, out, size_t(width)) ? 0 : 1;
+    return converter->convertLines(in, out, size_t(width)) ? 0 : 1;
 }
 
 int TCMS_ProcLinkConvertAligned(TProcLink* link, unsigned char* in, int n, unsigned char* out, int m, int count)
@@ -300,9 +311,10 @@ int TCMS_ProcLinkConvertAligned(TProcLink* link, unsigned char* in, int n, unsig
             return 1;
         return link->encodedLab(in, out, size_t(count)) ? 0 : 1;
     }
-    if (!link || count < 0 || n != link->converter->inputs() || m != link->converter->outputs())
+    const LineConverter* converter = link ? huecore::linkConverter(*link) : nullptr;
+    if (!converter || count < 0 || n != converter->inputs() || m != converter->outputs())
         return 1;
-    return link->converter->convertInterleaved(in, out, size_t(count)) ? 0 : 1;
+    return converter->convertInterleaved(in, out, size_t(count)) ? 0 : 1;
 }
 
 void TCMS_ProcLinkKill(TProcLink* link) { delete link; }

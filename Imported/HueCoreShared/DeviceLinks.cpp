@@ -78,19 +78,19 @@ TProcLink* TCMS_ProcLinkDBNew(const TCMSLibraryPtr& library, const char* product
     TProc* source = profile("source");
     TProc* destination = profile("destination");
     auto in = processOf(source), out = processOf(destination);
-    std::unique_ptr<LineConverter> converter;
-    if (in && out && in->profile && out->profile)
-        converter = LineConverter::create(in, out, INTENT_RELATIVE_COLORIMETRIC, false, nullptr);
+    const bool opens = in && out && in->profile && out->profile;
     if (source)
         TCMS_ProcKill(source);
     if (destination)
         TCMS_ProcKill(destination);
-    if (!converter) {
+    if (!opens) {
         error_set(("device link does not open: " + storedName).c_str());
         return nullptr;
     }
+    // The transforms wait for the first conversion (linkConverter).
     auto link = new TProcLink;
-    link->converter = std::move(converter);
+    link->source = std::move(in);
+    link->destination = std::move(out);
     link->product = storedProd;
     link->name = storedName;
     return link;

@@ -13,8 +13,6 @@
 #include <new>
 #include <stdexcept>
 
-#include <sys/mman.h>
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -639,23 +637,13 @@ void IT8Data::FreeRowBlock::operator()(char* block) const noexcept { std::free(b
 char* IT8Data::rowMemory(std::size_t bytes)
 {
     // Blocks grow with the data actually read, never with a declared count.
-    // Past the first, they are whole huge pages and advised as such: a large
-    // file is mostly fresh memory, and taking it a 4 KiB page at a time costs
-    // more than reading the file.
-    constexpr std::size_t kFirstBlock = std::size_t(1) << 16;
-    constexpr std::size_t kHugePage = std::size_t(2) << 20, kLargeBlock = 2 * kHugePage;
+    // They are ordinary pages: asking for huge pages makes the kernel compact
+    // memory on a busy machine, which stalled large files far beyond what
+    // the smaller pages cost.
+    constexpr std::size_t kFirstBlock = std::size_t(1) << 16, kLargeBlock = std::size_t(4) << 20;
     if (bytes > rowBlockFree) {
-        std::size_t size;
-        char* block;
-        if (rowBlocks.empty() && bytes <= kFirstBlock) {
-            size = kFirstBlock;
-            block = static_cast<char*>(std::malloc(size));
-        } else {
-            size = (std::max(bytes, kLargeBlock) + kHugePage - 1) / kHugePage * kHugePage;
-            block = static_cast<char*>(std::aligned_alloc(kHugePage, size));
-            if (block != nullptr)
-                ::madvise(block, size, MADV_HUGEPAGE);
-        }
+        const std::size_t size = std::max(bytes, rowBlocks.empty() ? kFirstBlock : kLargeBlock);
+        char* block = static_cast<char*>(std::malloc(size));
         if (block == nullptr)
             throw std::bad_alloc();
         rowBlocks.emplace_back(block);

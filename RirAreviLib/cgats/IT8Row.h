@@ -1,9 +1,12 @@
 #pragma once
 // One data set of an IT8/CGATS file: its cells as text, exactly as read. The
-// cells of a row share one block of memory (offsets, then the NUL-terminated
-// texts); the rows of a file are laid out one after another in large blocks
-// owned by the record, so reading many rows costs few allocations and little
-// more memory than the file's own size.
+// cells of a row share one block of memory: one byte that gives the width of
+// the numbers after it (1, 2 or 4 bytes, the narrowest that can address the
+// whole row), the cell count and each cell's offset from the row's start in
+// that width, then the NUL-terminated texts. A short row so costs about one
+// byte per cell besides its text. The rows of a file are laid out one after
+// another in large blocks owned by the record, so reading many rows costs
+// few allocations and little more memory than the file's own size.
 
 #include <cstdint>
 #include <cstring>
@@ -19,28 +22,21 @@ public:
     // and must outlive the row.
     explicit IT8Row(const char* data) : data_(data) {}
 
-    // Bytes a row of these cells takes: offsets, then the NUL-terminated texts.
+    // Bytes a row of these cells takes: width byte, count and offsets, texts.
     static std::size_t bytesFor(const std::vector<std::string_view>& cells)
     {
-        std::size_t textBytes = 0;
-        for (std::string_view cell : cells)
-            textBytes += cell.size() + 1;
-        const std::size_t bytes = (cells.size() + 1) * sizeof(std::uint32_t) + textBytes;
-        // Offsets are 32-bit: a row beyond 4 GiB is refused, not wrapped.
-        if (bytes > UINT32_MAX)
-            throw std::length_error("IT8 data row too long");
-        return bytes;
+        return bytesFor(cells, numberWidth(cells));
     }
 
     // Writes the cells to `out`, which holds bytesFor(cells) bytes.
     static void layOut(char* out, const std::vector<std::string_view>& cells)
     {
-        const auto count = std::uint32_t(cells.size());
-        std::memcpy(out, &count, sizeof count);
-        std::size_t offset = (cells.size() + 1) * sizeof(std::uint32_t);
+        const unsigned width = numberWidth(cells);
+        out[0] = char(width);
+        putNumber(out + 1, width, cells.size());
+        std::size_t offset = 1 + (cells.size() + 1) * width;
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            const auto at = std::uint32_t(offset);
-            std::memcpy(out + (i + 1) * sizeof(std::uint32_t), &at, sizeof at);
+            putNumber(out + 1 + (i + 1) * width, width, offset);
             std::memcpy(out + offset, cells[i].data(), cells[i].size());
             offset += cells[i].size();
             out[offset++] = '\0';
@@ -51,21 +47,71 @@ public:
     {
         if (data_ == nullptr)
             return 0;
-        std::uint32_t count;
-        std::memcpy(&count, data_, sizeof count);
-        return count;
+        return number(0);
     }
 
     // NUL-terminated text of cell i (i < size()).
-    const char* c_str(std::size_t i) const
-    {
-        std::uint32_t at;
-        std::memcpy(&at, data_ + (i + 1) * sizeof(std::uint32_t), sizeof at);
-        return data_ + at;
-    }
+    const char* c_str(std::size_t i) const { return data_ + number(i + 1); }
 
     std::string_view operator[](std::size_t i) const { return c_str(i); }
 
 private:
+    // The narrowest width whose numbers reach every byte of the row.
+    static unsigned numberWidth(const std::vector<std::string_view>& cells)
+    {
+        for (unsigned width : {1u, 2u}) {
+            if (bytesFor(cells, width) - 1 <= (std::size_t(1) << (8 * width)) - 1)
+                return width;
+        }
+        return 4;
+    }
+
+    static std::size_t bytesFor(const std::vector<std::string_view>& cells, unsigned width)
+    {
+        std::size_t textBytes = 0;
+        for (std::string_view cell : cells)
+            textBytes += cell.size() + 1;
+        const std::size_t bytes = 1 + (cells.size() + 1) * width + textBytes;
+        // Offsets are at most 32-bit: a row beyond 4 GiB is refused, not
+        // wrapped.
+        if (bytes - 1 > UINT32_MAX)
+            throw std::length_error("IT8 data row too long");
+        return bytes;
+    }
+
+    static void putNumber(char* out, unsigned width, std::size_t value)
+    {
+        switch (width) {
+        case 1: out[0] = char(std::uint8_t(value)); break;
+        case 2: {
+            const auto v = std::uint16_t(value);
+            std::memcpy(out, &v, sizeof v);
+            break;
+        }
+        default: {
+            const auto v = std::uint32_t(value);
+            std::memcpy(out, &v, sizeof v);
+            break;
+        }
+        }
+    }
+
+    // Number k after the width byte: 0 the count, i + 1 cell i's offset.
+    std::size_t number(std::size_t k) const
+    {
+        const auto width = static_cast<unsigned char>(data_[0]);
+        const char* at = data_ + 1 + k * width;
+        if (width == 1)
+            return static_cast<unsigned char>(at[0]);
+        if (width == 2) {
+            std::uint16_t v;
+            std::memcpy(&v, at, sizeof v);
+            return v;
+        }
+        std::uint32_t v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+
     const char* data_ = nullptr;
 };

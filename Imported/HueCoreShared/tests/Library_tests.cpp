@@ -1,4 +1,5 @@
 #include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/DeviceLinks.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
@@ -367,6 +368,67 @@ TEST_F(ColourSettings, DisplayLinkTurnsEncodedLabIntoInvertedMonitorBytes)
         EXPECT_NEAR(out[i], expected[i], 4) << i;
     EXPECT_NE(TCMS_ProcLinkConvertAligned(link, in, 3, out, 4, 1), 0);
     TCMS_ProcLinkKill(link);
+}
+
+TEST_F(ColourSettings, DatabaseLinkConvertsAsALinkOfItsTwoProfiles)
+{
+    // The stored link names its two profiles; its conversions, planar and
+    // interleaved and from several threads at once, are those of a link
+    // made from the same two processes.
+    TProc* press = TCMS_ProcDBNew(lib_, "Offset CMYK");
+    TProc* proof = TCMS_ProcDBNew(lib_, "Proof Paper");
+    ASSERT_TRUE(press && proof);
+    ASSERT_EQ(TCMS_ProcGetChannels(press), 4);
+    const int outputs = TCMS_ProcGetChannels(proof);
+    ASSERT_GE(outputs, 1);
+    TProcLink* direct = TCMS_ProcLinkNew("direct", press, proof, 0, 0, 255, 0, 255, 3, 0, 0, 0, 0, 0, 0);
+    TCMS_ProcKill(press);
+    TCMS_ProcKill(proof);
+    ASSERT_NE(direct, nullptr);
+    TProcLink* stored = TCMS_ProcLinkDBNew(lib_, "ZQ2400", "offset on proof", 0, 255, 0, 255);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_STREQ(TCMS_ProcLinkGetProd(stored), "zq2400");
+    EXPECT_STREQ(TCMS_ProcLinkGetName(stored), "Offset on Proof");
+
+    constexpr int kPixels = 64;
+    std::vector<unsigned char> lines(4 * kPixels);
+    for (int i = 0; i < 4 * kPixels; ++i)
+        lines[std::size_t(i)] = static_cast<unsigned char>((i * 37) % 256);
+    auto planar = [&](TProcLink* link, std::vector<unsigned char>& out) {
+        out.assign(std::size_t(outputs * kPixels), 0);
+        std::vector<unsigned char*> in, to;
+        for (int c = 0; c < 4; ++c)
+            in.push_back(lines.data() + c * kPixels);
+        for (int c = 0; c < outputs; ++c)
+            to.push_back(out.data() + c * kPixels);
+        return TCMS_ProcLinkConvert(link, in.data(), 1, to.data(), 1, kPixels);
+    };
+    std::vector<unsigned char> expected, interleavedExpected(std::size_t(outputs * kPixels)),
+        interleaved(std::size_t(outputs * kPixels));
+    ASSERT_EQ(planar(direct, expected), 0);
+    ASSERT_EQ(TCMS_ProcLinkConvertAligned(direct, lines.data(), 4, interleavedExpected.data(), outputs, kPixels), 0);
+
+    std::vector<std::vector<unsigned char>> results(4);
+    std::vector<int> codes(4, -1);
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < results.size(); ++t)
+            threads.emplace_back([&, t] { codes[t] = planar(stored, results[t]); });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        EXPECT_EQ(codes[t], 0) << t;
+        EXPECT_EQ(results[t], expected) << t;
+    }
+    ASSERT_EQ(TCMS_ProcLinkConvertAligned(stored, lines.data(), 4, interleaved.data(), outputs, kPixels), 0);
+    EXPECT_EQ(interleaved, interleavedExpected);
+    EXPECT_NE(TCMS_ProcLinkConvertAligned(stored, lines.data(), 3, interleaved.data(), outputs, kPixels), 0);
+    TCMS_ProcLinkKill(stored);
+    TCMS_ProcLinkKill(direct);
+
+    // A link whose profile is missing does not open.
+    EXPECT_EQ(TCMS_ProcLinkDBNew(lib_, "scan", "Broken", 0, 255, 0, 255), nullptr);
 }
 
 TEST_F(ColourSettings, ColourDifferencesFollowThePublishedFormulas)

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <stdexcept>
 #include <vector>
 
@@ -590,4 +591,39 @@ TEST(IT8Reader, DeviceNAndProcessColorLinesFillTheirEntries)
                 << "entry " << k;
         }
     }
+}
+
+TEST(IT8Row, CellsReadBackAtEveryOffsetWidth)
+{
+    // A row's offsets take one, two or four bytes, the narrowest that
+    // reaches the row's last byte: rows on both sides of each limit.
+    const struct
+    {
+        std::size_t longCell; // length of the second cell
+        std::size_t bytes;    // the row's bytes
+    } cases[] = {
+        // Texts "1", the long cell and "-2.5" take its length + 8 bytes.
+        {242, 255},     // one byte each: 1 + 4 + 250
+        {243, 256},     // last byte 255: still one byte
+        {244, 261},     // two bytes each: 1 + 8 + 252
+        {65518, 65535}, // 1 + 8 + 65526
+        {65519, 65536}, // last byte 65535: still two bytes
+        {65520, 65545}, // four bytes each: 1 + 16 + 65528
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longCell);
+        const std::string longCell(c.longCell, 'X');
+        const std::vector<std::string_view> cells = {"1", longCell, "-2.5"};
+        const std::size_t bytes = IT8Row::bytesFor(cells);
+        EXPECT_EQ(bytes, c.bytes);
+        std::vector<char> memory(bytes, '\x7f');
+        IT8Row::layOut(memory.data(), cells);
+        const IT8Row row(memory.data());
+        ASSERT_EQ(row.size(), 3u);
+        EXPECT_STREQ(row.c_str(0), "1");
+        EXPECT_EQ(row[1], longCell);
+        EXPECT_STREQ(row.c_str(2), "-2.5");
+        EXPECT_EQ(memory.back(), '\0');
+    }
+    EXPECT_EQ(IT8Row().size(), 0u);
 }
