@@ -278,6 +278,13 @@ TEST_F(MeasureSampleTest, EnterMeasuresThenAcceptsAndNeverQuits)
     QString before, afterReading;
     bool measuredByEnter = false;
     ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                             // A user's dialog is active, its first button focused, long
+                             // before the reading; on a loaded machine the offscreen
+                             // activation could come after it, and a focused button
+                             // that turns default then takes the second Enter.
+                             QApplication::setActiveWindow(w);
+                             static_cast<MeasureSampleDialog*>(w)->simulateButton()->setFocus(Qt::TabFocusReason);
+                             QCoreApplication::processEvents();
                              before = defaultButton(w);
                              pressEnter(w);
                              // The reading arrives through the event loop; a loaded
