@@ -308,7 +308,7 @@ int convertContoneBand(ProofJob* job, ContoneBand* band, std::vector<ScanLine>& 
 }
 
 int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
-                       SamplingState* state, bool convert)
+                       SamplingState* state, bool convert, int stopAfter)
 {
     std::vector<ScanLine> between = scanLines(buffers->intermediate);
     const int colours = int(buffers->output.size());
@@ -320,6 +320,8 @@ int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int line
     int filled = 0, y = firstLine;
     double d = state->carry;
     while (filled < lineCount && y < height) {
+        if (stopAfter >= 0 && filled >= stopAfter)
+            break;
         d += 1.0 / job->step1;
         if (d < 1.0)
             continue;
@@ -343,7 +345,10 @@ int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int line
         if (convert && convertSource(job, source, between) != 0)
             return -1;
         const bool last = src == job->inputHeight - 1;
-        while ((d >= 1.0 || last) && filled < lineCount && y < height) {
+        // The last input line fills the rest of the block; a piece may stop
+        // within it, since the next piece reads that line again.
+        while ((d >= 1.0 || last) && filled < lineCount && y < height
+               && !(last && stopAfter >= 0 && filled >= stopAfter)) {
             band->rowSource[size_t(filled)] = band->sourceCount - 1;
             band->rowLine[size_t(filled)] = y;
             ++filled;

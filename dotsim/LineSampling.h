@@ -50,8 +50,12 @@ struct ContoneBand
 
 // Reads the lines of up to lineCount output lines from firstLine, and
 // with convert converts each as it is read. The number of rows, or -1.
+// With stopAfter, no further input line is read once that many rows are
+// filled: the band ends after the rows of a read line, where the next call
+// (lineCount less the rows filled) goes on as one call would have, so a
+// block of lineCount lines may be read in pieces of about stopAfter rows.
 int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
-                       SamplingState* state, bool convert = true);
+                       SamplingState* state, bool convert = true, int stopAfter = -1);
 // The lines between the two conversions of a job with an intermediate
 // stage, as many and as wide as the page buffers' own: each thread that
 // converts bands works in lines of its own. 0 or -1.

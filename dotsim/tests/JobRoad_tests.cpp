@@ -1206,6 +1206,114 @@ void expectSameFileOnEveryThreadCount(const std::string& name, const fs::path& o
 
 } // namespace
 
+// Pages wide enough that a band holds fewer rows than a block: contone at
+// the proof's resolution, read lines screened twice or more (150 and 120
+// dpi) and one of two read lines skipped (600 dpi), converted, and one-bit
+// pages; each with a short last block.
+TEST_F(JobRoad, WidePageInBandsOfFewRowsIsTheSingleThreadedFileByteForByte)
+{
+    struct Case
+    {
+        const char* name;
+        float dpi; // of the separations, the proof is at 300
+        bool oneBit, convert;
+        int algorithm;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"wide",          300, false, false, TESSALIN_ALGORITHM_ACCURATE},
+        {"wideup",        150, false, false, TESSALIN_ALGORITHM_ACCURATE},
+        {"wideup120",     120, false, true,  TESSALIN_ALGORITHM_ACCURATE},
+        {"widedown",      600, false, true,  TESSALIN_ALGORITHM_ACCURATE},
+        {"widebits",      600, true,  false, TESSALIN_ALGORITHM_FAST},
+        {"widebitssuper", 600, true,  true,  TESSALIN_ALGORITHM_SUPERACCURATE},
+    };
+    // clang-format on
+    deflognam("ZQ_TESSALIN_DEBUG", "1");  // the bands line
+    const int width = 2400, height = 290; // proof pixels: three blocks, the last one short
+    for (const Case& c : cases) {
+        const int w = int(std::lround(width * c.dpi / 300)), h = int(std::lround(height * c.dpi / 300));
+        std::vector<std::string> files;
+        for (int i = 0; i < 4; ++i) {
+            files.push_back(folder.input(std::string(c.name) + "_" + kInks[i] + ".tif").string());
+            if (c.oneBit)
+                jobroad::writeBitSeparation(
+                    files.back(), w, h, [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, c.dpi);
+            else
+                jobroad::writeSeparation(
+                    files.back(), w, h, [&](int x, int y) { return photo(x, y, i); }, c.dpi, c.dpi);
+        }
+        deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
+        expectSameFileOnEveryThreadCount(c.name, folder.out(), plugin, [&](const std::string& name) {
+            const Ticket t = ticketOf("Screened", name.c_str(), files);
+            TESSALINTICKET_Set_Job_Options(t.get(), c.algorithm, 100, 100, 0, 0);
+            if (c.convert) {
+                TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
+                EXPECT_EQ(TESSALINTICKET_Set_Process_Info(t.get(), "crom_offs", "crom_offs", "perceptual", 0), 0);
+            }
+            const int rc = plugin.proof(save(t, (name + ".tct").c_str()));
+            if (rc == 0) {
+                const Image image = proofFile(name + ".tif");
+                EXPECT_EQ(image.height, height) << name;
+                EXPECT_EQ(image.width, width) << name;
+                const std::string all = plugin.transcript();
+                int blocks = 0, threads = 0;
+                size_t bytes = 0;
+                if (bandsLine(all.substr(all.rfind("Proofing started")), &blocks, &threads, &bytes))
+                    EXPECT_EQ(blocks, 3) << name;
+            }
+            return rc;
+        });
+    }
+    deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
+// What the bands hold stays about the same when the page is three times
+// as wide: they hold fewer rows of a wider page.
+TEST_F(JobRoad, ParallelBandsHoldAboutTheSameMemoryWhateverThePageWidth)
+{
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", "3");
+    deflognam("ZQ_TESSALIN_DEBUG", "1");
+    // One-bit lines take fewer bytes: wider pages before a band holds
+    // fewer rows than a block.
+    const int widths[2] = {600, 1800}, bitWidths[2] = {2400, 7200};
+    size_t held[2] = {0, 0}, bitsHeld[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const std::string stem = "width" + std::to_string(widths[k]);
+        std::vector<std::string> files, bits;
+        for (int i = 0; i < 4; ++i) {
+            files.push_back(folder.input(stem + "_" + kInks[i] + ".tif").string());
+            jobroad::writeSeparation(files.back(), widths[k], 400, [&](int x, int y) { return photo(x, y, i); });
+            bits.push_back(folder.input(stem + "_bits_" + kInks[i] + ".tif").string());
+            jobroad::writeBitSeparation(bits.back(), bitWidths[k], 400,
+                                        [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; });
+        }
+        int blocks = 0, threads = 0;
+        const Ticket t = ticketOf("Screened", stem.c_str(), files);
+        ASSERT_EQ(plugin.proof(save(t, (stem + ".tct").c_str())), 0) << plugin.transcript();
+        ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &blocks,
+                              &threads, &held[k]))
+            << plugin.transcript();
+        EXPECT_EQ(blocks, 4) << stem;
+        const Ticket b = ticketOf("Screened", (stem + "_bits").c_str(), bits);
+        ASSERT_EQ(plugin.proof(save(b, (stem + "_bits.tct").c_str())), 0) << plugin.transcript();
+        ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &blocks,
+                              &threads, &bitsHeld[k]))
+            << plugin.transcript();
+    }
+    // Whole blocks of the wider page would hold three times as much; each
+    // thread's own lines are whole lines.
+    EXPECT_LT(double(held[1]), 1.35 * double(held[0])) << held[0] << " then " << held[1];
+    EXPECT_LT(double(bitsHeld[1]), 1.35 * double(bitsHeld[0])) << bitsHeld[0] << " then " << bitsHeld[1];
+    // Five bands of at most about a quarter of a megabyte, and each thread's
+    // own lines (whole blocks held 3.1 and 6.5 MB, one-bit 1.9 and 4.0 MB).
+    EXPECT_LT(held[1], size_t(2) << 20);
+    EXPECT_LT(bitsHeld[1], size_t(2) << 20);
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
 TEST_F(JobRoad, OneBitPageInParallelBandsIsTheSingleThreadedFileByteForByte)
 {
     struct Case
