@@ -205,6 +205,46 @@ TEST_F(JobRoad, ScreenedFlatPatchesKeepTheirCoverage)
     }
 }
 
+// The proof declares the configuration's resolution on both axes, and its
+// pixels make the separations' own size: separations of 2 x 1.5 inches at
+// 200 x 100 ppi are 600 x 450 pixels at 300 x 300 ppi, screened or not, on
+// one thread or several.
+TEST_F(JobRoad, ProofDeclaresItsResolutionOnBothAxesAndKeepsTheSeparationsSize)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(folder.input(std::string("shape_") + kInks[i] + ".tif").string());
+        jobroad::writeSeparation(
+            files.back(), 400, 150, [&](int x, int y) { return (x + 2 * y + 40 * i) % 256; }, 200, 100);
+    }
+    for (const char* config : {"Screened", "Unscreened"})
+        for (const char* threads : {"1", "3"}) {
+            deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+            const std::string name = std::string("shape_") + config + "_t" + threads;
+            const Ticket t = ticketOf(config, name.c_str(), files);
+            ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+            TIFF* tif = TIFFOpen((folder.out() / (name + ".tif")).c_str(), "r");
+            ASSERT_NE(tif, nullptr) << name;
+            uint32_t width = 0, height = 0;
+            float xres = 0, yres = 0;
+            uint16_t unit = 0;
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width), 1);
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height), 1);
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres), 1) << name;
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres), 1) << name;
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit), 1) << name;
+            TIFFClose(tif);
+            EXPECT_EQ(unit, RESUNIT_INCH) << name;
+            EXPECT_FLOAT_EQ(xres, 300.0f) << name;
+            EXPECT_FLOAT_EQ(yres, 300.0f) << name;
+            EXPECT_EQ(width, 600u) << name;
+            EXPECT_EQ(height, 450u) << name;
+            EXPECT_NEAR(width / xres, 2.0, 1e-6) << name;
+            EXPECT_NEAR(height / yres, 1.5, 1e-6) << name;
+        }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+}
+
 TEST_F(JobRoad, SeparatedOutputWritesOneFilePerInk)
 {
     const auto files = folder.separations("sep", 40, 20, gradient);
