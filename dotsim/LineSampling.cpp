@@ -308,7 +308,7 @@ int convertContoneBand(ProofJob* job, ContoneBand* band, std::vector<ScanLine>& 
 }
 
 int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
-                       SamplingState* state, bool convert, int stopAfter)
+                       SamplingState* state, bool convert, int stopAfter, bool exact)
 {
     std::vector<ScanLine> between = scanLines(buffers->intermediate);
     const int colours = int(buffers->output.size());
@@ -319,13 +319,21 @@ int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int line
     band->rowLine.assign(size_t(std::max(lineCount, 0)), 0);
     int filled = 0, y = firstLine;
     double d = state->carry;
+    // A band that stopped within the rows of a read line goes on with it.
+    int resume = exact ? state->pendingLine : -1;
+    state->pendingLine = -1;
     while (filled < lineCount && y < height) {
         if (stopAfter >= 0 && filled >= stopAfter)
             break;
-        d += 1.0 / job->step1;
-        if (d < 1.0)
-            continue;
-        const int src = std::min(int(std::lround(y * job->step1)), job->inputHeight - 1);
+        int src = resume;
+        if (resume >= 0) {
+            resume = -1;
+        } else {
+            d += 1.0 / job->step1;
+            if (d < 1.0)
+                continue;
+            src = std::min(int(std::lround(y * job->step1)), job->inputHeight - 1);
+        }
         ContoneBand::Source& source = nextSource(band, job, colours);
         for (int i = 0; i < job->separationCount; ++i) {
             const int rc = readContoneLine(job->transfers[size_t(i)], src, &source.in[size_t(i)], width, job->mapping,
@@ -345,10 +353,15 @@ int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int line
         if (convert && convertSource(job, source, between) != 0)
             return -1;
         const bool last = src == job->inputHeight - 1;
-        // The last input line fills the rest of the block; a piece may stop
-        // within it, since the next piece reads that line again.
-        while ((d >= 1.0 || last) && filled < lineCount && y < height
-               && !(last && stopAfter >= 0 && filled >= stopAfter)) {
+        while ((d >= 1.0 || last) && filled < lineCount && y < height) {
+            // The last input line fills the rest of the block, and the next
+            // band reads it again; an exact band stops within any line's
+            // rows and the next one reads that line again.
+            if (stopAfter >= 0 && filled >= stopAfter && (last || exact)) {
+                if (!last)
+                    state->pendingLine = src;
+                break;
+            }
             band->rowSource[size_t(filled)] = band->sourceCount - 1;
             band->rowLine[size_t(filled)] = y;
             ++filled;

@@ -20,6 +20,7 @@ struct SamplingState
     double carry = 0.0;     // output lines owed (contone)
     double r = 0.0;         // window carry (one-bit, super-accurate)
     double nextInput = 0.0; // next input line (one-bit, super-accurate)
+    int pendingLine = -1;   // input line whose rows a band stopped within (contone, exact bands)
 };
 
 // 1 read, 2 end of data, -1 error. A transfer without producer gives a
@@ -54,8 +55,10 @@ struct ContoneBand
 // filled: the band ends after the rows of a read line, where the next call
 // (lineCount less the rows filled) goes on as one call would have, so a
 // block of lineCount lines may be read in pieces of about stopAfter rows.
+// With exact as well the band ends at stopAfter rows, within a read line's
+// rows if need be, and the next exact call reads that line again.
 int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
-                       SamplingState* state, bool convert = true, int stopAfter = -1);
+                       SamplingState* state, bool convert = true, int stopAfter = -1, bool exact = false);
 // The lines between the two conversions of a job with an intermediate
 // stage, as many and as wide as the page buffers' own: each thread that
 // converts bands works in lines of its own. 0 or -1.

@@ -34,14 +34,15 @@ int renderThreads()
 
 std::size_t JobBand::bytes() const { return contone.bytes() + oneBit.bytes() + block.storage.size(); }
 
-int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state, int stopAfter)
+int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state, int stopAfter, bool exact)
 {
     ProofJob* job = band->job;
     const int colours = band->block.colourCount;
     band->random = softScreenRandom();
     int n = 0, draws = 0;
     if (job->jobCase >= 2) {
-        n = prepareContoneBand(job, &band->contone, firstLine, lineCount, band->buffers, state, false, stopAfter);
+        n = prepareContoneBand(job, &band->contone, firstLine, lineCount, band->buffers, state, false, stopAfter,
+                               exact);
         draws = contoneRowDraws(job, colours);
     } else {
         // One-bit lines carry their sampling from row to row: a piece is

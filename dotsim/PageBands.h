@@ -40,9 +40,11 @@ struct JobBand
 // Reads up to lineCount lines of the band's job from firstLine and moves the
 // job's soft-screening generator past the rows, as screening them would.
 // With stopAfter the band is a piece of those lines: about stopAfter rows,
-// at most bandCapacity's, after which a call for the rest goes on as one
-// call for all of them would. The rows read, or -1.
-int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state, int stopAfter = -1);
+// at most bandCapacity's (with exact, stopAfter rows), after which a call
+// for the rest goes on as one call for all of them would. The rows read, or
+// -1.
+int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state, int stopAfter = -1,
+                   bool exact = false);
 // The rows a band read with stopAfter may hold (lineCount at most).
 int bandCapacity(const ProofJob& job, int stopAfter, int lineCount);
 // The rows of a band piece of a page: as many as keep a band's lines

@@ -1445,6 +1445,71 @@ TEST_F(JobRoad, RescaledOneBitLinesKeepNoDotOfTheLinesAbove)
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
 }
 
+// A sheet wide enough that its bands hold fewer lines than a block: each
+// job's lines of a sheet block are read in bands that stop within the lines
+// a read line gives (a job at 120 dpi gives two or three proof lines to
+// each), beside a contone and a one-bit job.
+TEST_F(JobRoad, WideMergedSheetInBandsOfFewRowsIsTheSingleThreadedFileByteForByte)
+{
+    struct Job
+    {
+        bool oneBit;
+        float dpi;
+        int x, y, width, height; // on the sheet, in proof pixels
+    };
+    const Job jobs[] = {
+        {false, 120, 5, 30, 1200, 330}, {false, 300, 1220, 70, 1000, 300}, {true, 600, 2230, 10, 360, 380}};
+    deflognam("ZQ_TESSALIN_DEBUG", "1");
+    deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", "0");
+    std::vector<std::vector<std::string>> files;
+    for (size_t n = 0; n < std::size(jobs); ++n) {
+        const Job& j = jobs[n];
+        const int w = int(std::lround(j.width * j.dpi / 300)), h = int(std::lround(j.height * j.dpi / 300));
+        files.emplace_back();
+        for (int i = 0; i < 4; ++i) {
+            files.back().push_back(folder.input("widesheet_" + std::to_string(n) + "_" + kInks[i] + ".tif").string());
+            if (j.oneBit)
+                jobroad::writeBitSeparation(
+                    files.back().back(), w, h, [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, j.dpi);
+            else
+                jobroad::writeSeparation(
+                    files.back().back(), w, h, [&](int x, int y) { return photo(x, y, i); }, j.dpi, j.dpi);
+        }
+    }
+    expectSameFileOnEveryThreadCount("widesheet", folder.out(), plugin, [&](const std::string& name) {
+        std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                                   TESSALINTICKET_Delete_MergeTicket);
+        EXPECT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Screened", name.c_str()), 0);
+        TESSALINTICKET_Set_Sheet_Size(merge.get(), 2600, 400);
+        for (size_t n = 0; n < std::size(jobs); ++n) {
+            const Ticket t = ticketOf("Screened", "part", files[n]);
+            if (!jobs[n].oneBit) {
+                TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
+                EXPECT_EQ(TESSALINTICKET_Set_Process_Info(t.get(), "crom_offs", "crom_offs", "perceptual", 0), 0);
+            }
+            EXPECT_EQ(TESSALINTICKET_Add_Job(merge.get(), t.get(), jobs[n].x, jobs[n].y), 0);
+        }
+        const std::string path = folder.input(name + ".mct").string();
+        EXPECT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+        const int rc = plugin.merge(path);
+        if (rc == 0) {
+            const Image image = proofFile(name + ".tif");
+            EXPECT_EQ(image.width, 2600) << name;
+            EXPECT_EQ(image.height, 400) << name;
+            const std::string all = plugin.transcript();
+            const size_t at = all.rfind("bands of up to ");
+            if (name != "widesheet_t1") {
+                EXPECT_NE(at, std::string::npos) << name;
+                if (at != std::string::npos)
+                    EXPECT_LT(std::atoi(all.c_str() + at + 15), 60) << name << ": the bands are whole blocks";
+            }
+        }
+        return rc;
+    });
+    deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
 TEST_F(JobRoad, MergedSheetInParallelBandsIsTheSingleThreadedFileByteForByte)
 {
     struct Job
