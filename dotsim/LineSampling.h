@@ -72,6 +72,9 @@ int allocateIntermediateLines(IntermediateLines* lines, const LineBuffers& buffe
 // as the scratch of the intermediate stage. Bands of one page may convert
 // at the same time, each with lines of its own. 0 or -1.
 int convertContoneBand(ProofJob* job, ContoneBand* band, std::vector<ScanLine>& between);
+// Makes the band's lines for bands of up to rows output lines at once, so
+// what a band holds does not depend on the rows it read last.
+void reserveContoneBand(ProofJob* job, ContoneBand* band, int rows, int colours);
 // Screens a prepared band's rows into the block's first rows. 0 or -1.
 int screenContoneBand(ProofJob* job, const ContoneBand& band, ScanLineBlock* block);
 // Generator draws of one screened row of the job's colours.
@@ -103,6 +106,8 @@ struct OneBitBand
 // number of rows, or -1.
 int prepareOneBitBand(ProofJob* job, OneBitBand* band, int firstLine, int lineCount, LineBuffers* buffers,
                       SamplingState* state);
+// Makes the band's lines for bands of up to rows output lines at once.
+void reserveOneBitBand(ProofJob* job, OneBitBand* band, int rows, const LineBuffers& buffers);
 // A thread's lines for sampling and converting: intensity lines as wide as
 // the page buffers' input and output sets, and the expanded lines of the
 // conversion.

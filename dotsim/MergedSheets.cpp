@@ -426,7 +426,7 @@ public:
                 std::min(pieceRows, bandRows(jp->job, jp->buffers, colourCount,
                                              scanLineWords(r_.settings, jp->job.jobCase, jp->job.outputImageWidth)));
         std::vector<std::unique_ptr<SheetSlot>> slots;
-        for (int i = 0; i < threads + 2; ++i) {
+        for (int i = 0, n = bandsInFlight(threads, pieceRows); i < n; ++i) {
             auto slot = std::make_unique<SheetSlot>();
             slot->jobs.resize(r_.jobs.size());
             slot->placed.resize(r_.jobs.size());
@@ -436,8 +436,8 @@ public:
                 JobBand& band = slot->jobs[n];
                 band.job = &j.job;
                 band.buffers = &j.buffers;
-                if (allocateScanLineBlock(&band.block, colourCount, pieceRows,
-                                          scanLineWords(r_.settings, j.job.jobCase, j.job.outputImageWidth))
+                if (allocateJobBand(&band, colourCount, pieceRows,
+                                    scanLineWords(r_.settings, j.job.jobCase, j.job.outputImageWidth))
                     != 0) {
                     setLastError("Error while allocating buffer for scanlines");
                     logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");

@@ -58,6 +58,21 @@ int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* s
     return n;
 }
 
+int allocateJobBand(JobBand* band, int colours, int rows, std::size_t lineWords)
+{
+    if (allocateScanLineBlock(&band->block, colours, rows, lineWords) != 0)
+        return -1;
+    try {
+        if (band->job->jobCase >= 2)
+            reserveContoneBand(band->job, &band->contone, rows, int(band->buffers->output.size()));
+        else
+            reserveOneBitBand(band->job, &band->oneBit, rows, *band->buffers);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return 0;
+}
+
 int bandCapacity(const ProofJob& job, int stopAfter, int lineCount)
 {
     if (stopAfter < 0 || job.jobCase < 2)
@@ -83,6 +98,12 @@ int bandRows(const ProofJob& job, const LineBuffers& buffers, int colours, std::
     }
     const double rows = row > 0 ? double(kBandBytes) / row : double(kScanLinesPerBlock);
     return int(std::clamp(rows, double(kMinBandRows), double(kScanLinesPerBlock)));
+}
+
+int bandsInFlight(int threads, int capacity)
+{
+    const int least = threads + 2, most = 2 * threads + 4;
+    return std::clamp(least * kScanLinesPerBlock / std::max(capacity, 1), least, most);
 }
 
 struct BandWorkers::Shared
@@ -280,11 +301,11 @@ int renderPageBands(ProofJob* job, OutputModule* module, const OutputJob& settin
     const int pieceRows = bandRows(*job, *buffers, colours, lineWords);
     const int capacity = bandCapacity(*job, pieceRows, kScanLinesPerBlock);
     std::vector<std::unique_ptr<BandSlot>> slots;
-    for (int i = 0; i < threads + 2; ++i) {
+    for (int i = 0, n = bandsInFlight(threads, capacity); i < n; ++i) {
         auto slot = std::make_unique<BandSlot>();
         slot->band.job = job;
         slot->band.buffers = buffers;
-        if (allocateScanLineBlock(&slot->band.block, colours, capacity, lineWords) != 0) {
+        if (allocateJobBand(&slot->band, colours, capacity, lineWords) != 0) {
             setLastError("Error while allocating buffer for scanlines");
             logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
             return -1;

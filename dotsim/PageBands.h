@@ -45,6 +45,8 @@ struct JobBand
 // -1.
 int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state, int stopAfter = -1,
                    bool exact = false);
+// Makes a band's lines and block for up to rows rows at once. 0 or -1.
+int allocateJobBand(JobBand* band, int colours, int rows, std::size_t lineWords);
 // The rows a band read with stopAfter may hold (lineCount at most).
 int bandCapacity(const ProofJob& job, int stopAfter, int lineCount);
 // The rows of a band piece of a page: as many as keep a band's lines
@@ -53,6 +55,10 @@ int bandCapacity(const ProofJob& job, int stopAfter, int lineCount);
 constexpr std::size_t kBandBytes = 256 * 1024;
 constexpr int kMinBandRows = 16;
 int bandRows(const ProofJob& job, const LineBuffers& buffers, int colours, std::size_t lineWords);
+// Bands held at once, of capacity rows each: threads + 2 of whole blocks;
+// smaller bands, more of them (up to 2 * threads + 4) for the workers'
+// slack, never more rows than threads + 2 blocks.
+int bandsInFlight(int threads, int capacity);
 
 // Worker threads that screen bands, each in lines of its own.
 class BandWorkers

@@ -1317,7 +1317,7 @@ TEST_F(JobRoad, ParallelBandsHoldAboutTheSameMemoryWhateverThePageWidth)
     deflognam("ZQ_TESSALIN_DEBUG", "1");
     // One-bit lines take fewer bytes: wider pages before a band holds
     // fewer rows than a block.
-    const int widths[2] = {600, 1800}, bitWidths[2] = {2400, 7200};
+    const int widths[2] = {600, 1800}, bitWidths[2] = {4800, 14400};
     size_t held[2] = {0, 0}, bitsHeld[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         const std::string stem = "width" + std::to_string(widths[k]);
@@ -1346,10 +1346,10 @@ TEST_F(JobRoad, ParallelBandsHoldAboutTheSameMemoryWhateverThePageWidth)
     // thread's own lines are whole lines.
     EXPECT_LT(double(held[1]), 1.35 * double(held[0])) << held[0] << " then " << held[1];
     EXPECT_LT(double(bitsHeld[1]), 1.35 * double(bitsHeld[0])) << bitsHeld[0] << " then " << bitsHeld[1];
-    // Five bands of at most about a quarter of a megabyte, and each thread's
+    // Ten bands of at most about a quarter of a megabyte, and each thread's
     // own lines (whole blocks held 3.1 and 6.5 MB, one-bit 1.9 and 4.0 MB).
-    EXPECT_LT(held[1], size_t(2) << 20);
-    EXPECT_LT(bitsHeld[1], size_t(2) << 20);
+    EXPECT_LT(held[1], size_t(3) << 20);
+    EXPECT_LT(bitsHeld[1], size_t(3) << 20);
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
     deflognam("ZQ_TESSALIN_DEBUG", nullptr);
 }
