@@ -389,8 +389,10 @@ int renderPageBands(ProofJob* job, OutputModule* module, const OutputJob& settin
         const int read = prepareJobBand(&slot->band, produced, rest, state, pieceRows);
         if (read < 0)
             return -1;
+        // Rows past the block's would be lost: never screened.
         if (slot->band.rows > slot->band.block.lineCount) {
-            logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
+            logf(FEEDBACK_ERROR, 0, "Internal error: a band read %d rows for a block of %d\n", slot->band.rows,
+                 slot->band.block.lineCount);
             return -1;
         }
         // A band short of its rows ended its block (the input ended).
