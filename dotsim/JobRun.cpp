@@ -374,6 +374,9 @@ public:
         // the image or the page, whichever is wider.
         fitPage(&r_.job, r_.settings);
         lineWidth_ = std::max(r_.job.outputWidth, r_.job.outputImageWidth);
+        // Bands on several threads have blocks of their own.
+        if (renderThreads() > 1)
+            return StageResult::Next;
         if (allocateScanLineBlock(&block_, colours, kScanLinesPerBlock,
                                   scanLineWords(r_.settings, r_.job.jobCase, lineWidth_))
             != 0) {

@@ -308,22 +308,31 @@ int convertContoneBand(ProofJob* job, ContoneBand* band, std::vector<ScanLine>& 
 }
 
 int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
-                       SamplingState* state, bool convert)
+                       SamplingState* state, bool convert, int stopAfter, bool exact)
 {
     std::vector<ScanLine> between = scanLines(buffers->intermediate);
     const int colours = int(buffers->output.size());
     const int height = job->outputImageHeight, width = job->inputWidth;
     band->sourceCount = 0;
     band->rows = 0;
-    band->rowSource.assign(size_t(std::max(lineCount, 0)), 0);
-    band->rowLine.assign(size_t(std::max(lineCount, 0)), 0);
+
     int filled = 0, y = firstLine;
     double d = state->carry;
+    // A band that stopped within the rows of a read line goes on with it.
+    int resume = exact ? state->pendingLine : -1;
+    state->pendingLine = -1;
     while (filled < lineCount && y < height) {
-        d += 1.0 / job->step1;
-        if (d < 1.0)
-            continue;
-        const int src = std::min(int(std::lround(y * job->step1)), job->inputHeight - 1);
+        if (stopAfter >= 0 && filled >= stopAfter)
+            break;
+        int src = resume;
+        if (resume >= 0) {
+            resume = -1;
+        } else {
+            d += 1.0 / job->step1;
+            if (d < 1.0)
+                continue;
+            src = std::min(int(std::lround(y * job->step1)), job->inputHeight - 1);
+        }
         ContoneBand::Source& source = nextSource(band, job, colours);
         for (int i = 0; i < job->separationCount; ++i) {
             const int rc = readContoneLine(job->transfers[size_t(i)], src, &source.in[size_t(i)], width, job->mapping,
@@ -344,6 +353,19 @@ int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int line
             return -1;
         const bool last = src == job->inputHeight - 1;
         while ((d >= 1.0 || last) && filled < lineCount && y < height) {
+            // The last input line fills the rest of the block, and the next
+            // band reads it again; an exact band stops within any line's
+            // rows and the next one reads that line again.
+            if (stopAfter >= 0 && filled >= stopAfter && (last || exact)) {
+                if (!last)
+                    state->pendingLine = src;
+                break;
+            }
+            // Reused from band to band, grown to the rows of a band.
+            if (band->rowSource.size() <= size_t(filled)) {
+                band->rowSource.resize(size_t(filled) + 1, 0);
+                band->rowLine.resize(size_t(filled) + 1, 0);
+            }
             band->rowSource[size_t(filled)] = band->sourceCount - 1;
             band->rowLine[size_t(filled)] = y;
             ++filled;
@@ -356,6 +378,20 @@ int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int line
     state->carry = d;
     band->rows = filled;
     return filled;
+}
+
+void reserveContoneBand(ProofJob* job, ContoneBand* band, int rows, int colours)
+{
+    // A band of rows output lines reads at most one line per row, and about
+    // step 1 lines per row when lines are screened more than once.
+    const double perRow = std::min(1.0, std::max(job->step1, 0.0));
+    const int lines = std::min(rows, int(std::ceil(rows * perRow)) + 2);
+    band->sourceCount = 0;
+    for (int i = 0; i < lines; ++i)
+        nextSource(band, job, colours);
+    band->sourceCount = 0;
+    band->rowSource.resize(size_t(std::max(rows, 0)), 0);
+    band->rowLine.resize(size_t(std::max(rows, 0)), 0);
 }
 
 int screenContoneBand(ProofJob* job, const ContoneBand& band, ScanLineBlock* block)
@@ -407,6 +443,20 @@ int sampledWords(const ProofJob* job) { return int(((size_t(job->outputImageWidt
 
 } // namespace
 
+void reserveOneBitBand(ProofJob* job, OneBitBand* band, int rows, const LineBuffers& buffers)
+{
+    const size_t window = buffers.unsampled.size(), n = size_t(std::max(job->separationCount, 0));
+    const size_t words = window > 0 ? buffers.unsampledStorage.size() / window : 0;
+    // Each row reads about step 1 new lines of each separation.
+    const size_t perRow = size_t(std::max(1.0, std::ceil(job->step1)));
+    const size_t lines = size_t(std::max(rows, 0)) * perRow * n;
+    band->storage.resize(lines * words);
+    band->inked.resize(lines);
+    band->rows.resize(size_t(std::max(rows, 0)));
+    band->lineAt.resize(size_t(std::max(rows, 0)) * n * window);
+    band->start.resize(size_t(std::max(rows, 0)) * n);
+}
+
 int prepareOneBitBand(ProofJob* job, OneBitBand* band, int firstLine, int lineCount, LineBuffers* buffers,
                       SamplingState* state)
 {
@@ -421,9 +471,16 @@ int prepareOneBitBand(ProofJob* job, OneBitBand* band, int firstLine, int lineCo
     band->window = window;
     band->lineCount = 0;
     band->rowCount = 0;
-    band->rows.resize(rowsMax);
-    band->lineAt.assign(rowsMax * size_t(n) * size_t(window), 0);
-    band->start.assign(rowsMax * size_t(n), -1);
+    // Reused from band to band: they only grow, so what a band holds does
+    // not depend on the rows it read last.
+    if (band->rows.size() < rowsMax)
+        band->rows.resize(rowsMax);
+    if (band->lineAt.size() < rowsMax * size_t(n) * size_t(window))
+        band->lineAt.resize(rowsMax * size_t(n) * size_t(window));
+    if (band->start.size() < rowsMax * size_t(n))
+        band->start.resize(rowsMax * size_t(n));
+    std::fill(band->lineAt.begin(), band->lineAt.begin() + std::ptrdiff_t(rowsMax * size_t(n) * size_t(window)), 0);
+    std::fill(band->start.begin(), band->start.begin() + std::ptrdiff_t(rowsMax * size_t(n)), -1);
     // A line read again (the windows of neighbouring output lines overlap)
     // is the line read before.
     std::vector<int> last(size_t(n), -1), lastAt(size_t(n), -1);

@@ -20,6 +20,7 @@ struct SamplingState
     double carry = 0.0;     // output lines owed (contone)
     double r = 0.0;         // window carry (one-bit, super-accurate)
     double nextInput = 0.0; // next input line (one-bit, super-accurate)
+    int pendingLine = -1;   // input line whose rows a band stopped within (contone, exact bands)
 };
 
 // 1 read, 2 end of data, -1 error. A transfer without producer gives a
@@ -50,8 +51,14 @@ struct ContoneBand
 
 // Reads the lines of up to lineCount output lines from firstLine, and
 // with convert converts each as it is read. The number of rows, or -1.
+// With stopAfter, no further input line is read once that many rows are
+// filled: the band ends after the rows of a read line, where the next call
+// (lineCount less the rows filled) goes on as one call would have, so a
+// block of lineCount lines may be read in pieces of about stopAfter rows.
+// With exact as well the band ends at stopAfter rows, within a read line's
+// rows if need be, and the next exact call reads that line again.
 int prepareContoneBand(ProofJob* job, ContoneBand* band, int firstLine, int lineCount, LineBuffers* buffers,
-                       SamplingState* state, bool convert = true);
+                       SamplingState* state, bool convert = true, int stopAfter = -1, bool exact = false);
 // The lines between the two conversions of a job with an intermediate
 // stage, as many and as wide as the page buffers' own: each thread that
 // converts bands works in lines of its own. 0 or -1.
@@ -65,6 +72,9 @@ int allocateIntermediateLines(IntermediateLines* lines, const LineBuffers& buffe
 // as the scratch of the intermediate stage. Bands of one page may convert
 // at the same time, each with lines of its own. 0 or -1.
 int convertContoneBand(ProofJob* job, ContoneBand* band, std::vector<ScanLine>& between);
+// Makes the band's lines for bands of up to rows output lines at once, so
+// what a band holds does not depend on the rows it read last.
+void reserveContoneBand(ProofJob* job, ContoneBand* band, int rows, int colours);
 // Screens a prepared band's rows into the block's first rows. 0 or -1.
 int screenContoneBand(ProofJob* job, const ContoneBand& band, ScanLineBlock* block);
 // Generator draws of one screened row of the job's colours.
@@ -96,6 +106,8 @@ struct OneBitBand
 // number of rows, or -1.
 int prepareOneBitBand(ProofJob* job, OneBitBand* band, int firstLine, int lineCount, LineBuffers* buffers,
                       SamplingState* state);
+// Makes the band's lines for bands of up to rows output lines at once.
+void reserveOneBitBand(ProofJob* job, OneBitBand* band, int rows, const LineBuffers& buffers);
 // A thread's lines for sampling and converting: intensity lines as wide as
 // the page buffers' input and output sets, and the expanded lines of the
 // conversion.

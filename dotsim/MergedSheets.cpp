@@ -326,9 +326,11 @@ public:
                 setLastError("Error while allocating buffer for unsampled data");
                 return StageResult::Fail;
             }
-            if (allocateScanLineBlock(&j.block, colourCount, kScanLinesPerBlock,
-                                      scanLineWords(r_.settings, j.job.jobCase, j.job.outputImageWidth))
-                != 0) {
+            // Bands on several threads have blocks of their own.
+            if (renderThreads() == 1
+                && allocateScanLineBlock(&j.block, colourCount, kScanLinesPerBlock,
+                                         scanLineWords(r_.settings, j.job.jobCase, j.job.outputImageWidth))
+                       != 0) {
                 setLastError("Error while allocating buffer for scanlines");
                 logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
                 return StageResult::Fail;
@@ -413,9 +415,18 @@ public:
             std::vector<PlacedLines> placed;
             std::vector<char> submitted;
             int top = 0, end = 0;
+            bool endsBlock = false; // the last band of a sheet block
         };
+        // Bands of a few sheet lines keep what is in flight the same for any
+        // sheet width; each job's lines of a sheet block are still sampled
+        // as one block.
+        int pieceRows = kScanLinesPerBlock;
+        for (const auto& jp : r_.jobs)
+            pieceRows =
+                std::min(pieceRows, bandRows(jp->job, jp->buffers, colourCount,
+                                             scanLineWords(r_.settings, jp->job.jobCase, jp->job.outputImageWidth)));
         std::vector<std::unique_ptr<SheetSlot>> slots;
-        for (int i = 0; i < threads + 2; ++i) {
+        for (int i = 0, n = bandsInFlight(threads, pieceRows); i < n; ++i) {
             auto slot = std::make_unique<SheetSlot>();
             slot->jobs.resize(r_.jobs.size());
             slot->placed.resize(r_.jobs.size());
@@ -425,8 +436,8 @@ public:
                 JobBand& band = slot->jobs[n];
                 band.job = &j.job;
                 band.buffers = &j.buffers;
-                if (allocateScanLineBlock(&band.block, colourCount, kScanLinesPerBlock,
-                                          scanLineWords(r_.settings, j.job.jobCase, j.job.outputImageWidth))
+                if (allocateJobBand(&band, colourCount, pieceRows,
+                                    scanLineWords(r_.settings, j.job.jobCase, j.job.outputImageWidth))
                     != 0) {
                     setLastError("Error while allocating buffer for scanlines");
                     logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
@@ -456,48 +467,68 @@ public:
             },
             int(slots.size()));
         std::deque<int> inOrder;
-        int next = 0, k = 0;
+        int next = 0, k = 0, block = 0;
         auto handOverNext = [&]() -> bool {
             const int index = inOrder.front();
             inOrder.pop_front();
             if (!writer.wait(index))
                 return false;
-            TESSALINFEEDBACK_Update_ProgressValue(100 * (++k + 1) / (blocks_ + 1));
+            if (slots[size_t(index)]->endsBlock)
+                TESSALINFEEDBACK_Update_ProgressValue(100 * (++k + 1) / (blocks_ + 1));
             return true;
         };
+        // Per job: given up for the rest of the sheet block (a cancel).
+        std::vector<char> skipped(r_.jobs.size(), 0);
+        std::vector<int> seen(r_.jobs.size(), 0); // the last sheet block a job had lines in
         for (int top = 0; top < height_; top += kScanLinesPerBlock) {
-            if (inOrder.size() == slots.size() && !handOverNext())
-                return StageResult::Fail;
-            const int index = next++ % int(slots.size());
-            SheetSlot& slot = *slots[size_t(index)];
-            logf(FEEDBACK_INFO, 1, "Processing block %d\n", next);
-            slot.top = top;
-            slot.end = std::min(height_, top + kScanLinesPerBlock);
-            for (size_t n = 0; n < r_.jobs.size(); ++n) {
-                MergeJobState& j = *r_.jobs[n];
-                slot.placed[n] = PlacedLines{};
-                slot.submitted[n] = 0;
-                const int from = std::max(slot.top, j.y + j.done), to = std::min(slot.end, j.y + j.job.outputLineCount);
-                if (from >= to)
-                    continue;
-                if (TESSALINFEEDBACK_CancelClicked()) {
-                    TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
-                    continue;
-                }
-                JobBand& band = slot.jobs[n];
-                int rows = prepareJobBand(&band, j.done, std::min(to - from, kScanLinesPerBlock), &j.state);
-                if (rows < 0)
+            const int blockEnd = std::min(height_, top + kScanLinesPerBlock);
+            logf(FEEDBACK_INFO, 1, "Processing block %d\n", ++block);
+            for (int pieceTop = top; pieceTop < blockEnd; pieceTop += pieceRows) {
+                if (inOrder.size() == slots.size() && !handOverNext())
                     return StageResult::Fail;
-                rows = std::min(rows, j.job.outputLineCount - j.done);
-                if (band.rows > 0) {
-                    workers.submit(&band);
-                    slot.submitted[n] = 1;
+                const int index = next++ % int(slots.size());
+                SheetSlot& slot = *slots[size_t(index)];
+                slot.top = pieceTop;
+                slot.end = std::min(blockEnd, pieceTop + pieceRows);
+                slot.endsBlock = slot.end == blockEnd;
+                for (size_t n = 0; n < r_.jobs.size(); ++n) {
+                    MergeJobState& j = *r_.jobs[n];
+                    slot.placed[n] = PlacedLines{};
+                    slot.submitted[n] = 0;
+                    // The job's lines of the sheet block, and of this band.
+                    const int from = std::max(slot.top, j.y + j.done);
+                    const int blockTo = std::min(blockEnd, j.y + j.job.outputLineCount);
+                    const int to = std::min(slot.end, j.y + j.job.outputLineCount);
+                    if (from >= to)
+                        continue;
+                    // A job's first band of the sheet block asks about a
+                    // cancel, as the block would.
+                    if (seen[n] != block) {
+                        seen[n] = block;
+                        skipped[n] = 0;
+                        if (TESSALINFEEDBACK_CancelClicked()) {
+                            TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
+                            skipped[n] = 1;
+                        }
+                    }
+                    if (skipped[n])
+                        continue;
+                    JobBand& band = slot.jobs[n];
+                    int rows = prepareJobBand(&band, j.done, std::min(blockTo - from, kScanLinesPerBlock), &j.state,
+                                              to - from, true);
+                    if (rows < 0)
+                        return StageResult::Fail;
+                    rows = std::min(rows, j.job.outputLineCount - j.done);
+                    if (band.rows > 0) {
+                        workers.submit(&band);
+                        slot.submitted[n] = 1;
+                    }
+                    slot.placed[n] = PlacedLines{&band.block, j.x, from, rows, j.job.outputImageWidth};
+                    j.done += rows;
                 }
-                slot.placed[n] = PlacedLines{&band.block, j.x, from, rows, j.job.outputImageWidth};
-                j.done += rows;
+                writer.push(index);
+                inOrder.push_back(index);
             }
-            writer.push(index);
-            inOrder.push_back(index);
         }
         while (!inOrder.empty())
             if (!handOverNext())
@@ -512,8 +543,10 @@ public:
             held += std::size_t(threads)
                     * (jp->job.jobCase >= 2 ? jp->buffers.intermediateStorage.size()
                                             : jp->buffers.inputStorage.size() + jp->buffers.outputStorage.size());
-        logf(FEEDBACK_INFO, 1, " DEBUG:  Bands               : %d of %d lines on %d threads, %zu bytes held\n", next,
-             kScanLinesPerBlock, threads, held);
+        logf(FEEDBACK_INFO, 1,
+             " DEBUG:  Bands               : %d of %d lines on %d threads, %zu bytes held, in %d bands of up to %d "
+             "rows\n",
+             block, kScanLinesPerBlock, threads, held, next, pieceRows);
         return StageResult::Next;
     }
     StageResult endPage(int) override { return endOutputPage(&r_.module) == 0 ? StageResult::Next : StageResult::Fail; }

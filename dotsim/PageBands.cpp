@@ -11,6 +11,7 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -33,16 +34,21 @@ int renderThreads()
 
 std::size_t JobBand::bytes() const { return contone.bytes() + oneBit.bytes() + block.storage.size(); }
 
-int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state)
+int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state, int stopAfter, bool exact)
 {
     ProofJob* job = band->job;
     const int colours = band->block.colourCount;
     band->random = softScreenRandom();
     int n = 0, draws = 0;
     if (job->jobCase >= 2) {
-        n = prepareContoneBand(job, &band->contone, firstLine, lineCount, band->buffers, state, false);
+        n = prepareContoneBand(job, &band->contone, firstLine, lineCount, band->buffers, state, false, stopAfter,
+                               exact);
         draws = contoneRowDraws(job, colours);
     } else {
+        // One-bit lines carry their sampling from row to row: a piece is
+        // any number of rows.
+        if (stopAfter >= 0)
+            lineCount = std::min(lineCount, std::max(stopAfter, 1));
         n = prepareOneBitBand(job, &band->oneBit, firstLine, lineCount, band->buffers, state);
         draws = oneBitRowDraws(job, colours, int(band->buffers->input.size()), int(band->buffers->output.size()));
     }
@@ -50,6 +56,54 @@ int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* s
     for (int row = 0; row < band->rows * draws; ++row)
         softScreenRandom().next();
     return n;
+}
+
+int allocateJobBand(JobBand* band, int colours, int rows, std::size_t lineWords)
+{
+    if (allocateScanLineBlock(&band->block, colours, rows, lineWords) != 0)
+        return -1;
+    try {
+        if (band->job->jobCase >= 2)
+            reserveContoneBand(band->job, &band->contone, rows, int(band->buffers->output.size()));
+        else
+            reserveOneBitBand(band->job, &band->oneBit, rows, *band->buffers);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return 0;
+}
+
+int bandCapacity(const ProofJob& job, int stopAfter, int lineCount)
+{
+    if (stopAfter < 0 || job.jobCase < 2)
+        return stopAfter < 0 ? lineCount : std::min(lineCount, std::max(stopAfter, 1));
+    // A contone piece ends after the rows of its last read line: up to two
+    // lines' worth of rows (the first takes what the block before owed).
+    const double perLine = job.step1 > 0 ? std::ceil(1.0 / job.step1) : double(lineCount);
+    return int(std::min<double>(lineCount, stopAfter + 2 * perLine + 2));
+}
+
+int bandRows(const ProofJob& job, const LineBuffers& buffers, int colours, std::size_t lineWords)
+{
+    // A row's block lines, and its share of the read lines.
+    double row = double(colours) * double(lineWords * 4 + 32);
+    if (job.jobCase >= 2) {
+        const double lineBytes = double((std::size_t(std::max(job.inputWidth, 0)) + 3) / 4 * 4 + 32);
+        row += double(job.separationCount + colours) * lineBytes * std::min(1.0, std::max(job.step1, 0.0));
+    } else {
+        const double words = buffers.unsampled.empty()
+                                 ? 0.0
+                                 : double(buffers.unsampledStorage.size()) / double(buffers.unsampled.size());
+        row += double(job.separationCount) * words * 4 * std::max(1.0, job.step1);
+    }
+    const double rows = row > 0 ? double(kBandBytes) / row : double(kScanLinesPerBlock);
+    return int(std::clamp(rows, double(kMinBandRows), double(kScanLinesPerBlock)));
+}
+
+int bandsInFlight(int threads, int capacity)
+{
+    const int least = threads + 2, most = 2 * threads + 4;
+    return std::clamp(least * kScanLinesPerBlock / std::max(capacity, 1), least, most);
 }
 
 struct BandWorkers::Shared
@@ -231,8 +285,9 @@ namespace {
 struct BandSlot
 {
     JobBand band;
-    int count = 0;      // the lines it hands over
-    bool blank = false; // the blank rest of a cancelled page
+    int count = 0;          // the lines it hands over
+    bool blank = false;     // the blank rest of a cancelled page
+    bool endsBlock = false; // the last band of a block
 };
 
 } // namespace
@@ -241,12 +296,16 @@ int renderPageBands(ProofJob* job, OutputModule* module, const OutputJob& settin
                     SamplingState* state, int done, int toProduce, int threads, int blocks, std::size_t lineWords)
 {
     const int colours = settings.colourCount, limit = job->outputLineCount;
+    // Bands of a few rows keep what is in flight the same for any page
+    // width; a block's lines are still sampled as one block.
+    const int pieceRows = bandRows(*job, *buffers, colours, lineWords);
+    const int capacity = bandCapacity(*job, pieceRows, kScanLinesPerBlock);
     std::vector<std::unique_ptr<BandSlot>> slots;
-    for (int i = 0; i < threads + 2; ++i) {
+    for (int i = 0, n = bandsInFlight(threads, capacity); i < n; ++i) {
         auto slot = std::make_unique<BandSlot>();
         slot->band.job = job;
         slot->band.buffers = buffers;
-        if (allocateScanLineBlock(&slot->band.block, colours, kScanLinesPerBlock, lineWords) != 0) {
+        if (allocateJobBand(&slot->band, colours, capacity, lineWords) != 0) {
             setLastError("Error while allocating buffer for scanlines");
             logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for scanlines \n\n");
             return -1;
@@ -272,16 +331,34 @@ int renderPageBands(ProofJob* job, OutputModule* module, const OutputJob& settin
         int(slots.size()));
     std::deque<int> inOrder;
     size_t next = 0;
-    int produced = done, k = 0;
+    int produced = done, k = 0, block = 0, inBlock = 0;
     bool ended = false;
+    auto progress = [&] { TESSALINFEEDBACK_Update_ProgressValue(100 * (++k + 1) / (blocks + 1)); };
     // The oldest band in flight, once handed over, frees its slot.
     auto handOverNext = [&]() -> int {
         const int slot = inOrder.front();
         inOrder.pop_front();
         if (!writer.wait(slot))
             return -1;
-        TESSALINFEEDBACK_Update_ProgressValue(100 * (++k + 1) / (blocks + 1));
+        if (slots[size_t(slot)]->endsBlock)
+            progress();
         return 0;
+    };
+    // Rows of the block that are read but not handed over.
+    JobBand unused;
+    unused.job = job;
+    unused.buffers = buffers;
+    unused.block.colourCount = colours;
+    auto restOfBlock = [&](int from, int rows) { return rows > 0 ? prepareJobBand(&unused, from, rows, state) : 0; };
+    // The block is over: its last band in flight (or handed over) counts it.
+    auto endBlock = [&] {
+        if (inBlock == 0)
+            return;
+        if (!inOrder.empty())
+            slots[size_t(inOrder.back())]->endsBlock = true;
+        else
+            progress();
+        inBlock = 0;
     };
     while (!ended || !inOrder.empty()) {
         if (ended || inOrder.size() == slots.size()) {
@@ -291,39 +368,62 @@ int renderPageBands(ProofJob* job, OutputModule* module, const OutputJob& settin
         }
         const int index = int(next++ % slots.size());
         BandSlot* slot = slots[size_t(index)].get();
-        logf(FEEDBACK_INFO, 1, "Processing block %d\n", int(next));
-        if (TESSALINFEEDBACK_CancelClicked()) {
-            TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
-            const int rest = std::max(0, limit - produced);
-            slot->blank = true;
-            slot->count = rest;
-            writer.push(index);
-            inOrder.push_back(index);
-            produced += rest;
-            ended = true;
-            continue;
+        slot->endsBlock = false;
+        if (inBlock == 0) {
+            logf(FEEDBACK_INFO, 1, "Processing block %d\n", ++block);
+            if (TESSALINFEEDBACK_CancelClicked()) {
+                TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
+                const int rest = std::max(0, limit - produced);
+                slot->blank = true;
+                slot->count = rest;
+                slot->endsBlock = true;
+                writer.push(index);
+                inOrder.push_back(index);
+                produced += rest;
+                ended = true;
+                continue;
+            }
         }
         slot->blank = false;
-        int n = prepareJobBand(&slot->band, produced, kScanLinesPerBlock, state);
-        if (n < 0)
+        const int rest = kScanLinesPerBlock - inBlock, wanted = std::min(pieceRows, rest);
+        const int read = prepareJobBand(&slot->band, produced, rest, state, pieceRows);
+        if (read < 0)
             return -1;
-        n = std::min(n, job->outputImageHeight - produced);
-        n = std::min(n, limit - job->topOffset - produced);
-        if (n < 1) {
-            ended = true;
-            continue;
+        // Rows past the block's would be lost: never screened.
+        if (slot->band.rows > slot->band.block.lineCount) {
+            logf(FEEDBACK_ERROR, 0, "Internal error: a band read %d rows for a block of %d\n", slot->band.rows,
+                 slot->band.block.lineCount);
+            return -1;
         }
-        slot->count = n;
-        workers.submit(&slot->band);
-        writer.push(index);
-        inOrder.push_back(index);
-        produced += n;
-        if (produced >= toProduce)
+        // A band short of its rows ended its block (the input ended).
+        const bool blockEnds = read < wanted || inBlock + read >= kScanLinesPerBlock;
+        inBlock += read;
+        int n = std::min(read, job->outputImageHeight - produced);
+        n = std::min(n, limit - job->topOffset - produced);
+        const int readTo = produced + read;
+        if (n >= 1) {
+            slot->count = n;
+            workers.submit(&slot->band);
+            writer.push(index);
+            inOrder.push_back(index);
+            produced += n;
+        } else {
+            --next;
+        }
+        if (n < 1 || n < read || produced >= toProduce) {
+            // The page ends within the block: its other rows are read as
+            // the block would have read them, for the generators' sake.
+            if (!blockEnds && restOfBlock(readTo, kScanLinesPerBlock - inBlock) < 0)
+                return -1;
+            endBlock();
             ended = true;
+        } else if (blockEnds) {
+            endBlock();
+        }
     }
     // What the bands hold: their blocks and their read lines, reused from
-    // band to band, and each thread's own lines, so the page's height does
-    // not change it.
+    // band to band, and each thread's own lines, so neither the page's
+    // height nor its width changes it much.
     const std::size_t own =
         job->jobCase >= 2
             ? buffers->intermediateStorage.size()
@@ -333,8 +433,9 @@ int renderPageBands(ProofJob* job, OutputModule* module, const OutputJob& settin
     std::size_t held = std::size_t(threads) * own;
     for (const auto& slot : slots)
         held += slot->band.bytes();
-    logf(FEEDBACK_INFO, 1, " DEBUG:  Bands               : %d of %d lines on %d threads, %zu bytes held\n", int(next),
-         kScanLinesPerBlock, threads, held);
+    logf(FEEDBACK_INFO, 1,
+         " DEBUG:  Bands               : %d of %d lines on %d threads, %zu bytes held, in %d bands of up to %d rows\n",
+         block, kScanLinesPerBlock, threads, held, int(next), pieceRows);
     return produced - done;
 }
 

@@ -39,8 +39,26 @@ struct JobBand
 };
 // Reads up to lineCount lines of the band's job from firstLine and moves the
 // job's soft-screening generator past the rows, as screening them would.
-// The rows read, or -1.
-int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state);
+// With stopAfter the band is a piece of those lines: about stopAfter rows,
+// at most bandCapacity's (with exact, stopAfter rows), after which a call
+// for the rest goes on as one call for all of them would. The rows read, or
+// -1.
+int prepareJobBand(JobBand* band, int firstLine, int lineCount, SamplingState* state, int stopAfter = -1,
+                   bool exact = false);
+// Makes a band's lines and block for up to rows rows at once. 0 or -1.
+int allocateJobBand(JobBand* band, int colours, int rows, std::size_t lineWords);
+// The rows a band read with stopAfter may hold (lineCount at most).
+int bandCapacity(const ProofJob& job, int stopAfter, int lineCount);
+// The rows of a band piece of a page: as many as keep a band's lines
+// within a fixed number of bytes, whatever the page's width (at least
+// kMinBandRows, at most a block).
+constexpr std::size_t kBandBytes = 256 * 1024;
+constexpr int kMinBandRows = 16;
+int bandRows(const ProofJob& job, const LineBuffers& buffers, int colours, std::size_t lineWords);
+// Bands held at once, of capacity rows each: threads + 2 of whole blocks;
+// smaller bands, more of them (up to 2 * threads + 4) for the workers'
+// slack, never more rows than threads + 2 blocks.
+int bandsInFlight(int threads, int capacity);
 
 // Worker threads that screen bands, each in lines of its own.
 class BandWorkers
@@ -60,11 +78,11 @@ private:
 };
 
 // The lines of a page from output line done until toProduce lines are done,
-// in bands of kScanLinesPerBlock lines: the render's thread reads each
-// band's lines in page order, threads workers sample, convert and screen
-// them, and a writer thread hands the screened bands to the module in that
-// order while the next are read. The file is the single-threaded render's
-// byte for byte. The lines produced, or -1.
+// in blocks of kScanLinesPerBlock lines, each in bands of bandRows rows: the
+// render's thread reads each band's lines in page order, threads workers
+// sample, convert and screen them, and a writer thread hands the screened
+// bands to the module in that order while the next are read. The file is
+// the single-threaded render's byte for byte. The lines produced, or -1.
 int renderPageBands(ProofJob* job, OutputModule* module, const OutputJob& settings, LineBuffers* buffers,
                     SamplingState* state, int done, int toProduce, int threads, int blocks, std::size_t lineWords);
 

@@ -69,7 +69,7 @@ int ITK_TProducer::Open()
     failed_ = false;
     auto file = std::make_unique<File>();
     TIFFErrorHandler oldError = TIFFSetErrorHandler(quiet), oldWarning = TIFFSetWarningHandler(quiet);
-    file->tif = TIFFOpen(path_.c_str(), "r");
+    file->tif = TIFFOpen(path_.c_str(), "rm");
     TIFFSetErrorHandler(oldError);
     TIFFSetWarningHandler(oldWarning);
     if (!file->tif)

@@ -205,6 +205,46 @@ TEST_F(JobRoad, ScreenedFlatPatchesKeepTheirCoverage)
     }
 }
 
+// The proof declares the configuration's resolution on both axes, and its
+// pixels make the separations' own size: separations of 2 x 1.5 inches at
+// 200 x 100 ppi are 600 x 450 pixels at 300 x 300 ppi, screened or not, on
+// one thread or several.
+TEST_F(JobRoad, ProofDeclaresItsResolutionOnBothAxesAndKeepsTheSeparationsSize)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(folder.input(std::string("shape_") + kInks[i] + ".tif").string());
+        jobroad::writeSeparation(
+            files.back(), 400, 150, [&](int x, int y) { return (x + 2 * y + 40 * i) % 256; }, 200, 100);
+    }
+    for (const char* config : {"Screened", "Unscreened"})
+        for (const char* threads : {"1", "3"}) {
+            deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+            const std::string name = std::string("shape_") + config + "_t" + threads;
+            const Ticket t = ticketOf(config, name.c_str(), files);
+            ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+            TIFF* tif = TIFFOpen((folder.out() / (name + ".tif")).c_str(), "r");
+            ASSERT_NE(tif, nullptr) << name;
+            uint32_t width = 0, height = 0;
+            float xres = 0, yres = 0;
+            uint16_t unit = 0;
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width), 1);
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height), 1);
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres), 1) << name;
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres), 1) << name;
+            EXPECT_EQ(TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit), 1) << name;
+            TIFFClose(tif);
+            EXPECT_EQ(unit, RESUNIT_INCH) << name;
+            EXPECT_FLOAT_EQ(xres, 300.0f) << name;
+            EXPECT_FLOAT_EQ(yres, 300.0f) << name;
+            EXPECT_EQ(width, 600u) << name;
+            EXPECT_EQ(height, 450u) << name;
+            EXPECT_NEAR(width / xres, 2.0, 1e-6) << name;
+            EXPECT_NEAR(height / yres, 1.5, 1e-6) << name;
+        }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+}
+
 TEST_F(JobRoad, SeparatedOutputWritesOneFilePerInk)
 {
     const auto files = folder.separations("sep", 40, 20, gradient);
@@ -1206,6 +1246,114 @@ void expectSameFileOnEveryThreadCount(const std::string& name, const fs::path& o
 
 } // namespace
 
+// Pages wide enough that a band holds fewer rows than a block: contone at
+// the proof's resolution, read lines screened twice or more (150 and 120
+// dpi) and one of two read lines skipped (600 dpi), converted, and one-bit
+// pages; each with a short last block.
+TEST_F(JobRoad, WidePageInBandsOfFewRowsIsTheSingleThreadedFileByteForByte)
+{
+    struct Case
+    {
+        const char* name;
+        float dpi; // of the separations, the proof is at 300
+        bool oneBit, convert;
+        int algorithm;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"wide",          300, false, false, TESSALIN_ALGORITHM_ACCURATE},
+        {"wideup",        150, false, false, TESSALIN_ALGORITHM_ACCURATE},
+        {"wideup120",     120, false, true,  TESSALIN_ALGORITHM_ACCURATE},
+        {"widedown",      600, false, true,  TESSALIN_ALGORITHM_ACCURATE},
+        {"widebits",      600, true,  false, TESSALIN_ALGORITHM_FAST},
+        {"widebitssuper", 600, true,  true,  TESSALIN_ALGORITHM_SUPERACCURATE},
+    };
+    // clang-format on
+    deflognam("ZQ_TESSALIN_DEBUG", "1");  // the bands line
+    const int width = 2400, height = 290; // proof pixels: three blocks, the last one short
+    for (const Case& c : cases) {
+        const int w = int(std::lround(width * c.dpi / 300)), h = int(std::lround(height * c.dpi / 300));
+        std::vector<std::string> files;
+        for (int i = 0; i < 4; ++i) {
+            files.push_back(folder.input(std::string(c.name) + "_" + kInks[i] + ".tif").string());
+            if (c.oneBit)
+                jobroad::writeBitSeparation(
+                    files.back(), w, h, [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, c.dpi);
+            else
+                jobroad::writeSeparation(
+                    files.back(), w, h, [&](int x, int y) { return photo(x, y, i); }, c.dpi, c.dpi);
+        }
+        deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
+        expectSameFileOnEveryThreadCount(c.name, folder.out(), plugin, [&](const std::string& name) {
+            const Ticket t = ticketOf("Screened", name.c_str(), files);
+            TESSALINTICKET_Set_Job_Options(t.get(), c.algorithm, 100, 100, 0, 0);
+            if (c.convert) {
+                TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
+                EXPECT_EQ(TESSALINTICKET_Set_Process_Info(t.get(), "crom_offs", "crom_offs", "perceptual", 0), 0);
+            }
+            const int rc = plugin.proof(save(t, (name + ".tct").c_str()));
+            if (rc == 0) {
+                const Image image = proofFile(name + ".tif");
+                EXPECT_EQ(image.height, height) << name;
+                EXPECT_EQ(image.width, width) << name;
+                const std::string all = plugin.transcript();
+                int blocks = 0, threads = 0;
+                size_t bytes = 0;
+                if (bandsLine(all.substr(all.rfind("Proofing started")), &blocks, &threads, &bytes))
+                    EXPECT_EQ(blocks, 3) << name;
+            }
+            return rc;
+        });
+    }
+    deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
+// What the bands hold stays about the same when the page is three times
+// as wide: they hold fewer rows of a wider page.
+TEST_F(JobRoad, ParallelBandsHoldAboutTheSameMemoryWhateverThePageWidth)
+{
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", "3");
+    deflognam("ZQ_TESSALIN_DEBUG", "1");
+    // One-bit lines take fewer bytes: wider pages before a band holds
+    // fewer rows than a block.
+    const int widths[2] = {600, 1800}, bitWidths[2] = {4800, 14400};
+    size_t held[2] = {0, 0}, bitsHeld[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const std::string stem = "width" + std::to_string(widths[k]);
+        std::vector<std::string> files, bits;
+        for (int i = 0; i < 4; ++i) {
+            files.push_back(folder.input(stem + "_" + kInks[i] + ".tif").string());
+            jobroad::writeSeparation(files.back(), widths[k], 400, [&](int x, int y) { return photo(x, y, i); });
+            bits.push_back(folder.input(stem + "_bits_" + kInks[i] + ".tif").string());
+            jobroad::writeBitSeparation(bits.back(), bitWidths[k], 400,
+                                        [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; });
+        }
+        int blocks = 0, threads = 0;
+        const Ticket t = ticketOf("Screened", stem.c_str(), files);
+        ASSERT_EQ(plugin.proof(save(t, (stem + ".tct").c_str())), 0) << plugin.transcript();
+        ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &blocks,
+                              &threads, &held[k]))
+            << plugin.transcript();
+        EXPECT_EQ(blocks, 4) << stem;
+        const Ticket b = ticketOf("Screened", (stem + "_bits").c_str(), bits);
+        ASSERT_EQ(plugin.proof(save(b, (stem + "_bits.tct").c_str())), 0) << plugin.transcript();
+        ASSERT_TRUE(bandsLine(plugin.transcript().substr(plugin.transcript().rfind("Proofing started")), &blocks,
+                              &threads, &bitsHeld[k]))
+            << plugin.transcript();
+    }
+    // Whole blocks of the wider page would hold three times as much; each
+    // thread's own lines are whole lines.
+    EXPECT_LT(double(held[1]), 1.35 * double(held[0])) << held[0] << " then " << held[1];
+    EXPECT_LT(double(bitsHeld[1]), 1.35 * double(bitsHeld[0])) << bitsHeld[0] << " then " << bitsHeld[1];
+    // Ten bands of at most about a quarter of a megabyte, and each thread's
+    // own lines (whole blocks held 3.1 and 6.5 MB, one-bit 1.9 and 4.0 MB).
+    EXPECT_LT(held[1], size_t(3) << 20);
+    EXPECT_LT(bitsHeld[1], size_t(3) << 20);
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
 TEST_F(JobRoad, OneBitPageInParallelBandsIsTheSingleThreadedFileByteForByte)
 {
     struct Case
@@ -1295,6 +1443,71 @@ TEST_F(JobRoad, RescaledOneBitLinesKeepNoDotOfTheLinesAbove)
         }
     }
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+}
+
+// A sheet wide enough that its bands hold fewer lines than a block: each
+// job's lines of a sheet block are read in bands that stop within the lines
+// a read line gives (a job at 120 dpi gives two or three proof lines to
+// each), beside a contone and a one-bit job.
+TEST_F(JobRoad, WideMergedSheetInBandsOfFewRowsIsTheSingleThreadedFileByteForByte)
+{
+    struct Job
+    {
+        bool oneBit;
+        float dpi;
+        int x, y, width, height; // on the sheet, in proof pixels
+    };
+    const Job jobs[] = {
+        {false, 120, 5, 30, 1200, 330}, {false, 300, 1220, 70, 1000, 300}, {true, 600, 2230, 10, 360, 380}};
+    deflognam("ZQ_TESSALIN_DEBUG", "1");
+    deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", "0");
+    std::vector<std::vector<std::string>> files;
+    for (size_t n = 0; n < std::size(jobs); ++n) {
+        const Job& j = jobs[n];
+        const int w = int(std::lround(j.width * j.dpi / 300)), h = int(std::lround(j.height * j.dpi / 300));
+        files.emplace_back();
+        for (int i = 0; i < 4; ++i) {
+            files.back().push_back(folder.input("widesheet_" + std::to_string(n) + "_" + kInks[i] + ".tif").string());
+            if (j.oneBit)
+                jobroad::writeBitSeparation(
+                    files.back().back(), w, h, [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, j.dpi);
+            else
+                jobroad::writeSeparation(
+                    files.back().back(), w, h, [&](int x, int y) { return photo(x, y, i); }, j.dpi, j.dpi);
+        }
+    }
+    expectSameFileOnEveryThreadCount("widesheet", folder.out(), plugin, [&](const std::string& name) {
+        std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                                   TESSALINTICKET_Delete_MergeTicket);
+        EXPECT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Screened", name.c_str()), 0);
+        TESSALINTICKET_Set_Sheet_Size(merge.get(), 2600, 400);
+        for (size_t n = 0; n < std::size(jobs); ++n) {
+            const Ticket t = ticketOf("Screened", "part", files[n]);
+            if (!jobs[n].oneBit) {
+                TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
+                EXPECT_EQ(TESSALINTICKET_Set_Process_Info(t.get(), "crom_offs", "crom_offs", "perceptual", 0), 0);
+            }
+            EXPECT_EQ(TESSALINTICKET_Add_Job(merge.get(), t.get(), jobs[n].x, jobs[n].y), 0);
+        }
+        const std::string path = folder.input(name + ".mct").string();
+        EXPECT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+        const int rc = plugin.merge(path);
+        if (rc == 0) {
+            const Image image = proofFile(name + ".tif");
+            EXPECT_EQ(image.width, 2600) << name;
+            EXPECT_EQ(image.height, 400) << name;
+            const std::string all = plugin.transcript();
+            const size_t at = all.rfind("bands of up to ");
+            if (name != "widesheet_t1") {
+                EXPECT_NE(at, std::string::npos) << name;
+                if (at != std::string::npos)
+                    EXPECT_LT(std::atoi(all.c_str() + at + 15), 60) << name << ": the bands are whole blocks";
+            }
+        }
+        return rc;
+    });
+    deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", nullptr);
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
 }
 
 TEST_F(JobRoad, MergedSheetInParallelBandsIsTheSingleThreadedFileByteForByte)

@@ -131,6 +131,47 @@ TEST(Intake, DeliversPlanesLineByLineAndOnePlaneWhenSelected)
     std::remove(path.c_str());
 }
 
+// Whether the process maps the file (a line of /proc/self/maps ends with
+// its path).
+bool mapped(const std::string& path)
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return false;
+    char line[4096];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps)) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        found = text.size() >= path.size() && text.compare(text.size() - path.size(), path.size(), path) == 0;
+    }
+    std::fclose(maps);
+    return found;
+}
+
+// A page's separations are read once, in order: read into a strip buffer
+// rather than mapped, so the whole file never counts in the process's
+// memory.
+TEST(Intake, ReadsLinesWithoutMappingTheFile)
+{
+    const std::string path = scratch("unmapped.tif");
+    writeTiff(path, 64, 40, 1, 8, PHOTOMETRIC_MINISWHITE, RESUNIT_INCH, 300, ramp);
+    SBS_TImageProxy proxy;
+    auto p = producerOf(path, proxy);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(ITK_TProducerInit(p.get(), ITK_TProducerFlags(ITK_TProducerFlags::LineByLine)), 0);
+    ASSERT_EQ(p->Open(), 0);
+    int lines = 0;
+    while (p->NextBuffer()) {
+        ASSERT_EQ(p->Buffers().Plane(0)[5], ramp(5, lines, 0));
+        EXPECT_FALSE(mapped(path)) << "line " << lines;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 40);
+    std::remove(path.c_str());
+}
+
 TEST(Intake, DeliversOneBitLinesAsStored)
 {
     const std::string path = scratch("bits.tif");

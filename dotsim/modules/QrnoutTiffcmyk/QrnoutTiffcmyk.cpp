@@ -341,6 +341,8 @@ toff_t memorySize(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(
 int memoryMap(thandle_t, tdata_t*, toff_t*) { return 0; }
 void memoryUnmap(thandle_t, tdata_t, toff_t) {}
 
+constexpr tmsize_t kEncodeBuffer = 64 * 1024;
+
 // The encoded bytes of one strip of rows rows; empty when libtiff fails.
 std::vector<unsigned char> encodeStrip(std::vector<unsigned char> data, uint32_t rows, uint32_t width, uint16_t bits,
                                        uint16_t samples)
@@ -358,16 +360,30 @@ std::vector<unsigned char> encodeStrip(std::vector<unsigned char> data, uint32_t
     TIFFSetField(m, TIFFTAG_ROWSPERSTRIP, rows);
     TIFFSetField(m, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(m, TIFFTAG_PHOTOMETRIC, samples == 1 ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_SEPARATED);
-    std::vector<unsigned char> out;
+    // The encoder's output goes to the memory file as it fills a small
+    // buffer (the bytes are the same for any buffer size): a strip's raw
+    // rows and its code are all that a strip being encoded holds.
+    file.bytes.reserve(data.size() / 2 + 64);
     uint64_t* offsets = nullptr;
     uint64_t* counts = nullptr;
-    if (TIFFWriteEncodedStrip(m, 0, data.data(), tmsize_t(data.size())) >= 0
-        && TIFFGetField(m, TIFFTAG_STRIPOFFSETS, &offsets) && TIFFGetField(m, TIFFTAG_STRIPBYTECOUNTS, &counts)
-        && offsets && counts && offsets[0] + counts[0] <= file.bytes.size())
-        out.assign(file.bytes.begin() + std::ptrdiff_t(offsets[0]),
-                   file.bytes.begin() + std::ptrdiff_t(offsets[0] + counts[0]));
+    bool ok = TIFFWriteBufferSetup(m, nullptr, kEncodeBuffer) == 1
+              && TIFFWriteEncodedStrip(m, 0, data.data(), tmsize_t(data.size())) >= 0;
+    std::vector<unsigned char>().swap(data);
+    uint64_t offset = 0, count = 0;
+    ok = ok && TIFFGetField(m, TIFFTAG_STRIPOFFSETS, &offsets) && TIFFGetField(m, TIFFTAG_STRIPBYTECOUNTS, &counts)
+         && offsets && counts && offsets[0] + counts[0] <= file.bytes.size();
+    if (ok) {
+        offset = offsets[0];
+        count = counts[0];
+    }
     TIFFClose(m);
-    return out;
+    if (!ok)
+        return {};
+    // The strip's code in place of the whole memory file, without a copy
+    // of it beside.
+    file.bytes.erase(file.bytes.begin() + std::ptrdiff_t(offset + count), file.bytes.end());
+    file.bytes.erase(file.bytes.begin(), file.bytes.begin() + std::ptrdiff_t(offset));
+    return std::move(file.bytes);
 }
 
 // The bytes of a row of one file: all the inks, or one when split.
@@ -425,6 +441,8 @@ bool putRow(size_t file)
     if (!gJob.strips)
         return TIFFWriteScanline(gJob.tiffs[file], gJob.packed.data(), uint32_t(gJob.row), 0) >= 0;
     std::vector<unsigned char>& rows = gJob.stripRows[file];
+    if (rows.empty())
+        rows.reserve(rowBytes() * gJob.rowsPerStrip);
     rows.insert(rows.end(), gJob.packed.begin(), gJob.packed.begin() + std::ptrdiff_t(rowBytes()));
     const bool full = (uint32_t(gJob.row) + 1) % gJob.rowsPerStrip == 0 || gJob.row + 1 == gJob.height;
     return !full || encodeGathered(file, uint32_t(gJob.row));
