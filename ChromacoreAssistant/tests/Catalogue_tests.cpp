@@ -121,6 +121,11 @@ TEST(Catalogue, TextsReadAsWrittenEnglish)
          "VALUES FOR THE FOLLOWING INKS:",
          "The converted color strategy will no longer contain ink refinement. The refined values will be stored as "
          "custom values for the following inks:"},
+        {"STRATEGIES", "Color strategies"},
+        {"DEVICE LINKS", "Device links"},
+        {"INITIALIZING CHROMACORE...", "Starting color management..."},
+        {"SYNCHRONIZING COLOR OBJECTS...", "Loading color objects..."},
+        {"IMPORT TIP", "Imports color objects from files."},
     };
     // clang-format on
     for (const auto& c : cases)
@@ -146,6 +151,22 @@ TEST(Catalogue, IsWellFormedWithoutDuplicateKeys)
         ++entries;
     }
     EXPECT_GE(entries, static_cast<int>(std::size(kShownKeys)));
+}
+
+// The window titles and columns say "color"; a text beside them that says
+// "colour" reads as a second program's.
+TEST(Catalogue, TextsSpellColorAsTheProgramDoes)
+{
+    std::ifstream in(ZQ_BIN_DIR "/Resources/Localization/en/Chromaplan.strings");
+    ASSERT_TRUE(in);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string text = line.substr(line.find('\t') + 1);
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(text.find("colour"), std::string::npos) << line;
+    }
 }
 
 } // namespace
