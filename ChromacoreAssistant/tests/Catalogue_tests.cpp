@@ -126,6 +126,16 @@ TEST(Catalogue, TextsReadAsWrittenEnglish)
         {"INITIALIZING CHROMACORE...", "Starting color management..."},
         {"SYNCHRONIZING COLOR OBJECTS...", "Loading color objects..."},
         {"IMPORT TIP", "Imports color objects from files."},
+        // The press calibration's summary: whole sentences, each with its full stop.
+        {"CONGRATULATIONS! YOUR DIGITAL PRESS HAS BEEN SET UP FOR THE SUBSTRATE '%1'",
+         "Congratulations! Your digital press has been set up for the substrate '%1'."},
+        {"A PROFILE '%1' WAS MEASURED SUCCESSFULLY", "A profile '%1' was measured successfully."},
+        {"A COLOR STRATEGY '%1' WAS CREATED", "A color strategy '%1' was created."},
+        {"YOU CHOSE NOT TO CREATE A COLOR STRATEGY", "You chose not to create a color strategy."},
+        {"YOU MAY OPTIONALLY CREATE A SET OF COLOR STRATEGIES TO BE USED LATER FOR PRINTING JOBS AND REFINING SPOT "
+         "COLORS. SELECT NAME FOR COLOR STRATEGY AND CLICK %1.",
+         "You may optionally create a set of color strategies to be used later for printing jobs and refining spot "
+         "colors. Select a name for each color strategy and click %1."},
     };
     // clang-format on
     for (const auto& c : cases)
