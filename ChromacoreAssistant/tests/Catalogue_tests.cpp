@@ -126,6 +126,8 @@ TEST(Catalogue, TextsReadAsWrittenEnglish)
         {"INITIALIZING CHROMACORE...", "Starting color management..."},
         {"SYNCHRONIZING COLOR OBJECTS...", "Loading color objects..."},
         {"IMPORT TIP", "Imports color objects from files."},
+        // The question says what is refined.
+        {"FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?", "For which color strategy do you want to refine the inks?"},
         // The press calibration's summary: whole sentences, each with its full stop.
         {"CONGRATULATIONS! YOUR DIGITAL PRESS HAS BEEN SET UP FOR THE SUBSTRATE '%1'",
          "Congratulations! Your digital press has been set up for the substrate '%1'."},
