@@ -121,6 +121,23 @@ TEST(Catalogue, TextsReadAsWrittenEnglish)
          "VALUES FOR THE FOLLOWING INKS:",
          "The converted color strategy will no longer contain ink refinement. The refined values will be stored as "
          "custom values for the following inks:"},
+        {"STRATEGIES", "Color strategies"},
+        {"DEVICE LINKS", "Device links"},
+        {"INITIALIZING CHROMACORE...", "Starting color management..."},
+        {"SYNCHRONIZING COLOR OBJECTS...", "Loading color objects..."},
+        {"IMPORT TIP", "Imports color objects from files."},
+        // The question says what is refined.
+        {"FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?", "For which color strategy do you want to refine the inks?"},
+        // The press calibration's summary: whole sentences, each with its full stop.
+        {"CONGRATULATIONS! YOUR DIGITAL PRESS HAS BEEN SET UP FOR THE SUBSTRATE '%1'",
+         "Congratulations! Your digital press has been set up for the substrate '%1'."},
+        {"A PROFILE '%1' WAS MEASURED SUCCESSFULLY", "A profile '%1' was measured successfully."},
+        {"A COLOR STRATEGY '%1' WAS CREATED", "A color strategy '%1' was created."},
+        {"YOU CHOSE NOT TO CREATE A COLOR STRATEGY", "You chose not to create a color strategy."},
+        {"YOU MAY OPTIONALLY CREATE A SET OF COLOR STRATEGIES TO BE USED LATER FOR PRINTING JOBS AND REFINING SPOT "
+         "COLORS. SELECT NAME FOR COLOR STRATEGY AND CLICK %1.",
+         "You may optionally create a set of color strategies to be used later for printing jobs and refining spot "
+         "colors. Select a name for each color strategy and click %1."},
     };
     // clang-format on
     for (const auto& c : cases)
@@ -146,6 +163,22 @@ TEST(Catalogue, IsWellFormedWithoutDuplicateKeys)
         ++entries;
     }
     EXPECT_GE(entries, static_cast<int>(std::size(kShownKeys)));
+}
+
+// The window titles and columns say "color"; a text beside them that says
+// "colour" reads as a second program's.
+TEST(Catalogue, TextsSpellColorAsTheProgramDoes)
+{
+    std::ifstream in(ZQ_BIN_DIR "/Resources/Localization/en/Chromaplan.strings");
+    ASSERT_TRUE(in);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string text = line.substr(line.find('\t') + 1);
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(text.find("colour"), std::string::npos) << line;
+    }
 }
 
 } // namespace
