@@ -27,7 +27,10 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class ZQ_EException;
@@ -210,7 +213,14 @@ private:
     std::atomic<bool> m_stopAccepting{false};
     std::atomic<bool> m_stopPending{false};
     std::atomic<bool> m_disconnectPending{false};
-    std::map<ZQ_TString, MethodEntry> m_methods;
+    // Keyed by the name's units, so that a request's name is looked up
+    // without a string made or compared unit by unit along a tree.
+    struct MethodNameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
+    };
+    std::unordered_map<std::u16string, MethodEntry, MethodNameHash, std::equal_to<>> m_methods;
     uint32_t m_passConnections = 0;
     ZQM_TConnectionInfo* m_lastServed = nullptr; // compared only, never followed
     uint32_t m_expectedServed = 0;               // requests served that way since the last full wait

@@ -26,12 +26,14 @@ class ZQ_TDict : public ZQ_TObject,
 public:
     static constexpr uint32_t MaxGrownBuckets = 256;
 
-    // One entry of a bucket's chain; it owns its key.
+    // One entry of a bucket's chain; it owns its key unless the key is a
+    // lasting one (see AtLastingKey).
     struct Entry
     {
         Entry* next = nullptr;
         ZQ_IHashable* key = nullptr;
         ZQ_TAny value;
+        bool lastingKey = false;
     };
 
     ZQ_TDict();
@@ -103,6 +105,11 @@ public:
     };
     const ZQ_TAny* Find(const Key& key) const;
     ZQ_TAny& operator[](const Key& key);
+    // As operator[], but a new entry refers to the key's own text instead
+    // of a copy of it: for keys that outlive every dictionary they are put
+    // in (made once for the whole program). A copy of the dictionary copies
+    // the key as usual.
+    ZQ_TAny& AtLastingKey(const Key& key);
 
 private:
     friend class ZQ_TDictIterationInfo;

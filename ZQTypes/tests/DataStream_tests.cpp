@@ -273,6 +273,73 @@ TEST(DataStream, PacksAndReadsStringsOfEveryLengthAsTheStringItselfDoes)
     }
 }
 
+// Short strings are turned a word of units at a time: every length up to
+// a few words, units with a zero byte on either side, and a zero unit at
+// every place, which sends the read to the general path.
+TEST(DataStream, TurnsTheUnitsOfShortStringsOfEveryLengthAndFindsEveryZeroUnit)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    const uint16_t units[] = {0x0041, 0x0100, 0x00FF, 0xFF00, 0x0001, 0xFFFF,
+                              0x8000, 0x4E2D, 0x0080, 0x7F7F, 0xABCD, 0x0042};
+    auto readBoth = [](const std::vector<uint8_t>& bytes, std::string& plainText, std::string& throughText) {
+        auto read = [&](ZQ_TMemoryStream& memory) -> std::string {
+            memory.Write(bytes.data(), uint32_t(bytes.size()));
+            memory.Seek(0);
+            ZQ_TDataStream data(&memory);
+            try {
+                std::unique_ptr<ZQ_IPackable> back(data.UnpackObject(true));
+                const auto* text = back ? static_cast<ZQ_TString*>(back->Cast("ZQ_TString")) : nullptr;
+                if (!text)
+                    return "no string";
+                std::string hex;
+                for (unsigned i = 0; i < text->Length(); ++i)
+                    hex += std::to_string(text->Units()[i]) + " ";
+                return hex + "at " + std::to_string(memory.Tell());
+            } catch (const ZQ_EException& e) {
+                return e.GetClassName();
+            }
+        };
+        ZQ_TMemoryStream plainMemory;
+        CountingMemory countingMemory;
+        plainText = read(plainMemory);
+        throughText = read(countingMemory);
+    };
+    for (unsigned length = 0; length <= 12; ++length)
+        for (int zeroAt = -1; zeroAt < int(length); ++zeroAt) {
+            SCOPED_TRACE(testing::Message() << length << " units, zero at " << zeroAt);
+            ZQ_TString text(length);
+            for (unsigned i = 0; i < length; ++i)
+                text += ZQ_TUnicodeChar(units[i]);
+            if (zeroAt >= 0)
+                text[zeroAt] = ZQ_TUnicodeChar(uint16_t(0));
+            ASSERT_EQ(text.Length(), length);
+            // Written in one piece on plain memory, unit by unit on a derived one.
+            Wire plain;
+            CountingMemory counting;
+            ZQ_TDataStream slow(&counting);
+            plain.data.Pack(static_cast<const ZQ_IPackable&>(text));
+            slow.Pack(static_cast<const ZQ_IPackable&>(text));
+            ASSERT_EQ(plain.Bytes(), BytesOf(counting));
+            const std::vector<uint8_t> bytes = plain.Bytes();
+            ASSERT_EQ(bytes.size(), 11u + 2 * length);
+            for (unsigned i = 0; i < length; ++i) {
+                const uint16_t unit = int(i) == zeroAt ? 0 : units[i];
+                EXPECT_EQ(bytes[11 + 2 * i], uint8_t(unit >> 8)) << i;
+                EXPECT_EQ(bytes[12 + 2 * i], uint8_t(unit)) << i;
+            }
+            std::string inPlace;
+            std::string through;
+            readBoth(bytes, inPlace, through);
+            EXPECT_EQ(inPlace, through);
+            if (zeroAt < 0) {
+                std::string expected;
+                for (unsigned i = 0; i < length; ++i)
+                    expected += std::to_string(units[i]) + " ";
+                EXPECT_EQ(inPlace, expected + "at " + std::to_string(bytes.size()));
+            }
+        }
+}
+
 // A plain memory stream's bytes are taken in place, a derived one's through
 // its own reads: every form of a value, whole or damaged, must read, fail
 // and stop at the same byte either way.

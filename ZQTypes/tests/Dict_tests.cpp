@@ -384,6 +384,52 @@ TEST(Dict, FindsKeysGivenAsTextOrAsKeysMadeOnce)
     EXPECT_EQ(d["M"].ToInt32(), 10);
 }
 
+TEST(Dict, RefersToALastingKeyWithoutOwningOrFreeingIt)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    const ZQ_TDict::Key lasting("ZQM_CLIENT_URL");
+    ZQ_TDict copied;
+    {
+        ZQ_TDict d;
+        d.Set("M", ZQ_TAny("Echo"));
+        d.AtLastingKey(lasting) = int32_t(5);
+        d.AtLastingKey(lasting) = int32_t(6); // the same entry again
+        EXPECT_EQ(d.Size(), 2u);
+        EXPECT_EQ(d.Find(lasting)->ToInt32(), 6);
+        EXPECT_EQ(d["ZQM_CLIENT_URL"].ToInt32(), 6);
+        EXPECT_EQ(d[ZQ_TDict::Key("ZQM_CLIENT_URL")].ToInt32(), 6);
+        // An entry under an existing key stays that key's.
+        d.Set("P1", ZQ_TAny(int32_t(1)));
+        EXPECT_EQ(d.AtLastingKey(ZQ_TDict::Key("P1")).ToInt32(), 1);
+        // The same bytes as a dictionary that owns its keys.
+        ZQ_TDict owning;
+        owning.Set("M", ZQ_TAny("Echo"));
+        owning.Set("ZQM_CLIENT_URL", ZQ_TAny(int32_t(6)));
+        owning.Set("P1", ZQ_TAny(int32_t(1)));
+        EXPECT_EQ(Packed(d, true), Packed(owning, true));
+        EXPECT_EQ(Packed(d, false), Packed(owning, false));
+        copied = d;
+        // Growing moves the entry, which stays the key's.
+        for (int i = 0; i < 300; ++i)
+            d.Set(ZQ_TString::Format("key%d", i).ToUTF8(), ZQ_TAny(int32_t(i)));
+        EXPECT_EQ(d.Find(lasting)->ToInt32(), 6);
+    }
+    // Freeing the dictionary left the key alone; the copy has its own.
+    EXPECT_EQ(lasting.Text(), ZQ_TString("ZQM_CLIENT_URL"));
+    EXPECT_EQ(copied.Find(lasting)->ToInt32(), 6);
+    {
+        ZQ_TDict d;
+        d.AtLastingKey(lasting) = int32_t(7);
+        d.Remove("ZQM_CLIENT_URL");
+        EXPECT_EQ(d.Find(lasting), nullptr);
+        d.AtLastingKey(lasting) = int32_t(8);
+        d.Clear();
+        EXPECT_TRUE(d.IsEmpty());
+    }
+    EXPECT_EQ(lasting.Text(), ZQ_TString("ZQM_CLIENT_URL"));
+    EXPECT_EQ(lasting.Hash(), ZQ_TString("ZQM_CLIENT_URL").Hash(0));
+}
+
 TEST(Dict, UnpacksAKeyMetTwiceAsItsLastValue)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());

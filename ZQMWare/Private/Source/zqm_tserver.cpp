@@ -867,7 +867,9 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         ZQ_TDataStream requestStream(&m_requestBuffer);
         ZQ_TDict request;
         requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
-        request[AsyncKey()] = static_cast<void*>(connection);
+        // The server's keys last as long as the program: each request
+        // refers to them rather than copying them.
+        request.AtLastingKey(AsyncKey()) = static_cast<void*>(connection);
         if (connection->requestURL.GetCode() != ZQ_TAny::Object)
             connection->requestURL = ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL()));
         ZQ_TAny reply;
@@ -876,7 +878,7 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
             // rather than copied into it; a handler that keeps the request
             // copies it. Given back, it is made afresh on the next request
             // when the identification changed meanwhile.
-            ZQ_TAny& url = request[ClientUrlKey()];
+            ZQ_TAny& url = request.AtLastingKey(ClientUrlKey());
             const uint32_t identifications = connection->identifications;
             url.Swap(connection->requestURL);
             try {
@@ -977,7 +979,7 @@ void ZQM_TServer::Wake()
 void ZQM_TServer::RegisterMethod(const ZQ_TString& name, Handler handler, bool async)
 {
     Lock lock(m_mutex);
-    MethodEntry& entry = m_methods[name];
+    MethodEntry& entry = m_methods[std::u16string(name.Units(), name.Length())];
     entry.handler = std::move(handler);
     entry.async = async;
 }
@@ -1040,7 +1042,7 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
         tDispatched.request == &request ? tDispatched.method : StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
-    auto found = m_methods.find(*method);
+    auto found = m_methods.find(std::u16string_view(method->Units(), method->Length()));
     if (found != m_methods.end()) {
         MethodEntry& entry = found->second;
         if (!entry.async) {

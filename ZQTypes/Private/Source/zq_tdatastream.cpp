@@ -3,6 +3,8 @@
 // unregistered classes.
 #include "ZQTypes/zq_tdatastream.h"
 
+#include "ZQTypes/Private/Source/zq_bigendianunits.h"
+
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_packedclasses.h"
@@ -66,7 +68,7 @@ void PutBigEndian32(uint8_t* p, uint32_t v)
 // A short string's packed form (its index, then what ZQ_TString::Pack
 // writes: the unit count, then the units high byte first as bytes) into
 // bytes (room for 11 + 2 * kShortString); gives its length.
-uint32_t ShortStringForm(uint8_t* bytes, uint8_t index, const ZQ_TString& text)
+[[gnu::always_inline]] inline uint32_t ShortStringForm(uint8_t* bytes, uint8_t index, const ZQ_TString& text)
 {
     const uint32_t n = text.Length();
     bytes[0] = index;
@@ -74,11 +76,7 @@ uint32_t ShortStringForm(uint8_t* bytes, uint8_t index, const ZQ_TString& text)
     PutBigEndian32(bytes + 2, n);
     bytes[6] = kBytes;
     PutBigEndian32(bytes + 7, 2 * n);
-    const char16_t* units = text.Units();
-    for (uint32_t i = 0; i < n; ++i) {
-        bytes[11 + 2 * i] = uint8_t(units[i] >> 8);
-        bytes[12 + 2 * i] = uint8_t(units[i]);
-    }
+    zq_units::SwapUnits(bytes + 11, text.Units(), n);
     return 11 + 2 * n;
 }
 
@@ -99,9 +97,8 @@ uint32_t ShortStringAt(const uint8_t* p, uint32_t available, uint32_t& count)
     const uint32_t n = BigEndian32(p + 1);
     if (n > kShortString || BigEndian32(p + 6) != 2 * n || available - 10 < 2 * n)
         return 0;
-    for (uint32_t i = 0; i < n; ++i)
-        if ((p[10 + 2 * i] | p[11 + 2 * i]) == 0)
-            return 0;
+    if (zq_units::HasZeroUnit(p + 10, n))
+        return 0;
     count = n;
     return 10 + 2 * n;
 }

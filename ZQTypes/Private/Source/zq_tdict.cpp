@@ -60,7 +60,8 @@ ZQ_TDict::Entry* NewEntry() { return new (EntryBlocks::Take()) ZQ_TDict::Entry; 
 // Deletes the entry with its key.
 void DeleteEntry(ZQ_TDict::Entry* entry)
 {
-    delete entry->key;
+    if (!entry->lastingKey)
+        delete entry->key;
     entry->~Entry();
     EntryBlocks::Give(entry);
 }
@@ -286,7 +287,34 @@ const ZQ_TAny* ZQ_TDict::Find(const Key& key) const
     return e ? &e->value : nullptr;
 }
 
-ZQ_TAny& ZQ_TDict::operator[](const Key& key) { return Create(key.Text(), key.Hash()); }
+ZQ_TAny& ZQ_TDict::operator[](const Key& key)
+{
+    // A key made beforehand is exactly a string: found and copied without
+    // a virtual comparison or clone (the server adds two to every request).
+    Entry* e = nullptr;
+    if (!FindUnits(m_buckets[key.Hash() % m_bucketCount], key.Text().Units(), key.Text().Length(), e))
+        e = Lookup(key.Text(), key.Hash());
+    if (e)
+        return e->value;
+    auto copy = std::make_unique<ZQ_TString>(key.Text());
+    Entry* entry = Insert(copy.get(), key.Hash());
+    copy.release();
+    return entry->value;
+}
+
+ZQ_TAny& ZQ_TDict::AtLastingKey(const Key& key)
+{
+    Entry* e = nullptr;
+    if (!FindUnits(m_buckets[key.Hash() % m_bucketCount], key.Text().Units(), key.Text().Length(), e))
+        e = Lookup(key.Text(), key.Hash());
+    if (e)
+        return e->value;
+    // Never changed through the entry: keys are only compared, hashed and
+    // copied.
+    Entry* entry = Insert(const_cast<ZQ_TString*>(&key.Text()), key.Hash());
+    entry->lastingKey = true;
+    return entry->value;
+}
 
 bool ZQ_TDict::Contains(const wchar_t* key) const { return Lookup(ZQ_TString(key)) != nullptr; }
 bool ZQ_TDict::Contains(const char* key) const

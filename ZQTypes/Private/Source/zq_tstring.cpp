@@ -2,6 +2,7 @@
 // searching, replacing and case conversion.
 #include "ZQTypes/zq_tstring.h"
 
+#include "ZQTypes/Private/Source/zq_bigendianunits.h"
 #include "ZQTypes/Private/Source/zq_blockcache.h"
 #include "ZQTypes/Private/Source/zq_tstring_buffer.h"
 #include "ZQTypes/Private/Source/zq_utf8.h"
@@ -192,8 +193,7 @@ ZQ_TString::ZQ_TString(const char16_t* units, unsigned count)
 ZQ_TString* ZQ_TString::FromBigEndianUnits(const unsigned char* bytes, unsigned count)
 {
     auto* text = new ZQ_TString(NoInit{}, count);
-    for (unsigned i = 0; i < count; ++i)
-        text->m_buffer[i] = static_cast<char16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    zq_units::SwapUnits(text->m_buffer, bytes, count);
     text->m_length = count;
     text->m_buffer[count] = 0;
     return text;
