@@ -206,6 +206,7 @@ void ListView::setUpColumns(const Columns& columns)
         const boost::shared_ptr<ColumnDelegate>& column = columns[static_cast<std::size_t>(i)];
         groupingNow = groupingNow || column->isGroupColumn();
         setItemDelegateForColumn(i, column->createItemDelegate(this));
+        allowSectionWidth(column->width());
         setColumnWidth(i, column->width());
         horizontalHeader()->setSectionResizeMode(i, static_cast<QHeaderView::ResizeMode>(column->resizeMode()));
         const ColumnDelegate* sender = column.get();
@@ -234,6 +235,17 @@ void ListView::onColumnsAboutToChange(const Columns& oldColumns)
     columnviews::dropColumnDelegates(this, oldColumns);
 }
 
+// The header clamps every section to the style's smallest size (wider than
+// a spacer or icon column), so narrow columns would push the row past the
+// width the view's size hint counts for them. A column of no width of its
+// own (a filler) does not lower it: the user could then drag any column away.
+void ListView::allowSectionWidth(int width)
+{
+    QHeaderView* header = horizontalHeader();
+    if (width > 0 && width < header->minimumSectionSize())
+        header->setMinimumSectionSize(width);
+}
+
 void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)
 {
     if (!model_)
@@ -241,6 +253,7 @@ void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)
     const Columns& columns = model_->columns();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         if (columns[static_cast<std::size_t>(i)].get() == column) {
+            allowSectionWidth(width);
             setColumnWidth(i, width);
             return;
         }

@@ -131,6 +131,7 @@ private:
     void setUpColumns(const Columns& columns);
     void onColumnsAboutToChange(const Columns& oldColumns);
     void onColumnWidthChanged(const ColumnDelegate* column, int width);
+    void allowSectionWidth(int width);
     void onListChanged(bool inserted);
     void refilterWhenVisible();
     void updateSortIndicator(bool keepShown);

@@ -195,6 +195,27 @@ TEST(ListView, WidensColumnsWhoseTitleWouldBeElidedOnceShown)
     EXPECT_EQ(f.view.columnWidth(1), 60);
 }
 
+// A column narrower than the style's smallest header section (a spacer, an
+// icon column) keeps the width it asks for, so the columns take the width
+// the view's size hint counts for them.
+TEST(ListView, KeepsColumnsNarrowerThanTheStylesSmallestSection)
+{
+    auto spacer = textColumn("", 12);
+    spacer->setResizeMode(QHeaderView::Fixed);
+    Fixture f(0, {textColumn("NAME", 120), textColumn("", 24), spacer, textColumn("END", 100)});
+    ASSERT_GT(QHeaderView(Qt::Horizontal).minimumSectionSize(), 12) << "the style allows the narrow column anyway";
+    f.view.resize(400, 200);
+    f.view.fitWidthToColumns(0);
+    f.view.show();
+    EXPECT_EQ(f.view.columnWidth(1), 24);
+    EXPECT_EQ(f.view.columnWidth(2), 12);
+    EXPECT_EQ(f.view.sizeHint().width(), 256 + 2 * f.view.frameWidth());
+
+    // A column that narrows later keeps its width too.
+    spacer->setWidth(6);
+    EXPECT_EQ(f.view.columnWidth(2), 6);
+}
+
 TEST(ListView, KeepsTheFirstModelOnly)
 {
     Fixture f;
