@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -457,18 +458,20 @@ e2e::LibraryFlow offeredSectionChartFlow()
 // A new overprint chart made through the section's dialog: named, laid
 // out 8 by 2 for the table instrument and saved; then found in the list,
 // selected and measured with the layouts' measure wizard, its measurements
-// saved as "Flow Chart.txt".
-e2e::LibraryFlow newOverprintChartFlow()
+// saved as "Flow Chart.txt". With byDefault, the chart keeps the dialog's
+// instrument and grid, is saved as "Default Chart" and only listed.
+e2e::LibraryFlow newOverprintChartFlow(bool byDefault)
 {
-    e2e::LibraryFlow f = e2e::layoutsMeasureFlow("Flow Chart");
-    f.scenario.name = "new-overprint-chart";
+    const QString chart = byDefault ? QStringLiteral("Default Chart") : QStringLiteral("Flow Chart");
+    e2e::LibraryFlow f = e2e::layoutsMeasureFlow(chart);
+    f.scenario.name = byDefault ? "new-overprint-chart-by-default" : "new-overprint-chart";
     f.object = "Demo CMYK Chart";
     static int step = 0;
     f.running = [] { return step > 0 && step < 100; };
-    f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
+    f.scenario.dialogs["CreateOverprintChartDialog"] = [byDefault, chart](QWidget* dialog) {
         static int ticks = 0;
         ++ticks;
-        if (ticks == 2) {
+        if (ticks == 2 && !byDefault) {
             auto* instrument = dialog->findChild<QComboBox*>("SPECTROPHOTOMETER COMBO");
             const int table = instrument ? instrument->findText("Table spectrophotometer") : -1;
             if (table < 0)
@@ -478,14 +481,22 @@ e2e::LibraryFlow newOverprintChartFlow()
         }
         if (ticks == 3) {
             e2e::report("CHART-DEFAULT", e2e::textsIn(dialog));
-            for (const auto& [name, value] : {std::pair{"COLUMNS EDIT", 8}, std::pair{"ROWS EDIT", 2}})
-                if (auto* box = dialog->findChild<QSpinBox*>(name))
-                    box->setValue(value);
+            if (!byDefault)
+                for (const auto& [name, value] : {std::pair{"COLUMNS EDIT", 8}, std::pair{"ROWS EDIT", 2}})
+                    if (auto* box = dialog->findChild<QSpinBox*>(name))
+                        box->setValue(value);
             if (auto* edit = dialog->findChild<QLineEdit*>("CHART NAME EDIT"))
-                edit->setText("Flow Chart");
+                edit->setText(chart);
         }
-        if (ticks == 4)
+        if (ticks == 4) {
             e2e::report("CHART-SET", e2e::textsIn(dialog));
+            // The page the grid needs, as the disabled page fields show it.
+            QStringList page;
+            for (const char* name : {"PAGE WIDTH EDIT", "PAGE HEIGHT EDIT"})
+                if (auto* box = dialog->findChild<QDoubleSpinBox*>(name))
+                    page << box->text();
+            e2e::report("CHART-PAGE", page.join(" x "));
+        }
         if (ticks == 5 && !e2e::clickButtonIn(dialog, "Save"))
             e2e::report("FAIL", "the chart cannot be saved: " + e2e::buttonsIn(dialog));
         if (ticks == 40) {
@@ -493,11 +504,11 @@ e2e::LibraryFlow newOverprintChartFlow()
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
         }
     };
-    f.start = [](WindowController* w) {
+    f.start = [byDefault, chart](WindowController* w) {
         step = 1;
         e2e::triggerLater(w, ActionId::NewOverprintChart);
         auto* stepper = new QTimer(w);
-        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper, byDefault, chart] {
             static int waited = 0;
             if (QApplication::activeModalWidget() || step >= 100)
                 return;
@@ -506,11 +517,18 @@ e2e::LibraryFlow newOverprintChartFlow()
             if (++waited < 5)
                 return;
             LibraryController* library = w->libraryController();
-            if (!e2e::selectObject(library, w, LayoutsSection, "Flow Chart")) {
+            if (!e2e::selectObject(library, w, LayoutsSection, chart)) {
                 e2e::report("FAIL", "the new chart is not listed");
             } else {
-                e2e::report("LISTED", "Flow Chart");
-                e2e::triggerLater(w, ActionId::MeasureOverprintChart);
+                // The row as the list shows it, cell by cell.
+                ExplorerController* explorer = library->sectionExplorer(LayoutsSection);
+                const QModelIndex row = e2e::rowOf(explorer, chart);
+                QStringList cells;
+                for (int column = 0; row.isValid() && column < row.model()->columnCount(row.parent()); ++column)
+                    cells << row.sibling(row.row(), column).data(Qt::DisplayRole).toString();
+                e2e::report("LISTED", chart + " | " + cells.join(" | "));
+                if (!byDefault)
+                    e2e::triggerLater(w, ActionId::MeasureOverprintChart);
             }
             step = 100;
             stepper->stop();
@@ -551,7 +569,9 @@ e2e::LibraryFlow flowNamed(const std::string& name)
     if (name == "layouts-measure-unprinted")
         return e2e::layoutsMeasureFlow("Demo Overprint IO");
     if (name == "new-overprint-chart")
-        return newOverprintChartFlow();
+        return newOverprintChartFlow(false);
+    if (name == "new-overprint-chart-by-default")
+        return newOverprintChartFlow(true);
     if (name == "refine-spot-colours-manually")
         return e2e::refineSpotColoursManuallyFlow();
     if (name == "refine-spot-colours-by-sample")
@@ -1389,6 +1409,20 @@ TEST_F(LibraryFlows, LayoutsMeasureWizardReadsPaperOnAChartNeverPrinted)
 
 // The chart the user makes through the dialog is saved as a layout of the
 // colour settings, listed, and measured: never printed, it reads as paper.
+// The new chart's row in the Overprint charts list shows one page, its 16
+// patches and the page the dialog's disabled page fields showed for it.
+void expectListedWithTheDialogsPage(const QString& err)
+{
+    const QRegularExpressionMatch page = QRegularExpression("E2E-CHART-PAGE ([0-9.]+) cm x ([0-9.]+) cm\n").match(err);
+    ASSERT_TRUE(page.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_GT(page.captured(1).toDouble(), 0.0);
+    EXPECT_GT(page.captured(2).toDouble(), 0.0);
+    const QString listed = QRegularExpression("E2E-LISTED ([^\n]*)").match(err).captured(1);
+    EXPECT_TRUE(listed.contains("| 1 | 16 | " + page.captured(1) + " x " + page.captured(2) + " cm |"))
+        << listed.toStdString() << "\n"
+        << page.captured(0).toStdString();
+}
+
 TEST_F(LibraryFlows, ANewOverprintChartIsSavedListedAndMeasured)
 {
     QString err;
@@ -1403,6 +1437,7 @@ TEST_F(LibraryFlows, ANewOverprintChartIsSavedListedAndMeasured)
     EXPECT_TRUE(set.contains("| 1 page(s), 16 samples per page |")) << set.toStdString();
     EXPECT_TRUE(QFileInfo::exists(cms() + "/layouts/Flow Chart.it8"));
     EXPECT_TRUE(err.contains("E2E-LISTED Flow Chart")) << err.right(3000).toStdString();
+    expectListedWithTheDialogsPage(err);
     const std::vector<std::string> pages = {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage",
                                             "MWSaveDataPage"};
     EXPECT_EQ(log.classesVisited(), pages);
@@ -1412,6 +1447,19 @@ TEST_F(LibraryFlows, ANewOverprintChartIsSavedListedAndMeasured)
         EXPECT_EQ(patch.device.size(), 4u) << id;
         EXPECT_LT(printworld::deltaE76(patch.lab, printworld::blankPaper()), 1.0) << id;
     }
+}
+
+// The dialog's own instrument and grid, saved as they stand: the status
+// counts the patches a page holds, and the list shows the chart's size.
+TEST_F(LibraryFlows, ANewOverprintChartOfTheDefaultGridIsListedWithItsSize)
+{
+    QString err;
+    const e2e::WizardLog log = run("new-overprint-chart-by-default", &err);
+    EXPECT_EQ(log.result, 0);
+    const QString set = QRegularExpression("E2E-CHART-SET ([^\n]*)").match(err).captured(1);
+    EXPECT_TRUE(set.contains("| 1 page(s), 16 samples per page |")) << set.toStdString();
+    EXPECT_TRUE(err.contains("E2E-LISTED Default Chart")) << err.right(3000).toStdString();
+    expectListedWithTheDialogsPage(err);
 }
 
 TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutProfile)
