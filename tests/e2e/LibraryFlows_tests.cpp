@@ -22,6 +22,10 @@
 #include "Models/ColorObjectModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
+#include "Strategies/StrategyGamutCheckController.h"
+#include "Strategies/StrategyGamutCheckWidget.h"
+#include "View/GamutCheckStrategiesList.h"
+#include "View/GamutCheckStrategiesView.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "View/MeasureSampleDialog.h"
@@ -34,6 +38,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -47,6 +52,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -538,6 +544,71 @@ e2e::LibraryFlow newOverprintChartFlow(bool byDefault)
     return f;
 }
 
+// The demo's extended-gamut strategies are kept out of the Colour strategies
+// list; a user finds them where the gamut check chooses its strategies: an
+// ink book's Check Gamut, both chosen, and the book's inks checked with them.
+e2e::LibraryFlow gamutCheckOfExtendedGamutStrategiesFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "gamut-check-extended-gamut";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    static int step = 0;
+    f.running = [] { return step > 0 && step < 100; };
+    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 2)
+            e2e::report("CHOOSER", e2e::textsIn(dialog));
+        if (ticks == 3
+            && !e2e::selectRowsNamed(dialog, {"Spot to Proof", "Spot to SP24"}, "SELECTOR DIALOG ITEM LIST VIEW"))
+            e2e::report("FAIL", "the extended-gamut strategies are not offered: " + e2e::textsIn(dialog));
+        if (ticks == 5) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QAbstractButton* accept = nullptr;
+            for (QAbstractButton* b : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    accept = b;
+            if (!accept || !accept->isEnabled())
+                e2e::report("FAIL", "the chooser cannot accept: " + e2e::buttonsIn(dialog));
+            else
+                e2e::clickButtonIn(dialog, accept->text().remove('&'));
+        }
+        if (ticks == 40) {
+            e2e::report("FAIL", "the chooser stayed open: " + e2e::textsIn(dialog));
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+    };
+    f.start = [](WindowController* w) {
+        step = 1;
+        e2e::triggerLater(w, ActionId::CheckGamut);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            static int waited = 0;
+            if (QApplication::activeModalWidget() || step >= 100)
+                return;
+            auto* check = dynamic_cast<StrategyGamutCheckController*>(w->currentContext());
+            StrategyGamutCheckWidget* tool = check ? check->tool() : nullptr;
+            // The statistics are there once the check has run over the inks.
+            const bool ready = tool && tool->isInitialized() && !tool->progressBar()->isVisible()
+                               && tool->strategiesView()->listModel()->rowCount() > 0;
+            if (!ready && ++waited < 200)
+                return;
+            if (!ready) {
+                e2e::report("FAIL", "no gamut check opened");
+            } else {
+                e2e::report("GAMUT-TITLE", QString::fromStdString(check->title()));
+                e2e::report("GAMUT-STRATEGIES", e2e::textsIn(tool->strategiesView()->listView()));
+                e2e::report("GAMUT-INKS", e2e::textsIn(tool->conversionTable()));
+            }
+            step = 100;
+            stepper->stop();
+        });
+        stepper->start(100);
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
     if (name == "section-measuring-offered")
@@ -568,6 +639,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::layoutsMeasureFlow();
     if (name == "layouts-measure-unprinted")
         return e2e::layoutsMeasureFlow("Demo Overprint IO");
+    if (name == "gamut-check-extended-gamut")
+        return gamutCheckOfExtendedGamutStrategiesFlow();
     if (name == "new-overprint-chart")
         return newOverprintChartFlow(false);
     if (name == "new-overprint-chart-by-default")
@@ -1460,6 +1533,30 @@ TEST_F(LibraryFlows, ANewOverprintChartOfTheDefaultGridIsListedWithItsSize)
     EXPECT_TRUE(set.contains("| 1 page(s), 16 samples per page |")) << set.toStdString();
     EXPECT_TRUE(err.contains("E2E-LISTED Default Chart")) << err.right(3000).toStdString();
     expectListedWithTheDialogsPage(err);
+}
+
+TEST_F(LibraryFlows, TheExtendedGamutStrategiesOfTheDemoAreChosenAndUsedInTheGamutCheck)
+{
+    QString err;
+    const e2e::WizardLog log = run("gamut-check-extended-gamut", &err);
+    EXPECT_EQ(log.result, 0);
+    const QString chooser = QRegularExpression("E2E-CHOOSER ([^\n]*)").match(err).captured(1);
+    std::printf("chooser: %s\n", qPrintable(chooser));
+    for (const char* name : {"Spot to Proof", "Spot to SP24"})
+        EXPECT_TRUE(chooser.contains(name)) << name << "\n" << chooser.toStdString();
+    // Classic strategies are converted, not checked: the chooser leaves them out.
+    EXPECT_FALSE(chooser.contains("Demo strategy")) << chooser.toStdString();
+    const QString strategies = QRegularExpression("E2E-GAMUT-STRATEGIES ([^\n]*)").match(err).captured(1);
+    const QString inks = QRegularExpression("E2E-GAMUT-INKS ([^\n]*)").match(err).captured(1);
+    std::printf("gamut check strategies: %s\ninks: %s\n", qPrintable(strategies), qPrintable(inks));
+    // Each strategy with its ink set, tolerance and the average and largest
+    // delta E of the book's inks through it.
+    for (const char* row : {"row:  ; Spot to Proof ; CMYK \\+ orange \\+ green ; \\d+ % ; \\d+\\.\\d ; \\d+\\.\\d ;",
+                            "row:  ; Spot to SP24 ; CMYK ; \\d+ % ; \\d+\\.\\d ; \\d+\\.\\d ;"})
+        EXPECT_TRUE(strategies.contains(QRegularExpression(row))) << row << "\n" << strategies.toStdString();
+    for (const char* ink : {"Signal Red", "Dusty Rose", "Neon Green"})
+        EXPECT_TRUE(inks.contains(QString("row: ") + ink + " ; Designer Colours ; ")) << ink << "\n"
+                                                                                      << inks.toStdString();
 }
 
 TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutProfile)
