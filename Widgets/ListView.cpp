@@ -379,6 +379,10 @@ ColumnDelegate* ListView::columnOf(const QModelIndex& index) const
 
 void ListView::mousePressEvent(QMouseEvent* event)
 {
+    // A double click whose last release never came (a dialog it opened took
+    // it) ends with the next press, so that this click may rename again.
+    if (!clickDelay.holdsRelease())
+        clickDelay.endDoubleClick();
     if (!clickDelay.holdPress(event))
         handlePress(event);
 }
@@ -432,6 +436,9 @@ void ListView::mouseReleaseEvent(QMouseEvent* event)
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The second press of a slow double click can come after the first
+    // click's release was handed on and its edit asked for.
+    doubleClickSinceSelectedClick = true;
     clickDelay.beginDoubleClick();
     QAbstractItemView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -506,6 +513,10 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 {
     if (trigger == SelectedClicked && clickDelay.suppressesSelectedClickEdit())
         return false;
+    if (trigger == SelectedClicked)
+        doubleClickSinceSelectedClick = false;
+    else if (inTimerEvent && doubleClickSinceSelectedClick)
+        return false;
     if (const ColumnDelegate* column = columnOf(index)) {
         if (!(column->editTriggers() & trigger) && !column->isUserCheckable())
             return false;
@@ -520,6 +531,13 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         committed = false;
     }
     return started;
+}
+
+void ListView::timerEvent(QTimerEvent* event)
+{
+    inTimerEvent = true;
+    QTableView::timerEvent(event);
+    inTimerEvent = false;
 }
 
 void ListView::commitData(QWidget* editor)

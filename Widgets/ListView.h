@@ -116,6 +116,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -151,6 +152,11 @@ private:
     ListViewClickDelay clickDelay;
     InactiveSelectionPalette inactiveSelection;
     bool pressedOnGroup = false;
+    // The toolkit opens the edit of a clicked selected cell from a timer,
+    // after the double-click interval; a double click since that click
+    // cancels it.
+    bool inTimerEvent = false;
+    bool doubleClickSinceSelectedClick = false;
     QPoint pressPos;
     QPersistentModelIndex editIndex;
     bool committed = false;

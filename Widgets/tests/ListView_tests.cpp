@@ -793,6 +793,58 @@ TEST(ListViewMouse, DoubleClickThatOpensADialogStartsNoEdit)
     }
 }
 
+// The second press of a slow double click can come after the first
+// click's release was handed on, the window system still counting both as
+// one double click by their times: the edit the first click asked for must
+// not open, behind the dialog the double click opens or after it. A dialog
+// takes the double click's last release; the next click on the row renames
+// it all the same.
+TEST(ListViewMouse, SlowDoubleClickStartsNoEditAndTheNextClickRenames)
+{
+    // A short interval keeps the waits short.
+    struct Interval
+    {
+        const int saved = QApplication::doubleClickInterval();
+        Interval() { QApplication::setDoubleClickInterval(150); }
+        ~Interval() { QApplication::setDoubleClickInterval(saved); }
+    } shortInterval;
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal dialog" : "no dialog");
+        EditFixture f;
+        const int interval = QApplication::doubleClickInterval();
+        bool editingBehindTheDialog = false;
+        QObject::connect(&f.view, &QAbstractItemView::doubleClicked, &f.view, [&] {
+            if (!modal)
+                return;
+            QDialog dialog(&f.view);
+            QTimer::singleShot(interval + 300, &dialog, [&] {
+                editingBehindTheDialog = f.editing();
+                dialog.reject();
+            });
+            dialog.exec();
+        });
+        QWidget* viewport = f.view.viewport();
+        const QPoint at = f.cell(0, 0);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        // The held release goes on, and its edit is asked for, before the press.
+        QTest::qWait(interval + 20);
+        ASSERT_FALSE(f.editing());
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dbl);
+        if (!modal)
+            QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(f.doubleClicks, 1);
+        EXPECT_FALSE(editingBehindTheDialog);
+        QTest::qWait(2 * interval + 200);
+        EXPECT_FALSE(f.editing());
+
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at, 50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.editing(); }, 2 * interval + 2000));
+    }
+}
+
 TEST(ListViewMouse, PressWhileAReleaseIsHeldBackFollowsIt)
 {
     EditFixture f;
