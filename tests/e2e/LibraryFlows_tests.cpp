@@ -599,6 +599,14 @@ e2e::LibraryFlow gamutCheckOfExtendedGamutStrategiesFlow()
             } else {
                 e2e::report("GAMUT-TITLE", QString::fromStdString(check->title()));
                 e2e::report("GAMUT-STRATEGIES", e2e::textsIn(tool->strategiesView()->listView()));
+                // What the user sees of the strategies list: its visible
+                // height, and the rows it holds in it.
+                QAbstractItemView* list = tool->strategiesView()->listView();
+                const QRect shown = list->visibleRegion().boundingRect();
+                e2e::report("GAMUT-LIST-SHOWN", QString("%1 x %2, rows of %3 px")
+                                                    .arg(shown.width())
+                                                    .arg(shown.height())
+                                                    .arg(list->sizeHintForRow(0)));
                 e2e::report("GAMUT-INKS", e2e::textsIn(tool->conversionTable()));
             }
             step = 100;
@@ -1554,6 +1562,11 @@ TEST_F(LibraryFlows, TheExtendedGamutStrategiesOfTheDemoAreChosenAndUsedInTheGam
     for (const char* row : {"row:  ; Spot to Proof ; CMYK \\+ orange \\+ green ; \\d+ % ; \\d+\\.\\d ; \\d+\\.\\d ;",
                             "row:  ; Spot to SP24 ; CMYK ; \\d+ % ; \\d+\\.\\d ; \\d+\\.\\d ;"})
         EXPECT_TRUE(strategies.contains(QRegularExpression(row))) << row << "\n" << strategies.toStdString();
+    // The list shows its header and both strategies' rows.
+    const QRegularExpressionMatch shown =
+        QRegularExpression("E2E-GAMUT-LIST-SHOWN (\\d+) x (\\d+), rows of (\\d+) px").match(err);
+    ASSERT_TRUE(shown.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_GE(shown.captured(2).toInt(), 3 * shown.captured(3).toInt()) << shown.captured(0).toStdString();
     for (const char* ink : {"Signal Red", "Dusty Rose", "Neon Green"})
         EXPECT_TRUE(inks.contains(QString("row: ") + ink + " ; Designer Colours ; ")) << ink << "\n"
                                                                                       << inks.toStdString();
