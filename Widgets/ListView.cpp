@@ -29,6 +29,7 @@ ListView::ListView(QWidget* parent)
       inactiveSelection(this)
 {
     setHorizontalHeader(new ExtendedHeaderView(Qt::Horizontal, this));
+    styleMinimumSection = horizontalHeader()->minimumSectionSize();
     setDragEnabled(true);
 
     proxy_ = new SortFilterProxyQtModel(this, [this] { return groupsCollapsible_; });
@@ -238,12 +239,16 @@ void ListView::onColumnsAboutToChange(const Columns& oldColumns)
 // The header clamps every section to the style's smallest size (wider than
 // a spacer or icon column), so narrow columns would push the row past the
 // width the view's size hint counts for them. A column of no width of its
-// own (a filler) does not lower it: the user could then drag any column away.
+// own (a filler) does not lower it: the user could then drag any column
+// away; nor is a smallest size that the list's owner set changed.
 void ListView::allowSectionWidth(int width)
 {
     QHeaderView* header = horizontalHeader();
-    if (width > 0 && width < header->minimumSectionSize())
+    const int smallest = header->minimumSectionSize();
+    if (width > 0 && width < smallest && (smallest == styleMinimumSection || smallest == ownMinimumSection)) {
         header->setMinimumSectionSize(width);
+        ownMinimumSection = width;
+    }
 }
 
 void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)

@@ -156,6 +156,10 @@ private:
     // after the double-click interval; a double click since that click
     // cancels it.
     bool inTimerEvent = false;
+    // The header's smallest section as the style gives it, and as the view
+    // lowered it for its narrow columns.
+    int styleMinimumSection = 0;
+    int ownMinimumSection = -1;
     bool doubleClickSinceSelectedClick = false;
     QPoint pressPos;
     QPersistentModelIndex editIndex;

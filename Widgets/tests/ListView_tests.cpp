@@ -214,6 +214,12 @@ TEST(ListView, KeepsColumnsNarrowerThanTheStylesSmallestSection)
     // A column that narrows later keeps its width too.
     spacer->setWidth(6);
     EXPECT_EQ(f.view.columnWidth(2), 6);
+
+    // A smallest size the list's owner chose stays.
+    f.view.horizontalHeader()->setMinimumSectionSize(22);
+    f.model->setColumns({textColumn("NAME", 120), textColumn("", 12), textColumn("END", 100)});
+    EXPECT_EQ(f.view.horizontalHeader()->minimumSectionSize(), 22);
+    EXPECT_EQ(f.view.columnWidth(1), 22);
 }
 
 TEST(ListView, KeepsTheFirstModelOnly)
