@@ -553,8 +553,10 @@ void CreateOverprintChartDialog::updateChartPreview()
     m_pageLabel->setEnabled(pages > 1);
     if (m_page->value() > pages)
         m_page->setValue(pages);
-    m_status->setText(
-        translateToQString("%1 PAGE(S), %2 SAMPLES PER PAGE").arg(pages).arg(m_rows->value() * m_columns->value()));
+    // A page holds its grid's patches, or the whole set when the set is
+    // smaller than the grid.
+    const int perPage = std::min(m_rows->value() * m_columns->value(), std::max(layout->GetNrSamples(0), 0));
+    m_status->setText(translateToQString("%1 PAGE(S), %2 SAMPLES PER PAGE").arg(pages).arg(perPage));
     connectSizeFields();
     const TCMSLibraryPtr library =
         ColorSettingsControl::instance() ? ColorSettingsControl::instance()->cmsLibrary() : TCMSLibraryPtr();

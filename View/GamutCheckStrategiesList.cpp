@@ -61,6 +61,10 @@ QVariant rightAlignedHeader(const ColumnDelegate& column, int role)
 class DummyColumnDelegate : public ColumnDelegate
 {
 public:
+    // As a list's stretched last column it takes the room the others leave,
+    // but never less than its own width: with the usual 150 pixels it pushed
+    // the row past the list's edge wherever the other columns left less.
+    DummyColumnDelegate() { setWidth(0); }
     QVariant defaultData(const QModelIndex& index, int role) const override
     {
         return index.isValid() && role == Qt::DisplayRole ? QVariant(QString()) : QVariant();

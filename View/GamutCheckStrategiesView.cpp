@@ -52,6 +52,9 @@ GamutCheckStrategiesView::GamutCheckStrategiesView(const std::vector<StrategyMod
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    // A label takes the minimum size of its text, not of its layout: the
+    // pane under it squeezed the list to a few pixels.
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
     outer->setAlignment(Qt::AlignCenter);
 
     auto* title = new QLabel(translateToQString("STRATEGIES"), this);

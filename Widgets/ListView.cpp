@@ -29,6 +29,7 @@ ListView::ListView(QWidget* parent)
       inactiveSelection(this)
 {
     setHorizontalHeader(new ExtendedHeaderView(Qt::Horizontal, this));
+    styleMinimumSection = horizontalHeader()->minimumSectionSize();
     setDragEnabled(true);
 
     proxy_ = new SortFilterProxyQtModel(this, [this] { return groupsCollapsible_; });
@@ -206,6 +207,7 @@ void ListView::setUpColumns(const Columns& columns)
         const boost::shared_ptr<ColumnDelegate>& column = columns[static_cast<std::size_t>(i)];
         groupingNow = groupingNow || column->isGroupColumn();
         setItemDelegateForColumn(i, column->createItemDelegate(this));
+        allowSectionWidth(column->width());
         setColumnWidth(i, column->width());
         horizontalHeader()->setSectionResizeMode(i, static_cast<QHeaderView::ResizeMode>(column->resizeMode()));
         const ColumnDelegate* sender = column.get();
@@ -234,6 +236,21 @@ void ListView::onColumnsAboutToChange(const Columns& oldColumns)
     columnviews::dropColumnDelegates(this, oldColumns);
 }
 
+// The header clamps every section to the style's smallest size (wider than
+// a spacer or icon column), so narrow columns would push the row past the
+// width the view's size hint counts for them. A column of no width of its
+// own (a filler) does not lower it: the user could then drag any column
+// away; nor is a smallest size that the list's owner set changed.
+void ListView::allowSectionWidth(int width)
+{
+    QHeaderView* header = horizontalHeader();
+    const int smallest = header->minimumSectionSize();
+    if (width > 0 && width < smallest && (smallest == styleMinimumSection || smallest == ownMinimumSection)) {
+        header->setMinimumSectionSize(width);
+        ownMinimumSection = width;
+    }
+}
+
 void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)
 {
     if (!model_)
@@ -241,6 +258,7 @@ void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)
     const Columns& columns = model_->columns();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         if (columns[static_cast<std::size_t>(i)].get() == column) {
+            allowSectionWidth(width);
             setColumnWidth(i, width);
             return;
         }
@@ -366,6 +384,10 @@ ColumnDelegate* ListView::columnOf(const QModelIndex& index) const
 
 void ListView::mousePressEvent(QMouseEvent* event)
 {
+    // A double click whose last release never came (a dialog it opened took
+    // it) ends with the next press, so that this click may rename again.
+    if (!clickDelay.holdsRelease())
+        clickDelay.endDoubleClick();
     if (!clickDelay.holdPress(event))
         handlePress(event);
 }
@@ -419,6 +441,9 @@ void ListView::mouseReleaseEvent(QMouseEvent* event)
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The second press of a slow double click can come after the first
+    // click's release was handed on and its edit asked for.
+    doubleClickSinceSelectedClick = true;
     clickDelay.beginDoubleClick();
     QAbstractItemView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -493,6 +518,10 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 {
     if (trigger == SelectedClicked && clickDelay.suppressesSelectedClickEdit())
         return false;
+    if (trigger == SelectedClicked)
+        doubleClickSinceSelectedClick = false;
+    else if (inTimerEvent && doubleClickSinceSelectedClick)
+        return false;
     if (const ColumnDelegate* column = columnOf(index)) {
         if (!(column->editTriggers() & trigger) && !column->isUserCheckable())
             return false;
@@ -507,6 +536,13 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         committed = false;
     }
     return started;
+}
+
+void ListView::timerEvent(QTimerEvent* event)
+{
+    inTimerEvent = true;
+    QTableView::timerEvent(event);
+    inTimerEvent = false;
 }
 
 void ListView::commitData(QWidget* editor)

@@ -116,6 +116,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -131,6 +132,7 @@ private:
     void setUpColumns(const Columns& columns);
     void onColumnsAboutToChange(const Columns& oldColumns);
     void onColumnWidthChanged(const ColumnDelegate* column, int width);
+    void allowSectionWidth(int width);
     void onListChanged(bool inserted);
     void refilterWhenVisible();
     void updateSortIndicator(bool keepShown);
@@ -150,6 +152,15 @@ private:
     ListViewClickDelay clickDelay;
     InactiveSelectionPalette inactiveSelection;
     bool pressedOnGroup = false;
+    // The toolkit opens the edit of a clicked selected cell from a timer,
+    // after the double-click interval; a double click since that click
+    // cancels it.
+    bool inTimerEvent = false;
+    // The header's smallest section as the style gives it, and as the view
+    // lowered it for its narrow columns.
+    int styleMinimumSection = 0;
+    int ownMinimumSection = -1;
+    bool doubleClickSinceSelectedClick = false;
     QPoint pressPos;
     QPersistentModelIndex editIndex;
     bool committed = false;

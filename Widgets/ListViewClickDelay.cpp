@@ -39,10 +39,11 @@ void ListViewClickDelay::flush()
 
 void ListViewClickDelay::beginDoubleClick()
 {
-    if (!pendingRelease)
-        return;
+    // Also when the first release went on already (a slow double click):
+    // the double click's own release must not start the edit either.
     suppressSelectedClickEdit = true;
-    flush();
+    if (pendingRelease)
+        flush();
     inDoubleClick = true;
 }
 

@@ -42,8 +42,10 @@ const char* const kNotReady = "THE SELECTED PROOFER DOES NOT HAVE A VALID LINEAR
 // The wizard's width leaves the list less room than its columns' widths
 // (1,074 pixels): columns give up room their texts do not use, the most
 // unused first, until the row fits the list, so that no text runs past the
-// list's edge while the texts allow. Each fit starts again from the columns'
-// own widths, so a wider list gets them back.
+// list's edge while the texts allow. Where they do not, cells give up room
+// down to their titles' in the same way (their texts elide), so that no
+// title is cut and the row still ends at the list's edge. Each fit starts
+// again from the columns' own widths, so a wider list gets them back.
 void fitColumnsToList(QTableView* view, const columnviews::Columns& columns)
 {
     QHeaderView* header = view->horizontalHeader();
@@ -51,29 +53,39 @@ void fitColumnsToList(QTableView* view, const columnviews::Columns& columns)
     const int count = std::min(header->count(), static_cast<int>(columns.size()));
     if (!model || count == 0)
         return;
-    std::vector<int> width(static_cast<std::size_t>(count)), needed(static_cast<std::size_t>(count));
+    std::vector<int> width(static_cast<std::size_t>(count)), needed(static_cast<std::size_t>(count)),
+        titleNeeds(static_cast<std::size_t>(count));
     int total = 0;
     for (int c = 0; c < count; ++c) {
         const auto i = static_cast<std::size_t>(c);
+        const bool titled = !columns[i]->title().isEmpty();
         // The style elides a title that leaves it no pixel or two to spare.
-        needed[i] = columns[i]->title().isEmpty() ? 0 : header->sectionSizeHint(c) + 4;
+        needed[i] = titled ? header->sectionSizeHint(c) + 4 : 0;
         for (int r = 0; r < model->rowCount(); ++r)
             needed[i] = std::max(needed[i], view->sizeHintForIndex(model->index(r, c)).width());
-        width[i] = std::max(columns[i]->width(), columns[i]->title().isEmpty() ? 0 : needed[i]);
+        // A column without a title shows an icon: it keeps its room.
+        if (!titled)
+            needed[i] = columns[i]->width();
+        width[i] = std::max(columns[i]->width(), needed[i]);
+        titleNeeds[i] = titled ? header->sectionSizeHint(c) + 4 : width[i];
         if (!header->isSectionHidden(c))
             total += width[i];
     }
-    for (int excess = total - view->viewport()->width(); excess > 0;) {
-        std::size_t most = width.size();
-        int spare = 0;
-        for (std::size_t i = 0; i < width.size(); ++i)
-            if (!header->isSectionHidden(static_cast<int>(i)) && width[i] - needed[i] > spare)
-                spare = width[i] - needed[i], most = i;
-        if (most == width.size())
-            break;
-        const int take = std::min(spare, excess);
-        width[most] -= take;
-        excess -= take;
+    int excess = total - view->viewport()->width();
+    for (const std::vector<int>* floor : {&needed, &titleNeeds}) {
+        while (excess > 0) {
+            std::size_t most = width.size();
+            int spare = 0;
+            for (std::size_t i = 0; i < width.size(); ++i)
+                if (!header->isSectionHidden(static_cast<int>(i)) && width[i] - (*floor)[i] > spare)
+                    spare = width[i] - (*floor)[i], most = i;
+            if (most == width.size())
+                break;
+            // One pixel at a time from the column with the most to spare,
+            // so that columns share what they give up.
+            --width[most];
+            --excess;
+        }
     }
     for (int c = 0; c < count; ++c)
         if (header->sectionSize(c) != width[static_cast<std::size_t>(c)])

@@ -8,6 +8,7 @@
 
 #include "Controller/ColorSettingsControl.h"
 #include "Imported/HueChartShared/ChartObject.h"
+#include "Imported/HueChartShared/MeasureChartGeometry.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/TandemaCalcShared/PressCurveCalculator.h"
 #include "Models/LayoutModel.h"
@@ -15,6 +16,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,54 @@ TEST_F(LayoutChartTest, HoldsTheLayoutAndAChartPageForItsLargestPage)
     EXPECT_DOUBLE_EQ(width, 60.0);
     EXPECT_DOUBLE_EQ(height, 46.0);
     EXPECT_TRUE(log->errors().empty());
+}
+
+// A chart the overprint-chart dialog saved records the grid and the patch
+// size it was laid out with, here finer patches than the instrument's own,
+// in more columns than its own patches allow: the chart page is the one the
+// dialog made for that grid, whatever the number of patches in it.
+TEST_F(LayoutChartTest, AChartThatRecordsItsGridAndPatchSizeGetsThePageOfThatGrid)
+{
+    const char* meter = "STRIP SPECTROPHOTOMETER";
+    const int rows = 83, columns = 48;
+    const double patchWidth = 6.0, patchHeight = 8.0;
+    std::ofstream(layouts / "grid.layout") << "spectro = " << meter << "\n";
+    std::ofstream grid(layouts / "grid.it8");
+    grid
+        << "CGATS.17\nKEYWORD \"LAYOUT_ROWS\"\nLAYOUT_ROWS " << rows << "\nKEYWORD \"LAYOUT_COLUMNS\"\nLAYOUT_COLUMNS "
+        << columns << "\nKEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH " << patchWidth
+        << "\nKEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT " << patchHeight
+        << "\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " << rows * columns
+        << "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " << columns
+        << "\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\nEND_DATA_FORMAT\nNUMBER_OF_SETS 16\nBEGIN_DATA\n";
+    std::vector<std::vector<double>> patches;
+    for (int i = 1; i <= 16; ++i) {
+        grid << i << ' ' << i * 5 << '\n';
+        patches.push_back({i * 5.0});
+    }
+    grid << "END_DATA\n";
+    grid.close();
+    // The dialog's chart of the same grid and patches.
+    const boost::shared_ptr<TChart> made(
+        TCMS_MeasureChartNewWithPatches(meter, rows, columns, patchWidth, patchHeight, 0, 0, -1.0, patches, "grid"),
+        TCMS_ChartKill);
+    ASSERT_TRUE(made) << TCMS_MeasureChartGetLastErrorText();
+    double madeWidth = 0.0, madeHeight = 0.0;
+    ASSERT_EQ(TCMS_ChartGetSize(made.get(), &madeWidth, &madeHeight), 0);
+
+    const boost::shared_ptr<LayoutChart> holder = loadLayoutChart("grid");
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(holder->chart);
+    double width = 0.0, height = 0.0;
+    ASSERT_EQ(TCMS_ChartGetSize(holder->chart.get(), &width, &height), 0);
+    EXPECT_DOUBLE_EQ(width, madeWidth);
+    EXPECT_DOUBLE_EQ(height, madeHeight);
+    EXPECT_GT(width, 48 * patchWidth);
+    EXPECT_TRUE(log->errors().empty());
+    // The list's layout model shows that size.
+    const LayoutModelPtr layout = createLayoutModel("grid", false);
+    ASSERT_TRUE(layout->chartIsGenerated());
+    EXPECT_EQ(layout->chartDimensions(), std::make_pair(int(madeWidth), int(madeHeight)));
 }
 
 TEST_F(LayoutChartTest, AnInstrumentWithoutChartGeometryGivesNoChart)

@@ -256,8 +256,8 @@ TEST_F(CreateOverprintChartDialogTest, StartsWithTheFirstPatchSetAndTheLargestGr
                                            1, 0, -1.0, gridHeight, gridWidth);
     EXPECT_NEAR(pageWidth->valueMm(), gridWidth, 1.0);
     EXPECT_NEAR(pageHeight->valueMm(), gridHeight, 1.0);
-    EXPECT_EQ(dialog.statusLabel()->text(),
-              translateToQString("%1 PAGE(S), %2 SAMPLES PER PAGE").arg(1).arg(maxRows * maxColumns));
+    // The page holds the set's 16 patches, not as many as its grid could.
+    EXPECT_EQ(dialog.statusLabel()->text(), translateToQString("%1 PAGE(S), %2 SAMPLES PER PAGE").arg(1).arg(16));
     auto* page = child<QSpinBox>(&dialog, "CHART GENERATOR PAGE SPINBOX");
     EXPECT_FALSE(page->isEnabled());
     EXPECT_FALSE(dialog.pageLabel()->isEnabled());
@@ -273,18 +273,19 @@ TEST_F(CreateOverprintChartDialogTest, SmallerGridsSpreadThePatchSetOverPagesAnd
     auto* columns = child<QSpinBox>(&dialog, "COLUMNS EDIT");
     auto* page = child<QSpinBox>(&dialog, "CHART GENERATOR PAGE SPINBOX");
     // clang-format off
-    const struct { int rows; int columns; int pages; std::size_t patchesOnLastPage; } table[] = {
-        {4, 5, 5, 1},
-        {9, 9, 1, 81},
-        {2, 10, 5, 1},
-        {8, 10, 2, 1},
+    const struct { int rows; int columns; int pages; int perPage; std::size_t patchesOnLastPage; } table[] = {
+        {4,  5,  5, 20, 1},
+        {9,  9,  1, 81, 81},
+        {2,  10, 5, 20, 1},
+        {8,  10, 2, 80, 1},
+        {10, 10, 1, 81, 81},
     };
     // clang-format on
     for (const auto& row : table) {
         rows->setValue(row.rows);
         columns->setValue(row.columns);
         EXPECT_EQ(dialog.statusLabel()->text(),
-                  translateToQString("%1 PAGE(S), %2 SAMPLES PER PAGE").arg(row.pages).arg(row.rows * row.columns));
+                  translateToQString("%1 PAGE(S), %2 SAMPLES PER PAGE").arg(row.pages).arg(row.perPage));
         EXPECT_EQ(page->maximum(), row.pages);
         EXPECT_EQ(page->isEnabled(), row.pages > 1);
         page->setValue(row.pages);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
@@ -90,7 +91,7 @@ TEST_F(StatisticsWidgetTest, BuildsOneColumnPerInkAndMeasurementBetweenNameAndSt
     // clang-format off
     const std::vector<QString> titles = {"SAMPLE", "", "% C", "% M", "% Y", "% K",
                                          "DELTA E (1)", "DELTA E (2)", "STATE", ""};
-    const std::vector<int> widths     = {60, 40, 60, 60, 60, 60, 50, 50, 250, 150};
+    const std::vector<int> widths     = {60, 40, 60, 60, 60, 60, 50, 50, 250, 0};
     // clang-format on
     EXPECT_EQ(headers(*widget->listModel()), titles);
     const auto& columns = widget->listModel()->columns();
@@ -118,6 +119,29 @@ TEST_F(StatisticsWidgetTest, BuildsOneColumnPerInkAndMeasurementBetweenNameAndSt
     // Without a profile the list has no columns at all.
     widget->setupColumns(boost::shared_ptr<ProfileModel>(), 3);
     EXPECT_EQ(widget->listModel()->columnCount(), 0);
+}
+
+// The filler at the end takes the room the other columns leave, and none
+// where they leave none, so a list that holds them shows every column whole.
+TEST_F(StatisticsWidgetTest, TheFillerColumnTakesOnlyTheRoomTheOtherColumnsLeave)
+{
+    widget->setupColumns(&fourInks, 2);
+    fill(3);
+    QTableView* view = widget->listView();
+    widget->show();
+    QCoreApplication::processEvents();
+    int others = 0;
+    for (int column = 0; column < 9; ++column)
+        others += view->columnWidth(column);
+    ASSERT_GE(others, 60 + 40 + 4 * 60 + 2 * 50 + 250);
+    for (const int room : {others + 40, others + 300}) {
+        widget->resize(room + 2 * view->frameWidth(), 300);
+        widget->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view->viewport()->width(), room);
+        EXPECT_EQ(view->horizontalHeader()->length(), room) << room;
+        EXPECT_EQ(view->columnWidth(9), room - others) << room;
+    }
 }
 
 TEST_F(StatisticsWidgetTest, ShowsPercentagesDifferencesAndStatesOfEverySample)

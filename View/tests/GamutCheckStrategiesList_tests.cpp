@@ -42,7 +42,7 @@ const struct ColumnCase {
     {"MAXIMUM DELTA E",      90,  Qt::AlignRight},
     {"SEPARATIONS USED",     120, Qt::AlignRight},
     {"BEST STRATEGY",        35,  LeftCentred},
-    {"",                     150, LeftCentred},
+    {"",                     0,   LeftCentred}, // the filler: the room the others leave
 };
 // clang-format on
 

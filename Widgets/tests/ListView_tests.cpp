@@ -195,6 +195,33 @@ TEST(ListView, WidensColumnsWhoseTitleWouldBeElidedOnceShown)
     EXPECT_EQ(f.view.columnWidth(1), 60);
 }
 
+// A column narrower than the style's smallest header section (a spacer, an
+// icon column) keeps the width it asks for, so the columns take the width
+// the view's size hint counts for them.
+TEST(ListView, KeepsColumnsNarrowerThanTheStylesSmallestSection)
+{
+    auto spacer = textColumn("", 12);
+    spacer->setResizeMode(QHeaderView::Fixed);
+    Fixture f(0, {textColumn("NAME", 120), textColumn("", 24), spacer, textColumn("END", 100)});
+    ASSERT_GT(QHeaderView(Qt::Horizontal).minimumSectionSize(), 12) << "the style allows the narrow column anyway";
+    f.view.resize(400, 200);
+    f.view.fitWidthToColumns(0);
+    f.view.show();
+    EXPECT_EQ(f.view.columnWidth(1), 24);
+    EXPECT_EQ(f.view.columnWidth(2), 12);
+    EXPECT_EQ(f.view.sizeHint().width(), 256 + 2 * f.view.frameWidth());
+
+    // A column that narrows later keeps its width too.
+    spacer->setWidth(6);
+    EXPECT_EQ(f.view.columnWidth(2), 6);
+
+    // A smallest size the list's owner chose stays.
+    f.view.horizontalHeader()->setMinimumSectionSize(22);
+    f.model->setColumns({textColumn("NAME", 120), textColumn("", 12), textColumn("END", 100)});
+    EXPECT_EQ(f.view.horizontalHeader()->minimumSectionSize(), 22);
+    EXPECT_EQ(f.view.columnWidth(1), 22);
+}
+
 TEST(ListView, KeepsTheFirstModelOnly)
 {
     Fixture f;
@@ -769,6 +796,58 @@ TEST(ListViewMouse, DoubleClickThatOpensADialogStartsNoEdit)
         QTest::qWait(QApplication::doubleClickInterval() + 200);
         EXPECT_FALSE(f.editing());
         EXPECT_TRUE(f.view.selectionModel()->isRowSelected(1, QModelIndex()));
+    }
+}
+
+// The second press of a slow double click can come after the first
+// click's release was handed on, the window system still counting both as
+// one double click by their times: the edit the first click asked for must
+// not open, behind the dialog the double click opens or after it. A dialog
+// takes the double click's last release; the next click on the row renames
+// it all the same.
+TEST(ListViewMouse, SlowDoubleClickStartsNoEditAndTheNextClickRenames)
+{
+    // A short interval keeps the waits short.
+    struct Interval
+    {
+        const int saved = QApplication::doubleClickInterval();
+        Interval() { QApplication::setDoubleClickInterval(150); }
+        ~Interval() { QApplication::setDoubleClickInterval(saved); }
+    } shortInterval;
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal dialog" : "no dialog");
+        EditFixture f;
+        const int interval = QApplication::doubleClickInterval();
+        bool editingBehindTheDialog = false;
+        QObject::connect(&f.view, &QAbstractItemView::doubleClicked, &f.view, [&] {
+            if (!modal)
+                return;
+            QDialog dialog(&f.view);
+            QTimer::singleShot(interval + 300, &dialog, [&] {
+                editingBehindTheDialog = f.editing();
+                dialog.reject();
+            });
+            dialog.exec();
+        });
+        QWidget* viewport = f.view.viewport();
+        const QPoint at = f.cell(0, 0);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        // The held release goes on, and its edit is asked for, before the press.
+        QTest::qWait(interval + 20);
+        ASSERT_FALSE(f.editing());
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dbl);
+        if (!modal)
+            QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(f.doubleClicks, 1);
+        EXPECT_FALSE(editingBehindTheDialog);
+        QTest::qWait(2 * interval + 200);
+        EXPECT_FALSE(f.editing());
+
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at, 50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.editing(); }, 2 * interval + 2000));
     }
 }
 

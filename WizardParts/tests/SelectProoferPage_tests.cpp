@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QWizard>
 
@@ -156,6 +158,37 @@ public:
     bool hasDryingTime(const std::string& n) const override { return devices.at(n).drying; }
     bool isOutputDeviceDisabled(const std::string& n) const override { return devices.at(n).disabled; }
 };
+
+// A list narrower than its proofers' texts: the texts give up room (they
+// elide) before any title does, and the row ends at the list's edge.
+TEST_F(SelectProoferPageTest, ColumnsFitAListTooNarrowForTheirTextsWithEveryTitleWhole)
+{
+    auto server = boost::make_shared<FakeServer>();
+    const std::string name = "A proofer whose name is much longer than any column of the list can show";
+    server->devices[name] = {};
+    SelectProoferPage page;
+    page.listModel()->clear();
+    page.listModel()->insertItems(0, {makeColorObjectItem(boost::make_shared<ProoferModel>(server, name))});
+    QTableView* view = page.proofersView();
+    QHeaderView* header = view->horizontalHeader();
+    page.resize(1400, 500);
+    page.show();
+    QCoreApplication::processEvents();
+    int titles = 0;
+    for (int c = 0; c < header->count(); ++c)
+        titles += std::max(header->sectionSizeHint(c) + 4, c == 0 ? 24 : 0);
+    // Room for every title and no more than a little of the long name.
+    const int room = titles + 20;
+    page.resize(page.width() - view->viewport()->width() + room, 500);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(view->viewport()->width(), room);
+    ASSERT_GT(view->sizeHintForIndex(view->model()->index(0, 1)).width(), room / 2);
+    EXPECT_LE(header->length(), room);
+    for (int c = 1; c < header->count(); ++c)
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
+    EXPECT_EQ(header->sectionSize(0), 24);
+}
 
 TEST_F(SelectProoferPageTest, SelectionDecidesWarningsAndNext)
 {

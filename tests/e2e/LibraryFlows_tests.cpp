@@ -22,6 +22,10 @@
 #include "Models/ColorObjectModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
+#include "Strategies/StrategyGamutCheckController.h"
+#include "Strategies/StrategyGamutCheckWidget.h"
+#include "View/GamutCheckStrategiesList.h"
+#include "View/GamutCheckStrategiesView.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "View/MeasureSampleDialog.h"
@@ -34,9 +38,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,6 +52,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -457,18 +464,20 @@ e2e::LibraryFlow offeredSectionChartFlow()
 // A new overprint chart made through the section's dialog: named, laid
 // out 8 by 2 for the table instrument and saved; then found in the list,
 // selected and measured with the layouts' measure wizard, its measurements
-// saved as "Flow Chart.txt".
-e2e::LibraryFlow newOverprintChartFlow()
+// saved as "Flow Chart.txt". With byDefault, the chart keeps the dialog's
+// instrument and grid, is saved as "Default Chart" and only listed.
+e2e::LibraryFlow newOverprintChartFlow(bool byDefault)
 {
-    e2e::LibraryFlow f = e2e::layoutsMeasureFlow("Flow Chart");
-    f.scenario.name = "new-overprint-chart";
+    const QString chart = byDefault ? QStringLiteral("Default Chart") : QStringLiteral("Flow Chart");
+    e2e::LibraryFlow f = e2e::layoutsMeasureFlow(chart);
+    f.scenario.name = byDefault ? "new-overprint-chart-by-default" : "new-overprint-chart";
     f.object = "Demo CMYK Chart";
     static int step = 0;
     f.running = [] { return step > 0 && step < 100; };
-    f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
+    f.scenario.dialogs["CreateOverprintChartDialog"] = [byDefault, chart](QWidget* dialog) {
         static int ticks = 0;
         ++ticks;
-        if (ticks == 2) {
+        if (ticks == 2 && !byDefault) {
             auto* instrument = dialog->findChild<QComboBox*>("SPECTROPHOTOMETER COMBO");
             const int table = instrument ? instrument->findText("Table spectrophotometer") : -1;
             if (table < 0)
@@ -478,14 +487,22 @@ e2e::LibraryFlow newOverprintChartFlow()
         }
         if (ticks == 3) {
             e2e::report("CHART-DEFAULT", e2e::textsIn(dialog));
-            for (const auto& [name, value] : {std::pair{"COLUMNS EDIT", 8}, std::pair{"ROWS EDIT", 2}})
-                if (auto* box = dialog->findChild<QSpinBox*>(name))
-                    box->setValue(value);
+            if (!byDefault)
+                for (const auto& [name, value] : {std::pair{"COLUMNS EDIT", 8}, std::pair{"ROWS EDIT", 2}})
+                    if (auto* box = dialog->findChild<QSpinBox*>(name))
+                        box->setValue(value);
             if (auto* edit = dialog->findChild<QLineEdit*>("CHART NAME EDIT"))
-                edit->setText("Flow Chart");
+                edit->setText(chart);
         }
-        if (ticks == 4)
+        if (ticks == 4) {
             e2e::report("CHART-SET", e2e::textsIn(dialog));
+            // The page the grid needs, as the disabled page fields show it.
+            QStringList page;
+            for (const char* name : {"PAGE WIDTH EDIT", "PAGE HEIGHT EDIT"})
+                if (auto* box = dialog->findChild<QDoubleSpinBox*>(name))
+                    page << box->text();
+            e2e::report("CHART-PAGE", page.join(" x "));
+        }
         if (ticks == 5 && !e2e::clickButtonIn(dialog, "Save"))
             e2e::report("FAIL", "the chart cannot be saved: " + e2e::buttonsIn(dialog));
         if (ticks == 40) {
@@ -493,11 +510,11 @@ e2e::LibraryFlow newOverprintChartFlow()
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
         }
     };
-    f.start = [](WindowController* w) {
+    f.start = [byDefault, chart](WindowController* w) {
         step = 1;
         e2e::triggerLater(w, ActionId::NewOverprintChart);
         auto* stepper = new QTimer(w);
-        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper, byDefault, chart] {
             static int waited = 0;
             if (QApplication::activeModalWidget() || step >= 100)
                 return;
@@ -506,11 +523,91 @@ e2e::LibraryFlow newOverprintChartFlow()
             if (++waited < 5)
                 return;
             LibraryController* library = w->libraryController();
-            if (!e2e::selectObject(library, w, LayoutsSection, "Flow Chart")) {
+            if (!e2e::selectObject(library, w, LayoutsSection, chart)) {
                 e2e::report("FAIL", "the new chart is not listed");
             } else {
-                e2e::report("LISTED", "Flow Chart");
-                e2e::triggerLater(w, ActionId::MeasureOverprintChart);
+                // The row as the list shows it, cell by cell.
+                ExplorerController* explorer = library->sectionExplorer(LayoutsSection);
+                const QModelIndex row = e2e::rowOf(explorer, chart);
+                QStringList cells;
+                for (int column = 0; row.isValid() && column < row.model()->columnCount(row.parent()); ++column)
+                    cells << row.sibling(row.row(), column).data(Qt::DisplayRole).toString();
+                e2e::report("LISTED", chart + " | " + cells.join(" | "));
+                if (!byDefault)
+                    e2e::triggerLater(w, ActionId::MeasureOverprintChart);
+            }
+            step = 100;
+            stepper->stop();
+        });
+        stepper->start(100);
+    };
+    return f;
+}
+
+// The demo's extended-gamut strategies are kept out of the Colour strategies
+// list; a user finds them where the gamut check chooses its strategies: an
+// ink book's Check Gamut, both chosen, and the book's inks checked with them.
+e2e::LibraryFlow gamutCheckOfExtendedGamutStrategiesFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "gamut-check-extended-gamut";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    static int step = 0;
+    f.running = [] { return step > 0 && step < 100; };
+    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 2)
+            e2e::report("CHOOSER", e2e::textsIn(dialog));
+        if (ticks == 3
+            && !e2e::selectRowsNamed(dialog, {"Spot to Proof", "Spot to SP24"}, "SELECTOR DIALOG ITEM LIST VIEW"))
+            e2e::report("FAIL", "the extended-gamut strategies are not offered: " + e2e::textsIn(dialog));
+        if (ticks == 5) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QAbstractButton* accept = nullptr;
+            for (QAbstractButton* b : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    accept = b;
+            if (!accept || !accept->isEnabled())
+                e2e::report("FAIL", "the chooser cannot accept: " + e2e::buttonsIn(dialog));
+            else
+                e2e::clickButtonIn(dialog, accept->text().remove('&'));
+        }
+        if (ticks == 40) {
+            e2e::report("FAIL", "the chooser stayed open: " + e2e::textsIn(dialog));
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+    };
+    f.start = [](WindowController* w) {
+        step = 1;
+        e2e::triggerLater(w, ActionId::CheckGamut);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            static int waited = 0;
+            if (QApplication::activeModalWidget() || step >= 100)
+                return;
+            auto* check = dynamic_cast<StrategyGamutCheckController*>(w->currentContext());
+            StrategyGamutCheckWidget* tool = check ? check->tool() : nullptr;
+            // The statistics are there once the check has run over the inks.
+            const bool ready = tool && tool->isInitialized() && !tool->progressBar()->isVisible()
+                               && tool->strategiesView()->listModel()->rowCount() > 0;
+            if (!ready && ++waited < 200)
+                return;
+            if (!ready) {
+                e2e::report("FAIL", "no gamut check opened");
+            } else {
+                e2e::report("GAMUT-TITLE", QString::fromStdString(check->title()));
+                e2e::report("GAMUT-STRATEGIES", e2e::textsIn(tool->strategiesView()->listView()));
+                // What the user sees of the strategies list: its visible
+                // height, and the rows it holds in it.
+                QAbstractItemView* list = tool->strategiesView()->listView();
+                const QRect shown = list->visibleRegion().boundingRect();
+                e2e::report("GAMUT-LIST-SHOWN", QString("%1 x %2, rows of %3 px")
+                                                    .arg(shown.width())
+                                                    .arg(shown.height())
+                                                    .arg(list->sizeHintForRow(0)));
+                e2e::report("GAMUT-INKS", e2e::textsIn(tool->conversionTable()));
             }
             step = 100;
             stepper->stop();
@@ -550,8 +647,12 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::layoutsMeasureFlow();
     if (name == "layouts-measure-unprinted")
         return e2e::layoutsMeasureFlow("Demo Overprint IO");
+    if (name == "gamut-check-extended-gamut")
+        return gamutCheckOfExtendedGamutStrategiesFlow();
     if (name == "new-overprint-chart")
-        return newOverprintChartFlow();
+        return newOverprintChartFlow(false);
+    if (name == "new-overprint-chart-by-default")
+        return newOverprintChartFlow(true);
     if (name == "refine-spot-colours-manually")
         return e2e::refineSpotColoursManuallyFlow();
     if (name == "refine-spot-colours-by-sample")
@@ -1389,6 +1490,20 @@ TEST_F(LibraryFlows, LayoutsMeasureWizardReadsPaperOnAChartNeverPrinted)
 
 // The chart the user makes through the dialog is saved as a layout of the
 // colour settings, listed, and measured: never printed, it reads as paper.
+// The new chart's row in the Overprint charts list shows one page, its 16
+// patches and the page the dialog's disabled page fields showed for it.
+void expectListedWithTheDialogsPage(const QString& err)
+{
+    const QRegularExpressionMatch page = QRegularExpression("E2E-CHART-PAGE ([0-9.]+) cm x ([0-9.]+) cm\n").match(err);
+    ASSERT_TRUE(page.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_GT(page.captured(1).toDouble(), 0.0);
+    EXPECT_GT(page.captured(2).toDouble(), 0.0);
+    const QString listed = QRegularExpression("E2E-LISTED ([^\n]*)").match(err).captured(1);
+    EXPECT_TRUE(listed.contains("| 1 | 16 | " + page.captured(1) + " x " + page.captured(2) + " cm |"))
+        << listed.toStdString() << "\n"
+        << page.captured(0).toStdString();
+}
+
 TEST_F(LibraryFlows, ANewOverprintChartIsSavedListedAndMeasured)
 {
     QString err;
@@ -1403,6 +1518,7 @@ TEST_F(LibraryFlows, ANewOverprintChartIsSavedListedAndMeasured)
     EXPECT_TRUE(set.contains("| 1 page(s), 16 samples per page |")) << set.toStdString();
     EXPECT_TRUE(QFileInfo::exists(cms() + "/layouts/Flow Chart.it8"));
     EXPECT_TRUE(err.contains("E2E-LISTED Flow Chart")) << err.right(3000).toStdString();
+    expectListedWithTheDialogsPage(err);
     const std::vector<std::string> pages = {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage",
                                             "MWSaveDataPage"};
     EXPECT_EQ(log.classesVisited(), pages);
@@ -1412,6 +1528,48 @@ TEST_F(LibraryFlows, ANewOverprintChartIsSavedListedAndMeasured)
         EXPECT_EQ(patch.device.size(), 4u) << id;
         EXPECT_LT(printworld::deltaE76(patch.lab, printworld::blankPaper()), 1.0) << id;
     }
+}
+
+// The dialog's own instrument and grid, saved as they stand: the status
+// counts the patches a page holds, and the list shows the chart's size.
+TEST_F(LibraryFlows, ANewOverprintChartOfTheDefaultGridIsListedWithItsSize)
+{
+    QString err;
+    const e2e::WizardLog log = run("new-overprint-chart-by-default", &err);
+    EXPECT_EQ(log.result, 0);
+    const QString set = QRegularExpression("E2E-CHART-SET ([^\n]*)").match(err).captured(1);
+    EXPECT_TRUE(set.contains("| 1 page(s), 16 samples per page |")) << set.toStdString();
+    EXPECT_TRUE(err.contains("E2E-LISTED Default Chart")) << err.right(3000).toStdString();
+    expectListedWithTheDialogsPage(err);
+}
+
+TEST_F(LibraryFlows, TheExtendedGamutStrategiesOfTheDemoAreChosenAndUsedInTheGamutCheck)
+{
+    QString err;
+    const e2e::WizardLog log = run("gamut-check-extended-gamut", &err);
+    EXPECT_EQ(log.result, 0);
+    const QString chooser = QRegularExpression("E2E-CHOOSER ([^\n]*)").match(err).captured(1);
+    std::printf("chooser: %s\n", qPrintable(chooser));
+    for (const char* name : {"Spot to Proof", "Spot to SP24"})
+        EXPECT_TRUE(chooser.contains(name)) << name << "\n" << chooser.toStdString();
+    // Classic strategies are converted, not checked: the chooser leaves them out.
+    EXPECT_FALSE(chooser.contains("Demo strategy")) << chooser.toStdString();
+    const QString strategies = QRegularExpression("E2E-GAMUT-STRATEGIES ([^\n]*)").match(err).captured(1);
+    const QString inks = QRegularExpression("E2E-GAMUT-INKS ([^\n]*)").match(err).captured(1);
+    std::printf("gamut check strategies: %s\ninks: %s\n", qPrintable(strategies), qPrintable(inks));
+    // Each strategy with its ink set, tolerance and the average and largest
+    // delta E of the book's inks through it.
+    for (const char* row : {"row:  ; Spot to Proof ; CMYK \\+ orange \\+ green ; \\d+ % ; \\d+\\.\\d ; \\d+\\.\\d ;",
+                            "row:  ; Spot to SP24 ; CMYK ; \\d+ % ; \\d+\\.\\d ; \\d+\\.\\d ;"})
+        EXPECT_TRUE(strategies.contains(QRegularExpression(row))) << row << "\n" << strategies.toStdString();
+    // The list shows its header and both strategies' rows.
+    const QRegularExpressionMatch shown =
+        QRegularExpression("E2E-GAMUT-LIST-SHOWN (\\d+) x (\\d+), rows of (\\d+) px").match(err);
+    ASSERT_TRUE(shown.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_GE(shown.captured(2).toInt(), 3 * shown.captured(3).toInt()) << shown.captured(0).toStdString();
+    for (const char* ink : {"Signal Red", "Dusty Rose", "Neon Green"})
+        EXPECT_TRUE(inks.contains(QString("row: ") + ink + " ; Designer Colours ; ")) << ink << "\n"
+                                                                                      << inks.toStdString();
 }
 
 TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutProfile)

@@ -1828,9 +1828,7 @@ TEST_F(PrintingScreenWalk, EveryWizardPageReadsAsPlainEnglish)
         EXPECT_FALSE(pages.filter(page, Qt::CaseInsensitive).isEmpty()) << page << "\n"
                                                                         << pages.join('\n').toStdString();
     EXPECT_TRUE(err.contains("E2E-WIZARD-END Refine inks finished")) << err.right(4000).toStdString();
-    // The proofer list needs 21 pixels more than the wizard's default size
-    // leaves it beside the steps.
-    expectPlainEnglish(err, {"QWizard\"Refine inks\"/QWidget/QFrame/QWizardPage/QTableView"});
+    expectPlainEnglish(err);
 }
 
 TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
@@ -1851,8 +1849,7 @@ TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
                  qPrintable(averages.captured(2)));
     EXPECT_GT(averages.captured(1).toDouble(), 1.5);
     EXPECT_LT(averages.captured(2).toDouble(), averages.captured(1).toDouble());
-    expectPlainEnglish(err,
-                       {"CheckAndRecalibrateStatisticsWidget/QTableView(SPOT CONVERSIONS LIST VIEW)[columns past"});
+    expectPlainEnglish(err);
 }
 
 TEST_F(PrintingScreenWalk, TheInlineCheckReadsAsPlainEnglish)
@@ -1885,7 +1882,7 @@ TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglis
     for (const char* section : {"5 ", "7 ", "9 "})
         EXPECT_FALSE(lines(err, "SECTION").filter(QRegularExpression(QString("^") + section)).isEmpty()) << section;
     qunsetenv("SCREEN_WALK_IMPORT");
-    expectPlainEnglish(err, {"QTableView(candidateList)[columns past the edge]"});
+    expectPlainEnglish(err);
 }
 
 // A flow of the demo world started from the library, walked to its end.
@@ -1920,7 +1917,7 @@ TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursAutomaticallyReadsAsPlainEn
                              "MeasurePageWizardPage", "RSCIterationResultPage", "RSCSummaryPage"})
         EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
     EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
-    expectPlainEnglish(err, {"(SPOT COLORS LIST VIEW)[columns past the edge]"});
+    expectPlainEnglish(err);
 }
 
 TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursManuallyReadsAsPlainEnglish)
@@ -1929,7 +1926,7 @@ TEST_F(FlowScreenWalk, EveryPageOfRefiningSpotColoursManuallyReadsAsPlainEnglish
     const QStringList pages = pageClasses(err);
     for (const char* page : {"RSCSelectRefiningMethodPage", "RSCRefineManuallyPage", "RSCSummaryPage"})
         EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
-    expectPlainEnglish(err, {"(SPOT COLORS LIST VIEW)[columns past the edge]"});
+    expectPlainEnglish(err);
 }
 
 TEST_F(FlowScreenWalk, TheCompareInksWindowReadsAsPlainEnglish)
@@ -1972,7 +1969,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
         const QRegularExpression found(QRegularExpression::escape(list) + "/[^\t]*\t" + QString::number(column) + "\t");
         EXPECT_FALSE(columns.filter(found).isEmpty()) << list << " column " << column;
     }
-    expectPlainEnglish(err, {"NewOctavaneProfileDialog\"Ink set and desired curves...\"/QTableView[columns past"});
+    expectPlainEnglish(err);
 }
 
 // A chart measured for every section of the demo's ink set (cyan, magenta,
@@ -2074,7 +2071,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
     const QStringList left = lines(err, "MEASURING-LEFT");
     ASSERT_EQ(left.size(), 1) << err.right(4000).toStdString();
     EXPECT_TRUE(left.front().startsWith("1 | 11.0 cm | 10.4 cm | ")) << left.front().toStdString();
-    expectPlainEnglish(err, {"NewOctavaneProfileDialog\"Ink set and desired curves...\"/QTableView[columns past"});
+    expectPlainEnglish(err);
 }
 
 TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
