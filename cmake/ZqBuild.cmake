@@ -286,10 +286,14 @@ endforeach()
 if(ZQ_TEST_PCH OR ZQ_LIBRARY_PCH)
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
-set(_ZQ_PCH_STD <algorithm> <functional> <map> <memory> <string> <vector>)
+# Not <filesystem> for the libraries: it declares std::quoted, which a call of
+# a unit's own quoted() with a std::string would find as well.
+set(_ZQ_PCH_STD <algorithm> <chrono> <cmath> <cstdint> <functional> <map> <memory> <mutex> <set> <stdexcept> <string>
+                <vector>)
 set(_ZQ_PCH_SIGNALS <boost/function.hpp> <boost/shared_ptr.hpp> <boost/signals2/signal.hpp>)
-set(_ZQ_PCH_QT_CORE <QObject> <QString> <QStringList> <QVariant>)
-set(_ZQ_PCH_QT_WIDGETS <QAction> <QDialog> <QPixmap> <QWidget>)
+set(_ZQ_PCH_QT_CORE <QAbstractItemModel> <QItemSelectionModel> <QObject> <QString> <QStringList> <QTimer> <QVariant>)
+set(_ZQ_PCH_QT_WIDGETS <QAbstractItemView> <QAction> <QApplication> <QComboBox> <QDialog> <QHBoxLayout> <QHeaderView>
+                       <QLabel> <QLineEdit> <QMessageBox> <QPainter> <QPixmap> <QPushButton> <QVBoxLayout> <QWidget>)
 # <kind>: TEST (a test executable without Qt), TEST_QT, LIBRARY (a library
 # that uses Qt; its header takes the widgets only when it links them), PLAIN
 # (a library without Qt: the standard headers only).
@@ -303,10 +307,9 @@ function(_zq_pch target kind)
       list(APPEND headers ${_ZQ_PCH_QT_WIDGETS})
     endif()
   else()
-    set(headers <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <sstream> <thread>
-                ${_ZQ_PCH_STD})
+    set(headers <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <sstream> <thread> ${_ZQ_PCH_STD})
     if(kind STREQUAL "TEST_QT")
-      list(APPEND headers ${_ZQ_PCH_SIGNALS} <QApplication> <QObject> <QString> <QWidget>)
+      list(APPEND headers ${_ZQ_PCH_SIGNALS} ${_ZQ_PCH_QT_CORE} ${_ZQ_PCH_QT_WIDGETS})
     endif()
   endif()
   list(TRANSFORM headers REPLACE ">$" "$<ANGLE-R>")
