@@ -444,7 +444,7 @@ function(_zq_compile_requirements target out)
 endfunction()
 
 # zq_tests(<Folder> [QT|OWN_MAIN] SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT seconds]
-#          [ISOLATED suite ...])
+#          [COST seconds] [ISOLATED suite ...])
 # Builds <Folder>_tests and registers each GoogleTest suite as "<Folder>.<suite>",
 # all of the suite's cases in one process; the cases of an ISOLATED suite run
 # in a process each, as "<Folder>.<suite>.<case>": for suites whose cases share
@@ -452,11 +452,15 @@ endfunction()
 # spread over the cores.
 # QT: link a main that makes the one QApplication (offscreen) for the executable.
 # OWN_MAIN: the sources bring main() themselves.
+# COST: about how long one of its tests runs. CTest starts the costliest
+# tests first; a fresh build tree has no times of an earlier run, so without
+# it the long end-to-end tests, registered last, would start last and run on
+# alone after the rest.
 function(zq_tests folder)
   if(NOT ZQ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "QT;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;ISOLATED" ${ARGN})
+  cmake_parse_arguments(A "QT;OWN_MAIN" "TIMEOUT;COST" "SOURCES;LIBS;ENVIRONMENT;ISOLATED" ${ARGN})
   find_package(GTest REQUIRED)
   set(exe ${folder}_tests)
   add_executable(${exe} ${A_SOURCES})
@@ -504,6 +508,9 @@ function(zq_tests folder)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
+  if(NOT A_COST)
+    set(A_COST 0)
+  endif()
   find_program(ZQ_ENV_PROGRAM env REQUIRED)
   set(launcher ${ZQ_ENV_PROGRAM} ${ZQ_TEST_ENVIRONMENT} ${paths} ${A_ENVIRONMENT})
   # The suites are listed when CTest runs, from the executable then built;
@@ -515,6 +522,7 @@ function(zq_tests folder)
     "set(ZQ_LAUNCHER [==[${launcher}]==])"
     "set(ZQ_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])"
     "set(ZQ_TIMEOUT ${A_TIMEOUT})"
+    "set(ZQ_COST ${A_COST})"
     "set(ZQ_ISOLATED [==[${A_ISOLATED}]==])"
     "set(ZQ_SETTINGS [==[${include_file}]==])"
     "set(ZQ_CACHE [==[${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake]==])"
