@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with the CI preset (sanitizers on), checks
-# that units and headers compile without the precompiled headers, and runs
-# the whole test suite; extra arguments go to ctest. Ends with the
+# Installs what is missing, builds with the CI preset (sanitizers on), runs
+# the whole test suite and, beside it, checks that units and headers compile
+# without the precompiled headers; extra arguments go to ctest. Ends with the
 # compiler cache's hit rate and the slowest units of the build, also when the
 # build or a test fails, and exits with the build's, ctest's or the include
 # check's status.
@@ -38,8 +38,15 @@ cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 # The build precompiles common headers into each unit; this compiles units
 # and headers again without them (the changed files and a slice of the rest,
-# through the compiler cache), so that each includes what it uses.
+# through the compiler cache), so that each includes what it uses. It runs
+# beside the tests, with half the jobs, and its report follows theirs.
+includes_log=build/check-includes.log
+python3 scripts/check-includes --build build/ci --jobs $(((jobs + 1) / 2)) >"$includes_log" 2>&1 &
+includes_pid=$!
+tests=0
+ctest --preset ci -j "$jobs" "$@" || tests=$?
 includes=0
-python3 scripts/check-includes --build build/ci --jobs "$jobs" || includes=$?
-ctest --preset ci -j "$jobs" "$@"
+wait "$includes_pid" || includes=$?
+cat "$includes_log"
+[ "$tests" = 0 ] || exit "$tests"
 exit "$includes"

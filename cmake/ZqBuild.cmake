@@ -286,10 +286,14 @@ endforeach()
 if(ZQ_TEST_PCH OR ZQ_LIBRARY_PCH)
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
-set(_ZQ_PCH_STD <algorithm> <functional> <map> <memory> <string> <vector>)
+# Not <filesystem> for the libraries: it declares std::quoted, which a call of
+# a unit's own quoted() with a std::string would find as well.
+set(_ZQ_PCH_STD <algorithm> <chrono> <cmath> <cstdint> <functional> <map> <memory> <mutex> <set> <stdexcept> <string>
+                <vector>)
 set(_ZQ_PCH_SIGNALS <boost/function.hpp> <boost/shared_ptr.hpp> <boost/signals2/signal.hpp>)
-set(_ZQ_PCH_QT_CORE <QObject> <QString> <QStringList> <QVariant>)
-set(_ZQ_PCH_QT_WIDGETS <QAction> <QDialog> <QPixmap> <QWidget>)
+set(_ZQ_PCH_QT_CORE <QAbstractItemModel> <QItemSelectionModel> <QObject> <QString> <QStringList> <QTimer> <QVariant>)
+set(_ZQ_PCH_QT_WIDGETS <QAbstractItemView> <QAction> <QApplication> <QComboBox> <QDialog> <QHBoxLayout> <QHeaderView>
+                       <QLabel> <QLineEdit> <QMessageBox> <QPainter> <QPixmap> <QPushButton> <QVBoxLayout> <QWidget>)
 # <kind>: TEST (a test executable without Qt), TEST_QT, LIBRARY (a library
 # that uses Qt; its header takes the widgets only when it links them), PLAIN
 # (a library without Qt: the standard headers only).
@@ -303,10 +307,9 @@ function(_zq_pch target kind)
       list(APPEND headers ${_ZQ_PCH_QT_WIDGETS})
     endif()
   else()
-    set(headers <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <sstream> <thread>
-                ${_ZQ_PCH_STD})
+    set(headers <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <sstream> <thread> ${_ZQ_PCH_STD})
     if(kind STREQUAL "TEST_QT")
-      list(APPEND headers ${_ZQ_PCH_SIGNALS} <QApplication> <QObject> <QString> <QWidget>)
+      list(APPEND headers ${_ZQ_PCH_SIGNALS} ${_ZQ_PCH_QT_CORE} ${_ZQ_PCH_QT_WIDGETS})
     endif()
   endif()
   list(TRANSFORM headers REPLACE ">$" "$<ANGLE-R>")
@@ -441,7 +444,7 @@ function(_zq_compile_requirements target out)
 endfunction()
 
 # zq_tests(<Folder> [QT|OWN_MAIN] SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT seconds]
-#          [ISOLATED suite ...])
+#          [COST seconds] [ISOLATED suite ...])
 # Builds <Folder>_tests and registers each GoogleTest suite as "<Folder>.<suite>",
 # all of the suite's cases in one process; the cases of an ISOLATED suite run
 # in a process each, as "<Folder>.<suite>.<case>": for suites whose cases share
@@ -449,11 +452,15 @@ endfunction()
 # spread over the cores.
 # QT: link a main that makes the one QApplication (offscreen) for the executable.
 # OWN_MAIN: the sources bring main() themselves.
+# COST: about how long one of its tests runs. CTest starts the costliest
+# tests first; a fresh build tree has no times of an earlier run, so without
+# it the long end-to-end tests, registered last, would start last and run on
+# alone after the rest.
 function(zq_tests folder)
   if(NOT ZQ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "QT;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;ISOLATED" ${ARGN})
+  cmake_parse_arguments(A "QT;OWN_MAIN" "TIMEOUT;COST" "SOURCES;LIBS;ENVIRONMENT;ISOLATED" ${ARGN})
   find_package(GTest REQUIRED)
   set(exe ${folder}_tests)
   add_executable(${exe} ${A_SOURCES})
@@ -501,6 +508,9 @@ function(zq_tests folder)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
+  if(NOT A_COST)
+    set(A_COST 0)
+  endif()
   find_program(ZQ_ENV_PROGRAM env REQUIRED)
   set(launcher ${ZQ_ENV_PROGRAM} ${ZQ_TEST_ENVIRONMENT} ${paths} ${A_ENVIRONMENT})
   # The suites are listed when CTest runs, from the executable then built;
@@ -512,6 +522,7 @@ function(zq_tests folder)
     "set(ZQ_LAUNCHER [==[${launcher}]==])"
     "set(ZQ_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])"
     "set(ZQ_TIMEOUT ${A_TIMEOUT})"
+    "set(ZQ_COST ${A_COST})"
     "set(ZQ_ISOLATED [==[${A_ISOLATED}]==])"
     "set(ZQ_SETTINGS [==[${include_file}]==])"
     "set(ZQ_CACHE [==[${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake]==])"

@@ -5,7 +5,8 @@
 # suite instead of once per case.
 #
 # Inputs: ZQ_EXE, ZQ_PREFIX, ZQ_LAUNCHER (list run in front of the executable),
-# ZQ_WORKDIR, ZQ_TIMEOUT (seconds per suite), ZQ_ISOLATED (suites whose cases
+# ZQ_WORKDIR, ZQ_TIMEOUT (seconds per suite), ZQ_COST (CTest's COST of each
+# test: the costliest start first), ZQ_ISOLATED (suites whose cases
 # share process-wide state that a case cannot reset, or that run long: each of
 # their cases is a test "<prefix><suite>.<case>" in a process of its own), ZQ_CACHE (the
 # generated file, remade when the executable or ZQ_SETTINGS, the file that
@@ -67,7 +68,7 @@ if(NOT EXISTS "${ZQ_CACHE}" OR "${ZQ_EXE}" IS_NEWER_THAN "${ZQ_CACHE}"
     string(APPEND text " [==[${ZQ_EXE}]==] [==[--gtest_filter=${filter}]==])\n")
     string(APPEND text
       "set_tests_properties([==[${ZQ_PREFIX}${test}]==] PROPERTIES"
-      " WORKING_DIRECTORY [==[${ZQ_WORKDIR}]==] TIMEOUT ${ZQ_TIMEOUT})\n")
+      " WORKING_DIRECTORY [==[${ZQ_WORKDIR}]==] TIMEOUT ${ZQ_TIMEOUT} COST ${ZQ_COST})\n")
   endforeach()
   file(WRITE "${ZQ_CACHE}" "${text}")
 endif()
