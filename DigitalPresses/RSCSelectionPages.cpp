@@ -11,12 +11,16 @@
 #include "Models/DigitalPressModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/StrategiesModel.h"
 #include "Models/StrategyModel.h"
+#include "Strategies/CreateStrategyDialog.h"
 #include "View/ColorObjectsSelectorDialog.h"
 #include "View/TranslatedTexts.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
+
+#include <exception>
 
 namespace {
 
@@ -102,7 +106,29 @@ RSCSelectStrategyAndInkSetPage::RSCSelectStrategyAndInkSetPage(RSCRun* run)
 {
     setTitle(translated("SELECT A COLOR STRATEGY"));
     setHeaderText(translated("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
-    setLinkFlags(ShowInfoLink | FindLink);
+    setLinkFlags(ShowInfoLink | FindLink | CreateLink);
+}
+
+void RSCSelectStrategyAndInkSetPage::createStrategy()
+{
+    const auto configuration = m_run->wizardData()->pressConfiguration();
+    if (!configuration)
+        return;
+    CreateStrategyDialog dialog(configuration->profile(), configuration->configurationText(),
+                                CreateStrategyDialog::LockProfile, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const StrategyModelPtr strategy = findStrategyByName(dialog.strategyName());
+    if (strategy) {
+        // The new strategy converts spot colours with the configuration's inks only.
+        strategy->setInkSubset(configuration->inkSet(), false, nullptr);
+        try {
+            strategy->save(nullptr);
+        } catch (const std::exception&) {
+            // The page still offers the strategy; its conversions are recalculated when used.
+        }
+    }
+    refreshStrategies(strategy);
 }
 
 void RSCSelectStrategyAndInkSetPage::initializePage()

@@ -40,6 +40,7 @@ public:
     bool validatePage() override;
     bool autoAdvanceOnResume() override;
     bool strategyChanged() override;
+    void createStrategy() override;
 
 private:
     RSCRun* m_run;

@@ -21,7 +21,11 @@
 #include "WizardParts/MeasureChartWizardPages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <fstream>
 #include <iterator>
@@ -382,6 +386,54 @@ TEST_F(RSCWizardTest, ReplayStopsOnAMissingInkOrStrategy)
             EXPECT_EQ(strategy->selectedStrategy(), findStrategyByName(c.strategy));
         }
     }
+}
+
+TEST_F(RSCWizardTest, StrategyPageOffersAllThreeLinksAndCreatesAFittingStrategy)
+{
+    // WS-1 2 prints through a profile, which the new strategy takes.
+    const auto press = configuration("WS-1", 2);
+    ASSERT_TRUE(press && press->profile());
+    const auto wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(
+        nullptr, press, nullptr, std::vector<InkModelPtr>{spot("Deep Red")});
+    wizard->setUpRefineSpotColorsPages();
+    wizard->show();
+    wizard->restart();
+    wizard->next();
+    ASSERT_EQ(wizard->currentId(), 1);
+    auto* page = dynamic_cast<RSCSelectStrategyAndInkSetPage*>(wizard->currentPage());
+    ASSERT_TRUE(page);
+    for (const char* key : {"CREATE COLOR STRATEGY...", "SHOW COLOR STRATEGY INFO...", "FIND COLOR STRATEGY..."}) {
+        auto* link = page->findChild<QLabel*>(QString::fromLatin1(key));
+        ASSERT_TRUE(link) << key;
+        EXPECT_TRUE(link->isVisible()) << key;
+    }
+
+    // The create link asks for a name and selects the new strategy, which
+    // fits the press configuration.
+    QStringList titles;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&titles] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        titles << modal->windowTitle();
+        if (auto* name = modal->findChild<QLineEdit*>(QStringLiteral("COLOR STRATEGY NAME"))) {
+            name->setText(QStringLiteral("Fresh Press Strategy"));
+            modal->accept();
+        } else {
+            modal->reject();
+        }
+    });
+    answerer.start(20);
+    Q_EMIT page->findChild<QLabel*>(QStringLiteral("CREATE COLOR STRATEGY..."))->linkActivated(QString());
+    answerer.stop();
+    ASSERT_FALSE(titles.isEmpty());
+    const auto created = findStrategyByName("Fresh Press Strategy");
+    ASSERT_TRUE(created) << titles.join('|').toStdString();
+    ASSERT_TRUE(page->selectedStrategy());
+    EXPECT_EQ(page->selectedStrategy()->name(), "Fresh Press Strategy");
+    ASSERT_TRUE(created->effectiveProfile());
+    EXPECT_EQ(created->effectiveProfile()->name(), press->profile()->name());
 }
 
 } // namespace

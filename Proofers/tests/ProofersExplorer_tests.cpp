@@ -106,6 +106,8 @@ TEST_F(ProofersExplorerTest, ChoosingAProfileAssignsItAndOffersARecalibrationWhe
 #include "Preferences/HiddenPreferences.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 
 namespace {
 
@@ -129,6 +131,19 @@ TEST_F(ProofersExplorerTest, ToolBarShowsTheLinearizationOnlyWithTheDevelopmentT
         EXPECT_EQ(buttons, c.buttons) << c.development;
     }
     HiddenPreferences::instance()->setEnableDevelopmentTools(saved);
+}
+
+TEST_F(ProofersExplorerTest, ToolBarActionsOfThisFolderCarryTheirPictures)
+{
+    ProofersExplorerController controller(nullptr);
+    Actions actions(nullptr);
+    controller.createActions(&actions);
+    for (int id : {int(ActionId::SetProoferProfile), int(ActionId::RefreshProofers)}) {
+        QAction* action = actions.action(id);
+        ASSERT_TRUE(action) << id;
+        EXPECT_FALSE(action->icon().isNull()) << id;
+        EXPECT_FALSE(action->icon().pixmap(32, 32).isNull()) << id;
+    }
 }
 
 } // namespace
