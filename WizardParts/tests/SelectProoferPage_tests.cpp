@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QWizard>
 
@@ -156,6 +157,39 @@ public:
     bool hasDryingTime(const std::string& n) const override { return devices.at(n).drying; }
     bool isOutputDeviceDisabled(const std::string& n) const override { return devices.at(n).disabled; }
 };
+
+// The wizard itself sets Next when it shows a page, after the page's
+// initializePage: with no row selected Next must still be off, whether the
+// page opens the wizard or is reached with Next.
+TEST_F(SelectProoferPageTest, WizardShowsNextDisabledUntilAProoferIsSelected)
+{
+    auto server = boost::make_shared<FakeServer>();
+    server->devices["A Ready"] = {};
+    const auto proofer = boost::make_shared<ProoferModel>(server, "A Ready");
+    for (const bool first : {true, false}) {
+        QWizard wizard;
+        if (!first)
+            wizard.addPage(new QWizardPage);
+        auto* page = new SelectProoferPage;
+        const int pageId = wizard.addPage(page);
+        wizard.addPage(new QWizardPage);
+        page->listModel()->clear();
+        page->listModel()->insertItems(0, {makeColorObjectItem(proofer)});
+        wizard.show();
+        if (!first)
+            wizard.next();
+        ASSERT_EQ(wizard.currentId(), pageId) << first;
+        auto* next = wizard.button(QWizard::NextButton);
+        EXPECT_FALSE(next->isEnabled()) << first;
+        EXPECT_FALSE(page->isComplete()) << first;
+        EXPECT_FALSE(page->hasWarnings()) << first;
+
+        ASSERT_TRUE(page->selectProofer(proofer, true)) << first;
+        EXPECT_TRUE(next->isEnabled()) << first;
+        page->proofersView()->selectionModel()->clearSelection();
+        EXPECT_FALSE(next->isEnabled()) << first;
+    }
+}
 
 TEST_F(SelectProoferPageTest, SelectionDecidesWarningsAndNext)
 {
