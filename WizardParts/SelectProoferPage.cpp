@@ -220,9 +220,13 @@ WarningWidget* SelectProoferPage::warning(int index) const
 
 void SelectProoferPage::setNextEnabled(bool enabled)
 {
+    const bool changed = m_nextEnabled != enabled;
+    m_nextEnabled = enabled;
     if (QWizard* w = wizard())
         if (QAbstractButton* next = w->button(QWizard::NextButton))
             next->setEnabled(enabled);
+    if (changed)
+        Q_EMIT completeChanged();
 }
 
 boost::shared_ptr<ColorObjectModel> SelectProoferPage::selectedProofer()

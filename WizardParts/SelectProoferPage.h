@@ -44,6 +44,9 @@ public:
 
     void initializePage() override;
     bool validatePage() override;
+    // The wizard sets Next from this after each page change, so the page's
+    // own state of Next must be what it answers.
+    bool isComplete() const override { return m_nextEnabled; }
 
     // 0 to 3 for the conditions M0 to M3 of the proofer's output profile,
     // -1 when it has none.
@@ -64,6 +67,7 @@ private:
     QLabel* m_instructionLabel;
     QCheckBox* m_matchingCheckBox;
     WarningWidget* m_warnings[3];
+    bool m_nextEnabled = false;
     boost::shared_ptr<ScopedConnection> m_toggleConnection;
     boost::shared_ptr<ScopedConnection> m_selectionConnection;
 };

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QWizard>
 
@@ -188,6 +189,39 @@ TEST_F(SelectProoferPageTest, ColumnsFitAListTooNarrowForTheirTextsWithEveryTitl
     for (int c = 1; c < header->count(); ++c)
         EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
     EXPECT_EQ(header->sectionSize(0), 24);
+}
+
+// The wizard itself sets Next when it shows a page, after the page's
+// initializePage: with no row selected Next must still be off, whether the
+// page opens the wizard or is reached with Next.
+TEST_F(SelectProoferPageTest, WizardShowsNextDisabledUntilAProoferIsSelected)
+{
+    auto server = boost::make_shared<FakeServer>();
+    server->devices["A Ready"] = {};
+    const auto proofer = boost::make_shared<ProoferModel>(server, "A Ready");
+    for (const bool first : {true, false}) {
+        QWizard wizard;
+        if (!first)
+            wizard.addPage(new QWizardPage);
+        auto* page = new SelectProoferPage;
+        const int pageId = wizard.addPage(page);
+        wizard.addPage(new QWizardPage);
+        page->listModel()->clear();
+        page->listModel()->insertItems(0, {makeColorObjectItem(proofer)});
+        wizard.show();
+        if (!first)
+            wizard.next();
+        ASSERT_EQ(wizard.currentId(), pageId) << first;
+        auto* next = wizard.button(QWizard::NextButton);
+        EXPECT_FALSE(next->isEnabled()) << first;
+        EXPECT_FALSE(page->isComplete()) << first;
+        EXPECT_FALSE(page->hasWarnings()) << first;
+
+        ASSERT_TRUE(page->selectProofer(proofer, true)) << first;
+        EXPECT_TRUE(next->isEnabled()) << first;
+        page->proofersView()->selectionModel()->clearSelection();
+        EXPECT_FALSE(next->isEnabled()) << first;
+    }
 }
 
 TEST_F(SelectProoferPageTest, SelectionDecidesWarningsAndNext)
