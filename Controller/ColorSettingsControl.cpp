@@ -99,8 +99,17 @@ TCMSLibraryPtr ColorSettingsControl::loadCMS(const std::string& cmsFolderIn, con
         logErrorStream() << "ColorSettingsControl::loadCMS(), ZQCMS already initialized" << '\n';
         return loaded;
     }
-    const std::string cmsFolder = withTrailingBackslash(cmsFolderIn);
-    const std::string dgcFolder = withTrailingBackslash(dgcFolderIn);
+    // Absolute, so that the names the library makes from its folder stay
+    // valid and are accepted where a full path is required (the demo's
+    // settings file names its folders relative to where it runs).
+    const auto absolute = [](const std::string& folder) {
+        std::error_code ec;
+        const std::filesystem::path made =
+            folder.empty() ? std::filesystem::path() : std::filesystem::absolute(folder, ec);
+        return ec || made.empty() ? folder : made.string();
+    };
+    const std::string cmsFolder = withTrailingBackslash(absolute(cmsFolderIn));
+    const std::string dgcFolder = withTrailingBackslash(absolute(dgcFolderIn));
     logInfoStream() << "Initializing CMS." << '\n';
     logInfoStream() << "CMS folder = " << cmsFolder << '\n';
     logInfoStream() << "DGC folder = " << dgcFolder << '\n';

@@ -11,8 +11,11 @@
 #include "Controller/WorkflowServerAccess.h"
 #include "Models/ColorLibraryContext.h"
 #include "Preferences/ColorSettingsPreferences.h"
+#include "Imported/HueCoreShared/Library.h"
 
 #include <boost/signals2/connection.hpp>
+
+#include <filesystem>
 
 namespace {
 
@@ -235,6 +238,28 @@ TEST_F(ColorSettingsControlTest, LoadsTheLibraryOnceFromTheDemoSettings)
 
     ColorSettingsControl::destroy();
     EXPECT_FALSE(ColorSettingsControl::instance()->cmsLibrary());
+}
+
+// A settings file may name the folders relative to where the program runs;
+// the library is given them whole, so that the chart and file names it makes
+// from them are whole paths too.
+TEST_F(ColorSettingsControlTest, RelativeFoldersAreLoadedAsWholePaths)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    const std::string cms = std::filesystem::relative(folders.cms, here).string();
+    const std::string dgc = std::filesystem::relative(folders.dgc, here).string();
+    ASSERT_FALSE(std::filesystem::path(cms).is_absolute());
+    ColorSettingsControl* control = ColorSettingsControl::instance();
+    ASSERT_TRUE(control->loadCMS(cms, dgc));
+    std::string out;
+    EXPECT_TRUE(control->colorSettingsFolder(out));
+    EXPECT_EQ(std::filesystem::weakly_canonical(out), std::filesystem::weakly_canonical(folders.cms + "/"));
+    EXPECT_TRUE(std::filesystem::path(out).is_absolute()) << out;
+    EXPECT_TRUE(control->curveSettingsFolder(out));
+    EXPECT_TRUE(std::filesystem::path(out).is_absolute()) << out;
+    char buffer[1024] = {0};
+    ASSERT_EQ(TCMS_GetPath(control->cmsLibrary(), buffer, sizeof buffer, "dfe", "Chart", "", "w", false, ""), 0);
+    EXPECT_TRUE(std::filesystem::path(buffer).is_absolute()) << buffer;
 }
 
 TEST_F(ColorSettingsControlTest, AnUnknownMonitorProfileFallsBackToTheDefault)
