@@ -741,24 +741,28 @@ void VynConnectModel::letGoOfJobs()
         job->letGo();
 }
 
-void onJobProgress(int jobId, void* /*context*/, int percent, char* serverName)
+namespace {
+
+void reportJobProgress(int jobId, int percent, const char* serverName, bool printing)
 {
     boost::shared_ptr<VynJob> job = VynConnectModel::instance().findJob(jobId, serverName ? serverName : "");
     if (!job) {
         logErrorStream() << "VynConnectModel - Progress callback: no handle for job " << jobId << '\n';
         return;
     }
-    job->reportProgress(percent, false);
+    job->reportProgress(percent, printing);
+}
+
+} // namespace
+
+void onJobProgress(int jobId, void* /*context*/, int percent, char* serverName)
+{
+    reportJobProgress(jobId, percent, serverName, false);
 }
 
 void onJobPrintProgress(int jobId, void* /*context*/, int percent, char* serverName)
 {
-    boost::shared_ptr<VynJob> job = VynConnectModel::instance().findJob(jobId, serverName ? serverName : "");
-    if (!job) {
-        logErrorStream() << "VynConnectModel - Progress callback: no handle for job " << jobId << '\n';
-        return;
-    }
-    job->reportProgress(percent, true);
+    reportJobProgress(jobId, percent, serverName, true);
 }
 
 void onJobStatus(int jobId, void* statusCode, char* statusText, char* serverName)
