@@ -25,3 +25,15 @@ void texts(bool flag, const std::string& built)
     translateToQString("320.0 mm");
     // translateToQString("MISSING IN A COMMENT");
 }
+
+// A wrapper whose key is not its first parameter.
+struct Column
+{
+    void setTitle(const QString& title);
+};
+void describe(Column& column, int width, const char* titleKey)
+{
+    if (width)
+        column.setTitle(translateToQString(titleKey));
+}
+void columns(Column& column) { describe(column, 75, "MISSING AS A LATER ARGUMENT"); }
