@@ -226,7 +226,7 @@ void DigitalPressRefineSpotColorsWizard::resetResultPage()
 {
     if (page(IterationResultPageId))
         reinsertPage(IterationResultPageId);
-    m_resultBackLocked = false;
+    m_taskFlag = false;
 }
 
 void DigitalPressRefineSpotColorsWizard::onMeasuringFinished()

@@ -56,10 +56,8 @@ public:
     int quitLaterStage() const override { return m_quitLaterStage; }
     void showFinishButton(bool show, const QString& text) override;
     void resetResultPage() override;
-    void setResultBackLocked(bool locked) override { m_resultBackLocked = locked; }
-    bool isResultBackLocked() const { return m_resultBackLocked; }
     QAbstractButton* finishButton() const override;
-    void setTaskFlag(bool set) { m_taskFlag = set; }
+    void setTaskFlag(bool set) override { m_taskFlag = set; }
     bool isTaskFlagSet() const override { return m_taskFlag; }
 
     void onQuitLaterClicked() override;
@@ -84,7 +82,6 @@ private:
     class RSCExtraInfoWidget* m_extraInfo = nullptr;
     int m_quitLaterStage = NoQuitLaterStage;
     bool m_taskFlag = false;
-    bool m_resultBackLocked = false;
 };
 
 // The press, configuration and strategy of the run, under the side panel.

@@ -519,7 +519,7 @@ void RSCPrintTargetPage::onCleanedUp()
     auto& data = *m_run->wizardData();
     if (data.iteration() > 0) {
         data.setIteration(data.iteration() - 1);
-        m_run->setResultBackLocked(true);
+        m_run->setTaskFlag(true);
     } else {
         // The next entry makes a new refinement.
         data.setRefinement(nullptr);

@@ -52,12 +52,12 @@ public:
     virtual QAbstractButton* finishButton() const = 0;
 
     // The iteration result page is initialised afresh when next entered;
-    // clears the result-Back lock.
+    // clears the task flag.
     virtual void resetResultPage() = 0;
-    // While set, the iteration result page keeps its Back button disabled.
-    virtual void setResultBackLocked(bool locked) = 0;
-    // Cleared when the measuring ends; while set, the iteration result page
-    // keeps its Back button disabled.
+    // Set when the user goes back from the print-target page of a later
+    // iteration, cleared when the measuring ends; while set, the iteration
+    // result page keeps its Back button disabled.
+    virtual void setTaskFlag(bool set) = 0;
     virtual bool isTaskFlagSet() const = 0;
 
 protected:

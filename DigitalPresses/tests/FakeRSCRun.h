@@ -54,8 +54,8 @@ public:
     }
     QAbstractButton* finishButton() const override { return nullptr; }
     void resetResultPage() override { ++resultPageResets; }
-    void setResultBackLocked(bool locked) override { resultBackLocked = locked; }
-    bool isTaskFlagSet() const override { return false; }
+    void setTaskFlag(bool set) override { taskFlag = set; }
+    bool isTaskFlagSet() const override { return taskFlag; }
 
     bool quitLaterVisible = false;
     int quitLaterStageSet = NoQuitLaterStage;
@@ -63,7 +63,7 @@ public:
     bool finishVisible = false;
     QString finishText;
     int resultPageResets = 0;
-    bool resultBackLocked = false;
+    bool taskFlag = false;
 
 private:
     // The data outlives the dialog: the pages reach it while they go.

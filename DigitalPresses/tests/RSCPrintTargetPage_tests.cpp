@@ -1,6 +1,7 @@
 #include "DigitalPresses/RSCPrintTargetPage.h"
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCIterationResultPage.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
@@ -21,6 +22,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -152,14 +154,45 @@ TEST_F(RSCPrintTargetPageTest, GoingBackStepsTheIterationOrDropsTheRefinement)
     data->setIteration(2);
     page->onCleanedUp();
     EXPECT_EQ(data->iteration(), 1);
-    EXPECT_TRUE(wizard->isResultBackLocked());
+    EXPECT_TRUE(wizard->isTaskFlagSet());
     EXPECT_TRUE(data->refinement());
     wizard->resetResultPage();
-    EXPECT_FALSE(wizard->isResultBackLocked());
+    EXPECT_FALSE(wizard->isTaskFlagSet());
     data->setIteration(0);
     page->onCleanedUp();
     EXPECT_EQ(data->iteration(), 0);
     EXPECT_FALSE(data->refinement());
+}
+
+TEST_F(RSCPrintTargetPageTest, GoingBackFromALaterIterationKeepsTheResultPagesBackOffUntilTheNextMeasuring)
+{
+    auto* result = dynamic_cast<RSCIterationResultPage*>(wizard->page(213));
+    ASSERT_TRUE(result);
+    QAbstractButton* back = wizard->button(QWizard::BackButton);
+    ASSERT_TRUE(back);
+    result->onShown();
+    EXPECT_TRUE(back->isEnabled());
+
+    data->setIteration(1);
+    page->onCleanedUp();
+    result->onShown();
+    EXPECT_FALSE(back->isEnabled());
+
+    // Each way the measuring can end clears it: the measure pages' last
+    // page, or the print-target page going on with inline measurement.
+    for (const bool inline_ : {false, true}) {
+        data->setIteration(1);
+        page->onCleanedUp();
+        ASSERT_TRUE(wizard->isTaskFlagSet());
+        if (inline_)
+            wizard->resetResultPage();
+        else
+            wizard->onMeasuringFinished();
+        result = dynamic_cast<RSCIterationResultPage*>(wizard->page(213));
+        ASSERT_TRUE(result);
+        result->onShown();
+        EXPECT_TRUE(back->isEnabled()) << inline_;
+    }
 }
 
 TEST_F(RSCPrintTargetPageTest, RefusesToGoOnWithoutAChart)
