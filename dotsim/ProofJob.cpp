@@ -20,6 +20,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -815,6 +816,10 @@ int readPageSettings(const TessalinTicket* ticket, ProofJob* job, OutputJob* set
         return -1;
     }
     const int rc = colours.finish();
+    // What the set-up freed (the transforms' working tables), much of it in
+    // the heaps of the threads that made them, goes back to the system
+    // before the page's lines are allocated: the render's peak is its bands.
+    malloc_trim(0);
     if (job->linearOptimisation) {
         job->output.outputCount = settings->colourCount;
         job->output.inputCount = job->separationCount;
