@@ -24,6 +24,7 @@ std::atomic<FeedbackContext*> gContext{nullptr};
 int gDebugLevel = 0;
 char gErrorText[512] = "";
 char gLastError[dotsim::kLastErrorSize] = "";
+thread_local dotsim::HeldFeedback* tHeld = nullptr;
 
 const char* tagOf(int type)
 {
@@ -68,6 +69,10 @@ int TESSALINFEEDBACK_Logging(char* text, int type, int level)
     if (level > gDebugLevel)
         return 0;
     const char* t = text ? text : "";
+    if (tHeld) {
+        tHeld->add({dotsim::HeldFeedback::Kind::Line, type, level, t});
+        return 0;
+    }
     FeedbackContext* context = gContext.load();
     if (!context) {
         if (type != FEEDBACK_NEWPAGE)
@@ -109,6 +114,10 @@ int TESSALINFEEDBACK_Logging(char* text, int type, int level)
 
 int TESSALINFEEDBACK_Update_ProgressValue(int percent)
 {
+    if (tHeld) {
+        tHeld->add({dotsim::HeldFeedback::Kind::Progress, 0, percent, {}});
+        return 0;
+    }
     FeedbackContext* context = gContext.load();
     if (!context)
         return 0;
@@ -124,6 +133,10 @@ int TESSALINFEEDBACK_Update_ProgressValue(int percent)
 
 int TESSALINFEEDBACK_Set_ProgressCaption(char* caption)
 {
+    if (tHeld) {
+        tHeld->add({dotsim::HeldFeedback::Kind::Caption, 0, 0, caption ? caption : ""});
+        return 0;
+    }
     FeedbackContext* context = gContext.load();
     if (context && context->kind == 2 && context->captionFunction)
         context->captionFunction(context->userData, caption ? caption : "");
@@ -207,8 +220,29 @@ void setLastError(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(gLastError, sizeof gLastError, format, args);
+    if (tHeld) {
+        char text[kLastErrorSize];
+        std::vsnprintf(text, sizeof text, format, args);
+        tHeld->add({HeldFeedback::Kind::LastError, 0, 0, text});
+    } else {
+        std::vsnprintf(gLastError, sizeof gLastError, format, args);
+    }
     va_end(args);
+}
+
+void HeldFeedback::hold(HeldFeedback* held) { tHeld = held; }
+
+void HeldFeedback::replay()
+{
+    std::vector<Entry> entries;
+    entries.swap(entries_);
+    for (Entry& e : entries)
+        switch (e.kind) {
+        case Kind::Line: TESSALINFEEDBACK_Logging(e.text.data(), e.type, e.value); break;
+        case Kind::Progress: TESSALINFEEDBACK_Update_ProgressValue(e.value); break;
+        case Kind::Caption: TESSALINFEEDBACK_Set_ProgressCaption(e.text.data()); break;
+        case Kind::LastError: setLastError("%s", e.text.c_str()); break;
+        }
 }
 
 int reportModuleMessage(int level, int key, const ModuleTag* module, const char* info, const char* format, ...)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The host's record of callbacks; the renderer keeps the pointer and never
 // frees it.
@@ -69,6 +70,38 @@ int debugLevel();
 void logf(int type, int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // Writes the last-error text the entry points hand out.
 void setLastError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The feedback of a helper thread (lines, progress, captions, the last
+// error), held back while it is bound to that thread and given out later,
+// in its order, on the thread that waits for the helper: the host's
+// callbacks are only ever called from the render's own thread.
+class HeldFeedback
+{
+public:
+    // Binds this to the calling thread (null unbinds).
+    static void hold(HeldFeedback* held);
+    // Gives out what was held, on the calling thread, and forgets it.
+    void replay();
+    bool empty() const { return entries_.empty(); }
+
+    enum class Kind {
+        Line,
+        Progress,
+        Caption,
+        LastError
+    };
+    struct Entry
+    {
+        Kind kind;
+        int type = 0;  // of a line
+        int value = 0; // a line's level, a progress's per cent
+        std::string text;
+    };
+    void add(Entry entry) { entries_.push_back(std::move(entry)); }
+
+private:
+    std::vector<Entry> entries_;
+};
 
 // The message printer of the screening modules.
 int reportModuleMessage(int level, int key, const ModuleTag* module, const char* info, const char* format, ...)

@@ -371,6 +371,17 @@ void computeSteps(ProofJob* job, double r, bool snap)
 
 int setUpPageGeometry(ProofJob* job, OutputJob* settings, bool skipFitting)
 {
+    if (fitPageGeometry(job, settings, skipFitting) != 0)
+        return -1;
+    if (setUpScreens(job, settings) != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error occured when loading the screens of the job \n");
+        return -1;
+    }
+    return 0;
+}
+
+int fitPageGeometry(ProofJob* job, OutputJob* settings, bool skipFitting)
+{
     const InputTransfer* first = nullptr;
     for (const InputTransfer& t : job->transfers)
         if (t.producer) {
@@ -449,10 +460,6 @@ int setUpPageGeometry(ProofJob* job, OutputJob* settings, bool skipFitting)
             logf(FEEDBACK_WARNING, 0, "The input gives one value (%d) for no ink and full ink: copied as it is\n", d0);
             job->mapping = TransferMapping{};
         }
-    }
-    if (setUpScreens(job, settings) != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error occured when loading the screens of the job \n");
-        return -1;
     }
     return 0;
 }

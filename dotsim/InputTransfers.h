@@ -31,6 +31,8 @@ int fileBitDepth(const char* fileName, int* bits);
 int jobCaseOfFile(const char* fileName, const OutputJob& settings, int* jobCase);
 
 int setUpPageGeometry(ProofJob* job, OutputJob* settings, bool skipFitting);
+// The geometry of setUpPageGeometry without the screens.
+int fitPageGeometry(ProofJob* job, OutputJob* settings, bool skipFitting);
 int centreJob(ProofJob* job, const OutputJob& settings);
 int fitJob(ProofJob* job, const OutputJob& settings);
 int transferMapping(TransferMapping* mapping, int dot0, int dot100, int invert);

@@ -4,7 +4,9 @@
 #include "dotsim/ProofJob.h"
 
 #include "dotsim/Feedback.h"
+#include "dotsim/HelperTask.h"
 #include "dotsim/InputTransfers.h"
+#include "dotsim/PageBands.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
@@ -18,6 +20,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -790,20 +793,38 @@ int readPageSettings(const TessalinTicket* ticket, ProofJob* job, OutputJob* set
         logf(FEEDBACK_ERROR, 0, "Error while creating job transfers \n");
         return -1;
     }
-    if (setUpPageGeometry(job, settings, false) != 0) {
+    if (fitPageGeometry(job, settings, false) != 0) {
         logf(FEEDBACK_ERROR, 0, "Error in function \"Calc_Job_Settings\" \n");
         return -1;
     }
+    // The colour management and the screens share nothing (the screens'
+    // generators draw in their order on this thread): with threads to spare
+    // the transforms are built on a helper while the screens load.
+    const bool single = job->intermediate.cc.mode == 10;
+    HelperTask colours([job, settings, single] {
+        if (job->linearOptimisation)
+            return 0;
+        return single ? setUpColourManagement(job, settings->colourCount, settings)
+                      : setUpDoubleColourManagement(job, settings->colourCount, settings);
+    });
+    if (!job->linearOptimisation && renderThreads() > 1)
+        colours.start();
+    if (setUpScreens(job, settings) != 0) {
+        colours.abandon();
+        logf(FEEDBACK_ERROR, 0, "Error occured when loading the screens of the job \n");
+        logf(FEEDBACK_ERROR, 0, "Error in function \"Calc_Job_Settings\" \n");
+        return -1;
+    }
+    const int rc = colours.finish();
+    // What the set-up freed (the transforms' working tables), much of it in
+    // the heaps of the threads that made them, goes back to the system
+    // before the page's lines are allocated: the render's peak is its bands.
+    malloc_trim(0);
     if (job->linearOptimisation) {
         job->output.outputCount = settings->colourCount;
         job->output.inputCount = job->separationCount;
-    } else if (job->intermediate.cc.mode == 10) {
-        if (setUpColourManagement(job, settings->colourCount, settings) != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error while initialising CMS \n");
-            return -1;
-        }
-    } else if (setUpDoubleColourManagement(job, settings->colourCount, settings) != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error while initialising double CMS \n");
+    } else if (rc != 0) {
+        logf(FEEDBACK_ERROR, 0, single ? "Error while initialising CMS \n" : "Error while initialising double CMS \n");
         return -1;
     }
     return 0;

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace huecore {
@@ -26,6 +29,26 @@ cmsUInt32Number format(void* profile, bool planar)
 }
 
 cmsUInt32Number labFormat() { return TYPE_Lab_DBL; }
+
+// Makes a converter's two transforms (planar lines, chunky pixels), the
+// second on a thread of its own where the machine has a core to spare:
+// Little CMS optimises each one on its own, tens of milliseconds for an ink
+// profile, and may read one profile from two threads.
+void besideEachOther(const std::function<void()>& first, const std::function<void()>& second)
+{
+    std::thread helper;
+    if (std::thread::hardware_concurrency() > 1) {
+        try {
+            helper = std::thread(second);
+        } catch (const std::system_error&) {
+        }
+    }
+    first();
+    if (helper.joinable())
+        helper.join();
+    else
+        second();
+}
 
 // A thread's working lines, shared by every converter it calls: render
 // threads convert their bands through one strategy at the same time.
@@ -81,18 +104,32 @@ std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData
             *error = "no source or destination process";
         return nullptr;
     }
+    LineConverter* made = c.get();
     if (source->profile) {
-        c->planar_ =
-            cmsCreateTransform(source->profile, format(source->profile, true), destination->profile,
-                               format(destination->profile, true), cmsUInt32Number(lcmsIntent), cmsFLAGS_NOCACHE);
-        c->interleaved_ = cmsCreateTransform(source->profile, format(source->profile, false), destination->profile,
-                                             format(destination->profile, false), cmsUInt32Number(lcmsIntent), 0);
+        besideEachOther(
+            [&] {
+                made->planar_ = cmsCreateTransform(source->profile, format(source->profile, true), destination->profile,
+                                                   format(destination->profile, true), cmsUInt32Number(lcmsIntent),
+                                                   cmsFLAGS_NOCACHE);
+            },
+            [&] {
+                made->interleaved_ =
+                    cmsCreateTransform(source->profile, format(source->profile, false), destination->profile,
+                                       format(destination->profile, false), cmsUInt32Number(lcmsIntent), 0);
+            });
     } else if (!source->filters.empty()) {
         cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-        c->labPlanar_ = cmsCreateTransform(lab, labFormat(), destination->profile, format(destination->profile, true),
-                                           cmsUInt32Number(lcmsIntent), 0);
-        c->labChunky_ = cmsCreateTransform(lab, labFormat(), destination->profile, format(destination->profile, false),
-                                           cmsUInt32Number(lcmsIntent), 0);
+        besideEachOther(
+            [&] {
+                made->labPlanar_ =
+                    cmsCreateTransform(lab, labFormat(), destination->profile, format(destination->profile, true),
+                                       cmsUInt32Number(lcmsIntent), 0);
+            },
+            [&] {
+                made->labChunky_ =
+                    cmsCreateTransform(lab, labFormat(), destination->profile, format(destination->profile, false),
+                                       cmsUInt32Number(lcmsIntent), 0);
+            });
         cmsCloseProfile(lab);
     }
     if (!(c->planar_ && c->interleaved_) && !(c->labPlanar_ && c->labChunky_)) {

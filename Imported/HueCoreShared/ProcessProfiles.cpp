@@ -24,6 +24,8 @@
 #include <mutex>
 #include <string>
 #include <strings.h>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace huecore {
@@ -134,6 +136,65 @@ int backwardSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* car
     return 1;
 }
 
+// Samples a table whose nodes do not depend on each other (the forward
+// sampler's) with its nodes shared out over the machine's cores, at most
+// eight: Little CMS hands out the nodes' inputs in its order once, the
+// nodes are computed apart, and a second pass writes them in that order,
+// so the table is the one a single pass makes.
+bool sampleNodesApart(cmsStage* clut, cmsSAMPLER16 sampler, void* cargo, int inputs, int outputs)
+{
+    struct Inputs
+    {
+        std::vector<cmsUInt16Number> values;
+        int count;
+    } gathered{{}, inputs};
+    const auto gather = [](const cmsUInt16Number in[], cmsUInt16Number[], void* c) -> cmsInt32Number {
+        auto* g = static_cast<Inputs*>(c);
+        g->values.insert(g->values.end(), in, in + g->count);
+        return 1;
+    };
+    if (!cmsStageSampleCLut16bit(clut, gather, &gathered, SAMPLER_INSPECT))
+        return false;
+    const size_t nodes = gathered.values.size() / size_t(inputs);
+    std::vector<cmsUInt16Number> values(nodes * size_t(outputs));
+    std::atomic<bool> failed{false};
+    auto compute = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to && !failed; ++k)
+            if (!sampler(&gathered.values[k * size_t(inputs)], &values[k * size_t(outputs)], cargo))
+                failed = true;
+    };
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> helpers;
+    const size_t share = (nodes + threads - 1) / threads;
+    for (size_t t = 1; t < threads && t * share < nodes; ++t) {
+        try {
+            helpers.emplace_back(compute, t * share, std::min(nodes, (t + 1) * share));
+        } catch (const std::system_error&) {
+            compute(t * share, std::min(nodes, (t + 1) * share));
+        }
+    }
+    compute(0, std::min(nodes, share));
+    for (std::thread& h : helpers)
+        h.join();
+    if (failed)
+        return false;
+    struct Written
+    {
+        const std::vector<cmsUInt16Number>* values;
+        int count;
+        size_t next;
+    } written{&values, outputs, 0};
+    const auto write = [](const cmsUInt16Number[], cmsUInt16Number out[], void* c) -> cmsInt32Number {
+        auto* w = static_cast<Written*>(c);
+        if ((w->next + 1) * size_t(w->count) > w->values->size())
+            return 0;
+        std::copy_n(w->values->data() + w->next * size_t(w->count), w->count, out);
+        ++w->next;
+        return 1;
+    };
+    return cmsStageSampleCLut16bit(clut, write, &written, 0) && written.next == nodes;
+}
+
 int forwardGrid(int n)
 {
     // About 2^18 grid nodes: fine tables for few inks, coarse ones for many.
@@ -161,7 +222,7 @@ cmsHPROFILE buildProfile(ProcessData& p)
     cmsPipeline* a2b = cmsPipelineAlloc(nullptr, cmsUInt32Number(n), 3);
     cmsStage* clut = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(forwardGrid(n)), cmsUInt32Number(n), 3, nullptr);
     // An AToB table is curves, CLUT, curves; the curves stay identities.
-    ok = a2b && clut && cmsStageSampleCLut16bit(clut, forwardSampler, &p, 0)
+    ok = a2b && clut && sampleNodesApart(clut, forwardSampler, &p, n, 3)
          && cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(n), nullptr))
          && cmsPipelineInsertStage(a2b, cmsAT_END, clut)
          && cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));

@@ -1,4 +1,5 @@
 #include "dotsim/Feedback.h"
+#include "dotsim/HelperTask.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/plugkit/Plugkit.h"
@@ -10,7 +11,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,15 +23,32 @@ struct Recorder
     std::vector<std::string> lines;
     std::vector<int> progress;
     std::vector<std::string> captions;
+    // Everything in the order it came, and the threads it came on.
+    std::vector<std::string> all;
+    std::vector<std::thread::id> threads;
+    void add(std::string what)
+    {
+        all.push_back(std::move(what));
+        threads.push_back(std::this_thread::get_id());
+    }
 };
 
-void onLine(void* user, const char* line) { static_cast<Recorder*>(user)->lines.emplace_back(line); }
+void onLine(void* user, const char* line)
+{
+    static_cast<Recorder*>(user)->lines.emplace_back(line);
+    static_cast<Recorder*>(user)->add(line);
+}
 int onProgress(void* user, int percent)
 {
     static_cast<Recorder*>(user)->progress.push_back(percent);
+    static_cast<Recorder*>(user)->add("progress " + std::to_string(percent));
     return 1;
 }
-void onCaption(void* user, const char* caption) { static_cast<Recorder*>(user)->captions.emplace_back(caption); }
+void onCaption(void* user, const char* caption)
+{
+    static_cast<Recorder*>(user)->captions.emplace_back(caption);
+    static_cast<Recorder*>(user)->add(std::string("caption ") + caption);
+}
 
 std::vector<std::string> gMessages;
 int onMessage(int code, int, const char* key, const char* format, ...)
@@ -214,4 +234,120 @@ TEST_F(FeedbackTest, ExtensionsStopAtTheFirstNameThatDoesNotResolve)
     char lower[] = "Scr2400C_SIS";
     dotsim::toLowerCase(lower);
     EXPECT_STREQ(lower, "scr2400c_sis");
+}
+
+TEST_F(FeedbackTest, HeldFeedbackOfAHelperReachesTheHostOnlyWhenReplayedInItsOrder)
+{
+    Recorder r;
+    FeedbackContext ctx{2, onProgress, onLine, onCaption, nullptr, nullptr, &r};
+    TESSALINFEEDBACK_Init(&ctx);
+    dotsim::setLastError("before");
+    dotsim::HeldFeedback held;
+    std::thread helper([&held] {
+        dotsim::HeldFeedback::hold(&held);
+        TESSALINFEEDBACK_Set_ProgressCaption(text("Initialising"));
+        dotsim::logf(FEEDBACK_INFO, 0, "first %d", 1);
+        dotsim::logf(FEEDBACK_INFO, 1, "above the debug level");
+        TESSALINFEEDBACK_Update_ProgressValue(30);
+        dotsim::setLastError("failed %s", "here");
+        dotsim::logf(FEEDBACK_ERROR, 0, "second");
+        dotsim::HeldFeedback::hold(nullptr);
+    });
+    helper.join();
+    // The render's own thread goes on being heard meanwhile.
+    dotsim::logf(FEEDBACK_INFO, 0, "meanwhile");
+    EXPECT_EQ(r.all, std::vector<std::string>{"TS_KERNEL_INFO meanwhile"});
+    EXPECT_STREQ(Get_Tessalin_Last_Error(), "before");
+    EXPECT_FALSE(held.empty());
+    held.replay();
+    const std::vector<std::string> expected = {"TS_KERNEL_INFO meanwhile", "caption Initialising",
+                                               "TS_KERNEL_INFO first 1", "progress 30", "TS_KERNEL_ERR  second"};
+    EXPECT_EQ(r.all, expected);
+    for (const std::thread::id& id : r.threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_STREQ(Get_Tessalin_Last_Error(), "failed here");
+    EXPECT_TRUE(held.empty());
+    held.replay();
+    EXPECT_EQ(r.all.size(), expected.size());
+}
+
+TEST_F(FeedbackTest, HelperTaskRunsBesideTheCallerAndSpeaksWhenWaitedFor)
+{
+    enum class Wait {
+        Finish,
+        Abandon
+    };
+    struct Case
+    {
+        const char* name;
+        bool start;
+        Wait wait;
+        bool throws;
+        int result;                    // of finish
+        std::vector<std::string> said; // what the host heard, in order
+        bool ran;
+        bool onHelper;
+    };
+    // What the task says is heard when it is waited for, after what the
+    // caller said meanwhile; a task given up says nothing.
+    const Case cases[] = {
+        {"started, waited for",
+         true,
+         Wait::Finish,
+         false,
+         7,
+         {"TS_KERNEL_INFO after", "TS_KERNEL_INFO task"},
+         true,
+         true},
+        {"not started: runs when waited for",
+         false,
+         Wait::Finish,
+         false,
+         7,
+         {"TS_KERNEL_INFO after", "TS_KERNEL_INFO task"},
+         true,
+         false},
+        {"started, given up", true, Wait::Abandon, false, 0, {"TS_KERNEL_INFO after"}, true, true},
+        {"not started, given up", false, Wait::Abandon, false, 0, {"TS_KERNEL_INFO after"}, false, false},
+        {"throws",
+         true,
+         Wait::Finish,
+         true,
+         -1,
+         {"TS_KERNEL_INFO after", "TS_KERNEL_ERR  no memory for the table\n"},
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        Recorder r;
+        FeedbackContext ctx{2, onProgress, onLine, onCaption, nullptr, nullptr, &r};
+        TESSALINFEEDBACK_Init(&ctx);
+        bool ran = false;
+        std::thread::id ranOn;
+        {
+            dotsim::HelperTask task([&] {
+                ran = true;
+                ranOn = std::this_thread::get_id();
+                if (c.throws)
+                    throw std::runtime_error("no memory for the table");
+                dotsim::logf(FEEDBACK_INFO, 0, "task");
+                return 7;
+            });
+            if (c.start)
+                task.start();
+            dotsim::logf(FEEDBACK_INFO, 0, "after");
+            if (c.wait == Wait::Finish) {
+                EXPECT_EQ(task.finish(), c.result) << c.name;
+                EXPECT_EQ(task.finish(), c.result) << c.name << ": a second wait";
+            } else {
+                task.abandon();
+            }
+        }
+        EXPECT_EQ(ran, c.ran) << c.name;
+        if (c.ran)
+            EXPECT_EQ(ranOn != std::this_thread::get_id(), c.onHelper) << c.name;
+        EXPECT_EQ(r.all, c.said) << c.name;
+        for (const std::thread::id& id : r.threads)
+            EXPECT_EQ(id, std::this_thread::get_id()) << c.name;
+    }
 }

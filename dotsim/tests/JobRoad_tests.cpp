@@ -25,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,8 +62,21 @@ public:
             dlclose(handle_);
     }
     bool ready() const { return dotSim_ && dotSimMerge_ && lastError_; }
-    int proof(const std::string& ticket) { return dotSim_(const_cast<char*>(ticket.c_str()), &context_); }
-    int merge(const std::string& ticket) { return dotSimMerge_(const_cast<char*>(ticket.c_str()), &context_); }
+    int proof(const std::string& ticket)
+    {
+        begin();
+        return dotSim_(const_cast<char*>(ticket.c_str()), &context_);
+    }
+    int merge(const std::string& ticket)
+    {
+        begin();
+        return dotSimMerge_(const_cast<char*>(ticket.c_str()), &context_);
+    }
+    // The last render's lines, captions and progress values in the order
+    // the host got them, and how many of them came on another thread than
+    // the one that called the entry.
+    const std::vector<std::string>& feedback() const { return feedback_; }
+    int offThread() const { return offThread_; }
     std::string lastError() const { return lastError_(); }
     const std::vector<std::string>& lines() const { return lines_; }
     bool saw(const std::string& part) const
@@ -82,12 +96,39 @@ public:
 
 private:
     using Entry = int (*)(char*, void*);
-    static void onLine(void* self, const char* line) { static_cast<Plugin*>(self)->lines_.emplace_back(line); }
+    void begin()
+    {
+        feedback_.clear();
+        offThread_ = 0;
+        caller_ = std::this_thread::get_id();
+    }
+    void heard(std::string what)
+    {
+        feedback_.push_back(std::move(what));
+        offThread_ += std::this_thread::get_id() != caller_ ? 1 : 0;
+    }
+    static void onLine(void* self, const char* line)
+    {
+        static_cast<Plugin*>(self)->lines_.emplace_back(line);
+        static_cast<Plugin*>(self)->heard(line);
+    }
+    static int onProgress(void* self, int percent)
+    {
+        static_cast<Plugin*>(self)->heard("progress " + std::to_string(percent));
+        return 1;
+    }
+    static void onCaption(void* self, const char* caption)
+    {
+        static_cast<Plugin*>(self)->heard(std::string("caption ") + caption);
+    }
     void* handle_;
     Entry dotSim_ = nullptr, dotSimMerge_ = nullptr;
     char* (*lastError_)() = nullptr;
-    FeedbackContext context_{2, nullptr, &Plugin::onLine, nullptr, nullptr, nullptr, this};
+    FeedbackContext context_{2, &Plugin::onProgress, &Plugin::onLine, &Plugin::onCaption, nullptr, nullptr, this};
     std::vector<std::string> lines_;
+    std::vector<std::string> feedback_;
+    std::thread::id caller_;
+    int offThread_ = 0;
 };
 
 using Ticket = std::unique_ptr<TessalinTicket, void (*)(TessalinTicket*)>;
@@ -1041,6 +1082,21 @@ bool bandsLine(const std::string& transcript, int* bands, int* threads, size_t* 
 }
 
 // The screening generator's state after the lines of the last page.
+// What the host heard of a render's set-up, everything before its blocks,
+// with the output's name left out.
+std::vector<std::string> setUpFeedback(const std::vector<std::string>& heard, const std::string& output)
+{
+    std::vector<std::string> setUp;
+    for (std::string h : heard) {
+        if (h.find("Total number of blocks") != std::string::npos)
+            break;
+        for (size_t at = h.find(output); at != std::string::npos; at = h.find(output))
+            h.replace(at, output.size(), "OUTPUT");
+        setUp.push_back(h);
+    }
+    return setUp;
+}
+
 std::string generatorAtEnd(const std::string& transcript)
 {
     const std::string key = "Screening generator : ";
@@ -1081,6 +1137,7 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
         deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
         std::vector<unsigned char> single;
         std::string generator;
+        std::vector<std::string> setUp;
         for (const char* threads : {"1", "2", "3", "4"}) {
             deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
             const std::string name = std::string(c.name) + "_t" + threads;
@@ -1113,12 +1170,23 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
             // The bands move the generator by what their rows draw.
             const std::string state = generatorAtEnd(all);
             EXPECT_FALSE(state.empty()) << name;
+            // The set-up, part of it on a helper with threads to spare,
+            // tells the host what the single-threaded one does, in its
+            // order and on the thread the host called.
+            EXPECT_EQ(plugin.offThread(), 0) << name;
+            const std::vector<std::string> heard = setUpFeedback(plugin.feedback(), name);
+            if (c.convert)
+                EXPECT_NE(std::find(heard.begin(), heard.end(), "caption Initialising Color Management..."),
+                          heard.end())
+                    << name;
             if (single.empty()) {
                 single = file;
                 generator = state;
+                setUp = heard;
             } else {
                 EXPECT_EQ(file, single) << name << " differs from the single-threaded render";
                 EXPECT_EQ(state, generator) << name << " leaves the screening generator elsewhere";
+                EXPECT_EQ(heard, setUp) << name << " sets up otherwise than the single-threaded render";
             }
         }
     }

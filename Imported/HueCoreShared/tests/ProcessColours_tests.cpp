@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <lcms2.h>
+
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -41,4 +45,46 @@ TEST(ProcessColours, RoundTripRefusesMissingProcessOrBuffers)
     EXPECT_EQ(TCMS_ProcLabRoundTrip(proc, nullptr, 1, back, nullptr), -1);
     EXPECT_EQ(TCMS_ProcLabRoundTrip(proc, lab, -1, back, nullptr), -1);
     TCMS_ProcKill(proc);
+}
+
+namespace {
+
+// FNV-1a over a tag's bytes as the profile stores them.
+uint64_t tagDigest(cmsHPROFILE profile, cmsTagSignature tag)
+{
+    const cmsUInt32Number size = cmsReadRawTag(profile, tag, nullptr, 0);
+    std::vector<unsigned char> bytes(size);
+    if (size == 0 || cmsReadRawTag(profile, tag, bytes.data(), size) != size)
+        return 0;
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+} // namespace
+
+TEST(ProcessColours, BuiltInProfilesKeepTheirTablesByteForByte)
+{
+    // The ink model's tables of the built-in processes, pinned: their
+    // sampling may be shared out over threads, never changed.
+    const struct
+    {
+        const char* name;
+        uint64_t toLab, fromLab;
+    } cases[] = {
+        {"crom_offs", 0x855d943a87712541ull, 0xe2d0b54ecaa4280full},
+        {"crom_offs_k", 0x123d11790e3a5805ull, 0xb08f21814b79263full},
+        {"gray_cmy.icc", 0xb8408963b1e1ec9full, 0xfe0e9af72eb286ebull},
+        {"cmykog", 0xbb61656990e2f0c8ull, 0xe61ad8e595ac0134ull},
+    };
+    for (const auto& c : cases) {
+        TProc* proc = TCMS_ProcDBNew(c.name);
+        ASSERT_TRUE(proc) << c.name;
+        cmsHPROFILE profile = TCMS_ProcGetProfile(proc);
+        ASSERT_TRUE(profile) << c.name;
+        EXPECT_EQ(tagDigest(profile, cmsSigAToB0Tag), c.toLab) << c.name;
+        EXPECT_EQ(tagDigest(profile, cmsSigBToA0Tag), c.fromLab) << c.name;
+        TCMS_ProcKill(proc);
+    }
 }
