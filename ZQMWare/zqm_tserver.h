@@ -157,6 +157,7 @@ public:
     static ZQ_TSocket* GetClientSocket(const ZQ_TDict& request);
 
 private:
+    class RequestInUse;
     void Initialize();
     void Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection);
     void Accept();
@@ -200,6 +201,12 @@ private:
     // Request bodies, read by the processing thread only (frameBuffer is
     // shared with the dispatch threads' replies).
     ZQ_TMemoryStream m_requestBuffer;
+    // The dictionary each request is read into, kept with its entries for
+    // the next request of the same keys; a request served while a handler
+    // serves this one (a nested loop) gets a dictionary of its own.
+    ZQ_TDict m_request;
+    ZQ_TDict::Reading m_requestReading;
+    bool m_requestInUse = false;
     ZQ_TSocket m_listenSocket;
     std::list<ZQM_TConnectionInfo*> m_connections;
     std::set<ZQM_TConnectionInfo*> m_live; // every record not yet deleted

@@ -128,6 +128,16 @@ public:
     // Reads such an entry: its key, the value into value; null, with
     // nothing read, when the bytes ahead are anything else.
     ZQ_TString* UnpackShortEntry(ZQ_TAny& value);
+    // Reads an object of the class `record` (a dictionary) packed as its
+    // entry count n, then n such entries whose keys are exactly keys[i], in
+    // that order, giving values[i] each value; a text goes into the string
+    // a value holds when it takes it (ZQ_TString::TakeBigEndianUnits).
+    // False, with nothing read or changed, when the bytes ahead are
+    // anything else, are not whole in a plain memory stream, or n is above
+    // kMaxEntriesAgain.
+    static constexpr uint32_t kMaxEntriesAgain = 16;
+    bool UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const ZQ_TString* const* keys, ZQ_TAny* const* values,
+                                 uint32_t n);
 
     // The 32- and 64-bit patterns of the wire's float and double forms.
     static uint32_t FloatBits(float value);

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -839,6 +840,49 @@ ZQM_TConnectionInfo* ZQM_TServer::OldestIdleConnection()
     return oldest;
 }
 
+// The server's kept request dictionary while one request is served; a
+// request served meanwhile, from a handler, gets a dictionary of its own.
+class ZQM_TServer::RequestInUse
+{
+public:
+    explicit RequestInUse(ZQM_TServer& server) : m_server(server), m_kept(!server.m_requestInUse)
+    {
+        if (m_kept)
+            server.m_requestInUse = true;
+    }
+    ~RequestInUse()
+    {
+        if (!m_kept)
+            return;
+        m_server.m_requestInUse = false;
+        if (!m_read) {
+            // Read part-way or not at all: nothing of it is kept.
+            m_server.m_requestReading.Forget();
+            m_server.m_request.Clear();
+        } else if (!m_server.m_requestReading.IsKept()) {
+            // Only a request that the next one can be read into stays.
+            m_server.m_request.Clear();
+        }
+    }
+    RequestInUse(const RequestInUse&) = delete;
+    RequestInUse& operator=(const RequestInUse&) = delete;
+    ZQ_TDict& Request() { return m_kept ? m_server.m_request : m_own.emplace(); }
+    void Read(ZQ_TDataStream& stream)
+    {
+        if (m_kept)
+            m_server.m_request.UnpackAgain(stream, m_server.m_requestReading);
+        else
+            stream.Unpack(static_cast<ZQ_IPackable&>(*m_own));
+        m_read = true;
+    }
+
+private:
+    ZQM_TServer& m_server;
+    const bool m_kept;
+    bool m_read = false;
+    std::optional<ZQ_TDict> m_own;
+};
+
 void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
 {
     try {
@@ -865,8 +909,9 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         connection->lastActivity = Clock::now();
         m_requestBuffer.Seek(0);
         ZQ_TDataStream requestStream(&m_requestBuffer);
-        ZQ_TDict request;
-        requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
+        RequestInUse inUse(*this);
+        ZQ_TDict& request = inUse.Request();
+        inUse.Read(requestStream);
         // The server's keys last as long as the program: each request
         // refers to them rather than copying them.
         request.AtLastingKey(AsyncKey()) = static_cast<void*>(connection);

@@ -135,21 +135,13 @@ struct NumberForm
 
 NumberForm NumberFormOf(int32_t code)
 {
-    switch (code) {
-    case ZQ_TAny::Int8: return {kInt8, 1};
-    case ZQ_TAny::Int16: return {kInt16, 2};
-    case ZQ_TAny::Int32: return {kInt32, 4};
-    case ZQ_TAny::Int64: return {kInt64, 8};
-    case ZQ_TAny::UInt8: return {kUInt8, 1};
-    case ZQ_TAny::UInt16: return {kUInt16, 2};
-    case ZQ_TAny::UInt32: return {kUInt32, 4};
-    case ZQ_TAny::UInt64: return {kUInt64, 8};
-    case ZQ_TAny::Bool: return {kBool, 1};
-    case ZQ_TAny::Char: return {kChar, 1};
-    case ZQ_TAny::Float: return {kFloat, 4};
-    case ZQ_TAny::Double: return {kDouble, 8};
-    default: return {0, 0};
-    }
+    // Codes Int8 to Double, in order; each tag is its code less one.
+    static constexpr uint8_t kWidths[] = {1, 2, 4, 8, 1, 2, 4, 8, 1, 1, 4, 8};
+    static_assert(ZQ_TAny::Double - ZQ_TAny::Int8 + 1 == sizeof kWidths);
+    static_assert(kInt8 == ZQ_TAny::Int8 - 1 && kDouble == ZQ_TAny::Double - 1 && kBool == ZQ_TAny::Bool - 1);
+    if (code < ZQ_TAny::Int8 || code > ZQ_TAny::Double)
+        return {0, 0};
+    return {uint8_t(code - 1), kWidths[code - ZQ_TAny::Int8]};
 }
 
 // Room for a short key and a short value side by side.
@@ -722,6 +714,91 @@ ZQ_TString* ZQ_TDataStream::UnpackShortEntry(ZQ_TAny& value)
     SetShortValue(value, q, text);
     m_memory->Seek(at + 1 + keyLength + valueLength);
     return key.release();
+}
+
+bool ZQ_TDataStream::UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const ZQ_TString* const* keys,
+                                             ZQ_TAny* const* values, uint32_t n)
+{
+    // The object, its key and a value's string lie one to three levels
+    // below this one: where that is too deep, the general path raises.
+    if (!InPlace() || t_depth + 3 > MaxDepth || n > kMaxEntriesAgain)
+        return false;
+    const uint32_t at = m_memory->Tell();
+    const uint32_t size = m_memory->GetSize();
+    if (at >= size || size - at < 6)
+        return false;
+    const uint8_t* const start = m_memory->GetData() + at;
+    const uint8_t* const end = m_memory->GetData() + size;
+    // As Unpack(object) then the dictionary's Unpack read it: the class's
+    // index, then the entry count as a tagged number.
+    if (start[1] != kUInt32 || BigEndian32(start + 2) != n || zq_GetPackedClass(start[0]) != record)
+        return false;
+    // The class indices met are looked up once: every key and value
+    // carries the same two.
+    int stringIndex = -1;
+    int anyIndex = -1;
+    const auto isString = [&](uint8_t index) {
+        if (index == stringIndex)
+            return true;
+        if (zq_GetPackedClass(index) != ZQ_TString::ClassInfo())
+            return false;
+        stringIndex = index;
+        return true;
+    };
+    // Every entry is checked before any value is changed: where each
+    // value's form begins, and its text's unit count (a number: none).
+    const uint8_t* valueAt[kMaxEntriesAgain];
+    uint32_t valueUnits[kMaxEntriesAgain];
+    const uint8_t* p = start + 6;
+    for (uint32_t i = 0; i < n; ++i) {
+        // The key: exactly the short string form of keys[i], whose units
+        // hold no zero.
+        const uint32_t k = keys[i]->Length();
+        if (uint32_t(end - p) < 11 + 2 * k || p[1] != kUInt32 || BigEndian32(p + 2) != k || p[6] != kBytes
+            || BigEndian32(p + 7) != 2 * k || !zq_units::SameUnits(p + 11, keys[i]->Units(), k) || !isString(p[0]))
+            return false;
+        const uint8_t* q = p + 11 + 2 * k;
+        // The value: a number or a short string, as ShortValueAt reads it.
+        if (uint32_t(end - q) < 4 || q[1] != kUInt8)
+            return false;
+        if (q[0] != anyIndex) {
+            if (zq_GetPackedClass(q[0]) != ZQ_TAny::ClassInfo())
+                return false;
+            anyIndex = q[0];
+        }
+        const uint8_t code = q[2];
+        if (code == ZQ_TAny::Object) {
+            uint32_t units = 0;
+            const uint32_t length = isString(q[3]) ? ShortStringAt(q + 4, uint32_t(end - q) - 4, units) : 0;
+            if (!length)
+                return false;
+            valueUnits[i] = units;
+            p = q + 4 + length;
+        } else {
+            const NumberForm form = NumberFormOf(code);
+            if (!form.width || q[3] != form.tag || uint32_t(end - q) - 4 < uint32_t(form.width))
+                return false;
+            valueUnits[i] = 0;
+            p = q + 4 + form.width;
+        }
+        valueAt[i] = q;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t* q = valueAt[i];
+        ZQ_TAny& value = *values[i];
+        if (q[2] == ZQ_TAny::Object) {
+            ZQ_IPackable* held = value.m_cell.code == ZQ_TAny::Object ? value.m_cell.value.owned : nullptr;
+            ZQ_TString* text = held && typeid(*held) == typeid(ZQ_TString)
+                                   ? static_cast<ZQ_TString*>(dynamic_cast<void*>(held))
+                                   : nullptr;
+            if (!text || !text->TakeBigEndianUnits(q + 14, valueUnits[i]))
+                SetShortValue(value, q, ShortStringOf(q + 4, valueUnits[i]));
+        } else {
+            SetShortValue(value, q, nullptr);
+        }
+    }
+    m_memory->Seek(at + uint32_t(p - start));
+    return true;
 }
 
 // ---------------------------------------------------------------- ZQ_IUnpacking
