@@ -222,10 +222,18 @@ private:
     std::atomic<bool> m_disconnectPending{false};
     // Keyed by the name's units, so that a request's name is looked up
     // without a string made or compared unit by unit along a tree.
+    // The hash is worked out inline over the few units of a name.
+    using MethodName = std::u16string_view;
     struct MethodNameHash
     {
         using is_transparent = void;
-        size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
+        size_t operator()(MethodName name) const
+        {
+            size_t h = 14695981039346656037ull;
+            for (char16_t unit : name)
+                h = (h ^ unit) * 1099511628211ull;
+            return h;
+        }
     };
     std::unordered_map<std::u16string, MethodEntry, MethodNameHash, std::equal_to<>> m_methods;
     uint32_t m_passConnections = 0;

@@ -684,3 +684,47 @@ TEST(ServerDispatch, ARequestServedFromInsideAHandlerLeavesTheHandlersRequestAlo
     other.join();
     EXPECT_TRUE(innerServed);
 }
+
+// A reply of a number or a short text is framed on the stack, any other
+// through the packing stream: either way the bytes of the general packing.
+TEST(ServerWire, RepliesOfEveryKindAreTheBytesOfTheGeneralPacking)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        s.RegisterMethod(
+            "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
+    });
+    ZQ_TDict nested;
+    nested.Set("a", ZQ_TAny(int32_t(1)));
+    const std::string text64(64, 't');
+    const std::string text65(65, 't');
+    const ZQ_TAny values[] = {ZQ_TAny(int8_t(-5)),
+                              ZQ_TAny(int16_t(-300)),
+                              ZQ_TAny(int32_t(42)),
+                              ZQ_TAny(int64_t(-1099511627776)),
+                              ZQ_TAny(uint8_t(200)),
+                              ZQ_TAny(uint16_t(60000)),
+                              ZQ_TAny(uint32_t(4000000000u)),
+                              ZQ_TAny(uint64_t(0x8000000000000001ull)),
+                              ZQ_TAny(true),
+                              ZQ_TAny('x'),
+                              ZQ_TAny(1.5f),
+                              ZQ_TAny(-0.25),
+                              ZQ_TAny(""),
+                              ZQ_TAny("Gr\xc3\xb6\xc3\x9f"
+                                      "e \xe2\x82\xac"),
+                              ZQ_TAny(text64.c_str()),
+                              ZQ_TAny(text65.c_str()),
+                              ZQ_TAny::Null(),
+                              ZQ_TAny(static_cast<const ZQ_IPackable&>(nested))};
+    ZQ_TSocket socket = RawConnect(server.Port());
+    ReceiveFrame(socket);
+    int index = 0;
+    for (const ZQ_TAny& value : values) {
+        ZQ_TDict request;
+        request.Set("M", ZQ_TAny("Echo"));
+        request.Set("P1", value);
+        SendAll(socket, Frame(PackObject(request)));
+        EXPECT_EQ(ReceiveFrame(socket), PackReply(true, value)) << index;
+        ++index;
+    }
+}

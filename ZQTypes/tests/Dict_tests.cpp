@@ -288,11 +288,42 @@ TEST(Dict, ReadsAndWritesInPlaceTheBytesOfTheGeneralPath)
     edges.Set("k64", ZQ_TAny(Letters(65).c_str()));
     edges.Set(ZQ_TAny(int32_t(7)), ZQ_TAny("number key"));
     edges.Set("n", ZQ_TAny(Numbered(2)));
+    // Requests whose entries are all short, written all at once: every
+    // number kind and texts up to 64 units; sixteen entries, and seventeen
+    // (written one by one).
+    ZQ_TDict shortKinds;
+    shortKinds.Set("M", ZQ_TAny("Echo"));
+    shortKinds.Set("P1", ZQ_TAny(int8_t(-5)));
+    shortKinds.Set("P2", ZQ_TAny(int16_t(-300)));
+    shortKinds.Set("P3", ZQ_TAny(int32_t(42)));
+    shortKinds.Set("P4", ZQ_TAny(int64_t(-1099511627776)));
+    shortKinds.Set("P5", ZQ_TAny(uint8_t(200)));
+    shortKinds.Set("P6", ZQ_TAny(uint16_t(60000)));
+    shortKinds.Set("P7", ZQ_TAny(uint32_t(4000000000u)));
+    shortKinds.Set("P8", ZQ_TAny(uint64_t(0x8000000000000001ull)));
+    shortKinds.Set("P9", ZQ_TAny(false));
+    shortKinds.Set("P10", ZQ_TAny('x'));
+    shortKinds.Set("P11", ZQ_TAny(1.5f));
+    shortKinds.Set("P12", ZQ_TAny(-0.25));
+    shortKinds.Set("P13", ZQ_TAny(""));
+    shortKinds.Set(Letters(64).c_str(), ZQ_TAny(Letters(64).c_str()));
+    shortKinds.Set("P15", ZQ_TAny("Gr\xc3\xb6\xc3\x9f"));
+    ZQ_TDict seventeen(shortKinds);
+    seventeen.Set("P16", ZQ_TAny(int32_t(16)));
+    ZQ_TDict oneLong;
+    oneLong.Set("M", ZQ_TAny("Echo"));
+    oneLong.Set("P1", ZQ_TAny(Letters(65).c_str()));
     struct Case
     {
         const char* name;
         ZQ_TDict dict;
-    } cases[] = {{"every kind", RequestOfEveryKind()}, {"edges", edges}, {"empty", ZQ_TDict()}};
+    } cases[] = {{"every kind", RequestOfEveryKind()},
+                 {"edges", edges},
+                 {"empty", ZQ_TDict()},
+                 {"short kinds", shortKinds},
+                 {"seventeen", seventeen},
+                 {"one text too long", oneLong},
+                 {"one entry", Numbered(1)}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> general = Packed(c.dict, false);
         EXPECT_EQ(Packed(c.dict, true), general) << c.name;

@@ -1046,6 +1046,15 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
     static const ZQ_TString kGetNumberConnections("GetNumberConnections");
     static const ZQ_TString kSetClientIdentification("SetClientIdentification");
     static const ZQ_TString kGetClients("GetClients");
+    // Told apart by length first, without a call, from the handlers' names.
+    const unsigned length = method->Length();
+    const bool builtIn = length == kGetNumberConnections.Length() || length == kSetClientIdentification.Length()
+                         || length == kGetClients.Length();
+    if (!builtIn) {
+        DispatchingScope scope(request, method);
+        Process(request, reply);
+        return;
+    }
     if (*method == kGetNumberConnections) {
         reply = m_passConnections;
         return;
@@ -1087,7 +1096,7 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
         tDispatched.request == &request ? tDispatched.method : StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
-    auto found = m_methods.find(std::u16string_view(method->Units(), method->Length()));
+    auto found = m_methods.find(MethodName(method->Units(), method->Length()));
     if (found != m_methods.end()) {
         MethodEntry& entry = found->second;
         if (!entry.async) {
@@ -1243,6 +1252,23 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
 
 void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
 {
+    // A number or a short text, as most replies are, is framed on the stack:
+    // the same bytes as the general path below.
+    uint8_t frame[4 + 2 + ZQ_TDataStream::kShortValueRoom];
+    if (const uint32_t n = ZQ_TDataStream::PackedShortValue(frame + 6, value)) {
+        const uint32_t length = ZQ_TDataStream::PackedBool(frame + 4, success) + n;
+        frame[0] = uint8_t(length >> 24);
+        frame[1] = uint8_t(length >> 16);
+        frame[2] = uint8_t(length >> 8);
+        frame[3] = uint8_t(length);
+        try {
+            WriteBefore(*socket, frame, 4 + length, Deadline(m_frameDeadline));
+        } catch (...) {
+            ::shutdown(socket->GetDescriptor(), SHUT_RDWR);
+            throw;
+        }
+        return;
+    }
     BeginFrame();
     m_frameStream.Pack(success);
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(value));

@@ -6,6 +6,7 @@
 #include "ZQTypes/Private/Source/zq_bigendianunits.h"
 
 #include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_ihashable.h"
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tany.h"
@@ -613,6 +614,23 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
     return uint32_t(4 + form.width);
 }
 
+uint32_t ZQ_TDataStream::PackedShortValue(uint8_t* bytes, const ZQ_TAny& value)
+{
+    static_assert(kShortValueRoom == ::kShortValueRoom);
+    // A class made from the value may pack itself otherwise.
+    if (typeid(value) != typeid(ZQ_TAny))
+        return 0;
+    ShortIndices indices;
+    return ShortValueForm(bytes, value, indices);
+}
+
+uint32_t ZQ_TDataStream::PackedBool(uint8_t* bytes, bool value)
+{
+    bytes[0] = kBool;
+    bytes[1] = value ? 1 : 0;
+    return 2;
+}
+
 uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount)
 {
     // As Unpack(ZQ_IPackable&) reads a value: its class's index, the code as
@@ -682,6 +700,75 @@ bool ZQ_TDataStream::PackShortEntry(const ZQ_IPackable& key, const ZQ_TAny& valu
     if (!valueLength)
         return false;
     m_memory->WriteInPlace(bytes, keyLength + valueLength);
+    return true;
+}
+
+bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n)
+{
+    if (!m_memory)
+        return false;
+    const int stringIndex = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
+    const int anyIndex = zq_GetPackedIndexFromTop(ZQ_TAny::ClassInfo());
+    if (stringIndex < 0 || anyIndex < 0)
+        return false;
+    // A request's entries fit; anything larger goes entry by entry.
+    uint8_t bytes[2048];
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const ZQ_IHashable& key = *keys[i];
+        if (typeid(key) != typeid(ZQ_TString))
+            return false;
+        const auto& text = *static_cast<const ZQ_TString*>(dynamic_cast<const void*>(&key));
+        const uint32_t k = text.Length();
+        const int32_t code = values[i]->m_cell.code;
+        const auto& v = values[i]->m_cell.value;
+        const ZQ_TString* valueText = nullptr;
+        int width = 0;
+        if (code == ZQ_TAny::Object) {
+            valueText = ExactString(v.owned);
+            if (!valueText || valueText->Length() > kShortString)
+                return false;
+        } else {
+            width = NumberFormOf(code).width;
+            if (!width)
+                return false;
+        }
+        const uint32_t room = 11 + 2 * k + (valueText ? 14 + 2 * valueText->Length() : 4 + uint32_t(width));
+        if (k > kShortString || room > sizeof bytes - length)
+            return false;
+        uint8_t* p = bytes + length;
+        p += ShortStringForm(p, uint8_t(stringIndex), text);
+        p[0] = uint8_t(anyIndex);
+        p[1] = kUInt8;
+        p[2] = uint8_t(code);
+        if (valueText) {
+            p += 3;
+            p += ShortStringForm(p, uint8_t(stringIndex), *valueText);
+        } else {
+            uint64_t bits = 0;
+            switch (code) {
+            case ZQ_TAny::Int8: bits = uint8_t(v.i8); break;
+            case ZQ_TAny::Int16: bits = uint16_t(v.i16); break;
+            case ZQ_TAny::Int32: bits = uint32_t(v.i32); break;
+            case ZQ_TAny::Int64: bits = uint64_t(v.i64); break;
+            case ZQ_TAny::UInt8: bits = v.u8; break;
+            case ZQ_TAny::UInt16: bits = v.u16; break;
+            case ZQ_TAny::UInt32: bits = v.u32; break;
+            case ZQ_TAny::UInt64: bits = v.u64; break;
+            case ZQ_TAny::Bool: bits = v.b ? 1 : 0; break;
+            case ZQ_TAny::Char: bits = uint8_t(v.c); break;
+            case ZQ_TAny::Float: bits = FloatBits(v.f); break;
+            case ZQ_TAny::Double: bits = DoubleBits(v.d); break;
+            default: return false;
+            }
+            p[3] = uint8_t(code - 1);
+            for (int b = 0; b < width; ++b)
+                p[4 + b] = uint8_t(bits >> (8 * (width - 1 - b)));
+            p += 4 + width;
+        }
+        length = uint32_t(p - bytes);
+    }
+    m_memory->WriteInPlace(bytes, length);
     return true;
 }
 

@@ -244,7 +244,10 @@ bool FindUnits(ZQ_TDict::Entry* bucket, const Unit* text, uint32_t length, ZQ_TD
 {
     found = nullptr;
     for (ZQ_TDict::Entry* e = bucket; e; e = e->next) {
-        if (typeid(*e->key) != typeid(ZQ_TString))
+        // The same record nearly always; a module of its own may have one
+        // of its own, which compares equal by name.
+        const std::type_info& type = typeid(*e->key);
+        if (&type != &typeid(ZQ_TString) && type != typeid(ZQ_TString))
             return false;
         const auto* key = static_cast<const ZQ_TString*>(dynamic_cast<const void*>(e->key));
         if (key->Length() != length)
@@ -252,7 +255,15 @@ bool FindUnits(ZQ_TDict::Entry* bucket, const Unit* text, uint32_t length, ZQ_TD
         const char16_t* units = key->Units();
         bool same;
         if constexpr (sizeof(Unit) == sizeof(char16_t)) {
-            same = std::memcmp(units, text, length * sizeof(char16_t)) == 0;
+            // Keys are a few units: compared in place, longer ones at once.
+            if (length <= 4) {
+                uint32_t i = 0;
+                while (i < length && units[i] == text[i])
+                    ++i;
+                same = i == length;
+            } else {
+                same = std::memcmp(units, text, length * sizeof(char16_t)) == 0;
+            }
         } else {
             uint32_t i = 0;
             while (i < length && units[i] == char16_t(text[i]))
@@ -462,6 +473,10 @@ bool ZQ_TDict::Equals(const ZQ_IPackable& other) const
 }
 
 namespace {
+// Dictionaries of up to this many entries are packed in one piece when
+// they can be.
+constexpr uint32_t kShortPackEntries = 16;
+
 // The data stream itself, found without comparing names, or null.
 template <class Interface>
 ZQ_TDataStream* DataStreamOf(Interface& stream)
@@ -478,6 +493,19 @@ void ZQ_TDict::Pack(ZQ_IPacking& packing) const
     // Entries of a short key and a number or short text, as requests are
     // made of, go to a data stream in one piece each.
     ZQ_TDataStream* stream = DataStreamOf(packing);
+    if (stream && m_count <= kShortPackEntries) {
+        // A request's few entries all at once.
+        const ZQ_IHashable* keys[kShortPackEntries];
+        const ZQ_TAny* values[kShortPackEntries];
+        uint32_t n = 0;
+        Walk([&](const Entry* e) {
+            keys[n] = e->key;
+            values[n] = &e->value;
+            ++n;
+        });
+        if (stream->PackShortEntries(keys, values, n))
+            return;
+    }
     ZQ_TDataStream::ShortIndices indices;
     Walk([&](const Entry* e) {
         if (!stream || !stream->PackShortEntry(*e->key, e->value, indices))
