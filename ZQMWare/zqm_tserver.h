@@ -206,6 +206,9 @@ private:
     // serves this one (a nested loop) gets a dictionary of its own.
     ZQ_TDict m_request;
     ZQ_TDict::Reading m_requestReading;
+    // The entries of the request before when the next one does not take
+    // them, freed after that one's reply, as a request of its own would be.
+    ZQ_TDict m_retiredRequest;
     bool m_requestInUse = false;
     ZQ_TSocket m_listenSocket;
     std::list<ZQM_TConnectionInfo*> m_connections;

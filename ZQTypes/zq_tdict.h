@@ -139,7 +139,9 @@ public:
     // same keys in the same order, each a short text with a number or a
     // short text, the entries are kept and their values read in place; the
     // entries at lasting keys then stay, and the caller sets them again.
-    void UnpackAgain(ZQ_TDataStream& stream, Reading& reading);
+    // Entries not kept go to retired when it is given and empty, for the
+    // caller to free when it suits it (the server: after the reply).
+    void UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired = nullptr);
 
 private:
     friend class ZQ_TDictIterationInfo;

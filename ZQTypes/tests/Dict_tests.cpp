@@ -396,7 +396,7 @@ std::vector<uint8_t> DictBytes(const std::vector<WireEntry>& entries)
 // Reads bytes with UnpackAgain into kept over plain memory; the exception's
 // class name when the read fails, else "", and where the read stopped.
 std::string ReadAgain(const std::vector<uint8_t>& bytes, ZQ_TDict& kept, ZQ_TDict::Reading& reading,
-                      uint32_t* stopped = nullptr)
+                      uint32_t* stopped = nullptr, ZQ_TDict* retired = nullptr)
 {
     ZQ_TMemoryStream memory;
     if (!bytes.empty())
@@ -405,7 +405,7 @@ std::string ReadAgain(const std::vector<uint8_t>& bytes, ZQ_TDict& kept, ZQ_TDic
     ZQ_TDataStream data(&memory);
     std::string raised;
     try {
-        kept.UnpackAgain(data, reading);
+        kept.UnpackAgain(data, reading, retired);
     } catch (const ZQ_EException& e) {
         raised = const_cast<ZQ_EException&>(e).GetClassName();
     }
@@ -570,8 +570,26 @@ TEST(Dict, ReadsAgainIntoItsEntriesWhatTheGeneralPathReads)
         ExpectSameAs(kept, fresh, std::string(c.name) + ", the first request again");
 
         uint32_t keptStopped = 0;
-        const std::string raised = ReadAgain(c.bytes, kept, reading, &keptStopped);
+        ZQ_TDict retired;
+        const std::string raised = ReadAgain(c.bytes, kept, reading, &keptStopped, &retired);
         AddLasting(kept);
+        // Entries not read again in place are handed over whole, not freed.
+        const std::set<std::string> readAfresh = {"65 units, the general path",
+                                                  "null",
+                                                  "illegal",
+                                                  "nested dictionary",
+                                                  "keys in another order",
+                                                  "a key fewer",
+                                                  "a key more",
+                                                  "another key",
+                                                  "a key met twice",
+                                                  "a number key",
+                                                  "no entries",
+                                                  "no object"};
+        if (readAfresh.count(c.name))
+            ExpectSameAs(retired, fresh, std::string(c.name) + ", the entries handed over");
+        else
+            EXPECT_TRUE(retired.IsEmpty()) << c.name;
         ZQ_TDict freshSecond;
         EXPECT_EQ(raised, ReadGenerally(c.bytes, freshSecond, &stopped)) << c.name;
         AddLasting(freshSecond);

@@ -855,6 +855,8 @@ public:
         if (!m_kept)
             return;
         m_server.m_requestInUse = false;
+        if (!m_server.m_retiredRequest.IsEmpty())
+            m_server.m_retiredRequest.Clear();
         if (!m_read) {
             // Read part-way or not at all: nothing of it is kept.
             m_server.m_requestReading.Forget();
@@ -870,7 +872,7 @@ public:
     void Read(ZQ_TDataStream& stream)
     {
         if (m_kept)
-            m_server.m_request.UnpackAgain(stream, m_server.m_requestReading);
+            m_server.m_request.UnpackAgain(stream, m_server.m_requestReading, &m_server.m_retiredRequest);
         else
             stream.Unpack(static_cast<ZQ_IPackable&>(*m_own));
         m_read = true;

@@ -535,16 +535,23 @@ void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
     UnpackEntries(unpacking, made);
 }
 
-void ZQ_TDict::UnpackAgain(ZQ_TDataStream& stream, Reading& reading)
+void ZQ_TDict::UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired)
 {
     static_assert(Reading::kMaxEntries == ZQ_TDataStream::kMaxEntriesAgain);
     if (reading.m_count && m_count >= reading.m_size
         && stream.UnpackShortEntriesAgain(ClassInfo(), reading.m_keys, reading.m_values, reading.m_count))
         return;
     reading.Forget();
+    if (retired && retired != this && retired->m_count == 0) {
+        // The entries change hands whole; this one takes the empty buckets.
+        std::swap(m_buckets, retired->m_buckets);
+        std::swap(m_bucketCount, retired->m_bucketCount);
+        std::swap(m_count, retired->m_count);
+    } else {
+        DeleteEntries();
+    }
     // As a new dictionary: the buckets it starts with, in which the entries
     // fall in the order they do in a request read afresh.
-    DeleteEntries();
     if (m_bucketCount != kFirstBuckets) {
         Entry** fresh = NewBuckets(kFirstBuckets);
         FreeBuckets(m_buckets, m_bucketCount);
