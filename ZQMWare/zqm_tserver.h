@@ -157,6 +157,7 @@ public:
     static ZQ_TSocket* GetClientSocket(const ZQ_TDict& request);
 
 private:
+    class RequestInUse;
     void Initialize();
     void Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection);
     void Accept();
@@ -200,6 +201,15 @@ private:
     // Request bodies, read by the processing thread only (frameBuffer is
     // shared with the dispatch threads' replies).
     ZQ_TMemoryStream m_requestBuffer;
+    // The dictionary each request is read into, kept with its entries for
+    // the next request of the same keys; a request served while a handler
+    // serves this one (a nested loop) gets a dictionary of its own.
+    ZQ_TDict m_request;
+    ZQ_TDict::Reading m_requestReading;
+    // The entries of the request before when the next one does not take
+    // them, freed after that one's reply, as a request of its own would be.
+    ZQ_TDict m_retiredRequest;
+    bool m_requestInUse = false;
     ZQ_TSocket m_listenSocket;
     std::list<ZQM_TConnectionInfo*> m_connections;
     std::set<ZQM_TConnectionInfo*> m_live; // every record not yet deleted
@@ -215,10 +225,18 @@ private:
     std::atomic<bool> m_disconnectPending{false};
     // Keyed by the name's units, so that a request's name is looked up
     // without a string made or compared unit by unit along a tree.
+    // The hash is worked out inline over the few units of a name.
+    using MethodName = std::u16string_view;
     struct MethodNameHash
     {
         using is_transparent = void;
-        size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
+        size_t operator()(MethodName name) const
+        {
+            size_t h = 14695981039346656037ull;
+            for (char16_t unit : name)
+                h = (h ^ unit) * 1099511628211ull;
+            return h;
+        }
     };
     std::unordered_map<std::u16string, MethodEntry, MethodNameHash, std::equal_to<>> m_methods;
     uint32_t m_passConnections = 0;

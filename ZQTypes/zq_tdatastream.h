@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+class ZQ_IHashable;
 class ZQ_TAny;
 class ZQ_TDataBlock;
 class ZQ_TMemoryStream;
@@ -125,9 +126,32 @@ public:
         int any = kUnknown;
     };
     bool PackShortEntry(const ZQ_IPackable& key, const ZQ_TAny& value, ShortIndices& indices);
+    // The n entries of a dictionary (keys[i] with *values[i], each value a
+    // dictionary's own) when every one is such an entry, in one piece: the
+    // bytes of PackShortEntry for each in turn. False, with nothing
+    // written, when any takes the general path.
+    bool PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n);
     // Reads such an entry: its key, the value into value; null, with
     // nothing read, when the bytes ahead are anything else.
     ZQ_TString* UnpackShortEntry(ZQ_TAny& value);
+    // Reads an object of the class `record` (a dictionary) packed as its
+    // entry count n, then n such entries whose keys are exactly keys[i], in
+    // that order, giving values[i] each value; a text goes into the string
+    // a value holds when it takes it (ZQ_TString::TakeBigEndianUnits).
+    // False, with nothing read or changed, when the bytes ahead are
+    // anything else, are not whole in a plain memory stream, or n is above
+    // kMaxEntriesAgain.
+    static constexpr uint32_t kMaxEntriesAgain = 16;
+    bool UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const ZQ_TString* const* keys, ZQ_TAny* const* values,
+                                 uint32_t n);
+
+    // Room for the packed form of a number or a short text (PackedShortValue).
+    static constexpr uint32_t kShortValueRoom = 4 + 11 + 2 * 64;
+    // The bytes Pack(value) writes when the value is a number or a short
+    // text, into bytes (room for kShortValueRoom); 0 for any other value.
+    static uint32_t PackedShortValue(uint8_t* bytes, const ZQ_TAny& value);
+    // The two bytes Pack(bool) writes.
+    static uint32_t PackedBool(uint8_t* bytes, bool value);
 
     // The 32- and 64-bit patterns of the wire's float and double forms.
     static uint32_t FloatBits(float value);

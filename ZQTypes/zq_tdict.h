@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class ZQ_TDataStream;
 class ZQ_TDictIterationInfo;
 
 class ZQ_TDict : public ZQ_TObject,
@@ -111,8 +112,41 @@ public:
     // the key as usual.
     ZQ_TAny& AtLastingKey(const Key& key);
 
+    // What one reading into a dictionary made, kept for the next reading
+    // into the same dictionary (UnpackAgain).
+    class Reading
+    {
+    public:
+        // The next reading takes the general path.
+        void Forget() { m_count = 0; }
+        // Whether the next reading may keep the entries of the last.
+        bool IsKept() const { return m_count != 0; }
+
+    private:
+        friend class ZQ_TDict;
+        // Requests have a handful of entries; larger dictionaries are read
+        // afresh each time.
+        static constexpr uint32_t kMaxEntries = 16; // ZQ_TDataStream::kMaxEntriesAgain
+        uint32_t m_count = 0;                       // entries read, in order; 0: nothing kept
+        uint32_t m_size = 0;                        // the dictionary's size right after
+        const ZQ_TString* m_keys[kMaxEntries] = {};
+        ZQ_TAny* m_values[kMaxEntries] = {};
+    };
+    // Reads a dictionary packed as an object at the stream's position, as
+    // stream.Unpack(d) reads it into a new dictionary d. When the dictionary was last
+    // read by this call with `reading` and has since changed only in its
+    // values and by entries at lasting keys, and the entries ahead have the
+    // same keys in the same order, each a short text with a number or a
+    // short text, the entries are kept and their values read in place; the
+    // entries at lasting keys then stay, and the caller sets them again.
+    // Entries not kept go to retired when it is given and empty, for the
+    // caller to free when it suits it (the server: after the reply).
+    void UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired = nullptr);
+
 private:
     friend class ZQ_TDictIterationInfo;
+    // Unpack's entries; made, when not null, gets each entry read, in order.
+    void UnpackEntries(ZQ_IUnpacking& unpacking, Reading* made);
     // Looks up ASCII text as the string of the same units, without making
     // it; false when the string must be made (other text, or a key in the
     // way that is not exactly a string).

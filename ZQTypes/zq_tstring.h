@@ -127,6 +127,10 @@ public:
     // A new string of count units given high byte first, as the packed form
     // holds them; the caller has seen that none of them is zero.
     static ZQ_TString* FromBigEndianUnits(const unsigned char* bytes, unsigned count);
+    // The same units in place of this string's text, when a new string of
+    // them would have the capacity this one has (so that nothing tells the
+    // two apart); false, with the text unchanged, otherwise.
+    bool TakeBigEndianUnits(const unsigned char* bytes, unsigned count);
 
     ZQ_TUnicodeChar CharAt(int index) const;
     // A valid index gives a writable reference into the text; any other a

@@ -595,3 +595,136 @@ TEST(ServerDispatch, ProcessAnswersTheMethodOfTheRequestItIsGiven)
     EXPECT_STREQ(client.Invoke("Nameless").ToUTF8(), "refused");
     EXPECT_EQ(client.Invoke("Inner").ToInt32(), 7);
 }
+
+// Each request of a connection is read into the entries of the one before
+// when its keys are the same: whatever the keys, kinds and texts, each
+// handler sees exactly the request sent.
+TEST(ServerDispatch, EveryRequestOfAConnectionIsSeenAsItWasSent)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        s.RegisterMethod(
+            "Echo",
+            [](const ZQ_TDict& r, ZQ_TAny& reply) {
+                ZQ_TDict seen(r);
+                seen.Remove("ZQM_ASYNC");
+                seen.Remove("ZQM_CLIENT_URL");
+                reply = ZQ_TAny(static_cast<const ZQ_IPackable&>(seen));
+            },
+            false);
+    });
+    ZQ_TDict nested;
+    nested.Set("a", ZQ_TAny(int32_t(1)));
+    const std::string long65(65, 'l');
+    const std::string long16(16, 'm');
+    const ZQ_TAny values[] = {ZQ_TAny(int32_t(42)),    ZQ_TAny("small text"),
+                              ZQ_TAny(int32_t(-1)),    ZQ_TAny(""),
+                              ZQ_TAny(long16.c_str()), ZQ_TAny("x"),
+                              ZQ_TAny(long65.c_str()), ZQ_TAny(2.5),
+                              ZQ_TAny(true),           ZQ_TAny(static_cast<const ZQ_IPackable&>(nested)),
+                              ZQ_TAny::Null(),         ZQ_TAny(uint64_t(1) << 63)};
+    ZQM_TClient client(kLoopback, server.Port());
+    int step = 0;
+    for (const ZQ_TAny& p1 : values)
+        for (const ZQ_TAny& p2 : values) {
+            ZQ_TDict request;
+            request.Set("M", ZQ_TAny("Echo"));
+            request.Set("P1", p1);
+            request.Set("P2", p2);
+            // Now and then a key more, or fewer.
+            if (step % 5 == 1)
+                request.Set("P3", ZQ_TAny(int32_t(step)));
+            if (step % 7 == 3)
+                request.Remove("P2");
+            const ZQ_TAny reply = client.Call(request);
+            const auto* seen = zq_cast<ZQ_TDict>(reply.GetObject());
+            ASSERT_NE(seen, nullptr) << step;
+            EXPECT_EQ(*seen, request) << step;
+            ++step;
+        }
+}
+
+// A handler that serves further requests meanwhile (a loop of its own)
+// keeps its request as it was: the request served from inside it is read
+// into a dictionary of its own, not into the one the handler holds.
+TEST(ServerDispatch, ARequestServedFromInsideAHandlerLeavesTheHandlersRequestAlone)
+{
+    std::atomic<bool> outerStarted{false};
+    std::atomic<bool> innerServed{false};
+    RunningServer server([&](ZQM_TServer& s) {
+        s.RegisterMethod(
+            "Inner",
+            [&](const ZQ_TDict& r, ZQ_TAny& reply) {
+                reply = r["P1"];
+                innerServed = true;
+            },
+            false);
+        s.RegisterMethod(
+            "Outer",
+            [&](const ZQ_TDict& r, ZQ_TAny& reply) {
+                const std::string before = std::string(r["M"].ToUTF8()) + " " + r["P1"].ToUTF8();
+                outerStarted = true;
+                for (int i = 0; i < 500 && !innerServed; ++i)
+                    s.ProcessEvents(10);
+                const std::string after = std::string(r["M"].ToUTF8()) + " " + r["P1"].ToUTF8();
+                reply = ZQ_TAny((before + " / " + after).c_str());
+            },
+            false);
+    });
+    ZQM_TClient outer(kLoopback, server.Port());
+    // The request before has the same keys: the next is read into its entries.
+    EXPECT_STREQ(outer.Invoke("Inner", ZQ_TAny("first")).ToUTF8(), "first");
+    innerServed = false;
+    std::thread other([&] {
+        for (int i = 0; i < 500 && !outerStarted; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ZQM_TClient inner(kLoopback, server.Port());
+        EXPECT_STREQ(inner.Invoke("Inner", ZQ_TAny("inner text")).ToUTF8(), "inner text");
+    });
+    EXPECT_STREQ(outer.Invoke("Outer", ZQ_TAny("outer text")).ToUTF8(), "Outer outer text / Outer outer text");
+    other.join();
+    EXPECT_TRUE(innerServed);
+}
+
+// A reply of a number or a short text is framed on the stack, any other
+// through the packing stream: either way the bytes of the general packing.
+TEST(ServerWire, RepliesOfEveryKindAreTheBytesOfTheGeneralPacking)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        s.RegisterMethod(
+            "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
+    });
+    ZQ_TDict nested;
+    nested.Set("a", ZQ_TAny(int32_t(1)));
+    const std::string text64(64, 't');
+    const std::string text65(65, 't');
+    const ZQ_TAny values[] = {ZQ_TAny(int8_t(-5)),
+                              ZQ_TAny(int16_t(-300)),
+                              ZQ_TAny(int32_t(42)),
+                              ZQ_TAny(int64_t(-1099511627776)),
+                              ZQ_TAny(uint8_t(200)),
+                              ZQ_TAny(uint16_t(60000)),
+                              ZQ_TAny(uint32_t(4000000000u)),
+                              ZQ_TAny(uint64_t(0x8000000000000001ull)),
+                              ZQ_TAny(true),
+                              ZQ_TAny('x'),
+                              ZQ_TAny(1.5f),
+                              ZQ_TAny(-0.25),
+                              ZQ_TAny(""),
+                              ZQ_TAny("Gr\xc3\xb6\xc3\x9f"
+                                      "e \xe2\x82\xac"),
+                              ZQ_TAny(text64.c_str()),
+                              ZQ_TAny(text65.c_str()),
+                              ZQ_TAny::Null(),
+                              ZQ_TAny(static_cast<const ZQ_IPackable&>(nested))};
+    ZQ_TSocket socket = RawConnect(server.Port());
+    ReceiveFrame(socket);
+    int index = 0;
+    for (const ZQ_TAny& value : values) {
+        ZQ_TDict request;
+        request.Set("M", ZQ_TAny("Echo"));
+        request.Set("P1", value);
+        SendAll(socket, Frame(PackObject(request)));
+        EXPECT_EQ(ReceiveFrame(socket), PackReply(true, value)) << index;
+        ++index;
+    }
+}

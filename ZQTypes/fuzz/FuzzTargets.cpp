@@ -39,10 +39,21 @@ void FuzzBinaryUnpacking(const uint8_t* data, size_t size)
 {
     __ZQ_INITIALIZATION_FUNCTION_zqtypes__();
     std::vector<uint8_t> copy(data, data + size);
-    for (int mode = 0; mode < 3; ++mode) {
+    for (int mode = 0; mode < 4; ++mode) {
         ZQ_TMemoryStream memory(copy.data(), uint32_t(copy.size()), uint32_t(copy.size()));
         ZQ_TDataStream stream(&memory);
         try {
+            if (mode == 3) {
+                // Read twice into the same entries, as the server reads
+                // each request of a connection.
+                ZQ_TDict dict;
+                ZQ_TDict::Reading reading;
+                dict.UnpackAgain(stream, reading);
+                memory.Seek(0);
+                dict.UnpackAgain(stream, reading);
+                Exercise(dict);
+                continue;
+            }
             if (mode == 2) {
                 ZQ_TDict dict;
                 stream.Unpack(dict);

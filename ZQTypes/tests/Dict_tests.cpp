@@ -288,11 +288,42 @@ TEST(Dict, ReadsAndWritesInPlaceTheBytesOfTheGeneralPath)
     edges.Set("k64", ZQ_TAny(Letters(65).c_str()));
     edges.Set(ZQ_TAny(int32_t(7)), ZQ_TAny("number key"));
     edges.Set("n", ZQ_TAny(Numbered(2)));
+    // Requests whose entries are all short, written all at once: every
+    // number kind and texts up to 64 units; sixteen entries, and seventeen
+    // (written one by one).
+    ZQ_TDict shortKinds;
+    shortKinds.Set("M", ZQ_TAny("Echo"));
+    shortKinds.Set("P1", ZQ_TAny(int8_t(-5)));
+    shortKinds.Set("P2", ZQ_TAny(int16_t(-300)));
+    shortKinds.Set("P3", ZQ_TAny(int32_t(42)));
+    shortKinds.Set("P4", ZQ_TAny(int64_t(-1099511627776)));
+    shortKinds.Set("P5", ZQ_TAny(uint8_t(200)));
+    shortKinds.Set("P6", ZQ_TAny(uint16_t(60000)));
+    shortKinds.Set("P7", ZQ_TAny(uint32_t(4000000000u)));
+    shortKinds.Set("P8", ZQ_TAny(uint64_t(0x8000000000000001ull)));
+    shortKinds.Set("P9", ZQ_TAny(false));
+    shortKinds.Set("P10", ZQ_TAny('x'));
+    shortKinds.Set("P11", ZQ_TAny(1.5f));
+    shortKinds.Set("P12", ZQ_TAny(-0.25));
+    shortKinds.Set("P13", ZQ_TAny(""));
+    shortKinds.Set(Letters(64).c_str(), ZQ_TAny(Letters(64).c_str()));
+    shortKinds.Set("P15", ZQ_TAny("Gr\xc3\xb6\xc3\x9f"));
+    ZQ_TDict seventeen(shortKinds);
+    seventeen.Set("P16", ZQ_TAny(int32_t(16)));
+    ZQ_TDict oneLong;
+    oneLong.Set("M", ZQ_TAny("Echo"));
+    oneLong.Set("P1", ZQ_TAny(Letters(65).c_str()));
     struct Case
     {
         const char* name;
         ZQ_TDict dict;
-    } cases[] = {{"every kind", RequestOfEveryKind()}, {"edges", edges}, {"empty", ZQ_TDict()}};
+    } cases[] = {{"every kind", RequestOfEveryKind()},
+                 {"edges", edges},
+                 {"empty", ZQ_TDict()},
+                 {"short kinds", shortKinds},
+                 {"seventeen", seventeen},
+                 {"one text too long", oneLong},
+                 {"one entry", Numbered(1)}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> general = Packed(c.dict, false);
         EXPECT_EQ(Packed(c.dict, true), general) << c.name;
@@ -331,6 +362,303 @@ TEST(Dict, ReadsEveryCutOfARequestInPlaceAsTheGeneralPathDoes)
         const std::string expected = Unpacked(bytes, false, general);
         EXPECT_EQ(Unpacked(bytes, true, inPlace), expected) << bytes.size() << " bytes";
         EXPECT_EQ(inPlace, general) << bytes.size() << " bytes";
+    }
+}
+
+// One entry as a peer packs it: a text key (or a number key) and a value.
+struct WireEntry
+{
+    std::string key;
+    ZQ_TAny value;
+    bool numberKey = false;
+};
+
+// A dictionary packed with these entries in this order (a dictionary packs
+// its own in the order of its buckets), through the general path.
+std::vector<uint8_t> DictBytes(const std::vector<WireEntry>& entries)
+{
+    InterfaceOnlyMemory memory;
+    ZQ_TDataStream data(&memory);
+    data.Pack(uint8_t(0x45));
+    data.Pack(uint32_t(entries.size()));
+    for (const WireEntry& e : entries) {
+        if (e.numberKey)
+            data.Pack(static_cast<const ZQ_IPackable&>(ZQ_TAny(int32_t(std::stoi(e.key)))));
+        else
+            data.Pack(static_cast<const ZQ_IPackable&>(ZQ_TString(e.key.c_str())));
+        data.Pack(static_cast<const ZQ_IPackable&>(e.value));
+    }
+    // Pack(uint8_t) wrote a tagged byte: the object's index stands alone.
+    std::vector<uint8_t> bytes(memory.GetData() + 1, memory.GetData() + memory.GetSize());
+    return bytes;
+}
+
+// Reads bytes with UnpackAgain into kept over plain memory; the exception's
+// class name when the read fails, else "", and where the read stopped.
+std::string ReadAgain(const std::vector<uint8_t>& bytes, ZQ_TDict& kept, ZQ_TDict::Reading& reading,
+                      uint32_t* stopped = nullptr, ZQ_TDict* retired = nullptr)
+{
+    ZQ_TMemoryStream memory;
+    if (!bytes.empty())
+        memory.Write(bytes.data(), uint32_t(bytes.size()));
+    memory.Seek(0);
+    ZQ_TDataStream data(&memory);
+    std::string raised;
+    try {
+        kept.UnpackAgain(data, reading, retired);
+    } catch (const ZQ_EException& e) {
+        raised = const_cast<ZQ_EException&>(e).GetClassName();
+    }
+    if (stopped)
+        *stopped = memory.Tell();
+    return raised;
+}
+
+// The general path's read of the same bytes, and where it stopped.
+std::string ReadGenerally(const std::vector<uint8_t>& bytes, ZQ_TDict& into, uint32_t* stopped)
+{
+    InterfaceOnlyMemory memory;
+    if (!bytes.empty())
+        memory.Write(bytes.data(), uint32_t(bytes.size()));
+    memory.Seek(0);
+    ZQ_TDataStream data(&memory);
+    try {
+        data.Unpack(static_cast<ZQ_IPackable&>(into));
+    } catch (const ZQ_EException& e) {
+        *stopped = memory.Tell();
+        return const_cast<ZQ_EException&>(e).GetClassName();
+    }
+    *stopped = memory.Tell();
+    return "";
+}
+
+// The two keys the server adds to every request it reads.
+const ZQ_TDict::Key& LastingA()
+{
+    static const ZQ_TDict::Key key("ZQM_ASYNC");
+    return key;
+}
+const ZQ_TDict::Key& LastingB()
+{
+    static const ZQ_TDict::Key key("ZQM_CLIENT_URL");
+    return key;
+}
+void AddLasting(ZQ_TDict& d)
+{
+    d.AtLastingKey(LastingA()) = int32_t(1);
+    d.AtLastingKey(LastingB()) = ZQ_TAny("url");
+}
+
+// The printed form and the packed bytes of a dictionary, or the exception
+// raised making them: a value of a pointer code, or of a code no kind has
+// (as an altered request can leave, read alike by both paths), is neither
+// printed nor packed.
+std::string Forms(const ZQ_TDict& d)
+{
+    std::ostringstream text;
+    try {
+        text << d;
+    } catch (const ZQ_EException& e) {
+        text << "print: " << const_cast<ZQ_EException&>(e).GetClassName();
+    }
+    text << "\npacked: ";
+    try {
+        for (uint8_t b : Packed(d, false))
+            text << int(b) << ' ';
+    } catch (const ZQ_EException& e) {
+        text << const_cast<ZQ_EException&>(e).GetClassName();
+    }
+    return text.str();
+}
+
+// Equal entries in the same order, each text with the capacity a fresh
+// read gives it.
+void ExpectSameAs(const ZQ_TDict& kept, const ZQ_TDict& fresh, const std::string& what)
+{
+    EXPECT_EQ(kept.Size(), fresh.Size()) << what;
+    EXPECT_EQ(kept.BucketCount(), fresh.BucketCount()) << what;
+    EXPECT_EQ(Forms(kept), Forms(fresh)) << what;
+    // Such a value equals nothing, itself included.
+    if (fresh == fresh)
+        EXPECT_EQ(kept, fresh) << what;
+    for (ZQ_TConstIterator i(&fresh); !i.IsDone(); i.Next()) {
+        const auto* key = zq_cast<ZQ_TString>(&i.CurrentKey());
+        const auto* text =
+            i.Current().GetCode() == ZQ_TAny::Object ? zq_cast<ZQ_TString>(i.Current().GetObject()) : nullptr;
+        if (!key || !text)
+            continue;
+        const ZQ_TAny* mine = kept.Find(*key);
+        ASSERT_NE(mine, nullptr) << what;
+        const auto* myText = zq_cast<ZQ_TString>(mine->GetObject());
+        ASSERT_NE(myText, nullptr) << what;
+        EXPECT_EQ(myText->Capacity(), text->Capacity()) << what << " " << key->ToUTF8();
+    }
+}
+
+std::vector<WireEntry> Echo(const char* m, ZQ_TAny p1, ZQ_TAny p2)
+{
+    return {{"M", ZQ_TAny(m)}, {"P1", p1}, {"P2", p2}};
+}
+
+TEST(Dict, ReadsAgainIntoItsEntriesWhatTheGeneralPathReads)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    const std::vector<uint8_t> first = DictBytes(Echo("Echo", int32_t(42), ZQ_TAny("small text")));
+    ZQ_TDict nested;
+    nested.Set("a", ZQ_TAny(int32_t(1)));
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool entriesKept; // the strings of the first read hold the new texts
+    } cases[] = {
+        {"other values", DictBytes(Echo("Other", int32_t(-7), ZQ_TAny("x"))), true},
+        {"int8", DictBytes(Echo("Echo", int8_t(-5), ZQ_TAny("t"))), true},
+        {"int16", DictBytes(Echo("Echo", int16_t(-300), ZQ_TAny("t"))), true},
+        {"int64", DictBytes(Echo("Echo", int64_t(-1099511627776), ZQ_TAny("t"))), true},
+        {"uint8", DictBytes(Echo("Echo", uint8_t(200), ZQ_TAny("t"))), true},
+        {"uint16", DictBytes(Echo("Echo", uint16_t(60000), ZQ_TAny("t"))), true},
+        {"uint32", DictBytes(Echo("Echo", uint32_t(4000000000u), ZQ_TAny("t"))), true},
+        {"uint64", DictBytes(Echo("Echo", uint64_t(0x8000000000000001ull), ZQ_TAny("t"))), true},
+        {"bool", DictBytes(Echo("Echo", true, ZQ_TAny("t"))), true},
+        {"char", DictBytes(Echo("Echo", 'x', ZQ_TAny("t"))), true},
+        {"float", DictBytes(Echo("Echo", 1.5f, ZQ_TAny("t"))), true},
+        {"double", DictBytes(Echo("Echo", -0.25, ZQ_TAny("t"))), true},
+        {"text for number, number for text", DictBytes(Echo("Echo", ZQ_TAny("now text"), int32_t(5))), true},
+        {"empty text", DictBytes(Echo("", int32_t(1), ZQ_TAny(""))), true},
+        {"text beyond ASCII",
+         DictBytes(Echo("Gr\xc3\xb6\xc3\x9f"
+                        "e \xe2\x82\xac",
+                        int32_t(1), ZQ_TAny("t"))),
+         true},
+        {"15 units, inline", DictBytes(Echo(Letters(15).c_str(), int32_t(1), ZQ_TAny("t"))), true},
+        {"16 units, a buffer of its own", DictBytes(Echo(Letters(16).c_str(), int32_t(1), ZQ_TAny("t"))), false},
+        {"64 units", DictBytes(Echo(Letters(64).c_str(), int32_t(1), ZQ_TAny("t"))), false},
+        {"65 units, the general path", DictBytes(Echo(Letters(65).c_str(), int32_t(1), ZQ_TAny("t"))), false},
+        {"null", DictBytes(Echo("Echo", ZQ_TAny::Null(), ZQ_TAny("t"))), false},
+        {"illegal", DictBytes(Echo("Echo", ZQ_TAny(), ZQ_TAny("t"))), false},
+        {"nested dictionary", DictBytes(Echo("Echo", ZQ_TAny(nested), ZQ_TAny("t"))), false},
+        {"keys in another order",
+         DictBytes({{"P1", ZQ_TAny(int32_t(1))}, {"M", ZQ_TAny("Echo")}, {"P2", ZQ_TAny("t")}}), false},
+        {"a key fewer", DictBytes({{"M", ZQ_TAny("Echo")}, {"P1", ZQ_TAny(int32_t(1))}}), false},
+        {"a key more",
+         DictBytes(
+             {{"M", ZQ_TAny("Echo")}, {"P1", ZQ_TAny(int32_t(1))}, {"P2", ZQ_TAny("t")}, {"P3", ZQ_TAny(int32_t(3))}}),
+         false},
+        {"another key", DictBytes({{"M", ZQ_TAny("Echo")}, {"P1", ZQ_TAny(int32_t(1))}, {"P3", ZQ_TAny("t")}}), false},
+        {"a key met twice", DictBytes({{"M", ZQ_TAny("Echo")}, {"M", ZQ_TAny("Again")}, {"P2", ZQ_TAny("t")}}), false},
+        {"a number key", DictBytes({{"M", ZQ_TAny("Echo")}, {"1", ZQ_TAny(int32_t(1)), true}, {"P2", ZQ_TAny("t")}}),
+         false},
+        {"no entries", Hex("45 07 00000000"), false},
+        {"no object", Hex("00"), false},
+    };
+    for (const Case& c : cases) {
+        ZQ_TDict kept;
+        ZQ_TDict::Reading reading;
+        // The second read of the same keys keeps the entries, as the
+        // server's next request does after it added its own two keys.
+        ASSERT_EQ(ReadAgain(first, kept, reading), "") << c.name;
+        const ZQ_IPackable* method = kept.Find("M")->GetObject();
+        AddLasting(kept);
+        ASSERT_EQ(ReadAgain(first, kept, reading), "") << c.name;
+        EXPECT_EQ(kept.Find("M")->GetObject(), method) << c.name;
+        AddLasting(kept);
+        ZQ_TDict fresh;
+        uint32_t stopped = 0;
+        ASSERT_EQ(ReadGenerally(first, fresh, &stopped), "");
+        AddLasting(fresh);
+        ExpectSameAs(kept, fresh, std::string(c.name) + ", the first request again");
+
+        uint32_t keptStopped = 0;
+        ZQ_TDict retired;
+        const std::string raised = ReadAgain(c.bytes, kept, reading, &keptStopped, &retired);
+        AddLasting(kept);
+        // Entries not read again in place are handed over whole, not freed.
+        const std::set<std::string> readAfresh = {"65 units, the general path",
+                                                  "null",
+                                                  "illegal",
+                                                  "nested dictionary",
+                                                  "keys in another order",
+                                                  "a key fewer",
+                                                  "a key more",
+                                                  "another key",
+                                                  "a key met twice",
+                                                  "a number key",
+                                                  "no entries",
+                                                  "no object"};
+        if (readAfresh.count(c.name))
+            ExpectSameAs(retired, fresh, std::string(c.name) + ", the entries handed over");
+        else
+            EXPECT_TRUE(retired.IsEmpty()) << c.name;
+        ZQ_TDict freshSecond;
+        EXPECT_EQ(raised, ReadGenerally(c.bytes, freshSecond, &stopped)) << c.name;
+        AddLasting(freshSecond);
+        EXPECT_EQ(keptStopped, stopped) << c.name;
+        ExpectSameAs(kept, freshSecond, c.name);
+        const ZQ_TAny* m = kept.Find("M");
+        EXPECT_EQ(m && m->GetCode() == ZQ_TAny::Object && m->GetObject() == method, c.entriesKept) << c.name;
+
+        // And back to the first request's keys.
+        ASSERT_EQ(ReadAgain(first, kept, reading), "") << c.name;
+        AddLasting(kept);
+        ExpectSameAs(kept, fresh, std::string(c.name) + ", then the first request");
+    }
+}
+
+TEST(Dict, ReadsEveryCutOrAlteredRequestAgainAsTheGeneralPathDoes)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    // A request of a text and every number kind, read once; then the same
+    // keys with other values, cut anywhere or with any byte changed, read
+    // again into the kept entries.
+    std::vector<WireEntry> entries = {{"M", ZQ_TAny("Echo")},         {"P1", ZQ_TAny(int8_t(-5))},
+                                      {"P2", ZQ_TAny(int16_t(-300))}, {"P3", ZQ_TAny(int32_t(42))},
+                                      {"P4", ZQ_TAny(int64_t(-7))},   {"P5", ZQ_TAny(uint8_t(200))},
+                                      {"P6", ZQ_TAny(uint16_t(9))},   {"P7", ZQ_TAny(uint32_t(4000000000u))},
+                                      {"P8", ZQ_TAny(uint64_t(3))},   {"P9", ZQ_TAny(true)},
+                                      {"P10", ZQ_TAny('x')},          {"P11", ZQ_TAny(1.5f)},
+                                      {"P12", ZQ_TAny(-0.25)},        {"P13", ZQ_TAny("small text")}};
+    const std::vector<uint8_t> first = DictBytes(entries);
+    entries[0].value = ZQ_TAny("Other");
+    entries[3].value = ZQ_TAny(int32_t(-1));
+    entries[13].value = ZQ_TAny("more text");
+    const std::vector<uint8_t> second = DictBytes(entries);
+    std::vector<std::vector<uint8_t>> inputs;
+    for (size_t n = 0; n < second.size(); ++n)
+        inputs.emplace_back(second.begin(), second.begin() + std::ptrdiff_t(n));
+    for (size_t at = 0; at < second.size(); ++at)
+        for (const uint8_t change : {uint8_t(0x00), uint8_t(0x01), uint8_t(0xFF)}) {
+            std::vector<uint8_t> altered = second;
+            altered[at] = uint8_t(altered[at] + change) == altered[at] ? uint8_t(altered[at] ^ 0x80)
+                                                                       : uint8_t(altered[at] + change);
+            if (change == 0x00)
+                altered[at] = 0x00;
+            inputs.push_back(altered);
+        }
+    ZQ_TDict expected;
+    uint32_t stopped = 0;
+    ASSERT_EQ(ReadGenerally(first, expected, &stopped), "");
+    AddLasting(expected);
+    ZQ_TDict kept;
+    ZQ_TDict::Reading reading;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const std::vector<uint8_t>& bytes = inputs[i];
+        ASSERT_EQ(ReadAgain(first, kept, reading), "") << i;
+        AddLasting(kept);
+        ASSERT_EQ(ReadAgain(first, kept, reading), "") << i;
+        AddLasting(kept);
+        ExpectSameAs(kept, expected, "before input " + std::to_string(i));
+        uint32_t keptStopped = 0;
+        const std::string raised = ReadAgain(bytes, kept, reading, &keptStopped);
+        ZQ_TDict fresh;
+        EXPECT_EQ(raised, ReadGenerally(bytes, fresh, &stopped)) << "input " << i;
+        EXPECT_EQ(keptStopped, stopped) << "input " << i;
+        if (raised.empty()) {
+            AddLasting(kept);
+            AddLasting(fresh);
+        }
+        // A failed read leaves what the general path leaves.
+        ExpectSameAs(kept, fresh, "input " + std::to_string(i));
     }
 }
 

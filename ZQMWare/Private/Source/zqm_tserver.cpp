@@ -18,6 +18,7 @@
 #include <iostream>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -839,6 +840,51 @@ ZQM_TConnectionInfo* ZQM_TServer::OldestIdleConnection()
     return oldest;
 }
 
+// The server's kept request dictionary while one request is served; a
+// request served meanwhile, from a handler, gets a dictionary of its own.
+class ZQM_TServer::RequestInUse
+{
+public:
+    explicit RequestInUse(ZQM_TServer& server) : m_server(server), m_kept(!server.m_requestInUse)
+    {
+        if (m_kept)
+            server.m_requestInUse = true;
+    }
+    ~RequestInUse()
+    {
+        if (!m_kept)
+            return;
+        m_server.m_requestInUse = false;
+        if (!m_server.m_retiredRequest.IsEmpty())
+            m_server.m_retiredRequest.Clear();
+        if (!m_read) {
+            // Read part-way or not at all: nothing of it is kept.
+            m_server.m_requestReading.Forget();
+            m_server.m_request.Clear();
+        } else if (!m_server.m_requestReading.IsKept()) {
+            // Only a request that the next one can be read into stays.
+            m_server.m_request.Clear();
+        }
+    }
+    RequestInUse(const RequestInUse&) = delete;
+    RequestInUse& operator=(const RequestInUse&) = delete;
+    ZQ_TDict& Request() { return m_kept ? m_server.m_request : m_own.emplace(); }
+    void Read(ZQ_TDataStream& stream)
+    {
+        if (m_kept)
+            m_server.m_request.UnpackAgain(stream, m_server.m_requestReading, &m_server.m_retiredRequest);
+        else
+            stream.Unpack(static_cast<ZQ_IPackable&>(*m_own));
+        m_read = true;
+    }
+
+private:
+    ZQM_TServer& m_server;
+    const bool m_kept;
+    bool m_read = false;
+    std::optional<ZQ_TDict> m_own;
+};
+
 void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
 {
     try {
@@ -865,8 +911,9 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         connection->lastActivity = Clock::now();
         m_requestBuffer.Seek(0);
         ZQ_TDataStream requestStream(&m_requestBuffer);
-        ZQ_TDict request;
-        requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
+        RequestInUse inUse(*this);
+        ZQ_TDict& request = inUse.Request();
+        inUse.Read(requestStream);
         // The server's keys last as long as the program: each request
         // refers to them rather than copying them.
         request.AtLastingKey(AsyncKey()) = static_cast<void*>(connection);
@@ -1001,6 +1048,15 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
     static const ZQ_TString kGetNumberConnections("GetNumberConnections");
     static const ZQ_TString kSetClientIdentification("SetClientIdentification");
     static const ZQ_TString kGetClients("GetClients");
+    // Told apart by length first, without a call, from the handlers' names.
+    const unsigned length = method->Length();
+    const bool builtIn = length == kGetNumberConnections.Length() || length == kSetClientIdentification.Length()
+                         || length == kGetClients.Length();
+    if (!builtIn) {
+        DispatchingScope scope(request, method);
+        Process(request, reply);
+        return;
+    }
     if (*method == kGetNumberConnections) {
         reply = m_passConnections;
         return;
@@ -1042,7 +1098,7 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
         tDispatched.request == &request ? tDispatched.method : StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
-    auto found = m_methods.find(std::u16string_view(method->Units(), method->Length()));
+    auto found = m_methods.find(MethodName(method->Units(), method->Length()));
     if (found != m_methods.end()) {
         MethodEntry& entry = found->second;
         if (!entry.async) {
@@ -1198,6 +1254,23 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
 
 void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
 {
+    // A number or a short text, as most replies are, is framed on the stack:
+    // the same bytes as the general path below.
+    uint8_t frame[4 + 2 + ZQ_TDataStream::kShortValueRoom];
+    if (const uint32_t n = ZQ_TDataStream::PackedShortValue(frame + 6, value)) {
+        const uint32_t length = ZQ_TDataStream::PackedBool(frame + 4, success) + n;
+        frame[0] = uint8_t(length >> 24);
+        frame[1] = uint8_t(length >> 16);
+        frame[2] = uint8_t(length >> 8);
+        frame[3] = uint8_t(length);
+        try {
+            WriteBefore(*socket, frame, 4 + length, Deadline(m_frameDeadline));
+        } catch (...) {
+            ::shutdown(socket->GetDescriptor(), SHUT_RDWR);
+            throw;
+        }
+        return;
+    }
     BeginFrame();
     m_frameStream.Pack(success);
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(value));

@@ -62,4 +62,21 @@ inline bool HasZeroUnit(const uint8_t* bytes, uint32_t count)
     return false;
 }
 
+// Whether the count packed units at bytes are the units given.
+inline bool SameUnits(const uint8_t* bytes, const char16_t* units, uint32_t count)
+{
+    for (; count >= 4; count -= 4, bytes += 8, units += 4) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, bytes, 8);
+        std::memcpy(&y, units, 8);
+        if (SwapLanes64(x) != y)
+            return false;
+    }
+    for (; count; --count, bytes += 2, ++units)
+        if (((uint32_t(bytes[0]) << 8) | bytes[1]) != uint32_t(*units))
+            return false;
+    return true;
+}
+
 } // namespace zq_units

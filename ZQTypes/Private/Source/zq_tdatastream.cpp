@@ -6,6 +6,7 @@
 #include "ZQTypes/Private/Source/zq_bigendianunits.h"
 
 #include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_ihashable.h"
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tany.h"
@@ -135,21 +136,13 @@ struct NumberForm
 
 NumberForm NumberFormOf(int32_t code)
 {
-    switch (code) {
-    case ZQ_TAny::Int8: return {kInt8, 1};
-    case ZQ_TAny::Int16: return {kInt16, 2};
-    case ZQ_TAny::Int32: return {kInt32, 4};
-    case ZQ_TAny::Int64: return {kInt64, 8};
-    case ZQ_TAny::UInt8: return {kUInt8, 1};
-    case ZQ_TAny::UInt16: return {kUInt16, 2};
-    case ZQ_TAny::UInt32: return {kUInt32, 4};
-    case ZQ_TAny::UInt64: return {kUInt64, 8};
-    case ZQ_TAny::Bool: return {kBool, 1};
-    case ZQ_TAny::Char: return {kChar, 1};
-    case ZQ_TAny::Float: return {kFloat, 4};
-    case ZQ_TAny::Double: return {kDouble, 8};
-    default: return {0, 0};
-    }
+    // Codes Int8 to Double, in order; each tag is its code less one.
+    static constexpr uint8_t kWidths[] = {1, 2, 4, 8, 1, 2, 4, 8, 1, 1, 4, 8};
+    static_assert(ZQ_TAny::Double - ZQ_TAny::Int8 + 1 == sizeof kWidths);
+    static_assert(kInt8 == ZQ_TAny::Int8 - 1 && kDouble == ZQ_TAny::Double - 1 && kBool == ZQ_TAny::Bool - 1);
+    if (code < ZQ_TAny::Int8 || code > ZQ_TAny::Double)
+        return {0, 0};
+    return {uint8_t(code - 1), kWidths[code - ZQ_TAny::Int8]};
 }
 
 // Room for a short key and a short value side by side.
@@ -621,6 +614,23 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
     return uint32_t(4 + form.width);
 }
 
+uint32_t ZQ_TDataStream::PackedShortValue(uint8_t* bytes, const ZQ_TAny& value)
+{
+    static_assert(kShortValueRoom == ::kShortValueRoom);
+    // A class made from the value may pack itself otherwise.
+    if (typeid(value) != typeid(ZQ_TAny))
+        return 0;
+    ShortIndices indices;
+    return ShortValueForm(bytes, value, indices);
+}
+
+uint32_t ZQ_TDataStream::PackedBool(uint8_t* bytes, bool value)
+{
+    bytes[0] = kBool;
+    bytes[1] = value ? 1 : 0;
+    return 2;
+}
+
 uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount)
 {
     // As Unpack(ZQ_IPackable&) reads a value: its class's index, the code as
@@ -693,6 +703,75 @@ bool ZQ_TDataStream::PackShortEntry(const ZQ_IPackable& key, const ZQ_TAny& valu
     return true;
 }
 
+bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n)
+{
+    if (!m_memory)
+        return false;
+    const int stringIndex = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
+    const int anyIndex = zq_GetPackedIndexFromTop(ZQ_TAny::ClassInfo());
+    if (stringIndex < 0 || anyIndex < 0)
+        return false;
+    // A request's entries fit; anything larger goes entry by entry.
+    uint8_t bytes[2048];
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const ZQ_IHashable& key = *keys[i];
+        if (typeid(key) != typeid(ZQ_TString))
+            return false;
+        const auto& text = *static_cast<const ZQ_TString*>(dynamic_cast<const void*>(&key));
+        const uint32_t k = text.Length();
+        const int32_t code = values[i]->m_cell.code;
+        const auto& v = values[i]->m_cell.value;
+        const ZQ_TString* valueText = nullptr;
+        int width = 0;
+        if (code == ZQ_TAny::Object) {
+            valueText = ExactString(v.owned);
+            if (!valueText || valueText->Length() > kShortString)
+                return false;
+        } else {
+            width = NumberFormOf(code).width;
+            if (!width)
+                return false;
+        }
+        const uint32_t room = 11 + 2 * k + (valueText ? 14 + 2 * valueText->Length() : 4 + uint32_t(width));
+        if (k > kShortString || room > sizeof bytes - length)
+            return false;
+        uint8_t* p = bytes + length;
+        p += ShortStringForm(p, uint8_t(stringIndex), text);
+        p[0] = uint8_t(anyIndex);
+        p[1] = kUInt8;
+        p[2] = uint8_t(code);
+        if (valueText) {
+            p += 3;
+            p += ShortStringForm(p, uint8_t(stringIndex), *valueText);
+        } else {
+            uint64_t bits = 0;
+            switch (code) {
+            case ZQ_TAny::Int8: bits = uint8_t(v.i8); break;
+            case ZQ_TAny::Int16: bits = uint16_t(v.i16); break;
+            case ZQ_TAny::Int32: bits = uint32_t(v.i32); break;
+            case ZQ_TAny::Int64: bits = uint64_t(v.i64); break;
+            case ZQ_TAny::UInt8: bits = v.u8; break;
+            case ZQ_TAny::UInt16: bits = v.u16; break;
+            case ZQ_TAny::UInt32: bits = v.u32; break;
+            case ZQ_TAny::UInt64: bits = v.u64; break;
+            case ZQ_TAny::Bool: bits = v.b ? 1 : 0; break;
+            case ZQ_TAny::Char: bits = uint8_t(v.c); break;
+            case ZQ_TAny::Float: bits = FloatBits(v.f); break;
+            case ZQ_TAny::Double: bits = DoubleBits(v.d); break;
+            default: return false;
+            }
+            p[3] = uint8_t(code - 1);
+            for (int b = 0; b < width; ++b)
+                p[4 + b] = uint8_t(bits >> (8 * (width - 1 - b)));
+            p += 4 + width;
+        }
+        length = uint32_t(p - bytes);
+    }
+    m_memory->WriteInPlace(bytes, length);
+    return true;
+}
+
 ZQ_TString* ZQ_TDataStream::UnpackShortEntry(ZQ_TAny& value)
 {
     // The key and a value's string lie one and two levels below this one:
@@ -722,6 +801,91 @@ ZQ_TString* ZQ_TDataStream::UnpackShortEntry(ZQ_TAny& value)
     SetShortValue(value, q, text);
     m_memory->Seek(at + 1 + keyLength + valueLength);
     return key.release();
+}
+
+bool ZQ_TDataStream::UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const ZQ_TString* const* keys,
+                                             ZQ_TAny* const* values, uint32_t n)
+{
+    // The object, its key and a value's string lie one to three levels
+    // below this one: where that is too deep, the general path raises.
+    if (!InPlace() || t_depth + 3 > MaxDepth || n > kMaxEntriesAgain)
+        return false;
+    const uint32_t at = m_memory->Tell();
+    const uint32_t size = m_memory->GetSize();
+    if (at >= size || size - at < 6)
+        return false;
+    const uint8_t* const start = m_memory->GetData() + at;
+    const uint8_t* const end = m_memory->GetData() + size;
+    // As Unpack(object) then the dictionary's Unpack read it: the class's
+    // index, then the entry count as a tagged number.
+    if (start[1] != kUInt32 || BigEndian32(start + 2) != n || zq_GetPackedClass(start[0]) != record)
+        return false;
+    // The class indices met are looked up once: every key and value
+    // carries the same two.
+    int stringIndex = -1;
+    int anyIndex = -1;
+    const auto isString = [&](uint8_t index) {
+        if (index == stringIndex)
+            return true;
+        if (zq_GetPackedClass(index) != ZQ_TString::ClassInfo())
+            return false;
+        stringIndex = index;
+        return true;
+    };
+    // Every entry is checked before any value is changed: where each
+    // value's form begins, and its text's unit count (a number: none).
+    const uint8_t* valueAt[kMaxEntriesAgain];
+    uint32_t valueUnits[kMaxEntriesAgain];
+    const uint8_t* p = start + 6;
+    for (uint32_t i = 0; i < n; ++i) {
+        // The key: exactly the short string form of keys[i], whose units
+        // hold no zero.
+        const uint32_t k = keys[i]->Length();
+        if (uint32_t(end - p) < 11 + 2 * k || p[1] != kUInt32 || BigEndian32(p + 2) != k || p[6] != kBytes
+            || BigEndian32(p + 7) != 2 * k || !zq_units::SameUnits(p + 11, keys[i]->Units(), k) || !isString(p[0]))
+            return false;
+        const uint8_t* q = p + 11 + 2 * k;
+        // The value: a number or a short string, as ShortValueAt reads it.
+        if (uint32_t(end - q) < 4 || q[1] != kUInt8)
+            return false;
+        if (q[0] != anyIndex) {
+            if (zq_GetPackedClass(q[0]) != ZQ_TAny::ClassInfo())
+                return false;
+            anyIndex = q[0];
+        }
+        const uint8_t code = q[2];
+        if (code == ZQ_TAny::Object) {
+            uint32_t units = 0;
+            const uint32_t length = isString(q[3]) ? ShortStringAt(q + 4, uint32_t(end - q) - 4, units) : 0;
+            if (!length)
+                return false;
+            valueUnits[i] = units;
+            p = q + 4 + length;
+        } else {
+            const NumberForm form = NumberFormOf(code);
+            if (!form.width || q[3] != form.tag || uint32_t(end - q) - 4 < uint32_t(form.width))
+                return false;
+            valueUnits[i] = 0;
+            p = q + 4 + form.width;
+        }
+        valueAt[i] = q;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t* q = valueAt[i];
+        ZQ_TAny& value = *values[i];
+        if (q[2] == ZQ_TAny::Object) {
+            ZQ_IPackable* held = value.m_cell.code == ZQ_TAny::Object ? value.m_cell.value.owned : nullptr;
+            ZQ_TString* text = held && typeid(*held) == typeid(ZQ_TString)
+                                   ? static_cast<ZQ_TString*>(dynamic_cast<void*>(held))
+                                   : nullptr;
+            if (!text || !text->TakeBigEndianUnits(q + 14, valueUnits[i]))
+                SetShortValue(value, q, ShortStringOf(q + 4, valueUnits[i]));
+        } else {
+            SetShortValue(value, q, nullptr);
+        }
+    }
+    m_memory->Seek(at + uint32_t(p - start));
+    return true;
 }
 
 // ---------------------------------------------------------------- ZQ_IUnpacking

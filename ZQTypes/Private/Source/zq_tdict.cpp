@@ -244,16 +244,33 @@ bool FindUnits(ZQ_TDict::Entry* bucket, const Unit* text, uint32_t length, ZQ_TD
 {
     found = nullptr;
     for (ZQ_TDict::Entry* e = bucket; e; e = e->next) {
-        if (typeid(*e->key) != typeid(ZQ_TString))
+        // The same record nearly always; a module of its own may have one
+        // of its own, which compares equal by name.
+        const std::type_info& type = typeid(*e->key);
+        if (&type != &typeid(ZQ_TString) && type != typeid(ZQ_TString))
             return false;
         const auto* key = static_cast<const ZQ_TString*>(dynamic_cast<const void*>(e->key));
         if (key->Length() != length)
             continue;
         const char16_t* units = key->Units();
-        uint32_t i = 0;
-        while (i < length && units[i] == char16_t(text[i]))
-            ++i;
-        if (i == length) {
+        bool same;
+        if constexpr (sizeof(Unit) == sizeof(char16_t)) {
+            // Keys are a few units: compared in place, longer ones at once.
+            if (length <= 4) {
+                uint32_t i = 0;
+                while (i < length && units[i] == text[i])
+                    ++i;
+                same = i == length;
+            } else {
+                same = std::memcmp(units, text, length * sizeof(char16_t)) == 0;
+            }
+        } else {
+            uint32_t i = 0;
+            while (i < length && units[i] == char16_t(text[i]))
+                ++i;
+            same = i == length;
+        }
+        if (same) {
             found = e;
             return true;
         }
@@ -304,6 +321,11 @@ ZQ_TAny& ZQ_TDict::operator[](const Key& key)
 
 ZQ_TAny& ZQ_TDict::AtLastingKey(const Key& key)
 {
+    // The entry made at this very key, as a dictionary read again keeps it.
+    const ZQ_IHashable* const lasting = &key.Text();
+    for (Entry* e = m_buckets[key.Hash() % m_bucketCount]; e; e = e->next)
+        if (e->key == lasting)
+            return e->value;
     Entry* e = nullptr;
     if (!FindUnits(m_buckets[key.Hash() % m_bucketCount], key.Text().Units(), key.Text().Length(), e))
         e = Lookup(key.Text(), key.Hash());
@@ -451,6 +473,10 @@ bool ZQ_TDict::Equals(const ZQ_IPackable& other) const
 }
 
 namespace {
+// Dictionaries of up to this many entries are packed in one piece when
+// they can be.
+constexpr uint32_t kShortPackEntries = 16;
+
 // The data stream itself, found without comparing names, or null.
 template <class Interface>
 ZQ_TDataStream* DataStreamOf(Interface& stream)
@@ -467,6 +493,19 @@ void ZQ_TDict::Pack(ZQ_IPacking& packing) const
     // Entries of a short key and a number or short text, as requests are
     // made of, go to a data stream in one piece each.
     ZQ_TDataStream* stream = DataStreamOf(packing);
+    if (stream && m_count <= kShortPackEntries) {
+        // A request's few entries all at once.
+        const ZQ_IHashable* keys[kShortPackEntries];
+        const ZQ_TAny* values[kShortPackEntries];
+        uint32_t n = 0;
+        Walk([&](const Entry* e) {
+            keys[n] = e->key;
+            values[n] = &e->value;
+            ++n;
+        });
+        if (stream->PackShortEntries(keys, values, n))
+            return;
+    }
     ZQ_TDataStream::ShortIndices indices;
     Walk([&](const Entry* e) {
         if (!stream || !stream->PackShortEntry(*e->key, e->value, indices))
@@ -474,7 +513,63 @@ void ZQ_TDict::Pack(ZQ_IPacking& packing) const
     });
 }
 
+namespace {
+// The dictionary being read by UnpackAgain on this thread and what it keeps
+// of the reading: its own Unpack, called through the stream, fills it.
+struct ReadingInto
+{
+    const ZQ_TDict* dict = nullptr;
+    ZQ_TDict::Reading* reading = nullptr;
+};
+thread_local ReadingInto t_readingInto;
+} // namespace
+
 void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
+{
+    Reading* made = nullptr;
+    if (t_readingInto.dict == this) {
+        // Only the dictionary itself, not one nested in its values.
+        made = t_readingInto.reading;
+        t_readingInto = {};
+    }
+    UnpackEntries(unpacking, made);
+}
+
+void ZQ_TDict::UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired)
+{
+    static_assert(Reading::kMaxEntries == ZQ_TDataStream::kMaxEntriesAgain);
+    if (reading.m_count && m_count >= reading.m_size
+        && stream.UnpackShortEntriesAgain(ClassInfo(), reading.m_keys, reading.m_values, reading.m_count))
+        return;
+    reading.Forget();
+    if (retired && retired != this && retired->m_count == 0) {
+        // The entries change hands whole; this one takes the empty buckets.
+        std::swap(m_buckets, retired->m_buckets);
+        std::swap(m_bucketCount, retired->m_bucketCount);
+        std::swap(m_count, retired->m_count);
+    } else {
+        DeleteEntries();
+    }
+    // As a new dictionary: the buckets it starts with, in which the entries
+    // fall in the order they do in a request read afresh.
+    if (m_bucketCount != kFirstBuckets) {
+        Entry** fresh = NewBuckets(kFirstBuckets);
+        FreeBuckets(m_buckets, m_bucketCount);
+        m_buckets = fresh;
+        m_bucketCount = kFirstBuckets;
+    }
+    t_readingInto = {this, &reading};
+    try {
+        stream.Unpack(static_cast<ZQ_IPackable&>(*this));
+    } catch (...) {
+        t_readingInto = {};
+        reading.Forget();
+        throw;
+    }
+    t_readingInto = {};
+}
+
+void ZQ_TDict::UnpackEntries(ZQ_IUnpacking& unpacking, Reading* made)
 {
     Clear();
     uint32_t n = 0;
@@ -496,6 +591,29 @@ void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
         if (!owner)
             key.release();
         slot.Swap(value);
+        if (made) {
+            // Kept only while every key is a short text, read again in
+            // place next time.
+            if (!shortKey || n > Reading::kMaxEntries) {
+                made = nullptr;
+            } else if (!owner) {
+                made->m_keys[i] = shortKey;
+            } else {
+                // A key met again: its entry keeps the first one's text.
+                Entry* e = nullptr;
+                FindUnits(m_buckets[shortKey->Hash(0) % m_bucketCount], shortKey->Units(), shortKey->Length(), e);
+                if (e)
+                    made->m_keys[i] = static_cast<const ZQ_TString*>(dynamic_cast<const void*>(e->key));
+                else
+                    made = nullptr;
+            }
+            if (made)
+                made->m_values[i] = &slot;
+        }
+    }
+    if (made && n > 0 && n <= Reading::kMaxEntries) {
+        made->m_count = n;
+        made->m_size = m_count;
     }
 }
 

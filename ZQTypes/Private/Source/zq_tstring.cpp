@@ -199,6 +199,17 @@ ZQ_TString* ZQ_TString::FromBigEndianUnits(const unsigned char* bytes, unsigned 
     return text;
 }
 
+bool ZQ_TString::TakeBigEndianUnits(const unsigned char* bytes, unsigned count)
+{
+    const unsigned capacity = CapacityFor(count);
+    if ((capacity <= kInlineUnits ? kInlineUnits : capacity) != m_capacity || (capacity <= kInlineUnits) != IsInline())
+        return false;
+    zq_units::SwapUnits(m_buffer, bytes, count);
+    m_length = count;
+    m_buffer[count] = 0;
+    return true;
+}
+
 ZQ_TString::ZQ_TString(const ZQ_TUnicodeChar* units, unsigned count)
     : ZQ_TString(reinterpret_cast<const char16_t*>(units), count)
 {}
