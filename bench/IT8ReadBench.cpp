@@ -17,6 +17,8 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -232,6 +234,72 @@ void BM_IT8ReadCells_LittleCMS(benchmark::State& state)
     setBytes(state, paths);
 }
 
+// One read of the file with every cell converted, in milliseconds; -1 when
+// not every row was read.
+double readCellsMs(const std::string& path, int total, int fields)
+{
+    const auto start = std::chrono::steady_clock::now();
+    IT8Data record;
+    record.readFile(path.c_str());
+    if (record.numberOfSets != total || record.numberOfFields != fields)
+        return -1;
+    double sum = 0;
+    for (int set = 0; set < total; ++set)
+        for (int f = 0; f < fields; ++f)
+            sum += RirAreviLib::it8::parseNumber(record.getCell(set, f));
+    benchmark::DoNotOptimize(sum);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Linearity in rounds: ten reads of the small file, then one of the file of
+// ten times its rows, nine times over. Each round's ratio sets the large
+// read against the ten small ones just before it, so that load from
+// elsewhere on the machine and the memory the allocator keeps fall on both
+// alike; the median of the rounds is the figure.
+struct RoundsResult
+{
+    double largeMs = 0, tenSmallMs = 0, ratio = 0;
+};
+std::map<std::string, RoundsResult> gRounds;
+
+void BM_IT8ReadCells_Rounds(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), spectral = int(state.range(1)), fields = 8 + spectral;
+    const std::string small = generatedFile(rows, spectral), large = generatedFile(10 * rows, spectral);
+    constexpr int kRounds = 9;
+    std::vector<double> ratios, larges, smalls;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            double tenSmall = 0;
+            for (int i = 0; i < 10; ++i) {
+                const double ms = readCellsMs(small, rows, fields);
+                if (ms < 0) {
+                    state.SkipWithError("not every row was read");
+                    return;
+                }
+                tenSmall += ms;
+            }
+            const double ms = readCellsMs(large, 10 * rows, fields);
+            if (ms < 0) {
+                state.SkipWithError("not every row was read");
+                return;
+            }
+            ratios.push_back(ms / tenSmall);
+            larges.push_back(ms);
+            smalls.push_back(tenSmall);
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    RoundsResult& r = gRounds[std::to_string(10 * rows) + "/" + std::to_string(spectral)];
+    r.largeMs = median(larges);
+    r.tenSmallMs = median(smalls);
+    r.ratio = median(ratios);
+    state.counters["ratio"] = r.ratio;
+}
+
 // Ours and the reference alternate, so that load from elsewhere on the
 // machine falls on both alike.
 const bool kRegistered = [] {
@@ -255,11 +323,20 @@ const bool kRegistered = [] {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    // Short rows to about 100 MB: ten times the rows should take ten times
-    // the time.
+    // Short rows to about 100 MB, and wide rows (40 columns) to about as
+    // much: ten times the rows should take ten times the time.
     for (int rows : {185000, 1850000})
         benchmark::RegisterBenchmark("BM_IT8ReadCells_Ours", BM_IT8ReadCells_Ours)
             ->Args({rows, 0})
+            ->Unit(benchmark::kMillisecond);
+    for (int rows : {37000, 370000})
+        benchmark::RegisterBenchmark("BM_IT8ReadCells_Ours", BM_IT8ReadCells_Ours)
+            ->Args({rows, 32})
+            ->Unit(benchmark::kMillisecond);
+    for (int spectral : {0, 32})
+        benchmark::RegisterBenchmark("BM_IT8ReadCells_Rounds", BM_IT8ReadCells_Rounds)
+            ->Args({spectral == 0 ? 185000 : 37000, spectral})
+            ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
@@ -330,8 +407,12 @@ int main(int argc, char** argv)
     for (const char* args : {"10000/0", "10000/32", "100000/0", "100000/32"})
         pairs.emplace_back(std::string("BM_IT8ReadCells_Ours/") + args,
                            std::string("BM_IT8ReadCells_LittleCMS/") + args);
-    const int result =
-        runWithRatios(argc, argv, pairs, {{"BM_IT8ReadCells_Ours/1850000/0", "BM_IT8ReadCells_Ours/185000/0", 10}});
+    const int result = runWithRatios(argc, argv, pairs,
+                                     {{"BM_IT8ReadCells_Ours/1850000/0", "BM_IT8ReadCells_Ours/185000/0", 10},
+                                      {"BM_IT8ReadCells_Ours/370000/32", "BM_IT8ReadCells_Ours/37000/32", 10}});
+    for (const auto& [name, r] : gRounds)
+        std::printf("RATIO\t%s rows / 10 x a tenth, median of rounds\t%.2f ms\t%.2f ms\t%.3f\n", name.c_str(),
+                    r.largeMs, r.tenSmallMs, r.ratio);
     if (peakKb < 0) {
         std::fprintf(stderr, "the peak memory of reading %s could not be measured\n", shortRows.c_str());
     } else {

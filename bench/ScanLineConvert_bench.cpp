@@ -14,8 +14,12 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -186,6 +190,71 @@ void BM_RawLcms(benchmark::State& state, const Case& c, bool flat)
     state.SetItemsProcessed(state.iterations() * kWidth * kLines);
 }
 
+// Ours and raw Little CMS line by line in turn, each line's fastest of many
+// rounds: with the two sides within a per cent, the medians of whole runs
+// move more than that with the load elsewhere on the machine, while the
+// fastest conversion of a line is what the code costs. The sum over the
+// lines of each side's fastest gives the figure.
+struct PairedResult
+{
+    double oursUs = 0, rawUs = 0;
+};
+std::map<std::string, PairedResult> gPaired;
+
+void BM_ScanLinePaired(benchmark::State& state, const Case& c, bool flat, const std::string& name)
+{
+    Job job(c, flat);
+    Raw raw(c, flat);
+    std::vector<ScanLine> in(size_t(job.n)), out(size_t(job.m));
+    std::vector<double> fastestOurs(kLines, 1e300), fastestRaw(kLines, 1e300);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int y = 0; y < kLines; ++y) {
+            for (int i = 0; i < job.n; ++i)
+                in[size_t(i)].data = &job.in[(size_t(y) * job.n + i) * kWidth];
+            for (int i = 0; i < job.m; ++i)
+                out[size_t(i)].data = &job.out[(size_t(y) * job.m + i) * kWidth];
+            // Which side goes first changes from line to line and round to
+            // round, so that neither always finds the caches as the other
+            // left them.
+            const bool oursFirst = ((round + y) & 1) != 0;
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool ours = (turn == 0) == oursFirst;
+                const auto start = std::chrono::steady_clock::now();
+                if (ours) {
+                    if (dotsim::convertByteLine(job.cc, in.data(), out.data(), kWidth) != 0) {
+                        state.SkipWithError("conversion failed");
+                        return;
+                    }
+                } else {
+                    cmsDoTransform(raw.t, &raw.chunky[size_t(y) * kWidth * size_t(raw.n)],
+                                   &raw.out[size_t(y) * kWidth * size_t(raw.m)], kWidth);
+                }
+                const double us =
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+                double& fastest = (ours ? fastestOurs : fastestRaw)[size_t(y)];
+                fastest = std::min(fastest, us);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    for (int y = 0; y < kLines; ++y)
+        for (int i = 0; i < job.m; ++i)
+            for (int x = 0; x < kWidth; ++x)
+                if (job.out[(size_t(y) * job.m + i) * kWidth + x] != raw.out[(size_t(y) * kWidth + x) * job.m + i]) {
+                    state.SkipWithError("a converted line differs from raw Little CMS");
+                    return;
+                }
+    PairedResult& r = gPaired[name];
+    r = {};
+    for (int y = 0; y < kLines; ++y) {
+        r.oursUs += fastestOurs[size_t(y)];
+        r.rawUs += fastestRaw[size_t(y)];
+    }
+    state.counters["ratio"] = r.oursUs / r.rawUs;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,6 +278,12 @@ int main(int argc, char** argv)
             })->Unit(benchmark::kMillisecond);
             pairs.emplace_back(ours, raw);
             pairs.emplace_back(scattered, raw);
+            const std::string paired = "BM_ScanLinePaired/" + suffix;
+            benchmark::RegisterBenchmark(
+                paired.c_str(), [&c, flat, suffix](benchmark::State& s) { BM_ScanLinePaired(s, c, flat, suffix); })
+                ->Iterations(20)
+                ->Repetitions(1)
+                ->Unit(benchmark::kMillisecond);
         }
     // The two sides are within a few per cent: many short repetitions in a
     // random order, compared by their medians; the caller's own arguments
@@ -222,5 +297,9 @@ int main(int argc, char** argv)
         args.push_back(argv[i]);
     int count = int(args.size());
     args.push_back(nullptr);
-    return runWithRatios(count, args.data(), pairs);
+    const int result = runWithRatios(count, args.data(), pairs);
+    for (const auto& [name, r] : gPaired)
+        std::printf("RATIO\t%s, each line's fastest of 20 in turn\t%.2f ms\t%.2f ms\t%.3f\n", name.c_str(),
+                    r.oursUs / 1000, r.rawUs / 1000, r.oursUs / r.rawUs);
+    return result;
 }

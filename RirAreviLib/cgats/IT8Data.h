@@ -189,6 +189,7 @@ private:
     std::vector<std::unique_ptr<char[], FreeRowBlock>> rowBlocks;
     std::size_t rowBlockSize = 0;
     std::size_t rowBlockFree = 0;
+    std::size_t rowBlockPopulated = 0; // bytes of the last block mapped in
 };
 
 template <>

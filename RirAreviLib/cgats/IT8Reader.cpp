@@ -9,9 +9,13 @@
 #include "RirAreviLib/cgats/IT8Numbers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -27,6 +31,24 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// Maps in the whole pages of a stretch of a row block about to be filled, in
+// one call where the kernel can: a large file's rows need fresh memory, and
+// taking it one page fault at a time costs more. Pages the allocator kept
+// from an earlier read are already there and cost only the check.
+void populate(void* block, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
+    if (end > begin)
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 // Closes the stream on every exit of a read.
 struct StreamCloser
@@ -284,7 +306,7 @@ void IT8Data::resetForRead()
     fieldNames.clear();
     sets.clear();
     rowBlocks.clear();
-    rowBlockSize = rowBlockFree = 0;
+    rowBlockSize = rowBlockFree = rowBlockPopulated = 0;
     deviceNCmyk.clear();
     processColorNames.clear();
     fieldColumn.clear();
@@ -639,8 +661,11 @@ char* IT8Data::rowMemory(std::size_t bytes)
     // Blocks grow with the data actually read, never with a declared count.
     // They are ordinary pages: asking for huge pages makes the kernel compact
     // memory on a busy machine, which stalled large files far beyond what
-    // the smaller pages cost.
+    // the smaller pages cost. A large block's pages are mapped in a stretch
+    // at a time just ahead of the rows, so that no more of the last block
+    // becomes resident than the rows reach.
     constexpr std::size_t kFirstBlock = std::size_t(1) << 16, kLargeBlock = std::size_t(4) << 20;
+    constexpr std::size_t kPopulateStep = std::size_t(1) << 18;
     if (bytes > rowBlockFree) {
         const std::size_t size = std::max(bytes, rowBlocks.empty() ? kFirstBlock : kLargeBlock);
         char* block = static_cast<char*>(std::malloc(size));
@@ -649,8 +674,16 @@ char* IT8Data::rowMemory(std::size_t bytes)
         rowBlocks.emplace_back(block);
         rowBlockSize = size;
         rowBlockFree = size;
+        rowBlockPopulated = 0;
     }
-    char* memory = rowBlocks.back().get() + (rowBlockSize - rowBlockFree);
+    char* const start = rowBlocks.back().get();
+    char* memory = start + (rowBlockSize - rowBlockFree);
     rowBlockFree -= bytes;
+    const std::size_t used = rowBlockSize - rowBlockFree;
+    if (rowBlockSize >= kLargeBlock && used > rowBlockPopulated) {
+        const std::size_t end = std::min(rowBlockSize, std::max(used, rowBlockPopulated + kPopulateStep));
+        populate(start + rowBlockPopulated, end - rowBlockPopulated);
+        rowBlockPopulated = end;
+    }
     return memory;
 }
