@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTimer>
 
 #include <boost/make_shared.hpp>
 
@@ -97,12 +98,14 @@ void ProgressDialog::maybeProcessEvents()
 void ProgressDialog::onValue(double v)
 {
     setValue(rounded(v));
+    showIfDue();
     maybeProcessEvents();
 }
 
 void ProgressDialog::onLabel(const std::string& text)
 {
     setLabelText(QString::fromUtf8(text.c_str()));
+    showIfDue();
     maybeProcessEvents();
 }
 
@@ -110,6 +113,7 @@ void ProgressDialog::onTitle(const std::string& title)
 {
     if (!title.empty())
         setWindowTitle(QString::fromUtf8(title.c_str()));
+    showIfDue();
     maybeProcessEvents();
 }
 
@@ -142,17 +146,27 @@ void ProgressDialog::reject()
 
 void ProgressDialog::showAfterDelay(int ms)
 {
-    const auto start = Clock::now();
-    while (true) {
-        if (m_progress && (m_progress->value() >= 100.0 || m_progress->isCancelled()))
-            break;
-        if (elapsedMs(start) > ms)
-            break;
-        // A short sleep instead of a hot spin; events still wait, as intended.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The callers start their work on this thread right after this call, so
+    // waiting here would only freeze the window for the whole delay.
+    m_showAt = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+    m_showPending = true;
+    showIfDue();
+    if (m_showPending)
+        QTimer::singleShot(std::max(ms, 0) + 1, this, [this] { showIfDue(); });
+}
+
+void ProgressDialog::showIfDue()
+{
+    if (!m_showPending)
+        return;
+    if (m_progress && (m_progress->value() >= 100.0 || m_progress->isCancelled())) {
+        m_showPending = false;
+        return;
     }
-    if (!(m_progress && m_progress->value() >= 100.0))
-        show();
+    if (Clock::now() < m_showAt)
+        return;
+    m_showPending = false;
+    show();
 }
 
 bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<bool()>& task,

@@ -4,6 +4,7 @@
 
 #include <QProgressDialog>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -24,8 +25,11 @@ public:
 
     void setBusy();
     void setProcessEvents(bool on);
-    // Blocks up to ms milliseconds waiting for work on another thread, then
-    // shows the dialog unless the progress has reached 100.
+    // Shows the dialog once ms milliseconds have passed, unless the progress
+    // has reached 100 or was cancelled by then. Returns at once: the work
+    // that follows on this thread shows it through its updates, and an event
+    // loop through a timer, so short work never freezes the window or
+    // flashes a dialog.
     void showAfterDelay(int ms);
     bool isCancelling() const { return m_cancelling; }
 
@@ -42,11 +46,14 @@ private:
     void onTitle(const std::string& title);
     void onCancel();
     void maybeProcessEvents();
+    void showIfDue();
 
     Progress* m_progress;
     bool m_processEvents = false;
     bool m_cancellable = false;
     bool m_cancelling = false;
+    bool m_showPending = false;
+    std::chrono::steady_clock::time_point m_showAt;
     boost::shared_ptr<boost::signals2::scoped_connection> m_valueConnection;
     boost::shared_ptr<boost::signals2::scoped_connection> m_textConnection;
     boost::shared_ptr<boost::signals2::scoped_connection> m_titleConnection;

@@ -113,20 +113,56 @@ TEST(ProgressDialog, CancelButtonCancelsOnceAndDisappears)
     EXPECT_EQ(cancels, 1);
 }
 
-TEST(ProgressDialog, ShowAfterDelayDoesNotShowFinishedWork)
+TEST(ProgressDialog, ShowAfterDelayReturnsAtOnceAndShowsOnlyWorkThatOutlastsTheDelay)
 {
-    Progress done;
-    done.setValue(100);
-    ProgressDialog a(&done, nullptr);
-    a.showAfterDelay(1000);
-    EXPECT_FALSE(a.isVisible());
-
-    Progress running;
-    ProgressDialog b(&running, nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    b.showAfterDelay(50);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
-    EXPECT_TRUE(b.isVisible());
+    // The work runs on the calling thread after the call, as every caller
+    // does; the dialog must not hold that thread up.
+    enum Before {
+        Nothing,
+        Finished,
+        Cancelled
+    };
+    enum After {
+        Update,
+        EventLoop,
+        Finishes
+    };
+    // clang-format off
+    const struct { const char* name; Before before; After after; bool shown; } cases[] = {
+        {"update after the delay",      Nothing,   Update,    true},
+        {"event loop after the delay",  Nothing,   EventLoop, true},
+        {"finishes after the delay",    Nothing,   Finishes,  false},
+        {"finished before the call",    Finished,  Update,    false},
+        {"cancelled before the call",   Cancelled, Update,    false},
+    };
+    // clang-format on
+    constexpr auto delay = 150ms;
+    for (const auto& c : cases) {
+        Progress progress;
+        if (c.before == Finished)
+            progress.setValue(100);
+        if (c.before == Cancelled)
+            progress.cancel();
+        ProgressDialog dialog(&progress, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        dialog.showAfterDelay(int(delay.count()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, delay / 2) << c.name;
+        EXPECT_FALSE(dialog.isVisible()) << c.name;
+        if (c.before == Nothing) {
+            progress.setValue(10); // work well inside the delay shows nothing
+            EXPECT_FALSE(dialog.isVisible()) << c.name;
+        }
+        std::this_thread::sleep_for(delay + 20ms);
+        switch (c.after) {
+        case Update: progress.setValue(50); break;
+        case EventLoop: processFor(50ms); break;
+        case Finishes:
+            progress.setValue(100);
+            processFor(50ms);
+            break;
+        }
+        EXPECT_EQ(dialog.isVisible(), c.shown) << c.name;
+    }
 }
 
 TEST(ProgressDialog, RunnerHidesShortTasksAndShowsLongOnes)
