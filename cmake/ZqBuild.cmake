@@ -402,7 +402,10 @@ endfunction()
 
 # The compile definitions and options <target> gets from itself and from the
 # libraries it links, directly or through others, as one text in <out>: two
-# targets with the same text compile their units with the same flags.
+# targets with the same text compile their units with the same flags but for
+# include folders, which a precompiled header of standard, Boost, GoogleTest
+# and Qt headers alone does not depend on (each of those is found in the same
+# system folder by every target), so that such targets share one header.
 function(_zq_compile_requirements target out)
   set(text)
   foreach(prop COMPILE_DEFINITIONS COMPILE_OPTIONS)
@@ -415,8 +418,9 @@ function(_zq_compile_requirements target out)
   set(seen)
   while(pending)
     list(POP_FRONT pending item)
-    # A library linked only for its symbols brings no compile requirements.
-    if(item MATCHES "^\\$<LINK_ONLY:" OR item IN_LIST seen)
+    # A library linked only for its symbols brings no compile requirements,
+    # nor do object files added to the link line (Qt's compiled resources).
+    if(item MATCHES "^\\$<LINK_ONLY:" OR item MATCHES "\\$<TARGET_OBJECTS:" OR item IN_LIST seen)
       continue()
     endif()
     list(APPEND seen ${item})
@@ -428,7 +432,6 @@ function(_zq_compile_requirements target out)
       continue()
     endif()
     foreach(prop INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_FEATURES
-                 INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES
                  INTERFACE_POSITION_INDEPENDENT_CODE INTERFACE_LINK_LIBRARIES)
       get_target_property(value ${item} ${prop})
       if(value AND prop STREQUAL "INTERFACE_LINK_LIBRARIES")
