@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <boost/make_shared.hpp>
@@ -373,6 +374,39 @@ bool ListView::isGroupColumn(const QModelIndex& index) const
     const Columns& columns = model_->columns();
     const auto column = static_cast<std::size_t>(index.column());
     return column < columns.size() && columns[column]->isGroupColumn();
+}
+
+QString ListView::cutCellText(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != QTableView::model() || !index.data(Qt::ToolTipRole).toString().isEmpty())
+        return QString();
+    // A group's title is drawn on its first row only.
+    if (isGroupColumn(index) && !(index.data(GroupFlagsRole).toInt() & GroupFirstRow))
+        return QString();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    const QRect cell = visualRect(index);
+    if (text.trimmed().isEmpty() || !delegate || !cell.isValid())
+        return QString();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = cell;
+    // Rows are one line high: a text that would wrap is cut instead.
+    option.features &= ~QStyleOptionViewItem::WrapText;
+    return delegate->sizeHint(option, index).width() > cell.width() ? text : QString();
+}
+
+bool ListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString whole = cutCellText(indexAt(help->pos()));
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(indexAt(help->pos())));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 ColumnDelegate* ListView::columnOf(const QModelIndex& index) const
