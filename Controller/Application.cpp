@@ -18,15 +18,18 @@
 #include "View/LogWindow.h"
 #include "View/MainWindow.h"
 #include "View/ViewHelpers.h"
+#include "View/WindowFitting.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -419,8 +422,17 @@ WindowController* Application::createWindow()
             false);
     });
     QSettings settings;
-    if (settings.contains(kWindowGeometryKey))
-        raw->mainWindow()->restoreGeometry(settings.value(kWindowGeometryKey).toByteArray());
+    if (settings.contains(kWindowGeometryKey)) {
+        MainWindow* window = raw->mainWindow();
+        window->restoreGeometry(settings.value(kWindowGeometryKey).toByteArray());
+        // A size saved on a larger screen, or before the screen shrank, is
+        // restored as it was: bring it within the screen the window is on.
+        QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            fitIntoAvailableArea(window, screen->availableGeometry());
+    }
     m_windows[index] = controller;
     if (m_windows.size() == 1) {
         m_windowOrder.push_back(raw);

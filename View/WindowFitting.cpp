@@ -1,7 +1,9 @@
 // Fitting a window to its content: frame margins, growth and the move back
-// into the available area.
+// into the available area; and a restored window fitted into that area.
 #include "View/WindowFitting.h"
 
+#include <QMargins>
+#include <QStyle>
 #include <QWidget>
 
 WindowFit fitWindowToContent(QWidget* window, int w, int h, const QRect& available)
@@ -34,4 +36,31 @@ WindowFit fitWindowToContent(QWidget* window, int w, int h, const QRect& availab
         y = available.top();
     window->move(x, y);
     return fit;
+}
+
+void fitIntoAvailableArea(QWidget* window, const QRect& available)
+{
+    if (!window || available.isEmpty() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                     frame.bottom() - client.bottom());
+    if (margins.isNull())
+        margins.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    const QSize room = available.size().shrunkBy(margins);
+    QSize size = client.size();
+    QPoint place = frame.topLeft();
+    if (size.width() > room.width()) {
+        size.setWidth(room.width());
+        place.setX(available.left());
+    }
+    if (size.height() > room.height()) {
+        size.setHeight(room.height());
+        place.setY(available.top());
+    }
+    if (size == client.size())
+        return;
+    window->resize(size);
+    window->move(place);
 }

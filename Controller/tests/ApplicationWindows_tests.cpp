@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -153,13 +155,31 @@ TEST_F(ApplicationWindowsTest, FocusChecksTheActiveWindowsActionAndRebuildsItsAc
 
 TEST_F(ApplicationWindowsTest, ANewWindowOpensOffsetFromItsStoredGeometry)
 {
+    // A size that fits the test's screen with a title bar.
     QWidget reference;
-    reference.setGeometry(100, 120, 800, 600);
+    reference.setGeometry(100, 120, 700, 500);
     QSettings().setValue("WindowGeometry", reference.saveGeometry());
     WindowController* opened = app->openNewWindow();
     EXPECT_TRUE(opened->mainWindow()->isVisible());
-    EXPECT_EQ(opened->mainWindow()->size(), QSize(800, 600));
+    EXPECT_EQ(opened->mainWindow()->size(), QSize(700, 500));
     EXPECT_EQ(opened->mainWindow()->pos(), reference.pos() + QPoint(16, 16));
+}
+
+// A geometry saved on a larger screen is brought within the screen's
+// available area, title bar included, at the area's top left.
+TEST_F(ApplicationWindowsTest, AStoredGeometryLargerThanTheScreenIsBroughtWithinIt)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    QWidget reference;
+    reference.setGeometry(available.left() + 50, available.top() + 40, available.width() + 900,
+                          available.height() + 700);
+    QSettings().setValue("WindowGeometry", reference.saveGeometry());
+    MainWindow* window = app->createWindow()->mainWindow();
+    EXPECT_LE(window->width(), available.width());
+    EXPECT_LT(window->height(), available.height());
+    EXPECT_EQ(window->pos(), available.topLeft());
 }
 
 TEST_F(ApplicationWindowsTest, ClosingTheLastWindowSavesItsGeometryClosesTheLogWindowAndQuits)
