@@ -403,6 +403,20 @@ void Application::bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, 
     }
 }
 
+namespace {
+
+// Brings a main window within the available area of the screen it is on.
+void fitIntoItsScreen(QWidget* window)
+{
+    QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        fitIntoAvailableArea(window, screen->availableGeometry());
+}
+
+} // namespace
+
 WindowController* Application::createWindow()
 {
     unsigned index = 0;
@@ -425,13 +439,9 @@ WindowController* Application::createWindow()
     if (settings.contains(kWindowGeometryKey)) {
         MainWindow* window = raw->mainWindow();
         window->restoreGeometry(settings.value(kWindowGeometryKey).toByteArray());
-        // A size saved on a larger screen, or before the screen shrank, is
-        // restored as it was: bring it within the screen the window is on.
-        QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen)
-            fitIntoAvailableArea(window, screen->availableGeometry());
+        // A geometry saved on a larger screen, or before the screen shrank,
+        // is restored as it was.
+        fitIntoItsScreen(window);
     }
     m_windows[index] = controller;
     if (m_windows.size() == 1) {
@@ -446,6 +456,8 @@ WindowController* Application::openNewWindow()
     WindowController* controller = createWindow();
     MainWindow* window = controller->mainWindow();
     window->move(window->pos() + QPoint(16, 16));
+    // The offset must not push a window as large as the screen past its edge.
+    fitIntoItsScreen(window);
     window->show();
     return controller;
 }

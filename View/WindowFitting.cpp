@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+
 WindowFit fitWindowToContent(QWidget* window, int w, int h, const QRect& available)
 {
     const QRect frame = window->frameGeometry();
@@ -48,19 +50,14 @@ void fitIntoAvailableArea(QWidget* window, const QRect& available)
                      frame.bottom() - client.bottom());
     if (margins.isNull())
         margins.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
-    const QSize room = available.size().shrunkBy(margins);
-    QSize size = client.size();
+    const QSize size = client.size().boundedTo(available.size().shrunkBy(margins));
+    const QSize frameSize = size.grownBy(margins);
+    // Past an edge: back in by as much as it sticks out.
     QPoint place = frame.topLeft();
-    if (size.width() > room.width()) {
-        size.setWidth(room.width());
-        place.setX(available.left());
-    }
-    if (size.height() > room.height()) {
-        size.setHeight(room.height());
-        place.setY(available.top());
-    }
-    if (size == client.size())
-        return;
-    window->resize(size);
-    window->move(place);
+    place.setX(std::clamp(place.x(), available.left(), available.left() + available.width() - frameSize.width()));
+    place.setY(std::clamp(place.y(), available.top(), available.top() + available.height() - frameSize.height()));
+    if (size != client.size())
+        window->resize(size);
+    if (place != frame.topLeft())
+        window->move(place);
 }

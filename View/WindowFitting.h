@@ -21,9 +21,9 @@ struct WindowFit
 // available size and moves it back into that area when it sticks out.
 WindowFit fitWindowToContent(QWidget* window, int w, int h, const QRect& available);
 
-// A window given a size larger than the available area (a geometry saved on
-// a larger screen) is shrunk to it, its frame included, and moved into it
-// along the side it was too large for; a window that fits is left alone, as
-// is a maximised or full-screen one. A window never shown has no frame yet:
-// the room of a title bar is kept for it.
+// A window larger than the available area (a geometry saved on a larger
+// screen) is shrunk to it, its frame included, and a window that sticks out
+// past an edge of the area is moved back in by as much; a window inside the
+// area is left alone, as is a maximised or full-screen one. A window never
+// shown has no frame yet: the room of a title bar is kept for it.
 void fitIntoAvailableArea(QWidget* window, const QRect& available);
