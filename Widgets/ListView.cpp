@@ -327,8 +327,12 @@ void ListView::showEvent(QShowEvent* event)
     if (pendingRefilter)
         refilter();
     updateSortIndicator(false);
-    if (model_)
+    if (model_) {
         columnviews::fitSectionsToTitles(horizontalHeader(), model_->columns());
+        // A list fitted to its columns takes the room their titles widened.
+        if (widthFitMode >= 0)
+            fitWidthToColumns(widthFitMode);
+    }
     QWidget::showEvent(event);
 }
 
@@ -336,7 +340,18 @@ void ListView::fitWidthToColumns(int mode)
 {
     if (!model_)
         return;
-    const int width = columnviews::widthForColumns(*this, model_->columns());
+    widthFitMode = mode;
+    int width = columnviews::widthForColumns(*this, model_->columns());
+    // Sections a title widened beyond their column's width.
+    const Columns& columns = model_->columns();
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < std::min(header->count(), static_cast<int>(columns.size())); ++i) {
+        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+        const bool stretches = header->sectionResizeMode(i) == QHeaderView::Stretch
+                               || (header->stretchLastSection() && header->visualIndex(i) == header->count() - 1);
+        if (!header->isSectionHidden(i) && column.resizeMode() != QHeaderView::ResizeToContents && !stretches)
+            width += std::max(0, header->sectionSize(i) - column.width());
+    }
     applyWidth(width, mode);
 }
 

@@ -177,6 +177,8 @@ private:
     bool pendingRefilter = false;
     bool hadGroupColumn = false;
     int sortIndicatorMode_ = 0;
+    // The mode of the last fit of the width to the columns, -1 for none.
+    int widthFitMode = -1;
     boost::shared_ptr<ScopedConnection> filterConnection;
     std::vector<boost::shared_ptr<ScopedConnection>> widthConnections;
     std::vector<boost::shared_ptr<ScopedConnection>> modelConnections;

@@ -196,6 +196,21 @@ TEST(ListView, WidensColumnsWhoseTitleWouldBeElidedOnceShown)
     EXPECT_EQ(f.view.columnWidth(1), 60);
 }
 
+// A list whose width is fitted to its columns takes the room a title
+// widened its section to once shown, so its columns do not run past its
+// edge.
+TEST(ListView, AListFittedToItsColumnsTakesTheRoomItsTitlesWidened)
+{
+    Fixture f(0, {textColumn("A TITLE MUCH WIDER THAN ITS COLUMN", 30), textColumn("ID", 60), textColumn("END", 100)});
+    f.view.fitWidthToColumns(2);
+    EXPECT_EQ(f.view.width(), 190 + 2 * f.view.frameWidth());
+    f.view.show();
+    QHeaderView* header = f.view.horizontalHeader();
+    ASSERT_GT(header->sectionSize(0), 30);
+    EXPECT_EQ(f.view.width(), header->sectionSize(0) + 60 + 100 + 2 * f.view.frameWidth());
+    EXPECT_LE(header->sectionViewportPosition(2) + 100, f.view.viewport()->width());
+}
+
 // A column narrower than the style's smallest header section (a spacer, an
 // icon column) keeps the width it asks for, so the columns take the width
 // the view's size hint counts for them.
