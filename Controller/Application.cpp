@@ -18,15 +18,18 @@
 #include "View/LogWindow.h"
 #include "View/MainWindow.h"
 #include "View/ViewHelpers.h"
+#include "View/WindowFitting.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -400,6 +403,20 @@ void Application::bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, 
     }
 }
 
+namespace {
+
+// Brings a main window within the available area of the screen it is on.
+void fitIntoItsScreen(QWidget* window)
+{
+    QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        fitIntoAvailableArea(window, screen->availableGeometry());
+}
+
+} // namespace
+
 WindowController* Application::createWindow()
 {
     unsigned index = 0;
@@ -419,8 +436,13 @@ WindowController* Application::createWindow()
             false);
     });
     QSettings settings;
-    if (settings.contains(kWindowGeometryKey))
-        raw->mainWindow()->restoreGeometry(settings.value(kWindowGeometryKey).toByteArray());
+    if (settings.contains(kWindowGeometryKey)) {
+        MainWindow* window = raw->mainWindow();
+        window->restoreGeometry(settings.value(kWindowGeometryKey).toByteArray());
+        // A geometry saved on a larger screen, or before the screen shrank,
+        // is restored as it was.
+        fitIntoItsScreen(window);
+    }
     m_windows[index] = controller;
     if (m_windows.size() == 1) {
         m_windowOrder.push_back(raw);
@@ -434,6 +456,8 @@ WindowController* Application::openNewWindow()
     WindowController* controller = createWindow();
     MainWindow* window = controller->mainWindow();
     window->move(window->pos() + QPoint(16, 16));
+    // The offset must not push a window as large as the screen past its edge.
+    fitIntoItsScreen(window);
     window->show();
     return controller;
 }

@@ -1,8 +1,12 @@
 // Fitting a window to its content: frame margins, growth and the move back
-// into the available area.
+// into the available area; and a restored window fitted into that area.
 #include "View/WindowFitting.h"
 
+#include <QMargins>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 WindowFit fitWindowToContent(QWidget* window, int w, int h, const QRect& available)
 {
@@ -34,4 +38,26 @@ WindowFit fitWindowToContent(QWidget* window, int w, int h, const QRect& availab
         y = available.top();
     window->move(x, y);
     return fit;
+}
+
+void fitIntoAvailableArea(QWidget* window, const QRect& available)
+{
+    if (!window || available.isEmpty() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                     frame.bottom() - client.bottom());
+    if (margins.isNull())
+        margins.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    const QSize size = client.size().boundedTo(available.size().shrunkBy(margins));
+    const QSize frameSize = size.grownBy(margins);
+    // Past an edge: back in by as much as it sticks out.
+    QPoint place = frame.topLeft();
+    place.setX(std::clamp(place.x(), available.left(), available.left() + available.width() - frameSize.width()));
+    place.setY(std::clamp(place.y(), available.top(), available.top() + available.height() - frameSize.height()));
+    if (size != client.size())
+        window->resize(size);
+    if (place != frame.topLeft())
+        window->move(place);
 }

@@ -1,5 +1,6 @@
 // Growing a top-level window so that a content of a given size fits, within
-// the screen area that is available to it.
+// the screen area that is available to it; bringing a restored window that
+// is larger than that area into it.
 #pragma once
 
 #include <QRect>
@@ -19,3 +20,10 @@ struct WindowFit
 // the window may take. Grows the window (never shrinks it) up to the
 // available size and moves it back into that area when it sticks out.
 WindowFit fitWindowToContent(QWidget* window, int w, int h, const QRect& available);
+
+// A window larger than the available area (a geometry saved on a larger
+// screen) is shrunk to it, its frame included, and a window that sticks out
+// past an edge of the area is moved back in by as much; a window inside the
+// area is left alone, as is a maximised or full-screen one. A window never
+// shown has no frame yet: the room of a title bar is kept for it.
+void fitIntoAvailableArea(QWidget* window, const QRect& available);

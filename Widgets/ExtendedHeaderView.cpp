@@ -10,8 +10,11 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -219,6 +222,53 @@ void ExtendedHeaderView::setHeaderTextSuppressed(bool on) const
         tree->setHeaderTextSuppressed(on);
 }
 
+namespace {
+
+// The sort mark's room at the right of the section that shows it.
+constexpr int kSortMarkRoom = 18;
+
+} // namespace
+
+void ExtendedHeaderView::titleMargins(int section, int* left, int* right) const
+{
+    *left = 2;
+    *right = 3 + 1 + (isSortIndicatorShown() && sortIndicatorSection() == section ? kSortMarkRoom : 0);
+    const SectionDecoration* r = findRecord(section);
+    if (!r)
+        return;
+    if (r->kind == CheckBoxDecoration)
+        *left += 19;
+    else if (r->kind == DropDownDecoration)
+        *left += QPixmap(QStringLiteral(":/HeaderDropDown.png")).width() + 2;
+    else if (r->kind == PixmapDecoration && r->rightAligned)
+        *right += r->margin + r->pixmap.width();
+    else if (r->kind == PixmapDecoration)
+        *left += r->pixmap.width() + r->margin;
+}
+
+int ExtendedHeaderView::titleRoom(int section) const
+{
+    if (!model())
+        return 0;
+    const QString title = model()->headerData(section, orientation(), Qt::DisplayRole).toString();
+    int left = 0, right = 0;
+    titleMargins(section, &left, &right);
+    return left + (title.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(title)) + right;
+}
+
+QSize ExtendedHeaderView::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (orientation() != Qt::Horizontal || !model())
+        return size;
+    // The style's margins stay the least a title gets.
+    const QString title = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    const int text = title.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(title);
+    size.setWidth(std::max(text + 2 * margin, titleRoom(logicalIndex)));
+    return size;
+}
+
 void ExtendedHeaderView::paintSection(QPainter* painter, const QRect& rect, int section) const
 {
     setHeaderTextSuppressed(true);
@@ -229,7 +279,7 @@ void ExtendedHeaderView::paintSection(QPainter* painter, const QRect& rect, int 
 
     int left = rect.left() + 2;
     int right = rect.right() - 3;
-    int reserve = isSortIndicatorShown() && sortIndicatorSection() == section ? 18 : 0;
+    int reserve = isSortIndicatorShown() && sortIndicatorSection() == section ? kSortMarkRoom : 0;
 
     auto it = decorations.find(section);
     SectionDecoration* r = it == decorations.end() ? nullptr : &it->second;

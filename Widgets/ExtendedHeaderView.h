@@ -40,6 +40,10 @@ public:
     // The untruncated title stored when the section's title had to be elided.
     QString sectionFullTitle(int section) const;
     void repaintSection(int section);
+    // The width a section needs to show its whole title as this header paints
+    // it: beside its pixmap, check box or drop-down arrow, and the sort mark
+    // on the sorted section. The section's size hint asks for it.
+    int titleRoom(int section) const;
 
     int hoverSection() const { return hoverSection_; }
     bool isToolTipPending() const { return toolTipTimer.isActive(); }
@@ -52,6 +56,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    // The toolkit counts room for a sort mark on every section, which only
+    // the sorted one draws, and none for the decorations this header draws.
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
     struct SectionDecoration
@@ -65,6 +72,8 @@ private:
         QString fullTitle;
     };
 
+    // The room paintSection keeps left and right of a section's title.
+    void titleMargins(int section, int* left, int* right) const;
     SectionDecoration& record(int section);
     const SectionDecoration* findRecord(int section) const;
     // The decorated section under a position along the header, and whether

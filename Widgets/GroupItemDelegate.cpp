@@ -6,9 +6,26 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 GroupItemDelegate::GroupItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 GroupItemDelegate::~GroupItemDelegate() = default;
+
+namespace {
+
+QFont titleFont()
+{
+    QFont font;
+    font.setPointSize(defaultFontPointSize());
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+// Where the title starts in its cell, right of the disclosure triangle.
+constexpr int kTitleIndent = 20;
+
+} // namespace
 
 void GroupItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -27,12 +44,9 @@ void GroupItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                 const int y = static_cast<int>(r.top() + (r.height() - triangle.height()) * 0.6);
                 painter->drawPixmap(r.left() + 4, y, triangle);
             }
-            QFont font;
-            font.setPointSize(defaultFontPointSize());
-            font.setWeight(QFont::Bold);
-            painter->setFont(font);
+            painter->setFont(titleFont());
             painter->setPen(Qt::black);
-            painter->drawText(r.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
+            painter->drawText(r.adjusted(kTitleIndent, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
         }
     }
 
@@ -63,5 +77,9 @@ QSize GroupItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const int lines = index.data(BorderLinesRole).toInt();
     size.rheight() += ((lines & 1) ? 1 : 0) + ((lines & 2) ? 1 : 0);
     size.rwidth() += 17;
+    // The title is drawn in bold, which is wider than the cell's own font.
+    const QString title = index.data(Qt::DisplayRole).toString();
+    if ((index.data(GroupFlagsRole).toInt() & GroupFirstRow) && !title.isEmpty())
+        size.setWidth(std::max(size.width(), kTitleIndent + QFontMetrics(titleFont()).horizontalAdvance(title) + 2));
     return size;
 }

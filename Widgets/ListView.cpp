@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <boost/make_shared.hpp>
@@ -326,8 +327,12 @@ void ListView::showEvent(QShowEvent* event)
     if (pendingRefilter)
         refilter();
     updateSortIndicator(false);
-    if (model_)
+    if (model_) {
         columnviews::fitSectionsToTitles(horizontalHeader(), model_->columns());
+        // A list fitted to its columns takes the room their titles widened.
+        if (widthFitMode >= 0)
+            fitWidthToColumns(widthFitMode);
+    }
     QWidget::showEvent(event);
 }
 
@@ -335,7 +340,18 @@ void ListView::fitWidthToColumns(int mode)
 {
     if (!model_)
         return;
-    const int width = columnviews::widthForColumns(*this, model_->columns());
+    widthFitMode = mode;
+    int width = columnviews::widthForColumns(*this, model_->columns());
+    // Sections a title widened beyond their column's width.
+    const Columns& columns = model_->columns();
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < std::min(header->count(), static_cast<int>(columns.size())); ++i) {
+        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+        const bool stretches = header->sectionResizeMode(i) == QHeaderView::Stretch
+                               || (header->stretchLastSection() && header->visualIndex(i) == header->count() - 1);
+        if (!header->isSectionHidden(i) && column.resizeMode() != QHeaderView::ResizeToContents && !stretches)
+            width += std::max(0, header->sectionSize(i) - column.width());
+    }
     applyWidth(width, mode);
 }
 
@@ -373,6 +389,39 @@ bool ListView::isGroupColumn(const QModelIndex& index) const
     const Columns& columns = model_->columns();
     const auto column = static_cast<std::size_t>(index.column());
     return column < columns.size() && columns[column]->isGroupColumn();
+}
+
+QString ListView::cutCellText(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != QTableView::model() || !index.data(Qt::ToolTipRole).toString().isEmpty())
+        return QString();
+    // A group's title is drawn on its first row only.
+    if (isGroupColumn(index) && !(index.data(GroupFlagsRole).toInt() & GroupFirstRow))
+        return QString();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    const QRect cell = visualRect(index);
+    if (text.trimmed().isEmpty() || !delegate || !cell.isValid())
+        return QString();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = cell;
+    // Rows are one line high: a text that would wrap is cut instead.
+    option.features &= ~QStyleOptionViewItem::WrapText;
+    return delegate->sizeHint(option, index).width() > cell.width() ? text : QString();
+}
+
+bool ListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString whole = cutCellText(indexAt(help->pos()));
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(indexAt(help->pos())));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 ColumnDelegate* ListView::columnOf(const QModelIndex& index) const

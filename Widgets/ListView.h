@@ -101,6 +101,11 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     using QTableView::edit;
 
+    // The whole text of a cell too narrow to show it, which the cell's tool
+    // tip shows; empty when the text fits or the cell has a tool tip of its
+    // own (index of the view's model).
+    QString cutCellText(const QModelIndex& index) const;
+
 protected:
     virtual void onCleared();
     // Drags every row of the index's group, its title cell as the picture.
@@ -124,6 +129,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // Only a ListQtModel may be attached, through the overload above.
@@ -171,6 +177,8 @@ private:
     bool pendingRefilter = false;
     bool hadGroupColumn = false;
     int sortIndicatorMode_ = 0;
+    // The mode of the last fit of the width to the columns, -1 for none.
+    int widthFitMode = -1;
     boost::shared_ptr<ScopedConnection> filterConnection;
     std::vector<boost::shared_ptr<ScopedConnection>> widthConnections;
     std::vector<boost::shared_ptr<ScopedConnection>> modelConnections;

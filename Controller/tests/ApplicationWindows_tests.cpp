@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -153,13 +155,40 @@ TEST_F(ApplicationWindowsTest, FocusChecksTheActiveWindowsActionAndRebuildsItsAc
 
 TEST_F(ApplicationWindowsTest, ANewWindowOpensOffsetFromItsStoredGeometry)
 {
+    // A geometry that stays on the test's screen with the offset.
     QWidget reference;
-    reference.setGeometry(100, 120, 800, 600);
+    reference.setGeometry(60, 40, 640, 480);
     QSettings().setValue("WindowGeometry", reference.saveGeometry());
     WindowController* opened = app->openNewWindow();
     EXPECT_TRUE(opened->mainWindow()->isVisible());
-    EXPECT_EQ(opened->mainWindow()->size(), QSize(800, 600));
+    EXPECT_EQ(opened->mainWindow()->size(), QSize(640, 480));
     EXPECT_EQ(opened->mainWindow()->pos(), reference.pos() + QPoint(16, 16));
+}
+
+// A geometry saved on a larger screen is brought within the screen's
+// available area, title bar included, at the area's top left; the new
+// window's offset does not push it out again.
+TEST_F(ApplicationWindowsTest, AStoredGeometryLargerThanTheScreenIsBroughtWithinIt)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    QWidget reference;
+    reference.setGeometry(available.left() + 50, available.top() + 40, available.width() + 900,
+                          available.height() + 700);
+    QSettings().setValue("WindowGeometry", reference.saveGeometry());
+    MainWindow* window = app->createWindow()->mainWindow();
+    EXPECT_LE(window->width(), available.width());
+    EXPECT_LT(window->height(), available.height());
+    EXPECT_EQ(window->pos(), available.topLeft());
+
+    // A window at the screen's bottom right corner stays on the screen.
+    reference.setGeometry(available.left() + available.width() - 700, available.top() + available.height() - 540, 700,
+                          500);
+    QSettings().setValue("WindowGeometry", reference.saveGeometry());
+    MainWindow* offset = app->openNewWindow()->mainWindow();
+    EXPECT_LE(offset->x() + offset->width(), available.left() + available.width());
+    EXPECT_LE(offset->y() + offset->height(), available.top() + available.height());
 }
 
 TEST_F(ApplicationWindowsTest, ClosingTheLastWindowSavesItsGeometryClosesTheLogWindowAndQuits)

@@ -145,4 +145,50 @@ TEST(ExtendedHeaderView, SortIndicatorKeepsEighteenPixelsFreeAtTheRight)
     EXPECT_NE(sorted.pixelColor(end - 1 - 5, f.header->height() / 2), QColor(Qt::red));
 }
 
+// A section as wide as its title's room shows its whole title, whatever
+// stands beside it: a pixmap on either side, a check box, a drop-down arrow,
+// the sort mark.
+TEST(ExtendedHeaderView, TitleRoomHoldsTheWholeTitleBesideItsDecorations)
+{
+    const QString title = "Proofer name";
+    QPixmap icon(16, 16);
+    icon.fill(Qt::transparent);
+    // clang-format off
+    const struct { const char* name; int kind; int margin; bool rightAligned; bool sorted; } cases[] = {
+        {"plain",                    ExtendedHeaderView::NoDecoration,       0, false, false},
+        {"sorted",                   ExtendedHeaderView::NoDecoration,       0, false, true},
+        {"pixmap left, sorted",      ExtendedHeaderView::PixmapDecoration,   4, false, true},
+        {"pixmap right, sorted",     ExtendedHeaderView::PixmapDecoration,   7, true,  true},
+        {"check box",                ExtendedHeaderView::CheckBoxDecoration, 0, false, false},
+        {"drop-down arrow, sorted",  ExtendedHeaderView::DropDownDecoration, 0, false, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        HeaderFixture f({title, "OTHER"});
+        if (c.kind == ExtendedHeaderView::PixmapDecoration)
+            f.header->setSectionPixmap(0, icon, c.margin, c.rightAligned);
+        else if (c.kind != ExtendedHeaderView::NoDecoration)
+            f.header->setSectionDecoration(0, c.kind);
+        else
+            f.header->setSectionToolTip(0, "a record, so that an elided title is kept");
+        f.view.sortByColumn(c.sorted ? 0 : 1, Qt::AscendingOrder);
+        f.header->setSortIndicatorShown(true);
+        EXPECT_GE(f.header->sectionSizeHint(0), f.header->titleRoom(0)) << c.name;
+        f.header->resizeSection(0, f.header->titleRoom(0));
+        f.header->grab();
+        EXPECT_EQ(f.header->sectionFullTitle(0), "") << c.name << ": elided at " << f.header->sectionSize(0);
+        // One pixel less elides it: the room is no more than it needs.
+        f.header->resizeSection(0, f.header->titleRoom(0) - 1);
+        f.header->grab();
+        EXPECT_EQ(f.header->sectionFullTitle(0), title) << c.name;
+    }
+    // The sort mark's room goes to the sorted section only.
+    HeaderFixture f({title, title});
+    f.header->setSortIndicatorShown(true);
+    f.view.sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(f.header->titleRoom(0), f.header->titleRoom(1) + 18);
+    EXPECT_EQ(f.header->sectionSizeHint(0), f.header->titleRoom(0));
+    EXPECT_LT(f.header->sectionSizeHint(1), f.header->sectionSizeHint(0));
+}
+
 } // namespace

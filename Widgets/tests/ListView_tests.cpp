@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -195,6 +196,21 @@ TEST(ListView, WidensColumnsWhoseTitleWouldBeElidedOnceShown)
     EXPECT_EQ(f.view.columnWidth(1), 60);
 }
 
+// A list whose width is fitted to its columns takes the room a title
+// widened its section to once shown, so its columns do not run past its
+// edge.
+TEST(ListView, AListFittedToItsColumnsTakesTheRoomItsTitlesWidened)
+{
+    Fixture f(0, {textColumn("A TITLE MUCH WIDER THAN ITS COLUMN", 30), textColumn("ID", 60), textColumn("END", 100)});
+    f.view.fitWidthToColumns(2);
+    EXPECT_EQ(f.view.width(), 190 + 2 * f.view.frameWidth());
+    f.view.show();
+    QHeaderView* header = f.view.horizontalHeader();
+    ASSERT_GT(header->sectionSize(0), 30);
+    EXPECT_EQ(f.view.width(), header->sectionSize(0) + 60 + 100 + 2 * f.view.frameWidth());
+    EXPECT_LE(header->sectionViewportPosition(2) + 100, f.view.viewport()->width());
+}
+
 // A column narrower than the style's smallest header section (a spacer, an
 // icon column) keeps the width it asks for, so the columns take the width
 // the view's size hint counts for them.
@@ -220,6 +236,62 @@ TEST(ListView, KeepsColumnsNarrowerThanTheStylesSmallestSection)
     f.model->setColumns({textColumn("NAME", 120), textColumn("", 12), textColumn("END", 100)});
     EXPECT_EQ(f.view.horizontalHeader()->minimumSectionSize(), 22);
     EXPECT_EQ(f.view.columnWidth(1), 22);
+}
+
+// A cell too narrow for its text shows the whole text as its tool tip: a
+// name cut in a column of a fixed width can still be read.
+TEST(ListView, ShowsTheWholeTextOfACutCellAsItsToolTip)
+{
+    const QString longName = "A name much wider than its column";
+    const QString groupTitle = "A group title much wider than its column";
+    auto noted = textColumn("NOTE", 60);
+    noted->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
+        if (role == Qt::DisplayRole)
+            return nameAt(index) + " with a note of its own";
+        if (role == Qt::ToolTipRole)
+            return "The note's own tip";
+        return QVariant();
+    });
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    group->setWidth(80);
+    Fixture f(1, {group, textColumn("NAME", 80), noted, textColumn("END", 100)});
+    f.add({longName.toStdString(), "Short"}, groupTitle.toStdString());
+    f.view.resize(600, 200);
+    f.view.show();
+    ASSERT_EQ(f.view.proxy()->rowCount(), 2);
+    const int longRow = f.view.proxy()->index(0, 1).data().toString() == longName ? 0 : 1;
+    const QModelIndex first = f.view.proxy()->index(0, 0);
+    ASSERT_EQ(first.data().toString(), groupTitle);
+    ASSERT_TRUE(first.data(GroupFlagsRole).toInt() & GroupFirstRow);
+
+    // clang-format off
+    const struct { int row, column; QString whole; } cells[] = {
+        {longRow,     1, longName},   // cut: the whole name
+        {1 - longRow, 1, QString()},  // fits
+        {longRow,     2, QString()},  // cut, but the cell has a tip of its own
+        {0,           0, groupTitle}, // the group's title, drawn on its first row
+        {1,           0, QString()},  // no title drawn on the group's other rows
+    };
+    // clang-format on
+    for (const auto& cell : cells)
+        EXPECT_EQ(f.view.cutCellText(f.view.proxy()->index(cell.row, cell.column)), cell.whole)
+            << "row " << cell.row << ", column " << cell.column;
+
+    // The group title is bold: its cell asks for the room the bold text takes.
+    QFont bold;
+    bold.setPointSize(defaultFontPointSize());
+    bold.setBold(true);
+    QStyleOptionViewItem option;
+    option.initFrom(&f.view);
+    EXPECT_GE(f.view.itemDelegateForIndex(first)->sizeHint(option, first).width(),
+              20 + QFontMetrics(bold).horizontalAdvance(groupTitle));
+
+    // Hovering the cut cell shows the tip.
+    const QRect cut = f.view.visualRect(f.view.proxy()->index(longRow, 1));
+    QHelpEvent help(QEvent::ToolTip, cut.center(), f.view.viewport()->mapToGlobal(cut.center()));
+    QApplication::sendEvent(f.view.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), longName);
+    QToolTip::hideText();
 }
 
 TEST(ListView, KeepsTheFirstModelOnly)

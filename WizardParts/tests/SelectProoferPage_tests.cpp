@@ -1,5 +1,6 @@
 #include "WizardParts/ProoferColumns.h"
 #include "WizardParts/SelectProoferPage.h"
+#include "Widgets/ExtendedHeaderView.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "Models/ProoferModel.h"
@@ -189,6 +190,43 @@ TEST_F(SelectProoferPageTest, ColumnsFitAListTooNarrowForTheirTextsWithEveryTitl
     for (int c = 1; c < header->count(); ++c)
         EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
     EXPECT_EQ(header->sectionSize(0), 24);
+}
+
+// The list's header paints the sorted title beside an indent and the sort
+// mark: the name column keeps room for both at the wizard's width, and the
+// other titles stay whole.
+TEST_F(SelectProoferPageTest, ColumnsKeepTheRoomTheirTitlesArePaintedIn)
+{
+    auto server = boost::make_shared<FakeServer>();
+    server->devices["Sim Proofer 6"] = {};
+    SelectProoferPage page;
+    page.listModel()->clear();
+    page.listModel()->insertItems(0, {makeColorObjectItem(boost::make_shared<ProoferModel>(server, "Sim Proofer 6"))});
+    QTableView* view = page.proofersView();
+    auto* header = dynamic_cast<ExtendedHeaderView*>(view->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    page.resize(1400, 500);
+    page.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(header->isSortIndicatorShown());
+    ASSERT_EQ(header->sortIndicatorSection(), 1);
+    // The name's title stands after an indent: it needs more than a plain
+    // sorted title.
+    const QString name = header->model()->headerData(1, Qt::Horizontal).toString();
+    ASSERT_GT(header->titleRoom(1), header->fontMetrics().horizontalAdvance(name) + 2 + 4 + 18);
+    int titles = 0;
+    for (int c = 0; c < header->count(); ++c)
+        titles += std::max(header->titleRoom(c), header->sectionSizeHint(c)) + 4;
+    // A list with room for every title as painted and no more.
+    page.resize(page.width() - view->viewport()->width() + titles, 500);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    for (int c = 1; c < header->count(); ++c) {
+        EXPECT_GE(header->sectionSize(c), header->titleRoom(c)) << c;
+        header->grab();
+        EXPECT_EQ(header->sectionFullTitle(c), "") << c << " elided";
+    }
+    EXPECT_LE(header->length(), view->viewport()->width());
 }
 
 // The wizard itself sets Next when it shows a page, after the page's
