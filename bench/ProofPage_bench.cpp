@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sched.h>
 #include <numeric>
 #include <spawn.h>
 #include <string>
@@ -865,9 +866,11 @@ int main(int argc, char** argv)
         return renderInChild("DotSimMerge", argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--make-proof-page") == 0)
         return makePage(argv[2]);
-    // The machine's cores, or as many threads as ZQ_TESSALIN_RENDER_THREADS
-    // asks for (on a shared machine).
+    // The cores this process may run on (taskset narrows them on a shared
+    // machine), or as many threads as ZQ_TESSALIN_RENDER_THREADS asks for.
     int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (cpu_set_t allowed; sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        cores = CPU_COUNT(&allowed);
     if (const char* asked = std::getenv("ZQ_TESSALIN_RENDER_THREADS"); asked && std::atoi(asked) > 0)
         cores = std::atoi(asked);
     // Each render beside its reference: the merged sheet is the contone
