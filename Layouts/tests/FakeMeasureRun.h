@@ -10,7 +10,7 @@
 
 #include <utility>
 
-class FakeMeasureRun : public MeasureRun
+class FakeMeasureRun final : public MeasureRun
 {
 public:
     explicit FakeMeasureRun(QString instruction = QString()) : m_instruction(std::move(instruction)) {}

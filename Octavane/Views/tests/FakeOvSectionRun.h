@@ -13,7 +13,7 @@
 
 #include <boost/make_shared.hpp>
 
-class FakeOvSectionRun : public OvSectionRun
+class FakeOvSectionRun final : public OvSectionRun
 {
 public:
     FakeOvSectionRun(const OvWizardDataPtr& data, const OvnSectionPtr& section)
