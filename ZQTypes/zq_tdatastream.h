@@ -181,6 +181,9 @@ private:
     // A value's packed form when it is a number or a short string, into
     // bytes; 0 when it takes the general path.
     static uint32_t ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, ShortIndices& indices);
+    // A number value's tag and big-endian bytes at p, as Pack writes them;
+    // their length, or 0 when the value is not a number.
+    static uint32_t NumberValueForm(uint8_t* p, const ZQ_TAny& value);
     // The length of the short value form at p (0: none) and its string's
     // unit count; SetShortValue then gives the value what was read.
     static uint32_t ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount);

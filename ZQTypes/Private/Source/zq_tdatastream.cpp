@@ -589,6 +589,14 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
             return 0;
         return 3 + ShortStringForm(bytes + 3, uint8_t(indices.string), *text);
     }
+    const uint32_t number = NumberValueForm(bytes + 3, value);
+    return number ? 3 + number : 0;
+}
+
+uint32_t ZQ_TDataStream::NumberValueForm(uint8_t* p, const ZQ_TAny& value)
+{
+    const int32_t code = value.m_cell.code;
+    const auto& v = value.m_cell.value;
     const NumberForm form = NumberFormOf(code);
     if (!form.width)
         return 0;
@@ -608,10 +616,10 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
     case ZQ_TAny::Double: bits = DoubleBits(v.d); break;
     default: return 0;
     }
-    bytes[3] = form.tag;
+    p[0] = form.tag;
     for (int i = 0; i < form.width; ++i)
-        bytes[4 + i] = uint8_t(bits >> (8 * (form.width - 1 - i)));
-    return uint32_t(4 + form.width);
+        p[1 + i] = uint8_t(bits >> (8 * (form.width - 1 - i)));
+    return uint32_t(1 + form.width);
 }
 
 uint32_t ZQ_TDataStream::PackedShortValue(uint8_t* bytes, const ZQ_TAny& value)
@@ -745,26 +753,7 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
             p += 3;
             p += ShortStringForm(p, uint8_t(stringIndex), *valueText);
         } else {
-            uint64_t bits = 0;
-            switch (code) {
-            case ZQ_TAny::Int8: bits = uint8_t(v.i8); break;
-            case ZQ_TAny::Int16: bits = uint16_t(v.i16); break;
-            case ZQ_TAny::Int32: bits = uint32_t(v.i32); break;
-            case ZQ_TAny::Int64: bits = uint64_t(v.i64); break;
-            case ZQ_TAny::UInt8: bits = v.u8; break;
-            case ZQ_TAny::UInt16: bits = v.u16; break;
-            case ZQ_TAny::UInt32: bits = v.u32; break;
-            case ZQ_TAny::UInt64: bits = v.u64; break;
-            case ZQ_TAny::Bool: bits = v.b ? 1 : 0; break;
-            case ZQ_TAny::Char: bits = uint8_t(v.c); break;
-            case ZQ_TAny::Float: bits = FloatBits(v.f); break;
-            case ZQ_TAny::Double: bits = DoubleBits(v.d); break;
-            default: return false;
-            }
-            p[3] = uint8_t(code - 1);
-            for (int b = 0; b < width; ++b)
-                p[4 + b] = uint8_t(bits >> (8 * (width - 1 - b)));
-            p += 4 + width;
+            p += 3 + NumberValueForm(p + 3, *values[i]);
         }
         length = uint32_t(p - bytes);
     }
