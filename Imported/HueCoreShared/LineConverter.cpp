@@ -108,9 +108,9 @@ std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData
     if (source->profile) {
         besideEachOther(
             [&] {
-                made->planar_ = cmsCreateTransform(source->profile, format(source->profile, true), destination->profile,
-                                                   format(destination->profile, true), cmsUInt32Number(lcmsIntent),
-                                                   cmsFLAGS_NOCACHE);
+                made->planar_ =
+                    createPlanarTransform(source->profile, format(source->profile, true), destination->profile,
+                                          format(destination->profile, true), lcmsIntent);
             },
             [&] {
                 made->interleaved_ =

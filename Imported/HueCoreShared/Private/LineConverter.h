@@ -12,6 +12,11 @@ namespace huecore {
 
 // Installs the planar 8-bit formatters in Little CMS (once per process).
 void registerPlanarFormatters();
+// A Little CMS transform of planar lines without the pixel cache, whose
+// worker reads and writes one-byte planes itself (any other format gets
+// Little CMS's own). The converted bytes are Little CMS's.
+void* createPlanarTransform(void* source, unsigned sourceFormat, void* destination, unsigned destinationFormat,
+                            int intent);
 
 class LineConverter
 {

@@ -3,11 +3,14 @@
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/Private/LineConverter.h"
 #include "Imported/HueCoreShared/Private/PlanarRuns.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <lcms2_plugin.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +114,90 @@ TEST(ColourStrategies, PlanarLinesMatchLittleCmsOnInterleavedPixels)
     TCMS_ProcKill(dst);
     TCMS_ColTransfKill(s);
     kill(inks);
+}
+
+TEST(ColourStrategies, PlanarTransformGivesLittleCmsOwnBytes)
+{
+    // The line converter's planar transform runs a worker of its own: every
+    // byte must be the one Little CMS's own worker makes of the same planes,
+    // and the one its cached interleaved transform makes of the same pixels,
+    // over several lines in one call, with gaps between planes and lines.
+    struct Case
+    {
+        std::vector<const char*> inks;
+        const char* destination;
+    };
+    const Case cases[] = {
+        {{"cyan", "magenta", "yellow", "black"}, "crom_offs"},
+        {{"cyan", "magenta", "yellow", "black", "orange", "green"}, "cmykog"},
+        {{"cyan", "magenta", "yellow", "black", "orange", "green", "violet"}, "crom_offs"},
+        {{"cyan", "magenta", "yellow", "black", "orange"}, "crom_offs"}, // counts taken at run time
+    };
+    const cmsUInt32Number w = 613, lines = 3, planeIn = w + 5, planeOut = w + 3;
+    for (const Case& c : cases) {
+        const int n = int(c.inks.size());
+        std::vector<TInk*> inks;
+        for (const char* name : c.inks)
+            inks.push_back(TIDB_GetInk("process", name));
+        TProc* src = TCMS_ProcNew(inks.data(), n, -1, nullptr, nullptr, 0, 0);
+        TProc* dst = TCMS_ProcDBNew(c.destination);
+        ASSERT_NE(src, nullptr) << n;
+        ASSERT_NE(dst, nullptr) << n;
+        cmsHPROFILE sp = TCMS_ProcGetProfile(src), dp = TCMS_ProcGetProfile(dst);
+        const int m = TCMS_ProcGetChannels(dst);
+        const cmsUInt32Number inFormat = cmsFormatterForColorspaceOfProfile(sp, 1, FALSE);
+        const cmsUInt32Number outFormat = cmsFormatterForColorspaceOfProfile(dp, 1, FALSE);
+        ASSERT_EQ(int(T_CHANNELS(inFormat)), n);
+        cmsHTRANSFORM ours = huecore::createPlanarTransform(sp, inFormat | PLANAR_SH(1), dp, outFormat | PLANAR_SH(1),
+                                                            INTENT_RELATIVE_COLORIMETRIC);
+        cmsHTRANSFORM own = cmsCreateTransform(sp, inFormat | PLANAR_SH(1), dp, outFormat | PLANAR_SH(1),
+                                               INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+        cmsHTRANSFORM chunky = cmsCreateTransform(sp, inFormat, dp, outFormat, INTENT_RELATIVE_COLORIMETRIC, 0);
+        ASSERT_NE(ours, nullptr) << n;
+        ASSERT_NE(own, nullptr) << n;
+        ASSERT_NE(chunky, nullptr) << n;
+        // Only the line converter's transform gets the worker, which keeps
+        // its evaluation as the transform's user data.
+        EXPECT_NE(_cmsGetTransformUserData(static_cast<_cmstransform_struct*>(ours)), nullptr) << n;
+        EXPECT_EQ(_cmsGetTransformUserData(static_cast<_cmstransform_struct*>(own)), nullptr) << n;
+
+        const size_t lineIn = size_t(planeIn) * size_t(n) + 7, lineOut = size_t(planeOut) * size_t(m) + 11;
+        std::vector<unsigned char> in(lineIn * lines), pixels(size_t(w) * size_t(n) * lines);
+        std::mt19937 rng{unsigned(n)};
+        for (cmsUInt32Number y = 0; y < lines; ++y)
+            for (cmsUInt32Number x = 0; x < w; ++x)
+                for (int k = 0; k < n; ++k) {
+                    // The first pixels are paper and every ink solid.
+                    const unsigned char v = x == 0 ? 0 : x == 1 ? 255 : (unsigned char)(rng() & 0xFF);
+                    in[y * lineIn + size_t(k) * planeIn + x] = v;
+                    pixels[(size_t(y) * w + x) * size_t(n) + size_t(k)] = v;
+                }
+        std::vector<unsigned char> outOurs(lineOut * lines, 0), outOwn(lineOut * lines, 0),
+            outChunky(size_t(w) * size_t(m) * lines);
+        cmsDoTransformLineStride(ours, in.data(), outOurs.data(), w, lines, cmsUInt32Number(lineIn),
+                                 cmsUInt32Number(lineOut), planeIn, planeOut);
+        cmsDoTransformLineStride(own, in.data(), outOwn.data(), w, lines, cmsUInt32Number(lineIn),
+                                 cmsUInt32Number(lineOut), planeIn, planeOut);
+        cmsDoTransform(chunky, pixels.data(), outChunky.data(), w * lines);
+        int fromOwn = 0, fromChunky = 0;
+        for (cmsUInt32Number y = 0; y < lines; ++y)
+            for (cmsUInt32Number x = 0; x < w; ++x)
+                for (int k = 0; k < m; ++k) {
+                    const size_t at = y * lineOut + size_t(k) * planeOut + x;
+                    fromOwn += outOurs[at] != outOwn[at];
+                    fromChunky += outOurs[at] != outChunky[(size_t(y) * w + x) * size_t(m) + size_t(k)];
+                }
+        EXPECT_EQ(fromOwn, 0) << n << " inks: bytes unlike Little CMS's planar worker";
+        EXPECT_EQ(fromChunky, 0) << n << " inks: bytes unlike Little CMS's interleaved transform";
+        // Nothing is written into the gaps between planes and lines.
+        EXPECT_EQ(std::count(outOurs.begin(), outOurs.end(), 0), std::count(outOwn.begin(), outOwn.end(), 0)) << n;
+        cmsDeleteTransform(ours);
+        cmsDeleteTransform(own);
+        cmsDeleteTransform(chunky);
+        TCMS_ProcKill(src);
+        TCMS_ProcKill(dst);
+        kill(inks);
+    }
 }
 
 TEST(ColourStrategies, ConvertsMoreInksThanAProfileTakesThroughTheInkModel)
