@@ -17,6 +17,7 @@
 #include "View/ColorObjectsSelectorDialog.h"
 #include "View/GamutCheckColumns.h"
 #include "View/GamutCheckItems.h"
+#include "View/GamutCheckStrategiesList.h"
 #include "View/GamutCheckStrategiesView.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
@@ -431,7 +432,10 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setSpacing(10);
-    right->setMinimumWidth(850);
+    // Wider where the strategies list needs more for its columns.
+    const QMargins margins = rightLayout->contentsMargins();
+    right->setMinimumWidth(
+        std::max(850, m_strategiesView->listView()->minimumWidth() + margins.left() + margins.right()));
     rightLayout->addWidget(m_strategiesView);
     auto* tablePane = new QWidget(right);
     auto* tableLayout = new QVBoxLayout(tablePane);
