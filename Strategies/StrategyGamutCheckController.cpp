@@ -45,7 +45,7 @@ QSize StrategyGamutCheckController::minimumContentSize() const
 {
     // The tool's own minimum where its panes need more than the usual size.
     const QSize usual(1200, 580);
-    return m_tool ? usual.expandedTo(m_tool->minimumSizeHint()) : usual;
+    return m_tool ? usual.expandedTo(m_tool->neededSize()) : usual;
 }
 
 void StrategyGamutCheckController::attachViews()

@@ -471,6 +471,14 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
         w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_viewer->adjustSize();
     panel->setMinimumWidth(m_viewer->width());
+    // Panel and frame are labels, which take the minimum size of their text,
+    // not of their layouts: the viewer was squeezed below the room of its
+    // profile check boxes, whose texts grow once it has profiles. The
+    // panel's layout keeps the viewer's first width as its least.
+    panelLayout->addItem(new QSpacerItem(m_viewer->width(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    m_viewerLayouts = {frameLayout, panelLayout};
+    for (QLayout* layout : m_viewerLayouts)
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
     leftLayout->addWidget(panel);
     leftLayout->addWidget(m_detailsView);
     left->setMinimumHeight(int(1.5 * m_viewer->height()));
@@ -543,6 +551,14 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
 }
 
 StrategyGamutCheckWidget::~StrategyGamutCheckWidget() { delete m_progressPage; }
+
+QSize StrategyGamutCheckWidget::neededSize()
+{
+    ensurePolished();
+    for (QLayout* layout : m_viewerLayouts)
+        layout->activate();
+    return minimumSizeHint();
+}
 
 void StrategyGamutCheckWidget::updateViewerData() { m_viewer->setProfiles(m_strategiesView->viewerEntries(), true); }
 

@@ -23,6 +23,7 @@
 #include "View/GamutCheckItems.h"
 #include "View/GamutCheckStrategiesList.h"
 #include "View/GamutCheckStrategiesView.h"
+#include "View/TwoDViewer.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "Widgets/SearchWidget.h"
@@ -34,6 +35,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -428,14 +430,21 @@ TEST_F(StrategiesExplorerTest, GamutCheckOpensWithTheSelectionAndDoneReturns)
     ASSERT_NE(gamut->tool(), nullptr);
     // At least 1200 x 580, and the room the tool's panes need.
     EXPECT_EQ(gamut->minimumContentSize(), QSize(1200, 580).expandedTo(gamut->tool()->minimumSizeHint()));
+    const QSize asked = gamut->minimumContentSize();
+    QCoreApplication::processEvents();
     // However narrow the window, the strategies list holds all its columns:
     // it never scrolls sideways, so a column past its edge is lost.
-    QCoreApplication::processEvents();
     const GamutCheckStrategiesListView* strategies = gamut->tool()->strategiesView()->listView();
     const QHeaderView* header = strategies->horizontalHeader();
     ASSERT_EQ(header->count(), 9);
     EXPECT_LE(header->sectionViewportPosition(7) + header->sectionSize(7), strategies->viewport()->width())
         << "the best-strategy column past the list's edge";
+    // The viewer's profile check boxes keep their whole texts beside each other.
+    for (QCheckBox* toggle : gamut->tool()->viewer()->findChildren<QCheckBox*>())
+        if (toggle->isVisibleTo(gamut->tool()))
+            EXPECT_GE(toggle->width(), toggle->sizeHint().width()) << toggle->text().toStdString();
+    EXPECT_EQ(asked, QSize(1200, 580).expandedTo(gamut->tool()->minimumSizeHint()))
+        << "the room asked on entry is the room the shown tool needs";
     EXPECT_EQ(window->contextArea()->currentWidget(), gamut->scrollArea());
     EXPECT_EQ(gamut->tool()->listModel()->count(), 0);
     ASSERT_NE(gamut->doneToolBar(), nullptr);
