@@ -366,10 +366,11 @@ void WindowController::updateMinimumSize()
         h += area->titleArea()->height();
     if (area->toolArea()->isVisibleTo(window))
         h += area->toolArea()->height();
-    // The navigator sits beside the context: the window holds both.
-    int w = content.width();
-    if (QWidget* navigator = navigatorAreaWidget(); navigator && navigator->isVisibleTo(window))
-        w += navigator->width();
+    // The window holds the context area beside the navigator, under its menu
+    // and tool bars and above its status bar: counting the context area's
+    // parts alone left the context short by those bars.
+    h += std::max(0, window->height() - area->height());
+    int w = content.width() + std::max(0, window->width() - area->width());
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
         m_mainWindow->setMinimumSize(smallest);

@@ -179,6 +179,7 @@ std::string LayoutsExplorerController::title() const { return localizeKey("OVERP
 void LayoutsExplorerController::attachViews()
 {
     ExplorerController::attachViews();
+    contextArea()->titleArea()->hide();
     clearContextContentsFactory();
 }
 

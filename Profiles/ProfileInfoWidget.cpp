@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // clang-format off
@@ -199,7 +201,9 @@ void ProfileInfoWidget::load(const boost::shared_ptr<ProfileModel>& profile, Pro
         set(kVersion, QStringLiteral("%1").arg(version / 10.0, 0, 'g', -1));
     }
     setProgress(progress, 100);
-    setMinimumHeight(height());
+    // A form not laid out yet has the toolkit's first height, a few pixels:
+    // as its minimum it squeezed every row over the next.
+    setMinimumHeight(std::max(height(), minimumSizeHint().height()));
 }
 
 ProfileInfoDialog::ProfileInfoDialog(const boost::shared_ptr<ProfileModel>& profile, QWidget* parent,

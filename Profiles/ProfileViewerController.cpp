@@ -120,6 +120,11 @@ QPixmap ProfileViewerController::stateIcon() const
 
 int ProfileViewerController::librarySection() const { return ProfilesSection; }
 
+QSize ProfileViewerController::minimumContentSize() const
+{
+    return m_widget ? m_widget->minimumSizeHint() : ContextController::minimumContentSize();
+}
+
 std::string ProfileViewerController::stateText() const
 {
     if (!m_profile || m_profile->isComplete())

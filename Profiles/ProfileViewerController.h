@@ -55,6 +55,9 @@ public:
     void attachViews() override;
     void deactivate() override;
     int librarySection() const override;
+    // The room the viewer widget needs to show its information and channels
+    // unsqueezed; no minimum while it is not built.
+    QSize minimumContentSize() const override;
     std::string stateText() const override;
 
     // True when the viewer now has a profile.

@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 void setBold(QLabel* label, bool large)
@@ -46,6 +48,10 @@ QLabel* darkGrayLabel(const QString& text, QWidget* parent)
     label->setPalette(palette);
     return label;
 }
+
+// The most channel rows the list shows without scrolling: every channel of
+// the usual ink sets, and a window that still fits the screen with more.
+constexpr int kChannelRowsShown = 8;
 
 } // namespace
 
@@ -151,6 +157,8 @@ void ProfileViewerWidget::load(const boost::shared_ptr<ProfileModel>& profile)
     if (profile) {
         const std::vector<InkModelPtr> inks = profile->inks();
         m_inks->setInks(std::vector<boost::shared_ptr<ColorObjectModel>>(inks.begin(), inks.end()));
+        // The list's stretch alone left it two rows in the window's room.
+        m_inks->fitHeightToRows(std::clamp(static_cast<int>(inks.size()), 1, kChannelRowsShown), 1);
     }
     if (profile && profile->isComplete()) {
         root.setValue(80);

@@ -41,7 +41,12 @@ bool StrategyGamutCheckController::canAdd() const { return false; }
 
 int StrategyGamutCheckController::librarySection() const { return StrategiesSection; }
 
-QSize StrategyGamutCheckController::minimumContentSize() const { return QSize(1200, 580); }
+QSize StrategyGamutCheckController::minimumContentSize() const
+{
+    // The tool's own minimum where its panes need more than the usual size.
+    const QSize usual(1200, 580);
+    return m_tool ? usual.expandedTo(m_tool->neededSize()) : usual;
+}
 
 void StrategyGamutCheckController::attachViews()
 {

@@ -17,6 +17,7 @@
 #include "View/ColorObjectsSelectorDialog.h"
 #include "View/GamutCheckColumns.h"
 #include "View/GamutCheckItems.h"
+#include "View/GamutCheckStrategiesList.h"
 #include "View/GamutCheckStrategiesView.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
@@ -431,7 +432,10 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setSpacing(10);
-    right->setMinimumWidth(850);
+    // Wider where the strategies list needs more for its columns.
+    const QMargins margins = rightLayout->contentsMargins();
+    right->setMinimumWidth(
+        std::max(850, m_strategiesView->listView()->minimumWidth() + margins.left() + margins.right()));
     rightLayout->addWidget(m_strategiesView);
     auto* tablePane = new QWidget(right);
     auto* tableLayout = new QVBoxLayout(tablePane);
@@ -467,6 +471,14 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
         w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_viewer->adjustSize();
     panel->setMinimumWidth(m_viewer->width());
+    // Panel and frame are labels, which take the minimum size of their text,
+    // not of their layouts: the viewer was squeezed below the room of its
+    // profile check boxes, whose texts grow once it has profiles. The
+    // panel's layout keeps the viewer's first width as its least.
+    panelLayout->addItem(new QSpacerItem(m_viewer->width(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    m_viewerLayouts = {frameLayout, panelLayout};
+    for (QLayout* layout : m_viewerLayouts)
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
     leftLayout->addWidget(panel);
     leftLayout->addWidget(m_detailsView);
     left->setMinimumHeight(int(1.5 * m_viewer->height()));
@@ -539,6 +551,14 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
 }
 
 StrategyGamutCheckWidget::~StrategyGamutCheckWidget() { delete m_progressPage; }
+
+QSize StrategyGamutCheckWidget::neededSize()
+{
+    ensurePolished();
+    for (QLayout* layout : m_viewerLayouts)
+        layout->activate();
+    return minimumSizeHint();
+}
 
 void StrategyGamutCheckWidget::updateViewerData() { m_viewer->setProfiles(m_strategiesView->viewerEntries(), true); }
 

@@ -146,6 +146,9 @@ public:
     PopupMenu* contextMenu() const { return m_contextMenu; }
     const std::vector<boost::shared_ptr<InkModel>>& inks() const { return m_inks; }
     bool isInitialized() const { return m_initialized; }
+    // The least size that shows every pane whole: the labels holding the
+    // viewer take their layouts' minimum only once these have run.
+    QSize neededSize();
 
     // The handlers; public for the tool's callers and tests.
     void onFormulaChanged();
@@ -177,6 +180,8 @@ private:
     GamutCheckMappingActionButton* m_mappingButton = nullptr;
     ContextArea* m_contextArea;
     TwoDViewer* m_viewer = nullptr;
+    // The layouts of the viewer's frame and panel, innermost first.
+    std::vector<QLayout*> m_viewerLayouts;
     PopupMenu* m_contextMenu = nullptr;
     QAction* m_jumpToPlaneAction = nullptr;
     boost::shared_ptr<GamutCheckItemModel> m_jumpItem;

@@ -14,10 +14,12 @@
 #include "Models/SectionLists.h"
 #include "Models/StrategyModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "Widgets/ColumnViews.h"
 #include "Widgets/Style.h"
 
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -69,6 +71,10 @@ GamutCheckStrategiesView::GamutCheckStrategiesView(const std::vector<StrategyMod
     m_listView->fitHeightToRows(7, 0);
     m_listView->setModel(m_model);
     appendStrategyItems(*m_model, strategies);
+    // The list never scrolls sideways: it asks for its columns' room, each
+    // as wide as its title, or the last ones are cut at its edge.
+    columnviews::fitSectionsToTitles(m_listView->horizontalHeader(), m_model->columns());
+    m_listView->fitWidthToColumns(1);
 
     m_actionButton = new GamutCheckStrategiesActionButton(this);
     m_actionButton->buttonAt(2)->setObjectName(QStringLiteral("ADD STRATEGIES FOR A GIVEN PROFILE BUTTON"));

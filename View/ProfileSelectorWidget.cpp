@@ -1,27 +1,33 @@
 // The profile selector field.
 #include "View/ProfileSelectorWidget.h"
 
+#include "View/ProfileLists.h"
 #include "View/TranslatedTexts.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ColorObjectsProvider.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
+#include "Models/SectionLists.h"
 
 namespace {
 
-// Built when the user asks, so that it lists the profiles as they are then.
+// Built when the user asks, so that it lists the profiles as they are then:
+// groups of profiles (the recently used, all), as the selector dialog lists
+// groups at the top and the members of the chosen one below. The filtered
+// profiles themselves at the top were groups without members: nothing could
+// be chosen.
 ColorObjectModelPtr acceptedProfiles(const ColorObjectSelectorWidget::AcceptFilter& filter)
 {
-    const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
-    if (!database)
+    if (!colorObjectDatabaseModel())
         return nullptr;
-    boost::shared_ptr<ColorObjectFilteredGroupModel> group(
-        new ColorObjectFilteredGroupModel(database->profiles(), translateToQString("PROFILES").toStdString()));
-    group->setFilter([](const ColorObjectModelPtr& object) { return object && object->isProfile(); });
-    if (filter)
-        group->setFilter(filter);
-    return group;
+    ColorObjectGroupGroupBuilder builder{std::string()};
+    builder.addProfiles(
+        [filter](const ColorObjectModelPtr& object) {
+            return object && object->isProfile() && (!filter || filter(object));
+        },
+        std::string());
+    return builder.model();
 }
 
 ProfileSelectorWidget::InfoShower& infoShower()
@@ -42,6 +48,7 @@ ProfileSelectorWidget::ProfileSelectorWidget(QWidget* parent, const AcceptFilter
     });
     setObjectsProvider(makeColorObjectsProviderFromFunction([filter] { return acceptedProfiles(filter); }));
     setDialogMessage(translateToQString("SELECT A PROFILE:"));
+    setColumns(createProfileColumnDelegates({}));
 }
 
 ProfileSelectorWidget::~ProfileSelectorWidget() = default;

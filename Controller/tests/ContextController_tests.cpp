@@ -415,12 +415,17 @@ TEST_F(ContextStackTest, MinimumSizeFollowsTheHeightTheCurrentContextNeeds)
     EXPECT_EQ(main->minimumSize(), QSize(640, 480));
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The menu, tool and status bars the window holds beside its context area.
+    const int bars = main->height() - window.contextArea()->height();
+    ASSERT_GT(bars, 0);
     b->minimumSize = QSize(300, screen.height() / 2 + 100);
     ASSERT_TRUE(window.activateContext(b));
     const int frame = main->frameGeometry().height() - main->geometry().height();
-    EXPECT_EQ(main->minimumSize(), QSize(640, std::max(480, b->minimumSize.height() + frame)))
+    EXPECT_EQ(main->minimumSize(), QSize(640, std::max(480, b->minimumSize.height() + bars + frame)))
         << "the width stays 640, the height follows the context";
-    EXPECT_GE(main->height(), b->minimumSize.height()) << "the window grew";
+    EXPECT_GE(main->height(), b->minimumSize.height() + bars) << "the window grew";
+    QApplication::processEvents();
+    EXPECT_GE(b->page->height(), b->minimumSize.height()) << "the context's page gets the height it needs";
 
     // A visible title band adds its height.
     d->minimumSize = QSize(300, screen.height() / 2);
@@ -428,7 +433,7 @@ TEST_F(ContextStackTest, MinimumSizeFollowsTheHeightTheCurrentContextNeeds)
     ASSERT_TRUE(window.activateContext(d));
     const int band = window.contextArea()->titleArea()->height();
     ASSERT_GE(band, 35) << "at least the title bar's height";
-    EXPECT_EQ(main->minimumSize().height(), std::max(480, d->minimumSize.height() + band + frame));
+    EXPECT_EQ(main->minimumSize().height(), std::max(480, d->minimumSize.height() + band + bars + frame));
 
     // A context wider than the window gets its width beside the navigator.
     QWidget* navigator = window.navigatorAreaWidget();
@@ -436,6 +441,8 @@ TEST_F(ContextStackTest, MinimumSizeFollowsTheHeightTheCurrentContextNeeds)
     b->minimumSize = QSize(std::min(900, screen.width() - navigator->width() - 40), 400);
     ASSERT_TRUE(window.activateContext(b));
     EXPECT_GE(main->width(), b->minimumSize.width() + navigator->width()) << "the context gets its whole width";
+    QApplication::processEvents();
+    EXPECT_GE(b->page->width(), b->minimumSize.width());
 
     c->minimumSize = QSize(300, screen.height() + 1);
     ASSERT_TRUE(window.activateContext(c));

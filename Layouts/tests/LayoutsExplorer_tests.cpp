@@ -12,6 +12,7 @@
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
+#include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/tests/MainWindowsTestSupport.h"
@@ -182,6 +183,22 @@ TEST_F(LayoutsExplorerTest, StartUpRegistersTheExplorerWithBothListsAndTheirColu
         EXPECT_EQ(action->statusTip(), translateToQString(row.tip));
     }
     EXPECT_EQ(explorer->layoutsToolBar()->actions().size(), 3);
+}
+
+// The explorer has no title band: one that the context before it showed
+// (an editor's breadcrumb) is hidden, whichever view it shows.
+TEST_F(LayoutsExplorerTest, HidesTheTitleBandTheContextBeforeItShowed)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ContextTitleArea* band = window->contextArea()->titleArea();
+    EXPECT_FALSE(band->isVisibleTo(window->mainWindow()));
+    for (const ViewType type : {ViewType::List, ViewType::GroupedList}) {
+        explorer->showView(type);
+        band->show();
+        window->refreshActiveContext(); // left and entered again
+        EXPECT_FALSE(band->isVisibleTo(window->mainWindow())) << static_cast<int>(type);
+    }
 }
 
 TEST_F(LayoutsExplorerTest, BothListsShowTheOneItemListLoadedOnceWithoutTheReservedLayouts)

@@ -157,6 +157,36 @@ TEST_F(ProfileViewerTest, ViewerWidgetShowsTheGamutOrTheUnderConstructionPanel)
                   .arg(translateToQString("OPEN SECTIONS")));
 }
 
+// At the room it asks for, the viewer shows every channel row and the
+// information form at its full height; the viewer context asks the window
+// for that room, so the window's default size no longer squeezes them.
+TEST_F(ProfileViewerTest, ViewerShowsEveryChannelInTheRoomItAsksFor)
+{
+    const ProfileModelPtr proof = profile("Proof Paper");
+    ASSERT_GE(proof->inks().size(), 3u) << "a profile with more channels than the squeezed list showed";
+    ProfileViewerWidget widget(nullptr, proof);
+    widget.resize(widget.minimumSizeHint());
+    widget.show();
+    QCoreApplication::processEvents();
+    InksListWidget* inks = widget.inksList();
+    ASSERT_EQ(inks->model()->rowCount(), static_cast<int>(proof->inks().size()));
+    for (int row = 0; row < inks->model()->rowCount(); ++row) {
+        const QRect cell = inks->visualRect(inks->model()->index(row, 0));
+        EXPECT_TRUE(cell.top() >= 0 && cell.bottom() < inks->viewport()->height())
+            << "row " << row << " at " << cell.y() << " of " << inks->viewport()->height();
+    }
+    for (QLabel* label : widget.findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
+            EXPECT_GE(label->height(), label->minimumSizeHint().height()) << label->text().toStdString();
+
+    ProfilesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->viewer()->minimumContentSize(), QSize(-1, -1)) << "no widget yet: no minimum";
+    ASSERT_TRUE(explorer->viewer()->setProfile(proof));
+    ASSERT_TRUE(window->activateContext(explorer->viewer()));
+    EXPECT_EQ(explorer->viewer()->minimumContentSize(), explorer->viewer()->viewerWidget()->minimumSizeHint());
+}
+
 TEST_F(ProfileViewerTest, ViewerConnectsTheVerbsThatTheProfileAllows)
 {
     ProfilesExplorerController* explorer = open();

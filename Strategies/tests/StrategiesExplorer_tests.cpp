@@ -21,6 +21,9 @@
 #include "View/ColorObjectListView.h"
 #include "View/ContextToolBar.h"
 #include "View/GamutCheckItems.h"
+#include "View/GamutCheckStrategiesList.h"
+#include "View/GamutCheckStrategiesView.h"
+#include "View/TwoDViewer.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "Widgets/SearchWidget.h"
@@ -32,6 +35,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -421,9 +426,25 @@ TEST_F(StrategiesExplorerTest, GamutCheckOpensWithTheSelectionAndDoneReturns)
     EXPECT_EQ(gamut->strategies().size(), 2u);
     EXPECT_EQ(gamut->title(), translateToQString("GAMUT CHECK").toStdString());
     EXPECT_EQ(gamut->librarySection(), 3);
-    EXPECT_EQ(gamut->minimumContentSize(), QSize(1200, 580));
     EXPECT_FALSE(gamut->canAdd());
     ASSERT_NE(gamut->tool(), nullptr);
+    // At least 1200 x 580, and the room the tool's panes need.
+    EXPECT_EQ(gamut->minimumContentSize(), QSize(1200, 580).expandedTo(gamut->tool()->minimumSizeHint()));
+    const QSize asked = gamut->minimumContentSize();
+    QCoreApplication::processEvents();
+    // However narrow the window, the strategies list holds all its columns:
+    // it never scrolls sideways, so a column past its edge is lost.
+    const GamutCheckStrategiesListView* strategies = gamut->tool()->strategiesView()->listView();
+    const QHeaderView* header = strategies->horizontalHeader();
+    ASSERT_EQ(header->count(), 9);
+    EXPECT_LE(header->sectionViewportPosition(7) + header->sectionSize(7), strategies->viewport()->width())
+        << "the best-strategy column past the list's edge";
+    // The viewer's profile check boxes keep their whole texts beside each other.
+    for (QCheckBox* toggle : gamut->tool()->viewer()->findChildren<QCheckBox*>())
+        if (toggle->isVisibleTo(gamut->tool()))
+            EXPECT_GE(toggle->width(), toggle->sizeHint().width()) << toggle->text().toStdString();
+    EXPECT_EQ(asked, QSize(1200, 580).expandedTo(gamut->tool()->minimumSizeHint()))
+        << "the room asked on entry is the room the shown tool needs";
     EXPECT_EQ(window->contextArea()->currentWidget(), gamut->scrollArea());
     EXPECT_EQ(gamut->tool()->listModel()->count(), 0);
     ASSERT_NE(gamut->doneToolBar(), nullptr);

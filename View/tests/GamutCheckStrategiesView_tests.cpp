@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -73,6 +75,29 @@ TEST_F(GamutCheckStrategiesViewTest, StartsWithTheFirstRowSelectedAndShownAlone)
     EXPECT_EQ(row(view, 0).sourceProfileColor, palette[0]);
     EXPECT_EQ(row(view, 0).destinationProfileColor, palette[1]);
     EXPECT_EQ(row(view, 1).destinationProfileColor, palette[2]);
+}
+
+// The list never scrolls sideways: it asks for the width of all its
+// columns, each as wide as its title once shown, so that none, the
+// best-strategy mark included, lies past its edge.
+TEST_F(GamutCheckStrategiesViewTest, ListAsksForTheRoomOfEveryColumnWithItsWholeTitle)
+{
+    GamutCheckStrategiesView view({offset, spot}, nullptr);
+    const int asked = view.listView()->minimumWidth();
+    view.show();
+    QCoreApplication::processEvents();
+    GamutCheckStrategiesListView* list = view.listView();
+    QHeaderView* header = list->horizontalHeader();
+    ASSERT_EQ(header->count(), 9);
+    int columns = 0;
+    for (int section = 0; section + 1 < header->count(); ++section) {
+        const QString title = list->model()->headerData(section, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(section), header->sectionSizeHint(section)) << title.toStdString();
+        columns += header->sectionSize(section);
+    }
+    const int scrollBar = list->verticalScrollBar()->isVisible() ? list->verticalScrollBar()->width() : 0;
+    EXPECT_EQ(list->minimumWidth(), columns + 2 * list->frameWidth() + scrollBar);
+    EXPECT_EQ(asked, list->minimumWidth()) << "the room is known before the list is shown";
 }
 
 TEST_F(GamutCheckStrategiesViewTest, AnEmptyViewHasNoSelectionAndEmitsNothing)
