@@ -29,6 +29,31 @@ namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tserver";
 using Clock = std::chrono::steady_clock;
 
+// The steady clock as of its last tick: read in a few nanoseconds where
+// Clock::now takes tens, and behind the true time by less than a tick. Idle
+// limits run in seconds, so the stamp of every request is taken this way.
+Clock::time_point LastTick()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(t.tv_sec)
+                                                                         + std::chrono::nanoseconds(t.tv_nsec)));
+}
+
+// A time no earlier than now: the last tick and one tick more. A
+// connection stamped with it is never dropped before its limit has passed.
+Clock::time_point NowOrLater()
+{
+    static const Clock::duration tick = [] {
+        timespec r{};
+        if (clock_getres(CLOCK_MONOTONIC_COARSE, &r) != 0)
+            return Clock::duration(std::chrono::milliseconds(10));
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(r.tv_sec)
+                                                           + std::chrono::nanoseconds(r.tv_nsec));
+    }();
+    return LastTick() + tick;
+}
+
 // A deadline that runs from the first wait it bounds: a frame that is there,
 // or goes out, at once never reads the clock.
 class Deadline
@@ -620,12 +645,13 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
 
 void ZQM_TServer::DropStaleConnections()
 {
-    auto now = Clock::now();
     // Nothing falls idle before the time the last look found; a connection
     // that broke, came or stopped being busy since then asks for a look at
-    // once (StaleCheckNow).
-    if (now.time_since_epoch().count() < m_staleCheckDue.load(std::memory_order_acquire))
+    // once (StaleCheckNow). Every pass asks, so it asks the cheap clock,
+    // for a time that is surely not yet past.
+    if (NowOrLater().time_since_epoch().count() < m_staleCheckDue.load(std::memory_order_acquire))
         return;
+    const auto now = Clock::now();
     std::list<ZQM_TConnectionInfo*> stale;
     {
         // Dispatch threads change busy, broken and lastActivity, and ask for
@@ -908,7 +934,6 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         if (input.empty() && input.capacity() > 4 * kReadAhead)
             std::vector<uint8_t>().swap(input);
         Lock lock(m_mutex);
-        connection->lastActivity = Clock::now();
         m_requestBuffer.Seek(0);
         ZQ_TDataStream requestStream(&m_requestBuffer);
         RequestInUse inUse(*this);
@@ -934,8 +959,10 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
                 url.Swap(connection->requestURL);
                 if (connection->identifications != identifications)
                     connection->requestURL = ZQ_TAny();
-                if (!connection->busy)
+                if (!connection->busy) {
                     WriteReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
+                    connection->lastActivity = NowOrLater();
+                }
                 return;
             } catch (...) {
                 url.Swap(connection->requestURL);
@@ -945,8 +972,12 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
             if (connection->identifications != identifications)
                 connection->requestURL = ZQ_TAny();
         }
-        if (!connection->busy)
+        // Stamped once the reply is out: the client waits for nothing the
+        // stamp costs.
+        if (!connection->busy) {
             WriteReply(connection->socket, true, reply);
+            connection->lastActivity = NowOrLater();
+        }
     } catch (...) {
         Drop(connection, false);
     }
