@@ -711,7 +711,8 @@ bool ZQ_TDataStream::PackShortEntry(const ZQ_IPackable& key, const ZQ_TAny& valu
     return true;
 }
 
-bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n)
+bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n,
+                                      bool withCount)
 {
     if (!m_memory)
         return false;
@@ -722,6 +723,11 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
     // A request's entries fit; anything larger goes entry by entry.
     uint8_t bytes[2048];
     uint32_t length = 0;
+    if (withCount) {
+        bytes[0] = kUInt32;
+        PutBigEndian32(bytes + 1, n);
+        length = 5;
+    }
     for (uint32_t i = 0; i < n; ++i) {
         const ZQ_IHashable& key = *keys[i];
         if (typeid(key) != typeid(ZQ_TString))

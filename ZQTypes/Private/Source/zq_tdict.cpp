@@ -489,12 +489,11 @@ ZQ_TDataStream* DataStreamOf(Interface& stream)
 
 void ZQ_TDict::Pack(ZQ_IPacking& packing) const
 {
-    packing.Pack(m_count);
     // Entries of a short key and a number or short text, as requests are
     // made of, go to a data stream in one piece each.
     ZQ_TDataStream* stream = DataStreamOf(packing);
     if (stream && m_count <= kShortPackEntries) {
-        // A request's few entries all at once.
+        // A request's few entries all at once, after their count.
         const ZQ_IHashable* keys[kShortPackEntries];
         const ZQ_TAny* values[kShortPackEntries];
         uint32_t n = 0;
@@ -503,9 +502,10 @@ void ZQ_TDict::Pack(ZQ_IPacking& packing) const
             values[n] = &e->value;
             ++n;
         });
-        if (stream->PackShortEntries(keys, values, n))
+        if (stream->PackShortEntries(keys, values, n, true))
             return;
     }
+    packing.Pack(m_count);
     ZQ_TDataStream::ShortIndices indices;
     Walk([&](const Entry* e) {
         if (!stream || !stream->PackShortEntry(*e->key, e->value, indices))
