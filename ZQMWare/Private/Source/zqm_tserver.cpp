@@ -747,7 +747,6 @@ bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
     do
         r = recv(socket.GetDescriptor(), buffer, sizeof buffer, 0);
     while (r < 0 && errno == EINTR);
-    connection->input.assign(buffer, buffer + std::max<ssize_t>(r, 0));
     // Nothing came, or the connection ended: the full wait sees to it.
     if (r <= 0) {
         m_expectedServed = 0;
@@ -757,6 +756,17 @@ bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
     ++m_expectedServed;
     // Connections come and go on this thread only: its own count needs no lock.
     m_passConnections = uint32_t(m_connections.size());
+    // One whole request and nothing after it, as a caller waiting for its
+    // reply sends: its body goes to the request buffer at once.
+    const uint32_t length = r >= 4 ? FrameLength(buffer) : 0;
+    if (r >= 4 && length <= kMaxRequestFrame && size_t(r) == size_t(length) + 4) {
+        m_requestBuffer.SetSize(length);
+        if (length > 0)
+            std::memcpy(m_requestBuffer.GetData(), buffer + 4, length);
+        HandleRequest(connection, true);
+        return true;
+    }
+    connection->input.assign(buffer, buffer + r);
     HandleRequest(connection);
     return true;
 }
@@ -911,28 +921,34 @@ private:
     std::optional<ZQ_TDict> m_own;
 };
 
-void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
+void ZQM_TServer::ReceiveRequest(ZQM_TConnectionInfo& connection)
+{
+    ZQ_TSocket& socket = *connection.socket;
+    std::vector<uint8_t>& input = connection.input;
+    // The whole frame has one deadline, so a client cannot hold the
+    // loop by sending a byte now and then.
+    Deadline deadline(m_frameDeadline);
+    ReceiveInto(socket, input, 4, deadline);
+    uint32_t length = FrameLength(input.data());
+    if (length > kMaxRequestFrame)
+        zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"), ZQ_TAny(length));
+    // Read outside the server mutex, which a dispatch thread may hold
+    // while it writes: waiting for it must not eat the frame's deadline.
+    ReceiveInto(socket, input, size_t(length) + 4, deadline);
+    m_requestBuffer.SetSize(length);
+    if (length > 0)
+        std::memcpy(m_requestBuffer.GetData(), input.data() + 4, length);
+    // What follows the frame is the start of the client's next request.
+    input.erase(input.begin(), input.begin() + 4 + std::ptrdiff_t(length));
+    if (input.empty() && input.capacity() > 4 * kReadAhead)
+        std::vector<uint8_t>().swap(input);
+}
+
+void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceived)
 {
     try {
-        ZQ_TSocket& socket = *connection->socket;
-        std::vector<uint8_t>& input = connection->input;
-        // The whole frame has one deadline, so a client cannot hold the
-        // loop by sending a byte now and then.
-        Deadline deadline(m_frameDeadline);
-        ReceiveInto(socket, input, 4, deadline);
-        uint32_t length = FrameLength(input.data());
-        if (length > kMaxRequestFrame)
-            zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"), ZQ_TAny(length));
-        // Read outside the server mutex, which a dispatch thread may hold
-        // while it writes: waiting for it must not eat the frame's deadline.
-        ReceiveInto(socket, input, size_t(length) + 4, deadline);
-        m_requestBuffer.SetSize(length);
-        if (length > 0)
-            std::memcpy(m_requestBuffer.GetData(), input.data() + 4, length);
-        // What follows the frame is the start of the client's next request.
-        input.erase(input.begin(), input.begin() + 4 + std::ptrdiff_t(length));
-        if (input.empty() && input.capacity() > 4 * kReadAhead)
-            std::vector<uint8_t>().swap(input);
+        if (!bodyReceived)
+            ReceiveRequest(*connection);
         Lock lock(m_mutex);
         m_requestBuffer.Seek(0);
         ZQ_TDataStream requestStream(&m_requestBuffer);
