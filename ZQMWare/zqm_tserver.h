@@ -193,6 +193,8 @@ private:
     bool ServeExpectedRequest(int32_t timeout);
     ZQM_TConnectionInfo* ConnectionOf(const ZQ_TDict& request);
 
+    // Unique to this server among every one the process makes.
+    const uint64_t m_id;
     mutable ZQ_TMutex m_mutex;
     DefaultHandler m_defaultHandler = nullptr;
     uint32_t m_idleTimeout = 60000;

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
@@ -198,6 +199,19 @@ struct DispatchedMethod
 };
 thread_local DispatchedMethod tDispatched;
 
+// The method this thread looked up last, by server and name: a client
+// calls the same method over and over, and its entry stays where it is
+// (methods are only ever added or given a new handler in place).
+struct LastMethod
+{
+    uint64_t server = 0;
+    uint32_t length = 0;
+    char16_t units[16];
+    ZQM_TServer::MethodEntry* entry = nullptr;
+};
+thread_local LastMethod tLastMethod;
+std::atomic<uint64_t> g_servers{0};
+
 struct DispatchingScope
 {
     DispatchingScope(const ZQ_TDict& request, const ZQ_TString* method) : saved(tDispatched)
@@ -288,7 +302,7 @@ void* ZQM_TServer::FindClass(const char* name)
     return ZQ_TObject::FindClass(name);
 }
 
-ZQM_TServer::ZQM_TServer() : m_frameStream(&m_frameBuffer) { Initialize(); }
+ZQM_TServer::ZQM_TServer() : m_id(++g_servers), m_frameStream(&m_frameBuffer) { Initialize(); }
 
 ZQM_TServer::ZQM_TServer(uint16_t port, bool reuseAddress) : ZQM_TServer()
 {
@@ -1145,9 +1159,23 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
         tDispatched.request == &request ? tDispatched.method : StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
-    auto found = m_methods.find(MethodName(method->Units(), method->Length()));
-    if (found != m_methods.end()) {
-        MethodEntry& entry = found->second;
+    const uint32_t length = method->Length();
+    LastMethod& last = tLastMethod;
+    MethodEntry* known = nullptr;
+    if (last.server == m_id && last.length == length
+        && std::memcmp(last.units, method->Units(), length * sizeof(char16_t)) == 0)
+        known = last.entry;
+    else if (auto found = m_methods.find(MethodName(method->Units(), length)); found != m_methods.end()) {
+        known = &found->second;
+        if (length <= std::size(last.units)) {
+            last.server = m_id;
+            last.length = length;
+            std::memcpy(last.units, method->Units(), length * sizeof(char16_t));
+            last.entry = known;
+        }
+    }
+    if (known) {
+        MethodEntry& entry = *known;
         if (!entry.async) {
             entry.handler(request, reply);
             return;
