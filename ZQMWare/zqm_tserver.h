@@ -161,7 +161,11 @@ private:
     void Initialize();
     void Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection);
     void Accept();
-    void HandleRequest(ZQM_TConnectionInfo* connection);
+    // Serves the connection's next request; bodyReceived: its body is in
+    // the request buffer already.
+    void HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceived = false);
+    // Reads the connection's next request frame into the request buffer.
+    void ReceiveRequest(ZQM_TConnectionInfo& connection);
     // The connection quiet the longest that may give way to a new one at
     // the limit; null when every one is busy, kept open or mid-request.
     ZQM_TConnectionInfo* OldestIdleConnection();
@@ -189,6 +193,8 @@ private:
     bool ServeExpectedRequest(int32_t timeout);
     ZQM_TConnectionInfo* ConnectionOf(const ZQ_TDict& request);
 
+    // Unique to this server among every one the process makes.
+    const uint64_t m_id;
     mutable ZQ_TMutex m_mutex;
     DefaultHandler m_defaultHandler = nullptr;
     uint32_t m_idleTimeout = 60000;

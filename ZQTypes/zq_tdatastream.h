@@ -128,9 +128,11 @@ public:
     bool PackShortEntry(const ZQ_IPackable& key, const ZQ_TAny& value, ShortIndices& indices);
     // The n entries of a dictionary (keys[i] with *values[i], each value a
     // dictionary's own) when every one is such an entry, in one piece: the
-    // bytes of PackShortEntry for each in turn. False, with nothing
+    // bytes of PackShortEntry for each in turn, after the entry count as
+    // Pack(uint32_t) writes it when withCount is set. False, with nothing
     // written, when any takes the general path.
-    bool PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n);
+    bool PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n,
+                          bool withCount = false);
     // Reads such an entry: its key, the value into value; null, with
     // nothing read, when the bytes ahead are anything else.
     ZQ_TString* UnpackShortEntry(ZQ_TAny& value);

@@ -295,6 +295,32 @@ TEST(ServerLimits, IdleConnectionsAreDroppedAndClientsReconnect)
     EXPECT_EQ(ZQM_TServer::kDefaultIdleConnectionLimit, 15u * 60u * 1000u);
 }
 
+// The idle time runs from the last reply: a call made before the limit keeps
+// the connection another whole limit, and a quiet one goes soon after it.
+TEST(ServerLimits, AnIdleConnectionIsDroppedNoSoonerThanTheLimitAfterItsLastCall)
+{
+    const auto limit = milliseconds(300);
+    RunningServer server([&](ZQM_TServer& s) {
+        Echo(s);
+        s.SetIdleConnectionLimit(uint32_t(limit.count()));
+    });
+    for (int round = 0; round < 2; ++round) {
+        ZQM_TClient client(kLoopback, server.Port());
+        Clock::time_point lastCall = Clock::now();
+        EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(1))).ToInt32(), 1);
+        if (round == 1) {
+            // A second call two thirds of the way: the limit runs again.
+            std::this_thread::sleep_until(lastCall + limit * 2 / 3);
+            lastCall = Clock::now();
+            EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(2))).ToInt32(), 2);
+        }
+        EXPECT_TRUE(client.WaitForClose(3000)) << "round " << round;
+        const auto closedAfter = Clock::now() - lastCall;
+        EXPECT_GE(closedAfter, limit) << "round " << round;
+        EXPECT_LT(closedAfter, limit + milliseconds(1500)) << "round " << round;
+    }
+}
+
 // Connections that may not give way (kept open by their handler) hold every
 // place: further ones are refused, and the refusal is logged once.
 TEST(ServerLimits, At502ConnectionsThatCannotGiveWayFurtherOnesAreRefusedAndLoggedOnce)

@@ -159,6 +159,55 @@ TEST(ServerDispatch, BuiltInMethods)
     EXPECT_THROW(client.Invoke("Nothing"), ZQM_ENoServerImplementation);
 }
 
+// Methods of one name on two servers served by one thread, names of one
+// length, a long name and a handler given anew: each call reaches the
+// handler its server holds for that name at that moment.
+TEST(ServerDispatch, EachCallReachesTheHandlerItsServerHoldsForTheName)
+{
+    const std::string longName = "AMethodNameOfMoreThanSixteenUnits";
+    auto make = [&](int32_t base) {
+        auto server = std::make_unique<ZQM_TServer>();
+        server->SetListenAddress(ZQ_TSocket::kLoopback);
+        server->RegisterMethod(
+            "Which", [base](const ZQ_TDict&, ZQ_TAny& reply) { reply = base + 1; }, false);
+        server->RegisterMethod(
+            "Other", [base](const ZQ_TDict&, ZQ_TAny& reply) { reply = base + 2; }, false);
+        server->RegisterMethod(
+            longName.c_str(), [base](const ZQ_TDict&, ZQ_TAny& reply) { reply = base + 3; }, false);
+        server->Launch(ZQ_TString(), 0, FreePort(), true);
+        return server;
+    };
+    std::unique_ptr<ZQM_TServer> first = make(100);
+    std::unique_ptr<ZQM_TServer> second = make(200);
+    std::atomic<bool> stop{false};
+    std::thread loop([&] {
+        while (!stop) {
+            first->ProcessEvents(2);
+            second->ProcessEvents(2);
+        }
+    });
+    {
+        ZQM_TClient a(kLoopback, first->GetPort());
+        ZQM_TClient b(kLoopback, second->GetPort());
+        for (int round = 0; round < 3; ++round) {
+            const int32_t renewed = round == 2 ? 1000 : 0;
+            EXPECT_EQ(a.Invoke("Which").ToInt32(), 101 + renewed) << round;
+            EXPECT_EQ(b.Invoke("Which").ToInt32(), 201) << round;
+            EXPECT_EQ(a.Invoke("Which").ToInt32(), 101 + renewed) << round;
+            EXPECT_EQ(a.Invoke("Other").ToInt32(), 102) << round;
+            EXPECT_EQ(a.Invoke(longName.c_str()).ToInt32(), 103) << round;
+            EXPECT_EQ(b.Invoke(longName.c_str()).ToInt32(), 203) << round;
+            EXPECT_THROW(a.Invoke("Whick"), ZQM_ENoServerImplementation) << round;
+            EXPECT_EQ(b.Invoke("Which").ToInt32(), 201) << round;
+            if (round == 1)
+                first->RegisterMethod(
+                    "Which", [](const ZQ_TDict&, ZQ_TAny& reply) { reply = int32_t(1101); }, false);
+        }
+    }
+    stop = true;
+    loop.join();
+}
+
 // Another thread may ask for the number of connections while the processing
 // thread accepts and drops them.
 TEST(ServerDispatch, ConnectionCountIsReadWhileConnectionsComeAndGo)

@@ -12,6 +12,7 @@
 #include <utility>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -49,6 +50,35 @@ TEST(Dict, GrowsByDoublingUpTo256Buckets)
     EXPECT_EQ(ZQ_TDict(0u).BucketCount(), 8u);
     for (int i = 0; i < 400; ++i)
         ASSERT_EQ(three[ZQ_TString::Format("%d", i).ToUTF8()].ToInt32(), i);
+}
+
+// An entry lies in the bucket of its hash's remainder by the bucket count,
+// whether the count is a power of two or one given at construction: the
+// walk goes bucket by bucket, and every key is found again.
+TEST(Dict, PlacesEachEntryInTheBucketOfItsHashsRemainder)
+{
+    for (uint32_t count : {3u, 5u, 7u, 8u, 12u, 16u, 64u}) {
+        ZQ_TDict d(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const ZQ_TString key = ZQ_TString::Format("b%u", i);
+            d.Set(key, ZQ_TAny(key.Hash(0) % count));
+        }
+        ASSERT_EQ(d.BucketCount(), count);
+        std::vector<uint32_t> walked;
+        for (ZQ_TConstIterator i(&d); !i.IsDone(); i.Next())
+            walked.push_back(i.Current().ToUInt32());
+        EXPECT_EQ(walked.size(), count);
+        EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()) || std::is_sorted(walked.rbegin(), walked.rend()))
+            << count;
+        EXPECT_GT(std::set<uint32_t>(walked.begin(), walked.end()).size(), 1u) << count;
+        for (uint32_t i = 0; i < count; ++i) {
+            const ZQ_TString key = ZQ_TString::Format("b%u", i);
+            const ZQ_TAny* found = d.Find(ZQ_TDict::Key(key.ToUTF8()));
+            ASSERT_NE(found, nullptr) << count << " " << i;
+            EXPECT_EQ(found->ToUInt32(), key.Hash(0) % count);
+            EXPECT_EQ(d[key.ToUTF8()].ToUInt32(), key.Hash(0) % count);
+        }
+    }
 }
 
 TEST(Dict, LooksUpByAnyFormOfTheKey)

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
@@ -28,6 +29,31 @@
 namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tserver";
 using Clock = std::chrono::steady_clock;
+
+// The steady clock as of its last tick: read in a few nanoseconds where
+// Clock::now takes tens, and behind the true time by less than a tick. Idle
+// limits run in seconds, so the stamp of every request is taken this way.
+Clock::time_point LastTick()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(t.tv_sec)
+                                                                         + std::chrono::nanoseconds(t.tv_nsec)));
+}
+
+// A time no earlier than now: the last tick and one tick more. A
+// connection stamped with it is never dropped before its limit has passed.
+Clock::time_point NowOrLater()
+{
+    static const Clock::duration tick = [] {
+        timespec r{};
+        if (clock_getres(CLOCK_MONOTONIC_COARSE, &r) != 0)
+            return Clock::duration(std::chrono::milliseconds(10));
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(r.tv_sec)
+                                                           + std::chrono::nanoseconds(r.tv_nsec));
+    }();
+    return LastTick() + tick;
+}
 
 // A deadline that runs from the first wait it bounds: a frame that is there,
 // or goes out, at once never reads the clock.
@@ -173,6 +199,19 @@ struct DispatchedMethod
 };
 thread_local DispatchedMethod tDispatched;
 
+// The method this thread looked up last, by server and name: a client
+// calls the same method over and over, and its entry stays where it is
+// (methods are only ever added or given a new handler in place).
+struct LastMethod
+{
+    uint64_t server = 0;
+    uint32_t length = 0;
+    char16_t units[16];
+    ZQM_TServer::MethodEntry* entry = nullptr;
+};
+thread_local LastMethod tLastMethod;
+std::atomic<uint64_t> g_servers{0};
+
 struct DispatchingScope
 {
     DispatchingScope(const ZQ_TDict& request, const ZQ_TString* method) : saved(tDispatched)
@@ -263,7 +302,7 @@ void* ZQM_TServer::FindClass(const char* name)
     return ZQ_TObject::FindClass(name);
 }
 
-ZQM_TServer::ZQM_TServer() : m_frameStream(&m_frameBuffer) { Initialize(); }
+ZQM_TServer::ZQM_TServer() : m_id(++g_servers), m_frameStream(&m_frameBuffer) { Initialize(); }
 
 ZQM_TServer::ZQM_TServer(uint16_t port, bool reuseAddress) : ZQM_TServer()
 {
@@ -620,12 +659,13 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
 
 void ZQM_TServer::DropStaleConnections()
 {
-    auto now = Clock::now();
     // Nothing falls idle before the time the last look found; a connection
     // that broke, came or stopped being busy since then asks for a look at
-    // once (StaleCheckNow).
-    if (now.time_since_epoch().count() < m_staleCheckDue.load(std::memory_order_acquire))
+    // once (StaleCheckNow). Every pass asks, so it asks the cheap clock,
+    // for a time that is surely not yet past.
+    if (NowOrLater().time_since_epoch().count() < m_staleCheckDue.load(std::memory_order_acquire))
         return;
+    const auto now = Clock::now();
     std::list<ZQM_TConnectionInfo*> stale;
     {
         // Dispatch threads change busy, broken and lastActivity, and ask for
@@ -721,7 +761,6 @@ bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
     do
         r = recv(socket.GetDescriptor(), buffer, sizeof buffer, 0);
     while (r < 0 && errno == EINTR);
-    connection->input.assign(buffer, buffer + std::max<ssize_t>(r, 0));
     // Nothing came, or the connection ended: the full wait sees to it.
     if (r <= 0) {
         m_expectedServed = 0;
@@ -731,6 +770,17 @@ bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
     ++m_expectedServed;
     // Connections come and go on this thread only: its own count needs no lock.
     m_passConnections = uint32_t(m_connections.size());
+    // One whole request and nothing after it, as a caller waiting for its
+    // reply sends: its body goes to the request buffer at once.
+    const uint32_t length = r >= 4 ? FrameLength(buffer) : 0;
+    if (r >= 4 && length <= kMaxRequestFrame && size_t(r) == size_t(length) + 4) {
+        m_requestBuffer.SetSize(length);
+        if (length > 0)
+            std::memcpy(m_requestBuffer.GetData(), buffer + 4, length);
+        HandleRequest(connection, true);
+        return true;
+    }
+    connection->input.assign(buffer, buffer + r);
     HandleRequest(connection);
     return true;
 }
@@ -885,30 +935,35 @@ private:
     std::optional<ZQ_TDict> m_own;
 };
 
-void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
+void ZQM_TServer::ReceiveRequest(ZQM_TConnectionInfo& connection)
+{
+    ZQ_TSocket& socket = *connection.socket;
+    std::vector<uint8_t>& input = connection.input;
+    // The whole frame has one deadline, so a client cannot hold the
+    // loop by sending a byte now and then.
+    Deadline deadline(m_frameDeadline);
+    ReceiveInto(socket, input, 4, deadline);
+    uint32_t length = FrameLength(input.data());
+    if (length > kMaxRequestFrame)
+        zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"), ZQ_TAny(length));
+    // Read outside the server mutex, which a dispatch thread may hold
+    // while it writes: waiting for it must not eat the frame's deadline.
+    ReceiveInto(socket, input, size_t(length) + 4, deadline);
+    m_requestBuffer.SetSize(length);
+    if (length > 0)
+        std::memcpy(m_requestBuffer.GetData(), input.data() + 4, length);
+    // What follows the frame is the start of the client's next request.
+    input.erase(input.begin(), input.begin() + 4 + std::ptrdiff_t(length));
+    if (input.empty() && input.capacity() > 4 * kReadAhead)
+        std::vector<uint8_t>().swap(input);
+}
+
+void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceived)
 {
     try {
-        ZQ_TSocket& socket = *connection->socket;
-        std::vector<uint8_t>& input = connection->input;
-        // The whole frame has one deadline, so a client cannot hold the
-        // loop by sending a byte now and then.
-        Deadline deadline(m_frameDeadline);
-        ReceiveInto(socket, input, 4, deadline);
-        uint32_t length = FrameLength(input.data());
-        if (length > kMaxRequestFrame)
-            zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"), ZQ_TAny(length));
-        // Read outside the server mutex, which a dispatch thread may hold
-        // while it writes: waiting for it must not eat the frame's deadline.
-        ReceiveInto(socket, input, size_t(length) + 4, deadline);
-        m_requestBuffer.SetSize(length);
-        if (length > 0)
-            std::memcpy(m_requestBuffer.GetData(), input.data() + 4, length);
-        // What follows the frame is the start of the client's next request.
-        input.erase(input.begin(), input.begin() + 4 + std::ptrdiff_t(length));
-        if (input.empty() && input.capacity() > 4 * kReadAhead)
-            std::vector<uint8_t>().swap(input);
+        if (!bodyReceived)
+            ReceiveRequest(*connection);
         Lock lock(m_mutex);
-        connection->lastActivity = Clock::now();
         m_requestBuffer.Seek(0);
         ZQ_TDataStream requestStream(&m_requestBuffer);
         RequestInUse inUse(*this);
@@ -934,8 +989,10 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
                 url.Swap(connection->requestURL);
                 if (connection->identifications != identifications)
                     connection->requestURL = ZQ_TAny();
-                if (!connection->busy)
+                if (!connection->busy) {
                     WriteReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
+                    connection->lastActivity = NowOrLater();
+                }
                 return;
             } catch (...) {
                 url.Swap(connection->requestURL);
@@ -945,8 +1002,12 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
             if (connection->identifications != identifications)
                 connection->requestURL = ZQ_TAny();
         }
-        if (!connection->busy)
+        // Stamped once the reply is out: the client waits for nothing the
+        // stamp costs.
+        if (!connection->busy) {
             WriteReply(connection->socket, true, reply);
+            connection->lastActivity = NowOrLater();
+        }
     } catch (...) {
         Drop(connection, false);
     }
@@ -1098,9 +1159,23 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
         tDispatched.request == &request ? tDispatched.method : StringIn(request.Find(MethodKey()));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
-    auto found = m_methods.find(MethodName(method->Units(), method->Length()));
-    if (found != m_methods.end()) {
-        MethodEntry& entry = found->second;
+    const uint32_t length = method->Length();
+    LastMethod& last = tLastMethod;
+    MethodEntry* known = nullptr;
+    if (last.server == m_id && last.length == length
+        && std::memcmp(last.units, method->Units(), length * sizeof(char16_t)) == 0)
+        known = last.entry;
+    else if (auto found = m_methods.find(MethodName(method->Units(), length)); found != m_methods.end()) {
+        known = &found->second;
+        if (length <= std::size(last.units)) {
+            last.server = m_id;
+            last.length = length;
+            std::memcpy(last.units, method->Units(), length * sizeof(char16_t));
+            last.entry = known;
+        }
+    }
+    if (known) {
+        MethodEntry& entry = *known;
         if (!entry.async) {
             entry.handler(request, reply);
             return;

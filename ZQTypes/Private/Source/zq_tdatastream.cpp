@@ -617,8 +617,20 @@ uint32_t ZQ_TDataStream::NumberValueForm(uint8_t* p, const ZQ_TAny& value)
     default: return 0;
     }
     p[0] = form.tag;
-    for (int i = 0; i < form.width; ++i)
-        p[1 + i] = uint8_t(bits >> (8 * (form.width - 1 - i)));
+    // Most significant byte first, each width in stores of its own size
+    // rather than a loop over the bytes.
+    switch (form.width) {
+    case 1: p[1] = uint8_t(bits); break;
+    case 2:
+        p[1] = uint8_t(bits >> 8);
+        p[2] = uint8_t(bits);
+        break;
+    case 4: PutBigEndian32(p + 1, uint32_t(bits)); break;
+    default:
+        PutBigEndian32(p + 1, uint32_t(bits >> 32));
+        PutBigEndian32(p + 5, uint32_t(bits));
+        break;
+    }
     return uint32_t(1 + form.width);
 }
 
@@ -668,9 +680,15 @@ void ZQ_TDataStream::SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString*
         v.owned = text;
     } else {
         const NumberForm form = NumberFormOf(code);
+        const uint8_t* q = p + 4;
         uint64_t bits = 0;
-        for (int i = 0; i < form.width; ++i)
-            bits = (bits << 8) | p[4 + i];
+        switch (form.width) {
+        case 1: bits = q[0]; break;
+        case 2: bits = (uint32_t(q[0]) << 8) | q[1]; break;
+        case 4: bits = BigEndian32(q); break;
+        case 8: bits = (uint64_t(BigEndian32(q)) << 32) | BigEndian32(q + 4); break;
+        default: break;
+        }
         switch (code) {
         case ZQ_TAny::Int8: v.i8 = int8_t(uint8_t(bits)); break;
         case ZQ_TAny::Int16: v.i16 = int16_t(uint16_t(bits)); break;
@@ -711,7 +729,8 @@ bool ZQ_TDataStream::PackShortEntry(const ZQ_IPackable& key, const ZQ_TAny& valu
     return true;
 }
 
-bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n)
+bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n,
+                                      bool withCount)
 {
     if (!m_memory)
         return false;
@@ -722,6 +741,11 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
     // A request's entries fit; anything larger goes entry by entry.
     uint8_t bytes[2048];
     uint32_t length = 0;
+    if (withCount) {
+        bytes[0] = kUInt32;
+        PutBigEndian32(bytes + 1, n);
+        length = 5;
+    }
     for (uint32_t i = 0; i < n; ++i) {
         const ZQ_IHashable& key = *keys[i];
         if (typeid(key) != typeid(ZQ_TString))

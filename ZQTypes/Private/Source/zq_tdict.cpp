@@ -34,6 +34,14 @@ bool InitializeDict()
 // Most dictionaries keep the eight buckets they start with: those arrays
 // come from the thread's cache of blocks.
 constexpr uint32_t kFirstBuckets = 8;
+
+// The bucket of a hash: its remainder by the count. Counts are powers of
+// two but for one given at construction, and for those the remainder is a
+// mask, without the division every look-up would otherwise wait for.
+inline uint32_t BucketIndex(uint32_t hash, uint32_t count)
+{
+    return (count & (count - 1)) == 0 ? hash & (count - 1) : hash % count;
+}
 using BucketBlocks = zq_BlockCache<kFirstBuckets * sizeof(ZQ_TDict::Entry*)>;
 
 ZQ_TDict::Entry** NewBuckets(uint32_t count)
@@ -172,7 +180,7 @@ ZQ_TDict::Entry* ZQ_TDict::Lookup(const ZQ_IHashable& key) const { return Lookup
 
 ZQ_TDict::Entry* ZQ_TDict::Lookup(const ZQ_IHashable& key, uint32_t hash) const
 {
-    const uint32_t b = hash % m_bucketCount;
+    const uint32_t b = BucketIndex(hash, m_bucketCount);
     for (Entry* e = m_buckets[b]; e; e = e->next)
         if (e->key->Equals(key))
             return e;
@@ -187,7 +195,7 @@ void ZQ_TDict::Grow()
         Entry* e = m_buckets[b - 1];
         while (e) {
             Entry* next = e->next;
-            const uint32_t nb = e->key->Hash(0) % count;
+            const uint32_t nb = BucketIndex(e->key->Hash(0), count);
             e->next = fresh[nb];
             fresh[nb] = e;
             e = next;
@@ -204,7 +212,7 @@ ZQ_TDict::Entry* ZQ_TDict::Insert(ZQ_IHashable* key, uint32_t hash)
         Grow();
     Entry* entry = NewEntry();
     entry->key = key;
-    const uint32_t b = hash % m_bucketCount;
+    const uint32_t b = BucketIndex(hash, m_bucketCount);
     entry->next = m_buckets[b];
     m_buckets[b] = entry;
     ++m_count;
@@ -291,7 +299,8 @@ bool ZQ_TDict::LookupText(const char* text, Entry*& found) const
             return false;
         hash = hash * 65521u + static_cast<unsigned char>(*c);
     }
-    return FindUnits(m_buckets[hash % m_bucketCount], reinterpret_cast<const unsigned char*>(text), length, found);
+    return FindUnits(m_buckets[BucketIndex(hash, m_bucketCount)], reinterpret_cast<const unsigned char*>(text), length,
+                     found);
 }
 
 ZQ_TDict::Key::Key(const char* text) : m_text(text), m_hash(m_text.Hash(0)) {}
@@ -299,7 +308,7 @@ ZQ_TDict::Key::Key(const char* text) : m_text(text), m_hash(m_text.Hash(0)) {}
 const ZQ_TAny* ZQ_TDict::Find(const Key& key) const
 {
     Entry* e = nullptr;
-    if (!FindUnits(m_buckets[key.Hash() % m_bucketCount], key.Text().Units(), key.Text().Length(), e))
+    if (!FindUnits(m_buckets[BucketIndex(key.Hash(), m_bucketCount)], key.Text().Units(), key.Text().Length(), e))
         e = Lookup(key.Text(), key.Hash());
     return e ? &e->value : nullptr;
 }
@@ -309,7 +318,7 @@ ZQ_TAny& ZQ_TDict::operator[](const Key& key)
     // A key made beforehand is exactly a string: found and copied without
     // a virtual comparison or clone (the server adds two to every request).
     Entry* e = nullptr;
-    if (!FindUnits(m_buckets[key.Hash() % m_bucketCount], key.Text().Units(), key.Text().Length(), e))
+    if (!FindUnits(m_buckets[BucketIndex(key.Hash(), m_bucketCount)], key.Text().Units(), key.Text().Length(), e))
         e = Lookup(key.Text(), key.Hash());
     if (e)
         return e->value;
@@ -323,11 +332,11 @@ ZQ_TAny& ZQ_TDict::AtLastingKey(const Key& key)
 {
     // The entry made at this very key, as a dictionary read again keeps it.
     const ZQ_IHashable* const lasting = &key.Text();
-    for (Entry* e = m_buckets[key.Hash() % m_bucketCount]; e; e = e->next)
+    for (Entry* e = m_buckets[BucketIndex(key.Hash(), m_bucketCount)]; e; e = e->next)
         if (e->key == lasting)
             return e->value;
     Entry* e = nullptr;
-    if (!FindUnits(m_buckets[key.Hash() % m_bucketCount], key.Text().Units(), key.Text().Length(), e))
+    if (!FindUnits(m_buckets[BucketIndex(key.Hash(), m_bucketCount)], key.Text().Units(), key.Text().Length(), e))
         e = Lookup(key.Text(), key.Hash());
     if (e)
         return e->value;
@@ -430,7 +439,7 @@ ZQ_TDict& ZQ_TDict::Remove(const char* key) { return Remove(ZQ_TString(key)); }
 
 ZQ_TDict& ZQ_TDict::Remove(const ZQ_IHashable& key)
 {
-    const uint32_t b = key.Hash(0) % m_bucketCount;
+    const uint32_t b = BucketIndex(key.Hash(0), m_bucketCount);
     for (Entry** link = &m_buckets[b]; *link; link = &(*link)->next) {
         Entry* e = *link;
         if (e->key->Equals(key)) {
@@ -489,12 +498,11 @@ ZQ_TDataStream* DataStreamOf(Interface& stream)
 
 void ZQ_TDict::Pack(ZQ_IPacking& packing) const
 {
-    packing.Pack(m_count);
     // Entries of a short key and a number or short text, as requests are
     // made of, go to a data stream in one piece each.
     ZQ_TDataStream* stream = DataStreamOf(packing);
     if (stream && m_count <= kShortPackEntries) {
-        // A request's few entries all at once.
+        // A request's few entries all at once, after their count.
         const ZQ_IHashable* keys[kShortPackEntries];
         const ZQ_TAny* values[kShortPackEntries];
         uint32_t n = 0;
@@ -503,9 +511,10 @@ void ZQ_TDict::Pack(ZQ_IPacking& packing) const
             values[n] = &e->value;
             ++n;
         });
-        if (stream->PackShortEntries(keys, values, n))
+        if (stream->PackShortEntries(keys, values, n, true))
             return;
     }
+    packing.Pack(m_count);
     ZQ_TDataStream::ShortIndices indices;
     Walk([&](const Entry* e) {
         if (!stream || !stream->PackShortEntry(*e->key, e->value, indices))
@@ -601,7 +610,8 @@ void ZQ_TDict::UnpackEntries(ZQ_IUnpacking& unpacking, Reading* made)
             } else {
                 // A key met again: its entry keeps the first one's text.
                 Entry* e = nullptr;
-                FindUnits(m_buckets[shortKey->Hash(0) % m_bucketCount], shortKey->Units(), shortKey->Length(), e);
+                FindUnits(m_buckets[BucketIndex(shortKey->Hash(0), m_bucketCount)], shortKey->Units(),
+                          shortKey->Length(), e);
                 if (e)
                     made->m_keys[i] = static_cast<const ZQ_TString*>(dynamic_cast<const void*>(e->key));
                 else
