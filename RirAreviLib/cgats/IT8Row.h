@@ -27,7 +27,7 @@ public:
     // and must outlive the row.
     explicit IT8Row(const char* data) : data_(data) {}
 
-    // Bytes a row of these cells takes: width byte, count and offsets, texts.
+    // Bytes a row of these cells takes in its layout (see above).
     static std::size_t bytesFor(const std::vector<std::string_view>& cells)
     {
         if (fitsLengths(cells))
