@@ -627,3 +627,58 @@ TEST(IT8Row, CellsReadBackAtEveryOffsetWidth)
     }
     EXPECT_EQ(IT8Row().size(), 0u);
 }
+
+TEST(IT8Row, ShortRowsKeepEachCellsLengthInFourBits)
+{
+    // Up to 16 cells of at most 15 bytes: a tag byte, the lengths two to a
+    // byte and the texts, 9 bytes at least. Past either limit the row keeps
+    // its offsets (one byte each here: 1 + count + one per cell + texts).
+    const std::string fifteen(15, '7'), sixteen(16, '7');
+    const struct
+    {
+        std::vector<std::string> cells;
+        std::size_t bytes;
+    } cases[] = {
+        {{"1"}, 9},                                                                         // 1 + 1 + 2, padded
+        {{"", "", ""}, 9},                                                                  // 1 + 2 + 3, padded
+        {{"1", "12.34", "56.78", "90.12", "34.56", "50.123", "-12.345", "67.890"}, 5 + 48}, // 1 + 4
+        {{"12", fifteen, "3"}, 1 + 2 + 21},
+        {{"12", sixteen, "3"}, 1 + 4 + 22}, // a cell of 16: offsets
+        {std::vector<std::string>(16, "-1.5"), 1 + 8 + 80},
+        {std::vector<std::string>(17, "-1.5"), 1 + 18 + 85}, // 17 cells: offsets
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells.size());
+        const std::vector<std::string_view> cells(c.cells.begin(), c.cells.end());
+        const std::size_t bytes = IT8Row::bytesFor(cells);
+        EXPECT_EQ(bytes, c.bytes);
+        std::vector<char> memory(bytes, '\x7f');
+        IT8Row::layOut(memory.data(), cells);
+        const IT8Row row(memory.data());
+        ASSERT_EQ(row.size(), cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(row[i], cells[i]) << "cell " << i;
+        EXPECT_EQ(memory.back(), '\0');
+    }
+}
+
+TEST(IT8Row, EveryLengthAtEveryPositionOfAShortRowReadsBack)
+{
+    // Each cell length 0 to 15 at each of 16 positions, the other cells of
+    // mixed lengths, so that every nibble's sum is exercised.
+    for (std::size_t position = 0; position < 16; ++position) {
+        for (std::size_t length = 0; length <= 15; ++length) {
+            std::vector<std::string> texts;
+            for (std::size_t i = 0; i < 16; ++i)
+                texts.push_back(i == position ? std::string(length, 'A')
+                                              : std::string((i * 7 + 3) % 16, char('a' + i)));
+            const std::vector<std::string_view> cells(texts.begin(), texts.end());
+            std::vector<char> memory(IT8Row::bytesFor(cells));
+            IT8Row::layOut(memory.data(), cells);
+            const IT8Row row(memory.data());
+            ASSERT_EQ(row.size(), 16u);
+            for (std::size_t i = 0; i < 16; ++i)
+                ASSERT_EQ(row[i], texts[i]) << "cell " << i << ", length " << length << " at " << position;
+        }
+    }
+}
