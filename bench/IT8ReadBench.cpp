@@ -38,6 +38,21 @@ namespace {
 constexpr int kLittleCMSMaxRows = 25000;
 constexpr double kCellBound = 1e-12;
 
+// A folder of this run's own, so that two runs at once never share or
+// delete each other's files.
+const std::filesystem::path& runFolder()
+{
+    static const std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench_it8_XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("bench_it8_read: cannot make its folder for the generated files");
+            std::exit(1);
+        }
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
 // Rows [first, first + rows) of the data set of `total` rows.
 std::string generatedFile(int total, int spectralColumns, int first = 0, int rows = -1)
 {
@@ -47,7 +62,7 @@ std::string generatedFile(int total, int spectralColumns, int first = 0, int row
     auto& path = made[{total, spectralColumns, first, rows}];
     if (!path.empty())
         return path;
-    path = (std::filesystem::temp_directory_path()
+    path = (runFolder()
             / ("bench_it8_" + std::to_string(total) + "_" + std::to_string(spectralColumns) + "_"
                + std::to_string(first) + "_" + std::to_string(rows) + ".txt"))
                .string();
@@ -420,9 +435,7 @@ int main(int argc, char** argv)
         std::printf("RATIO\tpeak memory of 1850000 short rows read against the file's size\t%.1f MB\t%.1f MB\t%.3f\n",
                     peakMB, fileMB, peakMB / fileMB);
     }
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
-        if (entry.path().filename().string().rfind("bench_it8_", 0) == 0)
-            std::filesystem::remove(entry.path());
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(runFolder(), ignored);
     return result;
 }
