@@ -164,6 +164,90 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
 
 namespace huecore {
 
+namespace {
+
+// The patches of the demo's tint chart: every ink alone in steps, then the
+// solid overprints of every two inks, then the paper.
+std::vector<std::vector<int>> tintChartRows(int inks)
+{
+    std::vector<std::vector<int>> rows;
+    for (int ink = 0; ink < inks; ++ink)
+        for (int tint : {10, 25, 50, 75, 100}) {
+            std::vector<int> row(std::size_t(inks), 0);
+            row[std::size_t(ink)] = tint;
+            rows.push_back(row);
+        }
+    for (int a = 0; a < inks; ++a)
+        for (int b = a + 1; b < inks; ++b) {
+            std::vector<int> row(std::size_t(inks), 0);
+            row[std::size_t(a)] = row[std::size_t(b)] = 100;
+            rows.push_back(row);
+        }
+    rows.push_back(std::vector<int>(std::size_t(inks), 0));
+    return rows;
+}
+
+// A profile of the maker's own format is made from the measurements of a
+// chart, which stay beside it: the tint chart's patches, their Lab values
+// those of the profile's own device-to-Lab conversion (relative
+// colorimetric to D50, as the library evaluates its processes). fields
+// names the device columns, inkSet (when not negative) the chart's inks.
+bool writeProfileMeasurements(const fs::path& profilesFolder, const std::string& name,
+                              const std::vector<std::string>& fields, int inkSet, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = "could not write the measurements of profile " + name + ": " + why;
+        return false;
+    };
+    const fs::path base = profilesFolder / encodeName(name);
+    cmsHPROFILE profile = cmsOpenProfileFromFile((base.string() + ".icc").c_str(), "r");
+    if (!profile)
+        return fail("Little CMS does not open its profile");
+    const int inks = int(fields.size());
+    const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(profile, 0, TRUE);
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab =
+        int(cmsChannelsOf(cmsGetColorSpace(profile))) == inks
+            ? cmsCreateTransform(profile, format, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE)
+            : nullptr;
+    cmsCloseProfile(lab);
+    cmsCloseProfile(profile);
+    if (!toLab)
+        return fail("its profile does not convert " + std::to_string(inks) + " inks to Lab");
+    const std::vector<std::vector<int>> rows = tintChartRows(inks);
+    std::string text = "CGATS.17\nORIGINATOR \"demo\"\nDESCRIPTOR \"" + name + "\"\n";
+    if (inkSet >= 0)
+        text += "KEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet) + "\n";
+    text += "NUMBER_OF_FIELDS " + std::to_string(inks + 4) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (const std::string& field : fields)
+        text += "\t" + field;
+    text += "\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS " + std::to_string(rows.size()) + "\nBEGIN_DATA\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Little CMS takes ink spaces in percent of ink.
+        double device[16] = {};
+        text += std::to_string(i + 1);
+        for (int c = 0; c < inks; ++c) {
+            device[c] = rows[i][std::size_t(c)];
+            text += "\t" + std::to_string(rows[i][std::size_t(c)]);
+        }
+        cmsCIELab value{};
+        cmsDoTransform(toLab, device, &value, 1);
+        char line[96];
+        std::snprintf(line, sizeof line, "\t%.2f\t%.2f\t%.2f\n", value.L, value.a, value.b);
+        text += line;
+    }
+    cmsDeleteTransform(toLab);
+    text += "END_DATA\n";
+    if (!writeFileAtomically(base.string() + ".meas.txt", text))
+        return fail("the file cannot be written");
+    return true;
+}
+
+const std::vector<std::string> kCmykFields = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+
+} // namespace
+
 bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error)
 {
     if (!buildColourSettings(cmsFolder, dgcFolder, error))
@@ -191,7 +275,13 @@ bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dg
                 *error = std::string("could not write ") + f.path;
             return false;
         }
-    return true;
+    // The demo's profiles of the maker's own format with the measurements
+    // they were made from; the octavane profile prints a spot ink on its
+    // third channel, so its columns are numbered rather than named CMYK.
+    return writeProfileMeasurements(root / "profiles", "Proof Paper",
+                                    {"PC6_1", "PC6_2", "PC6_3", "PC6_4", "PC6_5", "PC6_6"}, 7, error)
+           && writeProfileMeasurements(root / "profiles", "Octavane Press", {"PC4_1", "PC4_2", "PC4_3", "PC4_4"}, -1,
+                                       error);
 }
 
 } // namespace huecore
@@ -243,22 +333,7 @@ std::string chartText(int inkSet, const std::vector<std::string>& fields, const 
 // two-ink overprints, paged by rows of columns.
 std::string demoChart(int inkSet, const std::vector<std::string>& fields, int columns, int perPage)
 {
-    std::vector<std::vector<int>> rows;
-    const int inks = int(fields.size());
-    for (int ink = 0; ink < inks; ++ink)
-        for (int tint : {10, 25, 50, 75, 100}) {
-            std::vector<int> row(std::size_t(inks), 0);
-            row[std::size_t(ink)] = tint;
-            rows.push_back(row);
-        }
-    for (int a = 0; a < inks; ++a)
-        for (int b = a + 1; b < inks; ++b) {
-            std::vector<int> row(std::size_t(inks), 0);
-            row[std::size_t(a)] = row[std::size_t(b)] = 100;
-            rows.push_back(row);
-        }
-    rows.push_back(std::vector<int>(std::size_t(inks), 0));
-    return chartText(inkSet, fields, rows, columns, perPage);
+    return chartText(inkSet, fields, tintChartRows(int(fields.size())), columns, perPage);
 }
 
 // A chart of every combination of the levels given per ink: the overprint
@@ -388,6 +463,20 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
                                     + "\nproof=1\nproofer=Sim Proofer 24\n"
                                       "screening=Stochastic\nqlf=Semimatte_1440.qlf\n"))
         return fail("could not write profile SP24 Semimatte");
+    if (!writeProfileMeasurements(root / "profiles", "SP24 Semimatte", kCmykFields, 0, error))
+        return false;
+    // A proof paper profiled and not used by any strategy or link yet: its
+    // measurements can still be repaired or measured again, which a profile
+    // the library refers to cannot.
+    const fs::path gloss = root / "profiles" / encodeName("Gloss Proof Paper");
+    if (!writeFileAtomically(gloss.string() + ".icc", print)
+        || !writeFileAtomically(gloss.string() + ".ini",
+                                "format=vantrel\ntype=print\n"
+                                "inks=process/cyan;process/magenta;process/yellow;process/black\n"
+                                "date="
+                                    + profiled + "\nproof=1\nscreening=Stochastic\n")
+        || !writeProfileMeasurements(root / "profiles", "Gloss Proof Paper", kCmykFields, 0, error))
+        return fail("could not write profile Gloss Proof Paper");
     if (!redateProfile(root / "profiles" / (encodeName("Proof Paper") + ".ini"), profiled))
         return fail("could not date profile Proof Paper");
     // Extended-gamut profiles open only beside this coated press reference.

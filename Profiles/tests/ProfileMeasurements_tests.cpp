@@ -7,7 +7,10 @@
 #include "ProfilesTestSupport.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
@@ -37,6 +40,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -734,4 +738,70 @@ TEST_F(ProfileChartLayoutTest, RemeasuringGivesTheChosenChartToTheMeasurements)
     const char* kept = TCMS_ProcGetChartName(reopened);
     EXPECT_TRUE(!kept || !*kept) << kept;
     TCMS_ProcKill(reopened);
+}
+
+// The demo world as the demo starts with it: each profile of the maker's own
+// format carries the measurements it was made from, so its measurement view
+// lists patches, and their Lab values are the profile's own.
+TEST(DemoWorldMeasurements, EachProfileOfTheMakersFormatListsThePatchesItWasMadeFrom)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("profiles-demo-world-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string cms = (dir / "cms").string();
+    std::string error;
+    ASSERT_TRUE(huecore::buildDemoWorld(cms, (dir / "dgc").string(), &error)) << error;
+    struct Case
+    {
+        const char* profile;
+        std::size_t inks;
+        int patches; // every ink in five tints, the solid overprints of two inks, the paper
+    };
+    const Case cases[] = {
+        {"Proof Paper", 6, 46}, {"Octavane Press", 4, 27}, {"SP24 Semimatte", 4, 27}, {"Gloss Proof Paper", 4, 27}};
+    // The cases are every profile of the maker's format in the world.
+    std::set<std::string> ownFormat, listed;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "cms" / "profiles")) {
+        std::ifstream sidecar(entry.path());
+        for (std::string line; entry.path().extension() == ".ini" && std::getline(sidecar, line);)
+            if (line == "format=vantrel")
+                ownFormat.insert(entry.path().stem().string());
+    }
+    for (const auto& c : cases)
+        listed.insert(huecore::encodeName(c.profile));
+    EXPECT_EQ(ownFormat, listed);
+
+    TCMSLibraryPtr library = TCMS_Init(cms.c_str(), (dir / "dgc").c_str(), nullptr, false, false);
+    ASSERT_TRUE(library);
+    std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
+    ASSERT_TRUE(Measure::initialize(shared));
+    for (const auto& c : cases) {
+        const auto model = Measure::Model::newFromProfile(c.profile);
+        ASSERT_TRUE(model) << c.profile;
+        ASSERT_EQ(model->nrSamples(), c.patches) << c.profile;
+        EXPECT_EQ(model->nrPages(1), 1) << c.profile;
+        TProc* proc = TCMS_ProcDBNew(library, c.profile);
+        ASSERT_NE(proc, nullptr) << c.profile;
+        for (int i = 0; i < model->nrSamples(); ++i) {
+            Measure::Sample* sample = model->sample(unsigned(i));
+            ASSERT_EQ(sample->device().size(), c.inks) << c.profile << " patch " << i;
+            const Measure::Measurement* measured = sample->measurement(1);
+            ASSERT_FALSE(measured->isEmpty()) << c.profile << " patch " << i;
+            const std::vector<double> device = sample->deviceCoordinatesCMSEncoded();
+            double lab[3];
+            ASSERT_EQ(TCMS_ProcToLAB(proc, device.data(), 1, lab, nullptr), 0) << c.profile;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(measured->measurement()[k], lab[k], 0.006)
+                    << c.profile << " patch " << i << " channel " << k;
+        }
+        // The first patch is a tint of the first ink, the last the paper.
+        EXPECT_DOUBLE_EQ(model->sample(0)->device()[0], 10.0) << c.profile;
+        EXPECT_GT(model->sample(unsigned(c.patches - 1))->measurement(1)->measurement()[0], 80.0) << c.profile;
+        TCMS_ProcKill(proc);
+        // The profile editor the repair tools go through opens them too.
+        const TProcEditor editor(c.profile, library);
+        EXPECT_EQ(editor.GetOpenResult(), 0) << c.profile;
+    }
+    Measure::finalize();
+    library.reset();
+    std::filesystem::remove_all(dir);
 }

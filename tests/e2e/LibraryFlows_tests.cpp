@@ -13,6 +13,8 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/Drawdowns.h"
 #include "Imported/PrintWorld/PrintWorld.h"
@@ -36,6 +38,7 @@
 #include "tests/e2e/WizardDriver.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -415,6 +418,94 @@ e2e::LibraryFlow remeasureInkFlow()
     return f;
 }
 
+// Opens the measurements of a demo profile from its viewer, as VIEW
+// MEASUREMENTS does: the patches the profile was made from are listed; the
+// first patch is selected and its values read; with repair, the fifth
+// patch is repaired and the tool bar then offers to save or revert. The
+// changes are thrown away when the program ends.
+e2e::LibraryFlow viewMeasurementsFlow(const QString& profile, bool repair)
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = repair ? "view-measurements-repair" : "view-measurements";
+    f.section = ProfilesSection;
+    f.object = profile;
+    static int step = 0;
+    f.running = [] { return step > 0 && step < 100; };
+    f.scenario.answerBox = [](QMessageBox* box) {
+        return box->text().contains("has been modified") ? QString("Discard") : QString();
+    };
+    f.start = [repair](WindowController* w) {
+        step = 1;
+        e2e::triggerLater(w, ActionId::Open);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper, repair] {
+            static int ticks = 0;
+            ++ticks;
+            if (QApplication::activeModalWidget())
+                return;
+            QWidget* main = w->mainWindow();
+            auto stop = [stepper](const QString& failure) {
+                if (!failure.isEmpty())
+                    e2e::report("FAIL", failure);
+                step = 100;
+                stepper->stop();
+            };
+            if (step == 1) {
+                const QString buttons = e2e::buttonsIn(main);
+                if (e2e::clickButtonIn(main, "View Measurements")) {
+                    e2e::report("VIEWER-BUTTONS", buttons);
+                    step = 2;
+                } else if (ticks > 100) {
+                    stop("the profile's measurements cannot be opened: " + e2e::buttonsIn(main));
+                }
+                return;
+            }
+            Measure::View* view = nullptr;
+            // The view is no QObject of its own kind: found among the scroll areas.
+            for (QAbstractScrollArea* area : main->findChildren<QAbstractScrollArea*>())
+                if (auto* shown = dynamic_cast<Measure::View*>(area); shown && shown->isVisible())
+                    view = shown;
+            if (step == 2) {
+                if (view && view->isVisible() && view->model()) {
+                    const auto model = view->model();
+                    e2e::report("MEASUREMENTS",
+                                QString("%1 patches on %2 pages").arg(model->nrSamples()).arg(model->nrPages(1)));
+                    view->selectSample(0, false, true);
+                    step = 3;
+                } else if (ticks > 150) {
+                    stop("the measurement view shows no patches: " + e2e::textsIn(main));
+                }
+                return;
+            }
+            auto* group = main->findChild<QWidget*>("CHECK MEASUREMENT VALUES GROUP");
+            if (step == 3) {
+                e2e::report("PATCH-VALUES", group ? e2e::textsIn(group) : QString("none"));
+                if (!repair)
+                    return stop(QString());
+                view->selectSample(4, false, true);
+                step = 4;
+                return;
+            }
+            if (step == 4) {
+                auto* button = main->findChild<QPushButton*>("REPAIR SELECTED PATCH");
+                e2e::report("REPAIR", !button ? "missing" : button->isEnabled() ? "enabled" : "disabled");
+                if (!button || !button->isEnabled())
+                    return stop("the patch cannot be repaired");
+                button->click();
+                step = 5;
+                return;
+            }
+            if (step == 5) {
+                e2e::report("REPAIRED-VALUES", group ? e2e::textsIn(group) : QString("none"));
+                e2e::report("TOOL-BAR", e2e::buttonsIn(main));
+                stop(QString());
+            }
+        });
+        stepper->start(100);
+    };
+    return f;
+}
+
 // The section measuring flow of a user who forgets to print the chart: the
 // chart is chosen and measured straight away, the check page is left with
 // Next, which keeps the user there with the check's warning, and the wizard
@@ -629,6 +720,10 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::sectionMeasuringFlow(e2e::SectionToMeasure{1, "Orange", "Sim Proofer 6"});
     if (name == "section-measuring-violet")
         return e2e::sectionMeasuringFlow(e2e::SectionToMeasure{3, "Violet", "Sim Proofer 6"});
+    if (name == "view-measurements")
+        return viewMeasurementsFlow("Proof Paper", false);
+    if (name == "view-measurements-repair")
+        return viewMeasurementsFlow("Gloss Proof Paper", true);
     if (name == "compare-inks")
         return compareInksFlow();
     if (name == "remeasure-ink")
@@ -1174,6 +1269,42 @@ TEST_F(LibraryFlows, ExportOfTheSelectedProfileFromTheMenuAndTheContextMenu)
         EXPECT_GE(bytes.size(), 128);
         EXPECT_EQ(bytes.mid(36, 4), QByteArray("acsp"));
         EXPECT_TRUE(log.boxes.filter("cannot be exported").isEmpty()) << log.boxes.join('\n').toStdString();
+    }
+}
+
+// The demo's profiles of the library's own format open their measurements
+// with the patches they were made from, read through the profile; one that
+// nothing in the library refers to has a patch repaired, after which the
+// tool bar offers to save or revert.
+TEST_F(LibraryFlows, ViewMeasurementsOfTheDemosProfilesListsThePatchesTheyWereMadeFrom)
+{
+    struct Case
+    {
+        const char* flow;
+        std::vector<const char*> reports;
+    };
+    const Case cases[] = {
+        // The first patch, 10 % cyan, with the Lab the profile gives it.
+        {"view-measurements",
+         {"E2E-SELECTED Proof Paper", "E2E-MEASUREMENTS 46 patches on 1 pages",
+          "E2E-PATCH-VALUES Move the pointer over a patch to display its values.",
+          "C: | 10.0 | % | M: | 0.0 | % | Y: | 0.0 | % | K: | 0.0 | % | O: | 0.0 | % | G: | 0.0 | % | L: | 92.2 | a: | "
+          "-1.4 | b: | -5.0"}},
+        // The cyan solid repaired: the session is modified and leaving asks.
+        {"view-measurements-repair",
+         {"E2E-SELECTED Gloss Proof Paper", "E2E-MEASUREMENTS 27 patches on 1 pages", "E2E-REPAIR enabled",
+          "E2E-REPAIRED-VALUES Move the pointer",
+          "| C: | 100.0 | % | M: | 0.0 | % | Y: | 0.0 | % | K: | 0.0 | % | L: |",
+          "E2E-TOOL-BAR Revert (enabled), Save and Close (enabled)", "E2E-BOX | The profile has been modified."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flow);
+        QString err;
+        const e2e::WizardLog log = run(c.flow, &err);
+        EXPECT_EQ(log.result, 0);
+        for (const char* report : c.reports)
+            EXPECT_TRUE(err.contains(report)) << report << "\n" << err.right(3000).toStdString();
+        EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
     }
 }
 
