@@ -77,7 +77,10 @@ ProfileMeasurementViewController::ProfileMeasurementViewController(Controller* p
 
 ProfileMeasurementViewController::~ProfileMeasurementViewController() { removeWidgets(); }
 
-std::string ProfileMeasurementViewController::title() const { return m_profile ? m_profile->name() : std::string(); }
+std::string ProfileMeasurementViewController::title() const
+{
+    return translateToQString("MEASUREMENT VIEW").toStdString();
+}
 
 QPixmap ProfileMeasurementViewController::smallIcon() const
 {

@@ -328,6 +328,10 @@ TEST_F(ProfileMeasurementsTest, LeavingTheViewAsksOnlyWhenModified)
     ProfileMeasurementViewController* view = viewer->measurementView();
     ASSERT_EQ(window->currentContext(), view);
     ASSERT_NE(view->session(), nullptr);
+    // The view's own title, so the path above it reads profiles, the
+    // profile, then its measurements.
+    EXPECT_EQ(view->title(), translateToQString("MEASUREMENT VIEW").toStdString());
+    EXPECT_EQ(viewer->title(), "Mixed Press");
     {
         MessageBoxAnswerer answerer;
         EXPECT_TRUE(view->canLeave());
