@@ -87,7 +87,8 @@ void MenuReader::readOnce()
     QMenu* menu = m_menu;
     std::function<void(QMenu*)> read = std::move(m_read);
     forget();
-    if (menu && read)
+    // Only the open menu is read: one closed before its loop ran is not.
+    if (menu && read && menu->isVisible())
         read(menu);
 }
 
