@@ -48,9 +48,10 @@ cmake --build --preset ci -j "$jobs"
 # The build precompiles common headers into each unit; this compiles units
 # and headers again without them (the changed files and a slice of the rest,
 # through the compiler cache), so that each includes what it uses. It runs
-# beside the tests, with half the build jobs, and its report follows theirs.
+# beside the tests, with as many jobs as the build (with half, it still ran
+# on alone after the tests), and its report follows theirs.
 includes_log=build/check-includes.log
-python3 scripts/check-includes --build build/ci --jobs $(((jobs + 1) / 2)) >"$includes_log" 2>&1 &
+python3 scripts/check-includes --build build/ci --jobs "$jobs" >"$includes_log" 2>&1 &
 includes_pid=$!
 tests=0
 ctest --preset ci -j "$test_jobs" "$@" || tests=$?
