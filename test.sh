@@ -10,8 +10,17 @@ cd "$(dirname "$0")"
 root=$(pwd -P)
 ./scripts/install-deps
 . scripts/ccache-env "$root"
-# CMAKE_BUILD_PARALLEL_LEVEL sets the build and test jobs; without it, one per processor.
+# CMAKE_BUILD_PARALLEL_LEVEL sets the build jobs; without it, one per processor.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+# The tests spend about a third of their time waiting (on timers, sockets and
+# the programs they start), so twice as many run at once as there are build
+# jobs; at most one per GiB of available memory (a test under the sanitizers
+# takes up to about 0.7 GiB), but never fewer than the build jobs.
+test_jobs=$((jobs * 2))
+memory_gib=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 0)
+if [ "${memory_gib:-0}" -lt "$test_jobs" ]; then
+  test_jobs=$((memory_gib > jobs ? memory_gib : jobs))
+fi
 
 # This run's cache statistics go to their own log, so that other builds
 # sharing the cache do not count in them.
@@ -39,12 +48,13 @@ cmake --build --preset ci -j "$jobs"
 # The build precompiles common headers into each unit; this compiles units
 # and headers again without them (the changed files and a slice of the rest,
 # through the compiler cache), so that each includes what it uses. It runs
-# beside the tests, with half the jobs, and its report follows theirs.
+# beside the tests, with as many jobs as the build (with half, it still ran
+# on alone after the tests), and its report follows theirs.
 includes_log=build/check-includes.log
-python3 scripts/check-includes --build build/ci --jobs $(((jobs + 1) / 2)) >"$includes_log" 2>&1 &
+python3 scripts/check-includes --build build/ci --jobs "$jobs" >"$includes_log" 2>&1 &
 includes_pid=$!
 tests=0
-ctest --preset ci -j "$jobs" "$@" || tests=$?
+ctest --preset ci -j "$test_jobs" "$@" || tests=$?
 includes=0
 wait "$includes_pid" || includes=$?
 cat "$includes_log"

@@ -133,7 +133,8 @@ void saveThePreferencesDuringTheRun(QWidget* modal)
 void closeWhatBlocks()
 {
     if (QWidget* popup = QApplication::activePopupWidget()) {
-        popup->close();
+        if (!e2e::isBeingRead(popup))
+            popup->close();
         return;
     }
     QWidget* modal = QApplication::activeModalWidget();
@@ -210,17 +211,12 @@ QModelIndex firstObjectIndex(ExplorerController* explorer, QAbstractItemModel* m
 std::vector<QPointer<QAction>> contextActions(ExplorerController* explorer)
 {
     std::vector<QPointer<QAction>> actions;
-    PopupMenu* menu = explorer->contextMenu();
-    QTimer reader;
-    QObject::connect(&reader, &QTimer::timeout, [&] {
-        if (!menu->isVisible())
-            return;
+    e2e::MenuReader reader(explorer->contextMenu(), [&](QMenu* menu) {
         for (QAction* a : menu->actions())
             if (!a->isSeparator() && !a->menu() && a->isEnabled())
                 actions.emplace_back(a);
         menu->close();
     });
-    reader.start(20);
     explorer->onContextMenuRequested(QPoint());
     return actions;
 }

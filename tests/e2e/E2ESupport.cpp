@@ -8,11 +8,16 @@
 
 #include "Imported/PrintWorld/PrintWorld.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QVariant>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +53,64 @@ void startDriverTimers(int tickMs, std::function<void()> tick, int limitMs, cons
         drive();
     });
     stepper->start(100);
+}
+
+namespace {
+
+constexpr const char* kBeingRead = "e2eMenuBeingRead";
+
+} // namespace
+
+MenuReader::MenuReader(QMenu* menu, std::function<void(QMenu*)> read)
+    : QObject(menu), m_menu(menu), m_read(std::move(read))
+{
+    menu->setProperty(kBeingRead, true);
+    menu->installEventFilter(this);
+}
+
+MenuReader::~MenuReader() { forget(); }
+
+bool MenuReader::eventFilter(QObject* watched, QEvent* event)
+{
+    // The show comes before the menu's loop runs, and a menu closed then
+    // would leave that loop waiting: it is read from inside the loop.
+    if (watched == m_menu && event->type() == QEvent::Show && !m_queued) {
+        m_queued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { readOnce(); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void MenuReader::readOnce()
+{
+    QMenu* menu = m_menu;
+    std::function<void(QMenu*)> read = std::move(m_read);
+    forget();
+    // Only the open menu is read: one closed before its loop ran is not.
+    if (menu && read && menu->isVisible())
+        read(menu);
+}
+
+void MenuReader::forget()
+{
+    if (!m_menu)
+        return;
+    m_menu->removeEventFilter(this);
+    m_menu->setProperty(kBeingRead, QVariant());
+    m_menu = nullptr;
+}
+
+bool isBeingRead(const QWidget* popup) { return popup && popup->property(kBeingRead).toBool(); }
+
+void clickMenuEntry(QMenu* menu, QAction* entry)
+{
+    const QPointF at = QRectF(menu->actionGeometry(entry)).center();
+    const QPointF global = menu->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &release);
 }
 
 DemoRunTest::DemoRunTest(const char* proofServerUser, const char* proofServerDigest)

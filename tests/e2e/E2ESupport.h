@@ -7,6 +7,8 @@
 
 #include "Peers/ProofServer/ProofServer.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QProcess>
 
 #include <chrono>
@@ -18,6 +20,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
 
 namespace e2e {
 
@@ -31,6 +37,36 @@ namespace e2e {
 // 100 ms) at which ready holds.
 void startDriverTimers(int tickMs, std::function<void()> tick, int limitMs, const QString& overdue,
                        std::function<bool()> ready = {}, std::function<void()> drive = {});
+
+// Reads a popup menu the next time it is shown, inside the menu's own loop,
+// however late that loop gets to run: read is called once, is handed the
+// open menu, and closes it (or clicks an entry). Until then the drivers'
+// ticks, which close a popup that would block the run, leave it to its
+// reader (isBeingRead). A reader that goes away unused forgets the menu.
+class MenuReader : public QObject
+{
+public:
+    MenuReader(QMenu* menu, std::function<void(QMenu*)> read);
+    ~MenuReader() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void readOnce();
+    void forget();
+
+    QPointer<QMenu> m_menu;
+    std::function<void(QMenu*)> m_read;
+    bool m_queued = false;
+};
+
+// Whether the popup is waiting for its MenuReader.
+bool isBeingRead(const QWidget* popup);
+
+// Clicks the menu's entry as the user's mouse does: pressed and released on
+// it, so that the menu closes and runs the entry's action itself.
+void clickMenuEntry(QMenu* menu, QAction* entry);
 
 // ---- In the test --------------------------------------------------------------
 

@@ -150,24 +150,17 @@ e2e::LibraryFlow exportFromContextMenuFlow()
     f.scenario.name = "export-context";
     f.start = [](WindowController* w) {
         ExplorerController* explorer = w->libraryController()->sectionExplorer(ProfilesSection);
-        PopupMenu* menu = explorer->contextMenu();
-        auto* reader = new QTimer(menu);
-        QObject::connect(reader, &QTimer::timeout, menu, [menu, reader] {
-            if (!menu->isVisible())
-                return;
-            reader->stop();
-            QPointer<QAction> chosen;
+        new e2e::MenuReader(explorer->contextMenu(), [](QMenu* menu) {
+            QAction* chosen = nullptr;
             for (QAction* a : menu->actions())
                 if (a->text().remove('&') == "Export...")
                     chosen = a;
             e2e::report("CONTEXT-EXPORT", !chosen ? "missing" : chosen->isEnabled() ? "enabled" : "disabled");
-            // As a click on the entry does: the menu closes, then the
-            // action runs at once.
-            menu->close();
             if (chosen && chosen->isEnabled())
-                chosen->trigger();
+                e2e::clickMenuEntry(menu, chosen);
+            else
+                menu->close();
         });
-        reader->start(20);
         QMetaObject::invokeMethod(
             explorer, [explorer] { explorer->onContextMenuRequested(QPoint()); }, Qt::QueuedConnection);
     };

@@ -187,7 +187,6 @@ struct Walk
 {
     QString shots;
     bool mainWindow = false;
-    bool readingContextMenu = false;
     bool refuse = false; // questions are answered no
     bool importing = false;
     std::set<std::string> reported;
@@ -922,7 +921,7 @@ void tick()
 {
     // The context menu being read is closed by its own reader.
     if (QWidget* popup = QApplication::activePopupWidget()) {
-        if (g_walk.readingContextMenu)
+        if (e2e::isBeingRead(popup))
             return;
         if (auto* menu = qobject_cast<QMenu*>(popup))
             checkMenu(menu, widgetPath(menu));
@@ -1113,22 +1112,16 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
     // The context menu's actions, read while it is open, then each run: the
     // dialogs they open are read by the timer before it closes them.
     std::vector<QPointer<QAction>> actions;
-    PopupMenu* menu = explorer->contextMenu();
-    QTimer reader;
-    QObject::connect(&reader, &QTimer::timeout, [&] {
-        if (!menu->isVisible())
-            return;
-        checkMenu(menu, widgetPath(mainWindow) + "/context menu of section " + QString::number(section));
-        for (QAction* a : menu->actions())
-            if (!a->isSeparator() && !a->menu() && a->isEnabled())
-                actions.emplace_back(a);
-        menu->close();
-    });
-    reader.start(20);
-    g_walk.readingContextMenu = true;
-    explorer->onContextMenuRequested(QPoint());
-    g_walk.readingContextMenu = false;
-    reader.stop();
+    {
+        e2e::MenuReader reader(explorer->contextMenu(), [&](QMenu* menu) {
+            checkMenu(menu, widgetPath(mainWindow) + "/context menu of section " + QString::number(section));
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && !a->menu() && a->isEnabled())
+                    actions.emplace_back(a);
+            menu->close();
+        });
+        explorer->onContextMenuRequested(QPoint());
+    }
     for (const QPointer<QAction>& action : actions) {
         if (!action || !action->isEnabled())
             continue;

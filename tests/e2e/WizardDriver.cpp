@@ -233,7 +233,8 @@ void tick()
     if (modal && modal != wizard && handleModal(modal))
         return;
     if (QWidget* popup = QApplication::activePopupWidget()) {
-        popup->close();
+        if (!isBeingRead(popup))
+            popup->close();
         return;
     }
     if (!wizard)
