@@ -453,30 +453,26 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
     // up for two weeks is then one the demo has not been used with for that
     // long, as the program's warning says.
     const std::string profiled = profileDateNow();
-    const fs::path sp24 = root / "profiles" / encodeName("SP24 Semimatte");
-    if (!writeFileAtomically(sp24.string() + ".icc", print)
-        || !writeFileAtomically(sp24.string() + ".ini",
-                                "format=vantrel\ntype=print\n"
-                                "inks=process/cyan;process/magenta;process/yellow;process/black\n"
-                                "date="
-                                    + profiled
-                                    + "\nproof=1\nproofer=Sim Proofer 24\n"
-                                      "screening=Stochastic\nqlf=Semimatte_1440.qlf\n"))
-        return fail("could not write profile SP24 Semimatte");
-    if (!writeProfileMeasurements(root / "profiles", "SP24 Semimatte", kCmykFields, 0, error))
+    // A CMYK proof paper printed with the offset process, and the tint
+    // chart's measurements it was made from; `rest` ends its settings.
+    auto writeCmykProof = [&](const std::string& name, const std::string& rest) {
+        const fs::path path = root / "profiles" / encodeName(name);
+        if (!writeFileAtomically(path.string() + ".icc", print)
+            || !writeFileAtomically(path.string() + ".ini",
+                                    "format=vantrel\ntype=print\n"
+                                    "inks=process/cyan;process/magenta;process/yellow;process/black\n"
+                                    "date="
+                                        + profiled + "\nproof=1\n" + rest))
+            return fail("could not write profile " + name);
+        return writeProfileMeasurements(root / "profiles", name, kCmykFields, 0, error);
+    };
+    if (!writeCmykProof("SP24 Semimatte", "proofer=Sim Proofer 24\nscreening=Stochastic\nqlf=Semimatte_1440.qlf\n"))
         return false;
     // A proof paper profiled and not used by any strategy or link yet: its
     // measurements can still be repaired or measured again, which a profile
     // the library refers to cannot.
-    const fs::path gloss = root / "profiles" / encodeName("Gloss Proof Paper");
-    if (!writeFileAtomically(gloss.string() + ".icc", print)
-        || !writeFileAtomically(gloss.string() + ".ini",
-                                "format=vantrel\ntype=print\n"
-                                "inks=process/cyan;process/magenta;process/yellow;process/black\n"
-                                "date="
-                                    + profiled + "\nproof=1\nscreening=Stochastic\n")
-        || !writeProfileMeasurements(root / "profiles", "Gloss Proof Paper", kCmykFields, 0, error))
-        return fail("could not write profile Gloss Proof Paper");
+    if (!writeCmykProof("Gloss Proof Paper", "screening=Stochastic\n"))
+        return false;
     if (!redateProfile(root / "profiles" / (encodeName("Proof Paper") + ".ini"), profiled))
         return fail("could not date profile Proof Paper");
     // Extended-gamut profiles open only beside this coated press reference.
