@@ -488,7 +488,7 @@ function(zq_tests folder)
   endif()
   if(A_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
-    target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/QtTestMain.cpp)
+    target_sources(${exe} PRIVATE $<TARGET_OBJECTS:ZqQtTestMain>)
     target_link_libraries(${exe} PRIVATE Qt6::Widgets)
   elseif(NOT A_OWN_MAIN)
     target_link_libraries(${exe} PRIVATE GTest::gtest_main)
@@ -496,11 +496,15 @@ function(zq_tests folder)
   # The test's folders reach it through the environment, not as compiled-in
   # absolute paths, so that the units hit the compiler cache in any checkout.
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp
-    ${ZQ_CMAKE_DIR}/testmain/ZqPooledThreadsAtExit.cpp)
-  # On that one unit only, so that the executables' units otherwise share flags.
-  set_source_files_properties(${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp PROPERTIES
-    COMPILE_DEFINITIONS ZQ_TEST_FOLDER="${rel}")
+  target_sources(${exe} PRIVATE $<TARGET_OBJECTS:ZqTestMain>)
+  # The one part of the main that differs from program to program, in a unit
+  # of its own without the precompiled header.
+  set(folder_unit ${CMAKE_CURRENT_BINARY_DIR}/${exe}_folder.cpp)
+  file(WRITE ${folder_unit}.in "// The test program's folder in the source tree; made by zq_tests.\n"
+                               "extern const char zq_test_folder[];\nconst char zq_test_folder[] = \"${rel}\";\n")
+  file(COPY_FILE ${folder_unit}.in ${folder_unit} ONLY_IF_DIFFERENT)
+  target_sources(${exe} PRIVATE ${folder_unit})
+  set_source_files_properties(${folder_unit} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_compile_options(${exe} PRIVATE
     "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.h>")
   set(paths

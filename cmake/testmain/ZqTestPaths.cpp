@@ -8,6 +8,10 @@
 #include <string>
 #include <unistd.h>
 
+// The program's folder from the source root ("Models", "Imported/Platform"),
+// defined in a unit zq_tests makes for each program.
+extern const char zq_test_folder[];
+
 namespace zq_test_paths {
 namespace {
 
@@ -38,7 +42,7 @@ std::string Fallback(const std::string& variable)
 {
     if (variable == "ZQ_BIN_DIR")
         return BinFolder();
-    const std::string folder = SourceRoot() + "/" ZQ_TEST_FOLDER;
+    const std::string folder = SourceRoot() + "/" + zq_test_folder;
     return variable == "ZQ_SOURCE_DIR" ? folder : folder + "/tests/data";
 }
 
