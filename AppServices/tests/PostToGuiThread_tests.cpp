@@ -1,3 +1,4 @@
+#include "AppServices/tests/EventLoop.h"
 #include "AppServices/tests/TestSupport.h"
 #include "AppServices/PostToGuiThread.h"
 
@@ -7,16 +8,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <thread>
 
 namespace {
 
-void processUntil(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+void processUntil(const std::function<bool()>& done) { waitUntil(done, 10000); }
 
 TEST(PostToGuiThread, WorkerPostsRunOnTheGuiThreadInOrder)
 {
@@ -77,6 +75,74 @@ TEST(PostToGuiThread, ThrowingOrEmptyFunctionsAreLoggedNotFatal)
     ASSERT_EQ(logger.log.errors.size(), 2u);
     EXPECT_NE(logger.log.errors[0].find("posted failure"), std::string::npos);
     EXPECT_NE(logger.log.errors[1].find("empty function"), std::string::npos);
+}
+
+// The tests' waits sleep in the event dispatcher: a wait that nothing ends
+// costs the GUI thread next to no CPU time and still keeps its limit.
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+TEST(EventLoopWaits, WaitsThatNothingEndsKeepTheirLimitWithoutSpinning)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> wait; // false once it gave up
+    };
+    const Case cases[] = {
+        {"condition never met", [] { return waitUntil([] { return false; }, 300); }},
+        {"fixed time",
+         [] {
+             processEventsFor(300);
+             return false;
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto cpuBefore = threadCpuTime();
+        EXPECT_FALSE(c.wait()) << c.name;
+        const auto cpu = threadCpuTime() - cpuBefore;
+        const auto wall = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(wall, 300ms) << c.name;
+        EXPECT_LT(wall, 3000ms) << c.name;
+        // A spinning wait takes the whole of its 300 ms a core gives it.
+        EXPECT_LT(cpu, 60ms) << c.name;
+    }
+}
+
+TEST(EventLoopWaits, AWaitEndsSoonAfterAnEventOrAnotherThreadMeetsItsCondition)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char* name;
+        bool posts; // the worker posts an event; otherwise it only sets a flag
+    };
+    const Case cases[] = {{"posted event", true}, {"flag set without an event", false}};
+    for (const Case& c : cases) {
+        std::atomic<bool> met{false};
+        std::thread worker([&] {
+            std::this_thread::sleep_for(100ms);
+            if (c.posts)
+                runOnGuiThread([&] { met = true; }, false);
+            else
+                met = true;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const auto cpuBefore = threadCpuTime();
+        EXPECT_TRUE(waitUntil([&] { return met.load(); }, 10000)) << c.name;
+        const auto cpu = threadCpuTime() - cpuBefore;
+        const auto wall = std::chrono::steady_clock::now() - start;
+        worker.join();
+        EXPECT_GE(wall, 100ms) << c.name;
+        EXPECT_LT(wall, 5000ms) << c.name;
+        EXPECT_LT(cpu, 40ms) << c.name;
+    }
 }
 
 } // namespace

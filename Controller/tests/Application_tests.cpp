@@ -1,3 +1,4 @@
+#include "AppServices/tests/EventLoop.h"
 #include "AppServices/tests/TestSupport.h"
 #include "Controller/Application.h"
 #include "View/ProgressQObject.h"
@@ -53,9 +54,7 @@ TEST(ApplicationAlerts, WorkerAlertsBlockUntilShownOnTheGuiThread)
         showWarningAlert("T", "W");
         returned = true;
     });
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!returned && std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitUntil([&] { return returned.load(); }, 10000);
     worker.join();
     showCriticalAlert("GUI", "direct");
     Application::setAlertPresenter({});

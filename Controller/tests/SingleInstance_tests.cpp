@@ -1,5 +1,6 @@
 #include "Controller/Application.h"
 #include "AppServices/SingleInstance.h"
+#include "AppServices/tests/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -8,17 +9,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <unistd.h>
 
 namespace {
-
-void processFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // Each test claims an identity of its own and gives it up again.
 class SingleInstanceTest : public ::testing::Test
@@ -70,7 +63,7 @@ TEST_F(SingleInstanceTest, FirstInstanceListensPrivatelyAndGetsOpenRequests)
               QFile::Permissions());
 
     sendToRunningInstance(Application::buildOpenMessage({"/jobs/a^b.pdf", "/jobs/c d.pdf"}));
-    processFor(200);
+    processEventsFor(200);
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received[0], "OPEN /jobs/a^^b.pdf^0/jobs/c d.pdf^0");
     EXPECT_EQ(Application::instance()->pendingFilesToOpen(), (QStringList{"/jobs/a^b.pdf", "/jobs/c d.pdf"}));
@@ -83,7 +76,7 @@ TEST_F(SingleInstanceTest, SecondInstanceIsRefusedWhileTheNameIsHeld)
     EXPECT_FALSE(acquireSingleInstance());
     EXPECT_EQ(singleInstanceMutex(), nullptr);
     sendToRunningInstance("OPEN x^0"); // nobody listens: nothing happens
-    processFor(50);
+    processEventsFor(50);
     EXPECT_TRUE(received.isEmpty());
 }
 
@@ -96,7 +89,7 @@ TEST_F(SingleInstanceTest, DropsForeignAndOversizedMessages)
         ASSERT_TRUE(s.waitForConnected(1000));
         s.write(frame);
         s.waitForBytesWritten(1000);
-        processFor(100);
+        processEventsFor(100);
         s.abort();
     };
     auto frameOf = [](const QString& text, quint32 declared) {
@@ -109,10 +102,10 @@ TEST_F(SingleInstanceTest, DropsForeignAndOversizedMessages)
     sendRaw(frameOf("DELETE everything", 36));
     sendRaw(frameOf("OPEN x^0", 0x7FFFFFF0));
     sendRaw(QByteArray("\x03"));
-    processFor(100);
+    processEventsFor(100);
     EXPECT_TRUE(received.isEmpty());
     sendToRunningInstance("OPEN ok^0");
-    processFor(200);
+    processEventsFor(200);
     EXPECT_EQ(received, QStringList{"OPEN ok^0"});
 }
 

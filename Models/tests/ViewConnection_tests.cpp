@@ -1,9 +1,10 @@
 #include "ModelTestSupport.h"
 
+#include "AppServices/tests/EventLoop.h"
+
 #include "Models/ViewConnection.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -14,13 +15,7 @@ using namespace ModelsTest;
 
 namespace {
 
-void processEventsUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+void processEventsUntil(const std::function<bool()>& done) { waitUntil(done, 5000); }
 
 } // namespace
 

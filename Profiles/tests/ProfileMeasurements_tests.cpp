@@ -29,7 +29,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSpinBox>
 #include <QCheckBox>
@@ -309,10 +308,7 @@ TEST_F(ProfileMeasurementsTest, AWriteProtectedProfileIsNotMeasuredAgainFromTheM
                          }}},
                        500);
     widget.page()->measureAgainAction()->trigger();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 100)
-        QCoreApplication::processEvents();
+    processEventsFor(100);
     EXPECT_FALSE(asked);
     EXPECT_FALSE(session->isModified());
 }

@@ -11,6 +11,7 @@
 #include "Proofers/tests/TextLayoutCheck.h"
 
 #include "AppServices/ProcessHandles.h"
+#include "AppServices/tests/EventLoop.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
@@ -32,7 +33,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -154,11 +155,10 @@ protected:
     static void nextToResult(CheckAndRecalibrateWizard& wizard)
     {
         const int result = wizard.pageId(CycleResult);
-        QElapsedTimer waited;
-        waited.start();
-        while (wizard.currentId() != result && waited.elapsed() < 30000) {
+        const QDeadlineTimer limit(30000);
+        while (wizard.currentId() != result && !limit.hasExpired()) {
             wizard.next();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            processEventsWaiting(kEventWaitTickMs);
         }
         ASSERT_EQ(wizard.currentId(), result);
     }

@@ -4,6 +4,7 @@
 
 #include "Proofers/tests/RecalibrationFixture.h"
 
+#include "AppServices/tests/EventLoop.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Preferences/GeneralPreferences.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QUrl>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -67,10 +67,7 @@ protected:
     }
     static void waitIdle(InlineCheckAndRecalibrateDialog& dialog)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (dialog.runState() != InlineCheckAndRecalibrateDialog::Idle && waited.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        waitUntil([&] { return dialog.runState() == InlineCheckAndRecalibrateDialog::Idle; }, 30000);
         ASSERT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
     }
 
@@ -143,10 +140,7 @@ TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
     EXPECT_FALSE(dialog.startButton()->isEnabled());
     EXPECT_FALSE(dialog.stopButton()->isEnabled());
     EXPECT_TRUE(dialog.tolerancesLink()->isEnabled());
-    QElapsedTimer waited;
-    waited.start();
-    while (m_messages.empty() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitUntil([&] { return !m_messages.empty(); }, 5000);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_titles[0], tr("WARNING (LOWERCASE)"));
     EXPECT_EQ(m_messages[0], translateReplacingToQString("RECALIBRATION ERROR: %1",
@@ -376,10 +370,7 @@ TEST_F(InlineDialogTest, AnExternalListInTheProofersWorkingFolderStandsInForTheP
                       tr("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH."));
             EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 1);
         } else {
-            QElapsedTimer waited;
-            waited.start();
-            while (m_messages.empty() && waited.elapsed() < 5000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            waitUntil([&] { return !m_messages.empty(); }, 5000);
             ASSERT_EQ(m_messages.size(), 1u) << c.line;
             EXPECT_EQ(m_messages[0], c.message);
         }

@@ -15,6 +15,7 @@
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/tests/EventLoop.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineInksRecorder.h"
@@ -484,10 +485,7 @@ TEST_F(RIWizardTest, DrivesFromStrategyThroughInksToTheChartSize)
     EXPECT_EQ(sizePage->title().toStdString(), "ITERATION 1: PROOF TEST CHART");
     EXPECT_EQ(sizePage->inkCount(), 2);
     // The page offers quitting once its change has settled.
-    QElapsedTimer waited;
-    waited.start();
-    while (!wizard.quitLaterButton()->isVisible() && waited.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitUntil([&] { return wizard.quitLaterButton()->isVisible(); }, 3000);
     EXPECT_TRUE(wizard.quitLaterButton()->isVisible());
     sizePage->setPatchCount(12);
     sizePage->fillPageBox()->setChecked(false);
@@ -606,14 +604,7 @@ private:
     QTimer m_poll;
 };
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+bool waitFor(const std::function<bool()>& done, int ms = 20000) { return waitUntil(done, ms); }
 
 // Waits for the wizard's page of the id while the user starts the simulated
 // instrument on each chart page that waits for it.

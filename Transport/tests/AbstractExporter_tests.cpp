@@ -10,8 +10,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <atomic>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -31,8 +31,7 @@ protected:
     {
         stepThread = QThread::currentThread();
         if (hold)
-            while (!*hold)
-                std::this_thread::yield();
+            hold->wait(false);
         if (throws)
             throw std::runtime_error("disk gone");
         if (fail) {
@@ -139,6 +138,7 @@ TEST(ExporterRuns, OnAWorkerCompleteOnTheGuiThread)
     boost::weak_ptr<FileExporter> watch = exporter;
     exporter.reset();
     hold = true;
+    hold.notify_all();
     ASSERT_TRUE(waitUntil([&] { return finishedOn != nullptr; }));
     EXPECT_EQ(finishedOn, QThread::currentThread());
     EXPECT_TRUE(first->finished);

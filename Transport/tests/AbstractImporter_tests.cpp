@@ -14,8 +14,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -42,12 +42,15 @@ struct HeldImport
 {
     explicit HeldImport(FakeImporter& importer)
     {
-        importer.duringStep = [this] {
-            while (!release)
-                std::this_thread::yield();
-        };
+        importer.duringStep = [this] { release.wait(false); };
         connection = importer.importFinished.connect([this] { finished = true; });
         importer.startImport(&progress);
+    }
+
+    void letGo()
+    {
+        release = true;
+        release.notify_all();
     }
 
     std::atomic<bool> release{false};
@@ -230,7 +233,7 @@ TEST_F(ImporterFixture, WorkerKeepsTheImporterAliveWhenItsOwnerLetsGo)
     boost::weak_ptr<FakeImporter> watch = importer;
     importer.reset();
     EXPECT_FALSE(watch.expired());
-    held.release = true;
+    held.letGo();
     ASSERT_TRUE(waitUntil([&] { return held.finished; }));
     ASSERT_TRUE(waitUntil([&] { return watch.expired(); }));
 }
@@ -271,7 +274,7 @@ TEST_F(ImporterFixture, ImportPaneIsEmptyWhileTheWorkerRuns)
     std::unique_ptr<QWidget> pane(importer->createImportPane());
     EXPECT_TRUE(qobject_cast<QLabel*>(pane.get()));
     EXPECT_TRUE(pane->objectName().isEmpty());
-    held.release = true;
+    held.letGo();
     ASSERT_TRUE(waitUntil([&] { return held.finished; }));
 }
 

@@ -1,10 +1,10 @@
 #include "ImporterTestSupport.h"
 
+#include "AppServices/tests/EventLoop.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Transport/DummyImporter.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <boost/make_shared.hpp>
@@ -102,14 +102,9 @@ FakeImporterKinds::~FakeImporterKinds()
 
 bool waitUntil(const std::function<bool()>& done, int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    // The shared wait, named by its template argument so that this overload
+    // does not call itself.
+    return waitUntil<const std::function<bool()>&>(done, milliseconds);
 }
 
 const char* testDataPath(const char* name)

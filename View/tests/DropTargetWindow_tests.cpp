@@ -8,6 +8,7 @@
 #include "View/ColorObjectTreeView.h"
 #include "View/ViewHelpers.h"
 
+#include "AppServices/tests/EventLoop.h"
 #include "Models/ColorObjectGroupModel.h"
 
 #include "Widgets/IconItemDelegate.h"
@@ -20,7 +21,6 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -57,11 +57,7 @@ std::vector<std::string> shownNames(const QAbstractItemView* view)
 // Lets queued refilters run; true once the view shows rows rows.
 bool waitForRows(const QAbstractItemView* view, int rows)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (view->model()->rowCount() != rows && timer.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return view->model()->rowCount() == rows;
+    return waitUntil([&] { return view->model()->rowCount() == rows; }, 2000);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AppServices/tests/EventLoop.h"
 #include "AppServices/tests/TestSupport.h"
 #include "View/HotFolder.h"
 
@@ -26,23 +27,9 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kPoll = 20;
 
-void processFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+void processFor(int ms) { processEventsFor(ms); }
 
-bool processUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+bool processUntil(const std::function<bool()>& done, int ms = 5000) { return waitUntil(done, ms); }
 
 void writeFile(const std::string& path, const std::string& content)
 {

@@ -1,6 +1,7 @@
 #include "AppServices/ErrorLogger.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/tests/EventLoop.h"
 #include "AppServices/tests/TestSupport.h"
 #include "View/LogWindow.h"
 
@@ -12,20 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 namespace {
-
-void processFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 QColor colourOfBlock(const QTextDocument* doc, int block)
 {
@@ -143,7 +136,7 @@ TEST(LogWindowInstance, LivesOnceFedByItsForkFromAnyThreadUntilDestroyed)
     logger->addFork(fork);
     logInfoStream() << "information line\n";
     std::thread([] { logErrorStream() << "error from a worker\n"; }).join();
-    processFor(50);
+    processEventsFor(50);
     const QString text = window->textView()->toPlainText();
     EXPECT_NE(text.indexOf(" : information line\n"), -1);
     EXPECT_LT(text.indexOf("information line"), text.indexOf(" : error from a worker\n"));
@@ -160,7 +153,7 @@ TEST(LogWindowInstance, LivesOnceFedByItsForkFromAnyThreadUntilDestroyed)
             while (!stop)
                 logInfoStream() << "busy worker\n";
         });
-    processFor(20);
+    processEventsFor(20);
     LogWindow::destroyInstance();
     stop = true;
     for (auto& worker : workers)
@@ -172,7 +165,7 @@ TEST(LogWindowInstance, LivesOnceFedByItsForkFromAnyThreadUntilDestroyed)
     // The fork left the logger before the window went.
     EXPECT_FALSE(logger->removeFork(fork));
     logInfoStream() << "after the window\n";
-    processFor(20);
+    processEventsFor(20);
     EXPECT_EQ(LogWindow::instance(), nullptr);
     EXPECT_NE(readFile(logger->logFilePath()).find(" : after the window\n"), std::string::npos);
 

@@ -3,6 +3,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
 
+#include "AppServices/tests/EventLoop.h"
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Preferences/SpectroPreferences.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -49,13 +49,9 @@ protected:
     {
         auto* meter = Measure::Meter::instance();
         meter->calibrate();
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 50)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        processEventsFor(50);
         meter->continueCalibration();
-        while (!meter->calibrated() && timer.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        waitUntil([&] { return meter->calibrated(); }, 1950);
         ASSERT_TRUE(meter->calibrated());
     }
     static void clickSimulate(QWidget* w) { static_cast<MeasureSampleDialog*>(w)->simulateButton()->click(); }
@@ -289,10 +285,7 @@ TEST_F(MeasureSampleTest, EnterMeasuresThenAcceptsAndNeverQuits)
                              pressEnter(w);
                              // The reading arrives through the event loop; a loaded
                              // machine takes longer than one pass.
-                             QElapsedTimer reading;
-                             reading.start();
-                             while (dialog.measurement().isEmpty() && reading.elapsed() < 5000)
-                                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                             waitUntil([&] { return !dialog.measurement().isEmpty(); }, 5000);
                              measuredByEnter = !dialog.measurement().isEmpty() && dialog.isVisible();
                              afterReading = defaultButton(w);
                              pressEnter(w);

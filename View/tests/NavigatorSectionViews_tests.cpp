@@ -1,5 +1,6 @@
 #include "View/NavigatorSectionViews.h"
 
+#include "AppServices/tests/EventLoop.h"
 #include "Models/LiveInkBookModel.h"
 #include "Preferences/PantoneLivePreferences.h"
 #include "Preferences/ProofServerPreferences.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,14 +65,7 @@ public:
 };
 
 // Runs queued events until done answers true or five seconds have passed.
-bool processEventsUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+bool processEventsUntil(const std::function<bool()>& done) { return waitUntil(done, 5000); }
 
 // A click on the disclosure triangle, which folds or unfolds the list.
 void clickTriangle(LibrarySectionSourceListView* list)

@@ -1,6 +1,8 @@
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 
+#include "AppServices/tests/EventLoop.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -22,12 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void processFor(std::chrono::milliseconds d)
-{
-    const auto end = std::chrono::steady_clock::now() + d;
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+void processFor(std::chrono::milliseconds d) { processEventsFor(int(d.count())); }
 
 QString labelOf(ProgressDialog& d) { return d.findChild<QLabel*>()->text(); }
 

@@ -2,8 +2,9 @@
 
 #include "View/TranslatedTexts.h"
 
+#include "AppServices/tests/EventLoop.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -19,13 +20,7 @@ QProgressDialog* updatingDialog()
 }
 
 // Lets events flow for ms milliseconds, as work that processes events does.
-void work(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+void work(int ms) { processEventsFor(ms); }
 
 } // namespace
 

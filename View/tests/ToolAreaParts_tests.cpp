@@ -9,6 +9,7 @@
 #include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
 
+#include "AppServices/tests/EventLoop.h"
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/StrategyModel.h"
 #include "Widgets/CompleterForLineEdit.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -194,11 +194,7 @@ std::vector<std::string> shownNames(const CompleterForLineEdit& completer)
 
 bool waitUntilSearched(const CompleterForLineEdit& completer)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (completer.isSearchPending() && timer.elapsed() < 3000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !completer.isSearchPending();
+    return waitUntil([&] { return !completer.isSearchPending(); }, 3000);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "WizardParts/RemeasurePatchDialog.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
+#include "Widgets/tests/EventLoop.h"
+
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
@@ -15,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -81,13 +82,7 @@ protected:
         return page;
     }
     // Lets the wizard's deferred page notifications (onShown) run.
-    static void settle()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 50)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    static void settle() { processEventsFor(50); }
     static double labL(TestCheckPage* page, unsigned int sample)
     {
         return page->model->sample(sample)->measurement(4)->measurement()[0];
@@ -300,10 +295,7 @@ TEST_F(CheckPageTest, RepairReplacesThePatchFromItsNeighbours)
     ASSERT_TRUE(page->repairAction()->isEnabled());
     ASSERT_TRUE(page->repairButton()->isEnabled());
     page->repairAction()->trigger();
-    QElapsedTimer timer;
-    timer.start();
-    while (labL(page, 2) < 6.0 && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitUntil([&] { return !(labL(page, 2) < 6.0); }, 2000);
     EXPECT_GT(labL(page, 2), 55.0);
     EXPECT_LT(labL(page, 2), 85.0);
     double stored[3];

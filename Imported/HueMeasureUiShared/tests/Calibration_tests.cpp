@@ -1,8 +1,8 @@
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/HueMeasureUiShared/tests/EventWait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -48,18 +48,9 @@ struct MeterCalibration : ::testing::Test
     // Runs the event loop until the journal has n lines or a second passed.
     static void runUntil(const Journal& journal, size_t n)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (journal.lines.size() < n && timer.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        MeasureTest::runEventsUntil([&] { return journal.lines.size() >= n; }, 1000);
     }
-    static void settle()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 50)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    static void settle() { MeasureTest::runEventsFor(50); }
 
     M* connectedMeter()
     {

@@ -2,10 +2,10 @@
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/HueMeasureUiShared/tests/EventWait.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <lcms2.h>
 
@@ -59,10 +59,7 @@ void printModel(const Measure::Model& model, const std::string& chart, const std
 // Runs the event loop while the controller is in the state, at most ms.
 void runWhile(const Measure::Controller& controller, int state, int ms = 5000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (controller.state() == state && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    MeasureTest::runEventsUntil([&] { return controller.state() != state; }, ms);
 }
 
 // The page shown, then read once the user starts the simulated instrument.

@@ -1,9 +1,9 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 
 #include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/tests/EventWait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -206,13 +206,8 @@ TEST_F(MeterTest, TimedConnectionRunsUntilTheEventLoopEndsIt)
     EXPECT_EQ(seen.finished, 0);
     // A second attempt replaces the first: one end is announced.
     meter->reconnect(false);
-    QElapsedTimer timer;
-    timer.start();
-    while (seen.finished == 0 && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const qint64 until = timer.elapsed() + 100;
-    while (timer.elapsed() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    MeasureTest::runEventsUntil([&] { return seen.finished != 0; }, 5000);
+    MeasureTest::runEventsFor(100);
     EXPECT_EQ(seen.started, 2);
     EXPECT_EQ(seen.finished, 1);
     EXPECT_FALSE(meter->connecting());
