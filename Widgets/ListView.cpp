@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -197,6 +198,8 @@ void ListView::onListChanged(bool inserted)
         proxy_->updateGroupRows();
     }
     refilterWhenVisible();
+    if (inserted && isVisible() && widthFitMode < 0)
+        widenCutColumnsIntoFreeRoom();
 }
 
 void ListView::setUpColumns(const Columns& columns)
@@ -332,8 +335,75 @@ void ListView::showEvent(QShowEvent* event)
         // A list fitted to its columns takes the room their titles widened.
         if (widthFitMode >= 0)
             fitWidthToColumns(widthFitMode);
+        else
+            widenCutColumnsIntoFreeRoom();
     }
     QWidget::showEvent(event);
+}
+
+void ListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (isVisible() && model_ && widthFitMode < 0 && event->size().width() > event->oldSize().width())
+        widenCutColumnsIntoFreeRoom();
+}
+
+int ListView::widestCellOfColumn(int column) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // Rows are one line high: a text that would wrap is cut instead.
+    option.features &= ~QStyleOptionViewItem::WrapText;
+    // A long list is measured on its first rows only, so that showing it
+    // stays quick.
+    const int rows = std::min(proxy_->rowCount(), 500);
+    int widest = 0;
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = proxy_->index(row, column);
+        if (index.data(Qt::DisplayRole).toString().trimmed().isEmpty())
+            continue;
+        if (QAbstractItemDelegate* delegate = itemDelegateForIndex(index)) {
+            option.rect = visualRect(index);
+            widest = std::max(widest, delegate->sizeHint(option, index).width());
+        }
+    }
+    return widest;
+}
+
+void ListView::widenCutColumnsIntoFreeRoom()
+{
+    QHeaderView* header = horizontalHeader();
+    const Columns& columns = model_->columns();
+    const int count = std::min(header->count(), static_cast<int>(columns.size()));
+    if (count == 0)
+        return;
+    const int lastVisual = header->count() - 1;
+    int used = 0;
+    for (int i = 0; i < count; ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        if (header->stretchLastSection() && header->visualIndex(i) == lastVisual)
+            used += columns[static_cast<std::size_t>(i)]->title().isEmpty() ? 0 : header->sectionSizeHint(i) + 4;
+        else
+            used += header->sectionSize(i);
+    }
+    int room = viewport()->width() - used;
+    for (int visual = 0; visual < header->count() && room > 0; ++visual) {
+        const int i = header->logicalIndex(visual);
+        if (i < 0 || i >= count || header->isSectionHidden(i))
+            continue;
+        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+        const bool stretches = header->sectionResizeMode(i) == QHeaderView::Stretch
+                               || (header->stretchLastSection() && visual == lastVisual);
+        if (stretches || column.isGroupColumn() || header->sectionResizeMode(i) != QHeaderView::Interactive)
+            continue;
+        const int wanted = widestCellOfColumn(i) - header->sectionSize(i);
+        if (wanted <= 0)
+            continue;
+        const int grant = std::min(wanted, room);
+        header->resizeSection(i, header->sectionSize(i) + grant);
+        room -= grant;
+    }
 }
 
 void ListView::fitWidthToColumns(int mode)

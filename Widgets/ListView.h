@@ -129,6 +129,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -140,6 +141,11 @@ private:
     void onColumnWidthChanged(const ColumnDelegate* column, int width);
     void allowSectionWidth(int width);
     void onListChanged(bool inserted);
+    // Widens columns whose cells are cut, left to right, into the room the
+    // view has beside its columns; never narrows one nor takes the room the
+    // stretching last column needs for its title.
+    void widenCutColumnsIntoFreeRoom();
+    int widestCellOfColumn(int column) const;
     void refilterWhenVisible();
     void updateSortIndicator(bool keepShown);
     void handlePress(QMouseEvent* event);
