@@ -362,6 +362,9 @@ int ListView::widestCellOfColumn(int column) const
         const QModelIndex index = proxy_->index(row, column);
         if (index.data(Qt::DisplayRole).toString().trimmed().isEmpty())
             continue;
+        // A group's title is drawn on its first row only.
+        if (isGroupColumn(index) && !(index.data(GroupFlagsRole).toInt() & GroupFirstRow))
+            continue;
         if (QAbstractItemDelegate* delegate = itemDelegateForIndex(index)) {
             option.rect = visualRect(index);
             widest = std::max(widest, delegate->sizeHint(option, index).width());
@@ -395,7 +398,7 @@ void ListView::widenCutColumnsIntoFreeRoom()
         const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
         const bool stretches = header->sectionResizeMode(i) == QHeaderView::Stretch
                                || (header->stretchLastSection() && visual == lastVisual);
-        if (stretches || column.isGroupColumn() || header->sectionResizeMode(i) != QHeaderView::Interactive)
+        if (stretches || header->sectionResizeMode(i) != QHeaderView::Interactive)
             continue;
         const int wanted = widestCellOfColumn(i) - header->sectionSize(i);
         if (wanted <= 0)

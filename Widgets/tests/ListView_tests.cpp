@@ -240,6 +240,17 @@ TEST(ListView, WidensCutColumnsIntoTheRoomBesideThem)
     ASSERT_FALSE(f.view.cutCellText(cell).isEmpty());
     f.view.resize(800, 200);
     EXPECT_TRUE(f.view.cutCellText(cell).isEmpty()) << "width " << f.view.columnWidth(0);
+
+    // A group column widens to the group title it draws on a group's first row.
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    group->setWidth(60);
+    Fixture grouped(1, {group, textColumn("NAME", 200), textColumn("END", 10)});
+    grouped.add({"One", "Two"}, "A group title much wider than its column");
+    grouped.view.resize(800, 200);
+    grouped.view.show();
+    const QModelIndex title = grouped.view.proxy()->index(0, 0);
+    ASSERT_TRUE(title.data(GroupFlagsRole).toInt() & GroupFirstRow);
+    EXPECT_EQ(grouped.view.cutCellText(title), "") << "width " << grouped.view.columnWidth(0);
 }
 
 // A list whose width is fitted to its columns takes the room a title
