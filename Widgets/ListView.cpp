@@ -198,12 +198,13 @@ void ListView::onListChanged(bool inserted)
         proxy_->updateGroupRows();
     }
     refilterWhenVisible();
-    if (inserted && isVisible() && widthFitMode < 0)
+    if (inserted && isVisible())
         widenCutColumnsIntoFreeRoom();
 }
 
 void ListView::setUpColumns(const Columns& columns)
 {
+    widenedToCells.clear();
     widthConnections.clear();
     widthConnections.reserve(columns.size());
     bool groupingNow = false;
@@ -264,6 +265,7 @@ void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)
         if (columns[static_cast<std::size_t>(i)].get() == column) {
             allowSectionWidth(width);
             setColumnWidth(i, width);
+            widenedToCells.erase(i);
             return;
         }
     }
@@ -335,8 +337,7 @@ void ListView::showEvent(QShowEvent* event)
         // A list fitted to its columns takes the room their titles widened.
         if (widthFitMode >= 0)
             fitWidthToColumns(widthFitMode);
-        else
-            widenCutColumnsIntoFreeRoom();
+        widenCutColumnsIntoFreeRoom();
     }
     QWidget::showEvent(event);
 }
@@ -344,7 +345,7 @@ void ListView::showEvent(QShowEvent* event)
 void ListView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (isVisible() && model_ && widthFitMode < 0 && event->size().width() > event->oldSize().width())
+    if (isVisible() && model_ && event->size().width() > event->oldSize().width())
         widenCutColumnsIntoFreeRoom();
 }
 
@@ -405,6 +406,7 @@ void ListView::widenCutColumnsIntoFreeRoom()
             continue;
         const int grant = std::min(wanted, room);
         header->resizeSection(i, header->sectionSize(i) + grant);
+        widenedToCells[i] += grant;
         room -= grant;
     }
 }
@@ -422,8 +424,11 @@ void ListView::fitWidthToColumns(int mode)
         const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
         const bool stretches = header->sectionResizeMode(i) == QHeaderView::Stretch
                                || (header->stretchLastSection() && header->visualIndex(i) == header->count() - 1);
+        // Room a cut cell took beside the columns is no room they need.
+        const auto widened = widenedToCells.find(i);
+        const int toCells = widened == widenedToCells.end() ? 0 : widened->second;
         if (!header->isSectionHidden(i) && column.resizeMode() != QHeaderView::ResizeToContents && !stretches)
-            width += std::max(0, header->sectionSize(i) - column.width());
+            width += std::max(0, header->sectionSize(i) - toCells - column.width());
     }
     applyWidth(width, mode);
 }

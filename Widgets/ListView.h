@@ -17,6 +17,7 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,8 @@ private:
     int sortIndicatorMode_ = 0;
     // The mode of the last fit of the width to the columns, -1 for none.
     int widthFitMode = -1;
+    // Per section, the pixels it took beside the columns for its cut cells.
+    std::map<int, int> widenedToCells;
     boost::shared_ptr<ScopedConnection> filterConnection;
     std::vector<boost::shared_ptr<ScopedConnection>> widthConnections;
     std::vector<boost::shared_ptr<ScopedConnection>> modelConnections;

@@ -241,6 +241,23 @@ TEST(ListView, WidensCutColumnsIntoTheRoomBesideThem)
     f.view.resize(800, 200);
     EXPECT_TRUE(f.view.cutCellText(cell).isEmpty()) << "width " << f.view.columnWidth(0);
 
+    // A list whose smallest width is fitted to its columns widens a cut
+    // column into the room it has beyond that width, which stays the
+    // columns' own, also when shown again.
+    {
+        Fixture fitted(0, {textColumn("NAME", 60), textColumn("END", 100)});
+        fitted.add({longName});
+        fitted.view.fitWidthToColumns(1);
+        const int smallest = fitted.view.minimumWidth();
+        fitted.view.resize(800, 200);
+        fitted.view.show();
+        const QModelIndex name = fitted.view.proxy()->index(0, 0);
+        EXPECT_TRUE(fitted.view.cutCellText(name).isEmpty()) << "width " << fitted.view.columnWidth(0);
+        fitted.view.hide();
+        fitted.view.show();
+        EXPECT_EQ(fitted.view.minimumWidth(), smallest);
+    }
+
     // A group column widens to the group title it draws on a group's first row.
     boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
     group->setWidth(60);
