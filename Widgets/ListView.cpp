@@ -386,9 +386,12 @@ void ListView::widenCutColumnsIntoFreeRoom()
     for (int i = 0; i < count; ++i) {
         if (header->isSectionHidden(i))
             continue;
-        if (header->stretchLastSection() && header->visualIndex(i) == lastVisual)
-            used += columns[static_cast<std::size_t>(i)]->title().isEmpty() ? 0 : header->sectionSizeHint(i) + 4;
-        else
+        // A stretching last section shrinks no narrower than its column's
+        // width, nor than its title.
+        if (header->stretchLastSection() && header->visualIndex(i) == lastVisual) {
+            const ColumnDelegate& last = *columns[static_cast<std::size_t>(i)];
+            used += std::max(last.width(), last.title().isEmpty() ? 0 : header->sectionSizeHint(i) + 4);
+        } else
             used += header->sectionSize(i);
     }
     int room = viewport()->width() - used;

@@ -268,6 +268,22 @@ TEST(ListView, WidensCutColumnsIntoTheRoomBesideThem)
     const QModelIndex title = grouped.view.proxy()->index(0, 0);
     ASSERT_TRUE(title.data(GroupFlagsRole).toInt() & GroupFirstRow);
     EXPECT_EQ(grouped.view.cutCellText(title), "") << "width " << grouped.view.columnWidth(0);
+
+    // Widened columns never push the last one past the view's edge: a
+    // stretching last column keeps at least the width it was given.
+    boost::shared_ptr<ColumnDelegate> narrowGroup(new GroupColumnDelegate);
+    narrowGroup->setWidth(60);
+    Fixture edge(1, {narrowGroup, textColumn("NAME", 200), textColumn("A LAST TITLE", 150)});
+    edge.add({"One"}, "A group title much wider than its column");
+    edge.view.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    edge.view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    edge.view.resize(450, 200);
+    edge.view.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(edge.view.columnWidth(0), 60);
+    EXPECT_EQ(edge.view.horizontalScrollBar()->maximum(), 0)
+        << edge.view.columnWidth(0) << " + " << edge.view.columnWidth(1) << " + " << edge.view.columnWidth(2) << " in "
+        << edge.view.viewport()->width();
 }
 
 // A list whose width is fitted to its columns takes the room a title
