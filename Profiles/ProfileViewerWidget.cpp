@@ -52,6 +52,8 @@ QLabel* darkGrayLabel(const QString& text, QWidget* parent)
 // The most channel rows the list shows without scrolling: every channel of
 // the usual ink sets, and a window that still fits the screen with more.
 constexpr int kChannelRowsShown = 8;
+// The information panel's usual width.
+constexpr int kInfoPanelWidth = 400;
 
 } // namespace
 
@@ -116,7 +118,8 @@ ProfileViewerWidget::ProfileViewerWidget(QWidget* parent, const boost::shared_pt
         w->setContentsMargins(margin, 0, 0, 0);
 
     QWidget* infoPanel = newWidget(QStringLiteral("PROFILE INFO INFO WIDGET"), this);
-    infoPanel->setMaximumWidth(400);
+    m_infoPanel = infoPanel;
+    infoPanel->setMaximumWidth(kInfoPanelWidth);
     auto* infoLayout = new QVBoxLayout(infoPanel);
     infoLayout->setSpacing(15);
     infoLayout->setContentsMargins(0, 0, 0, 0);
@@ -153,6 +156,9 @@ void ProfileViewerWidget::load(const boost::shared_ptr<ProfileModel>& profile)
         ProgressQObject child(&root, 0, 40, false);
         m_info->load(profile, &child);
     }
+    // The panel keeps to its width unless a value (the creation date in the
+    // locale's long format) needs more: that value is then shown whole.
+    m_infoPanel->setMaximumWidth(std::max(kInfoPanelWidth, m_info->minimumSizeHint().width()));
     root.setText(localizeKey("LOADING PROFILE INKS..."));
     if (profile) {
         const std::vector<InkModelPtr> inks = profile->inks();

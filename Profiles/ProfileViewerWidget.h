@@ -53,6 +53,7 @@ private:
     ProfileUnderConstructionWidget* m_underConstruction;
     TwoDViewer* m_viewer;
     ProfileInfoWidget* m_info;
+    QWidget* m_infoPanel;
     InksListWidget* m_inks;
 };
 

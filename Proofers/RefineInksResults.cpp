@@ -346,15 +346,17 @@ double deltaEOf(const InksRefinement& refinement, const ColorValues& a, const Co
 
 // ---- RefinedInkInfoItem ------------------------------------------------------
 
-RefinedInkInfoItem::RefinedInkInfoItem(int entryIndex, const InkRefinementEntry& entry)
-    : ColorObjectItem(entry.ink), m_index(entryIndex), m_entry(entry)
+RefinedInkInfoItem::RefinedInkInfoItem(int entryIndex, const InkRefinementEntry& entry,
+                                       const boost::shared_ptr<InksRefinement>& refinement)
+    : ColorObjectItem(entry.ink), m_index(entryIndex), m_entry(entry), m_refinement(refinement)
 {}
 
 double RefinedInkInfoItem::historyDeltaE(std::size_t i) const
 {
-    if (i >= m_entry.history.size() || !m_entry.owner)
+    const InksRefinement* owner = m_refinement ? m_refinement.get() : m_entry.owner;
+    if (i >= m_entry.history.size() || !owner)
         return -1.0;
-    return deltaEOf(*m_entry.owner, m_entry.history[i].lab, m_entry.targetLab);
+    return deltaEOf(*owner, m_entry.history[i].lab, m_entry.targetLab);
 }
 
 QColor refinementDisplayColor(const ColorValues& lab)
@@ -430,7 +432,7 @@ void InksRefinementListWidget::setRefinement(const boost::shared_ptr<InksRefinem
     setColumns(refinement);
     std::vector<ItemModelPtr> items;
     for (int i = 0; i < refinement->entryCount(); ++i)
-        items.push_back(boost::make_shared<RefinedInkInfoItem>(i, refinement->entry(i)));
+        items.push_back(boost::make_shared<RefinedInkInfoItem>(i, refinement->entry(i), refinement));
     if (auto list = m_model->sourceListModel())
         list->insertItems(0, items);
     // The view's own model: a filter proxy over the list model.

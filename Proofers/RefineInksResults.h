@@ -51,7 +51,11 @@ class View;
 class RefinedInkInfoItem : public ColorObjectItem
 {
 public:
-    RefinedInkInfoItem(int entryIndex, const InkRefinementEntry& entry);
+    // The item keeps the refinement that owns the entry alive: the list may
+    // be read (shown, measured for its columns) after the wizard moved on to
+    // the next refinement and before the list is refilled.
+    RefinedInkInfoItem(int entryIndex, const InkRefinementEntry& entry,
+                       const boost::shared_ptr<InksRefinement>& refinement = boost::shared_ptr<InksRefinement>());
 
     int entryIndex() const { return m_index; }
     const InkRefinementEntry& entry() const { return m_entry; }
@@ -64,6 +68,7 @@ public:
 private:
     int m_index;
     InkRefinementEntry m_entry;
+    boost::shared_ptr<InksRefinement> m_refinement;
 };
 
 class InksRefinementListWidget : public QWidget

@@ -71,6 +71,9 @@ GamutCheckStrategiesView::GamutCheckStrategiesView(const std::vector<StrategyMod
     m_listView->fitHeightToRows(7, 0);
     m_listView->setModel(m_model);
     appendStrategyItems(*m_model, strategies);
+    // Again with the header's height, which the list knows only now that it
+    // has columns.
+    m_listView->fitHeightToRows(7, 0);
     // The list never scrolls sideways: it asks for its columns' room, each
     // as wide as its title, or the last ones are cut at its edge.
     columnviews::fitSectionsToTitles(m_listView->horizontalHeader(), m_model->columns());
@@ -96,7 +99,9 @@ GamutCheckStrategiesView::GamutCheckStrategiesView(const std::vector<StrategyMod
 
     auto* holder = new QLabel(this);
     holder->setAlignment(Qt::AlignCenter);
-    m_listView->setMaximumHeight(170);
+    // At most 170 pixels, yet never fewer than the seven rows the list
+    // asks for: the toolkit's rows and header are taller than that.
+    m_listView->setMaximumHeight(std::max(170, m_listView->heightForRows(7)));
     m_listView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QPalette palette = holder->palette();
@@ -108,6 +113,9 @@ GamutCheckStrategiesView::GamutCheckStrategiesView(const std::vector<StrategyMod
     holderLayout->setAlignment(Qt::AlignCenter);
     holderLayout->addWidget(m_listView);
     holderLayout->addLayout(buttonRow);
+    // A label's own size hint counts only its text: without this the page
+    // gave the holder its smallest height and the list scrolled with room left.
+    holder->setMinimumHeight(std::max(150, holderLayout->sizeHint().height()));
 
     outer->addWidget(title);
     outer->addWidget(holder);

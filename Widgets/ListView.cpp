@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -197,10 +198,13 @@ void ListView::onListChanged(bool inserted)
         proxy_->updateGroupRows();
     }
     refilterWhenVisible();
+    if (inserted && isVisible())
+        widenCutColumnsIntoFreeRoom();
 }
 
 void ListView::setUpColumns(const Columns& columns)
 {
+    widenedToCells.clear();
     widthConnections.clear();
     widthConnections.reserve(columns.size());
     bool groupingNow = false;
@@ -261,6 +265,7 @@ void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)
         if (columns[static_cast<std::size_t>(i)].get() == column) {
             allowSectionWidth(width);
             setColumnWidth(i, width);
+            widenedToCells.erase(i);
             return;
         }
     }
@@ -332,8 +337,81 @@ void ListView::showEvent(QShowEvent* event)
         // A list fitted to its columns takes the room their titles widened.
         if (widthFitMode >= 0)
             fitWidthToColumns(widthFitMode);
+        widenCutColumnsIntoFreeRoom();
     }
     QWidget::showEvent(event);
+}
+
+void ListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (isVisible() && model_ && event->size().width() > event->oldSize().width())
+        widenCutColumnsIntoFreeRoom();
+}
+
+int ListView::widestCellOfColumn(int column) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // Rows are one line high: a text that would wrap is cut instead.
+    option.features &= ~QStyleOptionViewItem::WrapText;
+    // A long list is measured on its first rows only, so that showing it
+    // stays quick.
+    const int rows = std::min(proxy_->rowCount(), 500);
+    int widest = 0;
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = proxy_->index(row, column);
+        if (index.data(Qt::DisplayRole).toString().trimmed().isEmpty())
+            continue;
+        // A group's title is drawn on its first row only.
+        if (isGroupColumn(index) && !(index.data(GroupFlagsRole).toInt() & GroupFirstRow))
+            continue;
+        if (QAbstractItemDelegate* delegate = itemDelegateForIndex(index)) {
+            option.rect = visualRect(index);
+            widest = std::max(widest, delegate->sizeHint(option, index).width());
+        }
+    }
+    return widest;
+}
+
+void ListView::widenCutColumnsIntoFreeRoom()
+{
+    QHeaderView* header = horizontalHeader();
+    const Columns& columns = model_->columns();
+    const int count = std::min(header->count(), static_cast<int>(columns.size()));
+    if (count == 0)
+        return;
+    const int lastVisual = header->count() - 1;
+    int used = 0;
+    for (int i = 0; i < count; ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        // A stretching last section shrinks no narrower than its column's
+        // width, nor than its title.
+        if (header->stretchLastSection() && header->visualIndex(i) == lastVisual) {
+            const ColumnDelegate& last = *columns[static_cast<std::size_t>(i)];
+            used += std::max(last.width(), last.title().isEmpty() ? 0 : header->sectionSizeHint(i) + 4);
+        } else
+            used += header->sectionSize(i);
+    }
+    int room = viewport()->width() - used;
+    for (int visual = 0; visual < header->count() && room > 0; ++visual) {
+        const int i = header->logicalIndex(visual);
+        if (i < 0 || i >= count || header->isSectionHidden(i))
+            continue;
+        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+        const bool stretches = header->sectionResizeMode(i) == QHeaderView::Stretch
+                               || (header->stretchLastSection() && visual == lastVisual);
+        if (stretches || header->sectionResizeMode(i) != QHeaderView::Interactive)
+            continue;
+        const int wanted = widestCellOfColumn(i) - header->sectionSize(i);
+        if (wanted <= 0)
+            continue;
+        const int grant = std::min(wanted, room);
+        header->resizeSection(i, header->sectionSize(i) + grant);
+        widenedToCells[i] += grant;
+        room -= grant;
+    }
 }
 
 void ListView::fitWidthToColumns(int mode)
@@ -349,8 +427,11 @@ void ListView::fitWidthToColumns(int mode)
         const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
         const bool stretches = header->sectionResizeMode(i) == QHeaderView::Stretch
                                || (header->stretchLastSection() && header->visualIndex(i) == header->count() - 1);
+        // Room a cut cell took beside the columns is no room they need.
+        const auto widened = widenedToCells.find(i);
+        const int toCells = widened == widenedToCells.end() ? 0 : widened->second;
         if (!header->isSectionHidden(i) && column.resizeMode() != QHeaderView::ResizeToContents && !stretches)
-            width += std::max(0, header->sectionSize(i) - column.width());
+            width += std::max(0, header->sectionSize(i) - toCells - column.width());
     }
     applyWidth(width, mode);
 }

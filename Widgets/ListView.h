@@ -17,6 +17,7 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -140,6 +142,11 @@ private:
     void onColumnWidthChanged(const ColumnDelegate* column, int width);
     void allowSectionWidth(int width);
     void onListChanged(bool inserted);
+    // Widens columns whose cells are cut, left to right, into the room the
+    // view has beside its columns; never narrows one nor takes the room the
+    // stretching last column needs for its title.
+    void widenCutColumnsIntoFreeRoom();
+    int widestCellOfColumn(int column) const;
     void refilterWhenVisible();
     void updateSortIndicator(bool keepShown);
     void handlePress(QMouseEvent* event);
@@ -179,6 +186,8 @@ private:
     int sortIndicatorMode_ = 0;
     // The mode of the last fit of the width to the columns, -1 for none.
     int widthFitMode = -1;
+    // Per section, the pixels it took beside the columns for its cut cells.
+    std::map<int, int> widenedToCells;
     boost::shared_ptr<ScopedConnection> filterConnection;
     std::vector<boost::shared_ptr<ScopedConnection>> widthConnections;
     std::vector<boost::shared_ptr<ScopedConnection>> modelConnections;

@@ -162,6 +162,7 @@ TEST_F(ProfileViewerTest, ViewerWidgetShowsTheGamutOrTheUnderConstructionPanel)
 // for that room, so the window's default size no longer squeezes them.
 TEST_F(ProfileViewerTest, ViewerShowsEveryChannelInTheRoomItAsksFor)
 {
+    withSidecarLine("Proof Paper", "inklimit=An ink limitation named at greater length than the panel is wide");
     const ProfileModelPtr proof = profile("Proof Paper");
     ASSERT_GE(proof->inks().size(), 3u) << "a profile with more channels than the squeezed list showed";
     ProfileViewerWidget widget(nullptr, proof);
@@ -176,8 +177,13 @@ TEST_F(ProfileViewerTest, ViewerShowsEveryChannelInTheRoomItAsksFor)
             << "row " << row << " at " << cell.y() << " of " << inks->viewport()->height();
     }
     for (QLabel* label : widget.findChildren<QLabel*>())
-        if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
+        if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap()) {
             EXPECT_GE(label->height(), label->minimumSizeHint().height()) << label->text().toStdString();
+            // A value longer than the panel's usual width (a creation date in
+            // a locale's long format, a long ink limitation's name) is shown
+            // whole, not cut at the panel's edge.
+            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+        }
 
     ProfilesExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);

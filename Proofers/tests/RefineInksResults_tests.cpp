@@ -126,6 +126,26 @@ TEST_F(RefinedInkViewsTest, CompactListHidesTheMiddleIterationsBehindOneEllipsis
     EXPECT_EQ(shown(list)->rowCount(), 0);
 }
 
+// The wizard replaces its refinement before the result page refills its
+// list; the list shown meanwhile still reads every cell safely.
+TEST_F(RefinedInkViewsTest, ListOutlivesTheRefinementItShows)
+{
+    auto refinement = refined({"Deep Red", "Leaf"}, 2);
+    InksRefinementListWidget list(nullptr, nullptr);
+    list.setRefinement(refinement);
+    const QAbstractItemModel* model = shown(list);
+    ASSERT_EQ(model->rowCount(), 2);
+    const auto item = InksRefinementListWidget::itemOf(model->index(0, 0));
+    ASSERT_TRUE(item);
+    const double before = item->historyDeltaE(1);
+    ASSERT_GE(before, 0.0);
+    refinement.reset();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            model->index(r, c).data(Qt::DisplayRole);
+    EXPECT_DOUBLE_EQ(item->historyDeltaE(1), before);
+}
+
 TEST_F(RefinedInkViewsTest, SixIterationsNeedNoEllipsis)
 {
     auto refinement = refined({"Deep Red"}, 6);

@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <boost/signals2/connection.hpp>
@@ -98,6 +100,29 @@ TEST_F(GamutCheckStrategiesViewTest, ListAsksForTheRoomOfEveryColumnWithItsWhole
     const int scrollBar = list->verticalScrollBar()->isVisible() ? list->verticalScrollBar()->width() : 0;
     EXPECT_EQ(list->minimumWidth(), columns + 2 * list->frameWidth() + scrollBar);
     EXPECT_EQ(asked, list->minimumWidth()) << "the room is known before the list is shown";
+}
+
+// On a page with room, under which a table takes whatever room is left,
+// the list shows the seven rows it asks for without scrolling.
+TEST_F(GamutCheckStrategiesViewTest, ListShowsSevenRowsWhenThePageHasRoom)
+{
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* view = new GamutCheckStrategiesView({offset, spot, offset, spot, offset, spot, offset}, &page);
+    auto* below = new QTableView(&page);
+    below->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(view);
+    layout->addWidget(below);
+    page.resize(1000, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    GamutCheckStrategiesListView* list = view->listView();
+    ASSERT_EQ(list->model()->rowCount(), 7);
+    EXPECT_EQ(list->rowViewportPosition(0), 0);
+    const int lastBottom = list->rowViewportPosition(6) + list->rowHeight(6);
+    EXPECT_LE(lastBottom, list->viewport()->height())
+        << "the last row ends at " << lastBottom << " in a list " << list->height() << " high";
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
 }
 
 TEST_F(GamutCheckStrategiesViewTest, AnEmptyViewHasNoSelectionAndEmitsNothing)

@@ -196,6 +196,96 @@ TEST(ListView, WidensColumnsWhoseTitleWouldBeElidedOnceShown)
     EXPECT_EQ(f.view.columnWidth(1), 60);
 }
 
+// A cell cut although the view has room beside its columns: the column
+// widens to its widest cell as far as that room goes, left to right, and
+// keeps room for the stretching last column's title; a column whose cells
+// fit keeps its width.
+TEST(ListView, WidensCutColumnsIntoTheRoomBesideThem)
+{
+    const std::string longName = "A name much wider than its column of sixty";
+    // Room beside the columns: -1 for more than the cut column needs.
+    // clang-format off
+    const struct { int room; int firstWidth; } cases[] = {
+        {-1, -1}, // the whole cell
+        {30, 90},
+        {0,  60},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto note = textColumn("NOTE", 200);
+        note->setDataGetter(
+            [](const QModelIndex&, int role) { return role == Qt::DisplayRole ? QVariant("a note") : QVariant(); });
+        Fixture f(0, {textColumn("NAME", 60), note, textColumn("END", 10)});
+        f.add({longName, "Short"});
+        QHeaderView* header = f.view.horizontalHeader();
+        const int lastTitle = header->sectionSizeHint(2) + 4;
+        f.view.resize(c.room < 0 ? 800 : 60 + 200 + lastTitle + c.room, 200);
+        f.view.show();
+        ASSERT_EQ(f.view.viewport()->width(), f.view.width()) << "no frame nor scroll bar beside the rows";
+        const int longRow = f.view.proxy()->index(0, 0).data().toString().toStdString() == longName ? 0 : 1;
+        const QModelIndex cut = f.view.proxy()->index(longRow, 0);
+        if (c.firstWidth < 0)
+            EXPECT_EQ(f.view.cutCellText(cut), "") << "width " << header->sectionSize(0);
+        else
+            EXPECT_EQ(header->sectionSize(0), c.firstWidth) << "room " << c.room;
+        EXPECT_EQ(header->sectionSize(1), 200) << "room " << c.room << ": its cells fit";
+    }
+
+    // A view that grows gives the cut column the room it gained.
+    Fixture f(0, {textColumn("NAME", 60), textColumn("END", 10)});
+    f.add({longName});
+    f.view.resize(90, 200);
+    f.view.show();
+    const QModelIndex cell = f.view.proxy()->index(0, 0);
+    ASSERT_FALSE(f.view.cutCellText(cell).isEmpty());
+    f.view.resize(800, 200);
+    EXPECT_TRUE(f.view.cutCellText(cell).isEmpty()) << "width " << f.view.columnWidth(0);
+
+    // A list whose smallest width is fitted to its columns widens a cut
+    // column into the room it has beyond that width, which stays the
+    // columns' own, also when shown again.
+    {
+        Fixture fitted(0, {textColumn("NAME", 60), textColumn("END", 100)});
+        fitted.add({longName});
+        fitted.view.fitWidthToColumns(1);
+        const int smallest = fitted.view.minimumWidth();
+        fitted.view.resize(800, 200);
+        fitted.view.show();
+        const QModelIndex name = fitted.view.proxy()->index(0, 0);
+        EXPECT_TRUE(fitted.view.cutCellText(name).isEmpty()) << "width " << fitted.view.columnWidth(0);
+        fitted.view.hide();
+        fitted.view.show();
+        EXPECT_EQ(fitted.view.minimumWidth(), smallest);
+    }
+
+    // A group column widens to the group title it draws on a group's first row.
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    group->setWidth(60);
+    Fixture grouped(1, {group, textColumn("NAME", 200), textColumn("END", 10)});
+    grouped.add({"One", "Two"}, "A group title much wider than its column");
+    grouped.view.resize(800, 200);
+    grouped.view.show();
+    const QModelIndex title = grouped.view.proxy()->index(0, 0);
+    ASSERT_TRUE(title.data(GroupFlagsRole).toInt() & GroupFirstRow);
+    EXPECT_EQ(grouped.view.cutCellText(title), "") << "width " << grouped.view.columnWidth(0);
+
+    // Widened columns never push the last one past the view's edge: a
+    // stretching last column keeps at least the width it was given.
+    boost::shared_ptr<ColumnDelegate> narrowGroup(new GroupColumnDelegate);
+    narrowGroup->setWidth(60);
+    Fixture edge(1, {narrowGroup, textColumn("NAME", 200), textColumn("A LAST TITLE", 150)});
+    edge.add({"One"}, "A group title much wider than its column");
+    edge.view.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    edge.view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    edge.view.resize(450, 200);
+    edge.view.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(edge.view.columnWidth(0), 60);
+    EXPECT_EQ(edge.view.horizontalScrollBar()->maximum(), 0)
+        << edge.view.columnWidth(0) << " + " << edge.view.columnWidth(1) << " + " << edge.view.columnWidth(2) << " in "
+        << edge.view.viewport()->width();
+}
+
 // A list whose width is fitted to its columns takes the room a title
 // widened its section to once shown, so its columns do not run past its
 // edge.
@@ -254,7 +344,9 @@ TEST(ListView, ShowsTheWholeTextOfACutCellAsItsToolTip)
     });
     boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
     group->setWidth(80);
-    Fixture f(1, {group, textColumn("NAME", 80), noted, textColumn("END", 100)});
+    // No room beside the columns, so the cut cells stay cut.
+    Fixture f(1, {group, textColumn("NAME", 80), noted, textColumn("END", 400)});
+    f.view.horizontalHeader()->setStretchLastSection(false);
     f.add({longName.toStdString(), "Short"}, groupTitle.toStdString());
     f.view.resize(600, 200);
     f.view.show();
