@@ -143,6 +143,13 @@ public:
     // caller to free when it suits it (the server: after the reply).
     void UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired = nullptr);
 
+    // The bytes a data stream's Pack(ZQ_IPackable&) writes for this
+    // dictionary when it is exactly a dictionary of a few entries, each a
+    // short text with a number or a short text, into bytes (room bytes), in
+    // one pass and without a stream: their length, or 0 when the dictionary
+    // takes the general path or the bytes do not fit.
+    uint32_t PackedShortForm(uint8_t* bytes, uint32_t room) const;
+
 private:
     friend class ZQ_TDictIterationInfo;
     // Unpack's entries; made, when not null, gets each entry read, in order.

@@ -227,6 +227,15 @@ TEST(Any, CopiesOwnedObjectsAndAssignsSafely)
     holder.Adopt(new ZQ_TAny("deep"));
     holder = *holder.GetObject();
     EXPECT_STREQ(holder.ToUTF8(), "deep");
+    ZQ_TAny number;
+    number.Adopt(new ZQ_TAny(int32_t(9)));
+    number = *zq_cast<ZQ_TAny>(number.GetObject()); // a number inside what it owns
+    EXPECT_EQ(number.GetCode(), ZQ_TAny::Int32);
+    EXPECT_EQ(number.ToInt32(), 9);
+    number = ZQ_TAny("text");
+    number = ZQ_TAny(int8_t(-5)); // a number over a text
+    EXPECT_EQ(number.GetCode(), ZQ_TAny::Int8);
+    EXPECT_EQ(number.ToInt32(), -5);
 
     ZQ_TAny a(int32_t(1)), b("two");
     a.Swap(b);

@@ -178,10 +178,18 @@ void ZQ_TAny::Release()
 
 ZQ_TAny& ZQ_TAny::operator=(const ZQ_TAny& other)
 {
-    if (this != &other) {
-        ZQ_TAny copy(other);
-        Swap(copy);
+    if (this == &other)
+        return *this;
+    if (other.m_cell.code != Object || !other.m_cell.value.owned) {
+        // A number, text-free value or pointer is its cell alone: taken
+        // before the old value goes, which may hold the other one.
+        const Cell cell = other.m_cell;
+        Release();
+        m_cell = cell;
+        return *this;
     }
+    ZQ_TAny copy(other);
+    Swap(copy);
     return *this;
 }
 

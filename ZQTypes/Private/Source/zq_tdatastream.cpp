@@ -600,22 +600,17 @@ uint32_t ZQ_TDataStream::NumberValueForm(uint8_t* p, const ZQ_TAny& value)
     const NumberForm form = NumberFormOf(code);
     if (!form.width)
         return 0;
-    uint64_t bits = 0;
-    switch (code) {
-    case ZQ_TAny::Int8: bits = uint8_t(v.i8); break;
-    case ZQ_TAny::Int16: bits = uint16_t(v.i16); break;
-    case ZQ_TAny::Int32: bits = uint32_t(v.i32); break;
-    case ZQ_TAny::Int64: bits = uint64_t(v.i64); break;
-    case ZQ_TAny::UInt8: bits = v.u8; break;
-    case ZQ_TAny::UInt16: bits = v.u16; break;
-    case ZQ_TAny::UInt32: bits = v.u32; break;
-    case ZQ_TAny::UInt64: bits = v.u64; break;
-    case ZQ_TAny::Bool: bits = v.b ? 1 : 0; break;
-    case ZQ_TAny::Char: bits = uint8_t(v.c); break;
-    case ZQ_TAny::Float: bits = FloatBits(v.f); break;
-    case ZQ_TAny::Double: bits = DoubleBits(v.d); break;
-    default: return 0;
-    }
+    // An integer or a character is the low bytes of the cell, the rest of
+    // which an earlier value may have left set.
+    uint64_t bits;
+    if (code == ZQ_TAny::Float)
+        bits = FloatBits(v.f);
+    else if (code == ZQ_TAny::Double)
+        bits = DoubleBits(v.d);
+    else if (code == ZQ_TAny::Bool)
+        bits = v.b ? 1 : 0;
+    else
+        bits = form.width == 8 ? v.u64 : v.u64 & ((uint64_t(1) << (8 * form.width)) - 1);
     p[0] = form.tag;
     // Most significant byte first, each width in stores of its own size
     // rather than a loop over the bytes.
@@ -675,8 +670,8 @@ void ZQ_TDataStream::SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString*
     value.Release();
     const int32_t code = p[2];
     auto& v = value.m_cell.value;
-    v.u64 = 0;
     if (code == ZQ_TAny::Object) {
+        v.u64 = 0;
         v.owned = text;
     } else {
         const NumberForm form = NumberFormOf(code);
@@ -689,20 +684,18 @@ void ZQ_TDataStream::SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString*
         case 8: bits = (uint64_t(BigEndian32(q)) << 32) | BigEndian32(q + 4); break;
         default: break;
         }
-        switch (code) {
-        case ZQ_TAny::Int8: v.i8 = int8_t(uint8_t(bits)); break;
-        case ZQ_TAny::Int16: v.i16 = int16_t(uint16_t(bits)); break;
-        case ZQ_TAny::Int32: v.i32 = int32_t(uint32_t(bits)); break;
-        case ZQ_TAny::Int64: v.i64 = int64_t(bits); break;
-        case ZQ_TAny::UInt8: v.u8 = uint8_t(bits); break;
-        case ZQ_TAny::UInt16: v.u16 = uint16_t(bits); break;
-        case ZQ_TAny::UInt32: v.u32 = uint32_t(bits); break;
-        case ZQ_TAny::UInt64: v.u64 = bits; break;
-        case ZQ_TAny::Bool: v.b = bits != 0; break;
-        case ZQ_TAny::Char: v.c = char(bits); break;
-        case ZQ_TAny::Float: v.f = FloatFromBits(uint32_t(bits)); break;
-        case ZQ_TAny::Double: v.d = DoubleFromBits(bits); break;
-        default: break;
+        // An integer or a character is its bytes in the low end of a cleared
+        // cell; a flag is 1 for any byte but 0.
+        if (code == ZQ_TAny::Float) {
+            v.u64 = 0;
+            v.f = FloatFromBits(uint32_t(bits));
+        } else if (code == ZQ_TAny::Double) {
+            v.d = DoubleFromBits(bits);
+        } else if (code == ZQ_TAny::Bool) {
+            v.u64 = 0;
+            v.b = bits != 0;
+        } else {
+            v.u64 = bits;
         }
     }
     value.m_cell.code = code;
@@ -734,12 +727,22 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
 {
     if (!m_memory)
         return false;
-    const int stringIndex = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
-    const int anyIndex = zq_GetPackedIndexFromTop(ZQ_TAny::ClassInfo());
-    if (stringIndex < 0 || anyIndex < 0)
-        return false;
     // A request's entries fit; anything larger goes entry by entry.
     uint8_t bytes[2048];
+    const uint32_t length = PackedShortEntries(bytes, sizeof bytes, keys, values, n, withCount);
+    if (!length)
+        return false;
+    m_memory->WriteInPlace(bytes, length);
+    return true;
+}
+
+uint32_t ZQ_TDataStream::PackedShortEntries(uint8_t* bytes, uint32_t room, const ZQ_IHashable* const* keys,
+                                            const ZQ_TAny* const* values, uint32_t n, bool withCount)
+{
+    const int stringIndex = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
+    const int anyIndex = zq_GetPackedIndexFromTop(ZQ_TAny::ClassInfo());
+    if (stringIndex < 0 || anyIndex < 0 || room < 5)
+        return 0;
     uint32_t length = 0;
     if (withCount) {
         bytes[0] = kUInt32;
@@ -749,7 +752,7 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
     for (uint32_t i = 0; i < n; ++i) {
         const ZQ_IHashable& key = *keys[i];
         if (typeid(key) != typeid(ZQ_TString))
-            return false;
+            return 0;
         const auto& text = *static_cast<const ZQ_TString*>(dynamic_cast<const void*>(&key));
         const uint32_t k = text.Length();
         const int32_t code = values[i]->m_cell.code;
@@ -759,15 +762,15 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
         if (code == ZQ_TAny::Object) {
             valueText = ExactString(v.owned);
             if (!valueText || valueText->Length() > kShortString)
-                return false;
+                return 0;
         } else {
             width = NumberFormOf(code).width;
             if (!width)
-                return false;
+                return 0;
         }
-        const uint32_t room = 11 + 2 * k + (valueText ? 14 + 2 * valueText->Length() : 4 + uint32_t(width));
-        if (k > kShortString || room > sizeof bytes - length)
-            return false;
+        const uint32_t need = 11 + 2 * k + (valueText ? 14 + 2 * valueText->Length() : 4 + uint32_t(width));
+        if (k > kShortString || need > room - length)
+            return 0;
         uint8_t* p = bytes + length;
         p += ShortStringForm(p, uint8_t(stringIndex), text);
         p[0] = uint8_t(anyIndex);
@@ -781,8 +784,28 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
         }
         length = uint32_t(p - bytes);
     }
-    m_memory->WriteInPlace(bytes, length);
-    return true;
+    return length;
+}
+
+uint32_t ZQ_TDataStream::UnpackedShortValue(const uint8_t* bytes, uint32_t available, ZQ_TAny& value)
+{
+    // Where Unpack would find the value too deep it raises: the general
+    // path does that.
+    if (t_depth + 1 >= MaxDepth || typeid(value) != typeid(ZQ_TAny))
+        return 0;
+    uint32_t count = 0;
+    const uint32_t n = ShortValueAt(bytes, available, count);
+    if (n)
+        SetShortValue(value, bytes, bytes[2] == ZQ_TAny::Object ? ShortStringOf(bytes + 4, count) : nullptr);
+    return n;
+}
+
+uint32_t ZQ_TDataStream::UnpackedBool(const uint8_t* bytes, uint32_t available, bool& value)
+{
+    if (available < 2 || bytes[0] != kBool)
+        return 0;
+    value = bytes[1] != 0;
+    return 2;
 }
 
 ZQ_TString* ZQ_TDataStream::UnpackShortEntry(ZQ_TAny& value)

@@ -522,6 +522,29 @@ void ZQ_TDict::Pack(ZQ_IPacking& packing) const
     });
 }
 
+uint32_t ZQ_TDict::PackedShortForm(uint8_t* bytes, uint32_t room) const
+{
+    // A class made from the dictionary may pack itself otherwise.
+    if (typeid(*this) != typeid(ZQ_TDict) || m_count > kShortPackEntries || room < 1)
+        return 0;
+    const int index = zq_GetPackedIndexFromTop(ClassInfo());
+    if (index < 0)
+        return 0;
+    const ZQ_IHashable* keys[kShortPackEntries];
+    const ZQ_TAny* values[kShortPackEntries];
+    uint32_t n = 0;
+    Walk([&](const Entry* e) {
+        keys[n] = e->key;
+        values[n] = &e->value;
+        ++n;
+    });
+    const uint32_t length = ZQ_TDataStream::PackedShortEntries(bytes + 1, room - 1, keys, values, n, true);
+    if (!length)
+        return 0;
+    bytes[0] = uint8_t(index);
+    return 1 + length;
+}
+
 namespace {
 // The dictionary being read by UnpackAgain on this thread and what it keeps
 // of the reading: its own Unpack, called through the stream, fills it.
