@@ -207,6 +207,8 @@ private:
     // Request bodies, read by the processing thread only (frameBuffer is
     // shared with the dispatch threads' replies).
     ZQ_TMemoryStream m_requestBuffer;
+    // Reads every request from the request buffer, restarted for each.
+    ZQ_TDataStream m_requestStream;
     // The dictionary each request is read into, kept with its entries for
     // the next request of the same keys; a request served while a handler
     // serves this one (a nested loop) gets a dictionary of its own.

@@ -302,7 +302,10 @@ void* ZQM_TServer::FindClass(const char* name)
     return ZQ_TObject::FindClass(name);
 }
 
-ZQM_TServer::ZQM_TServer() : m_id(++g_servers), m_frameStream(&m_frameBuffer) { Initialize(); }
+ZQM_TServer::ZQM_TServer() : m_id(++g_servers), m_frameStream(&m_frameBuffer), m_requestStream(&m_requestBuffer)
+{
+    Initialize();
+}
 
 ZQM_TServer::ZQM_TServer(uint16_t port, bool reuseAddress) : ZQM_TServer()
 {
@@ -965,7 +968,10 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceiv
             ReceiveRequest(*connection);
         Lock lock(m_mutex);
         m_requestBuffer.Seek(0);
-        ZQ_TDataStream requestStream(&m_requestBuffer);
+        // A request read before, from a handler or in part, may have left
+        // bytes pushed back: none belongs to this one.
+        ZQ_TDataStream& requestStream = m_requestStream;
+        requestStream.Restart();
         RequestInUse inUse(*this);
         ZQ_TDict& request = inUse.Request();
         inUse.Read(requestStream);
