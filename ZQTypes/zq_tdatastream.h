@@ -165,6 +165,9 @@ public:
     static uint32_t PackedShortValue(uint8_t* bytes, const ZQ_TAny& value);
     // The two bytes Pack(bool) writes.
     static uint32_t PackedBool(uint8_t* bytes, bool value);
+    // The index Pack writes for an object of the class (zq_GetPackedIndexFromTop),
+    // the request's own classes without a look in the table.
+    static int PackedIndexOf(const ZQ_TClassInfo* record);
     // Their inverses over bytes received whole: what Unpack(value) reads when
     // the bytes at `bytes` are a number or a short text (a value exactly of
     // ZQ_TAny), and what Unpack(bool&) reads. The bytes taken, or 0, with

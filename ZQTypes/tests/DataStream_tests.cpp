@@ -7,6 +7,7 @@
 #include "ZQTypes/zq_moduleinit.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_tdict.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_tunknown.h"
@@ -701,4 +702,32 @@ TEST(DataStream, PacksTheHighestIndexOfTheTableAsItStandsNow)
     EXPECT_EQ(firstByte(), 200);
     zq_SetPackedClass(200, nullptr);
     EXPECT_EQ(firstByte(), 65);
+}
+
+// The same for a request framed in one pass: the dictionary's, the texts'
+// and the values' indices are those of the table as it stands.
+TEST(DataStream, FramesARequestInOnePassWithTheIndicesOfTheTableAsItStandsNow)
+{
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("Echo"));
+    const auto indices = [&] {
+        uint8_t bytes[256];
+        const uint32_t n = request.PackedShortForm(bytes, sizeof bytes);
+        // The dictionary, the key's text, the value, the value's text.
+        return n > 25 ? std::vector<int>{bytes[0], bytes[6], bytes[19], bytes[22]} : std::vector<int>{};
+    };
+    const std::vector<int> standing = {69, 65, 64, 65};
+    ASSERT_EQ(indices(), standing);
+    for (ZQ_TClassInfo* record : {ZQ_TDict::ClassInfo(), ZQ_TString::ClassInfo(), ZQ_TAny::ClassInfo()}) {
+        SCOPED_TRACE(record->GetName());
+        ASSERT_EQ(zq_GetPackedClass(201), nullptr);
+        zq_SetPackedClass(201, record);
+        std::vector<int> moved = standing;
+        for (size_t i = 0; i < moved.size(); ++i)
+            if (zq_GetPackedClass(uint8_t(standing[i])) == record)
+                moved[i] = 201;
+        EXPECT_EQ(indices(), moved);
+        zq_SetPackedClass(201, nullptr);
+        EXPECT_EQ(indices(), standing);
+    }
 }

@@ -11,6 +11,7 @@
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tany.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tdict.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_tunknown.h"
@@ -155,6 +156,36 @@ const ZQ_TString* ExactString(const ZQ_IPackable* object)
     if (!object || typeid(*object) != typeid(ZQ_TString))
         return nullptr;
     return static_cast<const ZQ_TString*>(dynamic_cast<const void*>(object));
+}
+
+// The indices of the classes every request is made of, found again only
+// when the table has changed since this thread last looked.
+struct RequestIndices
+{
+    uint64_t stores = ~uint64_t(0);
+    const ZQ_TClassInfo* anyRecord = nullptr;
+    const ZQ_TClassInfo* stringRecord = nullptr;
+    const ZQ_TClassInfo* dictRecord = nullptr;
+    int any = -1;
+    int string = -1;
+    int dict = -1;
+};
+thread_local RequestIndices t_requestIndices;
+
+const RequestIndices& RequestIndicesNow()
+{
+    RequestIndices& r = t_requestIndices;
+    const uint64_t stores = zq_PackedClassStores();
+    if (r.stores != stores) {
+        r.anyRecord = ZQ_TAny::ClassInfo();
+        r.stringRecord = ZQ_TString::ClassInfo();
+        r.dictRecord = ZQ_TDict::ClassInfo();
+        r.any = zq_GetPackedIndexFromTop(r.anyRecord);
+        r.string = zq_GetPackedIndexFromTop(r.stringRecord);
+        r.dict = zq_GetPackedIndexFromTop(r.dictRecord);
+        r.stores = stores;
+    }
+    return r;
 }
 
 // Bounds the nesting of objects and sections read by this thread.
@@ -525,7 +556,7 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
 {
     ZQ_TClassInfo* record = object.GetPackingClassInfo();
     if (record) {
-        const int index = zq_GetPackedIndexFromTop(record);
+        const int index = PackedIndexOf(record);
         // The record first: comparing the type of anything but a string or
         // a value compares the types' names.
         if (index >= 0 && m_memory && record == ZQ_TAny::ClassInfo() && typeid(object) == typeid(ZQ_TAny)) {
@@ -568,7 +599,7 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
     // As Pack(const ZQ_IPackable&) writes a value: its class's index, then
     // ZQ_TAny::Pack's code and number, or the owned string's own form.
     if (indices.any == ShortIndices::kUnknown)
-        indices.any = zq_GetPackedIndexFromTop(ZQ_TAny::ClassInfo());
+        indices.any = RequestIndicesNow().any;
     const int index = indices.any;
     if (index < 0)
         return 0;
@@ -584,7 +615,7 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
         if (!text || text->Length() > kShortString)
             return 0;
         if (indices.string == ShortIndices::kUnknown)
-            indices.string = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
+            indices.string = RequestIndicesNow().string;
         if (indices.string < 0)
             return 0;
         return 3 + ShortStringForm(bytes + 3, uint8_t(indices.string), *text);
@@ -739,8 +770,9 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
 uint32_t ZQ_TDataStream::PackedShortEntries(uint8_t* bytes, uint32_t room, const ZQ_IHashable* const* keys,
                                             const ZQ_TAny* const* values, uint32_t n, bool withCount)
 {
-    const int stringIndex = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
-    const int anyIndex = zq_GetPackedIndexFromTop(ZQ_TAny::ClassInfo());
+    const RequestIndices& indices = RequestIndicesNow();
+    const int stringIndex = indices.string;
+    const int anyIndex = indices.any;
     if (stringIndex < 0 || anyIndex < 0 || room < 5)
         return 0;
     uint32_t length = 0;
@@ -785,6 +817,18 @@ uint32_t ZQ_TDataStream::PackedShortEntries(uint8_t* bytes, uint32_t room, const
         length = uint32_t(p - bytes);
     }
     return length;
+}
+
+int ZQ_TDataStream::PackedIndexOf(const ZQ_TClassInfo* record)
+{
+    const RequestIndices& r = RequestIndicesNow();
+    if (record == r.dictRecord)
+        return r.dict;
+    if (record == r.anyRecord)
+        return r.any;
+    if (record == r.stringRecord)
+        return r.string;
+    return zq_GetPackedIndexFromTop(record);
 }
 
 uint32_t ZQ_TDataStream::UnpackedShortValue(const uint8_t* bytes, uint32_t available, ZQ_TAny& value)

@@ -527,7 +527,7 @@ uint32_t ZQ_TDict::PackedShortForm(uint8_t* bytes, uint32_t room) const
     // A class made from the dictionary may pack itself otherwise.
     if (typeid(*this) != typeid(ZQ_TDict) || m_count > kShortPackEntries || room < 1)
         return 0;
-    const int index = zq_GetPackedIndexFromTop(ClassInfo());
+    const int index = ZQ_TDataStream::PackedIndexOf(ClassInfo());
     if (index < 0)
         return 0;
     const ZQ_IHashable* keys[kShortPackEntries];
