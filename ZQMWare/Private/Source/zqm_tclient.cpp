@@ -38,9 +38,14 @@ public:
     {
         int32_t previous = socket.SetReadTimeOut(timeout);
         m_previous = previous == 0 ? -1 : previous;
+        // As the socket keeps it (0: none, else at least 1 ms): a call with
+        // the time-out of the last one has nothing to put back.
+        m_changed = previous != (timeout < 0 ? 0 : timeout == 0 ? 1 : timeout);
     }
     ~TimeOutGuard()
     {
+        if (!m_changed)
+            return;
         try {
             m_socket.SetReadTimeOut(m_previous);
         } catch (...) {
@@ -50,6 +55,7 @@ public:
 private:
     ZQ_TSocket& m_socket;
     int32_t m_previous;
+    bool m_changed;
 };
 
 class MutexGuard
