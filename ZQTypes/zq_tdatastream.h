@@ -206,6 +206,7 @@ private:
     // A number value's tag and big-endian bytes at p, as Pack writes them;
     // their length, or 0 when the value is not a number.
     static uint32_t NumberValueForm(uint8_t* p, const ZQ_TAny& value);
+    static uint32_t FloatingValueForm(uint8_t* p, const ZQ_TAny& value);
     // The length of the short value form at p (0: none) and its string's
     // unit count; SetShortValue then gives the value what was read.
     static uint32_t ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount);

@@ -89,6 +89,20 @@ void PackShortString(ZQ_TMemoryStream& memory, uint8_t index, const ZQ_TString& 
     memory.WriteInPlace(bytes, ShortStringForm(bytes, index, text));
 }
 
+// The ten bytes of a short string's form before its units, as two words
+// read in the machine's order: kUInt32, the unit count n, kBytes, then 2 n;
+// each count big-endian and below 256, so in its last byte. The machine's
+// order is little-endian (zq_bigendianunits.h holds to it).
+[[gnu::always_inline]] inline uint64_t ShortStringHead(uint32_t n)
+{
+    return uint64_t(kUInt32) | uint64_t(n) << 32 | uint64_t(kBytes) << 40;
+}
+[[gnu::always_inline]] inline uint16_t ShortStringTail(uint32_t n)
+{
+    static_assert(2 * kShortString < 256);
+    return uint16_t((2 * n) << 8);
+}
+
 // The length of a short string's packed form (after its index) whole at p,
 // with no zero unit, and its unit count; 0 when there is none, so that
 // ZQ_TString::Unpack reads it and raises what it raises.
@@ -624,39 +638,50 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
     return number ? 3 + number : 0;
 }
 
+namespace {
+// The big-endian bytes of the low `width` bytes of bits at p.
+[[gnu::always_inline]] inline void PutBigEndian(uint8_t* p, uint64_t bits, int width)
+{
+    switch (width) {
+    case 1: p[0] = uint8_t(bits); break;
+    case 2:
+        p[0] = uint8_t(bits >> 8);
+        p[1] = uint8_t(bits);
+        break;
+    case 4: PutBigEndian32(p, uint32_t(bits)); break;
+    default:
+        PutBigEndian32(p, uint32_t(bits >> 32));
+        PutBigEndian32(p + 4, uint32_t(bits));
+        break;
+    }
+}
+} // namespace
+
+// Floating values apart: their bit patterns take more work, which the
+// integers that requests mostly carry then do not wait for.
+[[gnu::noinline]] uint32_t ZQ_TDataStream::FloatingValueForm(uint8_t* p, const ZQ_TAny& value)
+{
+    const bool single = value.m_cell.code == ZQ_TAny::Float;
+    const uint64_t bits = single ? FloatBits(value.m_cell.value.f) : DoubleBits(value.m_cell.value.d);
+    p[0] = single ? kFloat : kDouble;
+    PutBigEndian(p + 1, bits, single ? 4 : 8);
+    return single ? 5 : 9;
+}
+
 uint32_t ZQ_TDataStream::NumberValueForm(uint8_t* p, const ZQ_TAny& value)
 {
     const int32_t code = value.m_cell.code;
-    const auto& v = value.m_cell.value;
     const NumberForm form = NumberFormOf(code);
     if (!form.width)
         return 0;
+    if (code == ZQ_TAny::Float || code == ZQ_TAny::Double)
+        return FloatingValueForm(p, value);
     // An integer or a character is the low bytes of the cell, the rest of
-    // which an earlier value may have left set.
-    uint64_t bits;
-    if (code == ZQ_TAny::Float)
-        bits = FloatBits(v.f);
-    else if (code == ZQ_TAny::Double)
-        bits = DoubleBits(v.d);
-    else if (code == ZQ_TAny::Bool)
-        bits = v.b ? 1 : 0;
-    else
-        bits = form.width == 8 ? v.u64 : v.u64 & ((uint64_t(1) << (8 * form.width)) - 1);
+    // which an earlier value may have left set; a flag is 0 or 1.
+    const uint64_t cell = value.m_cell.value.u64;
+    const uint64_t bits = code == ZQ_TAny::Bool ? (value.m_cell.value.b ? 1 : 0) : cell;
     p[0] = form.tag;
-    // Most significant byte first, each width in stores of its own size
-    // rather than a loop over the bytes.
-    switch (form.width) {
-    case 1: p[1] = uint8_t(bits); break;
-    case 2:
-        p[1] = uint8_t(bits >> 8);
-        p[2] = uint8_t(bits);
-        break;
-    case 4: PutBigEndian32(p + 1, uint32_t(bits)); break;
-    default:
-        PutBigEndian32(p + 1, uint32_t(bits >> 32));
-        PutBigEndian32(p + 5, uint32_t(bits));
-        break;
-    }
+    PutBigEndian(p + 1, bits, form.width);
     return uint32_t(1 + form.width);
 }
 
@@ -921,8 +946,14 @@ bool ZQ_TDataStream::UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const 
         // The key: exactly the short string form of keys[i], whose units
         // hold no zero.
         const uint32_t k = keys[i]->Length();
-        if (uint32_t(end - p) < 11 + 2 * k || p[1] != kUInt32 || BigEndian32(p + 2) != k || p[6] != kBytes
-            || BigEndian32(p + 7) != 2 * k || !zq_units::SameUnits(p + 11, keys[i]->Units(), k) || !isString(p[0]))
+        if (k > kShortString || uint32_t(end - p) < 11 + 2 * k)
+            return false;
+        uint64_t head;
+        uint16_t tail;
+        std::memcpy(&head, p + 1, 8);
+        std::memcpy(&tail, p + 9, 2);
+        if (head != ShortStringHead(k) || tail != ShortStringTail(k)
+            || !zq_units::SameUnits(p + 11, keys[i]->Units(), k) || !isString(p[0]))
             return false;
         const uint8_t* q = p + 11 + 2 * k;
         // The value: a number or a short string, as ShortValueAt reads it.
