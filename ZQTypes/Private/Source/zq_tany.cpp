@@ -636,7 +636,13 @@ void ZQ_TAny::Unpack(ZQ_IUnpacking& unpacking)
         case Interface:
         case ConstInterface: v.p = nullptr; break;
         case Object: v.owned = unpacking.UnpackObject(true); break;
-        default: break;
+        case Illegal_:
+        case Null_: break;
+        default:
+            // No sender writes such a code, and what follows it has no
+            // known length: read on, the rest would be taken for other
+            // values.
+            zq_raise<ZQ_EWrongPackedType>(kSource, __LINE__, "Unknown type code", ZQ_TAny(uint32_t(code)));
         }
         m_cell.code = code;
     } catch (...) {
