@@ -567,12 +567,12 @@ void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
     UnpackEntries(unpacking, made);
 }
 
-void ZQ_TDict::UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired)
+bool ZQ_TDict::UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired)
 {
     static_assert(Reading::kMaxEntries == ZQ_TDataStream::kMaxEntriesAgain);
     if (reading.m_count && m_count >= reading.m_size
         && stream.UnpackShortEntriesAgain(ClassInfo(), reading.m_keys, reading.m_values, reading.m_count))
-        return;
+        return true;
     reading.Forget();
     if (retired && retired != this && retired->m_count == 0) {
         // The entries change hands whole; this one takes the empty buckets.
@@ -599,6 +599,7 @@ void ZQ_TDict::UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* r
         throw;
     }
     t_readingInto = {};
+    return false;
 }
 
 void ZQ_TDict::UnpackEntries(ZQ_IUnpacking& unpacking, Reading* made)
