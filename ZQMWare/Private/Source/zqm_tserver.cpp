@@ -922,13 +922,18 @@ public:
     RequestInUse(const RequestInUse&) = delete;
     RequestInUse& operator=(const RequestInUse&) = delete;
     ZQ_TDict& Request() { return m_kept ? m_server.m_request : m_own.emplace(); }
-    void Read(ZQ_TDataStream& stream)
+    // Whether this is the server's kept dictionary.
+    bool IsKept() const { return m_kept; }
+    // True when the kept dictionary was read into the entries it had.
+    bool Read(ZQ_TDataStream& stream)
     {
+        bool again = false;
         if (m_kept)
-            m_server.m_request.UnpackAgain(stream, m_server.m_requestReading, &m_server.m_retiredRequest);
+            again = m_server.m_request.UnpackAgain(stream, m_server.m_requestReading, &m_server.m_retiredRequest);
         else
             stream.Unpack(static_cast<ZQ_IPackable&>(*m_own));
         m_read = true;
+        return again;
     }
 
 private:
@@ -974,10 +979,20 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceiv
         requestStream.Restart();
         RequestInUse inUse(*this);
         ZQ_TDict& request = inUse.Request();
-        inUse.Read(requestStream);
         // The server's keys last as long as the program: each request
-        // refers to them rather than copying them.
-        request.AtLastingKey(AsyncKey()) = static_cast<void*>(connection);
+        // refers to them rather than copying them. A request read into the
+        // entries of the one before has them where they were.
+        RequestSlots slots;
+        if (inUse.Read(requestStream)) {
+            slots = m_requestSlots;
+        } else {
+            slots.connection = &request.AtLastingKey(AsyncKey());
+            slots.url = &request.AtLastingKey(ClientUrlKey());
+            slots.method = request.Find(MethodKey());
+            if (inUse.IsKept())
+                m_requestSlots = slots;
+        }
+        *slots.connection = static_cast<void*>(connection);
         if (connection->requestURL.GetCode() != ZQ_TAny::Object)
             connection->requestURL = ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL()));
         ZQ_TAny reply;
@@ -986,11 +1001,11 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceiv
             // rather than copied into it; a handler that keeps the request
             // copies it. Given back, it is made afresh on the next request
             // when the identification changed meanwhile.
-            ZQ_TAny& url = request.AtLastingKey(ClientUrlKey());
+            ZQ_TAny& url = *slots.url;
             const uint32_t identifications = connection->identifications;
             url.Swap(connection->requestURL);
             try {
-                Dispatch(request, reply, *connection);
+                Dispatch(request, slots.method, reply, *connection);
             } catch (const ZQ_EException& e) {
                 url.Swap(connection->requestURL);
                 if (connection->identifications != identifications)
@@ -1104,11 +1119,12 @@ void ZQM_TServer::SetDefaultHandler(DefaultHandler handler, void* context)
     m_defaultHandlerContext = handler ? context : nullptr;
 }
 
-void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection)
+void ZQM_TServer::Dispatch(const ZQ_TDict& request, const ZQ_TAny* methodValue, ZQ_TAny& reply,
+                           ZQM_TConnectionInfo& connection)
 {
     if (m_stopRequested)
         zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Exiting, try again!"), ZQ_TAny(GetServiceName()));
-    const ZQ_TString* method = StringIn(request.Find(MethodKey()));
+    const ZQ_TString* method = StringIn(methodValue);
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
     // Names made once: comparing with a C string makes a string each time.
