@@ -116,7 +116,7 @@ const ZQ_TAny& ZQ_TAny::Illegal()
 
 // ---------------------------------------------------------------- construction
 
-ZQ_TAny::ZQ_TAny() = default;
+[[gnu::hot]] ZQ_TAny::ZQ_TAny() = default;
 
 #define ZQ_TANY_CONSTRUCTOR(TYPE, CODE, FIELD)                                                                         \
     ZQ_TAny::ZQ_TAny(TYPE v)                                                                                           \
@@ -162,9 +162,9 @@ ZQ_TAny::ZQ_TAny(const ZQ_TAny& other)
     }
 }
 
-ZQ_TAny::~ZQ_TAny() { Release(); }
+[[gnu::hot]] ZQ_TAny::~ZQ_TAny() { Release(); }
 
-void ZQ_TAny::Release()
+[[gnu::hot]] void ZQ_TAny::Release()
 {
     if (m_cell.code == Object && m_cell.value.owned) {
         ZQ_IPackable* owned = m_cell.value.owned;
@@ -176,7 +176,7 @@ void ZQ_TAny::Release()
 
 // ---------------------------------------------------------------- assignment
 
-ZQ_TAny& ZQ_TAny::operator=(const ZQ_TAny& other)
+[[gnu::hot]] ZQ_TAny& ZQ_TAny::operator=(const ZQ_TAny& other)
 {
     if (this == &other)
         return *this;

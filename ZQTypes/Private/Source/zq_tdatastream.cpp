@@ -106,7 +106,7 @@ void PackShortString(ZQ_TMemoryStream& memory, uint8_t index, const ZQ_TString& 
 // The length of a short string's packed form (after its index) whole at p,
 // with no zero unit, and its unit count; 0 when there is none, so that
 // ZQ_TString::Unpack reads it and raises what it raises.
-uint32_t ShortStringAt(const uint8_t* p, uint32_t available, uint32_t& count)
+[[gnu::hot]] uint32_t ShortStringAt(const uint8_t* p, uint32_t available, uint32_t& count)
 {
     if (available < 10 || p[0] != kUInt32 || p[5] != kBytes)
         return 0;
@@ -186,7 +186,7 @@ struct RequestIndices
 };
 thread_local RequestIndices t_requestIndices;
 
-const RequestIndices& RequestIndicesNow()
+[[gnu::hot]] const RequestIndices& RequestIndicesNow()
 {
     RequestIndices& r = t_requestIndices;
     const uint64_t stores = zq_PackedClassStores();
@@ -608,7 +608,7 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
 
 // ---------------------------------------------------------------- short entries
 
-uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, ShortIndices& indices)
+[[gnu::hot]] uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, ShortIndices& indices)
 {
     // As Pack(const ZQ_IPackable&) writes a value: its class's index, then
     // ZQ_TAny::Pack's code and number, or the owned string's own form.
@@ -668,7 +668,7 @@ namespace {
     return single ? 5 : 9;
 }
 
-uint32_t ZQ_TDataStream::NumberValueForm(uint8_t* p, const ZQ_TAny& value)
+[[gnu::hot]] uint32_t ZQ_TDataStream::NumberValueForm(uint8_t* p, const ZQ_TAny& value)
 {
     const int32_t code = value.m_cell.code;
     const NumberForm form = NumberFormOf(code);
@@ -685,7 +685,7 @@ uint32_t ZQ_TDataStream::NumberValueForm(uint8_t* p, const ZQ_TAny& value)
     return uint32_t(1 + form.width);
 }
 
-uint32_t ZQ_TDataStream::PackedShortValue(uint8_t* bytes, const ZQ_TAny& value)
+[[gnu::hot]] uint32_t ZQ_TDataStream::PackedShortValue(uint8_t* bytes, const ZQ_TAny& value)
 {
     static_assert(kShortValueRoom == ::kShortValueRoom);
     // A class made from the value may pack itself otherwise.
@@ -695,14 +695,14 @@ uint32_t ZQ_TDataStream::PackedShortValue(uint8_t* bytes, const ZQ_TAny& value)
     return ShortValueForm(bytes, value, indices);
 }
 
-uint32_t ZQ_TDataStream::PackedBool(uint8_t* bytes, bool value)
+[[gnu::hot]] uint32_t ZQ_TDataStream::PackedBool(uint8_t* bytes, bool value)
 {
     bytes[0] = kBool;
     bytes[1] = value ? 1 : 0;
     return 2;
 }
 
-uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount)
+[[gnu::hot]] uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount)
 {
     // As Unpack(ZQ_IPackable&) reads a value: its class's index, the code as
     // a tagged byte, then the tagged number or a short string object.
@@ -721,7 +721,7 @@ uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint
     return uint32_t(4 + form.width);
 }
 
-void ZQ_TDataStream::SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString* text)
+[[gnu::hot]] void ZQ_TDataStream::SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString* text)
 {
     value.Release();
     const int32_t code = p[2];
@@ -792,8 +792,8 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
     return true;
 }
 
-uint32_t ZQ_TDataStream::PackedShortEntries(uint8_t* bytes, uint32_t room, const ZQ_IHashable* const* keys,
-                                            const ZQ_TAny* const* values, uint32_t n, bool withCount)
+[[gnu::hot]] uint32_t ZQ_TDataStream::PackedShortEntries(uint8_t* bytes, uint32_t room, const ZQ_IHashable* const* keys,
+                                                         const ZQ_TAny* const* values, uint32_t n, bool withCount)
 {
     const RequestIndices& indices = RequestIndicesNow();
     const int stringIndex = indices.string;
@@ -844,7 +844,7 @@ uint32_t ZQ_TDataStream::PackedShortEntries(uint8_t* bytes, uint32_t room, const
     return length;
 }
 
-int ZQ_TDataStream::PackedIndexOf(const ZQ_TClassInfo* record)
+[[gnu::hot]] int ZQ_TDataStream::PackedIndexOf(const ZQ_TClassInfo* record)
 {
     const RequestIndices& r = RequestIndicesNow();
     if (record == r.dictRecord)
@@ -856,7 +856,7 @@ int ZQ_TDataStream::PackedIndexOf(const ZQ_TClassInfo* record)
     return zq_GetPackedIndexFromTop(record);
 }
 
-uint32_t ZQ_TDataStream::UnpackedShortValue(const uint8_t* bytes, uint32_t available, ZQ_TAny& value)
+[[gnu::hot]] uint32_t ZQ_TDataStream::UnpackedShortValue(const uint8_t* bytes, uint32_t available, ZQ_TAny& value)
 {
     // Where Unpack would find the value too deep it raises: the general
     // path does that.
@@ -869,7 +869,7 @@ uint32_t ZQ_TDataStream::UnpackedShortValue(const uint8_t* bytes, uint32_t avail
     return n;
 }
 
-uint32_t ZQ_TDataStream::UnpackedBool(const uint8_t* bytes, uint32_t available, bool& value)
+[[gnu::hot]] uint32_t ZQ_TDataStream::UnpackedBool(const uint8_t* bytes, uint32_t available, bool& value)
 {
     if (available < 2 || bytes[0] != kBool)
         return 0;
@@ -908,8 +908,8 @@ ZQ_TString* ZQ_TDataStream::UnpackShortEntry(ZQ_TAny& value)
     return key.release();
 }
 
-bool ZQ_TDataStream::UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const ZQ_TString* const* keys,
-                                             ZQ_TAny* const* values, uint32_t n)
+[[gnu::hot]] bool ZQ_TDataStream::UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const ZQ_TString* const* keys,
+                                                          ZQ_TAny* const* values, uint32_t n)
 {
     // The object, its key and a value's string lie one to three levels
     // below this one: where that is too deep, the general path raises.

@@ -64,7 +64,7 @@ void WakeOne(std::atomic<uint32_t>& word)
 }
 } // namespace
 
-ZQ_TMutex& ZQ_TMutex::Lock()
+[[gnu::hot]] ZQ_TMutex& ZQ_TMutex::Lock()
 {
     State& s = *m_state;
     const uintptr_t self = OwnToken();
@@ -114,7 +114,7 @@ bool ZQ_TMutex::TryLock(uint32_t milliseconds)
     return true;
 }
 
-ZQ_TMutex& ZQ_TMutex::Unlock()
+[[gnu::hot]] ZQ_TMutex& ZQ_TMutex::Unlock()
 {
     State& s = *m_state;
     // A thread that does not hold it changes nothing.
