@@ -123,7 +123,8 @@ private:
     ZQ_TMemoryStream m_frameBuffer;
     ZQ_TDataStream m_frameStream;
     // The first receive of a reply: its header and, mostly, its whole body.
-    unsigned char m_readAhead[1024];
+    static constexpr uint32_t kFrameReadAhead = 1024;
+    unsigned char m_readAhead[kFrameReadAhead];
     ZQ_TSocket m_socket;
     ZQ_TString m_host;
     ZQ_TString m_connectedHost;

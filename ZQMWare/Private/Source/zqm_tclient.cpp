@@ -21,8 +21,6 @@
 
 namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tclient";
-// Bytes the first read of a reply may take: the header and a small body.
-constexpr uint32_t kFrameReadAhead = 1024;
 // Room on the stack for a request of a few short entries.
 constexpr uint32_t kShortRequestRoom = 2048;
 
@@ -226,8 +224,8 @@ ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, const ZQ_TString& serv
     return Reconnect();
 }
 
-void ZQM_TClient::ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked, const unsigned char** held,
-                            uint32_t* heldLength)
+[[gnu::hot]] void ZQM_TClient::ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked,
+                                         const unsigned char** held, uint32_t* heldLength)
 {
     if (held)
         *held = nullptr;
@@ -288,7 +286,7 @@ bool ConnectionIsStale(int descriptor)
 
 } // namespace
 
-void ZQM_TClient::WriteRequestFrame(const ZQ_TDict& request)
+[[gnu::hot]] void ZQM_TClient::WriteRequestFrame(const ZQ_TDict& request)
 {
     // A request of a few short entries, as nearly every call makes, is
     // framed on the stack in one pass: the same bytes as the stream below.
@@ -428,7 +426,7 @@ bool ZQM_TClient::WaitForClose(int32_t milliseconds)
     }
 }
 
-ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny& reply)
+[[gnu::hot]] ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny& reply)
 {
     if (DebugLevel() >= 5) {
         std::cerr << "Making RPC call with inputs:\n";
@@ -528,16 +526,19 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
     return *this; // not reached: Raise throws
 }
 
-ZQM_TClient& ZQM_TClient::Call(const ZQ_TDict& request, ZQ_TAny& reply) { return Call(m_callTimeout, request, reply); }
+[[gnu::hot]] ZQM_TClient& ZQM_TClient::Call(const ZQ_TDict& request, ZQ_TAny& reply)
+{
+    return Call(m_callTimeout, request, reply);
+}
 
-ZQ_TAny ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request)
+[[gnu::hot]] ZQ_TAny ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request)
 {
     ZQ_TAny reply;
     Call(timeout, request, reply);
     return reply;
 }
 
-ZQ_TAny ZQM_TClient::Call(const ZQ_TDict& request) { return Call(m_callTimeout, request); }
+[[gnu::hot]] ZQ_TAny ZQM_TClient::Call(const ZQ_TDict& request) { return Call(m_callTimeout, request); }
 
 ZQ_TAny ZQM_TClient::InvokeWith(int32_t timeout, bool useDefault, const ZQ_TString& method, const ZQ_TAny* const* args,
                                 int count)

@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 // The steady clock as of its last tick: read in a few nanoseconds where
 // Clock::now takes tens, and behind the true time by less than a tick. Idle
 // limits run in seconds, so the stamp of every request is taken this way.
-Clock::time_point LastTick()
+[[gnu::hot]] Clock::time_point LastTick()
 {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
@@ -43,7 +43,7 @@ Clock::time_point LastTick()
 
 // A time no earlier than now: the last tick and one tick more. A
 // connection stamped with it is never dropped before its limit has passed.
-Clock::time_point NowOrLater()
+[[gnu::hot]] Clock::time_point NowOrLater()
 {
     static const Clock::duration tick = [] {
         timespec r{};
@@ -141,7 +141,7 @@ void ReceiveInto(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted,
 
 // Writes n bytes before the deadline; a peer that does not read is given up.
 // What the system takes at once goes without arming the time-out.
-void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Deadline deadline)
+[[gnu::hot]] void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Deadline deadline)
 {
     socket.Flush();
     for (uint32_t done = 0; done < n;) {
@@ -224,7 +224,7 @@ struct DispatchingScope
     DispatchedMethod saved;
 };
 
-const ZQ_TString* StringIn(const ZQ_TAny* value)
+[[gnu::hot]] const ZQ_TString* StringIn(const ZQ_TAny* value)
 {
     if (!value)
         return nullptr;
@@ -390,7 +390,7 @@ void ZQM_TServer::StartThread(std::function<void()> body)
     }
 }
 
-void ZQM_TServer::JoinFinishedThreads()
+[[gnu::hot]] void ZQM_TServer::JoinFinishedThreads()
 {
     // Most turns have none to join: a thread that finishes after this look
     // is joined on a later turn.
@@ -613,7 +613,7 @@ void ZQM_TServer::Run()
     }
 }
 
-void ZQM_TServer::ApplyPendingStops()
+[[gnu::hot]] void ZQM_TServer::ApplyPendingStops()
 {
     // Most turns have none: a stop asked for after this look wakes the wait.
     if (!m_disconnectPending && !m_stopPending)
@@ -660,7 +660,7 @@ bool ZQM_TServer::HasBufferedInput()
 
 void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_release); }
 
-void ZQM_TServer::DropStaleConnections()
+[[gnu::hot]] void ZQM_TServer::DropStaleConnections()
 {
     // Nothing falls idle before the time the last look found; a connection
     // that broke, came or stopped being busy since then asks for a look at
@@ -689,7 +689,7 @@ void ZQM_TServer::DropStaleConnections()
         Drop(c, true);
 }
 
-bool ZQM_TServer::ProcessEvents(int32_t timeout)
+[[gnu::hot]] bool ZQM_TServer::ProcessEvents(int32_t timeout)
 {
     ApplyPendingStops();
     JoinFinishedThreads();
@@ -746,7 +746,7 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
     return true;
 }
 
-bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
+[[gnu::hot]] bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
 {
     ZQM_TConnectionInfo* connection = m_connections.size() == 1 ? m_connections.front() : nullptr;
     if (!connection || connection != m_lastServed || m_expectedServed >= kExpectedRequestsBetweenFullWaits
@@ -966,7 +966,7 @@ void ZQM_TServer::ReceiveRequest(ZQM_TConnectionInfo& connection)
         std::vector<uint8_t>().swap(input);
 }
 
-void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceived)
+[[gnu::hot]] void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceived)
 {
     try {
         if (!bodyReceived)
@@ -1119,8 +1119,8 @@ void ZQM_TServer::SetDefaultHandler(DefaultHandler handler, void* context)
     m_defaultHandlerContext = handler ? context : nullptr;
 }
 
-void ZQM_TServer::Dispatch(const ZQ_TDict& request, const ZQ_TAny* methodValue, ZQ_TAny& reply,
-                           ZQM_TConnectionInfo& connection)
+[[gnu::hot]] void ZQM_TServer::Dispatch(const ZQ_TDict& request, const ZQ_TAny* methodValue, ZQ_TAny& reply,
+                                        ZQM_TConnectionInfo& connection)
 {
     if (m_stopRequested)
         zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Exiting, try again!"), ZQ_TAny(GetServiceName()));
@@ -1175,7 +1175,7 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, const ZQ_TAny* methodValue, 
     Process(request, reply);
 }
 
-void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
+[[gnu::hot]] void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
 {
     const ZQ_TString* method =
         tDispatched.request == &request ? tDispatched.method : StringIn(request.Find(MethodKey()));
@@ -1349,7 +1349,7 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
     WriteReply(socket, success, value);
 }
 
-void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
+[[gnu::hot]] void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
 {
     // A number or a short text, as most replies are, is framed on the stack:
     // the same bytes as the general path below.
