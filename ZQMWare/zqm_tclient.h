@@ -103,9 +103,13 @@ public:
 private:
     void Locate();
     void AttemptConnection();
-    // Reads one frame; a whole one dates the connection's last reply by
-    // `asked` (steady-clock ticks), or by the clock when it is 0.
-    void ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked = 0);
+    // Reads one frame into the frame buffer, its stream set at its start; a
+    // whole one dates the connection's last reply by `asked` (steady-clock
+    // ticks), or by the clock when it is 0. Given `held`, a frame that came
+    // whole in the first receive stays in the read-ahead instead: *held
+    // then points to its body (of *heldLength bytes), else it is null.
+    void ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked = 0, const unsigned char** held = nullptr,
+                   uint32_t* heldLength = nullptr);
     void WriteRequestFrame(const ZQ_TDict& request);
     ZQ_TAny InvokeWith(int32_t timeout, bool useDefault, const ZQ_TString& method, const ZQ_TAny* const* args,
                        int count);
@@ -118,6 +122,9 @@ private:
     // the client is constructed.
     ZQ_TMemoryStream m_frameBuffer;
     ZQ_TDataStream m_frameStream;
+    // The first receive of a reply: its header and, mostly, its whole body.
+    static constexpr uint32_t kFrameReadAhead = 1024;
+    unsigned char m_readAhead[kFrameReadAhead];
     ZQ_TSocket m_socket;
     ZQ_TString m_host;
     ZQ_TString m_connectedHost;

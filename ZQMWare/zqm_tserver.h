@@ -159,7 +159,8 @@ public:
 private:
     class RequestInUse;
     void Initialize();
-    void Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection);
+    // method: the request's value at "M", null when it has none.
+    void Dispatch(const ZQ_TDict& request, const ZQ_TAny* method, ZQ_TAny& reply, ZQM_TConnectionInfo& connection);
     void Accept();
     // Serves the connection's next request; bodyReceived: its body is in
     // the request buffer already.
@@ -207,6 +208,8 @@ private:
     // Request bodies, read by the processing thread only (frameBuffer is
     // shared with the dispatch threads' replies).
     ZQ_TMemoryStream m_requestBuffer;
+    // Reads every request from the request buffer, restarted for each.
+    ZQ_TDataStream m_requestStream;
     // The dictionary each request is read into, kept with its entries for
     // the next request of the same keys; a request served while a handler
     // serves this one (a nested loop) gets a dictionary of its own.
@@ -216,6 +219,15 @@ private:
     // them, freed after that one's reply, as a request of its own would be.
     ZQ_TDict m_retiredRequest;
     bool m_requestInUse = false;
+    // Where the kept dictionary holds its connection, its URL and its
+    // method, found again whenever it was read afresh.
+    struct RequestSlots
+    {
+        ZQ_TAny* connection = nullptr;
+        ZQ_TAny* url = nullptr;
+        const ZQ_TAny* method = nullptr;
+    };
+    RequestSlots m_requestSlots;
     ZQ_TSocket m_listenSocket;
     std::list<ZQM_TConnectionInfo*> m_connections;
     std::set<ZQM_TConnectionInfo*> m_live; // every record not yet deleted

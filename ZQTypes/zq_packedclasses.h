@@ -17,3 +17,6 @@ ZQ_TClassInfo* zq_GetPackedClass(uint8_t index);
 int zq_GetPackedIndex(const ZQ_TClassInfo* record);
 // The highest index holding the record, or -1: the one a stream packs.
 int zq_GetPackedIndexFromTop(const ZQ_TClassInfo* record);
+// Bumped by every store: an index found while it had one value still holds
+// while it has not moved.
+uint64_t zq_PackedClassStores();

@@ -47,6 +47,13 @@ public:
 
     virtual ZQ_TDataStream& SetStream(ZQ_IStream* stream);
     ZQ_IStream* GetStream() const { return m_stream; }
+    // Drops what a read left pushed back, as SetStream does: the bound
+    // stream's bytes at its position come next.
+    void Restart()
+    {
+        m_pushBack.Clear();
+        m_recordCount = 0;
+    }
     // Bytes to be read again, the first of them first.
     virtual ZQ_TDataStream& Unread(const void* bytes, uint32_t count);
     virtual ZQ_TDataStream& Unread(uint8_t byte);
@@ -133,6 +140,10 @@ public:
     // written, when any takes the general path.
     bool PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_TAny* const* values, uint32_t n,
                           bool withCount = false);
+    // The same bytes into bytes (room bytes) rather than a stream: their
+    // length, or 0 when any entry takes the general path or they do not fit.
+    static uint32_t PackedShortEntries(uint8_t* bytes, uint32_t room, const ZQ_IHashable* const* keys,
+                                       const ZQ_TAny* const* values, uint32_t n, bool withCount);
     // Reads such an entry: its key, the value into value; null, with
     // nothing read, when the bytes ahead are anything else.
     ZQ_TString* UnpackShortEntry(ZQ_TAny& value);
@@ -154,6 +165,15 @@ public:
     static uint32_t PackedShortValue(uint8_t* bytes, const ZQ_TAny& value);
     // The two bytes Pack(bool) writes.
     static uint32_t PackedBool(uint8_t* bytes, bool value);
+    // The index Pack writes for an object of the class (zq_GetPackedIndexFromTop),
+    // the request's own classes without a look in the table.
+    static int PackedIndexOf(const ZQ_TClassInfo* record);
+    // Their inverses over bytes received whole: what Unpack(value) reads when
+    // the bytes at `bytes` are a number or a short text (a value exactly of
+    // ZQ_TAny), and what Unpack(bool&) reads. The bytes taken, or 0, with
+    // nothing changed, where Unpack would take another path or raise.
+    static uint32_t UnpackedShortValue(const uint8_t* bytes, uint32_t available, ZQ_TAny& value);
+    static uint32_t UnpackedBool(const uint8_t* bytes, uint32_t available, bool& value);
 
     // The 32- and 64-bit patterns of the wire's float and double forms.
     static uint32_t FloatBits(float value);
@@ -186,6 +206,7 @@ private:
     // A number value's tag and big-endian bytes at p, as Pack writes them;
     // their length, or 0 when the value is not a number.
     static uint32_t NumberValueForm(uint8_t* p, const ZQ_TAny& value);
+    static uint32_t FloatingValueForm(uint8_t* p, const ZQ_TAny& value);
     // The length of the short value form at p (0: none) and its string's
     // unit count; SetShortValue then gives the value what was read.
     static uint32_t ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount);

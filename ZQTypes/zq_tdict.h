@@ -141,7 +141,17 @@ public:
     // entries at lasting keys then stay, and the caller sets them again.
     // Entries not kept go to retired when it is given and empty, for the
     // caller to free when it suits it (the server: after the reply).
-    void UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired = nullptr);
+    // True when the entries were kept, so that every entry, and every
+    // reference to one, is the one the last reading left; false when the
+    // dictionary was read afresh.
+    bool UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired = nullptr);
+
+    // The bytes a data stream's Pack(ZQ_IPackable&) writes for this
+    // dictionary when it is exactly a dictionary of a few entries, each a
+    // short text with a number or a short text, into bytes (room bytes), in
+    // one pass and without a stream: their length, or 0 when the dictionary
+    // takes the general path or the bytes do not fit.
+    uint32_t PackedShortForm(uint8_t* bytes, uint32_t room) const;
 
 private:
     friend class ZQ_TDictIterationInfo;

@@ -17,6 +17,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -732,6 +733,65 @@ TEST(ServerDispatch, ARequestServedFromInsideAHandlerLeavesTheHandlersRequestAlo
     EXPECT_STREQ(outer.Invoke("Outer", ZQ_TAny("outer text")).ToUTF8(), "Outer outer text / Outer outer text");
     other.join();
     EXPECT_TRUE(innerServed);
+    // The requests after it are read into the server's own entries again.
+    EXPECT_STREQ(outer.Invoke("Inner", ZQ_TAny("after")).ToUTF8(), "after");
+    EXPECT_STREQ(outer.Invoke("Inner", ZQ_TAny("and again")).ToUTF8(), "and again");
+}
+
+// A request of the keys of the one before is read into that one's entries:
+// each is still served with its own method, connection and URL, whether it
+// was read that way or afresh.
+TEST(ServerDispatch, EachRequestIsServedWithItsOwnMethodConnectionAndUrl)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        for (const char* name : {"A", "B"})
+            s.RegisterMethod(
+                name,
+                [name](const ZQ_TDict& r, ZQ_TAny& reply) {
+                    const auto* url = zq_cast<ZQ_TURL>(r["ZQM_CLIENT_URL"].GetObject());
+                    std::string text = std::string(name) + " "
+                                       + std::to_string(ZQM_TServer::GetClientSocket(r)->GetRemotePort()) + " "
+                                       + (url ? url->GetPath().ToUTF8() : "-");
+                    if (r.Contains("P1"))
+                        text += std::string(" ") + r["P1"].ToUTF8();
+                    reply = ZQ_TAny(text.c_str());
+                },
+                false);
+    });
+    ZQM_TClient one(kLoopback, server.Port());
+    ZQM_TClient two(kLoopback, server.Port());
+    ASSERT_TRUE(one.Invoke("SetClientIdentification", ZQ_TAny("one")).ToBool());
+    ASSERT_TRUE(two.Invoke("SetClientIdentification", ZQ_TAny("two")).ToBool());
+    struct Step
+    {
+        ZQM_TClient* client;
+        const char* identification;
+        const char* method; // null: the request has none
+        const char* p1;     // null: the request has none
+    } steps[] = {{&one, "one", "A", "x"},     {&one, "one", "B", "y"},     {&two, "two", "A", "z"},
+                 {&one, "one", "A", nullptr}, {&one, "one", "B", nullptr}, {&two, "two", "B", "w"},
+                 {&one, "one", nullptr, "v"}, {&one, "one", "A", "u"},     {&two, "two", "B", "t"},
+                 {&two, "two", "A", "s"}};
+    int index = 0;
+    for (const Step& step : steps) {
+        ZQ_TDict request;
+        if (step.method)
+            request.Set("M", ZQ_TAny(step.method));
+        if (step.p1)
+            request.Set("P1", ZQ_TAny(step.p1));
+        if (!step.method) {
+            EXPECT_THROW(step.client->Call(request), ZQ_EIllegalCast) << index++;
+            continue;
+        }
+        const std::string reply = step.client->Call(request).ToUTF8();
+        const std::string start =
+            std::string(step.method) + " " + std::to_string(step.client->GetSocket().GetLocalPort()) + " ";
+        EXPECT_EQ(reply.substr(0, start.size()), start) << index;
+        EXPECT_NE(reply.find(step.identification), std::string::npos) << index << ": " << reply;
+        if (step.p1)
+            EXPECT_EQ(reply.substr(reply.size() - std::strlen(step.p1) - 1), std::string(" ") + step.p1) << index;
+        ++index;
+    }
 }
 
 // A reply of a number or a short text is framed on the stack, any other

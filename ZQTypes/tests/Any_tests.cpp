@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -227,6 +228,15 @@ TEST(Any, CopiesOwnedObjectsAndAssignsSafely)
     holder.Adopt(new ZQ_TAny("deep"));
     holder = *holder.GetObject();
     EXPECT_STREQ(holder.ToUTF8(), "deep");
+    ZQ_TAny number;
+    number.Adopt(new ZQ_TAny(int32_t(9)));
+    number = *zq_cast<ZQ_TAny>(number.GetObject()); // a number inside what it owns
+    EXPECT_EQ(number.GetCode(), ZQ_TAny::Int32);
+    EXPECT_EQ(number.ToInt32(), 9);
+    number = ZQ_TAny("text");
+    number = ZQ_TAny(int8_t(-5)); // a number over a text
+    EXPECT_EQ(number.GetCode(), ZQ_TAny::Int8);
+    EXPECT_EQ(number.ToInt32(), -5);
 
     ZQ_TAny a(int32_t(1)), b("two");
     a.Swap(b);
@@ -283,6 +293,68 @@ TEST(Any, RefusesToPackPointersAndUnpacksThemAsNull)
     ZQ_TAny back = Unpacked(Hex("40 05 0F"));
     EXPECT_EQ(back.GetCode(), 15);
     EXPECT_EQ(back.ToConstPointer(), nullptr);
+}
+
+// Every code of the table reads as before; a code no value has is refused
+// with the packing error, the value left illegal, instead of being kept and
+// the bytes after it read as the next values.
+TEST(Any, RefusesATypeCodeThatNoValueHas)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    const struct
+    {
+        int code;
+        const char* payload;
+    } known[] = {{0, ""},
+                 {1, ""},
+                 {2, "01 80"},
+                 {3, "02 FF00"},
+                 {4, "03 00000007"},
+                 {5, "04 0000000000000001"},
+                 {6, "05 C8"},
+                 {7, "06 EA60"},
+                 {8, "07 00000001"},
+                 {9, "08 0000000000000001"},
+                 {10, "09 01"},
+                 {11, "0A 78"},
+                 {12, "0B 3FC00000"},
+                 {13, "0C 3FF0000000000000"},
+                 {14, ""},
+                 {15, ""},
+                 {16, ""},
+                 {17, ""},
+                 {18, "41 07 00000001 0F 00000002 0041"}};
+    const auto bytesOf = [](int code, const char* payload) {
+        char head[16];
+        std::snprintf(head, sizeof head, "40 05 %02X ", code);
+        // Another value after it: an int32 9.
+        return Hex((std::string(head) + payload + " 40 05 04 03 00000009").c_str());
+    };
+    for (const auto& k : known) {
+        SCOPED_TRACE(k.code);
+        const std::vector<uint8_t> bytes = bytesOf(k.code, k.payload);
+        TestPacking in(bytes);
+        ZQ_TAny value("previous");
+        ZQ_TAny next;
+        ASSERT_NO_THROW(in.Unpack(value));
+        EXPECT_EQ(value.GetCode(), k.code);
+        ASSERT_NO_THROW(in.Unpack(next));
+        EXPECT_EQ(next.ToInt32(), 9);
+        EXPECT_EQ(in.Position(), bytes.size());
+    }
+    for (int code : {19, 20, 127, 255}) {
+        SCOPED_TRACE(code);
+        TestPacking in(bytesOf(code, ""));
+        ZQ_TAny value("previous");
+        try {
+            in.Unpack(value);
+            ADD_FAILURE() << "read";
+        } catch (const ZQ_EWrongPackedType& e) {
+            EXPECT_STREQ(e.GetMessage().ToUTF8(), "Unknown type code");
+            EXPECT_EQ(e.GetData().ToUInt32(), uint32_t(code));
+        }
+        EXPECT_EQ(value.GetCode(), ZQ_TAny::Illegal_);
+    }
 }
 
 TEST(Any, FailedUnpackLeavesTheIllegalValue)

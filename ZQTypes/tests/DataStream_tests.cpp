@@ -7,6 +7,7 @@
 #include "ZQTypes/zq_moduleinit.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_tdict.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_tunknown.h"
@@ -391,6 +392,99 @@ TEST(DataStream, ReadsValuesFromAPlainMemoryStreamAsFromADerivedOne)
     }
 }
 
+// A reply's value is read straight from the frame's bytes where it can be:
+// what is read, and where it stops, must be what the stream reads; any other
+// form is left to the stream with the value untouched.
+TEST(DataStream, ReadsAShortValueFromBytesAsTheStreamDoes)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    const std::string units64 = [] {
+        std::string hex;
+        for (int i = 0; i < 64; ++i)
+            hex += "0071";
+        return hex;
+    }();
+    struct Case
+    {
+        std::string hex;
+        bool fromBytes;
+    } cases[] = {
+        {"40 05 04 03 FFFFFFFE", true},                           // int32 -2
+        {"40 05 02 01 80", true},                                 // int8 -128
+        {"40 05 03 02 FF00", true},                               // int16
+        {"40 05 05 04 0000010000000000", true},                   // int64
+        {"40 05 06 05 C8", true},                                 // uint8
+        {"40 05 07 06 EA60", true},                               // uint16
+        {"40 05 08 07 EE6B2800", true},                           // uint32
+        {"40 05 09 08 0102030405060708", true},                   // uint64
+        {"40 05 0A 09 01", true},                                 // true
+        {"40 05 0B 0A 78", true},                                 // 'x'
+        {"40 05 0C 0B 3FC00000", true},                           // float 1.5
+        {"40 05 0D 0C 400921FB54442D18", true},                   // double pi
+        {"40 05 12 41 07 00000001 0F 00000002 0041", true},       // the string "A"
+        {"40 05 12 41 07 00000000 0F 00000000", true},            // the empty string
+        {"40 05 12 41 07 00000040 0F 00000080 " + units64, true}, // 64 units
+        {"40 05 04 03 FFFFFFFE 0A 01", true},                     // and more after it
+        {"40 05 12 41 07 00000002 0F 00000004 0041 0000", false}, // a zero unit
+        {"40 05 00", false},                                      // the illegal value
+        {"40 05 01", false},                                      // null
+        {"40 05 0E", false},                                      // a pointer
+        {"40 05 04 07 00000001", false},                          // int32 code, uint32 tag
+        {"40 05 04 03 0000", false},                              // int32 cut short
+        {"40 05 12 41 07 00000002 0F 00000004 0041", false},      // string cut short
+        {"40 05 12 00", false},                                   // object code, no object
+        {"40 04 04", false},                                      // wrong tag of the code
+        {"40 05", false},                                         // no code
+        {"41 07 00000001 0F 00000002 0041", false},               // a string, not a value
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        const std::vector<uint8_t> bytes = Hex(c.hex.c_str());
+        ZQ_TAny fromBytes(int32_t(7));
+        const uint32_t n = ZQ_TDataStream::UnpackedShortValue(bytes.data(), uint32_t(bytes.size()), fromBytes);
+        EXPECT_EQ(n != 0, c.fromBytes);
+        if (!n) {
+            EXPECT_TRUE(fromBytes == ZQ_TAny(int32_t(7)));
+            continue;
+        }
+        TestPacking stream(bytes);
+        ZQ_TAny read;
+        stream.Unpack(static_cast<ZQ_IPackable&>(read));
+        EXPECT_EQ(n, stream.Position());
+        EXPECT_EQ(fromBytes.GetCode(), read.GetCode());
+        EXPECT_TRUE(fromBytes == read);
+    }
+    // A value of a class made from ZQ_TAny is always left to the stream.
+    class Derived : public ZQ_TAny
+    {};
+    Derived derived;
+    const std::vector<uint8_t> number = Hex("40 05 04 03 FFFFFFFE");
+    EXPECT_EQ(ZQ_TDataStream::UnpackedShortValue(number.data(), uint32_t(number.size()), derived), 0u);
+
+    // The flag before it: what Unpack(bool&) reads, or nothing.
+    const struct
+    {
+        const char* hex;
+        uint32_t taken;
+        bool value;
+    } flags[] = {{"09 01", 2, true},  {"09 00", 2, false}, {"09 02", 2, true}, {"09 01 40", 2, true},
+                 {"0A 01", 0, false}, {"09", 0, false},    {"", 0, false}};
+    for (const auto& f : flags) {
+        SCOPED_TRACE(f.hex);
+        const std::vector<uint8_t> bytes = Hex(f.hex);
+        bool value = false;
+        EXPECT_EQ(ZQ_TDataStream::UnpackedBool(bytes.data(), uint32_t(bytes.size()), value), f.taken);
+        EXPECT_EQ(value, f.value);
+        if (f.taken) {
+            TestPacking stream(bytes);
+            bool read = !f.value;
+            stream.Unpack(read);
+            EXPECT_EQ(read, value);
+        }
+    }
+}
+
 TEST(DataStream, ReadsPushedBackBytesBeforeThoseOfAMemoryStream)
 {
     Wire w(Hex("03 00000007 41 07 00000001 0F 00000002 0041"));
@@ -608,4 +702,32 @@ TEST(DataStream, PacksTheHighestIndexOfTheTableAsItStandsNow)
     EXPECT_EQ(firstByte(), 200);
     zq_SetPackedClass(200, nullptr);
     EXPECT_EQ(firstByte(), 65);
+}
+
+// The same for a request framed in one pass: the dictionary's, the texts'
+// and the values' indices are those of the table as it stands.
+TEST(DataStream, FramesARequestInOnePassWithTheIndicesOfTheTableAsItStandsNow)
+{
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("Echo"));
+    const auto indices = [&] {
+        uint8_t bytes[256];
+        const uint32_t n = request.PackedShortForm(bytes, sizeof bytes);
+        // The dictionary, the key's text, the value, the value's text.
+        return n > 25 ? std::vector<int>{bytes[0], bytes[6], bytes[19], bytes[22]} : std::vector<int>{};
+    };
+    const std::vector<int> standing = {69, 65, 64, 65};
+    ASSERT_EQ(indices(), standing);
+    for (ZQ_TClassInfo* record : {ZQ_TDict::ClassInfo(), ZQ_TString::ClassInfo(), ZQ_TAny::ClassInfo()}) {
+        SCOPED_TRACE(record->GetName());
+        ASSERT_EQ(zq_GetPackedClass(201), nullptr);
+        zq_SetPackedClass(201, record);
+        std::vector<int> moved = standing;
+        for (size_t i = 0; i < moved.size(); ++i)
+            if (zq_GetPackedClass(uint8_t(standing[i])) == record)
+                moved[i] = 201;
+        EXPECT_EQ(indices(), moved);
+        zq_SetPackedClass(201, nullptr);
+        EXPECT_EQ(indices(), standing);
+    }
 }

@@ -365,6 +365,68 @@ TEST(Dict, ReadsAndWritesInPlaceTheBytesOfTheGeneralPath)
     EXPECT_EQ(Packed(RequestOfEveryKind(), true), Hex(kRequestOfEveryKind));
 }
 
+// A request framed in one pass, without a stream, must be the bytes the
+// stream writes; what that pass cannot write is left to the stream.
+TEST(Dict, PacksAFewShortEntriesInOnePassAsTheStreamDoes)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("Echo"));
+    request.Set("P1", ZQ_TAny(int32_t(42)));
+    request.Set("P2", ZQ_TAny("small text"));
+    ZQ_TDict sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.Set(ZQ_TString::Format("P%d", i).ToUTF8(), ZQ_TAny(uint16_t(i)));
+    ZQ_TDict seventeen(sixteen);
+    seventeen.Set("P16", ZQ_TAny(int32_t(16)));
+    ZQ_TDict longest;
+    longest.Set(Letters(64).c_str(), ZQ_TAny(Letters(64).c_str()));
+    ZQ_TDict longKey;
+    longKey.Set(Letters(65).c_str(), ZQ_TAny(int32_t(1)));
+    ZQ_TDict longText;
+    longText.Set("M", ZQ_TAny(Letters(65).c_str()));
+    ZQ_TDict numberKey;
+    numberKey.Set(ZQ_TAny(int32_t(7)), ZQ_TAny("number key"));
+    ZQ_TDict nested;
+    nested.Set("n", ZQ_TAny(Numbered(2)));
+    ZQ_TDict null;
+    null.Set("P1", ZQ_TAny::Null());
+    struct Case
+    {
+        const char* name;
+        ZQ_TDict dict;
+        bool onePass;
+    } cases[] = {{"request", request, true},
+                 {"empty", ZQ_TDict(), true},
+                 {"one entry", Numbered(1), true},
+                 {"sixteen", sixteen, true},
+                 {"64 units", longest, true},
+                 {"seventeen", seventeen, false},
+                 {"key of 65 units", longKey, false},
+                 {"text of 65 units", longText, false},
+                 {"number key", numberKey, false},
+                 {"nested dictionary", nested, false},
+                 {"null", null, false},
+                 {"every kind", RequestOfEveryKind(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> streamed = Packed(c.dict, true);
+        EXPECT_EQ(Packed(c.dict, false), streamed);
+        std::vector<uint8_t> bytes(4096, 0xEE);
+        const uint32_t n = c.dict.PackedShortForm(bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(n != 0, c.onePass);
+        if (!n)
+            continue;
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + n), streamed);
+        // Exactly the room it needs is enough; a byte less is not.
+        std::vector<uint8_t> exact(n);
+        EXPECT_EQ(c.dict.PackedShortForm(exact.data(), n), n);
+        EXPECT_EQ(exact, streamed);
+        EXPECT_EQ(c.dict.PackedShortForm(exact.data(), n - 1), 0u);
+    }
+    EXPECT_EQ(request.PackedShortForm(nullptr, 0), 0u);
+}
+
 TEST(Dict, ReadsEveryCutOfARequestInPlaceAsTheGeneralPathDoes)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());

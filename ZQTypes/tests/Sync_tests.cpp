@@ -74,6 +74,40 @@ TEST(Mutex, TryLockGivesUpAfterItsTimeAndSerialisesCounters)
     EXPECT_EQ(counter, 20000);
 }
 
+TEST(Mutex, IsNotFreedByAThreadThatDoesNotHoldIt)
+{
+    ZQ_TMutex m;
+    m.Lock();
+    std::thread other([&] { m.Unlock(); });
+    other.join();
+    EXPECT_FALSE(TryLockElsewhere(m, 0));
+    m.Unlock();
+    EXPECT_TRUE(TryLockElsewhere(m, 0));
+}
+
+TEST(Mutex, WakesAThreadWaitingForItWhenFreed)
+{
+    ZQ_TMutex m;
+    m.Lock();
+    std::atomic<bool> got{false};
+    std::thread waiting([&] {
+        m.Lock();
+        got = true;
+        m.Unlock();
+    });
+    std::thread trying([&] {
+        if (m.TryLock(5000))
+            m.Unlock();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(got);
+    m.Unlock();
+    waiting.join();
+    trying.join();
+    EXPECT_TRUE(got);
+    EXPECT_TRUE(TryLockElsewhere(m, 0));
+}
+
 TEST(Semaphore, CountsDownAndUp)
 {
     ZQ_TSemaphore s(0);

@@ -21,8 +21,8 @@
 
 namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tclient";
-// Bytes the first read of a reply may take: the header and a small body.
-constexpr uint32_t kFrameReadAhead = 1024;
+// Room on the stack for a request of a few short entries.
+constexpr uint32_t kShortRequestRoom = 2048;
 
 ZQ_TObject* CreateClient() { return new ZQM_TClient(); }
 
@@ -36,9 +36,14 @@ public:
     {
         int32_t previous = socket.SetReadTimeOut(timeout);
         m_previous = previous == 0 ? -1 : previous;
+        // As the socket keeps it (0: none, else at least 1 ms): a call with
+        // the time-out of the last one has nothing to put back.
+        m_changed = previous != (timeout < 0 ? 0 : timeout == 0 ? 1 : timeout);
     }
     ~TimeOutGuard()
     {
+        if (!m_changed)
+            return;
         try {
             m_socket.SetReadTimeOut(m_previous);
         } catch (...) {
@@ -48,6 +53,7 @@ public:
 private:
     ZQ_TSocket& m_socket;
     int32_t m_previous;
+    bool m_changed;
 };
 
 class MutexGuard
@@ -218,14 +224,17 @@ ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, const ZQ_TString& serv
     return Reconnect();
 }
 
-void ZQM_TClient::ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked)
+[[gnu::hot]] void ZQM_TClient::ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked,
+                                         const unsigned char** held, uint32_t* heldLength)
 {
+    if (held)
+        *held = nullptr;
     // Until the whole frame is in, the connection is out of step.
     m_outOfStep = true;
     // A small reply arrives whole: the first read takes the header and as
     // much of the body as is there.
-    unsigned char first[kFrameReadAhead];
-    const uint32_t got = m_socket.Read(first, 4, sizeof first);
+    unsigned char* const first = m_readAhead;
+    const uint32_t got = m_socket.Read(first, 4, sizeof m_readAhead);
     uint32_t length = BigEndian32(first);
     if (DebugLevel() >= 8)
         std::cerr << "Received reply size: " << length << std::endl;
@@ -233,12 +242,19 @@ void ZQM_TClient::ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked
         m_socket.Close();
         zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Frame too long"), ZQ_TAny(length));
     }
-    m_frameBuffer.SetSize(length);
     const uint32_t early = std::min(got - 4, length);
-    if (early > 0)
-        std::memcpy(m_frameBuffer.GetData(), first + 4, early);
-    if (length > early)
-        m_socket.Read(m_frameBuffer.GetData() + early, length - early);
+    if (held && early == length) {
+        *held = first + 4;
+        *heldLength = length;
+    } else {
+        m_frameBuffer.SetSize(length);
+        if (early > 0)
+            std::memcpy(m_frameBuffer.GetData(), first + 4, early);
+        if (length > early)
+            m_socket.Read(m_frameBuffer.GetData() + early, length - early);
+        m_frameStream.SetStream(&m_frameBuffer);
+        m_frameBuffer.Seek(0);
+    }
     if (DebugLevel() >= 8)
         std::cerr << "Received buffer of size: " << length << std::endl;
     // Bytes past the frame answer nothing asked: the next call starts on a
@@ -246,8 +262,6 @@ void ZQM_TClient::ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked
     m_outOfStep = got - 4 > length;
     if (!m_outOfStep)
         m_lastReply = asked ? asked : std::chrono::steady_clock::now().time_since_epoch().count();
-    m_frameStream.SetStream(&m_frameBuffer);
-    m_frameBuffer.Seek(0);
 }
 
 namespace {
@@ -272,8 +286,20 @@ bool ConnectionIsStale(int descriptor)
 
 } // namespace
 
-void ZQM_TClient::WriteRequestFrame(const ZQ_TDict& request)
+[[gnu::hot]] void ZQM_TClient::WriteRequestFrame(const ZQ_TDict& request)
 {
+    // A request of a few short entries, as nearly every call makes, is
+    // framed on the stack in one pass: the same bytes as the stream below.
+    unsigned char frame[4 + kShortRequestRoom];
+    if (const uint32_t length = request.PackedShortForm(frame + 4, kShortRequestRoom)) {
+        frame[0] = uint8_t(length >> 24);
+        frame[1] = uint8_t(length >> 16);
+        frame[2] = uint8_t(length >> 8);
+        frame[3] = uint8_t(length);
+        m_socket.Write(frame, 4 + length);
+        m_socket.Flush();
+        return;
+    }
     m_frameStream.SetStream(&m_frameBuffer);
     m_frameBuffer.SetSize(4);
     m_frameBuffer.Seek(4);
@@ -400,7 +426,7 @@ bool ZQM_TClient::WaitForClose(int32_t milliseconds)
     }
 }
 
-ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny& reply)
+[[gnu::hot]] ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny& reply)
 {
     if (DebugLevel() >= 5) {
         std::cerr << "Making RPC call with inputs:\n";
@@ -444,9 +470,23 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
                     std::cerr << "Request is transmitted." << std::endl;
                 // The reply is dated by when this call began: a connection
                 // counts as fresh for a little less time, never for more.
-                ReadFrame(kMaxReplyFrame, asked.count());
-                m_frameStream.Unpack(success);
-                m_frameStream.Unpack(static_cast<ZQ_IPackable&>(reply));
+                const unsigned char* body = nullptr;
+                uint32_t size = 0;
+                ReadFrame(kMaxReplyFrame, asked.count(), &body, &size);
+                // A reply of a number or a short text is read from the
+                // frame's bytes at once; any other through the stream.
+                const uint32_t flag = body ? ZQ_TDataStream::UnpackedBool(body, size, success) : 0;
+                if (!flag || !ZQ_TDataStream::UnpackedShortValue(body + flag, size - flag, reply)) {
+                    if (body) {
+                        m_frameBuffer.SetSize(size);
+                        if (size > 0)
+                            std::memcpy(m_frameBuffer.GetData(), body, size);
+                        m_frameStream.SetStream(&m_frameBuffer);
+                    }
+                    m_frameBuffer.Seek(0);
+                    m_frameStream.Unpack(success);
+                    m_frameStream.Unpack(static_cast<ZQ_IPackable&>(reply));
+                }
                 break;
             } catch (const ZQM_ETryAgain&) {
                 if (++uncounted > kMaxUncountedRepeats)
@@ -486,16 +526,19 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
     return *this; // not reached: Raise throws
 }
 
-ZQM_TClient& ZQM_TClient::Call(const ZQ_TDict& request, ZQ_TAny& reply) { return Call(m_callTimeout, request, reply); }
+[[gnu::hot]] ZQM_TClient& ZQM_TClient::Call(const ZQ_TDict& request, ZQ_TAny& reply)
+{
+    return Call(m_callTimeout, request, reply);
+}
 
-ZQ_TAny ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request)
+[[gnu::hot]] ZQ_TAny ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request)
 {
     ZQ_TAny reply;
     Call(timeout, request, reply);
     return reply;
 }
 
-ZQ_TAny ZQM_TClient::Call(const ZQ_TDict& request) { return Call(m_callTimeout, request); }
+[[gnu::hot]] ZQ_TAny ZQM_TClient::Call(const ZQ_TDict& request) { return Call(m_callTimeout, request); }
 
 ZQ_TAny ZQM_TClient::InvokeWith(int32_t timeout, bool useDefault, const ZQ_TString& method, const ZQ_TAny* const* args,
                                 int count)

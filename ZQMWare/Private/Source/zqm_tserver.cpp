@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 // The steady clock as of its last tick: read in a few nanoseconds where
 // Clock::now takes tens, and behind the true time by less than a tick. Idle
 // limits run in seconds, so the stamp of every request is taken this way.
-Clock::time_point LastTick()
+[[gnu::hot]] Clock::time_point LastTick()
 {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
@@ -43,7 +43,7 @@ Clock::time_point LastTick()
 
 // A time no earlier than now: the last tick and one tick more. A
 // connection stamped with it is never dropped before its limit has passed.
-Clock::time_point NowOrLater()
+[[gnu::hot]] Clock::time_point NowOrLater()
 {
     static const Clock::duration tick = [] {
         timespec r{};
@@ -141,7 +141,7 @@ void ReceiveInto(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted,
 
 // Writes n bytes before the deadline; a peer that does not read is given up.
 // What the system takes at once goes without arming the time-out.
-void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Deadline deadline)
+[[gnu::hot]] void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Deadline deadline)
 {
     socket.Flush();
     for (uint32_t done = 0; done < n;) {
@@ -224,7 +224,7 @@ struct DispatchingScope
     DispatchedMethod saved;
 };
 
-const ZQ_TString* StringIn(const ZQ_TAny* value)
+[[gnu::hot]] const ZQ_TString* StringIn(const ZQ_TAny* value)
 {
     if (!value)
         return nullptr;
@@ -302,7 +302,10 @@ void* ZQM_TServer::FindClass(const char* name)
     return ZQ_TObject::FindClass(name);
 }
 
-ZQM_TServer::ZQM_TServer() : m_id(++g_servers), m_frameStream(&m_frameBuffer) { Initialize(); }
+ZQM_TServer::ZQM_TServer() : m_id(++g_servers), m_frameStream(&m_frameBuffer), m_requestStream(&m_requestBuffer)
+{
+    Initialize();
+}
 
 ZQM_TServer::ZQM_TServer(uint16_t port, bool reuseAddress) : ZQM_TServer()
 {
@@ -387,7 +390,7 @@ void ZQM_TServer::StartThread(std::function<void()> body)
     }
 }
 
-void ZQM_TServer::JoinFinishedThreads()
+[[gnu::hot]] void ZQM_TServer::JoinFinishedThreads()
 {
     // Most turns have none to join: a thread that finishes after this look
     // is joined on a later turn.
@@ -610,7 +613,7 @@ void ZQM_TServer::Run()
     }
 }
 
-void ZQM_TServer::ApplyPendingStops()
+[[gnu::hot]] void ZQM_TServer::ApplyPendingStops()
 {
     // Most turns have none: a stop asked for after this look wakes the wait.
     if (!m_disconnectPending && !m_stopPending)
@@ -657,7 +660,7 @@ bool ZQM_TServer::HasBufferedInput()
 
 void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_release); }
 
-void ZQM_TServer::DropStaleConnections()
+[[gnu::hot]] void ZQM_TServer::DropStaleConnections()
 {
     // Nothing falls idle before the time the last look found; a connection
     // that broke, came or stopped being busy since then asks for a look at
@@ -686,7 +689,7 @@ void ZQM_TServer::DropStaleConnections()
         Drop(c, true);
 }
 
-bool ZQM_TServer::ProcessEvents(int32_t timeout)
+[[gnu::hot]] bool ZQM_TServer::ProcessEvents(int32_t timeout)
 {
     ApplyPendingStops();
     JoinFinishedThreads();
@@ -743,7 +746,7 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
     return true;
 }
 
-bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
+[[gnu::hot]] bool ZQM_TServer::ServeExpectedRequest(int32_t timeout)
 {
     ZQM_TConnectionInfo* connection = m_connections.size() == 1 ? m_connections.front() : nullptr;
     if (!connection || connection != m_lastServed || m_expectedServed >= kExpectedRequestsBetweenFullWaits
@@ -919,13 +922,18 @@ public:
     RequestInUse(const RequestInUse&) = delete;
     RequestInUse& operator=(const RequestInUse&) = delete;
     ZQ_TDict& Request() { return m_kept ? m_server.m_request : m_own.emplace(); }
-    void Read(ZQ_TDataStream& stream)
+    // Whether this is the server's kept dictionary.
+    bool IsKept() const { return m_kept; }
+    // True when the kept dictionary was read into the entries it had.
+    bool Read(ZQ_TDataStream& stream)
     {
+        bool again = false;
         if (m_kept)
-            m_server.m_request.UnpackAgain(stream, m_server.m_requestReading, &m_server.m_retiredRequest);
+            again = m_server.m_request.UnpackAgain(stream, m_server.m_requestReading, &m_server.m_retiredRequest);
         else
             stream.Unpack(static_cast<ZQ_IPackable&>(*m_own));
         m_read = true;
+        return again;
     }
 
 private:
@@ -958,20 +966,33 @@ void ZQM_TServer::ReceiveRequest(ZQM_TConnectionInfo& connection)
         std::vector<uint8_t>().swap(input);
 }
 
-void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceived)
+[[gnu::hot]] void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceived)
 {
     try {
         if (!bodyReceived)
             ReceiveRequest(*connection);
         Lock lock(m_mutex);
         m_requestBuffer.Seek(0);
-        ZQ_TDataStream requestStream(&m_requestBuffer);
+        // A request read before, from a handler or in part, may have left
+        // bytes pushed back: none belongs to this one.
+        ZQ_TDataStream& requestStream = m_requestStream;
+        requestStream.Restart();
         RequestInUse inUse(*this);
         ZQ_TDict& request = inUse.Request();
-        inUse.Read(requestStream);
         // The server's keys last as long as the program: each request
-        // refers to them rather than copying them.
-        request.AtLastingKey(AsyncKey()) = static_cast<void*>(connection);
+        // refers to them rather than copying them. A request read into the
+        // entries of the one before has them where they were.
+        RequestSlots slots;
+        if (inUse.Read(requestStream)) {
+            slots = m_requestSlots;
+        } else {
+            slots.connection = &request.AtLastingKey(AsyncKey());
+            slots.url = &request.AtLastingKey(ClientUrlKey());
+            slots.method = request.Find(MethodKey());
+            if (inUse.IsKept())
+                m_requestSlots = slots;
+        }
+        *slots.connection = static_cast<void*>(connection);
         if (connection->requestURL.GetCode() != ZQ_TAny::Object)
             connection->requestURL = ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL()));
         ZQ_TAny reply;
@@ -980,11 +1001,11 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceiv
             // rather than copied into it; a handler that keeps the request
             // copies it. Given back, it is made afresh on the next request
             // when the identification changed meanwhile.
-            ZQ_TAny& url = request.AtLastingKey(ClientUrlKey());
+            ZQ_TAny& url = *slots.url;
             const uint32_t identifications = connection->identifications;
             url.Swap(connection->requestURL);
             try {
-                Dispatch(request, reply, *connection);
+                Dispatch(request, slots.method, reply, *connection);
             } catch (const ZQ_EException& e) {
                 url.Swap(connection->requestURL);
                 if (connection->identifications != identifications)
@@ -1098,11 +1119,12 @@ void ZQM_TServer::SetDefaultHandler(DefaultHandler handler, void* context)
     m_defaultHandlerContext = handler ? context : nullptr;
 }
 
-void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection)
+[[gnu::hot]] void ZQM_TServer::Dispatch(const ZQ_TDict& request, const ZQ_TAny* methodValue, ZQ_TAny& reply,
+                                        ZQM_TConnectionInfo& connection)
 {
     if (m_stopRequested)
         zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Exiting, try again!"), ZQ_TAny(GetServiceName()));
-    const ZQ_TString* method = StringIn(request.Find(MethodKey()));
+    const ZQ_TString* method = StringIn(methodValue);
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
     // Names made once: comparing with a C string makes a string each time.
@@ -1153,7 +1175,7 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
     Process(request, reply);
 }
 
-void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
+[[gnu::hot]] void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
 {
     const ZQ_TString* method =
         tDispatched.request == &request ? tDispatched.method : StringIn(request.Find(MethodKey()));
@@ -1327,7 +1349,7 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
     WriteReply(socket, success, value);
 }
 
-void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
+[[gnu::hot]] void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
 {
     // A number or a short text, as most replies are, is framed on the stack:
     // the same bytes as the general path below.

@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zq_units {
 
@@ -20,15 +23,29 @@ inline uint32_t SwapLanes32(uint32_t x) { return ((x & 0x00FF00FFu) << 8) | ((x 
 
 // Swaps the two bytes of each of count 16-bit lanes from `from` to `to`
 // (2 * count bytes each; they do not overlap). Both directions are this.
+// Written out rather than left to the compiler: a vectorised loop's checks
+// and set-up cost more than the few units of a key or a short text.
 inline void SwapUnits(void* to, const void* from, uint32_t count)
 {
     auto* out = static_cast<uint8_t*>(to);
     const auto* in = static_cast<const uint8_t*>(from);
-    for (; count >= 4; count -= 4, in += 8, out += 8) {
+#if defined(__SSE2__)
+    for (; count >= 8; count -= 8, in += 16, out += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), x);
+    }
+    if (count >= 4) {
+#else
+    for (; count >= 4;) {
+#endif
         uint64_t x;
         std::memcpy(&x, in, 8);
         x = SwapLanes64(x);
         std::memcpy(out, &x, 8);
+        count -= 4;
+        in += 8;
+        out += 8;
     }
     if (count >= 2) {
         uint32_t x;

@@ -45,7 +45,9 @@ int zq_GetPackedIndexFromTop(const ZQ_TClassInfo* record)
     return index;
 }
 
-ZQ_TClassInfo* zq_GetPackedClass(uint8_t index) { return g_table[index].load(std::memory_order_acquire); }
+[[gnu::hot]] uint64_t zq_PackedClassStores() { return g_stores.load(std::memory_order_acquire); }
+
+[[gnu::hot]] ZQ_TClassInfo* zq_GetPackedClass(uint8_t index) { return g_table[index].load(std::memory_order_acquire); }
 
 int zq_GetPackedIndex(const ZQ_TClassInfo* record)
 {

@@ -116,7 +116,7 @@ const ZQ_TAny& ZQ_TAny::Illegal()
 
 // ---------------------------------------------------------------- construction
 
-ZQ_TAny::ZQ_TAny() = default;
+[[gnu::hot]] ZQ_TAny::ZQ_TAny() = default;
 
 #define ZQ_TANY_CONSTRUCTOR(TYPE, CODE, FIELD)                                                                         \
     ZQ_TAny::ZQ_TAny(TYPE v)                                                                                           \
@@ -162,9 +162,9 @@ ZQ_TAny::ZQ_TAny(const ZQ_TAny& other)
     }
 }
 
-ZQ_TAny::~ZQ_TAny() { Release(); }
+[[gnu::hot]] ZQ_TAny::~ZQ_TAny() { Release(); }
 
-void ZQ_TAny::Release()
+[[gnu::hot]] void ZQ_TAny::Release()
 {
     if (m_cell.code == Object && m_cell.value.owned) {
         ZQ_IPackable* owned = m_cell.value.owned;
@@ -176,12 +176,20 @@ void ZQ_TAny::Release()
 
 // ---------------------------------------------------------------- assignment
 
-ZQ_TAny& ZQ_TAny::operator=(const ZQ_TAny& other)
+[[gnu::hot]] ZQ_TAny& ZQ_TAny::operator=(const ZQ_TAny& other)
 {
-    if (this != &other) {
-        ZQ_TAny copy(other);
-        Swap(copy);
+    if (this == &other)
+        return *this;
+    if (other.m_cell.code != Object || !other.m_cell.value.owned) {
+        // A number, text-free value or pointer is its cell alone: taken
+        // before the old value goes, which may hold the other one.
+        const Cell cell = other.m_cell;
+        Release();
+        m_cell = cell;
+        return *this;
     }
+    ZQ_TAny copy(other);
+    Swap(copy);
     return *this;
 }
 
@@ -628,7 +636,13 @@ void ZQ_TAny::Unpack(ZQ_IUnpacking& unpacking)
         case Interface:
         case ConstInterface: v.p = nullptr; break;
         case Object: v.owned = unpacking.UnpackObject(true); break;
-        default: break;
+        case Illegal_:
+        case Null_: break;
+        default:
+            // No sender writes such a code, and what follows it has no
+            // known length: read on, the rest would be taken for other
+            // values.
+            zq_raise<ZQ_EWrongPackedType>(kSource, __LINE__, "Unknown type code", ZQ_TAny(uint32_t(code)));
         }
         m_cell.code = code;
     } catch (...) {

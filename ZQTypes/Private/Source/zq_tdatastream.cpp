@@ -11,6 +11,7 @@
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tany.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tdict.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_tunknown.h"
@@ -88,10 +89,24 @@ void PackShortString(ZQ_TMemoryStream& memory, uint8_t index, const ZQ_TString& 
     memory.WriteInPlace(bytes, ShortStringForm(bytes, index, text));
 }
 
+// The ten bytes of a short string's form before its units, as two words
+// read in the machine's order: kUInt32, the unit count n, kBytes, then 2 n;
+// each count big-endian and below 256, so in its last byte. The machine's
+// order is little-endian (zq_bigendianunits.h holds to it).
+[[gnu::always_inline]] inline uint64_t ShortStringHead(uint32_t n)
+{
+    return uint64_t(kUInt32) | uint64_t(n) << 32 | uint64_t(kBytes) << 40;
+}
+[[gnu::always_inline]] inline uint16_t ShortStringTail(uint32_t n)
+{
+    static_assert(2 * kShortString < 256);
+    return uint16_t((2 * n) << 8);
+}
+
 // The length of a short string's packed form (after its index) whole at p,
 // with no zero unit, and its unit count; 0 when there is none, so that
 // ZQ_TString::Unpack reads it and raises what it raises.
-uint32_t ShortStringAt(const uint8_t* p, uint32_t available, uint32_t& count)
+[[gnu::hot]] uint32_t ShortStringAt(const uint8_t* p, uint32_t available, uint32_t& count)
 {
     if (available < 10 || p[0] != kUInt32 || p[5] != kBytes)
         return 0;
@@ -155,6 +170,36 @@ const ZQ_TString* ExactString(const ZQ_IPackable* object)
     if (!object || typeid(*object) != typeid(ZQ_TString))
         return nullptr;
     return static_cast<const ZQ_TString*>(dynamic_cast<const void*>(object));
+}
+
+// The indices of the classes every request is made of, found again only
+// when the table has changed since this thread last looked.
+struct RequestIndices
+{
+    uint64_t stores = ~uint64_t(0);
+    const ZQ_TClassInfo* anyRecord = nullptr;
+    const ZQ_TClassInfo* stringRecord = nullptr;
+    const ZQ_TClassInfo* dictRecord = nullptr;
+    int any = -1;
+    int string = -1;
+    int dict = -1;
+};
+thread_local RequestIndices t_requestIndices;
+
+[[gnu::hot]] const RequestIndices& RequestIndicesNow()
+{
+    RequestIndices& r = t_requestIndices;
+    const uint64_t stores = zq_PackedClassStores();
+    if (r.stores != stores) {
+        r.anyRecord = ZQ_TAny::ClassInfo();
+        r.stringRecord = ZQ_TString::ClassInfo();
+        r.dictRecord = ZQ_TDict::ClassInfo();
+        r.any = zq_GetPackedIndexFromTop(r.anyRecord);
+        r.string = zq_GetPackedIndexFromTop(r.stringRecord);
+        r.dict = zq_GetPackedIndexFromTop(r.dictRecord);
+        r.stores = stores;
+    }
+    return r;
 }
 
 // Bounds the nesting of objects and sections read by this thread.
@@ -525,7 +570,7 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
 {
     ZQ_TClassInfo* record = object.GetPackingClassInfo();
     if (record) {
-        const int index = zq_GetPackedIndexFromTop(record);
+        const int index = PackedIndexOf(record);
         // The record first: comparing the type of anything but a string or
         // a value compares the types' names.
         if (index >= 0 && m_memory && record == ZQ_TAny::ClassInfo() && typeid(object) == typeid(ZQ_TAny)) {
@@ -563,12 +608,12 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
 
 // ---------------------------------------------------------------- short entries
 
-uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, ShortIndices& indices)
+[[gnu::hot]] uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, ShortIndices& indices)
 {
     // As Pack(const ZQ_IPackable&) writes a value: its class's index, then
     // ZQ_TAny::Pack's code and number, or the owned string's own form.
     if (indices.any == ShortIndices::kUnknown)
-        indices.any = zq_GetPackedIndexFromTop(ZQ_TAny::ClassInfo());
+        indices.any = RequestIndicesNow().any;
     const int index = indices.any;
     if (index < 0)
         return 0;
@@ -584,7 +629,7 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
         if (!text || text->Length() > kShortString)
             return 0;
         if (indices.string == ShortIndices::kUnknown)
-            indices.string = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
+            indices.string = RequestIndicesNow().string;
         if (indices.string < 0)
             return 0;
         return 3 + ShortStringForm(bytes + 3, uint8_t(indices.string), *text);
@@ -593,48 +638,54 @@ uint32_t ZQ_TDataStream::ShortValueForm(uint8_t* bytes, const ZQ_TAny& value, Sh
     return number ? 3 + number : 0;
 }
 
-uint32_t ZQ_TDataStream::NumberValueForm(uint8_t* p, const ZQ_TAny& value)
+namespace {
+// The big-endian bytes of the low `width` bytes of bits at p.
+[[gnu::always_inline]] inline void PutBigEndian(uint8_t* p, uint64_t bits, int width)
+{
+    switch (width) {
+    case 1: p[0] = uint8_t(bits); break;
+    case 2:
+        p[0] = uint8_t(bits >> 8);
+        p[1] = uint8_t(bits);
+        break;
+    case 4: PutBigEndian32(p, uint32_t(bits)); break;
+    default:
+        PutBigEndian32(p, uint32_t(bits >> 32));
+        PutBigEndian32(p + 4, uint32_t(bits));
+        break;
+    }
+}
+} // namespace
+
+// Floating values apart: their bit patterns take more work, which the
+// integers that requests mostly carry then do not wait for.
+[[gnu::noinline]] uint32_t ZQ_TDataStream::FloatingValueForm(uint8_t* p, const ZQ_TAny& value)
+{
+    const bool single = value.m_cell.code == ZQ_TAny::Float;
+    const uint64_t bits = single ? FloatBits(value.m_cell.value.f) : DoubleBits(value.m_cell.value.d);
+    p[0] = single ? kFloat : kDouble;
+    PutBigEndian(p + 1, bits, single ? 4 : 8);
+    return single ? 5 : 9;
+}
+
+[[gnu::hot]] uint32_t ZQ_TDataStream::NumberValueForm(uint8_t* p, const ZQ_TAny& value)
 {
     const int32_t code = value.m_cell.code;
-    const auto& v = value.m_cell.value;
     const NumberForm form = NumberFormOf(code);
     if (!form.width)
         return 0;
-    uint64_t bits = 0;
-    switch (code) {
-    case ZQ_TAny::Int8: bits = uint8_t(v.i8); break;
-    case ZQ_TAny::Int16: bits = uint16_t(v.i16); break;
-    case ZQ_TAny::Int32: bits = uint32_t(v.i32); break;
-    case ZQ_TAny::Int64: bits = uint64_t(v.i64); break;
-    case ZQ_TAny::UInt8: bits = v.u8; break;
-    case ZQ_TAny::UInt16: bits = v.u16; break;
-    case ZQ_TAny::UInt32: bits = v.u32; break;
-    case ZQ_TAny::UInt64: bits = v.u64; break;
-    case ZQ_TAny::Bool: bits = v.b ? 1 : 0; break;
-    case ZQ_TAny::Char: bits = uint8_t(v.c); break;
-    case ZQ_TAny::Float: bits = FloatBits(v.f); break;
-    case ZQ_TAny::Double: bits = DoubleBits(v.d); break;
-    default: return 0;
-    }
+    if (code == ZQ_TAny::Float || code == ZQ_TAny::Double)
+        return FloatingValueForm(p, value);
+    // An integer or a character is the low bytes of the cell, the rest of
+    // which an earlier value may have left set; a flag is 0 or 1.
+    const uint64_t cell = value.m_cell.value.u64;
+    const uint64_t bits = code == ZQ_TAny::Bool ? (value.m_cell.value.b ? 1 : 0) : cell;
     p[0] = form.tag;
-    // Most significant byte first, each width in stores of its own size
-    // rather than a loop over the bytes.
-    switch (form.width) {
-    case 1: p[1] = uint8_t(bits); break;
-    case 2:
-        p[1] = uint8_t(bits >> 8);
-        p[2] = uint8_t(bits);
-        break;
-    case 4: PutBigEndian32(p + 1, uint32_t(bits)); break;
-    default:
-        PutBigEndian32(p + 1, uint32_t(bits >> 32));
-        PutBigEndian32(p + 5, uint32_t(bits));
-        break;
-    }
+    PutBigEndian(p + 1, bits, form.width);
     return uint32_t(1 + form.width);
 }
 
-uint32_t ZQ_TDataStream::PackedShortValue(uint8_t* bytes, const ZQ_TAny& value)
+[[gnu::hot]] uint32_t ZQ_TDataStream::PackedShortValue(uint8_t* bytes, const ZQ_TAny& value)
 {
     static_assert(kShortValueRoom == ::kShortValueRoom);
     // A class made from the value may pack itself otherwise.
@@ -644,14 +695,14 @@ uint32_t ZQ_TDataStream::PackedShortValue(uint8_t* bytes, const ZQ_TAny& value)
     return ShortValueForm(bytes, value, indices);
 }
 
-uint32_t ZQ_TDataStream::PackedBool(uint8_t* bytes, bool value)
+[[gnu::hot]] uint32_t ZQ_TDataStream::PackedBool(uint8_t* bytes, bool value)
 {
     bytes[0] = kBool;
     bytes[1] = value ? 1 : 0;
     return 2;
 }
 
-uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount)
+[[gnu::hot]] uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint32_t& unitCount)
 {
     // As Unpack(ZQ_IPackable&) reads a value: its class's index, the code as
     // a tagged byte, then the tagged number or a short string object.
@@ -670,13 +721,13 @@ uint32_t ZQ_TDataStream::ShortValueAt(const uint8_t* p, uint32_t available, uint
     return uint32_t(4 + form.width);
 }
 
-void ZQ_TDataStream::SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString* text)
+[[gnu::hot]] void ZQ_TDataStream::SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString* text)
 {
     value.Release();
     const int32_t code = p[2];
     auto& v = value.m_cell.value;
-    v.u64 = 0;
     if (code == ZQ_TAny::Object) {
+        v.u64 = 0;
         v.owned = text;
     } else {
         const NumberForm form = NumberFormOf(code);
@@ -689,20 +740,18 @@ void ZQ_TDataStream::SetShortValue(ZQ_TAny& value, const uint8_t* p, ZQ_TString*
         case 8: bits = (uint64_t(BigEndian32(q)) << 32) | BigEndian32(q + 4); break;
         default: break;
         }
-        switch (code) {
-        case ZQ_TAny::Int8: v.i8 = int8_t(uint8_t(bits)); break;
-        case ZQ_TAny::Int16: v.i16 = int16_t(uint16_t(bits)); break;
-        case ZQ_TAny::Int32: v.i32 = int32_t(uint32_t(bits)); break;
-        case ZQ_TAny::Int64: v.i64 = int64_t(bits); break;
-        case ZQ_TAny::UInt8: v.u8 = uint8_t(bits); break;
-        case ZQ_TAny::UInt16: v.u16 = uint16_t(bits); break;
-        case ZQ_TAny::UInt32: v.u32 = uint32_t(bits); break;
-        case ZQ_TAny::UInt64: v.u64 = bits; break;
-        case ZQ_TAny::Bool: v.b = bits != 0; break;
-        case ZQ_TAny::Char: v.c = char(bits); break;
-        case ZQ_TAny::Float: v.f = FloatFromBits(uint32_t(bits)); break;
-        case ZQ_TAny::Double: v.d = DoubleFromBits(bits); break;
-        default: break;
+        // An integer or a character is its bytes in the low end of a cleared
+        // cell; a flag is 1 for any byte but 0.
+        if (code == ZQ_TAny::Float) {
+            v.u64 = 0;
+            v.f = FloatFromBits(uint32_t(bits));
+        } else if (code == ZQ_TAny::Double) {
+            v.d = DoubleFromBits(bits);
+        } else if (code == ZQ_TAny::Bool) {
+            v.u64 = 0;
+            v.b = bits != 0;
+        } else {
+            v.u64 = bits;
         }
     }
     value.m_cell.code = code;
@@ -734,12 +783,23 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
 {
     if (!m_memory)
         return false;
-    const int stringIndex = zq_GetPackedIndexFromTop(ZQ_TString::ClassInfo());
-    const int anyIndex = zq_GetPackedIndexFromTop(ZQ_TAny::ClassInfo());
-    if (stringIndex < 0 || anyIndex < 0)
-        return false;
     // A request's entries fit; anything larger goes entry by entry.
     uint8_t bytes[2048];
+    const uint32_t length = PackedShortEntries(bytes, sizeof bytes, keys, values, n, withCount);
+    if (!length)
+        return false;
+    m_memory->WriteInPlace(bytes, length);
+    return true;
+}
+
+[[gnu::hot]] uint32_t ZQ_TDataStream::PackedShortEntries(uint8_t* bytes, uint32_t room, const ZQ_IHashable* const* keys,
+                                                         const ZQ_TAny* const* values, uint32_t n, bool withCount)
+{
+    const RequestIndices& indices = RequestIndicesNow();
+    const int stringIndex = indices.string;
+    const int anyIndex = indices.any;
+    if (stringIndex < 0 || anyIndex < 0 || room < 5)
+        return 0;
     uint32_t length = 0;
     if (withCount) {
         bytes[0] = kUInt32;
@@ -749,7 +809,7 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
     for (uint32_t i = 0; i < n; ++i) {
         const ZQ_IHashable& key = *keys[i];
         if (typeid(key) != typeid(ZQ_TString))
-            return false;
+            return 0;
         const auto& text = *static_cast<const ZQ_TString*>(dynamic_cast<const void*>(&key));
         const uint32_t k = text.Length();
         const int32_t code = values[i]->m_cell.code;
@@ -759,15 +819,15 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
         if (code == ZQ_TAny::Object) {
             valueText = ExactString(v.owned);
             if (!valueText || valueText->Length() > kShortString)
-                return false;
+                return 0;
         } else {
             width = NumberFormOf(code).width;
             if (!width)
-                return false;
+                return 0;
         }
-        const uint32_t room = 11 + 2 * k + (valueText ? 14 + 2 * valueText->Length() : 4 + uint32_t(width));
-        if (k > kShortString || room > sizeof bytes - length)
-            return false;
+        const uint32_t need = 11 + 2 * k + (valueText ? 14 + 2 * valueText->Length() : 4 + uint32_t(width));
+        if (k > kShortString || need > room - length)
+            return 0;
         uint8_t* p = bytes + length;
         p += ShortStringForm(p, uint8_t(stringIndex), text);
         p[0] = uint8_t(anyIndex);
@@ -781,8 +841,40 @@ bool ZQ_TDataStream::PackShortEntries(const ZQ_IHashable* const* keys, const ZQ_
         }
         length = uint32_t(p - bytes);
     }
-    m_memory->WriteInPlace(bytes, length);
-    return true;
+    return length;
+}
+
+[[gnu::hot]] int ZQ_TDataStream::PackedIndexOf(const ZQ_TClassInfo* record)
+{
+    const RequestIndices& r = RequestIndicesNow();
+    if (record == r.dictRecord)
+        return r.dict;
+    if (record == r.anyRecord)
+        return r.any;
+    if (record == r.stringRecord)
+        return r.string;
+    return zq_GetPackedIndexFromTop(record);
+}
+
+[[gnu::hot]] uint32_t ZQ_TDataStream::UnpackedShortValue(const uint8_t* bytes, uint32_t available, ZQ_TAny& value)
+{
+    // Where Unpack would find the value too deep it raises: the general
+    // path does that.
+    if (t_depth + 1 >= MaxDepth || typeid(value) != typeid(ZQ_TAny))
+        return 0;
+    uint32_t count = 0;
+    const uint32_t n = ShortValueAt(bytes, available, count);
+    if (n)
+        SetShortValue(value, bytes, bytes[2] == ZQ_TAny::Object ? ShortStringOf(bytes + 4, count) : nullptr);
+    return n;
+}
+
+[[gnu::hot]] uint32_t ZQ_TDataStream::UnpackedBool(const uint8_t* bytes, uint32_t available, bool& value)
+{
+    if (available < 2 || bytes[0] != kBool)
+        return 0;
+    value = bytes[1] != 0;
+    return 2;
 }
 
 ZQ_TString* ZQ_TDataStream::UnpackShortEntry(ZQ_TAny& value)
@@ -816,8 +908,8 @@ ZQ_TString* ZQ_TDataStream::UnpackShortEntry(ZQ_TAny& value)
     return key.release();
 }
 
-bool ZQ_TDataStream::UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const ZQ_TString* const* keys,
-                                             ZQ_TAny* const* values, uint32_t n)
+[[gnu::hot]] bool ZQ_TDataStream::UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const ZQ_TString* const* keys,
+                                                          ZQ_TAny* const* values, uint32_t n)
 {
     // The object, its key and a value's string lie one to three levels
     // below this one: where that is too deep, the general path raises.
@@ -854,8 +946,14 @@ bool ZQ_TDataStream::UnpackShortEntriesAgain(const ZQ_TClassInfo* record, const 
         // The key: exactly the short string form of keys[i], whose units
         // hold no zero.
         const uint32_t k = keys[i]->Length();
-        if (uint32_t(end - p) < 11 + 2 * k || p[1] != kUInt32 || BigEndian32(p + 2) != k || p[6] != kBytes
-            || BigEndian32(p + 7) != 2 * k || !zq_units::SameUnits(p + 11, keys[i]->Units(), k) || !isString(p[0]))
+        if (k > kShortString || uint32_t(end - p) < 11 + 2 * k)
+            return false;
+        uint64_t head;
+        uint16_t tail;
+        std::memcpy(&head, p + 1, 8);
+        std::memcpy(&tail, p + 9, 2);
+        if (head != ShortStringHead(k) || tail != ShortStringTail(k)
+            || !zq_units::SameUnits(p + 11, keys[i]->Units(), k) || !isString(p[0]))
             return false;
         const uint8_t* q = p + 11 + 2 * k;
         // The value: a number or a short string, as ShortValueAt reads it.

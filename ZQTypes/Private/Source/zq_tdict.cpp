@@ -248,7 +248,7 @@ namespace {
 // string keys; false when a key of another kind is in the way (it may equal
 // a string: that one compares itself).
 template <class Unit>
-bool FindUnits(ZQ_TDict::Entry* bucket, const Unit* text, uint32_t length, ZQ_TDict::Entry*& found)
+[[gnu::hot]] bool FindUnits(ZQ_TDict::Entry* bucket, const Unit* text, uint32_t length, ZQ_TDict::Entry*& found)
 {
     found = nullptr;
     for (ZQ_TDict::Entry* e = bucket; e; e = e->next) {
@@ -287,7 +287,7 @@ bool FindUnits(ZQ_TDict::Entry* bucket, const Unit* text, uint32_t length, ZQ_TD
 }
 } // namespace
 
-bool ZQ_TDict::LookupText(const char* text, Entry*& found) const
+[[gnu::hot]] bool ZQ_TDict::LookupText(const char* text, Entry*& found) const
 {
     if (!text)
         return false;
@@ -305,7 +305,7 @@ bool ZQ_TDict::LookupText(const char* text, Entry*& found) const
 
 ZQ_TDict::Key::Key(const char* text) : m_text(text), m_hash(m_text.Hash(0)) {}
 
-const ZQ_TAny* ZQ_TDict::Find(const Key& key) const
+[[gnu::hot]] const ZQ_TAny* ZQ_TDict::Find(const Key& key) const
 {
     Entry* e = nullptr;
     if (!FindUnits(m_buckets[BucketIndex(key.Hash(), m_bucketCount)], key.Text().Units(), key.Text().Length(), e))
@@ -378,7 +378,7 @@ const ZQ_IHashable& ZQ_TDict::KeyOf(const ZQ_TAny& value) const
 
 const ZQ_TAny& ZQ_TDict::operator[](const wchar_t* key) const { return (*this)[ZQ_TString(key)]; }
 ZQ_TAny& ZQ_TDict::operator[](const wchar_t* key) { return Create(ZQ_TString(key)); }
-const ZQ_TAny& ZQ_TDict::operator[](const char* key) const
+[[gnu::hot]] const ZQ_TAny& ZQ_TDict::operator[](const char* key) const
 {
     Entry* e = nullptr;
     if (LookupText(key, e))
@@ -522,6 +522,29 @@ void ZQ_TDict::Pack(ZQ_IPacking& packing) const
     });
 }
 
+[[gnu::hot]] uint32_t ZQ_TDict::PackedShortForm(uint8_t* bytes, uint32_t room) const
+{
+    // A class made from the dictionary may pack itself otherwise.
+    if (typeid(*this) != typeid(ZQ_TDict) || m_count > kShortPackEntries || room < 1)
+        return 0;
+    const int index = ZQ_TDataStream::PackedIndexOf(ClassInfo());
+    if (index < 0)
+        return 0;
+    const ZQ_IHashable* keys[kShortPackEntries];
+    const ZQ_TAny* values[kShortPackEntries];
+    uint32_t n = 0;
+    Walk([&](const Entry* e) {
+        keys[n] = e->key;
+        values[n] = &e->value;
+        ++n;
+    });
+    const uint32_t length = ZQ_TDataStream::PackedShortEntries(bytes + 1, room - 1, keys, values, n, true);
+    if (!length)
+        return 0;
+    bytes[0] = uint8_t(index);
+    return 1 + length;
+}
+
 namespace {
 // The dictionary being read by UnpackAgain on this thread and what it keeps
 // of the reading: its own Unpack, called through the stream, fills it.
@@ -544,12 +567,12 @@ void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
     UnpackEntries(unpacking, made);
 }
 
-void ZQ_TDict::UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired)
+[[gnu::hot]] bool ZQ_TDict::UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* retired)
 {
     static_assert(Reading::kMaxEntries == ZQ_TDataStream::kMaxEntriesAgain);
     if (reading.m_count && m_count >= reading.m_size
         && stream.UnpackShortEntriesAgain(ClassInfo(), reading.m_keys, reading.m_values, reading.m_count))
-        return;
+        return true;
     reading.Forget();
     if (retired && retired != this && retired->m_count == 0) {
         // The entries change hands whole; this one takes the empty buckets.
@@ -576,6 +599,7 @@ void ZQ_TDict::UnpackAgain(ZQ_TDataStream& stream, Reading& reading, ZQ_TDict* r
         throw;
     }
     t_readingInto = {};
+    return false;
 }
 
 void ZQ_TDict::UnpackEntries(ZQ_IUnpacking& unpacking, Reading* made)

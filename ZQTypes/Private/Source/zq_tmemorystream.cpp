@@ -150,7 +150,7 @@ ZQ_TMemoryStream& ZQ_TMemoryStream::Clear()
     return *this;
 }
 
-ZQ_TMemoryStream& ZQ_TMemoryStream::SetSize(uint32_t size)
+[[gnu::hot]] ZQ_TMemoryStream& ZQ_TMemoryStream::SetSize(uint32_t size)
 {
     const uint32_t position = m_position;
     const uint32_t oldSize = m_size;
@@ -303,7 +303,7 @@ ZQ_IStream& ZQ_TMemoryStream::Reset(uint32_t index)
     return *this;
 }
 
-uint32_t ZQ_TMemoryStream::Seek(uint32_t position)
+[[gnu::hot]] uint32_t ZQ_TMemoryStream::Seek(uint32_t position)
 {
     const uint32_t previous = m_position;
     m_position = position;

@@ -45,14 +45,14 @@ void AbortiveClose(int fd)
 
 int32_t& Stored(ZQ_TSocketHandle* h, int option) { return option == SO_RCVTIMEO ? h->readTimeOut : h->writeTimeOut; }
 
-int32_t GetTimeOut(const ZQ_TSocketHandle* h, int option)
+[[gnu::hot]] int32_t GetTimeOut(const ZQ_TSocketHandle* h, int option)
 {
     if (!Valid(h))
         return -1;
     return Stored(const_cast<ZQ_TSocketHandle*>(h), option);
 }
 
-int32_t SetTimeOut(ZQ_TSocketHandle* h, int option, int32_t milliseconds)
+[[gnu::hot]] int32_t SetTimeOut(ZQ_TSocketHandle* h, int option, int32_t milliseconds)
 {
     const int32_t previous = GetTimeOut(h, option);
     const int32_t stored = milliseconds < 0 ? 0 : milliseconds == 0 ? 1 : milliseconds;
@@ -288,7 +288,7 @@ int32_t ZQ_TSocket::Peek(void* buffer, int32_t size)
     return int32_t(r);
 }
 
-uint32_t ZQ_TSocket::ReceiveLoop(void* buffer, uint32_t minimum, uint32_t maximum)
+[[gnu::hot]] uint32_t ZQ_TSocket::ReceiveLoop(void* buffer, uint32_t minimum, uint32_t maximum)
 {
     if (minimum == 0 || minimum > maximum)
         return 0;
@@ -317,7 +317,7 @@ uint32_t ZQ_TSocket::ReceiveLoop(void* buffer, uint32_t minimum, uint32_t maximu
 
 uint32_t ZQ_TSocket::Receive(void* buffer, uint32_t n) { return ReceiveLoop(buffer, n, n); }
 
-uint32_t ZQ_TSocket::SendNow(const void* data, uint32_t length)
+[[gnu::hot]] uint32_t ZQ_TSocket::SendNow(const void* data, uint32_t length)
 {
     if (length == 0)
         return 0;
@@ -330,7 +330,7 @@ uint32_t ZQ_TSocket::SendNow(const void* data, uint32_t length)
     return uint32_t(r);
 }
 
-uint32_t ZQ_TSocket::Send(const void* data, uint32_t n)
+[[gnu::hot]] uint32_t ZQ_TSocket::Send(const void* data, uint32_t n)
 {
     if (!m_buffered)
         return SendNow(data, n);
@@ -347,7 +347,7 @@ uint32_t ZQ_TSocket::Send(const void* data, uint32_t n)
     return n;
 }
 
-int32_t ZQ_TSocket::GetMode() const { return m_handle ? m_handle->mode : 0; }
+[[gnu::hot]] int32_t ZQ_TSocket::GetMode() const { return m_handle ? m_handle->mode : 0; }
 
 int32_t ZQ_TSocket::SetMode(int32_t mode)
 {
@@ -374,7 +374,7 @@ bool ZQ_TSocket::SetBuffered(bool buffered)
 }
 
 int32_t ZQ_TSocket::GetReadTimeOut() const { return GetTimeOut(m_handle, SO_RCVTIMEO); }
-int32_t ZQ_TSocket::SetReadTimeOut(int32_t ms) { return SetTimeOut(m_handle, SO_RCVTIMEO, ms); }
+[[gnu::hot]] int32_t ZQ_TSocket::SetReadTimeOut(int32_t ms) { return SetTimeOut(m_handle, SO_RCVTIMEO, ms); }
 int32_t ZQ_TSocket::GetWriteTimeOut() const { return GetTimeOut(m_handle, SO_SNDTIMEO); }
 int32_t ZQ_TSocket::SetWriteTimeOut(int32_t ms) { return SetTimeOut(m_handle, SO_SNDTIMEO, ms); }
 
@@ -418,7 +418,7 @@ bool ZQ_TSocket::SetKeepAlive(bool on)
     return Valid(m_handle) && setsockopt(m_handle->descriptor, SOL_SOCKET, SO_KEEPALIVE, &v, sizeof(v)) == 0;
 }
 
-int ZQ_TSocket::GetDescriptor() const { return m_handle ? m_handle->descriptor : -1; }
+[[gnu::hot]] int ZQ_TSocket::GetDescriptor() const { return m_handle ? m_handle->descriptor : -1; }
 
 bool ZQ_TSocket::Close()
 {
@@ -432,7 +432,7 @@ bool ZQ_TSocket::Close()
     return true;
 }
 
-bool ZQ_TSocket::Flush()
+[[gnu::hot]] bool ZQ_TSocket::Flush()
 {
     if (m_length == 0)
         return true;
@@ -452,7 +452,7 @@ uint32_t ZQ_TSocket::Available()
     return uint32_t(count);
 }
 
-uint32_t ZQ_TSocket::Read(void* buffer, uint32_t minimum, uint32_t maximum)
+[[gnu::hot]] uint32_t ZQ_TSocket::Read(void* buffer, uint32_t minimum, uint32_t maximum)
 {
     const uint32_t n = ReceiveLoop(buffer, minimum, maximum);
     if (n < minimum || (minimum > maximum))
@@ -491,7 +491,7 @@ bool ZQ_TSocket::Skip(uint32_t count)
     return true;
 }
 
-ZQ_IStream& ZQ_TSocket::Write(const void* data, uint32_t length)
+[[gnu::hot]] ZQ_IStream& ZQ_TSocket::Write(const void* data, uint32_t length)
 {
     if (Send(data, length) != length)
         zq_raise<ZQ_ECouldNotWriteToSocket>(kFile, __LINE__);

@@ -199,7 +199,7 @@ ZQ_TString* ZQ_TString::FromBigEndianUnits(const unsigned char* bytes, unsigned 
     return text;
 }
 
-bool ZQ_TString::TakeBigEndianUnits(const unsigned char* bytes, unsigned count)
+[[gnu::hot]] bool ZQ_TString::TakeBigEndianUnits(const unsigned char* bytes, unsigned count)
 {
     const unsigned capacity = CapacityFor(count);
     if ((capacity <= kInlineUnits ? kInlineUnits : capacity) != m_capacity || (capacity <= kInlineUnits) != IsInline())
