@@ -284,18 +284,19 @@ std::shared_ptr<ProcessData> builtIn(const std::string& name)
     static const struct
     {
         const char* name;
-        const char* inks[6];
+        const char* inks[7];
         int count;
     } kBuiltIns[] = {
         {"crom_offs", {"cyan", "magenta", "yellow", "black"}, 4},
         {"crom_offs_k", {"black"}, 1},
         {"gray_cmy.icc", {"cyan", "magenta", "yellow"}, 3},
         {"cmykog", {"cyan", "magenta", "yellow", "black", "orange", "green"}, 6},
+        {"cmykogv", {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"}, 7},
     };
     for (const auto& b : kBuiltIns) {
         if (strcasecmp(b.name, name.c_str()) != 0)
             continue;
-        TInk* inks[6];
+        TInk* inks[7];
         for (int i = 0; i < b.count; ++i)
             inks[i] = TIDB_GetInk("process", b.inks[i]);
         auto p = makeProcess(b.name, inks, b.count);

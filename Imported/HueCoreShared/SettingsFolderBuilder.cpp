@@ -482,6 +482,19 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
                                 "format=icc\ntype=print\nsubstrate=Coated\nprotected=1\n"
                                 "inks=process/cyan;process/magenta;process/yellow;process/black\n"))
         return fail("could not write the extended-gamut reference profile");
+    // The seven-ink reference the overprint-chart dialog colours its
+    // previews through, installed with the program.
+    std::string classic;
+    auto sevenInks = findProcess("cmykogv");
+    if (!sevenInks || !profileBytes(sevenInks->profile, classic))
+        return fail("Little CMS could not make the seven-ink reference profile");
+    const fs::path classicBase = root / "profiles" / encodeName("CMYKOGV_ZazuzirOdavez");
+    if (!writeFileAtomically(classicBase.string() + ".icc", classic)
+        || !writeFileAtomically(classicBase.string() + ".ini",
+                                "format=icc\ntype=print\nsubstrate=Coated\nprotected=1\n"
+                                "inks=process/cyan;process/magenta;process/yellow;process/black;"
+                                "process/orange;process/green;process/violet\n"))
+        return fail("could not write the seven-ink reference profile");
 
     const struct
     {

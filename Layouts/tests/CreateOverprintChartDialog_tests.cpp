@@ -12,6 +12,7 @@
 #include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/ChartWriter.h"
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
@@ -21,6 +22,7 @@
 #include "Imported/HueMeasureUiShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/KestrixShared/Kestrix.h"
+#include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LayoutModel.h"
 #include "Models/LayoutsModel.h"
@@ -30,9 +32,12 @@
 #include "View/TranslatedTexts.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
@@ -600,6 +605,82 @@ TEST_F(CreateOverprintChartDialogTest, PatchSetsNamedInEnglishAreStillFoundPrevi
         dialog.setResult(QDialog::Rejected);
     }
     EXPECT_EQ(TCMS_LayoutGetNrPages("Eight by two"), 1);
+}
+
+// The dialog in the colour settings the demo starts with: no profile is
+// copied in, so the previews use what the demo installs.
+class CreateOverprintChartDialogOnDemoTest : public MeasureLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        MeasureLibraryTest::SetUp();
+        const fs::path demo = m_dir / "demo";
+        std::string error;
+        ASSERT_TRUE(huecore::buildDemoWorld((demo / "cms").string(), (demo / "dgc").string(), &error)) << error;
+        TCMS_MeasureEnd();
+        m_library = TCMS_Init((demo / "cms").c_str(), (demo / "dgc").c_str(), nullptr, false, false);
+        ASSERT_TRUE(m_library);
+        ColorLibraryContext::instance().setLibrary(m_library);
+        ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    }
+};
+
+TEST_F(CreateOverprintChartDialogOnDemoTest, ThePreviewsGetTheirColoursFromTheInstalledSevenInkProfile)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    OverprintChartView* view = dialog.chartView();
+    ASSERT_EQ(view->profileChannelCount(), 7) << "the seven-ink reference profile is installed";
+    // The dialog's four process inks are the profile's first four channels.
+    EXPECT_EQ(view->channelMap(), (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_FALSE(view->patches().empty());
+    for (const ChartPatch* patch : view->patches())
+        EXPECT_FALSE(view->patchColor(patch->values()).isEmpty());
+
+    // clang-format off
+    // Channel values: 0 is a full ink, 1 no ink.
+    const struct { const char* ink; std::vector<double> values; int dominant; int weakest; } table[] = {
+        {"cyan",    {0, 1, 1, 1}, 2, 0},
+        {"magenta", {1, 0, 1, 1}, 0, 1},
+        {"yellow",  {1, 1, 0, 1}, 0, 2},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        const Measure::RGBValue colour = view->patchColor(row.values);
+        ASSERT_FALSE(colour.isEmpty()) << row.ink;
+        const double rgb[3] = {colour.r(), colour.g(), colour.b()};
+        EXPECT_GT(rgb[row.dominant] - rgb[row.weakest], 0.3) << row.ink;
+    }
+    const Measure::RGBValue paper = view->patchColor({1, 1, 1, 1});
+    const Measure::RGBValue black = view->patchColor({1, 1, 1, 0});
+    EXPECT_GT(paper.g(), 0.8);
+    EXPECT_LT(black.g(), 0.3);
+
+    // What the screen shows: the patches are drawn in colour.
+    QRectF patchArea;
+    for (const ChartPatch* patch : view->patches())
+        patchArea |= patch->sceneBoundingRect();
+    QImage page(400, 100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        view->chartScene()->render(&painter, QRectF(page.rect()), patchArea, Qt::IgnoreAspectRatio);
+    }
+    int coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (QColor(page.pixel(x, y)).hsvSaturation() > 120)
+                ++coloured;
+    EXPECT_GT(coloured, page.width() * page.height() / 20);
+
+    auto* show = dialog.findChild<QComboBox*>("CHART GENERATOR SHOW COMBO");
+    ASSERT_TRUE(show);
+    show->setCurrentIndex(1);
+    const boost::shared_ptr<Measure::Model> model = dialog.measurementView()->model();
+    ASSERT_TRUE(model);
+    ASSERT_GT(model->nrSamples(), 0);
+    EXPECT_TRUE(model->sample(0)->measurement(4)->measurement()) << "the overprints are simulated";
 }
 
 TEST_F(CreateOverprintChartDialogTest, TheModuleRunsTheDialogForTheOverprintChartService)

@@ -4,6 +4,10 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueCoreShared/tests/DemoWorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +162,41 @@ TEST_F(DemoWorld, HoldsTheReferenceProfileOfTheExtendedGamutProfiles)
     EXPECT_EQ(cmsGetColorSpace(profile), cmsSigCmykData);
     EXPECT_EQ(cmsGetDeviceClass(profile), cmsSigOutputClass);
     cmsCloseProfile(profile);
+}
+
+// The seven-ink reference the overprint-chart dialog colours its previews
+// through: an ICC profile of seven channels the library reads as the
+// CMYK + orange + green + violet ink set, read-only.
+TEST_F(DemoWorld, HoldsTheSevenInkReferenceProfileOfTheOverprintCharts)
+{
+    fs::path icc, ini;
+    for (const auto& entry : fs::directory_iterator(dir_ / "cms" / "profiles"))
+        if (entry.path().stem().string() == "CMYKOGV_ZazuzirOdavez")
+            (entry.path().extension() == ".ini" ? ini : icc) = entry.path();
+    ASSERT_FALSE(icc.empty());
+    ASSERT_FALSE(ini.empty());
+    const std::string sidecar = text(ini);
+    EXPECT_EQ(sidecar.rfind("format=icc\ntype=print\n", 0), 0u) << sidecar;
+    EXPECT_NE(sidecar.find("\nprotected=1\n"), std::string::npos) << sidecar;
+    cmsHPROFILE profile = cmsOpenProfileFromFile(icc.c_str(), "r");
+    ASSERT_TRUE(profile) << icc;
+    EXPECT_EQ(cmsGetColorSpace(profile), cmsSig7colorData);
+    EXPECT_EQ(cmsGetDeviceClass(profile), cmsSigOutputClass);
+    cmsCloseProfile(profile);
+
+    TProc* proc = TCMS_ProcDBNew(lib_, "CMYKOGV_ZazuzirOdavez");
+    ASSERT_TRUE(proc);
+    ASSERT_EQ(TCMS_ProcGetNrInks(proc), 7);
+    EXPECT_EQ(TIDB_GetInkSetNumber(lib_, 7, TCMS_ProcGetGpN(proc), TCMS_ProcGetInkN(proc), true), 15);
+    // Paper is light, all seven inks together dark (1 is no ink).
+    const double paper[7] = {1, 1, 1, 1, 1, 1, 1};
+    const double solid[7] = {0, 0, 0, 0, 0, 0, 0};
+    double lab[3] = {0, 0, 0};
+    ASSERT_EQ(TCMS_ProcToLAB(proc, paper, 1, lab, nullptr), 0);
+    EXPECT_GT(lab[0], 85.0);
+    ASSERT_EQ(TCMS_ProcToLAB(proc, solid, 1, lab, nullptr), 0);
+    EXPECT_LT(lab[0], 25.0);
+    TCMS_ProcKill(proc);
 }
 
 } // namespace
