@@ -15,12 +15,15 @@
 #include "Controller/NavigatorArea.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectListView.h"
+#include "View/ColorObjectsSelectorDialog.h"
 #include "View/ContextToolBar.h"
 #include "View/GamutCheckItems.h"
+#include "View/GamutCheckStrategiesActionButton.h"
 #include "View/GamutCheckStrategiesList.h"
 #include "View/GamutCheckStrategiesView.h"
 #include "View/TwoDViewer.h"
@@ -33,6 +36,7 @@
 #include "Widgets/PopupMenu.h"
 #include "Widgets/tests/EventLoop.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +46,11 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QTimer>
+#include <QToolButton>
 
+#include <boost/algorithm/string/join.hpp>
+
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -489,4 +497,79 @@ TEST_F(StrategiesExplorerTest, ExportHandsTheMadeExportersOnAndWarnsAboutRefused
     EXPECT_EQ(warned.text, translateToQString("SOME OF THE SELECTED COLOR STRATEGIES CANNOT BE EXPORTED."));
     EXPECT_EQ(warned.title, QString());
     EXPECT_EQ(handedOn, 1u);
+}
+
+// The explorer and the gamut check's "+" chooser over the demo's library.
+class GamutCheckChooserOnDemoTest : public StrategiesExplorerTest
+{
+protected:
+    void prepareFolder() override
+    {
+        std::string error;
+        ASSERT_TRUE(huecore::buildDemoWorld((m_dir / "cms").string(), (m_dir / "dgc").string(), &error)) << error;
+    }
+    // The names the chooser lists when "+" is pressed; the chooser is
+    // cancelled.
+    static std::set<std::string> offeredByPlus(GamutCheckStrategiesView& view)
+    {
+        std::set<std::string> offered;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<ColorObjectsSelectorDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no chooser";
+                return;
+            }
+            auto* items = dialog->findChild<QAbstractItemView*>("SELECTOR DIALOG ITEM LIST VIEW");
+            if (items && items->model())
+                for (int row = 0; row < items->model()->rowCount(); ++row)
+                    if (const auto item =
+                            items->model()->index(row, 0).data(ColorObjectItemRole).value<ColorObjectItemPtr>())
+                        offered.insert(item->colorObject()->name());
+            seen = items != nullptr;
+            dialog->reject();
+        });
+        view.actionButton()->buttonAt(0)->click();
+        EXPECT_TRUE(seen);
+        return offered;
+    }
+};
+
+TEST_F(GamutCheckChooserOnDemoTest, PlusOffersEveryListedStrategyTheCheckTakesButNoClassicOne)
+{
+    StrategiesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    const std::set<std::string> listed = shownNames(explorer->listView(), 0);
+    GamutCheckStrategiesView view({}, nullptr);
+    const std::set<std::string> offered = offeredByPlus(view);
+    std::printf("listed: %s\noffered: %s\n", boost::algorithm::join(listed, ", ").c_str(),
+                boost::algorithm::join(offered, ", ").c_str());
+
+    // clang-format off
+    // What each of the demo's strategies is, and where it shows.
+    const struct { const char* name; const char* kind; bool listed; bool offered; } table[] = {
+        {"Demo strategy",     "CLASSIC COLOR STRATEGY",          true,  false},
+        {"Offset to Proof",   "CLASSIC COLOR STRATEGY",          true,  false},
+        {"Offset to SP24",    "CLASSIC COLOR STRATEGY",          true,  false},
+        {"Offset Simulation", "DIGITAL PRINTING COLOR STRATEGY", true,  true},
+        {"Gloss Spots",       "DIGITAL PRINTING COLOR STRATEGY", true,  true},
+        {"Spot to Proof",     "OCTAVANE COLOR STRATEGY",         false, true},
+        {"Spot to SP24",      "OCTAVANE COLOR STRATEGY",         false, true},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        const StrategyModelPtr s = strategy(row.name);
+        ASSERT_TRUE(s) << row.name;
+        EXPECT_EQ(s->typeName(), translateToQString(row.kind).toStdString()) << row.name;
+        EXPECT_EQ(listed.count(row.name) > 0, row.listed) << row.name;
+        EXPECT_EQ(offered.count(row.name) > 0, row.offered) << row.name;
+    }
+    // Every strategy the explorer lists that the check takes (no classic
+    // one, which the explorer converts) is offered; what is offered besides
+    // is an extended-gamut strategy.
+    for (const std::string& name : listed)
+        EXPECT_EQ(offered.count(name) > 0, !strategy(name)->hasFlag0x20()) << name;
+    for (const std::string& name : offered)
+        if (!listed.count(name))
+            EXPECT_TRUE(strategy(name)->isOctavaneStrategy()) << name;
 }
