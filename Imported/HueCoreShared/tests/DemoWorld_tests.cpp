@@ -36,6 +36,25 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    // A reference profile the demo installs: an ICC output profile of the given
+    // colour space whose name starts with `prefix`, with a read-only print sidecar.
+    void expectProtectedPrintProfile(const std::string& prefix, cmsColorSpaceSignature space)
+    {
+        fs::path icc, ini;
+        for (const auto& entry : fs::directory_iterator(dir_ / "cms" / "profiles"))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                (entry.path().extension() == ".ini" ? ini : icc) = entry.path();
+        ASSERT_FALSE(icc.empty()) << prefix;
+        ASSERT_FALSE(ini.empty()) << prefix;
+        const std::string sidecar = text(ini);
+        EXPECT_EQ(sidecar.rfind("format=icc\ntype=print\n", 0), 0u) << sidecar;
+        EXPECT_NE(sidecar.find("\nprotected=1\n"), std::string::npos) << sidecar;
+        cmsHPROFILE profile = cmsOpenProfileFromFile(icc.c_str(), "r");
+        ASSERT_TRUE(profile) << icc;
+        EXPECT_EQ(cmsGetColorSpace(profile), space);
+        EXPECT_EQ(cmsGetDeviceClass(profile), cmsSigOutputClass);
+        cmsCloseProfile(profile);
+    }
     // How far a colour moves through the profile and back (CIE 1976).
     static double roundTrip(const fs::path& profile, const double lab[3])
     {
@@ -148,20 +167,7 @@ TEST_F(DemoWorld, HoldsLayoutsCurvesAnInkLimitationAndThePress)
 // the CMYK press the library lists, read-only.
 TEST_F(DemoWorld, HoldsTheReferenceProfileOfTheExtendedGamutProfiles)
 {
-    fs::path icc, ini;
-    for (const auto& entry : fs::directory_iterator(dir_ / "cms" / "profiles"))
-        if (entry.path().filename().string().rfind("GRACoL2006_Coated1_GCR_bas", 0) == 0)
-            (entry.path().extension() == ".ini" ? ini : icc) = entry.path();
-    ASSERT_FALSE(icc.empty());
-    ASSERT_FALSE(ini.empty());
-    const std::string sidecar = text(ini);
-    EXPECT_EQ(sidecar.rfind("format=icc\ntype=print\n", 0), 0u) << sidecar;
-    EXPECT_NE(sidecar.find("\nprotected=1\n"), std::string::npos) << sidecar;
-    cmsHPROFILE profile = cmsOpenProfileFromFile(icc.c_str(), "r");
-    ASSERT_TRUE(profile) << icc;
-    EXPECT_EQ(cmsGetColorSpace(profile), cmsSigCmykData);
-    EXPECT_EQ(cmsGetDeviceClass(profile), cmsSigOutputClass);
-    cmsCloseProfile(profile);
+    expectProtectedPrintProfile("GRACoL2006_Coated1_GCR_bas", cmsSigCmykData);
 }
 
 // The seven-ink reference the overprint-chart dialog colours its previews
@@ -169,20 +175,9 @@ TEST_F(DemoWorld, HoldsTheReferenceProfileOfTheExtendedGamutProfiles)
 // CMYK + orange + green + violet ink set, read-only.
 TEST_F(DemoWorld, HoldsTheSevenInkReferenceProfileOfTheOverprintCharts)
 {
-    fs::path icc, ini;
-    for (const auto& entry : fs::directory_iterator(dir_ / "cms" / "profiles"))
-        if (entry.path().stem().string() == "CMYKOGV_ZazuzirOdavez")
-            (entry.path().extension() == ".ini" ? ini : icc) = entry.path();
-    ASSERT_FALSE(icc.empty());
-    ASSERT_FALSE(ini.empty());
-    const std::string sidecar = text(ini);
-    EXPECT_EQ(sidecar.rfind("format=icc\ntype=print\n", 0), 0u) << sidecar;
-    EXPECT_NE(sidecar.find("\nprotected=1\n"), std::string::npos) << sidecar;
-    cmsHPROFILE profile = cmsOpenProfileFromFile(icc.c_str(), "r");
-    ASSERT_TRUE(profile) << icc;
-    EXPECT_EQ(cmsGetColorSpace(profile), cmsSig7colorData);
-    EXPECT_EQ(cmsGetDeviceClass(profile), cmsSigOutputClass);
-    cmsCloseProfile(profile);
+    expectProtectedPrintProfile("CMYKOGV_ZazuzirOdavez", cmsSig7colorData);
+    if (HasFatalFailure())
+        return;
 
     TProc* proc = TCMS_ProcDBNew(lib_, "CMYKOGV_ZazuzirOdavez");
     ASSERT_TRUE(proc);
