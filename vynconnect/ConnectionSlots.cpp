@@ -6,6 +6,7 @@
 #include "vynconnect/ExportGuard.h"
 #include "vynconnect/VynConnect.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,13 +19,11 @@ namespace vyn {
 namespace {
 
 std::mutex g_slotMutex;
-// Serialises connecting one slot, so two threads that open the same new name
-// at once make one connection.
-std::mutex g_connectMutex[kSlotCount];
 ConnectionSlot g_slots[kSlotCount];
 bool g_checkLocalProofServer = true;
 bool g_allowOldLocalProofServer = true;
 char g_computerName[264] = "";
+std::atomic<SlotClaimHook> g_claimHook{nullptr};
 
 void copyText(char* dst, size_t cap, const char* src)
 {
@@ -74,6 +73,69 @@ bool validName(const char* name)
 {
     // "none" marks a free slot; as a server name it would alias one.
     return name && std::strlen(name) < sizeof(ConnectionSlot::name) && strcasecmp(name, "none") != 0;
+}
+
+// One lock per server name in use, case-blind like the slot lookup. What
+// opens, counts, checks and frees one server's connection runs as a whole
+// under it (one connection made, every count kept), while connects to other
+// servers go on in parallel. Taken before g_slotMutex, never while holding it;
+// recursive, as the connection check is made of the other exports.
+class ServerLock
+{
+public:
+    explicit ServerLock(const char* name) : key_(foldedDeviceName(name))
+    {
+        {
+            std::lock_guard<std::mutex> lock(tableMutex());
+            auto& entry = table()[key_];
+            if (!entry)
+                entry = std::make_unique<Entry>();
+            ++entry->users;
+            entry_ = entry.get();
+        }
+        entry_->mutex.lock();
+    }
+    ~ServerLock()
+    {
+        entry_->mutex.unlock();
+        std::lock_guard<std::mutex> lock(tableMutex());
+        if (--entry_->users == 0)
+            table().erase(key_);
+    }
+    ServerLock(const ServerLock&) = delete;
+    ServerLock& operator=(const ServerLock&) = delete;
+
+private:
+    struct Entry
+    {
+        std::recursive_mutex mutex;
+        int users = 0;
+    };
+    // Function statics: the table outlives every slot and their release.
+    static std::mutex& tableMutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::map<std::string, std::unique_ptr<Entry>>& table()
+    {
+        static std::map<std::string, std::unique_ptr<Entry>> t;
+        return t;
+    }
+    std::string key_;
+    Entry* entry_ = nullptr;
+};
+
+// The slot still carries the name; caller holds g_slotMutex.
+bool namedLocked(const ConnectionSlot& s, const char* name) { return strcasecmp(s.name, name) == 0; }
+
+// First slot of the name, or -1; caller holds g_slotMutex.
+int matchLocked(const char* name)
+{
+    for (int i = 0; i < kSlotCount; ++i)
+        if (namedLocked(g_slots[i], name))
+            return i;
+    return -1;
 }
 
 struct SlotInit
@@ -138,6 +200,8 @@ void initConnectionSlots()
     g_allowOldLocalProofServer = true;
 }
 
+void setSlotClaimHookForTests(SlotClaimHook hook) { g_claimHook.store(hook); }
+
 void setAllowOldLocalProofServer(bool allow)
 {
     std::lock_guard<std::mutex> lock(g_slotMutex);
@@ -148,48 +212,66 @@ int findConnectionSlot(const char* name, int loginKind)
 {
     if (!validName(name))
         return -1;
-    for (int i = 0; i < kSlotCount; ++i) {
-        ConnectionSlot& s = g_slots[i];
-        int kind, refs;
-        bool connected;
-        std::shared_ptr<CDllInterface> dll;
+    int i = -1, kind = -1, refs = 0;
+    bool connected = false;
+    std::shared_ptr<CDllInterface> dll;
+    for (bool missed = false; i < 0; missed = true) {
+        if (missed)
+            if (SlotClaimHook hook = g_claimHook.load())
+                hook(name);
+        std::lock_guard<std::mutex> lock(g_slotMutex);
+        i = matchLocked(name);
+        if (i < 0 && missed) {
+            // Looked up again and claimed in one step: a name another thread
+            // claimed meanwhile is found, never given a second slot.
+            for (int k = 0; k < kSlotCount; ++k) {
+                if (std::strcmp(g_slots[k].name, "none") == 0) {
+                    copyText(g_slots[k].name, sizeof g_slots[k].name, name);
+                    return k;
+                }
+            }
+            return -1;
+        }
+        if (i >= 0) {
+            kind = g_slots[i].loginKind;
+            connected = g_slots[i].connected;
+            refs = g_slots[i].referenceCount;
+            dll = g_slots[i].dll;
+        }
+    }
+    ConnectionSlot& s = g_slots[i];
+    if (kind == -1 && !connected)
+        return i;
+    if (kind < loginKind) {
+        ServerLock serverLock(name);
         {
             std::lock_guard<std::mutex> lock(g_slotMutex);
-            if (strcasecmp(s.name, name) != 0)
-                continue;
-            kind = s.loginKind;
-            connected = s.connected;
-            refs = s.referenceCount;
-            dll = s.dll;
-        }
-        if (kind == -1 && !connected)
-            return i;
-        if (kind < loginKind) {
-            upgradeSlotToFullLogin(i, 1);
-            return i;
-        }
-        if (refs > 0) {
-            if (!dll)
+            if (!namedLocked(s, name))
                 return -1;
-            if (dll->IsAlive() == 0) {
-                std::lock_guard<std::mutex> connecting(g_connectMutex[i]);
-                if (connectSlot(i, true, loginKind) != 1)
-                    return -1;
-                // The new connection carries the references the old one had.
-                std::lock_guard<std::mutex> lock(g_slotMutex);
-                s.referenceCount = refs;
-            }
         }
+        upgradeSlotToFullLogin(i, 1);
         return i;
     }
-    std::lock_guard<std::mutex> lock(g_slotMutex);
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (std::strcmp(g_slots[i].name, "none") == 0) {
-            copyText(g_slots[i].name, sizeof g_slots[i].name, name);
-            return i;
+    if (refs > 0) {
+        if (!dll)
+            return -1;
+        if (dll->IsAlive() == 0) {
+            ServerLock serverLock(name);
+            {
+                std::lock_guard<std::mutex> lock(g_slotMutex);
+                // Another thread reconnected or freed it meanwhile.
+                if (!namedLocked(s, name) || s.dll != dll)
+                    return namedLocked(s, name) ? i : -1;
+                refs = s.referenceCount;
+            }
+            if (connectSlot(i, true, loginKind) != 1)
+                return -1;
+            // The new connection carries the references the old one had.
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            s.referenceCount = refs;
         }
     }
-    return -1;
+    return i;
 }
 
 int connectSlot(int index, bool resetOnFailure, int loginKind)
@@ -257,13 +339,22 @@ int upgradeSlotToFullLogin(int index, int kind)
     if (index < 0 || index >= kSlotCount || (kind != 0 && kind != 1))
         return 0;
     ConnectionSlot& s = g_slots[index];
+    std::string name;
+    {
+        std::lock_guard<std::mutex> lock(g_slotMutex);
+        name = s.name;
+    }
     // The server calls run outside slotMutex: the notification thread takes
     // it to name the slot, and disconnecting waits for that thread.
-    std::lock_guard<std::mutex> connecting(g_connectMutex[index]);
+    if (name == "none")
+        return 0;
+    ServerLock serverLock(name.c_str());
     std::shared_ptr<CDllInterface> dll;
     std::string host;
     {
         std::lock_guard<std::mutex> lock(g_slotMutex);
+        if (!namedLocked(s, name.c_str()))
+            return 0;
         if (s.loginKind >= kind)
             return 1;
         s.referenceCount = 0;
@@ -373,13 +464,16 @@ int VynConnect_init(const char* server, int mode)
     return guarded("VynConnect_init", 0, [&] {
         if (!server)
             return 0;
+        ServerLock serverLock(server);
         int kind = mode > 0 ? 1 : 0;
         int i = findConnectionSlot(server, kind);
         if (i < 0)
             return 0;
-        std::lock_guard<std::mutex> connecting(g_connectMutex[i]);
         {
             std::lock_guard<std::mutex> lock(g_slotMutex);
+            // A failed upgrade frees the slot; it is no longer this server's.
+            if (!namedLocked(g_slots[i], server))
+                return 0;
             if (g_slots[i].connected) {
                 g_slots[i].referenceCount += 1;
                 return 1;
@@ -396,19 +490,28 @@ void VynConnect_end(const char* server)
     guardedVoid("VynConnect_end", [&] {
         if (!server)
             return;
-        int i = findConnectionSlot(server, 0);
-        if (i < 0)
-            return;
-        bool release = false;
+        std::shared_ptr<CDllInterface> dll;
         {
-            std::lock_guard<std::mutex> lock(g_slotMutex);
-            if (!g_slots[i].connected)
+            ServerLock serverLock(server);
+            int i = findConnectionSlot(server, 0);
+            if (i < 0)
                 return;
-            g_slots[i].referenceCount -= 1;
-            release = g_slots[i].referenceCount <= 0;
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            ConnectionSlot& s = g_slots[i];
+            if (!namedLocked(s, server) || !s.connected)
+                return;
+            s.referenceCount -= 1;
+            if (s.referenceCount > 0)
+                return;
+            clearSlotLocked(s);
+            dll = std::move(s.dll);
         }
-        if (release)
-            freeSlot(g_slots[i]);
+        // Ended outside the locks: a callback of its notification thread may
+        // still call in, and disconnecting waits for that thread.
+        if (dll) {
+            dll->Disconnect();
+            dll->UnloadDll();
+        }
     });
 }
 
@@ -417,13 +520,15 @@ int VynConnect_initWithCheck(const char* server)
     return guarded("VynConnect_initWithCheck", 0, [&] {
         if (!server)
             return 0;
+        ServerLock serverLock(server);
         int i = findConnectionSlot(server, 0);
         if (i < 0)
             return 0;
-        std::lock_guard<std::mutex> connecting(g_connectMutex[i]);
         {
             std::lock_guard<std::mutex> lock(g_slotMutex);
             ConnectionSlot& s = g_slots[i];
+            if (!namedLocked(s, server))
+                return 0;
             if (s.connected && s.dll && s.dll->IsAlive()) {
                 s.referenceCount += 1;
                 return 1;
@@ -446,12 +551,15 @@ void VynConnect_reset(bool disconnect, const char* server)
     guardedVoid("VynConnect_reset", [&] {
         if (!server)
             return;
-        int i = findConnectionSlot(server, 0);
-        if (i < 0)
-            return;
         std::shared_ptr<CDllInterface> dll;
         {
+            ServerLock serverLock(server);
+            int i = findConnectionSlot(server, 0);
+            if (i < 0)
+                return;
             std::lock_guard<std::mutex> lock(g_slotMutex);
+            if (!namedLocked(g_slots[i], server))
+                return;
             clearSlotLocked(g_slots[i]);
             dll = std::move(g_slots[i].dll);
         }
@@ -478,6 +586,11 @@ int VynConnect_getNbrOfConnections(const char* server)
 void VynConnect_checkConnection(const char* server)
 {
     guardedVoid("VynConnect_checkConnection", [&] {
+        if (!server)
+            return;
+        // The whole check holds the server, so no init or end of another
+        // thread falls between its reset and the rebuilt count.
+        ServerLock serverLock(server);
         int n = VynConnect_getNbrOfConnections(server);
         if (n <= 0)
             return;

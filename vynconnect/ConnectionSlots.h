@@ -35,6 +35,11 @@ int findConnectionSlot(const char* name, int loginKind);
 int connectSlot(int index, bool resetOnFailure, int loginKind);
 int upgradeSlotToFullLogin(int index, int kind);
 
+// Called, when set, after a lookup found no slot for a name and before one is
+// claimed for it; tests hold two lookups there to make them meet.
+using SlotClaimHook = void (*)(const char* name);
+void setSlotClaimHookForTests(SlotClaimHook hook);
+
 void setAllowOldLocalProofServer(bool allow);
 // Re-reads COMPUTERNAME and CHECK_LOCAL_PROOF_SERVER (done once at load).
 void initConnectionSlots();

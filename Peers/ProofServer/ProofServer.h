@@ -86,6 +86,11 @@ public:
     // The next ticket the server creates of this type gets this id (0 too).
     void forceNextId(int32_t type, int32_t id);
     void refuseLogins(int times);
+    // While held, a login request waits before it is answered, so a test can
+    // act while a client is in the middle of connecting.
+    void holdLogins(bool hold);
+    // Login requests waiting at the hold.
+    int heldLogins() const;
     // allTicketsOnly: only registrations for all tickets are refused.
     void refuseRegistrations(int times, bool allTicketsOnly = false);
     // A silenced remote operation gets no reply at all.

@@ -323,6 +323,8 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                 throw WireError("expected a request frame");
             uint32_t requestId = rd.u32();
             std::string name = rd.str();
+            if (name == companel::op::Login)
+                waitAtLoginGate();
             WireWriter body;
             RequestContext ctx{*s, rd, body, {}};
             Status status = Status::Error;
@@ -482,6 +484,10 @@ void ProofServer::stop()
     Impl& m = *impl_;
     if (!m.running.exchange(false))
         return;
+    {
+        std::lock_guard<std::mutex> lk(m.mutex);
+        m.loginGate.notify_all();
+    }
     m.runnerCv.notify_all();
     if (m.runnerThread.joinable())
         m.runnerThread.join();
@@ -622,6 +628,27 @@ void ProofServer::refuseLogins(int times)
 {
     std::lock_guard<std::mutex> lk(impl_->mutex);
     impl_->refuseLogins = times;
+}
+
+void ProofServer::holdLogins(bool hold)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->loginsHeld = hold;
+    impl_->loginGate.notify_all();
+}
+
+int ProofServer::heldLogins() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->loginsWaiting;
+}
+
+void ProofServer::Impl::waitAtLoginGate()
+{
+    std::unique_lock<std::mutex> lk(mutex);
+    ++loginsWaiting;
+    loginGate.wait(lk, [this] { return !loginsHeld || !running; });
+    --loginsWaiting;
 }
 
 void ProofServer::refuseRegistrations(int times, bool allTicketsOnly)

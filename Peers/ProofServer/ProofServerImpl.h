@@ -134,6 +134,10 @@ struct ProofServer::Impl
     // Creates a ticket, honouring a forced id.
     int32_t createTicket(int32_t type);
     int refuseLogins = 0;
+    bool loginsHeld = false;
+    int loginsWaiting = 0;
+    std::condition_variable loginGate;
+    void waitAtLoginGate();
     int refuseRegistrations = 0;
     bool refuseAllTicketsOnly = false;
     std::set<std::string> silenced;

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <strings.h>
 #include <thread>
 
 using vyntest::Api;
@@ -178,6 +182,113 @@ TEST_P(Slots, ParallelInitAndEndOnOneServerMakeOneConnection)
     EXPECT_EQ(a.VynConnect_getNbrOfConnections(s.c_str()), -1);
 }
 
+namespace {
+
+// Waits, bounded, until the server holds a login request.
+bool waitForHeldLogin(proofsim::ProofServer& sim)
+{
+    for (int i = 0; i < 500 && sim.heldLogins() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return sim.heldLogins() > 0;
+}
+
+// Waits, bounded, for a flag a thread sets when it is done.
+void waitAWhileFor(const std::atomic<bool>& done, std::chrono::milliseconds within)
+{
+    const auto until = std::chrono::steady_clock::now() + within;
+    while (!done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+} // namespace
+
+// A reset of the server while its first connect waits for the login answer
+// must not leave that connection behind in a freed slot, where the next name
+// would inherit it.
+TEST_P(Slots, ResetWhileAConnectIsUnderwayLeavesNoConnectionBehind)
+{
+    vyntest::Server other;
+    const std::string s = server.name();
+    Api& a = api();
+    server.sim->holdLogins(true);
+    std::atomic<int> ok{-1};
+    std::thread connecting([&] { ok = a.VynConnect_init(s.c_str(), 0); });
+    ASSERT_TRUE(waitForHeldLogin(*server.sim));
+    std::atomic<bool> resetDone{false};
+    std::thread resetting([&] {
+        a.VynConnect_reset(true, s.c_str());
+        resetDone = true;
+    });
+    // The reset may finish at once or wait for the connect; either way the
+    // login is let through afterwards.
+    waitAWhileFor(resetDone, std::chrono::milliseconds(300));
+    server.sim->holdLogins(false);
+    connecting.join();
+    resetting.join();
+    EXPECT_EQ(ok.load(), 1);
+    EXPECT_EQ(a.VynConnect_getNbrOfConnections(s.c_str()), -1);
+    for (int i = 0; i < 200 && server.sim->sessionCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(server.sim->sessionCount(), 0) << "the reset disconnects the connection it freed";
+    // The next server gets a connection of its own.
+    const std::string o = other.name();
+    ASSERT_EQ(a.VynConnect_init(o.c_str(), 0), 1);
+    EXPECT_EQ(other.sim->sessionCount(), 1);
+    EXPECT_EQ(a.VynConnect_getNbrOfConnections(o.c_str()), 1);
+    a.VynConnect_end(o.c_str());
+    EXPECT_EQ(a.VynConnect_getNbrOfConnections(o.c_str()), -1);
+}
+
+// An init that asks for the full login while another one is still making the
+// light login waits for it and then upgrades the connection.
+TEST_P(Slots, FullLoginAskedDuringALightConnectStillGetsTheFullLogin)
+{
+    const std::string s = server.name();
+    Api& a = api();
+    server.sim->holdLogins(true);
+    std::atomic<int> light{-1}, full{-1};
+    std::thread first([&] { light = a.VynConnect_init(s.c_str(), 0); });
+    ASSERT_TRUE(waitForHeldLogin(*server.sim));
+    std::atomic<bool> fullDone{false};
+    std::thread second([&] {
+        full = a.VynConnect_init(s.c_str(), 1);
+        fullDone = true;
+    });
+    waitAWhileFor(fullDone, std::chrono::milliseconds(300));
+    server.sim->holdLogins(false);
+    first.join();
+    second.join();
+    EXPECT_EQ(light.load(), 1);
+    EXPECT_EQ(full.load(), 1);
+    EXPECT_EQ(server.sim->lastLoginType(), proofsim::kLoginFull);
+    // The upgrade drops the light references; the full init counts one.
+    EXPECT_EQ(a.VynConnect_getNbrOfConnections(s.c_str()), 1);
+    a.VynConnect_end(s.c_str());
+    EXPECT_EQ(a.VynConnect_getNbrOfConnections(s.c_str()), -1);
+}
+
+// Connects to different servers do not wait for each other: a connect held
+// at one server's login leaves another server free to connect.
+TEST_P(Slots, AHeldConnectDoesNotHoldUpAnotherServer)
+{
+    vyntest::Server other;
+    const std::string s = server.name(), o = other.name();
+    Api& a = api();
+    server.sim->holdLogins(true);
+    std::atomic<int> ok{-1};
+    std::thread held([&] { ok = a.VynConnect_init(s.c_str(), 0); });
+    ASSERT_TRUE(waitForHeldLogin(*server.sim));
+    EXPECT_EQ(a.VynConnect_init(o.c_str(), 0), 1);
+    EXPECT_EQ(a.VynConnect_getNbrOfConnections(o.c_str()), 1);
+    EXPECT_EQ(server.sim->heldLogins(), 1) << "the first connect is still waiting";
+    server.sim->holdLogins(false);
+    held.join();
+    EXPECT_EQ(ok.load(), 1);
+    a.VynConnect_end(o.c_str());
+    a.VynConnect_end(s.c_str());
+    EXPECT_EQ(a.VynConnect_getNbrOfConnections(s.c_str()), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, Slots, ::testing::Values(&vyntest::desktopBuild, &vyntest::hostBuild),
                          [](const auto& info) { return info.index == 0 ? "Desktop" : "Host"; });
 
@@ -208,6 +319,49 @@ TEST(LocalSlots, LocalHostNeedsAnInstalledProofServerUnlessTheCheckIsOff)
     unsetenv("CHECK_LOCAL_PROOF_SERVER");
     unsetenv("COMPUTERNAME");
     vyn::initConnectionSlots();
+}
+
+namespace {
+
+// Holds the first lookup that found no slot until a second one found none
+// too (bounded), so both go on to claim a slot at the same moment.
+std::mutex g_claimMutex;
+std::condition_variable g_claimCv;
+int g_claimArrivals = 0;
+
+void meetAtClaim(const char*)
+{
+    std::unique_lock<std::mutex> lock(g_claimMutex);
+    if (++g_claimArrivals == 1)
+        g_claimCv.wait_for(lock, std::chrono::milliseconds(300), [] { return g_claimArrivals >= 2; });
+    else
+        g_claimCv.notify_all();
+}
+
+} // namespace
+
+TEST(LocalSlots, TwoFirstInitsOfOneServerMeetingAtTheClaimShareOneSlot)
+{
+    vyntest::Server server;
+    const std::string s = server.name();
+    g_claimArrivals = 0;
+    vyn::setSlotClaimHookForTests(&meetAtClaim);
+    std::atomic<int> ok{0};
+    std::thread a([&] { ok += VynConnect_init(s.c_str(), 0); });
+    std::thread b([&] { ok += VynConnect_init(s.c_str(), 0); });
+    a.join();
+    b.join();
+    vyn::setSlotClaimHookForTests(nullptr);
+    EXPECT_EQ(ok.load(), 2);
+    EXPECT_EQ(VynConnect_getNbrOfConnections(s.c_str()), 2);
+    EXPECT_EQ(server.sim->sessionCount(), 1);
+    int named = 0;
+    for (int i = 0; i < vyn::kSlotCount; ++i)
+        named += strcasecmp(vyn::slotAt(i).name, s.c_str()) == 0 ? 1 : 0;
+    EXPECT_EQ(named, 1) << "one slot for the server";
+    VynConnect_end(s.c_str());
+    VynConnect_end(s.c_str());
+    EXPECT_EQ(VynConnect_getNbrOfConnections(s.c_str()), -1);
 }
 
 // A referenced slot whose server stopped answering is connected again with
