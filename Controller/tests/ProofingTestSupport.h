@@ -10,6 +10,7 @@
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Peers/ProofServer/ProofServer.h"
+#include "cmake/testmain/ZqScratchFolders.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,13 +32,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUser = "controller-test";
 constexpr const char* kDigest = "00112233445566778899aabbccddeeff";
 
-inline fs::path scratch(const std::string& tag)
-{
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / ("controller-" + tag + "-" + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
+// Removed when the test program ends.
+inline fs::path scratch(const std::string& tag) { return zq_test_scratch::MakeFolder("controller-" + tag + "-"); }
 
 // The login the connection library and the server agree on, and a private
 // place for the platform's state (services, registry).

@@ -12,6 +12,7 @@
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Imported/Platform/ServiceControl.h"
 #include "Peers/ProofServer/ProofServer.h"
+#include "cmake/testmain/ZqScratchFolders.h"
 #include "vynconnect/VynConnect.h"
 
 #include <boost/make_shared.hpp>
@@ -23,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -33,13 +33,8 @@ namespace {
 constexpr const char* kUser = "models-test";
 constexpr const char* kDigest = "0011223344556677aabbccddeeff8899";
 
-fs::path scratch(const std::string& tag)
-{
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / ("vynmodel-" + tag + "-" + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
+// Removed when the test program ends.
+fs::path scratch(const std::string& tag) { return zq_test_scratch::MakeFolder("vynmodel-" + tag + "-"); }
 
 void prepareEnvironment()
 {

@@ -1,9 +1,10 @@
 #include "VynTestSupport.h"
 
+#include "cmake/testmain/ZqScratchFolders.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -15,13 +16,7 @@ constexpr const char* kUser = "vyn-test";
 constexpr const char* kDigest = "8899aabbccddeeff0011223344556677";
 } // namespace
 
-fs::path tempDir(const std::string& tag)
-{
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / ("vyn-" + tag + "-" + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
+fs::path tempDir(const std::string& tag) { return zq_test_scratch::MakeFolder("vyn-" + tag + "-"); }
 
 void prepareEnvironment()
 {

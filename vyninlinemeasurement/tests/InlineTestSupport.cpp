@@ -1,10 +1,10 @@
 #include "InlineTestSupport.h"
 
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "cmake/testmain/ZqScratchFolders.h"
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -17,13 +17,7 @@ constexpr const char* kUser = "inline-test";
 constexpr const char* kDigest = "00112233445566778899aabbccddeeff";
 } // namespace
 
-fs::path tempDir(const std::string& tag)
-{
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / ("inline-" + tag + "-" + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
+fs::path tempDir(const std::string& tag) { return zq_test_scratch::MakeFolder("inline-" + tag + "-"); }
 
 void prepareEnvironment()
 {
