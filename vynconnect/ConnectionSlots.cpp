@@ -111,16 +111,17 @@ private:
         std::recursive_mutex mutex;
         int users = 0;
     };
-    // Function statics: the table outlives every slot and their release.
+    // Never destroyed: an export still running while the program exits
+    // finds the table whole.
     static std::mutex& tableMutex()
     {
-        static std::mutex m;
-        return m;
+        static auto* m = new std::mutex;
+        return *m;
     }
     static std::map<std::string, std::unique_ptr<Entry>>& table()
     {
-        static std::map<std::string, std::unique_ptr<Entry>> t;
-        return t;
+        static auto* t = new std::map<std::string, std::unique_ptr<Entry>>;
+        return *t;
     }
     std::string key_;
     Entry* entry_ = nullptr;
