@@ -26,9 +26,13 @@ const char* const kInks[4] = {"Cyan", "Magenta", "Yellow", "Black"};
 
 using Pixel = std::function<int(int x, int y)>;
 
-// A one-channel 8-bit separation, 0 no ink (min-is-white), at dpiX x dpiY.
-inline void writeSeparation(const std::string& path, int width, int height, const Pixel& value, float dpiX = 300,
-                            float dpiY = 300, uint16_t unit = RESUNIT_INCH)
+// A line of a separation made by a test: line[x] for each x of row y.
+using Row = std::function<void(int y, unsigned char* line)>;
+
+// A one-channel 8-bit separation, 0 no ink (min-is-white), at dpiX x dpiY,
+// made a line at a time.
+inline void writeSeparationLines(const std::string& path, int width, int height, const Row& row, float dpiX = 300,
+                                 float dpiY = 300, uint16_t unit = RESUNIT_INCH)
 {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(t, nullptr);
@@ -44,15 +48,28 @@ inline void writeSeparation(const std::string& path, int width, int height, cons
     TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, unit);
     std::vector<unsigned char> line(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            line[size_t(x)] = (unsigned char)value(x, y);
+        row(y, line.data());
         ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), 0), 0);
     }
     TIFFClose(t);
 }
 
-// A one-bit separation (min-is-white: a set pixel is ink) at dpi.
-inline void writeBitSeparation(const std::string& path, int width, int height, const Pixel& ink, float dpi = 300)
+// The same from the value of each pixel.
+inline void writeSeparation(const std::string& path, int width, int height, const Pixel& value, float dpiX = 300,
+                            float dpiY = 300, uint16_t unit = RESUNIT_INCH)
+{
+    writeSeparationLines(
+        path, width, height,
+        [&](int y, unsigned char* line) {
+            for (int x = 0; x < width; ++x)
+                line[x] = (unsigned char)value(x, y);
+        },
+        dpiX, dpiY, unit);
+}
+
+// A one-bit separation (min-is-white: a set pixel is ink) at dpi, made a
+// line at a time: row gives 1 for ink and 0 for paper at each x.
+inline void writeBitSeparationLines(const std::string& path, int width, int height, const Row& row, float dpi = 300)
 {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(t, nullptr);
@@ -65,15 +82,29 @@ inline void writeBitSeparation(const std::string& path, int width, int height, c
     TIFFSetField(t, TIFFTAG_XRESOLUTION, dpi);
     TIFFSetField(t, TIFFTAG_YRESOLUTION, dpi);
     TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<unsigned char> dots(static_cast<size_t>(width));
     std::vector<unsigned char> line((static_cast<size_t>(width) + 7) / 8);
     for (int y = 0; y < height; ++y) {
+        row(y, dots.data());
         std::fill(line.begin(), line.end(), 0);
         for (int x = 0; x < width; ++x)
-            if (ink(x, y))
+            if (dots[size_t(x)])
                 line[size_t(x / 8)] |= (unsigned char)(0x80 >> (x % 8));
         ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), 0), 0);
     }
     TIFFClose(t);
+}
+
+// The same from whether each pixel is inked.
+inline void writeBitSeparation(const std::string& path, int width, int height, const Pixel& ink, float dpi = 300)
+{
+    writeBitSeparationLines(
+        path, width, height,
+        [&](int y, unsigned char* dots) {
+            for (int x = 0; x < width; ++x)
+                dots[x] = ink(x, y) ? 1 : 0;
+        },
+        dpi);
 }
 
 // An image read back: size, samples, bits and the raw scan lines.

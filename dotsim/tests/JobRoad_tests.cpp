@@ -614,10 +614,20 @@ std::string sha256Hex(const std::vector<unsigned char>& bytes)
     return hex;
 }
 
+// The whole file in one read: proofs run to megabytes, and a character at a
+// time through unoptimised stream iterators takes seconds.
 std::vector<unsigned char> fileBytes(const fs::path& path)
 {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error)
+        return {};
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
     std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (in.gcount() != std::streamsize(bytes.size()))
+        return {};
+    return bytes;
 }
 
 } // namespace
@@ -1060,16 +1070,61 @@ TEST_F(JobRoad, SeparationsThatHoldLessDataThanTheirHeaderClaimsAreRefusedBefore
 
 namespace {
 
-// A photograph-like value: smooth shapes, a gradient and fine grain.
-int photo(int x, int y, int ink)
+// A photograph-like separation of one ink: smooth shapes, a gradient and
+// fine grain. A column's sine is worked out once and a row's cosine once a
+// line, as the page's values are millions of pixels.
+class Photo
 {
-    const double v = 128 + 60 * std::sin(x * 0.05 + ink) * std::cos(y * 0.037 - ink) + (x * 3 + y * 5) % 41;
-    return std::clamp(int(v) + int((unsigned(x * 2654435761u) ^ unsigned(y * 40503u)) % 23), 0, 255);
+public:
+    Photo(int width, int ink) : ink_(ink), sines_(size_t(width))
+    {
+        for (int x = 0; x < width; ++x)
+            sines_[size_t(x)] = std::sin(x * 0.05 + ink);
+    }
+    void values(int y, unsigned char* line) const
+    {
+        const double cosine = std::cos(y * 0.037 - ink_);
+        const double* sines = sines_.data();
+        for (int x = 0, width = int(sines_.size()); x < width; ++x)
+            line[x] = (unsigned char)value(x, y, sines[x], cosine);
+    }
+    // Dithered in one bit, the grain changing from line to line.
+    void dots(int y, unsigned char* line) const
+    {
+        const double cosine = std::cos(y * 0.037 - ink_);
+        const double* sines = sines_.data();
+        for (int x = 0, width = int(sines_.size()); x < width; ++x)
+            line[x] = value(x, y, sines[x], cosine) > int((unsigned(x * 7 + y * 13 + ink_ * 31)) % 255u) ? 1 : 0;
+    }
+
+private:
+    // The pixel's value from its column's sine and its row's cosine. The
+    // test units are built without optimisation, so this clamps by hand
+    // rather than through a library call per pixel.
+    static int value(int x, int y, double sine, double cosine)
+    {
+        const int v = int(128 + 60 * sine * cosine + (x * 3 + y * 5) % 41)
+                      + int((unsigned(x * 2654435761u) ^ unsigned(y * 40503u)) % 23);
+        return v < 0 ? 0 : v > 255 ? 255 : v;
+    }
+
+    int ink_;
+    std::vector<double> sines_;
+};
+
+void writePhoto(const std::string& path, int width, int height, int ink, float dpi = 300)
+{
+    const Photo photo(width, ink);
+    jobroad::writeSeparationLines(
+        path, width, height, [&](int y, unsigned char* line) { photo.values(y, line); }, dpi, dpi);
 }
 
-// A dithered photograph-like value in one bit: the grain changes from line
-// to line.
-bool photoDot(int x, int y, int ink) { return photo(x, y, ink) > int((unsigned(x * 7 + y * 13 + ink * 31)) % 255u); }
+void writePhotoDots(const std::string& path, int width, int height, int ink, float dpi = 300)
+{
+    const Photo photo(width, ink);
+    jobroad::writeBitSeparationLines(
+        path, width, height, [&](int y, unsigned char* line) { photo.dots(y, line); }, dpi);
+}
 
 // The bands line of a render: its band count and the bytes held.
 bool bandsLine(const std::string& transcript, int* bands, int* threads, size_t* bytes)
@@ -1131,8 +1186,7 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
         std::vector<std::string> files;
         for (int i = 0; i < 4; ++i) {
             files.push_back(folder.input(std::string(c.name) + "_" + kInks[i] + ".tif").string());
-            jobroad::writeSeparation(
-                files.back(), 203, c.height, [&](int x, int y) { return photo(x, y, i); }, c.dpi, c.dpi);
+            writePhoto(files.back(), 203, c.height, i, c.dpi);
         }
         deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
         std::vector<unsigned char> single;
@@ -1206,7 +1260,7 @@ TEST_F(JobRoad, ParallelBandsHoldTheSameMemoryWhateverThePageHeight)
         std::vector<std::string> files;
         for (int i = 0; i < 4; ++i) {
             files.push_back(folder.input(stem + "_" + kInks[i] + ".tif").string());
-            jobroad::writeSeparation(files.back(), width, heights[h], [&](int x, int y) { return photo(x, y, i); });
+            writePhoto(files.back(), width, heights[h], i);
         }
         const Ticket t = ticketOf("Screened", stem.c_str(), files);
         ASSERT_EQ(plugin.proof(save(t, (stem + ".tct").c_str())), 0) << plugin.transcript();
@@ -1233,10 +1287,9 @@ TEST_F(JobRoad, ParallelBandsHoldTheSameMemoryWhateverThePageHeight)
         std::vector<std::string> bits, contone;
         for (int i = 0; i < 4; ++i) {
             bits.push_back(folder.input(stem + "_" + kInks[i] + ".tif").string());
-            jobroad::writeBitSeparation(
-                bits.back(), 2 * width, 2 * shorter[h], [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, 600);
+            writePhotoDots(bits.back(), 2 * width, 2 * shorter[h], i, 600);
             contone.push_back(folder.input(stem + "_contone_" + kInks[i] + ".tif").string());
-            jobroad::writeSeparation(contone.back(), width, shorter[h], [&](int x, int y) { return photo(x, y, i); });
+            writePhoto(contone.back(), width, shorter[h], i);
         }
         const Ticket t = ticketOf("Screened", stem.c_str(), bits);
         ASSERT_EQ(plugin.proof(save(t, (stem + ".tct").c_str())), 0) << plugin.transcript();
@@ -1345,11 +1398,9 @@ TEST_F(JobRoad, WidePageInBandsOfFewRowsIsTheSingleThreadedFileByteForByte)
         for (int i = 0; i < 4; ++i) {
             files.push_back(folder.input(std::string(c.name) + "_" + kInks[i] + ".tif").string());
             if (c.oneBit)
-                jobroad::writeBitSeparation(
-                    files.back(), w, h, [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, c.dpi);
+                writePhotoDots(files.back(), w, h, i, c.dpi);
             else
-                jobroad::writeSeparation(
-                    files.back(), w, h, [&](int x, int y) { return photo(x, y, i); }, c.dpi, c.dpi);
+                writePhoto(files.back(), w, h, i, c.dpi);
         }
         deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
         expectSameFileOnEveryThreadCount(c.name, folder.out(), plugin, [&](const std::string& name) {
@@ -1392,10 +1443,9 @@ TEST_F(JobRoad, ParallelBandsHoldAboutTheSameMemoryWhateverThePageWidth)
         std::vector<std::string> files, bits;
         for (int i = 0; i < 4; ++i) {
             files.push_back(folder.input(stem + "_" + kInks[i] + ".tif").string());
-            jobroad::writeSeparation(files.back(), widths[k], 400, [&](int x, int y) { return photo(x, y, i); });
+            writePhoto(files.back(), widths[k], 400, i);
             bits.push_back(folder.input(stem + "_bits_" + kInks[i] + ".tif").string());
-            jobroad::writeBitSeparation(bits.back(), bitWidths[k], 400,
-                                        [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; });
+            writePhotoDots(bits.back(), bitWidths[k], 400, i);
         }
         int blocks = 0, threads = 0;
         const Ticket t = ticketOf("Screened", stem.c_str(), files);
@@ -1456,9 +1506,7 @@ TEST_F(JobRoad, OneBitPageInParallelBandsIsTheSingleThreadedFileByteForByte)
         std::vector<std::string> files;
         for (int i = 0; i < 4; ++i) {
             files.push_back(folder.input(std::string("bits_") + c.name + "_" + kInks[i] + ".tif").string());
-            jobroad::writeBitSeparation(
-                files.back(), int(std::lround(203 * c.dpi / 300)), lines,
-                [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, c.dpi);
+            writePhotoDots(files.back(), int(std::lround(203 * c.dpi / 300)), lines, i, c.dpi);
         }
         deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", c.convert ? "0" : nullptr);
         deflognam("ZQ_TESSALIN_MAX_COLORS_COLORCONVERSION_TABLE", c.tableCap);
@@ -1537,11 +1585,9 @@ TEST_F(JobRoad, WideMergedSheetInBandsOfFewRowsIsTheSingleThreadedFileByteForByt
         for (int i = 0; i < 4; ++i) {
             files.back().push_back(folder.input("widesheet_" + std::to_string(n) + "_" + kInks[i] + ".tif").string());
             if (j.oneBit)
-                jobroad::writeBitSeparation(
-                    files.back().back(), w, h, [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, j.dpi);
+                writePhotoDots(files.back().back(), w, h, i, j.dpi);
             else
-                jobroad::writeSeparation(
-                    files.back().back(), w, h, [&](int x, int y) { return photo(x, y, i); }, j.dpi, j.dpi);
+                writePhoto(files.back().back(), w, h, i, j.dpi);
         }
     }
     expectSameFileOnEveryThreadCount("widesheet", folder.out(), plugin, [&](const std::string& name) {
@@ -1609,12 +1655,9 @@ TEST_F(JobRoad, MergedSheetInParallelBandsIsTheSingleThreadedFileByteForByte)
                 files.back().push_back(
                     folder.input(std::string(c.name) + "_" + std::to_string(n) + "_" + kInks[i] + ".tif").string());
                 if (j.oneBit)
-                    jobroad::writeBitSeparation(
-                        files.back().back(), 2 * j.width, 2 * j.height,
-                        [&](int x, int y) { return photoDot(x, y, i) ? 1 : 0; }, 600);
+                    writePhotoDots(files.back().back(), 2 * j.width, 2 * j.height, i, 600);
                 else
-                    jobroad::writeSeparation(files.back().back(), j.width, j.height,
-                                             [&](int x, int y) { return photo(x, y, i); });
+                    writePhoto(files.back().back(), j.width, j.height, i);
             }
         }
         expectSameFileOnEveryThreadCount(c.name, folder.out(), plugin, [&](const std::string& name) {

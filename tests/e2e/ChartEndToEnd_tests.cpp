@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -246,30 +247,50 @@ struct Found
 };
 
 // Charts are runs of equal pixels, so a pixel is looked up only where it
-// differs from the one before it: a lookup per pixel, unoptimised and under
-// the sanitizers, took most of this suite's time.
+// differs from the one before it, and a run along a row is counted in one
+// step: work per pixel, unoptimised and under the sanitizers, took most of
+// this suite's time.
 std::map<std::vector<uint8_t>, Found> locate(const Raster& r, const std::set<std::vector<uint8_t>>& wanted)
 {
     std::map<std::vector<uint8_t>, Found> out;
     const std::size_t n = r.samples;
-    std::vector<uint8_t> px(n);
-    const uint8_t* previous = nullptr;
-    Found* current = nullptr;
+    // The colour of the current run and of the run before it, with where
+    // each is counted: a patch's row alternates with the gaps beside it.
+    std::vector<uint8_t> px, before;
+    Found *current = nullptr, *beforeFound = nullptr;
     for (uint32_t y = 0; y < r.height; ++y) {
-        const uint8_t* p = r.pixels.data() + std::size_t(y) * r.width * n;
-        for (uint32_t x = 0; x < r.width; ++x, p += n) {
-            if (!previous || !std::equal(p, p + n, previous)) {
-                px.assign(p, p + n);
-                current = wanted.count(px) ? &out[px] : nullptr;
-                previous = p;
+        const uint8_t* row = r.pixels.data() + std::size_t(y) * r.width * n;
+        uint32_t x = 0;
+        while (x < r.width) {
+            const uint8_t* p = row + std::size_t(x) * n;
+            if (px.empty() || std::memcmp(p, px.data(), n) != 0) {
+                if (!before.empty() && std::memcmp(p, before.data(), n) == 0) {
+                    px.swap(before);
+                    std::swap(current, beforeFound);
+                } else {
+                    px.swap(before);
+                    beforeFound = current;
+                    px.assign(p, p + n);
+                    current = wanted.count(px) ? &out[px] : nullptr;
+                }
             }
-            if (!current)
-                continue;
-            current->x0 = std::min(current->x0, x);
-            current->y0 = std::min(current->y0, y);
-            current->x1 = std::max(current->x1, x);
-            current->y1 = std::max(current->y1, y);
-            ++current->count;
+            // Stretches of 64 pixels first: each pixel of one equals the one
+            // before it when the stretch equals itself shifted by a pixel.
+            constexpr uint32_t kStretch = 64;
+            uint32_t end = x + 1;
+            while (end + kStretch <= r.width
+                   && std::memcmp(row + std::size_t(end - 1) * n, row + std::size_t(end) * n, kStretch * n) == 0)
+                end += kStretch;
+            while (end < r.width && std::memcmp(row + std::size_t(end) * n, p, n) == 0)
+                ++end;
+            if (current) {
+                current->x0 = std::min(current->x0, x);
+                current->y0 = std::min(current->y0, y);
+                current->x1 = std::max(current->x1, end - 1);
+                current->y1 = std::max(current->y1, y);
+                current->count += end - x;
+            }
+            x = end;
         }
     }
     return out;
