@@ -26,6 +26,8 @@ ColorObjectModel::~ColorObjectModel()
         KeywordsDatabase::instance().unregisterModel(this);
 }
 
+void ColorObjectModel::notifyChanged() { changed(*this); }
+
 bool ColorObjectModel::isSameObject(const ColorObjectModel& other) const
 {
     return &other == this || other.key() == key();

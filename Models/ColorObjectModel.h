@@ -70,7 +70,9 @@ public:
     bool testFlag(std::uint32_t mask) const { return (m_flags & mask) != 0; }
     bool isMissing() const { return testFlag(Missing); }
     bool hasFlag0x20() const { return testFlag(ProofingStrategy); }
-    void notifyChanged() { changed(*this); }
+    // Out of line: an emission written in the header would make every unit
+    // that includes it generate the signal's call machinery again.
+    void notifyChanged();
 
     virtual bool isColorObject() const;
     virtual bool isInk() const;

@@ -361,10 +361,75 @@ function(_zq_pch target kind)
     endif()
     target_precompile_headers(${owner} PRIVATE ${headers})
     _zq_pch_flags(${owner})
+    # The header's inline functions and template instances are generated
+    # once, in the owner's one object (see scripts/pch-object), not in each
+    # unit that reads the header; each target that reads it links that object.
+    target_compile_options(${owner} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-fpch-codegen>")
+    set_target_properties(${owner} PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/scripts/pch-launcher)
     set_property(GLOBAL PROPERTY _ZQ_PCH_${key} ${owner})
+    get_property(linking GLOBAL PROPERTY _ZQ_PCH_LINKING)
+    if(NOT linking)
+      set_property(GLOBAL PROPERTY _ZQ_PCH_LINKING TRUE)
+      cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zq_link_pch_objects)")
+    endif()
   endif()
   target_precompile_headers(${target} REUSE_FROM ${owner})
   _zq_pch_flags(${target})
+  set_property(TARGET ${target} PROPERTY _ZQ_PCH_OWNER ${owner})
+endfunction()
+
+# Once every target has its precompiled header: each links the object of its
+# header (a library keeps it among its own objects). An object library's
+# objects reach a program or library without what the object library links,
+# so the target that takes them links the header's object as well.
+function(_zq_link_pch_objects)
+  _zq_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(owner ${target} _ZQ_PCH_OWNER)
+    set(owners)
+    if(owner)
+      list(APPEND owners ${owner})
+    endif()
+    if(NOT type STREQUAL "OBJECT_LIBRARY")
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(libs ${target} LINK_LIBRARIES)
+      set(taken)
+      foreach(item IN LISTS sources libs)
+        if(item MATCHES "^\\$<TARGET_OBJECTS:([^>]+)>$")
+          list(APPEND taken ${CMAKE_MATCH_1})
+        elseif(TARGET ${item})
+          list(APPEND taken ${item})
+        endif()
+      endforeach()
+      foreach(lib IN LISTS taken)
+        if(TARGET ${lib})
+          get_target_property(lib_type ${lib} TYPE)
+          get_target_property(lib_owner ${lib} _ZQ_PCH_OWNER)
+          if(lib_type STREQUAL "OBJECT_LIBRARY" AND lib_owner)
+            list(APPEND owners ${lib_owner})
+          endif()
+        endif()
+      endforeach()
+    endif()
+    list(REMOVE_DUPLICATES owners)
+    foreach(owner IN LISTS owners)
+      target_link_libraries(${target} PRIVATE ${owner})
+    endforeach()
+    # The object holds every inline function of the headers, also those no
+    # unit calls, and some of those call what the installed library does not
+    # define (GoogleTest's char8_t printers, built for an older standard; a
+    # helper of the standard library's paths that it does not export). The
+    # link drops the sections nothing refers to, and their references with
+    # them.
+    if(owners AND NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      target_link_options(${target} PRIVATE LINKER:--gc-sections)
+    endif()
+  endforeach()
 endfunction()
 
 function(_zq_test_pch exe)
