@@ -35,6 +35,7 @@
 #include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
+#include "View/ViewMetrics.h"
 #include "View/tests/ModalScript.h"
 #include "Widgets/Labels.h"
 #include "Widgets/MultipleErrorsDialog.h"
@@ -43,6 +44,7 @@
 #include "WizardParts/OverprintChartServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -566,6 +568,47 @@ TEST_F(LayoutsExplorerTest, TheDetailsLoadOnlyTheLastOfQuickSelections)
     details.clear();
     EXPECT_TRUE(details.nameLabel()->text().isEmpty());
     EXPECT_EQ(details.stack()->currentWidget(), details.messageLabel());
+}
+
+// In the navigator's narrow column a chart name too long to stand beside
+// its caption goes below it, whole, instead of being cut to "ECI 2002,
+// EyeO...". Short names stay beside their captions.
+TEST_F(LayoutsExplorerTest, TheDetailsShowAChartNameWholeInTheNavigatorsWidth)
+{
+    const int room = ViewMetrics::navigatorWidth() - 2 * DetailsFormLayout::kViewMargin;
+    // clang-format off
+    const struct { const char* name; bool below; } cases[] = {
+        {"ECI 2002, EyeOne IO layout", true},
+        {"Alpha", false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        // The navigator's column: as wide as it is, whatever its rows ask.
+        QWidget column;
+        column.setFixedSize(room, 300);
+        auto* details = new LayoutDetailsView(&column);
+        details->setGeometry(0, 0, room, 300);
+        details->nameLabel()->setText(QString::fromUtf8(c.name));
+        details->keywordsLabel()->setText(QStringLiteral("proof"));
+        column.show();
+        QApplication::processEvents();
+        for (const ElidingLabel* label : {details->nameLabel(), details->keywordsLabel()}) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->contentsRect().width()) << c.name << ": " << label->text().toStdString();
+            EXPECT_LE(label->geometry().right(), details->contentsRect().right()) << c.name;
+        }
+        QLabel* caption = nullptr;
+        for (auto* label : details->findChildren<ElidingLabel*>())
+            if (label->text() == translateToQString("NAME (LOWERCASE)"))
+                caption = label;
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->contentsRect().width());
+        if (c.below)
+            EXPECT_LE(caption->geometry().bottom(), details->nameLabel()->geometry().top()) << c.name;
+        else
+            EXPECT_EQ(caption->geometry().top(), details->nameLabel()->geometry().top()) << c.name;
+        EXPECT_FALSE(caption->geometry().intersects(details->nameLabel()->geometry())) << c.name;
+    }
 }
 
 TEST_F(LayoutsExplorerTest, InTheGroupedListTheNameEditorOpensOnTheSecondColumn)
