@@ -46,6 +46,7 @@ LayoutDetailsView::LayoutDetailsView(QWidget* parent) : SingleColorObjectView(pa
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->addRow(newBoldElidingLabelDefaultSize(this, translateToQString("NAME (LOWERCASE)")), m_name);
     form->addRow(newBoldElidingLabelDefaultSize(this, translateToQString("KEYWORDS (LOWERCASE)")), m_keywords);
+    alignCaptionColumn(form);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

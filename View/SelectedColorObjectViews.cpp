@@ -162,6 +162,21 @@ void DefaultSelectedColorObjectView::restoreDescription()
     m_descriptionEditor->setText(makeColorObjectItem(m_displayedObject)->descriptionString());
 }
 
+void alignCaptionColumn(QFormLayout* form)
+{
+    std::vector<QWidget*> captions;
+    int widest = 0;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+        if (!item || !item->widget())
+            continue;
+        captions.push_back(item->widget());
+        widest = std::max(widest, item->widget()->sizeHint().width());
+    }
+    for (QWidget* caption : captions)
+        caption->setMinimumWidth(widest);
+}
+
 DetailsFormLayout::DetailsFormLayout(QWidget* parent) : QFormLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
@@ -243,6 +258,7 @@ DefaultColorObjectDetailsView::DefaultColorObjectDetailsView(QWidget* parent)
     ElidingLabel* const values[] = {m_name, m_type, m_modified, m_keywords};
     for (int row = 0; row < 4; ++row)
         form->addRow(newBoldElidingLabelDefaultSize(this, translateToQString(captions[row])), values[row]);
+    alignCaptionColumn(form);
 }
 
 DefaultColorObjectDetailsView::~DefaultColorObjectDetailsView() = default;

@@ -113,6 +113,14 @@ private:
     boost::signals2::scoped_connection m_finishConnection;
 };
 
+// Makes a form that wraps long rows wrap each row whose value does not fit
+// beside the column of all its captions: the form itself measures a row by
+// its own caption, though the value then starts after the widest caption,
+// so that a value that fits beside a short caption is cut there instead.
+// Every caption takes the widest one's width; call it once the captions
+// are in.
+void alignCaptionColumn(QFormLayout* form);
+
 // The rows of a details form in the narrow selected-object area: a bold
 // caption beside its value. A caption wider than its share of the row at
 // the navigator's width has a line of its own above its value, so that it

@@ -572,42 +572,43 @@ TEST_F(LayoutsExplorerTest, TheDetailsLoadOnlyTheLastOfQuickSelections)
 
 // In the navigator's narrow column a chart name too long to stand beside
 // its caption goes below it, whole, instead of being cut to "ECI 2002,
-// EyeO...". Short names stay beside their captions.
+// EyeO..."; a name that fits beside the captions' column stays there.
 TEST_F(LayoutsExplorerTest, TheDetailsShowAChartNameWholeInTheNavigatorsWidth)
 {
     const int room = ViewMetrics::navigatorWidth() - 2 * DetailsFormLayout::kViewMargin;
-    // clang-format off
-    const struct { const char* name; bool below; } cases[] = {
-        {"ECI 2002, EyeOne IO layout", true},
-        {"Alpha", false},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
+    for (const char* name : {"ECI 2002, EyeOne IO layout", "Alpha", "A"}) {
         // The navigator's column: as wide as it is, whatever its rows ask.
         QWidget column;
         column.setFixedSize(room, 300);
         auto* details = new LayoutDetailsView(&column);
         details->setGeometry(0, 0, room, 300);
-        details->nameLabel()->setText(QString::fromUtf8(c.name));
+        details->nameLabel()->setText(QString::fromUtf8(name));
         details->keywordsLabel()->setText(QStringLiteral("proof"));
         column.show();
         QApplication::processEvents();
         for (const ElidingLabel* label : {details->nameLabel(), details->keywordsLabel()}) {
             const int needed = label->fontMetrics().horizontalAdvance(label->text());
-            EXPECT_LE(needed, label->contentsRect().width()) << c.name << ": " << label->text().toStdString();
-            EXPECT_LE(label->geometry().right(), details->contentsRect().right()) << c.name;
+            EXPECT_LE(needed, label->contentsRect().width()) << name << ": " << label->text().toStdString();
+            EXPECT_LE(label->geometry().right(), details->contentsRect().right()) << name;
         }
-        QLabel* caption = nullptr;
+        std::vector<QLabel*> captions;
         for (auto* label : details->findChildren<ElidingLabel*>())
-            if (label->text() == translateToQString("NAME (LOWERCASE)"))
-                caption = label;
-        ASSERT_NE(caption, nullptr);
-        EXPECT_TRUE(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->contentsRect().width());
-        if (c.below)
-            EXPECT_LE(caption->geometry().bottom(), details->nameLabel()->geometry().top()) << c.name;
+            if (label->font().bold())
+                captions.push_back(label);
+        ASSERT_EQ(captions.size(), 2u);
+        int widest = 0;
+        for (QLabel* caption : captions) {
+            EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->contentsRect().width());
+            widest = std::max(widest, caption->fontMetrics().horizontalAdvance(caption->text()));
+        }
+        QLabel* caption = captions.front();
+        ASSERT_EQ(caption->text(), translateToQString("NAME (LOWERCASE)"));
+        const int needed = details->nameLabel()->fontMetrics().horizontalAdvance(details->nameLabel()->text());
+        if (widest + 6 + needed > room)
+            EXPECT_LE(caption->geometry().bottom(), details->nameLabel()->geometry().top()) << name;
         else
-            EXPECT_EQ(caption->geometry().top(), details->nameLabel()->geometry().top()) << c.name;
-        EXPECT_FALSE(caption->geometry().intersects(details->nameLabel()->geometry())) << c.name;
+            EXPECT_EQ(caption->geometry().top(), details->nameLabel()->geometry().top()) << name;
+        EXPECT_FALSE(caption->geometry().intersects(details->nameLabel()->geometry())) << name;
     }
 }
 

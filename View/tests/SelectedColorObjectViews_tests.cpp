@@ -408,6 +408,45 @@ TEST(DetailsFormLayout, CaptionsAndValuesShowWholeInTheNavigatorsWidth)
     EXPECT_EQ(DetailsFormLayout::captionShare(6, 6), 0);
 }
 
+// The default details in the navigator's column: every value shows whole,
+// beside its caption where the caption column leaves it the room, else on a
+// line of its own below it. The rows are those the demo's profiles, device
+// links and proofers show.
+TEST(DefaultColorObjectDetailsView, ValuesShowWholeInTheNavigatorsWidth)
+{
+    const int room = ViewMetrics::navigatorWidth() - 2 * DetailsFormLayout::kViewMargin;
+    // clang-format off
+    const std::vector<std::vector<const char*>> objects = {
+        {"Gloss Proof Paper", "Output Profile", "", ""},
+        {"CMYKOGV_ZazuzirOdavez", "Press Profile", "", ""},
+        {"Heavy Black", "Torvane device link", "", ""},
+        {"Sim Proofer 24", "Proofer", "", "proof, daily"},
+        {"Offset Simulation", "Digital Printing Color Strategy", "", ""},
+    };
+    // clang-format on
+    for (const auto& values : objects) {
+        // The navigator's column: as wide as it is, whatever the rows ask.
+        QWidget column;
+        column.setFixedSize(room, 200);
+        auto* details = new DefaultColorObjectDetailsView(&column);
+        details->setGeometry(0, 0, room, 200);
+        column.show();
+        QApplication::processEvents();
+        // The texts come after the layout was first made, as a selection
+        // brings them.
+        for (int row = 0; row < 4; ++row)
+            details->valueLabel(row)->setText(QString::fromUtf8(values[static_cast<std::size_t>(row)]));
+        QApplication::processEvents();
+        for (int row = 0; row < 4; ++row) {
+            const ElidingLabel* label = details->valueLabel(row);
+            if (label->text().isEmpty())
+                continue;
+            EXPECT_TRUE(showsWhole(label)) << values[0] << ", row " << row;
+            EXPECT_LE(label->geometry().right(), details->contentsRect().right()) << values[0] << ", row " << row;
+        }
+    }
+}
+
 TEST(SelectedColorObjectView, DestroyingTheViewWhileItsDescriptionHasTheFocusIsSafe)
 {
     auto* view = new DefaultSelectedColorObjectView(nullptr, false);
