@@ -164,6 +164,15 @@ void DefaultSelectedColorObjectView::restoreDescription()
 
 void alignCaptionColumn(QFormLayout* form)
 {
+    // The form leaves the gap between caption and value out when it decides
+    // whether a value fits beside its caption: the captions carry the gap in
+    // their width instead, so that the decision and the room agree.
+    const char* const gapKey = "captionGap";
+    if (!form->property(gapKey).isValid()) {
+        form->setProperty(gapKey, std::max(form->horizontalSpacing(), 0));
+        form->setHorizontalSpacing(0);
+    }
+    const int gap = form->property(gapKey).toInt();
     std::vector<QWidget*> captions;
     int widest = 0;
     for (int row = 0; row < form->rowCount(); ++row) {
@@ -174,7 +183,7 @@ void alignCaptionColumn(QFormLayout* form)
         widest = std::max(widest, item->widget()->sizeHint().width());
     }
     for (QWidget* caption : captions)
-        caption->setMinimumWidth(widest);
+        caption->setMinimumWidth(widest + gap);
 }
 
 DetailsFormLayout::DetailsFormLayout(QWidget* parent) : QFormLayout(parent)

@@ -447,6 +447,53 @@ TEST(DefaultColorObjectDetailsView, ValuesShowWholeInTheNavigatorsWidth)
     }
 }
 
+// A form of captions and values in the navigator's column after
+// alignCaptionColumn: a value just too wide for the room after the captions'
+// column and the gap before it, though it would fit without the gap, goes
+// below its caption; one that fits stays beside it. Both show whole.
+TEST(DetailsCaptionColumn, AValueTooWideOnlyWithTheGapGoesBelowItsCaption)
+{
+    const int room = ViewMetrics::navigatorWidth() - 2 * DetailsFormLayout::kViewMargin;
+    for (const bool fits : {false, true}) {
+        QWidget column;
+        column.setFixedSize(room, 200);
+        auto* holder = new QWidget(&column);
+        holder->setGeometry(0, 0, room, 200);
+        auto* form = new QFormLayout(holder);
+        form->setContentsMargins(0, 0, 0, 0);
+        form->setHorizontalSpacing(6);
+        form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        auto* shortCaption = new QLabel(QStringLiteral("type"), holder);
+        auto* longCaption = new QLabel(QStringLiteral("date modified"), holder);
+        auto* value = new ElidingLabel(holder);
+        form->addRow(shortCaption, value);
+        form->addRow(longCaption, new ElidingLabel(QStringLiteral("1"), holder));
+        alignCaptionColumn(form);
+        // A text ending just inside the room beside the captions, or 1 to 5
+        // pixels past it, inside the gap.
+        const int beside = room - longCaption->sizeHint().width() - 6;
+        QString text = QStringLiteral("Output");
+        while (value->fontMetrics().horizontalAdvance(text + QLatin1Char('i')) <= beside)
+            text += QLatin1Char('i');
+        if (!fits)
+            text += QLatin1Char('i');
+        ASSERT_LE(value->fontMetrics().horizontalAdvance(text), beside + 6) << "no text lands in the gap";
+        value->setText(text);
+        column.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(showsWhole(value)) << text.toStdString() << " beside " << beside;
+        EXPECT_LE(value->geometry().right(), holder->contentsRect().right()) << fits;
+        if (fits)
+            EXPECT_EQ(shortCaption->geometry().top(), value->geometry().top());
+        else
+            EXPECT_LE(shortCaption->geometry().bottom(), value->geometry().top());
+        EXPECT_FALSE(shortCaption->geometry().intersects(value->geometry())) << fits;
+        // The gap stays between the captions' text and the values.
+        if (fits)
+            EXPECT_GE(value->geometry().left(), longCaption->geometry().left() + longCaption->sizeHint().width() + 6);
+    }
+}
+
 TEST(SelectedColorObjectView, DestroyingTheViewWhileItsDescriptionHasTheFocusIsSafe)
 {
     auto* view = new DefaultSelectedColorObjectView(nullptr, false);
