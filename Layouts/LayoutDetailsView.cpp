@@ -41,8 +41,12 @@ LayoutDetailsView::LayoutDetailsView(QWidget* parent) : SingleColorObjectView(pa
     form->setVerticalSpacing(2);
     form->setHorizontalSpacing(6);
     form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // In the narrow navigator a chart name that does not fit beside its
+    // caption goes below it, whole, instead of being cut.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->addRow(newBoldElidingLabelDefaultSize(this, translateToQString("NAME (LOWERCASE)")), m_name);
     form->addRow(newBoldElidingLabelDefaultSize(this, translateToQString("KEYWORDS (LOWERCASE)")), m_keywords);
+    alignCaptionColumn(form);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -162,6 +162,30 @@ void DefaultSelectedColorObjectView::restoreDescription()
     m_descriptionEditor->setText(makeColorObjectItem(m_displayedObject)->descriptionString());
 }
 
+void alignCaptionColumn(QFormLayout* form)
+{
+    // The form leaves the gap between caption and value out when it decides
+    // whether a value fits beside its caption: the captions carry the gap in
+    // their width instead, so that the decision and the room agree.
+    const char* const gapKey = "captionGap";
+    if (!form->property(gapKey).isValid()) {
+        form->setProperty(gapKey, std::max(form->horizontalSpacing(), 0));
+        form->setHorizontalSpacing(0);
+    }
+    const int gap = form->property(gapKey).toInt();
+    std::vector<QWidget*> captions;
+    int widest = 0;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+        if (!item || !item->widget())
+            continue;
+        captions.push_back(item->widget());
+        widest = std::max(widest, item->widget()->sizeHint().width());
+    }
+    for (QWidget* caption : captions)
+        caption->setMinimumWidth(widest + gap);
+}
+
 DetailsFormLayout::DetailsFormLayout(QWidget* parent) : QFormLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
@@ -243,6 +267,7 @@ DefaultColorObjectDetailsView::DefaultColorObjectDetailsView(QWidget* parent)
     ElidingLabel* const values[] = {m_name, m_type, m_modified, m_keywords};
     for (int row = 0; row < 4; ++row)
         form->addRow(newBoldElidingLabelDefaultSize(this, translateToQString(captions[row])), values[row]);
+    alignCaptionColumn(form);
 }
 
 DefaultColorObjectDetailsView::~DefaultColorObjectDetailsView() = default;

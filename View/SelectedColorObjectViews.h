@@ -113,6 +113,15 @@ private:
     boost::signals2::scoped_connection m_finishConnection;
 };
 
+// Makes a form that wraps long rows wrap exactly the rows whose value does
+// not fit beside the column of all its captions. The form measures a row by
+// its own caption and without the gap after it, though the value then starts
+// after the widest caption and the gap, so that a value that fits beside a
+// short caption was cut there. Every caption takes the widest one's width
+// and the gap (the form's horizontal spacing, which becomes 0). Call it once
+// the captions are in.
+void alignCaptionColumn(QFormLayout* form);
+
 // The rows of a details form in the narrow selected-object area: a bold
 // caption beside its value. A caption wider than its share of the row at
 // the navigator's width has a line of its own above its value, so that it

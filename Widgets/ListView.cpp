@@ -345,8 +345,51 @@ void ListView::showEvent(QShowEvent* event)
 void ListView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (isVisible() && model_ && event->size().width() > event->oldSize().width())
+    if (!isVisible() || !model_)
+        return;
+    if (event->size().width() > event->oldSize().width())
         widenCutColumnsIntoFreeRoom();
+    else if (event->size().width() < event->oldSize().width())
+        narrowWidenedColumnsToTheRoom();
+}
+
+int ListView::widthColumnsNeed() const
+{
+    QHeaderView* header = horizontalHeader();
+    const Columns& columns = model_->columns();
+    const int count = std::min(header->count(), static_cast<int>(columns.size()));
+    const int lastVisual = header->count() - 1;
+    int used = 0;
+    for (int i = 0; i < count; ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        // A stretching last section shrinks no narrower than its column's
+        // width, nor than its title.
+        if (header->stretchLastSection() && header->visualIndex(i) == lastVisual) {
+            const ColumnDelegate& last = *columns[static_cast<std::size_t>(i)];
+            used += std::max(last.width(), last.title().isEmpty() ? 0 : header->sectionSizeHint(i) + 4);
+        } else
+            used += header->sectionSize(i);
+    }
+    return used;
+}
+
+void ListView::narrowWidenedColumnsToTheRoom()
+{
+    QHeaderView* header = horizontalHeader();
+    int overflow = widthColumnsNeed() - viewport()->width();
+    for (int visual = header->count() - 1; visual >= 0 && overflow > 0; --visual) {
+        const int i = header->logicalIndex(visual);
+        const auto widened = widenedToCells.find(i);
+        if (widened == widenedToCells.end() || widened->second <= 0 || header->isSectionHidden(i))
+            continue;
+        const int back = std::min({widened->second, overflow, header->sectionSize(i)});
+        header->resizeSection(i, header->sectionSize(i) - back);
+        widened->second -= back;
+        overflow -= back;
+        if (widened->second == 0)
+            widenedToCells.erase(widened);
+    }
 }
 
 int ListView::widestCellOfColumn(int column) const
@@ -382,19 +425,7 @@ void ListView::widenCutColumnsIntoFreeRoom()
     if (count == 0)
         return;
     const int lastVisual = header->count() - 1;
-    int used = 0;
-    for (int i = 0; i < count; ++i) {
-        if (header->isSectionHidden(i))
-            continue;
-        // A stretching last section shrinks no narrower than its column's
-        // width, nor than its title.
-        if (header->stretchLastSection() && header->visualIndex(i) == lastVisual) {
-            const ColumnDelegate& last = *columns[static_cast<std::size_t>(i)];
-            used += std::max(last.width(), last.title().isEmpty() ? 0 : header->sectionSizeHint(i) + 4);
-        } else
-            used += header->sectionSize(i);
-    }
-    int room = viewport()->width() - used;
+    int room = viewport()->width() - widthColumnsNeed();
     for (int visual = 0; visual < header->count() && room > 0; ++visual) {
         const int i = header->logicalIndex(visual);
         if (i < 0 || i >= count || header->isSectionHidden(i))

@@ -146,6 +146,13 @@ private:
     // view has beside its columns; never narrows one nor takes the room the
     // stretching last column needs for its title.
     void widenCutColumnsIntoFreeRoom();
+    // Gives back, right to left, the width widened columns took beside the
+    // others when the view narrows, as far as their sections run past its
+    // edge; never below a column's own width.
+    void narrowWidenedColumnsToTheRoom();
+    // The width the sections take, a stretching last one counted at the
+    // least it shrinks to.
+    int widthColumnsNeed() const;
     int widestCellOfColumn(int column) const;
     void refilterWhenVisible();
     void updateSortIndicator(bool keepShown);

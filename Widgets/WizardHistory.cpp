@@ -540,10 +540,40 @@ QSize WizardWithHistory::resizeBounded(const QSize& wanted)
     return size();
 }
 
+namespace {
+
+// The window manager's frame around a window; null until it has framed it.
+QMargins frameMarginsOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+} // namespace
+
+QMargins WizardWithHistory::assumedFrameMargins(const QMargins& own, const QMargins& parentWindow)
+{
+    return own.isNull() ? parentWindow : own;
+}
+
+QPoint WizardWithHistory::movePointForFrame(const QRect& frame, bool framed, const QMargins& assumed)
+{
+    return framed ? frame.topLeft() : frame.topLeft() + QPoint(assumed.left(), assumed.top());
+}
+
 void WizardWithHistory::applyGeometry(bool centre)
 {
-    const QSize extras = frameExtras();
-    const QRect frame = frameGeometry();
+    // Placed before the window manager has framed it, the wizard would have
+    // its title bar pushed above the screen when kept at the top edge: the
+    // parent window's frame stands in for the one it will get.
+    const QMargins own = frameMarginsOf(this);
+    const bool framed = !own.isNull();
+    const QMargins parentMargins = parentWidget() ? frameMarginsOf(parentWidget()->window()) : QMargins();
+    const QMargins margins = assumedFrameMargins(own, parentMargins);
+    const QSize extras(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QRect frame = geometry().marginsAdded(margins);
     QRect rect = frame;
     if (m_defaultSize.isValid()) {
         const QSize target = m_userSize.isValid() ? m_userSize : m_defaultSize;
@@ -567,7 +597,7 @@ void WizardWithHistory::applyGeometry(bool centre)
     }
     if (rect != frame) {
         resizeUntracked(rect.size() - extras);
-        move(m_resuming ? QPoint(10000, 10000) : rect.topLeft());
+        move(m_resuming ? QPoint(10000, 10000) : movePointForFrame(rect, framed, margins));
     }
     if (!m_resuming)
         setWindowOpacity(1.0);

@@ -8,6 +8,7 @@
 #include "Widgets/WizardSteps.h"
 
 #include <QSize>
+#include <QMargins>
 #include <QWizard>
 #include <QWizardPage>
 
@@ -78,6 +79,14 @@ public:
     // do not bound.
     static QSize boundedFrameSize(const QSize& current, const QSize& wanted, const QSize& defaultSize,
                                   const QSize& secondSize);
+    // The window frame a placement counts with: the wizard's own once the
+    // window manager has framed it, until then its parent window's, since
+    // both get the same decoration. Null without either.
+    static QMargins assumedFrameMargins(const QMargins& own, const QMargins& parentWindow);
+    // Where to move the wizard so that its frame lands at frame's top left.
+    // Before the wizard is framed a move places its client area, so the
+    // assumed frame's top and left margins are added.
+    static QPoint movePointForFrame(const QRect& frame, bool framed, const QMargins& assumed);
 
     // The next call of nextId answers id, once.
     void setForcedNextId(int id) { m_forcedNextId = id; }

@@ -35,6 +35,7 @@
 #include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
+#include "View/ViewMetrics.h"
 #include "View/tests/ModalScript.h"
 #include "Widgets/Labels.h"
 #include "Widgets/MultipleErrorsDialog.h"
@@ -43,6 +44,7 @@
 #include "WizardParts/OverprintChartServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -566,6 +568,48 @@ TEST_F(LayoutsExplorerTest, TheDetailsLoadOnlyTheLastOfQuickSelections)
     details.clear();
     EXPECT_TRUE(details.nameLabel()->text().isEmpty());
     EXPECT_EQ(details.stack()->currentWidget(), details.messageLabel());
+}
+
+// In the navigator's narrow column a chart name too long to stand beside
+// its caption goes below it, whole, instead of being cut to "ECI 2002,
+// EyeO..."; a name that fits beside the captions' column stays there.
+TEST_F(LayoutsExplorerTest, TheDetailsShowAChartNameWholeInTheNavigatorsWidth)
+{
+    const int room = ViewMetrics::navigatorWidth() - 2 * DetailsFormLayout::kViewMargin;
+    for (const char* name : {"ECI 2002, EyeOne IO layout", "Alpha", "A"}) {
+        // The navigator's column: as wide as it is, whatever its rows ask.
+        QWidget column;
+        column.setFixedSize(room, 300);
+        auto* details = new LayoutDetailsView(&column);
+        details->setGeometry(0, 0, room, 300);
+        details->nameLabel()->setText(QString::fromUtf8(name));
+        details->keywordsLabel()->setText(QStringLiteral("proof"));
+        column.show();
+        QApplication::processEvents();
+        for (const ElidingLabel* label : {details->nameLabel(), details->keywordsLabel()}) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->contentsRect().width()) << name << ": " << label->text().toStdString();
+            EXPECT_LE(label->geometry().right(), details->contentsRect().right()) << name;
+        }
+        std::vector<QLabel*> captions;
+        for (auto* label : details->findChildren<ElidingLabel*>())
+            if (label->font().bold())
+                captions.push_back(label);
+        ASSERT_EQ(captions.size(), 2u);
+        int widest = 0;
+        for (QLabel* caption : captions) {
+            EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->contentsRect().width());
+            widest = std::max(widest, caption->fontMetrics().horizontalAdvance(caption->text()));
+        }
+        QLabel* caption = captions.front();
+        ASSERT_EQ(caption->text(), translateToQString("NAME (LOWERCASE)"));
+        const int needed = details->nameLabel()->fontMetrics().horizontalAdvance(details->nameLabel()->text());
+        if (widest + 6 + needed > room)
+            EXPECT_LE(caption->geometry().bottom(), details->nameLabel()->geometry().top()) << name;
+        else
+            EXPECT_EQ(caption->geometry().top(), details->nameLabel()->geometry().top()) << name;
+        EXPECT_FALSE(caption->geometry().intersects(details->nameLabel()->geometry())) << name;
+    }
 }
 
 TEST_F(LayoutsExplorerTest, InTheGroupedListTheNameEditorOpensOnTheSecondColumn)

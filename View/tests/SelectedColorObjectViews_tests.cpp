@@ -408,6 +408,92 @@ TEST(DetailsFormLayout, CaptionsAndValuesShowWholeInTheNavigatorsWidth)
     EXPECT_EQ(DetailsFormLayout::captionShare(6, 6), 0);
 }
 
+// The default details in the navigator's column: every value shows whole,
+// beside its caption where the caption column leaves it the room, else on a
+// line of its own below it. The rows are those the demo's profiles, device
+// links and proofers show.
+TEST(DefaultColorObjectDetailsView, ValuesShowWholeInTheNavigatorsWidth)
+{
+    const int room = ViewMetrics::navigatorWidth() - 2 * DetailsFormLayout::kViewMargin;
+    // clang-format off
+    const std::vector<std::vector<const char*>> objects = {
+        {"Gloss Proof Paper", "Output Profile", "", ""},
+        {"CMYKOGV_ZazuzirOdavez", "Press Profile", "", ""},
+        {"Heavy Black", "Torvane device link", "", ""},
+        {"Sim Proofer 24", "Proofer", "", "proof, daily"},
+        {"Offset Simulation", "Digital Printing Color Strategy", "", ""},
+    };
+    // clang-format on
+    for (const auto& values : objects) {
+        // The navigator's column: as wide as it is, whatever the rows ask.
+        QWidget column;
+        column.setFixedSize(room, 200);
+        auto* details = new DefaultColorObjectDetailsView(&column);
+        details->setGeometry(0, 0, room, 200);
+        column.show();
+        QApplication::processEvents();
+        // The texts come after the layout was first made, as a selection
+        // brings them.
+        for (int row = 0; row < 4; ++row)
+            details->valueLabel(row)->setText(QString::fromUtf8(values[static_cast<std::size_t>(row)]));
+        QApplication::processEvents();
+        for (int row = 0; row < 4; ++row) {
+            const ElidingLabel* label = details->valueLabel(row);
+            if (label->text().isEmpty())
+                continue;
+            EXPECT_TRUE(showsWhole(label)) << values[0] << ", row " << row;
+            EXPECT_LE(label->geometry().right(), details->contentsRect().right()) << values[0] << ", row " << row;
+        }
+    }
+}
+
+// A form of captions and values in the navigator's column after
+// alignCaptionColumn: a value just too wide for the room after the captions'
+// column and the gap before it, though it would fit without the gap, goes
+// below its caption; one that fits stays beside it. Both show whole.
+TEST(DetailsCaptionColumn, AValueTooWideOnlyWithTheGapGoesBelowItsCaption)
+{
+    const int room = ViewMetrics::navigatorWidth() - 2 * DetailsFormLayout::kViewMargin;
+    for (const bool fits : {false, true}) {
+        QWidget column;
+        column.setFixedSize(room, 200);
+        auto* holder = new QWidget(&column);
+        holder->setGeometry(0, 0, room, 200);
+        auto* form = new QFormLayout(holder);
+        form->setContentsMargins(0, 0, 0, 0);
+        form->setHorizontalSpacing(6);
+        form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        auto* shortCaption = new QLabel(QStringLiteral("type"), holder);
+        auto* longCaption = new QLabel(QStringLiteral("date modified"), holder);
+        auto* value = new ElidingLabel(holder);
+        form->addRow(shortCaption, value);
+        form->addRow(longCaption, new ElidingLabel(QStringLiteral("1"), holder));
+        alignCaptionColumn(form);
+        // A text ending just inside the room beside the captions, or 1 to 5
+        // pixels past it, inside the gap.
+        const int beside = room - longCaption->sizeHint().width() - 6;
+        QString text = QStringLiteral("Output");
+        while (value->fontMetrics().horizontalAdvance(text + QLatin1Char('i')) <= beside)
+            text += QLatin1Char('i');
+        if (!fits)
+            text += QLatin1Char('i');
+        ASSERT_LE(value->fontMetrics().horizontalAdvance(text), beside + 6) << "no text lands in the gap";
+        value->setText(text);
+        column.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(showsWhole(value)) << text.toStdString() << " beside " << beside;
+        EXPECT_LE(value->geometry().right(), holder->contentsRect().right()) << fits;
+        if (fits)
+            EXPECT_EQ(shortCaption->geometry().top(), value->geometry().top());
+        else
+            EXPECT_LE(shortCaption->geometry().bottom(), value->geometry().top());
+        EXPECT_FALSE(shortCaption->geometry().intersects(value->geometry())) << fits;
+        // The gap stays between the captions' text and the values.
+        if (fits)
+            EXPECT_GE(value->geometry().left(), longCaption->geometry().left() + longCaption->sizeHint().width() + 6);
+    }
+}
+
 TEST(SelectedColorObjectView, DestroyingTheViewWhileItsDescriptionHasTheFocusIsSafe)
 {
     auto* view = new DefaultSelectedColorObjectView(nullptr, false);

@@ -240,6 +240,20 @@ TEST(ListView, WidensCutColumnsIntoTheRoomBesideThem)
     ASSERT_FALSE(f.view.cutCellText(cell).isEmpty());
     f.view.resize(800, 200);
     EXPECT_TRUE(f.view.cutCellText(cell).isEmpty()) << "width " << f.view.columnWidth(0);
+    // Narrowed again (a maximised window put back), it gives that room back
+    // as far as its columns run past its edge, down to the column's own
+    // width, so that it scrolls sideways no further than its columns need.
+    const int widened = f.view.columnWidth(0);
+    ASSERT_GT(widened, 60);
+    const int endTitle = f.view.horizontalHeader()->sectionSizeHint(1) + 4;
+    f.view.resize(widened + endTitle, 200);
+    EXPECT_EQ(f.view.columnWidth(0), widened) << "the room still holds it beside the last title";
+    f.view.resize(widened + endTitle - 20, 200);
+    EXPECT_EQ(f.view.columnWidth(0), widened - 20);
+    f.view.resize(90, 200);
+    EXPECT_EQ(f.view.columnWidth(0), 60);
+    f.view.resize(800, 200);
+    EXPECT_EQ(f.view.columnWidth(0), widened) << "and takes it again when the room comes back";
 
     // A list whose smallest width is fitted to its columns widens a cut
     // column into the room it has beyond that width, which stays the

@@ -412,6 +412,37 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WizardDefaultSize, ::testing::Values(
     FitCase{QSize(1800, 500), QSize(1920, 1040), 1, QSize(1824, 988)}));
 // clang-format on
 
+// A wizard placed before the window manager has framed it counts with its
+// parent window's frame: moved to the top of the screen, its title bar stays
+// on the screen instead of above it.
+TEST(WizardPlacement, CountsWithTheParentsFrameUntilItHasItsOwn)
+{
+    const QMargins none;
+    const QMargins parentFrame(1, 20, 1, 1);
+    const QMargins ownFrame(2, 24, 2, 2);
+    // clang-format off
+    const struct { QMargins own, parent, assumed; } margins[] = {
+        {none, parentFrame, parentFrame},
+        {ownFrame, parentFrame, ownFrame},
+        {ownFrame, none, ownFrame},
+        {none, none, none},
+    };
+    // clang-format on
+    for (const auto& c : margins)
+        EXPECT_EQ(WizardWithHistory::assumedFrameMargins(c.own, c.parent), c.assumed);
+
+    const QRect frameAtTop(16, 0, 1024, 768);
+    // clang-format off
+    const struct { bool framed; QMargins assumed; QPoint move; } moves[] = {
+        {false, parentFrame, QPoint(17, 20)},
+        {true, ownFrame, QPoint(16, 0)},
+        {false, none, QPoint(16, 0)},
+    };
+    // clang-format on
+    for (const auto& c : moves)
+        EXPECT_EQ(WizardWithHistory::movePointForFrame(frameAtTop, c.framed, c.assumed), c.move) << c.framed;
+}
+
 struct BoundCase
 {
     QSize current, wanted, defaultSize, secondSize;
