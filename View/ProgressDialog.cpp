@@ -56,11 +56,15 @@ void ProgressDialog::init(bool /*withTexts*/)
 {
     // Closing the window must not reset and hide the dialog behind the work's back.
     disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
-    // The toolkit would show the dialog by itself after a few seconds.
-    setMinimumDuration(std::numeric_limits<int>::max());
     setWindowModality(Qt::ApplicationModal);
     setAutoClose(false);
     setAutoReset(false);
+    // The toolkit would show the dialog by itself a few seconds after it was
+    // made, modal, whether or not any work was under way. Its timer restarts
+    // with the minimum duration only when the bar stands at its minimum, and
+    // a new bar stands below it, so the reset stops the timer that runs now.
+    setMinimumDuration(std::numeric_limits<int>::max());
+    reset();
     setMinimumSize(300, 100);
     setWindowTitle(translateToQString("CHROMAPLAN"));
     if (!m_progress) {

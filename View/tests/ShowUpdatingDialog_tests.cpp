@@ -37,6 +37,10 @@ TEST(ShowUpdatingDialog, ShortUpdateShowsNothing)
         EXPECT_FALSE(dialog->isVisible());
     }
     EXPECT_FALSE(updatingDialog()->isVisible());
+    // Nor later: the toolkit's own timer would show a progress dialog a few
+    // seconds after it was made, modal over the window with nothing updating.
+    work(4500);
+    EXPECT_FALSE(updatingDialog()->isVisible());
 }
 
 TEST(ShowUpdatingDialog, NestedUpdatesShowTheInnermostTextAfterASecond)
