@@ -10,6 +10,8 @@
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
+#include "cmake/testmain/ZqScratchFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,10 +55,18 @@ private:
 class ColourSettingsTest : public ::testing::Test
 {
 protected:
+    // One scratch folder per process, made fresh and removed at exit: a
+    // folder named after the process id could be one a killed run left
+    // behind, half built or from an older build, under a reused id.
+    static const std::filesystem::path& scratch()
+    {
+        static const std::filesystem::path dir = zq_test_scratch::MakeFolder("models-settings-");
+        return dir;
+    }
     // Built again for a later suite: each suite removes it when it ends.
     static std::filesystem::path builtFolder()
     {
-        const auto dir = std::filesystem::temp_directory_path() / ("models-settings-" + std::to_string(::getpid()));
+        const auto dir = scratch() / "built";
         if (!std::filesystem::exists(dir / "cms")) {
             std::filesystem::remove_all(dir);
             std::string error;
@@ -65,11 +75,11 @@ protected:
         }
         return dir;
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(builtFolder()); }
+    static void TearDownTestSuite() { std::filesystem::remove_all(scratch() / "built"); }
 
     void SetUp() override
     {
-        m_dir = builtFolder().string() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_dir = scratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(m_dir);
         std::filesystem::copy(builtFolder(), m_dir, std::filesystem::copy_options::recursive);
         m_library = TCMS_Init((m_dir / "cms").c_str(), (m_dir / "dgc").c_str(), nullptr, false, false);

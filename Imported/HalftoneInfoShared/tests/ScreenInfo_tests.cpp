@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         dir = fs::path(::testing::TempDir()) / ("scrinfo-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
         fs::create_directories(dir);
         deflognam("SCRINFO_TEST_FOLDER", dir.c_str());
     }

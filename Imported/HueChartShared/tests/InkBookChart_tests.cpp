@@ -47,6 +47,7 @@ protected:
         folder = std::filesystem::temp_directory_path()
                  / ("inkbookchart_" + std::to_string(::getpid()) + "_"
                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

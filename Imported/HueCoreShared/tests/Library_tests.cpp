@@ -12,6 +12,8 @@
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 
+#include "cmake/testmain/ZqScratchFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,16 +38,19 @@ class ColourSettings : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        built_ = fs::temp_directory_path() / ("huecore-settings-" + std::to_string(::getpid()));
+        // A fresh folder: one named after the process id may be one a killed
+        // run left behind under a reused id.
+        scratch_ = zq_test_scratch::MakeFolder("huecore-settings-");
+        built_ = scratch_ / "built";
         std::string error;
         ASSERT_TRUE(huecore::buildColourSettings((built_ / "cms").string(), (built_ / "dgc").string(), &error))
             << error;
     }
-    static void TearDownTestSuite() { fs::remove_all(built_); }
+    static void TearDownTestSuite() { fs::remove_all(scratch_); }
 
     void SetUp() override
     {
-        dir_ = built_.string() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = scratch_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::copy(built_, dir_, fs::copy_options::recursive);
         lib_ = TCMS_Init((dir_ / "cms").c_str(), (dir_ / "dgc").c_str(), nullptr, false, false);
@@ -58,10 +63,11 @@ protected:
         return fs::exists(dir_ / "cms" / "profiles" / (encoded + ".icc"));
     }
 
-    static fs::path built_;
+    static fs::path scratch_, built_;
     fs::path dir_;
     TCMSLibraryPtr lib_;
 };
+fs::path ColourSettings::scratch_;
 fs::path ColourSettings::built_;
 
 } // namespace
@@ -118,6 +124,7 @@ TEST(SettingsNames, EntriesNamedInTheEarlierFormAreRenamed)
 TEST(SettingsNames, WritesThroughATemporaryFileAndLeavesNoneBehind)
 {
     fs::path dir = fs::temp_directory_path() / ("huecore-atomic-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
     ASSERT_TRUE(huecore::writeFileAtomically((dir / "f.ini").string(), "one\n"));
     ASSERT_TRUE(huecore::writeFileAtomically((dir / "f.ini").string(), "two\n"));

@@ -63,6 +63,7 @@ protected:
     void SetUp() override
     {
         m_root = std::filesystem::temp_directory_path() / ("proc-editor-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
         m_context = CCurveInitByRootDir(m_root.c_str());
         ASSERT_TRUE(m_context);

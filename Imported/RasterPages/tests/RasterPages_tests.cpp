@@ -100,6 +100,7 @@ struct RasterPages : testing::Test
     void SetUp() override
     {
         dir = fs::path(testing::TempDir()) / ("rasterpages." + std::to_string(getpid()));
+        fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -46,6 +46,7 @@ TEST(DevPrinter, ListsPrintersByKindAndReportsShares)
 TEST(DevPrinter, PrintFileSpoolsCopiesThatNeverReplaceEachOther)
 {
     const auto root = std::filesystem::temp_directory_path() / ("spool-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     ::setenv("ZQ_PRINTER_SPOOL", (root / "spool").c_str(), 1);
     std::ofstream(root / "proof.ps") << "%!PS";
