@@ -5,6 +5,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <cstdio>
@@ -166,8 +167,13 @@ void inkFilter(const TInk& ink, double filter[3])
 
 void mixFilters(const double* filters, const double* coverage, int count, double lab[3])
 {
-    double paper[3];
-    labToXyz(kPaper, paper);
+    // Profiles are built by mixing hundreds of thousands of times: the
+    // paper's colour is converted once.
+    static const std::array<double, 3> paper = [] {
+        std::array<double, 3> xyz{};
+        labToXyz(kPaper, xyz.data());
+        return xyz;
+    }();
     double xyz[3] = {paper[0], paper[1], paper[2]};
     for (int i = 0; i < count; ++i) {
         double t = std::clamp(coverage[i], 0.0, 1.0);

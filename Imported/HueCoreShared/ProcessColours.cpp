@@ -145,6 +145,8 @@ double DeviceToLab::invert(const double target[3], const double* start, double* 
     double damping = 1.0;
     for (int iteration = 0; iteration < 40 && best > 1e-6; ++iteration) {
         const double h = 1e-3;
+        // Each channel in turn moved by the step and put back.
+        std::copy(c.begin(), c.end(), trial.begin());
         for (int k = 0; k < n; ++k) {
             if (fixed && size_t(k) < fixed->size() && (*fixed)[size_t(k)]) {
                 // No slope: the pull holds the channel at its start.
@@ -152,11 +154,11 @@ double DeviceToLab::invert(const double target[3], const double* start, double* 
                     jac[size_t(j) * un + size_t(k)] = 0.0;
                 continue;
             }
-            trial = c;
             double step = trial[size_t(k)] + h > 1.0 ? -h : h;
             trial[size_t(k)] += step;
             double moved[3];
             lab(trial.data(), moved);
+            trial[size_t(k)] = c[size_t(k)];
             for (int j = 0; j < 3; ++j)
                 jac[size_t(j) * un + size_t(k)] = (moved[j] - now[j]) / step;
         }

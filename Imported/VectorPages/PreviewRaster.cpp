@@ -86,26 +86,36 @@ void PreviewRaster::fill(const PreviewShape& shape)
     }
     const int y0 = std::max(0, static_cast<int>(std::floor(minY * scale_)));
     const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(maxY * scale_)));
+    const uint8_t r = shape.rgb[0], g = shape.rgb[1], b = shape.rgb[2];
+    const auto* pt = pts.data();
     std::vector<double> xs;
     for (int y = y0; y <= y1; ++y) {
         const double sy = (y + 0.5) / scale_;
         xs.clear();
         for (size_t i = 0; i < n; ++i) {
-            const auto& a = pts[i];
-            const auto& b = pts[(i + 1) % n];
-            if ((a[1] <= sy && b[1] > sy) || (b[1] <= sy && a[1] > sy))
-                xs.push_back(a[0] + (sy - a[1]) * (b[0] - a[0]) / (b[1] - a[1]));
+            const double* a = pt[i].data();
+            const double* e = pt[i + 1 == n ? 0 : i + 1].data();
+            if ((a[1] <= sy && e[1] > sy) || (e[1] <= sy && a[1] > sy))
+                xs.push_back(a[0] + (sy - a[1]) * (e[0] - a[0]) / (e[1] - a[1]));
         }
-        std::sort(xs.begin(), xs.end());
+        // Most outlines are rectangles: two crossings a row.
+        if (xs.size() == 2) {
+            if (xs[1] < xs[0])
+                std::swap(xs[0], xs[1]);
+        } else {
+            std::sort(xs.begin(), xs.end());
+        }
+        uint8_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 3;
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
             const int xa = std::max(0, static_cast<int>(std::ceil(xs[k] * scale_ - 0.5)));
             const int xb = std::min(width_ - 1, static_cast<int>(std::floor(xs[k + 1] * scale_ - 0.5)));
-            for (int x = xa; x <= xb; ++x) {
-                uint8_t* p =
-                    &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3];
-                p[0] = shape.rgb[0];
-                p[1] = shape.rgb[1];
-                p[2] = shape.rgb[2];
+            if (xa > xb)
+                continue;
+            for (uint8_t *p = row + static_cast<size_t>(xa) * 3, *end = row + static_cast<size_t>(xb + 1) * 3; p != end;
+                 p += 3) {
+                p[0] = r;
+                p[1] = g;
+                p[2] = b;
             }
         }
     }
