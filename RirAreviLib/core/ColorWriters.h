@@ -168,11 +168,6 @@ struct WriteSpotColor
     static constexpr int kChannels = 4;
 };
 
-// The colour lists of every writer, instantiated once in ColorWriters.cpp.
-#define RIRAREVI_EXTERN_COLOR_LIST(W) extern template class std::vector<W::Color>;
-RIRAREVI_FOR_EACH_WRITER(RIRAREVI_EXTERN_COLOR_LIST)
-#undef RIRAREVI_EXTERN_COLOR_LIST
-
 // The fixed colours every writer needs for paper, marks and digits.
 template <class W>
 typename W::Color whiteColor();
