@@ -14,9 +14,9 @@
 #define RIRAREVI_FOR_EACH_WRITER(X)                                                                                    \
     X(WriteCMYK) X(WriteCMYKO) X(WriteCMYKOG) X(WriteCMYKRGB) X(WriteLAB) X(WriteRGB) X(WriteSpotColor)
 
-// Every colour value holds a channel list, so copying one is a call into the
-// list; its copy, move and destruction are compiled once, in ColorWriters.cpp,
-// rather than in each of the many units that pass colours around.
+// Every colour value holds a channel list, so its copy, move and destruction
+// are real code: they are compiled once, in ColorWriters.cpp, rather than in
+// each of the many units that pass colours around.
 #define RIRAREVI_COLOR_SPECIAL_MEMBERS(T)                                                                              \
     T(const T&);                                                                                                       \
     T(T&&) noexcept;                                                                                                   \
