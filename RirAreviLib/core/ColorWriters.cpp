@@ -387,3 +387,18 @@ SpotColor greyColor<WriteSpotColor>()
 {
     return {0, 0, 0, 125};
 }
+
+#define RIRAREVI_DEFINE_COLOR_SPECIAL_MEMBERS(T)                                                                       \
+    T::T(const T&) = default;                                                                                          \
+    T::T(T&&) noexcept = default;                                                                                      \
+    T& T::operator=(const T&) = default;                                                                               \
+    T& T::operator=(T&&) noexcept = default;                                                                           \
+    T::~T() = default;
+RIRAREVI_DEFINE_COLOR_SPECIAL_MEMBERS(CMYKColor)
+RIRAREVI_DEFINE_COLOR_SPECIAL_MEMBERS(CMYKOColor)
+RIRAREVI_DEFINE_COLOR_SPECIAL_MEMBERS(CMYKOGColor)
+RIRAREVI_DEFINE_COLOR_SPECIAL_MEMBERS(CMYKRGBColor)
+RIRAREVI_DEFINE_COLOR_SPECIAL_MEMBERS(LabColor)
+RIRAREVI_DEFINE_COLOR_SPECIAL_MEMBERS(RGBColor)
+RIRAREVI_DEFINE_COLOR_SPECIAL_MEMBERS(SpotColor)
+#undef RIRAREVI_DEFINE_COLOR_SPECIAL_MEMBERS

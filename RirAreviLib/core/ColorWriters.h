@@ -14,9 +14,20 @@
 #define RIRAREVI_FOR_EACH_WRITER(X)                                                                                    \
     X(WriteCMYK) X(WriteCMYKO) X(WriteCMYKOG) X(WriteCMYKRGB) X(WriteLAB) X(WriteRGB) X(WriteSpotColor)
 
+// Every colour value holds a channel list, so its copy, move and destruction
+// are real code: they are compiled once, in ColorWriters.cpp, rather than in
+// each of the many units that pass colours around.
+#define RIRAREVI_COLOR_SPECIAL_MEMBERS(T)                                                                              \
+    T(const T&);                                                                                                       \
+    T(T&&) noexcept;                                                                                                   \
+    T& operator=(const T&);                                                                                            \
+    T& operator=(T&&) noexcept;                                                                                        \
+    ~T()
+
 struct CMYKColor
 {
     CMYKColor() = default;
+    RIRAREVI_COLOR_SPECIAL_MEMBERS(CMYKColor);
     CMYKColor(uint8_t c, uint8_t m, uint8_t y, uint8_t k) : C(c), M(m), Y(y), K(k) {}
     uint8_t C = 0, M = 0, Y = 0, K = 0;
     std::vector<uint8_t> channels;
@@ -30,6 +41,7 @@ struct CMYKColor
 struct CMYKOColor
 {
     CMYKOColor() = default;
+    RIRAREVI_COLOR_SPECIAL_MEMBERS(CMYKOColor);
     CMYKOColor(uint8_t c, uint8_t m, uint8_t y, uint8_t k, uint8_t o) : C(c), M(m), Y(y), K(k), O(o) {}
     uint8_t C = 0, M = 0, Y = 0, K = 0, O = 255;
     std::vector<uint8_t> channels;
@@ -42,6 +54,7 @@ struct CMYKOColor
 struct CMYKOGColor
 {
     CMYKOGColor() = default;
+    RIRAREVI_COLOR_SPECIAL_MEMBERS(CMYKOGColor);
     CMYKOGColor(uint8_t c, uint8_t m, uint8_t y, uint8_t k, uint8_t o, uint8_t g) : C(c), M(m), Y(y), K(k), O(o), G(g)
     {}
     uint8_t C = 0, M = 0, Y = 0, K = 0, O = 255, G = 255;
@@ -55,6 +68,7 @@ struct CMYKOGColor
 struct CMYKRGBColor
 {
     CMYKRGBColor() = default;
+    RIRAREVI_COLOR_SPECIAL_MEMBERS(CMYKRGBColor);
     CMYKRGBColor(uint8_t c, uint8_t m, uint8_t y, uint8_t k, uint8_t r, uint8_t g, uint8_t b)
         : C(c), M(m), Y(y), K(k), R(r), G(g), B(b)
     {}
@@ -69,6 +83,7 @@ struct CMYKRGBColor
 struct LabColor
 {
     LabColor() = default;
+    RIRAREVI_COLOR_SPECIAL_MEMBERS(LabColor);
     LabColor(uint8_t l, int8_t a, int8_t b) : L(l), a(a), b(b) {}
     uint8_t L = 255;
     int8_t a = 0, b = 0;
@@ -82,6 +97,7 @@ struct LabColor
 struct RGBColor
 {
     RGBColor() = default;
+    RIRAREVI_COLOR_SPECIAL_MEMBERS(RGBColor);
     RGBColor(uint8_t r, uint8_t g, uint8_t b) : R(r), G(g), B(b) {}
     uint8_t R = 255, G = 255, B = 255;
     std::vector<uint8_t> channels;
@@ -96,6 +112,7 @@ struct RGBColor
 struct SpotColor
 {
     SpotColor() = default;
+    RIRAREVI_COLOR_SPECIAL_MEMBERS(SpotColor);
     SpotColor(uint8_t c, uint8_t m, uint8_t y, uint8_t k) : C(c), M(m), Y(y), K(k) {}
     uint8_t C = 0, M = 0, Y = 0, K = 0;
     std::vector<uint8_t> channels;

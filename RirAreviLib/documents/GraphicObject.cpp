@@ -222,6 +222,101 @@ std::vector<std::vector<ChartPoint>> digitSegments(const ChartPoint& origin, uin
     }
     return segments;
 }
+
+// The geometry of polygons and composites does not depend on the writer
+// either: their members hand their vertices or children to these.
+
+// The smallest box around the vertices; false when there are none.
+bool verticesBox(const std::vector<ChartPoint>& vertices, uint32_t (&box)[4])
+{
+    if (vertices.empty())
+        return false;
+    uint32_t minX = u(vertices[0].x), maxX = minX, minY = u(vertices[0].y), maxY = minY;
+    for (const auto& v : vertices) {
+        minX = std::min(minX, u(v.x));
+        maxX = std::max(maxX, u(v.x));
+        minY = std::min(minY, u(v.y));
+        maxY = std::max(maxY, u(v.y));
+    }
+    box[0] = minX;
+    box[1] = minY;
+    box[2] = maxX;
+    box[3] = maxY;
+    return true;
+}
+
+void moveVertices(std::vector<ChartPoint>& vertices, int32_t dx, int32_t dy)
+{
+    for (auto& v : vertices) {
+        v.x = static_cast<int32_t>(u(v.x) + u(dx));
+        v.y = static_cast<int32_t>(u(v.y) + u(dy));
+    }
+}
+
+void deleteShapes(std::vector<GraphicShape*>& shapes)
+{
+    for (auto*& shape : shapes) {
+        delete shape;
+        shape = nullptr;
+    }
+}
+
+// The smallest box around the children's boxes; false without children.
+bool childrenBox(const std::vector<GraphicShape*>& children, uint32_t (&box)[4])
+{
+    if (children.empty())
+        return false;
+    box[0] = children[0]->x0();
+    box[1] = children[0]->y0();
+    box[2] = children[0]->x1();
+    box[3] = children[0]->y1();
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        box[0] = std::min(box[0], children[i]->x0());
+        box[1] = std::min(box[1], children[i]->y0());
+        box[2] = std::max(box[2], children[i]->x1());
+        box[3] = std::max(box[3], children[i]->y1());
+    }
+    return true;
+}
+
+void compositeSpanAt(const std::vector<GraphicShape*>& children, const ChartPoint& pos, bool& inside, bool& done,
+                     uint32_t& run)
+{
+    bool allDone = true;
+    bool collected = false;
+    uint32_t smallest = 0;
+    for (const auto* child : children) {
+        uint32_t working = run;
+        bool childDone = false;
+        child->spanAt(pos, inside, childDone, working);
+        allDone = allDone && childDone;
+        if (working < run && (!collected || working < smallest)) {
+            smallest = working;
+            collected = true;
+        }
+        if (inside) {
+            done = false;
+            run = working;
+            return;
+        }
+    }
+    done = allDone;
+    if (collected)
+        run = smallest;
+}
+
+// Its children keep to their boxes, and its box is theirs.
+bool compositeKeepsToBox(const GraphicShape& composite, const std::vector<GraphicShape*>& children)
+{
+    if (children.empty())
+        return false;
+    for (const auto* child : children)
+        if (!child->keepsToBox())
+            return false;
+    uint32_t box[4];
+    childrenBox(children, box);
+    return box[0] == composite.x0() && box[1] == composite.y0() && box[2] == composite.x1() && box[3] == composite.y1();
+}
 } // namespace
 
 // ---- Rect ----
@@ -298,28 +393,15 @@ Polygone<W>::Polygone(const std::vector<ChartPoint>& vertices, const Color& colo
 template <class W>
 void Polygone<W>::updateBounds()
 {
-    if (vertices_.empty())
-        return;
-    uint32_t minX = u(vertices_[0].x), maxX = minX, minY = u(vertices_[0].y), maxY = minY;
-    for (const auto& v : vertices_) {
-        minX = std::min(minX, u(v.x));
-        maxX = std::max(maxX, u(v.x));
-        minY = std::min(minY, u(v.y));
-        maxY = std::max(maxY, u(v.y));
-    }
-    this->x0_ = minX;
-    this->x1_ = maxX;
-    this->y0_ = minY;
-    this->y1_ = maxY;
+    uint32_t box[4];
+    if (verticesBox(vertices_, box))
+        this->setBox(box[0], box[1], box[2], box[3]);
 }
 
 template <class W>
 void Polygone<W>::moveBy(int32_t dx, int32_t dy)
 {
-    for (auto& v : vertices_) {
-        v.x = static_cast<int32_t>(u(v.x) + u(dx));
-        v.y = static_cast<int32_t>(u(v.y) + u(dy));
-    }
+    moveVertices(vertices_, dx, dy);
     updateBounds();
 }
 
@@ -345,10 +427,7 @@ bool Polygone<W>::keepsToBox() const
 template <class W>
 ComplexGraphicObject<W>::~ComplexGraphicObject()
 {
-    for (auto*& c : children_) {
-        delete c;
-        c = nullptr;
-    }
+    deleteShapes(children_);
 }
 
 template <class W>
@@ -365,62 +444,21 @@ void ComplexGraphicObject<W>::append(GraphicObject<W>* child)
 template <class W>
 void ComplexGraphicObject<W>::updateBounds()
 {
-    if (children_.empty())
-        return;
-    this->x0_ = children_[0]->x0();
-    this->y0_ = children_[0]->y0();
-    this->x1_ = children_[0]->x1();
-    this->y1_ = children_[0]->y1();
-    for (std::size_t i = 1; i < children_.size(); ++i) {
-        this->x0_ = std::min(this->x0_, children_[i]->x0());
-        this->y0_ = std::min(this->y0_, children_[i]->y0());
-        this->x1_ = std::max(this->x1_, children_[i]->x1());
-        this->y1_ = std::max(this->y1_, children_[i]->y1());
-    }
+    uint32_t box[4];
+    if (childrenBox(children_, box))
+        this->setBox(box[0], box[1], box[2], box[3]);
 }
 
 template <class W>
 void ComplexGraphicObject<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const
 {
-    bool allDone = true;
-    bool collected = false;
-    uint32_t smallest = 0;
-    for (const auto* child : children_) {
-        uint32_t working = run;
-        bool childDone = false;
-        child->spanAt(pos, inside, childDone, working);
-        allDone = allDone && childDone;
-        if (working < run && (!collected || working < smallest)) {
-            smallest = working;
-            collected = true;
-        }
-        if (inside) {
-            done = false;
-            run = working;
-            return;
-        }
-    }
-    done = allDone;
-    if (collected)
-        run = smallest;
+    compositeSpanAt(children_, pos, inside, done, run);
 }
 
-// Its children keep to their boxes, and its box is theirs.
 template <class W>
 bool ComplexGraphicObject<W>::keepsToBox() const
 {
-    if (children_.empty())
-        return false;
-    uint32_t x0 = children_[0]->x0(), y0 = children_[0]->y0(), x1 = children_[0]->x1(), y1 = children_[0]->y1();
-    for (const auto* child : children_) {
-        if (!child->keepsToBox())
-            return false;
-        x0 = std::min(x0, child->x0());
-        y0 = std::min(y0, child->y0());
-        x1 = std::max(x1, child->x1());
-        y1 = std::max(y1, child->y1());
-    }
-    return x0 == this->x0_ && y0 == this->y0_ && x1 == this->x1_ && y1 == this->y1_;
+    return compositeKeepsToBox(*this, children_);
 }
 
 // ---- Digit ----

@@ -39,6 +39,14 @@ public:
     uint32_t y1() const { return y1_; }
 
 protected:
+    void setBox(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
+    {
+        x0_ = x0;
+        y0_ = y0;
+        x1_ = x1;
+        y1_ = y1;
+    }
+
     uint32_t x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
 };
 
@@ -126,10 +134,12 @@ public:
     bool keepsToBox() const override;
     // Takes ownership.
     void append(GraphicObject<W>* child);
-    const std::vector<GraphicObject<W>*>& children() const { return children_; }
+    // Every child is a GraphicObject<W>; the list is kept as shapes so that
+    // the composite's geometry is compiled once for all writers.
+    const std::vector<GraphicShape*>& children() const { return children_; }
 
 protected:
-    std::vector<GraphicObject<W>*> children_;
+    std::vector<GraphicShape*> children_;
 };
 
 // One seven-segment character.

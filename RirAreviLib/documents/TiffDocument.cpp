@@ -23,16 +23,14 @@ constexpr uint64_t kMaxRowBytes = 1u << 30;
 
 } // namespace
 
-template <class W>
-TiffDocument<W>::TiffDocument(int32_t channels, const std::string& fileName, uint32_t width, uint32_t height,
-                              int32_t photometricHint)
+TiffPage::TiffPage(int32_t channels, const std::string& fileName, uint32_t width, uint32_t height,
+                   int32_t photometricHint)
     : channels_(channels), fileName_(fileName), width_(width), height_(height),
       library_(std::make_unique<PageLibrary>("RasterPages", "GetDbgInterface")),
       table_(static_cast<const DbgInterface*>(library_->table())), photometricHint_(photometricHint)
 {}
 
-template <class W>
-TiffDocument<W>::~TiffDocument()
+TiffPage::~TiffPage()
 {
     for (auto*& g : graphics_) {
         delete g;
@@ -42,8 +40,7 @@ TiffDocument<W>::~TiffDocument()
     discardFile();
 }
 
-template <class W>
-bool TiffDocument<W>::closeFile()
+bool TiffPage::closeFile()
 {
     bool closed = true;
     if (table_ && file_ && table_->close)
@@ -52,8 +49,7 @@ bool TiffDocument<W>::closeFile()
     return closed;
 }
 
-template <class W>
-void TiffDocument<W>::discardFile()
+void TiffPage::discardFile()
 {
     if (!file_)
         return;
@@ -61,8 +57,7 @@ void TiffDocument<W>::discardFile()
     std::remove(fileName_.c_str());
 }
 
-template <class W>
-void TiffDocument<W>::openTiff()
+void TiffPage::openTiff()
 {
     if (!table_ || !table_->open)
         throw eLoadLibraryFailed;
@@ -77,12 +72,26 @@ void TiffDocument<W>::openTiff()
     file_ = h;
 }
 
-template <class W>
-void TiffDocument<W>::append(GraphicObject<W>* object)
+void TiffPage::append(GraphicShape* object)
 {
-    std::unique_ptr<GraphicObject<W>> owned(object);
+    std::unique_ptr<GraphicShape> owned(object);
     graphics_.push_back(owned.get());
     owned.release();
+}
+
+template <class W>
+TiffDocument<W>::TiffDocument(int32_t channels, const std::string& fileName, uint32_t width, uint32_t height,
+                              int32_t photometricHint)
+    : TiffPage(channels, fileName, width, height, photometricHint)
+{}
+
+template <class W>
+TiffDocument<W>::~TiffDocument() = default;
+
+template <class W>
+void TiffDocument<W>::colourBytes(const GraphicShape& object, uint8_t* px) const
+{
+    static_cast<const GraphicObject<W>&>(object).getColor().channelBytes(channels(), px);
 }
 
 template <class W>
@@ -167,13 +176,10 @@ void TiffDocument<W>::addArrow(const ChartPoint& tip, uint32_t headWidth, uint32
     append(arrow.release());
 }
 
-template <class W>
-void TiffDocument<W>::fillSpan(uint8_t* row, uint32_t c0, int64_t n, const Color& colour) const
+void TiffPage::fillSpanBytes(uint8_t* row, uint32_t c0, int64_t n, const uint8_t* px) const
 {
     if (n <= 0 || static_cast<uint64_t>(c0) + static_cast<uint64_t>(n) > width_)
         return;
-    uint8_t px[8];
-    colour.channelBytes(channels_, px);
     const std::size_t k = static_cast<std::size_t>(channels_);
     uint8_t* p = row + static_cast<std::size_t>(c0) * k;
     // One pixel, then the painted part copied onto the rest, doubling: a
@@ -185,7 +191,28 @@ void TiffDocument<W>::fillSpan(uint8_t* row, uint32_t c0, int64_t n, const Color
 }
 
 template <class W>
+void TiffDocument<W>::fillSpan(uint8_t* row, uint32_t c0, int64_t n, const Color& colour) const
+{
+    if (n <= 0 || static_cast<uint64_t>(c0) + static_cast<uint64_t>(n) > width())
+        return;
+    uint8_t px[8];
+    colour.channelBytes(channels(), px);
+    fillSpanBytes(row, c0, n, px);
+}
+
+template <class W>
 void TiffDocument<W>::writeTiff(int32_t instrumentId)
+{
+    // Only an open page paints, and an open page has one to eight channels.
+    uint8_t black[8] = {}, white[8] = {};
+    if (isOpen()) {
+        blackColor<W>().channelBytes(channels(), black);
+        whiteColor<W>().channelBytes(channels(), white);
+    }
+    writeRows(instrumentId, black, white);
+}
+
+void TiffPage::writeRows(int32_t instrumentId, const uint8_t* black, const uint8_t* white)
 {
     const uint64_t rowBytes = static_cast<uint64_t>(width_) * static_cast<uint64_t>(channels_ < 0 ? 0 : channels_);
     std::vector<uint8_t> row;
@@ -215,20 +242,16 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId)
         }
     }
     const bool marks = !isPrinterInstrument(instrumentId);
-    const Color black = blackColor<W>();
 
     std::vector<uint8_t> whiteRow(row.size());
-    {
-        const Color white = whiteColor<W>();
-        fillSpan(whiteRow.data(), 0, width_, white);
-    }
+    fillSpanBytes(whiteRow.data(), 0, width_, white);
     const int64_t h = height_, w = width_;
     // The row walk deletes the objects it is done with; on every way out the
     // list loses their slots.
     std::vector<GraphicShape*> shapes(graphics_.begin(), graphics_.end());
     struct DropFinished
     {
-        std::vector<GraphicObject<W>*>& graphics;
+        std::vector<GraphicShape*>& graphics;
         const std::vector<GraphicShape*>& shapes;
         ~DropFinished()
         {
@@ -244,33 +267,34 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId)
     struct Painted
     {
         uint32_t x, run;
-        Color colour;
+        uint8_t px[8];
     };
     std::vector<Painted> painted;
     bool walked = false;
     const SpanRows::Paint paint = [&](uint64_t x, uint32_t run, const GraphicShape& g) {
-        const Color colour = static_cast<const GraphicObject<W>&>(g).getColor();
-        fillSpan(row.data(), static_cast<uint32_t>(x), run, colour);
-        painted.push_back({static_cast<uint32_t>(x), run, colour});
+        Painted p{static_cast<uint32_t>(x), run, {}};
+        colourBytes(g, p.px);
+        fillSpanBytes(row.data(), p.x, run, p.px);
+        painted.push_back(p);
     };
     for (int64_t y = 0; y < h; ++y) {
         std::memcpy(row.data(), whiteRow.data(), row.size());
         bool objectsOnRow = anyObject;
         if (marks) {
             if (y % 20 < 10) {
-                fillSpan(row.data(), 0, 2, black);
+                fillSpanBytes(row.data(), 0, 2, black);
                 if (w >= 2)
-                    fillSpan(row.data(), static_cast<uint32_t>(w - 2), 2, black);
+                    fillSpanBytes(row.data(), static_cast<uint32_t>(w - 2), 2, black);
             }
             if (y < 2 || y > h - 3) {
                 for (int64_t x = 0; x < w - 10; x += 20)
-                    fillSpan(row.data(), static_cast<uint32_t>(x), 10, black);
+                    fillSpanBytes(row.data(), static_cast<uint32_t>(x), 10, black);
                 objectsOnRow = false;
             }
         }
         if (objectsOnRow && y >= minY && y <= maxY && walked && spans.repeatsLastRow(static_cast<uint32_t>(y))) {
             for (const Painted& p : painted)
-                fillSpan(row.data(), p.x, p.run, p.colour);
+                fillSpanBytes(row.data(), p.x, p.run, p.px);
         } else if (objectsOnRow && y >= minY && y <= maxY) {
             painted.clear();
             walked = true;
@@ -303,12 +327,13 @@ void TiffDocument<W>::renderPreview(Color* buffer) const
 {
     if (!buffer)
         return;
-    const uint64_t w = width_, h = height_;
+    const uint64_t w = width(), h = height();
     const uint64_t total = w * h;
     const Color paper{};
     for (uint64_t i = 0; i < total; ++i)
         buffer[i] = paper;
-    for (const auto* g : graphics_) {
+    for (const GraphicShape* shape : graphics_) {
+        const auto* g = static_cast<const GraphicObject<W>*>(shape);
         const Color c = g->getColor();
         for (uint64_t y = g->y0(); y <= g->y1() && y < h; ++y) {
             for (uint64_t x = g->x0(); x <= g->x1() && x < w;) {
@@ -342,8 +367,7 @@ void TiffDocument<W>::renderPreview(Color* buffer) const
     }
 }
 
-template <class W>
-int TiffDocument<W>::setTiffTag(int tag, ...)
+int TiffPage::setTiffTag(int tag, ...)
 {
     if (!table_ || !table_->setTag || !file_ || tag != 270)
         return -1;

@@ -112,13 +112,20 @@ void ICColor<W>::writePage(ChartParams& params, std::vector<typename W::Color>& 
     }
     document.save(name);
 
+    // The jobs are done with: their lists move into the caller's.
+    if (!eachPageFromList) {
+        colours = std::move(jobs.back().colours);
+        return;
+    }
+    std::size_t total = 0;
+    for (const auto& job : jobs)
+        total += job.colours.size();
     std::vector<Color> result;
+    result.reserve(total);
     for (auto& job : jobs)
-        result.insert(result.end(), job.colours.begin(), job.colours.end());
-    if (eachPageFromList)
-        colours = std::move(result);
-    else
-        colours = jobs.back().colours;
+        for (Color& c : job.colours)
+            result.push_back(std::move(c));
+    colours = std::move(result);
 }
 
 #define RIRAREVI_INSTANTIATE_ICCOLOR_PAGE(W)                                                                           \

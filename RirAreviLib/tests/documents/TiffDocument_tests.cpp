@@ -82,6 +82,28 @@ TEST(TiffDocument, OpenFailures)
     EXPECT_EQ(preview[3 * 10 + 3], kCyan);
 }
 
+// A page whose opening was refused has no file: writing it fails before any
+// colour becomes pixel bytes, whatever channel count it was given (a pixel
+// holds at most eight), and its objects stay listed.
+TEST(TiffDocument, UnopenedPageOfAnyChannelCountIsRefusedBeforePainting)
+{
+    ScopedPageTables tables;
+    for (int32_t channels : {-1, 0, 2, 9, 64}) {
+        SCOPED_TRACE(channels);
+        TiffDocument<WriteSpotColor> doc(channels, "p.tif", 10, 10, -1);
+        EXPECT_THROW(doc.openTiff(), std::runtime_error);
+        doc.addRect(ChartPoint(2, 2), 4, 4, SpotColor(255, 0, 0, 0));
+        try {
+            doc.writeTiff(0);
+            FAIL();
+        } catch (eColorCtrlErrors e) {
+            EXPECT_EQ(e, eCannotOpenFile);
+        }
+        EXPECT_EQ(doc.graphics().size(), 1u);
+        EXPECT_TRUE(recorder().rows.empty());
+    }
+}
+
 TEST(TiffDocument, RowsCarryEdgeMarksThenObjects)
 {
     ScopedPageTables tables;
