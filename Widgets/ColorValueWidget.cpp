@@ -47,6 +47,10 @@ void ColorValueWidget::build(int n, const TitleOptions& title, Qt::Orientation o
             resetFontSize(label);
         value->setAlignment(Qt::AlignRight);
         value->setMinimumWidth(vertical ? 30 : 35);
+        // The grid has no spacing: beside its caption the widest value of
+        // the column would fill it and touch the caption ("H:270.0").
+        if (vertical)
+            value->setContentsMargins(kCaptionGap, 0, 0, 0);
         m_iconLabels.push_back(icon);
         m_channelLabels.push_back(channel);
         m_valueLabels.push_back(value);
@@ -152,7 +156,9 @@ void ColorValueWidget::setValues(const double* values, const char* placeholder)
         else
             label->setText(placeholder ? QString::fromUtf8(placeholder) : QString());
         // A squeezed row must not cut a figure: the label keeps room for it.
-        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
+        const QMargins margins = label->contentsMargins();
+        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + margins.left()
+                           + margins.right();
         if (needed > label->minimumWidth())
             label->setMinimumWidth(needed);
     }

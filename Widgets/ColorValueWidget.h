@@ -27,6 +27,9 @@ public:
     ColorValueWidget(QWidget* parent, int channelCount, const TitleOptions& title, Qt::Orientation orientation);
     ~ColorValueWidget() override;
 
+    // Room, in pixels, between a caption and its value in rows.
+    static constexpr int kCaptionGap = 6;
+
     // Operations on a channel ignore an index out of range.
     void setChannelText(int index, const QString& text);
     void setRowPixmap(int index, const QPixmap& pixmap);

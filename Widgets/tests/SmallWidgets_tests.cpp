@@ -78,6 +78,53 @@ TEST(ColorValueWidget, HorizontalLineBelowGoesUnderTheValueRow)
     EXPECT_EQ(columnSpan, 4);
 }
 
+// Where a label draws its text: left-aligned captions from their contents'
+// left edge, right-aligned values up to their contents' right edge.
+int textLeft(const QLabel* label)
+{
+    const QRect contents = label->contentsRect().translated(label->pos());
+    if (label->alignment() & Qt::AlignRight)
+        return contents.right() + 1 - label->fontMetrics().horizontalAdvance(label->text());
+    return contents.left();
+}
+
+int textRight(const QLabel* label) { return textLeft(label) + label->fontMetrics().horizontalAdvance(label->text()); }
+
+TEST(ColorValueWidget, EveryCaptionKeepsAGapBeforeItsValueInRows)
+{
+    QLocale::setDefault(QLocale::c());
+    struct Case
+    {
+        const char* what;
+        double values[5];
+    };
+    // The widest value of the column used to fill it from edge to edge and
+    // touch its caption ("H:270.0").
+    const Case cases[] = {
+        {"hue widest", {52.1, 3.4, -2.0, 4.0, 270.0}},
+        {"lightness widest", {100.0, 0.0, 0.0, 0.0, 0.0}},
+        {"negative widest", {50.0, -128.0, 12.0, 128.1, 315.5}},
+        {"all short", {1.0, 2.0, 3.0, 4.0, 5.0}},
+    };
+    // Fewer pixels than this read as one word.
+    const int kVisibleGap = 3;
+    for (const Case& c : cases) {
+        LabValueWidget lab(nullptr, ColorValueWidget::TitleOptions{QStringLiteral("SAMPLE"), 0, 1}, Qt::Vertical);
+        lab.setValues(c.values, nullptr);
+        lab.show();
+        lab.adjustSize();
+        QApplication::processEvents();
+        for (int k = 1; k <= 5; ++k) {
+            const QLabel* caption = labelNamed(lab, QStringLiteral("CHANNEL LABEL %1").arg(k));
+            const QLabel* value = labelNamed(lab, QStringLiteral("CHANNEL VALUE TEXT %1").arg(k));
+            EXPECT_GE(textLeft(value) - textRight(caption), kVisibleGap)
+                << c.what << ": " << caption->text().toStdString() << value->text().toStdString();
+            // The value is whole in its label.
+            EXPECT_GE(textLeft(value), value->x() + value->contentsRect().left()) << c.what << " row " << k;
+        }
+    }
+}
+
 TEST(ColorValueWidget, InactiveRowsAreGreyAndBadIndexesIgnored)
 {
     LabValueWidget lab(nullptr, ColorValueWidget::TitleOptions{}, Qt::Vertical);
