@@ -45,7 +45,6 @@ DigitalPressCalibrationDetailsView::DigitalPressCalibrationDetailsView(QWidget* 
     // "Last profile update on …" is a sentence wider than the navigator's
     // column: it wraps rather than be cut (its room is set with its text).
     m_lastLine->setWordWrap(true);
-    m_lastLine->installEventFilter(this);
     installEventFilter(this);
     auto* status = new QHBoxLayout;
     status->setContentsMargins(0, 0, 0, 0);
@@ -63,6 +62,7 @@ DigitalPressCalibrationDetailsView::DigitalPressCalibrationDetailsView(QWidget* 
     form->addDetailsRow(caption("STATUS (LOWERCASE)"), status);
     form->addDetailsRow(caption("PROFILE (LOWERCASE)"), m_profile);
     form->addDetailsRow(caption(nullptr), m_lastLine);
+    fitLastLine();
 }
 
 DigitalPressCalibrationDetailsView::~DigitalPressCalibrationDetailsView() = default;
@@ -98,27 +98,31 @@ void DigitalPressCalibrationDetailsView::setColorObject(const boost::shared_ptr<
     fitLastLine();
 }
 
-// The selected-item area does not follow a wrapped label's height for its
-// width: the label keeps the room of the lines its text needs in the value
-// column (three at the navigator's width), again whenever its width changes.
+// The selected-item area does not follow this view's height for its width,
+// which its wrapped last line needs (three lines at the navigator's width,
+// one when widened): the view keeps the room its rows need at its own
+// width, again whenever that changes. The form gives the label its lines
+// from the width it lays the label out at; the label's own width lags one
+// layout behind, so nothing is set from it.
 void DigitalPressCalibrationDetailsView::fitLastLine()
 {
-    const int width = m_lastLine->width() > 1 ? m_lastLine->width() : 100;
-    const int height = m_lastLine->text().isEmpty() ? 0 : m_lastLine->heightForWidth(width);
-    if (m_lastLine->minimumHeight() != height)
-        m_lastLine->setMinimumHeight(height);
-    // Nor does it follow this view's own height for its width: the view
-    // keeps the room its rows need at its width.
-    if (layout() && width > 1) {
-        const int rows = layout()->totalHeightForWidth(this->width() > 1 ? this->width() : width);
-        if (rows > 0 && minimumHeight() != rows)
-            setMinimumHeight(rows);
-    }
+    auto* form = qobject_cast<QFormLayout*>(layout());
+    if (!form)
+        return;
+    // Without a profile there is no last line, and no empty row for it.
+    const bool shown = !m_lastLine->text().isEmpty();
+    if (form->isRowVisible(m_lastLine) != shown)
+        form->setRowVisible(m_lastLine, shown);
+    const int width = this->width() > 1 ? this->width() : form->totalSizeHint().width();
+    // Without the wrapped line no row depends on the width.
+    const int rows = form->hasHeightForWidth() ? form->totalHeightForWidth(width) : form->totalMinimumSize().height();
+    if (rows > 0 && minimumHeight() != rows)
+        setMinimumHeight(rows);
 }
 
 bool DigitalPressCalibrationDetailsView::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_lastLine || watched == this) && event->type() == QEvent::Resize)
+    if (watched == this && event->type() == QEvent::Resize)
         fitLastLine();
     return SingleColorObjectView::eventFilter(watched, event);
 }
@@ -129,6 +133,7 @@ void DigitalPressCalibrationDetailsView::clear()
                                                         m_statusText, m_profile, m_lastLine})
         label->setText(QString());
     m_statusIcon->setPixmap(QPixmap());
+    fitLastLine();
 }
 
 DigitalPressCalibrationSelectedItemView::DigitalPressCalibrationSelectedItemView(QWidget* parent)

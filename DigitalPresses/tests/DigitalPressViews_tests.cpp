@@ -6,6 +6,7 @@
 #include "AppServices/InkSetNames.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
+#include "Models/PressDeviceHistory.h"
 #include "Models/ProfileModel.h"
 #include "View/SelectedColorObjectViews.h"
 #include "View/TranslatedTexts.h"
@@ -115,6 +116,73 @@ TEST_F(DetailsViewTest, ShowsTheConfigurationAndClears)
                           view.profileLabel(), view.lastLineLabel()})
         EXPECT_TRUE(label->text().isEmpty());
     EXPECT_TRUE(view.statusIconLabel()->pixmap().isNull());
+}
+
+// The wrapped last line takes the lines its text needs at its width, and
+// starts right under the row above it: never a blank line above or below.
+void expectNoEmptyLineAroundLastLine(const DigitalPressCalibrationDetailsView& view, const char* when)
+{
+    const QLabel* last = view.lastLineLabel();
+    const QLabel* profile = view.profileLabel();
+    ASSERT_FALSE(last->text().isEmpty()) << when;
+    const QRect contents = last->contentsRect();
+    const int textHeight =
+        last->fontMetrics().boundingRect(QRect(0, 0, contents.width(), 10000), Qt::TextWordWrap, last->text()).height();
+    EXPECT_EQ(last->height(), textHeight + last->height() - contents.height()) << when << ": width " << last->width();
+    const auto* form = qobject_cast<const QFormLayout*>(view.layout());
+    ASSERT_NE(form, nullptr);
+    EXPECT_LE(last->geometry().top() - profile->geometry().bottom() - 1, form->verticalSpacing()) << when;
+}
+
+// Every configuration was set up by a calibration on 2 Feb 2026.
+class CalibratedHistory : public PressDeviceHistory
+{
+public:
+    CalibratedHistory() { setPressDeviceHistory(this); }
+    ~CalibratedHistory() override { setPressDeviceHistory(nullptr); }
+    bool lastHistoryActionDate(int, Action action, LocalDateTime& out) override
+    {
+        if (action != Calibrate)
+            return false;
+        out = LocalDateTime(2026, 2, 2, 10, 15, 0);
+        return true;
+    }
+};
+
+TEST_F(DetailsViewTest, LastLineLeavesNoEmptyLineWhenTheNavigatorIsWidened)
+{
+    CalibratedHistory history;
+    DigitalPressCalibrationSelectedItemView panel(nullptr);
+    const DigitalPressCalibrationDetailsView& view = *panel.details();
+    const DigitalPressCalibrationModelPtr withProfile = configuration("WS-1", 2);
+    ASSERT_TRUE(withProfile->profile());
+    panel.setColorObject(withProfile);
+    // As in the navigator: the splitter keeps the panel's height while the
+    // user drags its width.
+    panel.resize(200, panel.sizeHint().height());
+    panel.show();
+    processEventsFor(20);
+    expectNoEmptyLineAroundLastLine(view, "at the navigator's width");
+    const int narrowHeight = view.lastLineLabel()->height();
+
+    panel.resize(420, panel.height());
+    processEventsFor(20);
+    expectNoEmptyLineAroundLastLine(view, "widened");
+    EXPECT_LT(view.lastLineLabel()->height(), narrowHeight) << "one line at the wide width";
+
+    // Without a profile there is no last line, nor an empty row for it.
+    panel.setColorObject(configuration("WS-1", 1));
+    processEventsFor(20);
+    EXPECT_TRUE(view.lastLineLabel()->text().isEmpty());
+    EXPECT_FALSE(view.lastLineLabel()->isVisible());
+    EXPECT_EQ(view.minimumHeight() - 1, view.profileLabel()->geometry().bottom()) << "the profile row ends the rows";
+    panel.setColorObject(withProfile);
+    processEventsFor(20);
+    expectNoEmptyLineAroundLastLine(view, "selected again");
+
+    panel.resize(200, panel.height());
+    processEventsFor(20);
+    expectNoEmptyLineAroundLastLine(view, "narrowed again");
 }
 
 TEST_F(DetailsViewTest, SearchTextsComeFromTheConfiguration)
