@@ -249,6 +249,13 @@ BrowserView::~BrowserView() = default;
 
 bool BrowserView::handlesSection(LibrarySection section) const { return section == LiveInkBooksSection; }
 
+QSize BrowserView::sizeHint() const { return layout() ? layout()->sizeHint() : QScrollArea::sizeHint(); }
+
+QSize BrowserView::minimumSizeHint() const
+{
+    return layout() ? layout()->minimumSize() : QScrollArea::minimumSizeHint();
+}
+
 void BrowserView::onExpandedChanged(bool expanded)
 {
     if (!expanded && m_list->selectedSection() != NoSection)

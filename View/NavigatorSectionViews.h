@@ -100,6 +100,12 @@ public:
     void updateLiveInkBooksCount();
     void updateLiveInkBooksRow();
 
+    // The room of its list: none while the list is hidden, where the
+    // scroll area alone would keep its scroll bars' room empty in the
+    // navigator.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
     boost::signals2::scoped_connection m_expandedConnection;
     boost::signals2::scoped_connection m_librariesConnection;

@@ -282,6 +282,9 @@ TEST_F(NavigatorViewsTest, BrowserViewHasNoRowWhileTheSectionIsUnavailable)
     // Updates with no row are harmless.
     view->updateLiveInkBooksCount();
     view->updateLiveInkBooksRow();
+    // Nor does it keep empty room in the navigator below the devices.
+    EXPECT_EQ(view->minimumSizeHint().height(), 0);
+    EXPECT_EQ(view->sizeHint().height(), 0);
 }
 
 TEST_F(NavigatorViewsTest, BrowserViewMarksTheMissingServiceConnection)
@@ -296,6 +299,9 @@ TEST_F(NavigatorViewsTest, BrowserViewMarksTheMissingServiceConnection)
     EXPECT_TRUE(model->sectionItem(0)->icon.isNull());
     EXPECT_FALSE(model->pixmap(0).isNull());
     EXPECT_TRUE(view->listView()->isVisibleTo(&window));
+    // Its room is its list's, title and row.
+    EXPECT_GE(view->minimumSizeHint().height(), view->listView()->minimumSizeHint().height());
+    EXPECT_GE(view->sizeHint().height(), view->listView()->sizeHint().height());
     EXPECT_EQ(model->toolTip(0),
               QStringLiteral("CONNECTION FAILED. OPEN THE PREFERENCES TO REVIEW THE PANTONE LIVE SETTINGS"));
     EXPECT_FALSE(model->sectionItem(0)->fallbackStatePixmap.isNull());
