@@ -286,6 +286,13 @@ endforeach()
 if(ZQ_TEST_PCH OR ZQ_LIBRARY_PCH)
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
+# Definitions that say which Qt module or compiled Boost library a target
+# links. None of the precompiled headers reads them (QtCore, QtGui and
+# QtWidgets test none of the Qt ones; the Boost ones choose how Thread, Chrono,
+# Atomic and Stacktrace link, whose headers are not among them), and the
+# compiler takes a header made without a definition that the unit's command
+# line adds, so targets that link different modules share one header.
+set(_ZQ_PCH_NEUTRAL_DEFINITIONS "^(QT_[A-Z0-9]+_LIB|BOOST_ALL_NO_LIB|BOOST_[A-Z]+_DYN_LINK|BOOST_STACKTRACE_LINK)$")
 # Not <filesystem> for the libraries: it declares std::quoted, which a call of
 # a unit's own quoted() with a std::string would find as well.
 set(_ZQ_PCH_STD <algorithm> <chrono> <cmath> <cstdint> <functional> <map> <memory> <mutex> <set> <stdexcept> <string>
@@ -316,6 +323,12 @@ function(_zq_pch target kind)
   list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
   list(TRANSFORM headers APPEND ">")
   _zq_compile_requirements(${target} requirements)
+  # Requirements the header does not depend on give no target a header of
+  # its own: definitions that only say a module is linked, the compile
+  # features (the whole tree compiles as C++20), and the pkg-config targets
+  # and Qt's optional Vulkan headers, which bring include folders only.
+  list(FILTER requirements EXCLUDE REGEX "${_ZQ_PCH_NEUTRAL_DEFINITIONS}")
+  list(FILTER requirements EXCLUDE REGEX "^(cxx_[a-z0-9_]+|PkgConfig::[A-Za-z0-9_]+|\\$<TARGET_NAME_IF_EXISTS:WrapVulkanHeaders::WrapVulkanHeaders>)$")
   get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
   string(SHA1 key "${kind};${headers};${pic};${requirements}")
   get_property(owner GLOBAL PROPERTY _ZQ_PCH_${key})
@@ -329,35 +342,25 @@ function(_zq_pch target kind)
       file(WRITE ${stub} "// The one unit of each target that makes a shared precompiled header.\n")
     endif()
     add_library(${owner} OBJECT EXCLUDE_FROM_ALL ${stub})
-    if(kind MATCHES "^(LIBRARY|PLAIN)$")
-      # The target's flags with those its libraries bring, without linking
-      # them: a lower library of the group may reuse the header, and the
-      # owner depending on a higher one would make a cycle.
-      foreach(prop COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
-        set_property(TARGET ${owner} PROPERTY ${prop} "$<TARGET_PROPERTY:${target},${prop}>")
-      endforeach()
-    else()
-      foreach(prop COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
-        get_target_property(value ${target} ${prop})
-        if(value)
-          set_property(TARGET ${owner} PROPERTY ${prop} "${value}")
-        endif()
-      endforeach()
-      # Libraries of a folder's own (pkg-config) targets bring only their
-      # include folders, which the precompiled headers do not use.
-      get_target_property(libs ${target} LINK_LIBRARIES)
-      foreach(lib IN LISTS libs)
-        if(TARGET ${lib})
-          target_link_libraries(${owner} PRIVATE ${lib})
-        endif()
-      endforeach()
-    endif()
+    # The target's flags with those its libraries bring, without linking
+    # them: a lower library of the group may reuse the header, the owner
+    # depending on a higher one would make a cycle, and the targets that link
+    # the owner's object would link the first target's libraries as well. The
+    # definitions that name a linked module are left out (see
+    # _ZQ_PCH_NEUTRAL_DEFINITIONS): a header shared with targets that link other
+    # modules does not define them for the units that do not.
+    set_property(TARGET ${owner} PROPERTY COMPILE_DEFINITIONS
+      "$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>,EXCLUDE,${_ZQ_PCH_NEUTRAL_DEFINITIONS}>")
+    foreach(prop COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+      set_property(TARGET ${owner} PROPERTY ${prop} "$<TARGET_PROPERTY:${target},${prop}>")
+    endforeach()
     if(kind MATCHES "^(LIBRARY|PLAIN)$")
       set_property(TARGET ${owner} PROPERTY POSITION_INDEPENDENT_CODE ${pic})
     else()
       # Compiled as for an executable (-fPIE, not a library's -fPIC).
       set_property(TARGET ${owner} PROPERTY POSITION_INDEPENDENT_CODE OFF)
-      target_compile_options(${owner} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+      # Before the flags the target brings, where an executable has it.
+      target_compile_options(${owner} BEFORE PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
     endif()
     target_precompile_headers(${owner} PRIVATE ${headers})
     _zq_pch_flags(${owner})
