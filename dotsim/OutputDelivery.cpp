@@ -283,7 +283,7 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
         logf(FEEDBACK_INFO, 1, "Output path on server :%s \n", s.ftpPath);
         const auto start = std::chrono::steady_clock::now();
         const CURLcode result = ec ? CURLE_READ_ERROR : curl_easy_perform(curl);
-        const bool overall = std::chrono::steady_clock::now() - start >= std::chrono::seconds(limits.overall);
+        const bool overall = ranOutOfOverallTime(std::chrono::steady_clock::now() - start, limits);
         if (result == CURLE_OK) {
             rc = 0;
         } else if (result == CURLE_ABORTED_BY_CALLBACK && progress.stalled) {
@@ -306,6 +306,11 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
     }
     std::fclose(in);
     return rc;
+}
+
+bool ranOutOfOverallTime(std::chrono::steady_clock::duration elapsed, const FtpLimits& limits)
+{
+    return elapsed + std::chrono::milliseconds(100) >= std::chrono::seconds(limits.overall);
 }
 
 FtpLimits ftpLimits()

@@ -3,6 +3,7 @@
 // share, or uploaded to an FTP server.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct FtpLimits
     long overall = 3600;
 };
 FtpLimits ftpLimits();
+// Whether an upload that timed out after `elapsed` ran out of its overall
+// time rather than waiting on a silent server. The transfer library's clock
+// may end the overall time a fraction of a millisecond before the caller's
+// does: within a tenth of a second of it counts as the overall time.
+bool ranOutOfOverallTime(std::chrono::steady_clock::duration elapsed, const FtpLimits& limits);
 // file uploaded as remoteName into settings->ftpPath on settings->ftpServer
 // with the login and password held in memory; TLS when the server offers
 // it. CR, LF or NUL in the server, path, login or password are refused.

@@ -250,6 +250,30 @@ TEST_F(Delivery, FailedOrUnsafeUploadsAreReportedAndKeepTheFile)
     EXPECT_EQ(dotsim::postProcessOutput(&job, dotsim::DeliveryJob{}, 0), -1);
 }
 
+// A timed-out upload is put down to the overall limit when it ended at that
+// limit, also when the transfer library's clock ended it a little early.
+TEST(FtpLimits, ATimeOutAtTheOverallLimitIsTheOverallTime)
+{
+    using std::chrono::milliseconds;
+    const struct
+    {
+        long overall;
+        milliseconds elapsed;
+        bool overallTime;
+    } cases[] = {
+        {2, milliseconds(2000), true},  {2, milliseconds(1999), true}, {2, milliseconds(1901), true},
+        {2, milliseconds(1899), false}, {2, milliseconds(2500), true}, {3, milliseconds(1000), false},
+        {3, milliseconds(2950), true},
+    };
+    for (const auto& c : cases) {
+        dotsim::FtpLimits limits;
+        limits.stall = 1;
+        limits.overall = c.overall;
+        EXPECT_EQ(dotsim::ranOutOfOverallTime(c.elapsed, limits), c.overallTime)
+            << c.elapsed.count() << " ms of " << c.overall << " s";
+    }
+}
+
 TEST(FtpLimits, DefaultsAndLogicalNames)
 {
     struct Case
@@ -313,9 +337,13 @@ TEST_F(Delivery, StalledUploadFailsInTimeAndKeepsTheFile)
         EXPECT_EQ(dotsim::postProcessOutput(&job, dotsim::DeliveryJob{}, 0), -1) << c.reason;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, 8.0) << c.reason;
+        std::string seen;
+        for (const auto& line : lines.lines())
+            seen += line;
         EXPECT_TRUE(lines.saw("Error while uploading proof_c001.tif to the FTP address 127.0.0.1:"
                               + std::to_string(peer.port()) + ": " + c.reason))
-            << c.reason;
+            << c.reason << " after " << seconds << " s; the lines:\n"
+            << seen;
         EXPECT_EQ(fs::file_size(module), 4u << 20) << c.reason;
     }
     deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", nullptr);
