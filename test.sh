@@ -12,11 +12,12 @@ root=$(pwd -P)
 . scripts/ccache-env "$root"
 # CMAKE_BUILD_PARALLEL_LEVEL sets the build jobs; without it, one per processor.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
-# The tests spend about a third of their time waiting (on timers, sockets and
-# the programs they start), so twice as many run at once as there are build
-# jobs; at most one per GiB of available memory (a test under the sanitizers
-# takes up to about 0.7 GiB), but never fewer than the build jobs.
-test_jobs=$((jobs * 2))
+# The tests spend much of their time waiting (on timers, sockets and the
+# programs they start), so three times as many run at once as there are build
+# jobs (on two cores the whole suite took 345-365 s so, against 401-434 s with
+# twice as many); at most one per GiB of available memory (a test under the
+# sanitizers takes up to about 0.7 GiB), but never fewer than the build jobs.
+test_jobs=$((jobs * 3))
 memory_gib=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 0)
 if [ "${memory_gib:-0}" -lt "$test_jobs" ]; then
   test_jobs=$((memory_gib > jobs ? memory_gib : jobs))
