@@ -5,8 +5,21 @@
 
 #include <cctype>
 #include <functional>
+#include <utility>
 
 namespace Keywords {
+
+ObjectKeyPath::ObjectKeyPath(const std::vector<std::string>& elements) : std::vector<std::string>(elements) {}
+
+ObjectKeyPath::ObjectKeyPath(const ObjectKeyPath& other) = default;
+
+ObjectKeyPath::ObjectKeyPath(ObjectKeyPath&& other) noexcept = default;
+
+ObjectKeyPath& ObjectKeyPath::operator=(const ObjectKeyPath& other) = default;
+
+ObjectKeyPath& ObjectKeyPath::operator=(ObjectKeyPath&& other) noexcept = default;
+
+ObjectKeyPath::~ObjectKeyPath() = default;
 
 std::string ObjectKeyPath::elementAt(std::size_t index) const
 {
@@ -16,6 +29,38 @@ std::string ObjectKeyPath::elementAt(std::size_t index) const
 std::string ObjectKeyPath::firstElement() const { return empty() ? std::string() : front(); }
 
 std::string ObjectKeyPath::lastElement() const { return empty() ? std::string() : back(); }
+
+ObjectKey::ObjectKey(ObjectKeyPath classPath, ObjectKeyPath objectPath)
+    : m_classPath(std::move(classPath)), m_objectPath(std::move(objectPath))
+{}
+
+ObjectKey::ObjectKey(const ObjectKey& other) = default;
+
+ObjectKey::ObjectKey(ObjectKey&& other) noexcept = default;
+
+ObjectKey& ObjectKey::operator=(const ObjectKey& other) = default;
+
+ObjectKey& ObjectKey::operator=(ObjectKey&& other) noexcept = default;
+
+ObjectKey::~ObjectKey() = default;
+
+ObjectKeyPath ObjectKey::objectPath() const { return m_objectPath; }
+
+std::string ObjectKey::name() const { return m_objectPath.lastElement(); }
+
+bool operator==(const ObjectKey& a, const ObjectKey& b)
+{
+    return a.m_classPath == b.m_classPath && a.m_objectPath == b.m_objectPath;
+}
+
+bool operator!=(const ObjectKey& a, const ObjectKey& b) { return !(a == b); }
+
+bool operator<(const ObjectKey& a, const ObjectKey& b)
+{
+    if (a.m_classPath != b.m_classPath)
+        return a.m_classPath < b.m_classPath;
+    return a.m_objectPath < b.m_objectPath;
+}
 
 std::size_t ObjectKeyHash::operator()(const ObjectKey& key) const
 {

@@ -60,6 +60,10 @@ ColorObjectFilteredGroupModel::ColorObjectFilteredGroupModel(const ColorObjectWi
     m_removed = source->childrenRemoved.connect([this](int, int) { fillChildren(nullptr); });
 }
 
+void ColorObjectFilteredGroupModel::setFilter(const Predicate& predicate) { m_filters.push_back(predicate); }
+
+void ColorObjectFilteredGroupModel::clearFilters() { m_filters.clear(); }
+
 bool ColorObjectFilteredGroupModel::accepts(const ColorObjectModelPtr& model) const
 {
     for (const auto& p : m_filters)

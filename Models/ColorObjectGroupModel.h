@@ -67,8 +67,8 @@ public:
     ColorObjectFilteredGroupModel(const ColorObjectWithChildrenModelPtr& source, const std::string& title);
 
     ColorObjectWithChildrenModelPtr source() const { return m_source; }
-    void setFilter(const Predicate& predicate) { m_filters.push_back(predicate); }
-    void clearFilters() { m_filters.clear(); }
+    void setFilter(const Predicate& predicate);
+    void clearFilters();
     // All predicates in order, stopping at the first refusal; an empty
     // predicate raises boost::bad_function_call.
     virtual bool accepts(const ColorObjectModelPtr& model) const;

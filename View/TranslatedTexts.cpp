@@ -5,6 +5,8 @@
 
 #include "Keywords/DateTime.h"
 
+#include <QDateTime>
+
 QString translateToQString(const std::string& key, const std::string& context)
 {
     const std::string text = localize(key, context);

@@ -4,10 +4,12 @@
 
 #include "AppServices/TextLookup.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <string>
+
+// Declared only: most of the units that include this header write no date.
+class QDateTime;
 
 namespace Keywords {
 class DateTime;

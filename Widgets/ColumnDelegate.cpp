@@ -72,6 +72,28 @@ int ColumnDelegate::editTriggers() const { return editTriggers_; }
 
 std::vector<HotSpotInfo> ColumnDelegate::clickAreas(const QModelIndex&) const { return clickAreas_; }
 
+void ColumnDelegate::setClickAreas(const std::vector<HotSpotInfo>& areas) { clickAreas_ = areas; }
+
+void ColumnDelegate::setDataSetter(const DataSetter& f) { dataSetter_ = f; }
+
+ColumnDelegate::DataSetter ColumnDelegate::dataSetter() const { return dataSetter_; }
+
+void ColumnDelegate::setEditValidator(const EditValidator& f) { editValidator_ = f; }
+
+ColumnDelegate::EditValidator ColumnDelegate::editValidator() const { return editValidator_; }
+
+void ColumnDelegate::setCheckStateSetter(const DataSetter& f) { checkStateSetter_ = f; }
+
+ColumnDelegate::DataSetter ColumnDelegate::checkStateSetter() const { return checkStateSetter_; }
+
+void ColumnDelegate::setCheckStateConfirmer(const DataSetter& f) { checkStateConfirmer_ = f; }
+
+ColumnDelegate::DataSetter ColumnDelegate::checkStateConfirmer() const { return checkStateConfirmer_; }
+
+void ColumnDelegate::setDataGetter(const DataGetter& f) { dataGetter_ = f; }
+
+ColumnDelegate::DataGetter ColumnDelegate::dataGetter() const { return dataGetter_; }
+
 QVariant ColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {
     if (!index.isValid())

@@ -110,22 +110,24 @@ public:
     std::string identifier() const { return identifier_; }
     void setForegroundColor(const QColor& color) { foregroundColor_ = color; }
     QColor foregroundColor() const { return foregroundColor_; }
-    void setClickAreas(const std::vector<HotSpotInfo>& areas) { clickAreas_ = areas; }
+    void setClickAreas(const std::vector<HotSpotInfo>& areas);
     void setBackgroundBrush(const QBrush& brush) { backgroundBrush_ = brush; }
     QBrush backgroundBrush() const { return backgroundBrush_; }
     void setEditTriggers(int triggers) { editTriggers_ = triggers; }
     // Locked: no edit trigger; unlocked: double click and click on a selected cell.
     void setEditingLocked(bool locked) { editTriggers_ = locked ? 0 : 6; }
-    void setDataSetter(const DataSetter& f) { dataSetter_ = f; }
-    DataSetter dataSetter() const { return dataSetter_; }
-    void setEditValidator(const EditValidator& f) { editValidator_ = f; }
-    EditValidator editValidator() const { return editValidator_; }
-    void setCheckStateSetter(const DataSetter& f) { checkStateSetter_ = f; }
-    DataSetter checkStateSetter() const { return checkStateSetter_; }
-    void setCheckStateConfirmer(const DataSetter& f) { checkStateConfirmer_ = f; }
-    DataSetter checkStateConfirmer() const { return checkStateConfirmer_; }
-    void setDataGetter(const DataGetter& f) { dataGetter_ = f; }
-    DataGetter dataGetter() const { return dataGetter_; }
+    // The function members are set and read out of line: the header is read
+    // by hundreds of units, and each would generate the copying again.
+    void setDataSetter(const DataSetter& f);
+    DataSetter dataSetter() const;
+    void setEditValidator(const EditValidator& f);
+    EditValidator editValidator() const;
+    void setCheckStateSetter(const DataSetter& f);
+    DataSetter checkStateSetter() const;
+    void setCheckStateConfirmer(const DataSetter& f);
+    DataSetter checkStateConfirmer() const;
+    void setDataGetter(const DataGetter& f);
+    DataGetter dataGetter() const;
 
 private:
     int width_ = 150;

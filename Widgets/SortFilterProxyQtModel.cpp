@@ -25,6 +25,11 @@ bool FilterDelegate::acceptsRow(QAbstractItemModel*, int, const QModelIndex&) co
 
 bool FilterDelegate::isInactive() const { return false; }
 
+bool NaturalKeyOrder::operator()(const QModelIndex& left, const QModelIndex& right) const
+{
+    return keyOf(left) < keyOf(right);
+}
+
 SortFilterProxyQtModel::SortFilterProxyQtModel(QObject* parent) : QSortFilterProxyModel(parent), parentObject(parent)
 {
     setSortCaseSensitivity(Qt::CaseInsensitive);

@@ -48,7 +48,9 @@ public:
     using KeyOf = Key (*)(const QModelIndex&);
 
     explicit NaturalKeyOrder(KeyOf keyOf) : keyOf(keyOf) {}
-    bool operator()(const QModelIndex& left, const QModelIndex& right) const { return keyOf(left) < keyOf(right); }
+    // Out of line: comparing the optional keys instantiates the three-way
+    // comparison machinery, and the header is read by about two hundred units.
+    bool operator()(const QModelIndex& left, const QModelIndex& right) const;
 
     KeyOf keyOf;
 };

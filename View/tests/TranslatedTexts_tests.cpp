@@ -3,6 +3,7 @@
 
 #include "Keywords/DateTime.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <gtest/gtest.h>
 
