@@ -82,7 +82,7 @@ int forwardSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* carg
 
 // Solves the n x n system a x = b in place (partial pivoting); false when
 // singular.
-bool solve(std::vector<double>& a, std::vector<double>& b, int n)
+bool solve(double* a, double* b, int n)
 {
     for (int c = 0; c < n; ++c) {
         int p = c;
@@ -453,25 +453,41 @@ void rememberProcess(const std::string& name, const std::shared_ptr<ProcessData>
 
 std::shared_ptr<ProcessData> processOf(const TProc* proc) { return proc ? proc->data : nullptr; }
 
-bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n) { return solve(a, b, n); }
+bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n)
+{
+    return a.size() >= size_t(n * n) && b.size() >= size_t(n) && solve(a.data(), b.data(), n);
+}
 
 void invertToLab(const std::function<void(const double*, double*)>& forward, int channels, const double target[3],
                  std::vector<double>& guess, double* coverage, int iterations)
 {
     const int n = channels;
-    std::vector<double> t = guess;
+    // Called for every node of a profile's backward table: the work space
+    // of a profile's inks is on the stack, only more inks take the heap.
+    double small[kMaxProfileInks * (2 + 3 + kMaxProfileInks)];
+    std::vector<double> large;
+    double* space = small;
+    if (n > kMaxProfileInks) {
+        large.resize(size_t(n) * size_t(2 + 3 + n));
+        space = large.data();
+    }
+    double* t = space;
+    double* g = t + n;
+    double* jac = g + n;
+    double* a = jac + 3 * n;
+    std::fill(space, a + n * n, 0.0);
+    std::copy_n(guess.data(), std::min(n, int(guess.size())), t);
     const double reg = 0.02;
-    std::vector<double> jac(size_t(3 * n)), a(size_t(n * n)), g(static_cast<size_t>(n));
     double lab[3], lab2[3];
     double mu = 1.0;
     for (int iter = 0; iter < iterations; ++iter) {
-        forward(t.data(), lab);
+        forward(t, lab);
         const double r[3] = {lab[0] - target[0], lab[1] - target[1], lab[2] - target[2]};
         for (int i = 0; i < n; ++i) {
             const double keep = t[size_t(i)];
             const double h = keep > 0.5 ? -1e-3 : 1e-3;
             t[size_t(i)] = keep + h;
-            forward(t.data(), lab2);
+            forward(t, lab2);
             t[size_t(i)] = keep;
             for (int c = 0; c < 3; ++c)
                 jac[size_t(c * n + i)] = (lab2[c] - lab[c]) / h;
@@ -494,7 +510,7 @@ void invertToLab(const std::function<void(const double*, double*)>& forward, int
             t[size_t(i)] = std::clamp(t[size_t(i)] + g[size_t(i)], 0.0, 1.0);
         mu *= 0.5;
     }
-    guess = t;
+    guess.assign(t, t + n);
     for (int i = 0; i < n; ++i)
         coverage[i] = t[size_t(i)];
 }
