@@ -21,11 +21,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <strings.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace huecore {
@@ -80,7 +82,7 @@ int forwardSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* carg
 
 // Solves the n x n system a x = b in place (partial pivoting); false when
 // singular.
-bool solve(std::vector<double>& a, std::vector<double>& b, int n)
+bool solve(double* a, double* b, int n)
 {
     for (int c = 0; c < n; ++c) {
         int p = c;
@@ -136,12 +138,33 @@ int backwardSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* car
     return 1;
 }
 
+// Writes a table's node values, computed before, in Little CMS's order.
+bool writeNodes(cmsStage* clut, const std::vector<cmsUInt16Number>& values, int outputs)
+{
+    struct Written
+    {
+        const std::vector<cmsUInt16Number>* values;
+        int count;
+        size_t next;
+    } written{&values, outputs, 0};
+    const auto write = [](const cmsUInt16Number[], cmsUInt16Number out[], void* c) -> cmsInt32Number {
+        auto* w = static_cast<Written*>(c);
+        if ((w->next + 1) * size_t(w->count) > w->values->size())
+            return 0;
+        std::copy_n(w->values->data() + w->next * size_t(w->count), w->count, out);
+        ++w->next;
+        return 1;
+    };
+    return cmsStageSampleCLut16bit(clut, write, &written, 0) && written.next * size_t(outputs) == values.size();
+}
+
 // Samples a table whose nodes do not depend on each other (the forward
 // sampler's) with its nodes shared out over the machine's cores, at most
 // eight: Little CMS hands out the nodes' inputs in its order once, the
 // nodes are computed apart, and a second pass writes them in that order,
 // so the table is the one a single pass makes.
-bool sampleNodesApart(cmsStage* clut, cmsSAMPLER16 sampler, void* cargo, int inputs, int outputs)
+bool sampleNodesApart(cmsStage* clut, cmsSAMPLER16 sampler, void* cargo, int inputs, int outputs,
+                      std::vector<cmsUInt16Number>& values)
 {
     struct Inputs
     {
@@ -156,7 +179,7 @@ bool sampleNodesApart(cmsStage* clut, cmsSAMPLER16 sampler, void* cargo, int inp
     if (!cmsStageSampleCLut16bit(clut, gather, &gathered, SAMPLER_INSPECT))
         return false;
     const size_t nodes = gathered.values.size() / size_t(inputs);
-    std::vector<cmsUInt16Number> values(nodes * size_t(outputs));
+    values.assign(nodes * size_t(outputs), 0);
     std::atomic<bool> failed{false};
     auto compute = [&](size_t from, size_t to) {
         for (size_t k = from; k < to && !failed; ++k)
@@ -176,23 +199,81 @@ bool sampleNodesApart(cmsStage* clut, cmsSAMPLER16 sampler, void* cargo, int inp
     compute(0, std::min(nodes, share));
     for (std::thread& h : helpers)
         h.join();
-    if (failed)
-        return false;
-    struct Written
+    return !failed && writeNodes(clut, values, outputs);
+}
+
+// Samples a table whose nodes depend on the ones before (the backward
+// sampler's warm start) in Little CMS's order, keeping the values written.
+bool sampleNodesInOrder(cmsStage* clut, cmsSAMPLER16 sampler, void* cargo, int outputs,
+                        std::vector<cmsUInt16Number>& values)
+{
+    struct Recorder
     {
-        const std::vector<cmsUInt16Number>* values;
+        cmsSAMPLER16 sampler;
+        void* cargo;
         int count;
-        size_t next;
-    } written{&values, outputs, 0};
-    const auto write = [](const cmsUInt16Number[], cmsUInt16Number out[], void* c) -> cmsInt32Number {
-        auto* w = static_cast<Written*>(c);
-        if ((w->next + 1) * size_t(w->count) > w->values->size())
+        std::vector<cmsUInt16Number>* values;
+    } recorder{sampler, cargo, outputs, &values};
+    const auto record = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* c) -> cmsInt32Number {
+        auto* r = static_cast<Recorder*>(c);
+        if (!r->sampler(in, out, r->cargo))
             return 0;
-        std::copy_n(w->values->data() + w->next * size_t(w->count), w->count, out);
-        ++w->next;
+        r->values->insert(r->values->end(), out, out + r->count);
         return 1;
     };
-    return cmsStageSampleCLut16bit(clut, write, &written, 0) && written.next == nodes;
+    values.clear();
+    return cmsStageSampleCLut16bit(clut, record, &recorder, 0) != 0;
+}
+
+// The sampled tables of an ink model depend on its inks' filters alone.
+// Joining the print world again, or making another process of the same
+// inks, would sample and invert the same model again: the last few models'
+// tables are kept, so the profile is the one sampling makes.
+struct SampledTables
+{
+    std::vector<cmsUInt16Number> forward, backward;
+};
+
+class SampledTablesCache
+{
+public:
+    std::shared_ptr<const SampledTables> find(const std::string& key)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        for (const auto& [k, tables] : m_entries)
+            if (k == key)
+                return tables;
+        return nullptr;
+    }
+    void keep(const std::string& key, std::shared_ptr<const SampledTables> tables)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        for (const auto& entry : m_entries)
+            if (entry.first == key)
+                return;
+        // About 1.6 MB each at most: the forward table has about 2^18 nodes.
+        constexpr size_t kKept = 8;
+        if (m_entries.size() == kKept)
+            m_entries.erase(m_entries.begin());
+        m_entries.emplace_back(key, std::move(tables));
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::pair<std::string, std::shared_ptr<const SampledTables>>> m_entries;
+};
+
+SampledTablesCache& sampledTables()
+{
+    static SampledTablesCache cache;
+    return cache;
+}
+
+std::string tablesKey(const ProcessData& p)
+{
+    std::string key(reinterpret_cast<const char*>(p.filters.data()), p.filters.size() * sizeof(double));
+    key.append(reinterpret_cast<const char*>(&p.channels), sizeof p.channels);
+    return key;
 }
 
 int forwardGrid(int n)
@@ -219,10 +300,15 @@ cmsHPROFILE buildProfile(ProcessData& p)
     cmsMLUfree(desc);
 
     bool ok = true;
+    const std::string key = tablesKey(p);
+    const std::shared_ptr<const SampledTables> kept = sampledTables().find(key);
+    auto sampled = std::make_shared<SampledTables>();
     cmsPipeline* a2b = cmsPipelineAlloc(nullptr, cmsUInt32Number(n), 3);
     cmsStage* clut = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(forwardGrid(n)), cmsUInt32Number(n), 3, nullptr);
     // An AToB table is curves, CLUT, curves; the curves stay identities.
-    ok = a2b && clut && sampleNodesApart(clut, forwardSampler, &p, n, 3)
+    ok = a2b && clut
+         && (kept ? writeNodes(clut, kept->forward, 3)
+                  : sampleNodesApart(clut, forwardSampler, &p, n, 3, sampled->forward))
          && cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(n), nullptr))
          && cmsPipelineInsertStage(a2b, cmsAT_END, clut)
          && cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
@@ -237,7 +323,9 @@ cmsHPROFILE buildProfile(ProcessData& p)
         cmsUInt32Number grid = n <= 6 ? 17 : 11;
         cmsStage* inv = cmsStageAllocCLut16bit(nullptr, grid, 3, cmsUInt32Number(n), nullptr);
         Inverter state{&p, std::vector<double>(size_t(n), 0.0)};
-        ok = b2a && inv && cmsStageSampleCLut16bit(inv, backwardSampler, &state, 0)
+        ok = b2a && inv
+             && (kept ? writeNodes(inv, kept->backward, n)
+                      : sampleNodesInOrder(inv, backwardSampler, &state, n, sampled->backward))
              && cmsPipelineInsertStage(b2a, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr))
              && cmsPipelineInsertStage(b2a, cmsAT_END, inv)
              && cmsPipelineInsertStage(b2a, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(n), nullptr));
@@ -251,6 +339,8 @@ cmsHPROFILE buildProfile(ProcessData& p)
         cmsCloseProfile(h);
         return nullptr;
     }
+    if (!kept)
+        sampledTables().keep(key, std::move(sampled));
     // Serialise and reopen so that the profile behaves as one read from disk.
     cmsUInt32Number size = 0;
     cmsSaveProfileToMem(h, nullptr, &size);
@@ -363,25 +453,41 @@ void rememberProcess(const std::string& name, const std::shared_ptr<ProcessData>
 
 std::shared_ptr<ProcessData> processOf(const TProc* proc) { return proc ? proc->data : nullptr; }
 
-bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n) { return solve(a, b, n); }
+bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n)
+{
+    return a.size() >= size_t(n * n) && b.size() >= size_t(n) && solve(a.data(), b.data(), n);
+}
 
 void invertToLab(const std::function<void(const double*, double*)>& forward, int channels, const double target[3],
                  std::vector<double>& guess, double* coverage, int iterations)
 {
     const int n = channels;
-    std::vector<double> t = guess;
+    // Called for every node of a profile's backward table: the work space
+    // of a profile's inks is on the stack, only more inks take the heap.
+    double small[kMaxProfileInks * (2 + 3 + kMaxProfileInks)];
+    std::vector<double> large;
+    double* space = small;
+    if (n > kMaxProfileInks) {
+        large.resize(size_t(n) * size_t(2 + 3 + n));
+        space = large.data();
+    }
+    double* t = space;
+    double* g = t + n;
+    double* jac = g + n;
+    double* a = jac + 3 * n;
+    std::fill(space, a + n * n, 0.0);
+    std::copy_n(guess.data(), std::min(n, int(guess.size())), t);
     const double reg = 0.02;
-    std::vector<double> jac(size_t(3 * n)), a(size_t(n * n)), g(static_cast<size_t>(n));
     double lab[3], lab2[3];
     double mu = 1.0;
     for (int iter = 0; iter < iterations; ++iter) {
-        forward(t.data(), lab);
+        forward(t, lab);
         const double r[3] = {lab[0] - target[0], lab[1] - target[1], lab[2] - target[2]};
         for (int i = 0; i < n; ++i) {
             const double keep = t[size_t(i)];
             const double h = keep > 0.5 ? -1e-3 : 1e-3;
             t[size_t(i)] = keep + h;
-            forward(t.data(), lab2);
+            forward(t, lab2);
             t[size_t(i)] = keep;
             for (int c = 0; c < 3; ++c)
                 jac[size_t(c * n + i)] = (lab2[c] - lab[c]) / h;
@@ -404,7 +510,7 @@ void invertToLab(const std::function<void(const double*, double*)>& forward, int
             t[size_t(i)] = std::clamp(t[size_t(i)] + g[size_t(i)], 0.0, 1.0);
         mu *= 0.5;
     }
-    guess = t;
+    guess.assign(t, t + n);
     for (int i = 0; i < n; ++i)
         coverage[i] = t[size_t(i)];
 }

@@ -11,6 +11,7 @@
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
 #include "cmake/testmain/ZqScratchFolders.h"
+#include "cmake/testmain/ZqSharedFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -63,25 +64,23 @@ protected:
         static const std::filesystem::path dir = zq_test_scratch::MakeFolder("models-settings-");
         return dir;
     }
-    // Built again for a later suite: each suite removes it when it ends.
-    static std::filesystem::path builtFolder()
+    // Built once for every run of this program file and copied for each
+    // test: the suites run as processes of their own.
+    static zq_test_scratch::SharedFolder& builtFolder()
     {
-        const auto dir = scratch() / "built";
-        if (!std::filesystem::exists(dir / "cms")) {
-            std::filesystem::remove_all(dir);
-            std::string error;
-            if (!huecore::buildColourSettings((dir / "cms").string(), (dir / "dgc").string(), &error))
-                ADD_FAILURE() << error;
-        }
-        return dir;
+        static zq_test_scratch::SharedFolder folder(
+            "colour-settings", [](const std::filesystem::path& dir, std::string* error) {
+                return huecore::buildColourSettings((dir / "cms").string(), (dir / "dgc").string(), error);
+            });
+        return folder;
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(scratch() / "built"); }
 
     void SetUp() override
     {
         m_dir = scratch() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(m_dir);
-        std::filesystem::copy(builtFolder(), m_dir, std::filesystem::copy_options::recursive);
+        std::string error;
+        ASSERT_TRUE(builtFolder().copyTo(m_dir, &error)) << error;
         m_library = TCMS_Init((m_dir / "cms").c_str(), (m_dir / "dgc").c_str(), nullptr, false, false);
         ASSERT_TRUE(m_library);
         ColorLibraryContext::instance().setLibrary(m_library);

@@ -56,11 +56,7 @@ protected:
         std::filesystem::create_directories(old / "dgc");
         s_old = old;
     }
-    static void TearDownTestSuite()
-    {
-        ColourSettingsTest::TearDownTestSuite();
-        std::filesystem::remove_all(s_old);
-    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(s_old); }
     static inline std::filesystem::path s_old;
 };
 

@@ -116,6 +116,45 @@ TEST(ColourStrategies, PlanarLinesMatchLittleCmsOnInterleavedPixels)
     kill(inks);
 }
 
+std::string rawTag(cmsHPROFILE h, cmsTagSignature tag)
+{
+    const cmsUInt32Number size = cmsReadRawTag(h, tag, nullptr, 0);
+    std::string bytes(size, '\0');
+    if (size)
+        cmsReadRawTag(h, tag, bytes.data(), size);
+    return bytes;
+}
+
+TEST(ColourStrategies, ProcessesOfTheSameInksHaveTheSameTablesAndOtherInksTheirOwn)
+{
+    // Inks no other case makes a process of, so the first process samples
+    // its tables; the second of the same inks is made after it.
+    const double first[3] = {0.13, 0.71, 0.37}, second[3] = {0.81, 0.22, 0.64};
+    std::vector<TInk*> inks = {TIDB_GetColorInk("calibrator", first, 0, 0, "First", nullptr),
+                               TIDB_GetColorInk("calibrator", second, 0, 0, "Second", nullptr),
+                               TIDB_GetInk("process", "black")};
+    for (TInk* ink : inks)
+        ASSERT_NE(ink, nullptr);
+    std::vector<TInk*> swapped = {inks[1], inks[0], inks[2]};
+    TProc* made[3] = {TCMS_ProcNew(inks.data(), 3, -1, nullptr, nullptr, 0, 0),
+                      TCMS_ProcNew(inks.data(), 3, -1, nullptr, nullptr, 0, 0),
+                      TCMS_ProcNew(swapped.data(), 3, -1, nullptr, nullptr, 0, 0)};
+    for (TProc* p : made)
+        ASSERT_NE(p, nullptr);
+    for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigBToA0Tag}) {
+        SCOPED_TRACE(tag == cmsSigAToB0Tag ? "AToB0" : "BToA0");
+        const std::string once = rawTag(TCMS_ProcGetProfile(made[0]), tag);
+        EXPECT_GT(once.size(), 17u * 17u * 17u * 3u * 2u);
+        EXPECT_EQ(rawTag(TCMS_ProcGetProfile(made[1]), tag), once);
+        EXPECT_NE(rawTag(TCMS_ProcGetProfile(made[2]), tag), once);
+    }
+    // Each keeps its own name.
+    EXPECT_STRNE(TCMS_ProcGetName(made[0]), TCMS_ProcGetName(made[1]));
+    for (TProc* p : made)
+        TCMS_ProcKill(p);
+    kill(inks);
+}
+
 TEST(ColourStrategies, PlanarTransformGivesLittleCmsOwnBytes)
 {
     // The line converter's planar transform runs a worker of its own: every
