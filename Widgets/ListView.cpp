@@ -430,7 +430,6 @@ void ListView::widenCutColumnsIntoFreeRoom()
         const int i = header->logicalIndex(visual);
         if (i < 0 || i >= count || header->isSectionHidden(i))
             continue;
-        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
         const bool stretches = header->sectionResizeMode(i) == QHeaderView::Stretch
                                || (header->stretchLastSection() && visual == lastVisual);
         if (stretches || header->sectionResizeMode(i) != QHeaderView::Interactive)
