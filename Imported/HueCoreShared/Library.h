@@ -7,7 +7,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,10 +117,6 @@ namespace huecore {
 // for a file name.
 std::string encodeName(const std::string& name);
 std::string decodeName(const std::string& fileStem);
-// Renames the entries of the folder that an earlier form of encodeName
-// named (e.g. "a%2Cb.icc" for "a,b"), with every suffix of the same stem,
-// where no entry of the present form exists.
-void renameToPresentEncoding(const std::filesystem::path& folder);
 // Writes a file through a temporary file in the same folder, synced, then
 // renamed over the target. False (and no target change) on failure.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);

@@ -43,6 +43,11 @@ bool truthy(const Sidecar& s, const char* key, bool otherwise);
 std::vector<std::string> entriesNaming(const std::filesystem::path& folder, const std::string& name,
                                        std::initializer_list<const char*> keys);
 
+// Renames the entries of the folder that an earlier form of encodeName
+// named (e.g. "a%2Cb.icc" for "a,b"), with every suffix of the same stem,
+// where no entry of the present form exists.
+void renameToPresentEncoding(const std::filesystem::path& folder);
+
 // The name at *cursor (advancing it), or null past the end; the text lives
 // until the next call on the same thread. For the library's cursor walks.
 const char* nameAtCursor(const std::vector<std::string>& names, int* cursor);
