@@ -8,6 +8,8 @@
 
 #include "Imported/PrintWorld/PrintWorld.h"
 
+#include "cmake/testmain/ZqSharedFolders.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +21,15 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace e2e {
 
@@ -101,6 +110,163 @@ void MenuReader::forget()
     m_menu = nullptr;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Beside the world in the shared folder: the folder it was built in, and
+// the date its proofers were profiled on (empty for the colour settings
+// alone, which date no profile).
+constexpr const char* kOrigin = ".demo-origin";
+
+std::string dateOfProfile(const fs::path& sidecar)
+{
+    std::ifstream in(sidecar);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("date=", 0) == 0)
+            return line.substr(5);
+    return std::string();
+}
+
+bool readWhole(const fs::path& file, std::string& bytes)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    bytes = all.str();
+    return bool(in);
+}
+
+bool writeWhole(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    return out.good();
+}
+
+bool replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    bool changed = false;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+        changed = true;
+    }
+    return changed;
+}
+
+// Built once for every run of this test program file, in the processes
+// each of its suites runs in: under the sanitizers a build takes about a
+// second of CPU, and every case starts from one.
+zq_test_scratch::SharedFolder& sharedDemo(bool wholeWorld)
+{
+    auto fill = [](bool whole) {
+        return [whole](const fs::path& dir, std::string* error) {
+            if (!buildDemoAfresh(QString::fromStdString(dir.string()), whole, error))
+                return false;
+            const std::string date = whole ? dateOfProfile(dir / "cms" / "profiles" / "Proof Paper.ini") : "";
+            if (whole && date.empty()) {
+                *error = "the demo's proof paper has no date";
+                return false;
+            }
+            if (!writeWhole(dir / kOrigin, dir.string() + "\n" + date + "\n")) {
+                *error = "cannot write " + (dir / kOrigin).string();
+                return false;
+            }
+            return true;
+        };
+    };
+    static zq_test_scratch::SharedFolder world("demo-world", fill(true));
+    static zq_test_scratch::SharedFolder settings("demo-colour-settings", fill(false));
+    return wholeWorld ? world : settings;
+}
+
+} // namespace
+
+bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error)
+{
+    const std::string cms = (home + "/cms").toStdString();
+    const std::string dgc = (home + "/dgc").toStdString();
+    // The whole world as MakeDemoSettings makes it, the extended-gamut
+    // profile with its task record included.
+    return wholeWorld ? huecore::buildDemoWorld(cms, dgc, error) && addDemoExtendedGamutProfile(cms, dgc, error)
+                      : huecore::buildDemoColourSettings(cms, dgc, error);
+}
+
+bool copyDemo(const QString& home, bool wholeWorld, std::string* error)
+{
+    const fs::path target = home.toStdString();
+    const fs::path copy = target / ".demo-copy";
+    std::error_code ec;
+    fs::remove_all(copy, ec);
+    if (!sharedDemo(wholeWorld).copyTo(copy, error))
+        return false;
+    std::string origin;
+    if (!readWhole(copy / kOrigin, origin) || std::count(origin.begin(), origin.end(), '\n') != 2) {
+        *error = "the shared demo names no folder it was built in";
+        return false;
+    }
+    const std::string builtIn = origin.substr(0, origin.find('\n'));
+    const std::string profiled = origin.substr(builtIn.size() + 1, origin.size() - builtIn.size() - 2);
+    fs::remove(copy / kOrigin, ec);
+    // The paths of the folder it was built in become those of home, and the
+    // proofers were profiled now: the shared folder may be hours old.
+    const std::string now = "\ndate=" + profileDate(std::time(nullptr)) + "\n";
+    for (fs::recursive_directory_iterator it(copy, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        std::string bytes;
+        if (!readWhole(it->path(), bytes)) {
+            *error = "cannot read " + it->path().string();
+            return false;
+        }
+        bool changed = replaceAll(bytes, builtIn, target.string());
+        if (!profiled.empty())
+            changed = replaceAll(bytes, "\ndate=" + profiled + "\n", now) || changed;
+        if (changed && !writeWhole(it->path(), bytes)) {
+            *error = "cannot write " + it->path().string();
+            return false;
+        }
+    }
+    if (ec) {
+        *error = "cannot read the copy " + copy.string() + ": " + ec.message();
+        return false;
+    }
+    std::vector<fs::path> parts;
+    for (const fs::directory_entry& entry : fs::directory_iterator(copy, ec))
+        parts.push_back(entry.path());
+    for (const fs::path& part : parts) {
+        if (fs::exists(target / part.filename(), ec) || ec) {
+            *error = (target / part.filename()).string() + " is there already";
+            return false;
+        }
+        fs::rename(part, target / part.filename(), ec);
+        if (ec) {
+            *error = "cannot move " + part.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    fs::remove(copy, ec);
+    if (ec || parts.empty()) {
+        *error = "the copy of the demo is empty or cannot be removed";
+        return false;
+    }
+    return true;
+}
+
+std::string profileDate(std::time_t when)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm local{};
+    if (!localtime_r(&when, &local))
+        return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text, "%2d %s %02d at %02d:%02d:%02d", local.tm_mday, months[local.tm_mon % 12],
+                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
 bool isBeingRead(const QWidget* popup) { return popup && popup->property(kBeingRead).toBool(); }
 
 void clickMenuEntry(QMenu* menu, QAction* entry)
@@ -139,12 +305,7 @@ void DemoRunTest::startDemo(bool wholeWorld)
 {
     ASSERT_TRUE(home.isValid());
     std::string error;
-    // The whole world as MakeDemoSettings makes it, the extended-gamut
-    // profile with its task record included.
-    const bool built = wholeWorld ? huecore::buildDemoWorld(cms().toStdString(), dgc().toStdString(), &error)
-                                        && addDemoExtendedGamutProfile(cms().toStdString(), dgc().toStdString(), &error)
-                                  : huecore::buildDemoColourSettings(cms().toStdString(), dgc().toStdString(), &error);
-    ASSERT_TRUE(built) << error;
+    ASSERT_TRUE(copyDemo(home.path(), wholeWorld, &error)) << error;
     proofsim::ServerConfig c;
     c.root = (home.path() + "/proofserver").toStdString();
     c.loginUser = m_user;

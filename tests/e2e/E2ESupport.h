@@ -12,6 +12,7 @@
 #include <QProcess>
 
 #include <chrono>
+#include <ctime>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 class QAction;
 class QMenu;
@@ -69,6 +71,20 @@ bool isBeingRead(const QWidget* popup);
 void clickMenuEntry(QMenu* menu, QAction* entry);
 
 // ---- In the test --------------------------------------------------------------
+
+// The demo's colour settings in home as MakeDemoSettings makes them: cms and
+// dgc, and for the whole world the press's hot folder beside them and the
+// extended-gamut profile with its task record. False with a reason.
+bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error);
+
+// The same, copied from the one this test program built for all its runs,
+// with the paths of home and the proofers profiled now, as a build in home
+// would have them. Whatever a run changes in its copy stays its own.
+bool copyDemo(const QString& home, bool wholeWorld, std::string* error);
+
+// The date a profile's sidecar gives a profile made at `when`
+// (" 5 Mar 13 at 09:07:05", local time), as the demo's builder writes it.
+std::string profileDate(std::time_t when);
 
 // What a child process left.
 struct ChildRun
