@@ -526,33 +526,39 @@ DeviceSpec World::inConfiguration(DeviceSpec spec, const std::string& configurat
     spec.configuration.clear();
     if (configuration.empty())
         return spec;
-    const std::string file = configurationFile(spec.name, configuration);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec)))
+    const std::optional<DeviceSpec> model = readSpec(configurationFile(spec.name, configuration));
+    if (!model)
         return spec;
-    std::string error;
-    const auto text = companel::readRegularFile(file, kMaxFile, error);
-    if (!text)
-        throw WorldFileError(file + ": " + error);
-    takeModel(specFrom(*text, file), spec);
+    takeModel(*model, spec);
     spec.configuration = configuration;
     return spec;
+}
+
+std::optional<DeviceSpec> World::readSpec(const std::string& file) const
+{
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec)))
+        return std::nullopt;
+    std::string error;
+    auto text = companel::readRegularFile(file, kMaxFile, error);
+    if (!text)
+        throw WorldFileError(file + ": " + error);
+    auto& [parsedText, parsed] = m_parsed[file];
+    if (parsedText != *text || parsedText.empty()) {
+        // Kept only once parsed: a damaged file throws every time it is read.
+        parsed = specFrom(*text, file);
+        parsedText = std::move(*text);
+    }
+    return parsed;
 }
 
 DeviceSpec World::storedDevice(const std::string& name)
 {
     // A device never set is made; a file there that cannot be read as one
     // is damage, never a reason to start the device afresh.
-    const std::string file = deviceFile(name);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(file, ec))) {
-        std::string error;
-        const auto text = companel::readRegularFile(file, kMaxFile, error);
-        if (!text)
-            throw WorldFileError(file + ": " + error);
-        DeviceSpec spec = specFrom(*text, file);
-        spec.name = name;
-        return spec;
+    if (std::optional<DeviceSpec> kept = readSpec(deviceFile(name))) {
+        kept->name = name;
+        return std::move(*kept);
     }
     DeviceSpec spec;
     spec.name = name;

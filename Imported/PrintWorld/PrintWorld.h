@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,11 +113,18 @@ private:
     // The device file as kept (its own model), made for a device never set.
     DeviceSpec storedDevice(const std::string& name);
     DeviceSpec inConfiguration(DeviceSpec spec, const std::string& configuration) const;
+    // The description a device or configuration file holds, nothing when
+    // there is none; throws WorldFileError for one that cannot be read.
+    std::optional<DeviceSpec> readSpec(const std::string& file) const;
     double ageHours(const DeviceSpec& spec) const;
     const PrintingModel& model(const DeviceSpec& spec);
 
     std::string m_folder;
     std::map<std::string, std::shared_ptr<PrintingModel>> m_models; // keyed by the device description's text
+    // The last description parsed from each file, with the text it was
+    // parsed from: an instrument reads its device once a patch, and parsing
+    // the same text again was most of a reading.
+    mutable std::map<std::string, std::pair<std::string, DeviceSpec>> m_parsed;
 };
 
 // A small, repeatable instrument noise for a reading, seeded by what is

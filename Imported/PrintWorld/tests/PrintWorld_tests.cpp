@@ -513,4 +513,63 @@ TEST_F(PrintWorldTest, AConfigurationOrSheetWithABadValueFailsTheReadingWithItsL
     EXPECT_NE(measuredCgats(world, chartFile, &error), "");
 }
 
+// One world reads its device and configuration files again on every
+// reading: another process may change them in place between two patches.
+TEST_F(PrintWorldTest, EveryReadingFollowsTheDeviceAndConfigurationFilesAsTheyAreNow)
+{
+    World world(m_dir.string());
+    DeviceSpec press;
+    press.name = "Press";
+    press.seed = 3;
+    press.drift = 1.0;
+    ASSERT_TRUE(world.setDevice(press));
+    DeviceSpec matte = press;
+    matte.configuration = "matte";
+    matte.paper = Lab{91.0, 1.0, 4.0};
+    ASSERT_TRUE(world.setDevice(matte));
+    std::string error;
+    const auto sheet = printChart(world, "Press", {"page", {"C"}, {"W"}, {{0}}}, &error);
+    ASSERT_TRUE(sheet) << error;
+    fs::path deviceFile, configurationFile;
+    for (const fs::path& f : deviceFiles(m_dir))
+        (f.stem().extension().empty() ? deviceFile : configurationFile) = f;
+    ASSERT_FALSE(deviceFile.empty() || configurationFile.empty());
+    const std::string device = contentOf(deviceFile), configuration = contentOf(configurationFile);
+    const Lab white = world.measure(*sheet, "W");
+    EXPECT_LT(deltaE76(white, matte.paper), 0.5);
+
+    // Rewritten in place, as long as before: the next reading is the new paper.
+    std::ofstream(configurationFile, std::ios::trunc) << withLine(configuration, 5, "paper=81 1 4");
+    EXPECT_LT(deltaE76(world.measure(*sheet, "W"), Lab{81.0, 1.0, 4.0}), 0.5);
+    std::ofstream(deviceFile, std::ios::trunc) << withLine(device, 8, "drift=2");
+    EXPECT_DOUBLE_EQ(world.device("Press", "matte").drift, 2.0);
+    EXPECT_DOUBLE_EQ(world.device("Press").drift, 2.0);
+
+    // Damage is refused at every reading, not only the first.
+    const struct
+    {
+        fs::path file;
+        std::string good;
+        std::string bad;
+        std::string says;
+    } cases[] = {
+        {configurationFile, configuration, withLine(configuration, 5, "paper=nan nan nan"),
+         " line 5: the paper 'nan nan nan' is not an L from 0 to 100 and a, b from -128 to 128"},
+        {deviceFile, device, withLine(device, 8, "drift=9"), " line 8: the drift '9' is not a number from 0 to 5"},
+    };
+    for (const auto& c : cases)
+        for (int reading = 0; reading < 2; ++reading) {
+            std::ofstream(c.file, std::ios::trunc) << c.bad;
+            try {
+                world.measure(*sheet, "W");
+                ADD_FAILURE() << c.bad << " was read";
+            } catch (const WorldFileError& e) {
+                EXPECT_EQ(std::string(e.what()), c.file.string() + c.says);
+            }
+            std::ofstream(c.file, std::ios::trunc) << c.good;
+            EXPECT_EQ(deltaE76(world.measure(*sheet, "W"), white), 0.0) << reading;
+        }
+    EXPECT_EQ(world.device("Press").drift, 1.0);
+}
+
 } // namespace
