@@ -26,10 +26,16 @@ std::string language()
     return "en";
 }
 
-std::string unescape(const std::string& text)
+std::string unescape(std::string text)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most lines of a catalogue hold no escape: they are kept as they are,
+    // and the others copied from their first backslash on.
+    std::size_t i = text.find('\\');
+    if (i == std::string::npos)
+        return text;
+    std::string out(text, 0, i);
+    out.reserve(text.size());
+    for (; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char n = text[++i];
             out += n == 'n' ? '\n' : n == 't' ? '\t' : n;

@@ -53,6 +53,9 @@ TEST_F(KestrixTest, LooksKeysUpInThePackagesCataloguesAndFallsBackToTheKey)
     // A key with a line break is written escaped, on one line of the file.
     EXPECT_EQ(Kestrix::Localization::GetString("FIRST LINE\nSECOND LINE", "Test", ""), u"A key on two lines");
     EXPECT_EQ(Kestrix::Localization::GetString("UNKNOWN KEY", "Test", ""), u"UNKNOWN KEY");
+    // A backslash that ends the line stays; an escaped one is one backslash.
+    EXPECT_EQ(Kestrix::Localization::GetString("TRAILING", "Test", ""), u"ends with \\");
+    EXPECT_EQ(Kestrix::Localization::GetString("ESCAPED", "Test", ""), u"a\\b\tc");
     EXPECT_EQ(Kestrix::Localization::GetString("HELLO", "OtherDomain", ""), u"HELLO");
 
     // Another language first, English for what it lacks.
