@@ -250,6 +250,47 @@ TEST(ClientCall, RequestCutOffWhileSendingIsRepeatedUpToCallRetries)
     EXPECT_EQ(peer.Accepted(), 3);
 }
 
+TEST(ClientCall, ShortRequestThatCannotGoOutFailsOrIsRepeated)
+{
+    // The client's own side is shut for writing after a call: a short
+    // request then fails in the send, before any of it reaches the server.
+    // With no retries that is the write failure itself; with one, the
+    // request goes out once on a new connection.
+    struct Case
+    {
+        int32_t retries;
+        bool answered;
+        int accepted;
+    };
+    for (const Case& c : {Case{0, false, 1}, Case{1, true, 2}}) {
+        SCOPED_TRACE(c.retries);
+        std::vector<std::string> seen;
+        TestPeer peer(
+            [&](ZQ_TSocket& connection, int) {
+                Handshake(connection, "S");
+                Serve(connection, [&](const ZQ_TDict& request) {
+                    seen.push_back(MethodOf(request).ToUTF8());
+                    return PackReply(true, ZQ_TAny(int32_t(seen.size())));
+                });
+            },
+            c.accepted);
+        ZQM_TClient client(kLoopback, peer.Port());
+        client.SetCallRetries(c.retries).SetRetryDelay(10);
+        EXPECT_EQ(client.Invoke("First").ToInt32(), 1);
+        ASSERT_EQ(::shutdown(client.GetSocket().GetDescriptor(), SHUT_WR), 0);
+        if (c.answered)
+            EXPECT_EQ(client.Invoke("Second").ToInt32(), 2);
+        else
+            EXPECT_THROW(client.Invoke("Second"), ZQ_ECouldNotWriteToSocket);
+        client.GetSocket().Close();
+        peer.Join();
+        const std::vector<std::string> expected =
+            c.answered ? std::vector<std::string>{"First", "Second"} : std::vector<std::string>{"First"};
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(peer.Accepted(), c.accepted);
+    }
+}
+
 TEST(ClientCall, LateReplyNeverAnswersTheNextCall)
 {
     TestPeer peer(

@@ -296,6 +296,18 @@ bool ConnectionIsStale(int descriptor)
         frame[1] = uint8_t(length >> 16);
         frame[2] = uint8_t(length >> 8);
         frame[3] = uint8_t(length);
+        if (!m_socket.IsBuffered()) {
+            // Straight from the stack, as the socket's own write would send
+            // it: once, and anything short of the whole frame is a failure.
+            const int descriptor = m_socket.GetDescriptor();
+            ssize_t r;
+            do
+                r = send(descriptor, frame, 4 + length, MSG_NOSIGNAL);
+            while (r < 0 && errno == EINTR);
+            if (r != ssize_t(4 + length))
+                zq_raise<ZQ_ECouldNotWriteToSocket>(kFile, __LINE__);
+            return;
+        }
         m_socket.Write(frame, 4 + length);
         m_socket.Flush();
         return;

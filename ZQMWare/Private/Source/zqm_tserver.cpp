@@ -1127,19 +1127,20 @@ void ZQM_TServer::SetDefaultHandler(DefaultHandler handler, void* context)
     const ZQ_TString* method = StringIn(methodValue);
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
-    // Names made once: comparing with a C string makes a string each time.
-    static const ZQ_TString kGetNumberConnections("GetNumberConnections");
-    static const ZQ_TString kSetClientIdentification("SetClientIdentification");
-    static const ZQ_TString kGetClients("GetClients");
-    // Told apart by length first, without a call, from the handlers' names.
+    // Told apart by length first, from the text's own lengths: a handler's
+    // name touches neither the names below nor their guards.
+    constexpr unsigned kBuiltInLengths[] = {sizeof "GetNumberConnections" - 1, sizeof "SetClientIdentification" - 1,
+                                            sizeof "GetClients" - 1};
     const unsigned length = method->Length();
-    const bool builtIn = length == kGetNumberConnections.Length() || length == kSetClientIdentification.Length()
-                         || length == kGetClients.Length();
-    if (!builtIn) {
+    if (length != kBuiltInLengths[0] && length != kBuiltInLengths[1] && length != kBuiltInLengths[2]) {
         DispatchingScope scope(request, method);
         Process(request, reply);
         return;
     }
+    // Names made once: comparing with a C string makes a string each time.
+    static const ZQ_TString kGetNumberConnections("GetNumberConnections");
+    static const ZQ_TString kSetClientIdentification("SetClientIdentification");
+    static const ZQ_TString kGetClients("GetClients");
     if (*method == kGetNumberConnections) {
         reply = m_passConnections;
         return;
