@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -255,7 +257,9 @@ TEST(ClientCall, ShortRequestThatCannotGoOutFailsOrIsRepeated)
     // The client's own side is shut for writing after a call: a short
     // request then fails in the send, before any of it reaches the server.
     // With no retries that is the write failure itself; with one, the
-    // request goes out once on a new connection.
+    // request goes out once on a new connection. The first connection stays
+    // open on the server's side while the second call starts: closed, it
+    // would be found stale before the send.
     struct Case
     {
         int32_t retries;
@@ -265,23 +269,32 @@ TEST(ClientCall, ShortRequestThatCannotGoOutFailsOrIsRepeated)
     for (const Case& c : {Case{0, false, 1}, Case{1, true, 2}}) {
         SCOPED_TRACE(c.retries);
         std::vector<std::string> seen;
+        std::atomic<bool> secondCallOver{false};
         TestPeer peer(
-            [&](ZQ_TSocket& connection, int) {
+            [&](ZQ_TSocket& connection, int index) {
                 Handshake(connection, "S");
                 Serve(connection, [&](const ZQ_TDict& request) {
                     seen.push_back(MethodOf(request).ToUTF8());
                     return PackReply(true, ZQ_TAny(int32_t(seen.size())));
                 });
+                // Accepted one after another: where the retry needs the next
+                // connection, this one gives way after a while.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+                while (index == 0 && !secondCallOver && (c.accepted == 1 || std::chrono::steady_clock::now() < until))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             },
             c.accepted);
         ZQM_TClient client(kLoopback, peer.Port());
         client.SetCallRetries(c.retries).SetRetryDelay(10);
         EXPECT_EQ(client.Invoke("First").ToInt32(), 1);
         ASSERT_EQ(::shutdown(client.GetSocket().GetDescriptor(), SHUT_WR), 0);
+        // Well past the time a connection that answered counts as fresh.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (c.answered)
             EXPECT_EQ(client.Invoke("Second").ToInt32(), 2);
         else
             EXPECT_THROW(client.Invoke("Second"), ZQ_ECouldNotWriteToSocket);
+        secondCallOver = true;
         client.GetSocket().Close();
         peer.Join();
         const std::vector<std::string> expected =
