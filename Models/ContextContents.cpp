@@ -3,6 +3,8 @@
 
 #include "Models/SectionLists.h"
 
+template class boost::signals2::signal<void(ColorObjectContextModel&)>;
+
 ContextContentsFactory::~ContextContentsFactory() = default;
 
 boost::shared_ptr<ColorObjectGroupModel> ContextContentsFactory::contents()

@@ -4,6 +4,7 @@
 // when the factory or the contents change.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Models/ColorObjectFilters.h"
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/ColorObjectsProvider.h"
@@ -56,6 +57,12 @@ protected:
 private:
     const ColorObjectFilter m_filter;
 };
+
+class ColorObjectContextModel;
+
+// Connected to and emitted in many units: compiled once, in
+// ContextContents.cpp.
+extern template class boost::signals2::signal<void(ColorObjectContextModel&)>;
 
 class ColorObjectContextModel : boost::noncopyable
 {

@@ -7,6 +7,8 @@
 #include "Widgets/Style.h"
 #include "Widgets/TreeQtModel.h"
 
+template class boost::signals2::signal<void(const QModelIndex&)>;
+
 ColumnDelegate::ColumnDelegate() = default;
 
 ColumnDelegate::~ColumnDelegate() = default;

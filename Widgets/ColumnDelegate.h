@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AppServices/Signals.h"
+#include "Widgets/IndexSignal.h"
 
 #include <QBrush>
 #include <QColor>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AppServices/Signals.h"
+#include "Widgets/SelectionSignal.h"
 #include "Widgets/ColumnDelegate.h"
 
 #include <QHeaderView>
@@ -31,8 +32,6 @@ void decorateHeader(QHeaderView* header, const Columns& columns);
 // Widens the sections whose title would be elided at their width in the
 // header's font and style (with the sort mark where it is shown).
 void fitSectionsToTitles(QHeaderView* header, const Columns& columns);
-
-using SelectionSignal = boost::signals2::signal<void(const QItemSelection&, const QItemSelection&)>;
 
 // Gives the view a fresh selection model over its model (a child of that
 // model) and forwards the selection changes; the connection ends the forwarding.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AppServices/Signals.h"
+#include "Widgets/IndexSignal.h"
 #include "Widgets/ItemDelegates.h"
 #include "Widgets/ItemPainting.h"
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AppServices/Signals.h"
+#include "Widgets/SelectionSignal.h"
 #include "Widgets/IconItemDelegate.h"
 #include "Widgets/IconListQtModel.h"
 #include "Widgets/RangeValueModel.h"

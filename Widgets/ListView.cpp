@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+template class boost::signals2::signal<void(const QItemSelection&, const QItemSelection&)>;
+
 ListView::ListView(QWidget* parent)
     : QTableView(parent), background_(this), sizing(this),
       hotSpots_(this, [this](const QModelIndex& index) { return columnOf(index); }),

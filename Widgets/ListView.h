@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AppServices/Signals.h"
+#include "Widgets/SelectionSignal.h"
 #include "Widgets/InactiveSelectionPalette.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ListViewBackground.h"

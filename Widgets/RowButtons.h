@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AppServices/Signals.h"
+#include "Widgets/IndexSignal.h"
 #include "Widgets/ColumnDelegate.h"
 
 #include <QItemSelection>

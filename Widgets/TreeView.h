@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AppServices/Signals.h"
+#include "Widgets/SelectionSignal.h"
 #include "Widgets/SortFilterProxyQtModel.h"
 #include "Widgets/TreeQtModel.h"
 

@@ -1,4 +1,5 @@
 #include "Models/tests/PressFixture.h"
+#include "Models/tests/DigitPattern.h"
 
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -100,8 +100,7 @@ TEST_F(HandOffTest, TimeStampGoesBeforeTheExtension)
     ASSERT_TRUE(conf->copyChartToHotfolder({page("chart.pdf")}, "J", true, unset(), 1.0, nullptr, false, false));
     const Files files = filesIn("pdf");
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_TRUE(std::regex_match(*files.begin(), std::regex(R"(chart \d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.pdf)")))
-        << *files.begin();
+    EXPECT_TRUE(ModelsTest::matchesDigitPattern(*files.begin(), "chart ####-##-##_##-##-##.pdf")) << *files.begin();
 }
 
 TEST_F(HandOffTest, InlineJobsGoToJsonWithTheirSettings)
@@ -248,4 +247,28 @@ TEST_F(HandOffTest, PrintsThePageOnThePressFromTheChartReferenceBesideIt)
     // A cyan-like first ink is no paper.
     EXPECT_LT(press.solids[0].L, 90.0);
     printworld::setFolder(std::string());
+}
+
+// The name check the tests above rely on: a digit for each '#', every other
+// character as it stands, and the whole name.
+TEST(DigitPattern, MatchesDigitsWhereThePatternHasHashes)
+{
+    const struct
+    {
+        const char* text;
+        const char* pattern;
+        bool matches;
+    } cases[] = {
+        {"chart 2026-12-29_14-05-09.pdf", "chart ####-##-##_##-##-##.pdf", true},
+        {"chart 2026-12-29_14-05-0x.pdf", "chart ####-##-##_##-##-##.pdf", false},
+        {"chart 2026-12-29_14-05-09.pdfx", "chart ####-##-##_##-##-##.pdf", false},
+        {"chart 2026-12-29_14-05-9.pdf", "chart ####-##-##_##-##-##.pdf", false},
+        {"chart 2026_12-29_14-05-09.pdf", "chart ####-##-##_##-##-##.pdf", false},
+        {"proofhost_0_20261229-140509", "proofhost_0_########-######", true},
+        {"proofhost_1_20261229-140509", "proofhost_0_########-######", false},
+        {"", "", true},
+        {"#", "#", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ModelsTest::matchesDigitPattern(c.text, c.pattern), c.matches) << c.text;
 }

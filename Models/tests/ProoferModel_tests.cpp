@@ -1,4 +1,5 @@
 #include "ColourSettingsFixture.h"
+#include "Models/tests/DigitPattern.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ColorObjectFilters.h"
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <regex>
 
 using namespace ModelsTest;
 
@@ -223,7 +223,7 @@ TEST_F(ProoferModelTest, AnswersForItsDeviceThroughTheConnection)
     connection->profile = "Gone Paper";
     EXPECT_FALSE(proofer->refreshOutputProfile());
     EXPECT_FALSE(proofer->isReadyForPrinting());
-    EXPECT_TRUE(std::regex_match(proofer->newRefinementName(), std::regex(R"(proofhost_0_\d{8}-\d{6})")))
+    EXPECT_TRUE(ModelsTest::matchesDigitPattern(proofer->newRefinementName(), "proofhost_0_########-######"))
         << proofer->newRefinementName();
 }
 

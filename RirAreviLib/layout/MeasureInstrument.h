@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/layout/ChartIdCounter.h"
 #include "RirAreviLib/core/ChartParams.h"
 #include "RirAreviLib/core/ColorWriters.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
@@ -173,12 +172,9 @@ public:
         std::vector<Color> pageColors = colorsOfPage(colors, params.pages, static_cast<std::size_t>(page));
         writePage(params, pageColors, -1);
     }
-    // A new chart identifier into the chart and the object's list.
-    virtual void makeChartId(ChartParams& params)
-    {
-        params.chartId = makeChartIdentifier(defaultChartIdSources());
-        chartIds.push_back(params.chartId);
-    }
+    // A new chart identifier into the chart and the object's list; out of
+    // line, so that only one unit reads the counter file's header.
+    virtual void makeChartId(ChartParams& params);
 
     std::string name;
     std::vector<int32_t> referenceOrder;

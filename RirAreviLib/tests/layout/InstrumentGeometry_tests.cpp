@@ -33,51 +33,60 @@
 
 namespace {
 
+// Every instrument owned through its base's unique_ptr from the start:
+// make_unique would compile a unique_ptr of its own for each of the 147
+// classes and writers.
+template <template <class> class Instrument, class W>
+std::unique_ptr<MeasureInstrument<W>> owned()
+{
+    return std::unique_ptr<MeasureInstrument<W>>(new Instrument<W>(""));
+}
+
 template <class W>
 std::unique_ptr<MeasureInstrument<W>> make(const std::string& cls)
 {
     if (cls == "Canon")
-        return std::make_unique<Canon<W>>("");
+        return owned<Canon, W>();
     if (cls == "Dtp20")
-        return std::make_unique<Dtp20<W>>("");
+        return owned<Dtp20, W>();
     if (cls == "Dtp41")
-        return std::make_unique<Dtp41<W>>("");
+        return owned<Dtp41, W>();
     if (cls == "Dtp45")
-        return std::make_unique<Dtp45<W>>("");
+        return owned<Dtp45, W>();
     if (cls == "Dtp70")
-        return std::make_unique<Dtp70<W>>("");
+        return owned<Dtp70, W>();
     if (cls == "Epson")
-        return std::make_unique<Epson<W>>("");
+        return owned<Epson, W>();
     if (cls == "EpsonILS30")
-        return std::make_unique<EpsonILS30<W>>("");
+        return owned<EpsonILS30, W>();
     if (cls == "EyeOne")
-        return std::make_unique<EyeOne<W>>("");
+        return owned<EyeOne, W>();
     if (cls == "EyeOneRev1")
-        return std::make_unique<EyeOneRev1<W>>("");
+        return owned<EyeOneRev1, W>();
     if (cls == "EyeOnePro2")
-        return std::make_unique<EyeOnePro2<W>>("");
+        return owned<EyeOnePro2, W>();
     if (cls == "EyeOneV")
-        return std::make_unique<EyeOneV<W>>("");
+        return owned<EyeOneV, W>();
     if (cls == "HpZ")
-        return std::make_unique<HpZ<W>>("");
+        return owned<HpZ, W>();
     if (cls == "ICColor")
-        return std::make_unique<ICColor<W>>("");
+        return owned<ICColor, W>();
     if (cls == "ISis")
-        return std::make_unique<ISis<W>>("");
+        return owned<ISis, W>();
     if (cls == "Io")
-        return std::make_unique<Io<W>>("");
+        return owned<Io, W>();
     if (cls == "KM_FDx")
-        return std::make_unique<KM_FDx<W>>("");
+        return owned<KM_FDx, W>();
     if (cls == "SpectroLFP_R")
-        return std::make_unique<SpectroLFP_R<W>>("");
+        return owned<SpectroLFP_R, W>();
     if (cls == "SpectroPad")
-        return std::make_unique<SpectroPad<W>>("");
+        return owned<SpectroPad, W>();
     if (cls == "SpectroScan")
-        return std::make_unique<SpectroScan<W>>("");
+        return owned<SpectroScan, W>();
     if (cls == "SpyderPrint")
-        return std::make_unique<SpyderPrint<W>>("");
+        return owned<SpyderPrint, W>();
     if (cls == "WarmUpPage")
-        return std::make_unique<WarmUpPage<W>>("");
+        return owned<WarmUpPage, W>();
     throw std::invalid_argument(cls);
 }
 

@@ -151,19 +151,27 @@ inline ChartParams chartParams(const Chart& c, int32_t outputMode, int32_t instr
     return p;
 }
 
+// A layout owned through its base's unique_ptr from the start: make_unique
+// would compile a unique_ptr of its own for each layout and writer.
+template <template <class> class Layout, class W>
+std::unique_ptr<MeasureInstrument<W>> ownedLayout()
+{
+    return std::unique_ptr<MeasureInstrument<W>>(new Layout<W>("test"));
+}
+
 // The layouts under test, made for one writer.
 template <class W>
 std::unique_ptr<MeasureInstrument<W>> makeLayout(int32_t id)
 {
     switch (id) {
-    case 5: return std::make_unique<SpectroScan<W>>("test");
-    case 11: return std::make_unique<EyeOneRev1<W>>("test");
-    case 20: return std::make_unique<EyeOneV<W>>("test");
+    case 5: return ownedLayout<SpectroScan, W>();
+    case 11: return ownedLayout<EyeOneRev1, W>();
+    case 20: return ownedLayout<EyeOneV, W>();
     case 28:
-    case 31: return std::make_unique<SpectroLFP_R<W>>("test");
-    case 34: return std::make_unique<SpectroPad<W>>("test");
-    case 35: return std::make_unique<KM_FDx<W>>("test");
-    case 36: return std::make_unique<SpyderPrint<W>>("test");
+    case 31: return ownedLayout<SpectroLFP_R, W>();
+    case 34: return ownedLayout<SpectroPad, W>();
+    case 35: return ownedLayout<KM_FDx, W>();
+    case 36: return ownedLayout<SpyderPrint, W>();
     default: return nullptr;
     }
 }
