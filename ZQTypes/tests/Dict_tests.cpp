@@ -697,24 +697,10 @@ TEST(Dict, ReadsAgainIntoItsEntriesWhatTheGeneralPathReads)
     }
 }
 
-TEST(Dict, ReadsEveryCutOrAlteredRequestAgainAsTheGeneralPathDoes)
+// Reads first twice, then second cut anywhere or with any byte changed,
+// into the kept entries: each as the general path reads it.
+void ExpectEveryCutOrAlteredReadAsGenerally(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second)
 {
-    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
-    // A request of a text and every number kind, read once; then the same
-    // keys with other values, cut anywhere or with any byte changed, read
-    // again into the kept entries.
-    std::vector<WireEntry> entries = {{"M", ZQ_TAny("Echo")},         {"P1", ZQ_TAny(int8_t(-5))},
-                                      {"P2", ZQ_TAny(int16_t(-300))}, {"P3", ZQ_TAny(int32_t(42))},
-                                      {"P4", ZQ_TAny(int64_t(-7))},   {"P5", ZQ_TAny(uint8_t(200))},
-                                      {"P6", ZQ_TAny(uint16_t(9))},   {"P7", ZQ_TAny(uint32_t(4000000000u))},
-                                      {"P8", ZQ_TAny(uint64_t(3))},   {"P9", ZQ_TAny(true)},
-                                      {"P10", ZQ_TAny('x')},          {"P11", ZQ_TAny(1.5f)},
-                                      {"P12", ZQ_TAny(-0.25)},        {"P13", ZQ_TAny("small text")}};
-    const std::vector<uint8_t> first = DictBytes(entries);
-    entries[0].value = ZQ_TAny("Other");
-    entries[3].value = ZQ_TAny(int32_t(-1));
-    entries[13].value = ZQ_TAny("more text");
-    const std::vector<uint8_t> second = DictBytes(entries);
     std::vector<std::vector<uint8_t>> inputs;
     for (size_t n = 0; n < second.size(); ++n)
         inputs.emplace_back(second.begin(), second.begin() + std::ptrdiff_t(n));
@@ -751,6 +737,111 @@ TEST(Dict, ReadsEveryCutOrAlteredRequestAgainAsTheGeneralPathDoes)
         }
         // A failed read leaves what the general path leaves.
         ExpectSameAs(kept, fresh, "input " + std::to_string(i));
+    }
+}
+
+// A request of a text and every number kind.
+std::vector<WireEntry> EveryKind()
+{
+    return {{"M", ZQ_TAny("Echo")},         {"P1", ZQ_TAny(int8_t(-5))},
+            {"P2", ZQ_TAny(int16_t(-300))}, {"P3", ZQ_TAny(int32_t(42))},
+            {"P4", ZQ_TAny(int64_t(-7))},   {"P5", ZQ_TAny(uint8_t(200))},
+            {"P6", ZQ_TAny(uint16_t(9))},   {"P7", ZQ_TAny(uint32_t(4000000000u))},
+            {"P8", ZQ_TAny(uint64_t(3))},   {"P9", ZQ_TAny(true)},
+            {"P10", ZQ_TAny('x')},          {"P11", ZQ_TAny(1.5f)},
+            {"P12", ZQ_TAny(-0.25)},        {"P13", ZQ_TAny("small text")}};
+}
+
+TEST(Dict, ReadsEveryCutOrAlteredRequestAgainAsTheGeneralPathDoes)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    // The same keys with other values, the texts of other lengths.
+    std::vector<WireEntry> entries = EveryKind();
+    const std::vector<uint8_t> first = DictBytes(entries);
+    entries[0].value = ZQ_TAny("Other");
+    entries[3].value = ZQ_TAny(int32_t(-1));
+    entries[13].value = ZQ_TAny("more text");
+    ExpectEveryCutOrAlteredReadAsGenerally(first, DictBytes(entries));
+}
+
+TEST(Dict, ReadsEveryCutOrAlteredRequestOfTheLastOnesFormAsTheGeneralPathDoes)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    // The same keys with other values of the same kinds and text lengths,
+    // a request of a few entries as most are.
+    std::vector<WireEntry> entries = {{"M", ZQ_TAny("Echo")},        {"P1", ZQ_TAny(int8_t(-5))},
+                                      {"P3", ZQ_TAny(int32_t(42))},  {"P4", ZQ_TAny(int64_t(-7))},
+                                      {"P11", ZQ_TAny(1.5f)},        {"P12", ZQ_TAny(-0.25)},
+                                      {"P13", ZQ_TAny("small text")}};
+    const std::vector<uint8_t> first = DictBytes(entries);
+    entries[0].value = ZQ_TAny("Ohce");
+    entries[1].value = ZQ_TAny(int8_t(7));
+    entries[2].value = ZQ_TAny(int32_t(-1));
+    entries[5].value = ZQ_TAny(1e300);
+    entries[6].value = ZQ_TAny("SMALL TEXT");
+    const std::vector<uint8_t> second = DictBytes(entries);
+    ASSERT_EQ(second.size(), first.size());
+    ExpectEveryCutOrAlteredReadAsGenerally(first, second);
+}
+
+TEST(Dict, ReadsARequestThatDiffersFromTheLastInItsFormAsTheGeneralPathDoes)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    const std::vector<uint8_t> first = DictBytes(Echo("Echo", int32_t(42), ZQ_TAny("small text")));
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool entriesKept; // the strings of the first read hold the new texts
+    } cases[] = {
+        {"the same form", DictBytes(Echo("Ohce", int32_t(-1), ZQ_TAny("SMALL TEXT"))), true},
+        {"a key's byte",
+         DictBytes({{"N", ZQ_TAny("Echo")}, {"P1", ZQ_TAny(int32_t(42))}, {"P2", ZQ_TAny("small text")}}), false},
+        {"a key's last byte",
+         DictBytes({{"M", ZQ_TAny("Echo")}, {"P1", ZQ_TAny(int32_t(42))}, {"P3", ZQ_TAny("small text")}}), false},
+        {"a key one unit longer",
+         DictBytes({{"M", ZQ_TAny("Echo")}, {"P10", ZQ_TAny(int32_t(42))}, {"P2", ZQ_TAny("small text")}}), false},
+        {"float for int32, of the same width", DictBytes(Echo("Echo", 1.5f, ZQ_TAny("small text"))), true},
+        {"uint32 for int32", DictBytes(Echo("Echo", uint32_t(42), ZQ_TAny("small text"))), true},
+        {"int64 for int32", DictBytes(Echo("Echo", int64_t(42), ZQ_TAny("small text"))), true},
+        {"text for number", DictBytes(Echo("Echo", ZQ_TAny("42"), ZQ_TAny("small text"))), true},
+        {"number for text", DictBytes(Echo("Echo", int32_t(42), int32_t(7))), true},
+        {"a text one unit longer", DictBytes(Echo("Echo", int32_t(42), ZQ_TAny("small text!"))), true},
+        {"a text one unit shorter", DictBytes(Echo("Ech", int32_t(42), ZQ_TAny("small text"))), true},
+        {"an empty text", DictBytes(Echo("Echo", int32_t(42), ZQ_TAny(""))), true},
+        {"null", DictBytes(Echo("Echo", ZQ_TAny::Null(), ZQ_TAny("small text"))), false},
+    };
+    for (const Case& c : cases) {
+        ZQ_TDict kept;
+        ZQ_TDict::Reading reading;
+        // The second read keeps the entries of the first.
+        ASSERT_EQ(ReadAgain(first, kept, reading), "") << c.name;
+        const ZQ_IPackable* method = kept.Find("M")->GetObject();
+        AddLasting(kept);
+        ASSERT_EQ(ReadAgain(first, kept, reading), "") << c.name;
+        AddLasting(kept);
+        uint32_t keptStopped = 0;
+        ASSERT_EQ(ReadAgain(c.bytes, kept, reading, &keptStopped), "") << c.name;
+        AddLasting(kept);
+        ZQ_TDict fresh;
+        uint32_t stopped = 0;
+        ASSERT_EQ(ReadGenerally(c.bytes, fresh, &stopped), "") << c.name;
+        AddLasting(fresh);
+        EXPECT_EQ(keptStopped, stopped) << c.name;
+        ExpectSameAs(kept, fresh, c.name);
+        const ZQ_TAny* m = kept.Find("M");
+        EXPECT_EQ(m && m->GetCode() == ZQ_TAny::Object && m->GetObject() == method, c.entriesKept) << c.name;
+        // The same request again, then the first.
+        ASSERT_EQ(ReadAgain(c.bytes, kept, reading, &keptStopped), "") << c.name;
+        AddLasting(kept);
+        EXPECT_EQ(keptStopped, stopped) << c.name;
+        ExpectSameAs(kept, fresh, std::string(c.name) + ", again");
+        ZQ_TDict freshFirst;
+        ASSERT_EQ(ReadGenerally(first, freshFirst, &stopped), "");
+        AddLasting(freshFirst);
+        ASSERT_EQ(ReadAgain(first, kept, reading), "") << c.name;
+        AddLasting(kept);
+        ExpectSameAs(kept, freshFirst, std::string(c.name) + ", then the first request");
     }
 }
 
