@@ -384,22 +384,6 @@ std::string demoPress(const fs::path& hot)
 
 namespace {
 
-// The local time now as a profile's sidecar gives its creation date
-// (" 5 Mar 13 at 09:07:05"); English month names, whatever the locale.
-std::string profileDateNow()
-{
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!localtime_r(&now, &local))
-        return std::string();
-    char text[32];
-    std::snprintf(text, sizeof text, "%2d %s %02d at %02d:%02d:%02d", local.tm_mday, months[local.tm_mon % 12],
-                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
-
 // The profile's sidecar with its creation date replaced by date.
 bool redateProfile(const fs::path& sidecar, const std::string& date)
 {
@@ -423,6 +407,19 @@ bool redateProfile(const fs::path& sidecar, const std::string& date)
 }
 
 } // namespace
+
+std::string profileDate(std::time_t when)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm local{};
+    if (!localtime_r(&when, &local))
+        return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text, "%2d %s %02d at %02d:%02d:%02d", local.tm_mday, months[local.tm_mon % 12],
+                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
 
 bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error)
 {
@@ -452,7 +449,7 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
     // Both proofers were profiled when the demo was made: a proofer not set
     // up for two weeks is then one the demo has not been used with for that
     // long, as the program's warning says.
-    const std::string profiled = profileDateNow();
+    const std::string profiled = profileDate(std::time(nullptr));
     // A CMYK proof paper printed with the offset process, and the tint
     // chart's measurements it was made from; `rest` ends its settings.
     auto writeCmykProof = [&](const std::string& name, const std::string& rest) {

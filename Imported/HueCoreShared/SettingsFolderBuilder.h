@@ -3,6 +3,7 @@
 // device link that reference them.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace huecore {
@@ -22,6 +23,11 @@ bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dg
 // limitation and a press front end with one press of two configurations,
 // whose hot folder is the folder "hotfolder" beside cmsFolder.
 bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error);
+
+// The date a profile's sidecar gives a profile made at `when`
+// (" 5 Mar 13 at 09:07:05", local time; English month names, whatever the
+// locale); empty when the time has no local form.
+std::string profileDate(std::time_t when);
 
 } // namespace huecore
 

@@ -3,6 +3,8 @@
 // and what a case changes in its copy must not reach the next case's.
 #include "tests/e2e/E2ESupport.h"
 
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -68,7 +70,7 @@ std::set<std::string> datesBetween(std::time_t from, std::time_t to)
 {
     std::set<std::string> dates;
     for (std::time_t t = from; t <= to; ++t)
-        dates.insert(e2e::profileDate(t));
+        dates.insert(huecore::profileDate(t));
     return dates;
 }
 

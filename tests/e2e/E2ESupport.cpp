@@ -211,7 +211,7 @@ bool copyDemo(const QString& home, bool wholeWorld, std::string* error)
     fs::remove(copy / kOrigin, ec);
     // The paths of the folder it was built in become those of home, and the
     // proofers were profiled now: the shared folder may be hours old.
-    const std::string now = "\ndate=" + profileDate(std::time(nullptr)) + "\n";
+    const std::string now = "\ndate=" + huecore::profileDate(std::time(nullptr)) + "\n";
     for (fs::recursive_directory_iterator it(copy, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec))
             continue;
@@ -252,19 +252,6 @@ bool copyDemo(const QString& home, bool wholeWorld, std::string* error)
         return false;
     }
     return true;
-}
-
-std::string profileDate(std::time_t when)
-{
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::tm local{};
-    if (!localtime_r(&when, &local))
-        return std::string();
-    char text[32];
-    std::snprintf(text, sizeof text, "%2d %s %02d at %02d:%02d:%02d", local.tm_mday, months[local.tm_mon % 12],
-                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
 }
 
 bool isBeingRead(const QWidget* popup) { return popup && popup->property(kBeingRead).toBool(); }

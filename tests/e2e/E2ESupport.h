@@ -12,7 +12,6 @@
 #include <QProcess>
 
 #include <chrono>
-#include <ctime>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -81,10 +80,6 @@ bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error);
 // with the paths of home and the proofers profiled now, as a build in home
 // would have them. Whatever a run changes in its copy stays its own.
 bool copyDemo(const QString& home, bool wholeWorld, std::string* error);
-
-// The date a profile's sidecar gives a profile made at `when`
-// (" 5 Mar 13 at 09:07:05", local time), as the demo's builder writes it.
-std::string profileDate(std::time_t when);
 
 // What a child process left.
 struct ChildRun
