@@ -39,7 +39,8 @@ def run_checksum(root, build, extra=(), basedir=True):
     env.pop("CCACHE_BASEDIR", None)
     if basedir:
         env["CCACHE_BASEDIR"] = root
-    result = subprocess.run([sys.executable, SCRIPT, *args], cwd=build, env=env, capture_output=True, text=True)
+    # This interpreter, without the site packages: the script needs none.
+    result = subprocess.run([sys.executable, "-S", SCRIPT, *args], cwd=build, env=env, capture_output=True, text=True)
     if result.returncode != 0:
         return None, result.stderr
     with open(os.path.join(build, "T.dir", "cmake_pch.hxx.pch.sum")) as f:

@@ -14,7 +14,10 @@ import unittest
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "pch-object")
 
 # Stands in for the compiler: writes its arguments, one a line, to the object.
-RECORDER = """#!/usr/bin/env python3
+# It runs on this interpreter, without the site packages (it needs neither a
+# launcher's search for an interpreter nor their start-up).
+PYTHON = [sys.executable, "-S"]
+RECORDER = "#!" + " ".join(PYTHON) + """
 import sys
 args = sys.argv[1:]
 with open(args[args.index("-o") + 1], "w") as f:
@@ -45,7 +48,7 @@ class PchObject(unittest.TestCase):
 
     def run_script(self, args, status=0):
         env = dict(os.environ, ZQ_PCH_OBJECT_COMPILER=self.compiler, FAKE_STATUS=str(status))
-        return subprocess.run([sys.executable, SCRIPT, *args], cwd=self.dir, env=env, capture_output=True,
+        return subprocess.run([*PYTHON, SCRIPT, *args], cwd=self.dir, env=env, capture_output=True,
                               text=True)
 
     def read(self, name):
@@ -84,7 +87,7 @@ class PchObject(unittest.TestCase):
 
     def test_without_a_compiler_it_fails(self):
         env = {k: v for k, v in os.environ.items() if k != "ZQ_PCH_OBJECT_COMPILER"}
-        result = subprocess.run([sys.executable, SCRIPT, *UNIT_COMMAND], cwd=self.dir, env=env,
+        result = subprocess.run([*PYTHON, SCRIPT, *UNIT_COMMAND], cwd=self.dir, env=env,
                                 capture_output=True, text=True)
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("ZQ_PCH_OBJECT_COMPILER", result.stderr)
