@@ -438,14 +438,21 @@ InkModelPtr InkBookModel::inkByName(const std::string& inkName)
 
 InkModelPtr InkBookModel::inkByHandle(const TInk* handle)
 {
-    std::string book, ink;
-    if (!handle || !handleNames(handle, book, ink))
+    const char* book = nullptr;
+    const char* ink = nullptr;
+    if (!handle || TInk_GetName(handle, &book, &ink) != 0 || !book || !ink)
         return InkModelPtr();
-    for (const auto& i : inks()) {
-        std::string childBook, childInk;
-        if (handleNames(i->tinkHandle(), childBook, childInk) && strcmp_ci(childBook.c_str(), book.c_str()) == 0
-            && strcmp_ci(childInk.c_str(), ink.c_str()) == 0)
-            return i;
+    // The names are compared where they lie, without a copy of the list or
+    // of a name: a strategy's inks are looked up here for every patch it
+    // predicts.
+    numChildren();
+    for (const auto& child : children()) {
+        const char* childBook = nullptr;
+        const char* childInk = nullptr;
+        const TInk* childHandle = static_cast<const InkModel&>(*child).tinkHandle();
+        if (childHandle && TInk_GetName(childHandle, &childBook, &childInk) == 0 && childBook && childInk
+            && strcmp_ci(childBook, book) == 0 && strcmp_ci(childInk, ink) == 0)
+            return boost::static_pointer_cast<InkModel>(child);
     }
     logErrorStream() << "Failed to find ink: " << book << ' ' << ink << '\n';
     return InkModelPtr();

@@ -1855,13 +1855,10 @@ TEST_F(PrintingScreenWalk, TheInlineCheckReadsAsPlainEnglish)
 }
 
 // The demo's whole world (presses, layouts, curves, an ink limitation): the
-// sections it adds and the wizards and dialogs their menus open.
+// sections it adds and the wizards and dialogs their menus open, on the
+// world the fixture set up as run.sh does, its proofers registered.
 TEST_F(PrintingScreenWalk, EverySectionAndWizardOfTheDemoWorldReadsAsPlainEnglish)
 {
-    std::string error;
-    ASSERT_TRUE(
-        huecore::buildDemoWorld((home.path() + "/cms").toStdString(), (home.path() + "/dgc").toStdString(), &error))
-        << error;
     // The import reads a profile of the demo.
     qputenv("SCREEN_WALK_IMPORT", (home.path() + "/cms/profiles/" + kProoferProfile + ".icc").toUtf8());
     const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/demo-world"),
