@@ -226,8 +226,10 @@ int TCMS_ColTransfInitConvertExt(TColTransf* strategy, TInk** inks, const double
         }
     }
     std::string error;
+    // A strategy converts either lines or interleaved pixels, never both.
     strategy->converter =
-        LineConverter::create(source, destination, lcmsIntent(strategy->renderingIntent), strategy->identity, &error);
+        LineConverter::create(source, destination, lcmsIntent(strategy->renderingIntent), strategy->identity, &error,
+                              interleaved ? LineConverter::Interleaved : LineConverter::Lines);
     if (!strategy->converter) {
         strategy->error = error;
         return -1;

@@ -33,9 +33,17 @@ cmsUInt32Number labFormat() { return TYPE_Lab_DBL; }
 // Makes a converter's two transforms (planar lines, chunky pixels), the
 // second on a thread of its own where the machine has a core to spare:
 // Little CMS optimises each one on its own, tens of milliseconds for an ink
-// profile, and may read one profile from two threads.
-void besideEachOther(const std::function<void()>& first, const std::function<void()>& second)
+// profile, and may read one profile from two threads. A form the caller
+// does not ask for is not made.
+void besideEachOther(int forms, const std::function<void()>& first, const std::function<void()>& second)
 {
+    if (forms != LineConverter::BothForms) {
+        if (forms & LineConverter::Lines)
+            first();
+        else
+            second();
+        return;
+    }
     std::thread helper;
     if (std::thread::hardware_concurrency() > 1) {
         try {
@@ -87,7 +95,7 @@ size_t planeStride(unsigned char* const* lines, int count, size_t pixels)
 
 std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData> source,
                                                      std::shared_ptr<ProcessData> destination, int lcmsIntent,
-                                                     bool identity, std::string* error)
+                                                     bool identity, std::string* error, int forms)
 {
     registerPlanarFormatters();
     std::unique_ptr<LineConverter> c(new LineConverter);
@@ -105,8 +113,12 @@ std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData
         return nullptr;
     }
     LineConverter* made = c.get();
+    forms &= BothForms;
+    if (!forms)
+        forms = BothForms;
     if (source->profile) {
         besideEachOther(
+            forms,
             [&] {
                 made->planar_ =
                     createPlanarTransform(source->profile, format(source->profile, true), destination->profile,
@@ -120,6 +132,7 @@ std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData
     } else if (!source->filters.empty()) {
         cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
         besideEachOther(
+            forms,
             [&] {
                 made->labPlanar_ =
                     cmsCreateTransform(lab, labFormat(), destination->profile, format(destination->profile, true),
@@ -132,7 +145,8 @@ std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData
             });
         cmsCloseProfile(lab);
     }
-    if (!(c->planar_ && c->interleaved_) && !(c->labPlanar_ && c->labChunky_)) {
+    const bool lines = c->planar_ || c->labPlanar_, pixels = c->interleaved_ || c->labChunky_;
+    if (((forms & Lines) && !lines) || ((forms & Interleaved) && !pixels)) {
         if (error)
             *error = "Little CMS could not make the transform";
         return nullptr;
@@ -159,6 +173,8 @@ bool LineConverter::convertLines(unsigned char* const* in, unsigned char* const*
                 std::memmove(out[c], in[c], pixels);
         return true;
     }
+    if (!planar_ && !labPlanar_)
+        return false;
     Scratch& s = scratch();
     // Flat areas convert each colour once; elsewhere the transform runs
     // without Little CMS's per-pixel cache, whose full-width comparison
@@ -222,6 +238,8 @@ bool LineConverter::convertInterleaved(const unsigned char* in, unsigned char* o
         }
         return true;
     }
+    if (!labChunky_)
+        return false;
     std::vector<double> cov(static_cast<size_t>(n_));
     double lab[3];
     for (size_t p = 0; p < pixels; ++p) {

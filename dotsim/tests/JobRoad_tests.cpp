@@ -1072,7 +1072,9 @@ namespace {
 
 // A photograph-like separation of one ink: smooth shapes, a gradient and
 // fine grain. A column's sine is worked out once and a row's cosine once a
-// line, as the page's values are millions of pixels.
+// line, as the page's values are millions of pixels; the terms that step
+// by a constant from column to column are kept as running remainders, as
+// the test units are built without optimisation.
 class Photo
 {
 public:
@@ -1085,27 +1087,44 @@ public:
     {
         const double cosine = std::cos(y * 0.037 - ink_);
         const double* sines = sines_.data();
-        for (int x = 0, width = int(sines_.size()); x < width; ++x)
-            line[x] = (unsigned char)value(x, y, sines[x], cosine);
+        int ramp = (y * 5) % 41;
+        unsigned grain = 0;
+        const unsigned rowGrain = unsigned(y * 40503u);
+        for (int x = 0, width = int(sines_.size()); x < width; ++x) {
+            line[x] = (unsigned char)value(sines[x], cosine, ramp, (grain ^ rowGrain) % 23);
+            step(ramp, grain);
+        }
     }
     // Dithered in one bit, the grain changing from line to line.
     void dots(int y, unsigned char* line) const
     {
         const double cosine = std::cos(y * 0.037 - ink_);
         const double* sines = sines_.data();
-        for (int x = 0, width = int(sines_.size()); x < width; ++x)
-            line[x] = value(x, y, sines[x], cosine) > int((unsigned(x * 7 + y * 13 + ink_ * 31)) % 255u) ? 1 : 0;
+        int ramp = (y * 5) % 41, threshold = int(unsigned(y * 13 + ink_ * 31) % 255u);
+        unsigned grain = 0;
+        const unsigned rowGrain = unsigned(y * 40503u);
+        for (int x = 0, width = int(sines_.size()); x < width; ++x) {
+            line[x] = value(sines[x], cosine, ramp, (grain ^ rowGrain) % 23) > threshold ? 1 : 0;
+            step(ramp, grain);
+            threshold = threshold + 7 >= 255 ? threshold + 7 - 255 : threshold + 7;
+        }
     }
 
 private:
-    // The pixel's value from its column's sine and its row's cosine. The
-    // test units are built without optimisation, so this clamps by hand
-    // rather than through a library call per pixel.
-    static int value(int x, int y, double sine, double cosine)
+    // The pixel's value from its column's sine, its row's cosine, the
+    // gradient (x * 3 + y * 5) % 41 and the grain's remainder. It clamps by
+    // hand rather than through a library call per pixel.
+    static int value(double sine, double cosine, int ramp, unsigned grain)
     {
-        const int v = int(128 + 60 * sine * cosine + (x * 3 + y * 5) % 41)
-                      + int((unsigned(x * 2654435761u) ^ unsigned(y * 40503u)) % 23);
+        const int v = int(128 + 60 * sine * cosine + ramp) + int(grain);
         return v < 0 ? 0 : v > 255 ? 255 : v;
+    }
+    // To the next column: the gradient by 3 modulo 41, the grain's column
+    // hash x * 2654435761 modulo 2^32.
+    static void step(int& ramp, unsigned& grain)
+    {
+        ramp = ramp + 3 >= 41 ? ramp + 3 - 41 : ramp + 3;
+        grain += 2654435761u;
     }
 
     int ink_;

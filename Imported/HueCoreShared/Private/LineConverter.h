@@ -21,10 +21,18 @@ void* createPlanarTransform(void* source, unsigned sourceFormat, void* destinati
 class LineConverter
 {
 public:
+    // The conversions a caller will ask for: Little CMS optimises each
+    // form's transform on its own, so a caller of one form does not pay for
+    // the other.
+    enum Forms {
+        Lines = 1,       // convertLines
+        Interleaved = 2, // convertInterleaved
+        BothForms = Lines | Interleaved
+    };
     // identity: channels pass unchanged (source and destination of equal count).
     static std::unique_ptr<LineConverter> create(std::shared_ptr<ProcessData> source,
                                                  std::shared_ptr<ProcessData> destination, int lcmsIntent,
-                                                 bool identity, std::string* error);
+                                                 bool identity, std::string* error, int forms = BothForms);
     ~LineConverter();
 
     int inputs() const { return n_; }
@@ -32,7 +40,8 @@ public:
     // One line per channel; lines laid out at one fixed distance are handed
     // to Little CMS as planes without a copy. Both conversions may run on
     // several threads at once: their scratch is the calling thread's, and
-    // the transforms keep no state from one call to the next.
+    // the transforms keep no state from one call to the next. A form the
+    // converter was not made for fails.
     bool convertLines(unsigned char* const* in, unsigned char* const* out, size_t pixels) const;
     // Interleaved pixels.
     bool convertInterleaved(const unsigned char* in, unsigned char* out, size_t pixels) const;

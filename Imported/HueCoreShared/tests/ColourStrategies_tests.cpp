@@ -239,6 +239,68 @@ TEST(ColourStrategies, PlanarTransformGivesLittleCmsOwnBytes)
     }
 }
 
+// A converter made for one form makes that form's bytes, the ones a
+// converter of both forms makes, and refuses the other form: through a
+// profile and through the ink model of more inks than a profile takes.
+TEST(ColourStrategies, ConverterOfOneFormConvertsAsOneOfBothAndRefusesTheOther)
+{
+    for (const int n : {4, 17}) {
+        std::vector<TInk*> inks;
+        for (int i = 0; i < n; ++i)
+            inks.push_back(TIDB_GetInk("process", n == 4 ? kProcessInks[i] : i % 2 ? "cyan" : "yellow"));
+        TProc* src = TCMS_ProcNew(inks.data(), n, -1, nullptr, nullptr, 0, 0);
+        TProc* dst = TCMS_ProcDBNew("crom_offs");
+        ASSERT_NE(src, nullptr) << n;
+        ASSERT_NE(dst, nullptr) << n;
+        using huecore::LineConverter;
+        const auto both = LineConverter::create(huecore::processOf(src), huecore::processOf(dst),
+                                                INTENT_RELATIVE_COLORIMETRIC, false, nullptr);
+        const auto lines = LineConverter::create(huecore::processOf(src), huecore::processOf(dst),
+                                                 INTENT_RELATIVE_COLORIMETRIC, false, nullptr, LineConverter::Lines);
+        const auto pixels =
+            LineConverter::create(huecore::processOf(src), huecore::processOf(dst), INTENT_RELATIVE_COLORIMETRIC, false,
+                                  nullptr, LineConverter::Interleaved);
+        ASSERT_TRUE(both && lines && pixels) << n;
+
+        const size_t w = 97;
+        std::mt19937 rng{unsigned(n)};
+        std::vector<unsigned char> planes(w * size_t(n)), chunky(w * size_t(n));
+        for (size_t x = 0; x < w; ++x)
+            for (size_t k = 0; k < size_t(n); ++k)
+                chunky[x * size_t(n) + k] = planes[k * w + x] = (unsigned char)(rng() & 0xFF);
+        std::vector<unsigned char*> in(static_cast<size_t>(n));
+        for (size_t k = 0; k < size_t(n); ++k)
+            in[k] = &planes[k * w];
+        auto linesOf = [&](const LineConverter& c, bool* done) {
+            std::vector<unsigned char> out(4 * w, 0);
+            unsigned char* o[4] = {&out[0], &out[w], &out[2 * w], &out[3 * w]};
+            *done = c.convertLines(in.data(), o, w);
+            return out;
+        };
+        auto pixelsOf = [&](const LineConverter& c, bool* done) {
+            std::vector<unsigned char> out(4 * w, 0);
+            *done = c.convertInterleaved(chunky.data(), out.data(), w);
+            return out;
+        };
+        bool done = false;
+        const std::vector<unsigned char> bothLines = linesOf(*both, &done);
+        ASSERT_TRUE(done) << n;
+        const std::vector<unsigned char> bothPixels = pixelsOf(*both, &done);
+        ASSERT_TRUE(done) << n;
+        EXPECT_EQ(linesOf(*lines, &done), bothLines) << n;
+        EXPECT_TRUE(done) << n;
+        EXPECT_EQ(pixelsOf(*pixels, &done), bothPixels) << n;
+        EXPECT_TRUE(done) << n;
+        pixelsOf(*lines, &done);
+        EXPECT_FALSE(done) << n << " inks: a converter of lines converted pixels";
+        linesOf(*pixels, &done);
+        EXPECT_FALSE(done) << n << " inks: a converter of pixels converted lines";
+        TCMS_ProcKill(src);
+        TCMS_ProcKill(dst);
+        kill(inks);
+    }
+}
+
 TEST(ColourStrategies, ConvertsMoreInksThanAProfileTakesThroughTheInkModel)
 {
     std::vector<TInk*> inks;
