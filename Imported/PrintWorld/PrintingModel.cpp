@@ -3,6 +3,7 @@
 // it drifts; inks beyond the profile mix as transparent layers whose
 // reflectance follows the Yule-Nielsen relation (n = 2) of their solids.
 #include "Imported/PrintWorld/PrintingModel.h"
+#include "Imported/PrintWorld/ProfileFiles.h"
 
 #include <lcms2.h>
 
@@ -73,7 +74,7 @@ PrintingModel::PrintingModel(const DeviceSpec& spec) : m_spec(spec), m_paper(spe
 {
     if (spec.profile.empty())
         return;
-    cmsHPROFILE device = cmsOpenProfileFromFile(spec.profile.c_str(), "r");
+    cmsHPROFILE device = openProfileFile(spec.profile);
     if (!device)
         return;
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);

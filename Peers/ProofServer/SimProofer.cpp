@@ -5,6 +5,7 @@
 
 #include "Imported/ComPanel/ComPanelFiles.h"
 #include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/ProfileFiles.h"
 
 #include <lcms2.h>
 
@@ -308,7 +309,7 @@ void SimProofer::load(const fs::path& profileFile)
 {
     if (!fs::exists(profileFile))
         writeProfile(profileFile);
-    cmsHPROFILE device = cmsOpenProfileFromFile(profileFile.string().c_str(), "r");
+    cmsHPROFILE device = printworld::openProfileFile(profileFile.string());
     if (!device)
         throw std::runtime_error("cannot read the proofer profile '" + profileFile.string() + "'");
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
