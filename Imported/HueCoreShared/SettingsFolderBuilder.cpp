@@ -3,7 +3,6 @@
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
-#include "Imported/PrintWorld/ProfileFiles.h"
 
 #include <lcms2.h>
 
@@ -202,7 +201,7 @@ bool writeProfileMeasurements(const fs::path& profilesFolder, const std::string&
         return false;
     };
     const fs::path base = profilesFolder / encodeName(name);
-    cmsHPROFILE profile = printworld::openProfileFile(base.string() + ".icc");
+    cmsHPROFILE profile = cmsOpenProfileFromFile((base.string() + ".icc").c_str(), "r");
     if (!profile)
         return fail("Little CMS does not open its profile");
     const int inks = int(fields.size());
