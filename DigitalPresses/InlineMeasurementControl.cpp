@@ -27,10 +27,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
 namespace fs = std::filesystem;
+
+template class boost::signals2::signal<void(const PressInlineMeasurementSessionPtr&, const JsonStructPtr&)>;
+template class boost::signals2::signal<void(const PressInlineMeasurementSessionPtr&, const std::string&)>;
 
 struct InlineMeasurementControl::Connections
 {
@@ -38,6 +42,9 @@ struct InlineMeasurementControl::Connections
     boost::signals2::scoped_connection error;
     boost::signals2::scoped_connection warning;
 };
+
+struct InlineMeasurementControl::ReadTasks : std::map<std::string, std::shared_future<JsonStructPtr>>
+{};
 
 namespace {
 
@@ -78,7 +85,8 @@ bool progressCancelled(const PressInlineMeasurementSessionPtr& session)
 } // namespace
 
 InlineMeasurementControl::InlineMeasurementControl()
-    : m_watcher(std::make_unique<HotFolderSet>(5000, HotFolderSet::NotifyReadyFiles)),
+    : m_readTasks(std::make_unique<ReadTasks>()),
+      m_watcher(std::make_unique<HotFolderSet>(5000, HotFolderSet::NotifyReadyFiles)),
       m_connections(std::make_unique<Connections>()), m_alive(boost::make_shared<InlineMeasurementControl*>(this))
 {
     m_connections->file = m_watcher->fileReady.connect(
@@ -270,7 +278,7 @@ void InlineMeasurementControl::startReadReply(int kind, const std::string& jobId
         [kind, jobId, text, folder, file] { return readReply(kind, jobId, text, folder, file); });
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        m_readTasks[appendPath(folder, file)] = task->get_future().share();
+        (*m_readTasks)[appendPath(folder, file)] = task->get_future().share();
     }
     boost::weak_ptr<InlineMeasurementControl*> alive = m_alive;
     // The collection is posted also when reading threw, so that the session
@@ -295,7 +303,7 @@ JsonStructPtr InlineMeasurementControl::readReply(int kind, const std::string& j
 std::size_t InlineMeasurementControl::pendingReplyReads() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    return m_readTasks.size();
+    return m_readTasks->size();
 }
 
 void InlineMeasurementControl::onReplyRead(const std::string& folder, const std::string& file)
@@ -304,13 +312,13 @@ void InlineMeasurementControl::onReplyRead(const std::string& folder, const std:
     std::shared_future<JsonStructPtr> future;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        const auto it = m_readTasks.find(path);
-        if (it == m_readTasks.end()) {
+        const auto it = m_readTasks->find(path);
+        if (it == m_readTasks->end()) {
             logErrorStream() << "Could not find read json task result for: " << path << '\n';
             return;
         }
         future = it->second;
-        m_readTasks.erase(it);
+        m_readTasks->erase(it);
     }
     const std::vector<PressInlineMeasurementSessionPtr> candidates = sessionsForFolder(folder);
     JsonStructPtr reply;

@@ -20,7 +20,6 @@ class QWizard;
 #include <array>
 #include <atomic>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -145,6 +144,11 @@ private:
     bool m_closing = false;
 };
 
+// The signals of the registry below are connected to in many units: compiled
+// once, in InlineMeasurementControl.cpp.
+extern template class boost::signals2::signal<void(const PressInlineMeasurementSessionPtr&, const JsonStructPtr&)>;
+extern template class boost::signals2::signal<void(const PressInlineMeasurementSessionPtr&, const std::string&)>;
+
 // The one registry of open sessions, the watcher of the reply folder and
 // the two signals through which replies reach their sessions.
 class InlineMeasurementControl
@@ -197,7 +201,10 @@ private:
                                    const std::string& folder, const std::string& file);
 
     mutable std::recursive_mutex m_lock;
-    std::map<std::string, std::shared_future<JsonStructPtr>> m_readTasks;
+    // The results of the reply readers by reply path; kept in the source so
+    // that the many includers do not compile the futures' machinery.
+    struct ReadTasks;
+    std::unique_ptr<ReadTasks> m_readTasks;
     std::vector<PressInlineMeasurementSessionPtr> m_sessions;
     std::unique_ptr<HotFolderSet> m_watcher;
     struct Connections;
