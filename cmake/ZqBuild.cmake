@@ -581,7 +581,12 @@ function(zq_tests folder)
   set(paths
     "ZQ_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     "ZQ_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}"
-    "ZQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    "ZQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    "TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp")
+  # The tests' scratch files (GoogleTest's TempDir) go to the build tree's own
+  # folder, not to /tmp: two checkouts testing at once on one machine would
+  # otherwise write the same fixed names there and fail each other.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
   # A timeout covers one suite's cases together.
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)

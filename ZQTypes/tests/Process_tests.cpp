@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -115,6 +117,18 @@ TEST(Process, HandsArgumentsOverUnchanged)
     q.Wait();
     EXPECT_EQ(Read(out), "[a b][x\"y]");
     unlink(out.c_str());
+}
+
+// Started by CTest, a test writes its scratch files in its own build tree,
+// where another checkout testing at the same time cannot reach them.
+TEST(TestScratch, LiesInTheBuildTreeTheTestsRunFrom)
+{
+    if (!std::getenv("ZQ_BIN_DIR"))
+        GTEST_SKIP() << "started by hand";
+    const std::string scratch = testing::TempDir();
+    const std::string tree = std::filesystem::path(std::getenv("ZQ_BIN_DIR")).parent_path().string() + "/";
+    EXPECT_EQ(scratch.rfind(tree, 0), 0u) << scratch << " is not under " << tree;
+    EXPECT_TRUE(std::filesystem::is_directory(scratch)) << scratch;
 }
 
 TEST(Process, ChildrenGetOnlyTheStandardDescriptors)
