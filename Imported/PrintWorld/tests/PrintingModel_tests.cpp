@@ -1,4 +1,5 @@
 #include "Imported/PrintWorld/PrintingModel.h"
+#include "Imported/PrintWorld/tests/CmykProfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +42,7 @@ std::string writeCmykProfile(const std::filesystem::path& file)
     DeviceSpec spec = productDevice();
     spec.solids.resize(4);
     PrintingModel model(spec);
-    cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
-    cmsSetProfileVersion(p, 4.3);
-    cmsSetDeviceClass(p, cmsSigOutputClass);
-    cmsSetColorSpace(p, cmsSigCmykData);
-    cmsSetPCS(p, cmsSigLabData);
-    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
-    cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 11, 4, 3, nullptr);
-    cmsStageSampleCLut16bit(clut, sampleCmyk, &model, 0);
-    cmsPipelineInsertStage(lut, cmsAT_BEGIN, clut);
-    cmsPipelineInsertStage(lut, cmsAT_BEGIN, cmsStageAllocToneCurves(nullptr, 4, nullptr));
-    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-    cmsWriteTag(p, cmsSigAToB0Tag, lut);
-    cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-    cmsPipelineFree(lut);
+    cmsHPROFILE p = printworld::testing::cmykTableProfile(sampleCmyk, &model, 11);
     cmsSaveProfileToFile(p, file.string().c_str());
     cmsCloseProfile(p);
     return file.string();

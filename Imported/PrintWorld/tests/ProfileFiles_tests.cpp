@@ -1,4 +1,5 @@
 #include "Imported/PrintWorld/ProfileFiles.h"
+#include "Imported/PrintWorld/tests/CmykProfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,20 +30,7 @@ int sampleCmyk(const cmsUInt16Number in[], cmsUInt16Number out[], void*)
 
 std::vector<char> cmykProfileBytes()
 {
-    cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
-    cmsSetProfileVersion(p, 4.3);
-    cmsSetDeviceClass(p, cmsSigOutputClass);
-    cmsSetColorSpace(p, cmsSigCmykData);
-    cmsSetPCS(p, cmsSigLabData);
-    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
-    cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
-    cmsStageSampleCLut16bit(clut, sampleCmyk, nullptr, 0);
-    cmsPipelineInsertStage(lut, cmsAT_BEGIN, clut);
-    cmsPipelineInsertStage(lut, cmsAT_BEGIN, cmsStageAllocToneCurves(nullptr, 4, nullptr));
-    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-    cmsWriteTag(p, cmsSigAToB0Tag, lut);
-    cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-    cmsPipelineFree(lut);
+    cmsHPROFILE p = printworld::testing::cmykTableProfile(sampleCmyk, nullptr, 9);
     cmsUInt32Number size = 0;
     cmsSaveProfileToMem(p, nullptr, &size);
     std::vector<char> bytes(size);
