@@ -30,9 +30,11 @@ namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tserver";
 using Clock = std::chrono::steady_clock;
 
-// The steady clock as of its last tick: read in a few nanoseconds where
-// Clock::now takes tens, and behind the true time by less than a tick. Idle
-// limits run in seconds, so the stamp of every request is taken this way.
+// The steady clock as of its last update: read in a few nanoseconds where
+// Clock::now takes tens. It lags the true time, by more than its tick at
+// times (7.3 ms with a 4 ms tick was seen), so it only says when a look at
+// the idle connections cannot be due yet; connections are stamped from the
+// full clock.
 [[gnu::hot]] Clock::time_point LastTick()
 {
     timespec t{};
@@ -41,9 +43,9 @@ using Clock = std::chrono::steady_clock;
                                                                          + std::chrono::nanoseconds(t.tv_nsec)));
 }
 
-// A time no earlier than now: the last tick and one tick more. A
-// connection stamped with it is never dropped before its limit has passed.
-[[gnu::hot]] Clock::time_point NowOrLater()
+// The last update and one tick more: about now. A look it puts off comes
+// late by what the clock lags beyond its tick, never early.
+[[gnu::hot]] Clock::time_point AboutNow()
 {
     static const Clock::duration tick = [] {
         timespec r{};
@@ -664,9 +666,8 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
 {
     // Nothing falls idle before the time the last look found; a connection
     // that broke, came or stopped being busy since then asks for a look at
-    // once (StaleCheckNow). Every pass asks, so it asks the cheap clock,
-    // for a time that is surely not yet past.
-    if (NowOrLater().time_since_epoch().count() < m_staleCheckDue.load(std::memory_order_acquire))
+    // once (StaleCheckNow). Every pass asks, so it asks the cheap clock.
+    if (AboutNow().time_since_epoch().count() < m_staleCheckDue.load(std::memory_order_acquire))
         return;
     const auto now = Clock::now();
     std::list<ZQM_TConnectionInfo*> stale;
@@ -1012,7 +1013,7 @@ void ZQM_TServer::ReceiveRequest(ZQM_TConnectionInfo& connection)
                     connection->requestURL = ZQ_TAny();
                 if (!connection->busy) {
                     WriteReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
-                    connection->lastActivity = NowOrLater();
+                    connection->lastActivity = Clock::now();
                 }
                 return;
             } catch (...) {
@@ -1024,10 +1025,11 @@ void ZQM_TServer::ReceiveRequest(ZQM_TConnectionInfo& connection)
                 connection->requestURL = ZQ_TAny();
         }
         // Stamped once the reply is out: the client waits for nothing the
-        // stamp costs.
+        // stamp costs. From the full clock: a stamp behind the true time
+        // would drop the connection before its limit.
         if (!connection->busy) {
             WriteReply(connection->socket, true, reply);
-            connection->lastActivity = NowOrLater();
+            connection->lastActivity = Clock::now();
         }
     } catch (...) {
         Drop(connection, false);
