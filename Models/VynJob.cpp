@@ -577,8 +577,13 @@ void VynJob::proofThread()
     };
 
     bool handled = false;
+    bool abortSent = false;
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!followedToEndLocked()) {
+    // A state that came while this thread was busy (submitting the job or
+    // reading its error) is handled even when it ended the job: a cancel
+    // that came then would otherwise never reach the server, which would
+    // print the job all the same.
+    while (!followedToEndLocked() || m_wakePending) {
         m_wake.wait(lock, [this] { return m_wakePending; });
         m_wakePending = false;
         int state = m_state;
@@ -623,7 +628,8 @@ void VynJob::proofThread()
             }
             announceEnd();
         }
-        if (state == CancelledByUser) {
+        if (state == CancelledByUser && !abortSent) {
+            abortSent = true;
             VynConnect_resetCallBacks(m_jobId, server);
             VynConnect_cancelJob(m_jobId, server);
         }

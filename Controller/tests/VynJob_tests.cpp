@@ -247,6 +247,12 @@ protected:
     // A job for a copy of the chart, started with its progress.
     void start(Progress& progress, bool acceptPreview = false)
     {
+        prepare(progress, acceptPreview);
+        VynJob::startThreads(job);
+    }
+    // The same job, its threads not yet started.
+    void prepare(Progress& progress, bool acceptPreview = false)
+    {
         copy = chart + ".job" + std::to_string(++copies) + ".tif";
         std::filesystem::copy_file(chart, copy, std::filesystem::copy_options::overwrite_existing);
         const int id = workflow->createJob(copy, 1, false, 0, 0.0);
@@ -257,7 +263,6 @@ protected:
         job->setChartFile(copy);
         job->attachProgress(&progress);
         m_finished = job->connectFinished([this] { ++finishedCount; });
-        VynJob::startThreads(job);
     }
     // Processes the GUI thread's events until the end was announced, then a
     // while longer to see whether it comes twice.
@@ -452,6 +457,29 @@ TEST_F(ServerJobTest, CancellingThroughTheProgressAbortsTheJobOnTheServer)
         aborted = aborted || line.find("remote.job.abort") != std::string::npos;
     EXPECT_TRUE(aborted);
     EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
+}
+
+// A cancel that comes before the proof thread waits for the job's states
+// (here before the thread starts; in use while it submits the job) still
+// aborts the job on the server, once, and its end is told once.
+TEST_F(ServerJobTest, ACancelBeforeTheProofThreadWaitsStillAbortsTheJobOnTheServer)
+{
+    Progress progress;
+    prepare(progress);
+    progress.cancel();
+    EXPECT_EQ(job->state(), 7);
+    VynJob::startThreads(job);
+    waitForEnd();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 7);
+    EXPECT_EQ(job->message(), localized("PROOFING WAS CANCELLED BY THE USER."));
+    int aborts = 0;
+    for (const auto& line : server->sim().journal())
+        aborts += line.find("remote.job.abort") != std::string::npos;
+    EXPECT_EQ(aborts, 1);
+    EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
+    EXPECT_FALSE(log->hasError("VynJob - Job " + std::to_string(job->jobId()) + " on " + server->name()
+                               + ": finished without receiving event.\n"));
 }
 
 TEST_F(ServerJobTest, TheWatchdogTimesOutASilentJobOnALostConnection)
