@@ -1,4 +1,5 @@
 #include "Imported/PrintWorld/Drawdowns.h"
+#include "cmake/testmain/ZqScratchFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <sstream>
 #include <set>
 
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,14 +17,7 @@ using namespace printworld;
 class DrawdownsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-                / ("drawdowns-" + std::to_string(::getpid()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
+    void SetUp() override { m_dir = zq_test_scratch::MakeFolder("drawdowns-"); }
     void TearDown() override { fs::remove_all(m_dir); }
     fs::path m_dir;
 };

@@ -1,5 +1,6 @@
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "cmake/testmain/ZqScratchFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,7 @@ const char* kChart = "CGATS.17\n"
 class PrintWorldTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-                / ("printworld-" + std::to_string(::getpid()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
+    void SetUp() override { m_dir = zq_test_scratch::MakeFolder("printworld-"); }
     void TearDown() override { fs::remove_all(m_dir); }
     std::string writeChart(const std::string& name, const std::string& text)
     {

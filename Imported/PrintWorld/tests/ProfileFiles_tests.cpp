@@ -1,5 +1,6 @@
 #include "Imported/PrintWorld/ProfileFiles.h"
 #include "Imported/PrintWorld/tests/CmykProfiles.h"
+#include "cmake/testmain/ZqScratchFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,14 +63,7 @@ std::vector<double> labOf(cmsHPROFILE profile)
 class ProfileFiles : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-                / ("profilefiles-" + std::to_string(::getpid()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
+    void SetUp() override { m_dir = zq_test_scratch::MakeFolder("profilefiles-"); }
     void TearDown() override { fs::remove_all(m_dir); }
 
     std::string write(const std::string& name, const std::vector<char>& bytes) const
