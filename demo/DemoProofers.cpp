@@ -5,7 +5,9 @@
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Peers/ProofServer/TicketStore.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -90,25 +92,16 @@ bool writeDemoProofServerHosts(const std::string& hostsFile, const std::string& 
         *error = "the proof server address " + address + " has no host";
         return false;
     }
-    // Written beside the file and renamed over it: a reader never sees half
-    // a line.
-    const std::string temporary = hostsFile + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << demoProofServerName() << ' ' << host;
-        if (!port.empty())
-            out << ' ' << port;
-        out << '\n';
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            *error = hostsFile + " cannot be written";
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), hostsFile.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        *error = hostsFile + " cannot be written";
+    // Written into a new file beside it, created exclusively so that a link
+    // planted there is never followed, and renamed over it: a reader never
+    // sees half a line.
+    std::string text = std::string(demoProofServerName()) + ' ' + host;
+    if (!port.empty())
+        text += ' ' + port;
+    text += '\n';
+    errno = 0;
+    if (!huecore::writeFileAtomically(hostsFile, text)) {
+        *error = hostsFile + " cannot be written" + (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "Imported/RecordBaseShared/RecordBase.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,14 +25,15 @@ constexpr std::size_t kMaxLine = 249;
 
 thread_local bool tRepeatedNamesRead = false;
 
-// The first name that two of the first count configurations share (byte
-// for byte: the file's sections are found by it), or none.
+// The first name that two of the first count configurations share, or none.
+// Names are compared byte for byte (the file's sections are found by them),
+// except for trailing blanks: a list would show "Twin" and "Twin " as one.
 Text repeatedName(const std::vector<TConfig>& configs, int count)
 {
     std::set<std::string> names;
     for (int i = 0; i < count; ++i) {
         const Text& name = configs[static_cast<std::size_t>(i)].configName;
-        if (name && !names.insert(*name).second)
+        if (name && !names.insert(name->substr(0, name->find_last_not_of(" \t") + 1)).second)
             return name;
     }
     return std::nullopt;
@@ -74,6 +76,30 @@ struct CursorDeleter
 {
     void operator()(RDB_CURSOR* c) const { str_rdb_cursor_free(c); }
 };
+
+// A section of the file (the header included) that holds one key twice,
+// compared without regard to case as the keys are read: only one of the
+// values would be kept, and the next write-back would drop the other.
+bool repeatedKey(const std::string& text, std::string& section, std::string& key)
+{
+    std::unique_ptr<RDB_CURSOR, CursorDeleter> cursor(str_rdb_cursor(text.data(), text.size()));
+    char name[256], k[256], value[256];
+    std::snprintf(name, sizeof name, "%s", rdb::kHeaderTopic);
+    do {
+        section = name;
+        std::set<std::string> keys;
+        while (str_get_next_rdb_item(cursor.get(), k, value) == 0) {
+            std::string folded = k;
+            for (char& c : folded)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (!keys.insert(folded).second) {
+                key = k;
+                return true;
+            }
+        }
+    } while (str_get_next_rdb_topic(cursor.get(), name) == 0);
+    return false;
+}
 
 // A line of the line format: false at the end, on a read error or for a line
 // longer than the format allows (long set).
@@ -277,6 +303,12 @@ int TConfig_Array::Read_Text(const std::string& text, bool validity)
         if (Read_Lines(text) != 0)
             return -1;
         return validity ? Validity_Pass() : 0;
+    }
+    if (std::string section, key; repeatedKey(text, section, key)) {
+        std::printf("Error : configuration file %s is damaged: the key %s appears twice in the section %s\n",
+                    path.c_str(), key.c_str(), section.c_str());
+        count = 0;
+        return -1;
     }
     char value[256];
     if (str_search_rdb_item(cursor.get(), "Number of configs", value) != 0) {

@@ -2,15 +2,19 @@
 // thread that runs the caller's handlers, and the process-wide session table.
 #include "Imported/ComPanel/ComPanelSession.h"
 
+#include "Imported/ComPanel/ComPanelFiles.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <filesystem>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -395,15 +399,42 @@ std::string computerName()
     return {};
 }
 
-// Hosts file named by COMPANEL_HOSTS: lines "name address [port]".
-bool lookUpHostsFile(const std::string& name, std::string& address, int32_t& port)
+// A hosts file maps a few names: a larger file, a longer line or anything
+// but a regular file (a device, a pipe) is a mistake, refused before it can
+// stall the connect or fill memory.
+constexpr size_t kMaxHostsFileBytes = 1 << 20;
+constexpr size_t kMaxHostsLineBytes = 1024;
+
+enum class HostsLookUp {
+    NotListed,
+    Found,
+    Refused
+};
+
+// Hosts file named by COMPANEL_HOSTS: lines "name address [port]". A file
+// that does not exist maps nothing.
+HostsLookUp lookUpHostsFile(const std::string& name, std::string& address, int32_t& port, std::string& reason)
 {
     const char* path = std::getenv("COMPANEL_HOSTS");
     if (!path || !*path)
-        return false;
-    std::ifstream in(path);
+        return HostsLookUp::NotListed;
+    std::error_code ec;
+    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found)
+        return HostsLookUp::NotListed;
+    std::string error;
+    const std::optional<std::string> text = readRegularFile(path, kMaxHostsFileBytes, error);
+    if (!text) {
+        reason = "hosts file: " + error;
+        return HostsLookUp::Refused;
+    }
+    std::istringstream in(*text);
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.size() > kMaxHostsLineBytes) {
+            reason = "hosts file: line " + std::to_string(number) + " of '" + path + "' is longer than "
+                     + std::to_string(kMaxHostsLineBytes) + " bytes";
+            return HostsLookUp::Refused;
+        }
         std::istringstream ls(line);
         std::string n, a, p;
         if (!(ls >> n >> a) || n.empty() || n[0] == '#')
@@ -411,11 +442,13 @@ bool lookUpHostsFile(const std::string& name, std::string& address, int32_t& por
         if (lower(n) != lower(name))
             continue;
         address = a;
-        if (ls >> p && !parsePort(p, port))
-            return false;
-        return true;
+        if (ls >> p && !parsePort(p, port)) {
+            reason = "hosts file: bad port on line " + std::to_string(number) + " of '" + path + "'";
+            return HostsLookUp::Refused;
+        }
+        return HostsLookUp::Found;
     }
-    return false;
+    return HostsLookUp::NotListed;
 }
 } // namespace
 
@@ -436,7 +469,12 @@ int connectToServer(const std::string& serverName, int32_t defaultPort, std::str
     const std::string lc = lower(host);
     if (lc.empty() || lc == "localhost" || lc == lower(computerName()))
         address = "127.0.0.1";
-    else if (!lookUpHostsFile(host, address, port))
+    else if (const HostsLookUp hosts = lookUpHostsFile(host, address, port, reason); hosts == HostsLookUp::Refused) {
+        // The login block has no room for a reason: the user learns here
+        // which file to mend.
+        std::fprintf(stderr, "ComPanel: %s\n", reason.c_str());
+        return -1;
+    } else if (hosts == HostsLookUp::NotListed)
         address = host;
     in_addr addr{};
     // The stand-in server listens on loopback only, and the login carries the

@@ -1,9 +1,13 @@
 // The per-cycle reports of the desktop recalibration sessions.
 #include "Imported/HueDeviceRegistryUi_RecalShared/RecalReports.h"
 
+#include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/Library.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
@@ -12,18 +16,67 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A proofer's name as a file name: no folder separators.
-std::string fileNamePart(std::string name)
+// File names hold at most 255 bytes. The stem's date, " (n)" and the
+// cycle's suffix take under 50 of them; a longer proofer name is cut and
+// the digest of the whole name keeps two cut names apart.
+constexpr std::size_t kMaxProoferPart = 120;
+
+// FNV-1a: short, and the same in every run.
+std::string nameDigest(const std::string& name)
 {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(h));
+    return text;
+}
+
+// A proofer's name as a file name: no folder separators or control
+// characters, and short enough to leave room for the rest of the name.
+std::string fileNamePart(const std::string& proofer)
+{
+    std::string name = proofer;
     for (char& c : name)
-        if (c == '/' || c == '\\' || c == ':')
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = '_';
-    return name.empty() ? std::string("proofer") : name;
+    if (name.empty())
+        return "proofer";
+    if (name.size() <= kMaxProoferPart)
+        return name;
+    const std::string digest = "~" + nameDigest(proofer);
+    std::size_t cut = kMaxProoferPart - digest.size();
+    // Never inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
+        --cut;
+    return name.substr(0, cut) + digest;
+}
+
+// The report's file name of a cycle: the one place it is made.
+std::string cycleFileName(const std::string& stem, int cycle)
+{
+    return stem + " Cycle " + std::to_string(cycle + 1) + ".txt";
 }
 
 std::string cycleFile(const std::string& folder, const std::string& stem, int cycle)
 {
-    return (fs::u8path(folder) / fs::u8path(stem + " Cycle " + std::to_string(cycle + 1) + ".txt")).string();
+    return (fs::u8path(folder) / fs::u8path(cycleFileName(stem, cycle))).string();
+}
+
+// A text as one quoted CGATS field: a quote would end it early and a line
+// end would start a line of its own.
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text)
+        out += (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? ' ' : c;
+    return out + '"';
+}
+
+void logUnwritten(const std::string& path, const std::string& reason)
+{
+    FaultJournal::ErrorLogger::instance().errorStream()
+        << "Could not write the check and recalibrate report " << path << ": " << reason << '\n';
 }
 
 const char* const kFigures[] = {"AVERAGE_DE", "MAXIMUM_DE", "SUBSTRATE_DE", "PRIMARIES_DH", "GREY_DE"};
@@ -47,15 +100,18 @@ std::string recalReportStem(const std::string& folder, const std::string& proofe
 
 bool writeRecalCycleReport(const std::string& folder, const std::string& stem, const RecalCycleReport& report)
 {
+    const std::string path = cycleFile(folder, stem, report.cycle);
     std::error_code ec;
-    if (folder.empty() || !fs::is_directory(fs::u8path(folder), ec))
+    if (folder.empty() || !fs::is_directory(fs::u8path(folder), ec)) {
+        logUnwritten(path, "the folder does not exist");
         return false;
+    }
     const std::size_t n = report.printed.empty() ? 0 : report.printed.front().size();
     std::ostringstream out;
     out.precision(6);
     out << "CGATS.17\nORIGINATOR \"check and recalibrate\"\n";
-    out << "KEYWORD \"PROOFER\"\nPROOFER \"" << report.proofer << "\"\n";
-    out << "KEYWORD \"PROFILE\"\nPROFILE \"" << report.profile << "\"\n";
+    out << "KEYWORD \"PROOFER\"\nPROOFER " << quoted(report.proofer) << "\n";
+    out << "KEYWORD \"PROFILE\"\nPROFILE " << quoted(report.profile) << "\n";
     out << "KEYWORD \"CYCLE\"\nCYCLE " << report.cycle + 1 << "\n";
     out << "KEYWORD \"DELTA_E_FORMULA\"\nDELTA_E_FORMULA " << report.formula << "\n";
     bool passed = true;
@@ -83,5 +139,10 @@ bool writeRecalCycleReport(const std::string& folder, const std::string& stem, c
         out << ' ' << (i < report.deltas.size() ? report.deltas[i] : 0.0) << '\n';
     }
     out << "END_DATA\n";
-    return huecore::writeFileAtomically(cycleFile(folder, stem, report.cycle), out.str());
+    errno = 0;
+    if (!huecore::writeFileAtomically(path, out.str())) {
+        logUnwritten(path, errno ? std::strerror(errno) : "unknown error");
+        return false;
+    }
+    return true;
 }

@@ -22,8 +22,12 @@ struct RecalCycleReport
 };
 
 // A file name stem free in the folder for a session of the proofer started
-// now: "<proofer> <date>_<time>", with " (2)", " (3)" ... when taken.
+// now: "<proofer> <date>_<time>", with " (2)", " (3)" ... when taken. A
+// proofer name past 120 bytes is cut and ends in "~" and a digest of the
+// whole name, so that every cycle's file name fits.
 std::string recalReportStem(const std::string& folder, const std::string& proofer);
-// Writes "<stem> Cycle <cycle + 1>.txt" into the folder, as CGATS text;
-// false when it cannot be written (nothing is left half-written).
+// Writes "<stem> Cycle <cycle + 1>.txt" into the folder, as CGATS text
+// (quotes and control characters of the names become blanks); false when it
+// cannot be written, which the error log names (nothing is left
+// half-written).
 bool writeRecalCycleReport(const std::string& folder, const std::string& stem, const RecalCycleReport& report);

@@ -7,10 +7,14 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/anydict/AnyDict.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,18 +55,32 @@ protected:
         ::unsetenv("ZQ_PLATFORM_ROOT");
         ::unsetenv("ZQ_PRINTER_REGISTRY");
     }
-    // One configuration "Proof" of the given output type writing into out.
+    // One configuration "Proof" of the given output type writing into out;
+    // a line of extra replaces the line of its key (a key twice is damage).
     void configure(const std::string& outputType, const std::string& extra = "")
     {
-        std::ofstream(scratch.path() / "config" / "VEXAConfig.cfg")
-            << "#RDB 1\n[_internal_]\nNumber of configs = 1\nVersion Number = 7\n[Proof]\nConfigName = Proof\n"
-            << "OutputType = " << outputType << "\nOutput to = File\nFileName = " << out.string() << "\n"
-            << "ProoferName = Not Specified\nOutputColorSpace = 0\nResolution = 1270\nCompression = LZW\n"
-            << "Paper Feed = Sheet Fed\nPaper Selection Mode = Paper Standard Size\nPaper Format = Job\n"
-            << "Device Width = 210\nDevice Height = 297\nDevice Dimension Units = mm\n"
-            << "NrOutputColors = 2\nColorInfo1 = Cyan,Process,175,Round,15,Std.scrdgc\n"
-            << "ColorInfo2 = Black,Process,150,Ellipse,45,<None>\n"
-            << extra;
+        std::istringstream lines(
+            "ConfigName = Proof\nOutputType = " + outputType + "\nOutput to = File\nFileName = " + out.string()
+            + "\nProoferName = Not Specified\nOutputColorSpace = 0\nResolution = 1270\n"
+              "Compression = LZW\nPaper Feed = Sheet Fed\nPaper Selection Mode = Paper Standard Size\n"
+              "Paper Format = Job\nDevice Width = 210\nDevice Height = 297\n"
+              "Device Dimension Units = mm\nNrOutputColors = 2\n"
+              "ColorInfo1 = Cyan,Process,175,Round,15,Std.scrdgc\n"
+              "ColorInfo2 = Black,Process,150,Ellipse,45,<None>\n"
+            + extra);
+        std::vector<std::pair<std::string, std::string>> items;
+        for (std::string line; std::getline(lines, line);) {
+            const std::string key = line.substr(0, line.find(" = "));
+            auto same = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.first == key; });
+            if (same == items.end())
+                items.emplace_back(key, line);
+            else
+                same->second = line;
+        }
+        std::ofstream file(scratch.path() / "config" / "VEXAConfig.cfg");
+        file << "#RDB 1\n[_internal_]\nNumber of configs = 1\nVersion Number = 7\n[Proof]\n";
+        for (const auto& item : items)
+            file << item.second << '\n';
     }
     int fill(const char* config, const char* name, int useDgc = 1)
     {
@@ -227,11 +245,8 @@ TEST_F(OutputSettings, FtpOutputReplacesBlanksInTheFileNameOnlyAndReadsTheServer
     out = scratch.path() / "tmp dir";
     fs::create_directories(out);
     deflognam("ZQ_TESSALIN_TMP", out.c_str());
-    configure("PDF (Unscreened)", "FTP Server = ftp.example\nFTP Path = /incoming\nFTP Login = proofer\n");
-    {
-        // The destination follows the configuration's last "Output to".
-        std::ofstream(scratch.path() / "config" / "VEXAConfig.cfg", std::ios::app) << "Output to = FTP\n";
-    }
+    configure("PDF (Unscreened)",
+              "Output to = FTP\nFTP Server = ftp.example\nFTP Path = /incoming\nFTP Login = proofer\n");
     ASSERT_EQ(fill("Proof", "my proof"), 0);
     EXPECT_EQ(job.outputTo, OUTPUT_TO_FTP);
     EXPECT_EQ(job.toFile, 1);

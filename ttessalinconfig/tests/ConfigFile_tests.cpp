@@ -501,25 +501,45 @@ TEST_F(ConfigFile, NamesThatDifferInCaseStayApartAndARepeatedNameIsNeverWritten)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("is not written: two configurations are named Twin\n"), std::string::npos) << out;
     EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), written);
+
+    // Nor is a name that differs from another only by trailing blanks.
+    TConfig_Array blanks(0, nullptr, false);
+    blanks.Add_Config(a, "Twin");
+    blanks.Add_Config(b, "Twin \t");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(blanks.Write_File(), -1);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("is not written: two configurations are named Twin \t\n"), std::string::npos) << said;
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), written);
 }
 
-TEST_F(ConfigFile, ARepeatedSectionOrNameIsRefusedAsDamage)
+TEST_F(ConfigFile, ARepeatedSectionNameOrKeyIsRefusedAsDamage)
 {
     // clang-format off
     const struct { const char* file; const char* message; } cases[] = {
         {"duplicate-section.cfg", "is damaged: the section Proof RTL appears twice\n"},
         {"duplicate-name.cfg", "is damaged: two configurations are named Proof A\n"},
+        {"trailing-blank-name.cfg", "is damaged: two configurations are named Proof A \n"},
+        {"duplicate-key.cfg", "is damaged: the key FileName appears twice in the section Proof RTL\n"},
+        {"duplicate-header-key.cfg", "is damaged: the key rip flavour appears twice in the section _internal_\n"},
     };
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         fs::copy_file(dataDir() / "bad" / c.file, dir / "VEXAConfig.cfg", fs::copy_options::overwrite_existing);
+        const std::string original = slurp(dir / "VEXAConfig.cfg");
         testing::internal::CaptureStdout();
         TConfig_Array list(0, nullptr, true);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(list.count, 0);
         EXPECT_EQ(list.error, 4);
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        // No write-back replaces the damaged file, so neither value is lost.
+        list.Add_Config(TConfig(), "Other");
+        testing::internal::CaptureStdout();
+        EXPECT_NE(list.Write_File(), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), original);
     }
 }
 
