@@ -260,6 +260,7 @@ TEST_F(StrategyInksTest, CreatesDigitalStrategiesFromProfilesAndInks)
 
     const StrategyModelPtr plain = strategies->createStrategy("New Digital", "Proof Paper", "", {});
     ASSERT_TRUE(plain && plain->handle());
+    EXPECT_TRUE(plain->isRecentlyUsed());
     EXPECT_TRUE(plain->isDigitalStrategy());
     EXPECT_EQ(plain->sourceProfile()->profileName(), "Proof Paper");
     EXPECT_EQ(plain->destinationProfile()->profileName(), "Proof Paper");
