@@ -421,10 +421,6 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
         dialog.setSampleDescription(QString(), sample);
 
     const std::vector<double> previous = solid->values(RSCSpotConversionItem::Previous).values;
-    double reference[3] = {0.0, 0.0, 0.0};
-    strategy->exceptionLab(previous, reference, nullptr);
-    dialog.setReferenceValues(std::clamp(reference[0] + 1.3, 0.0, 100.0), std::clamp(reference[1] - 1.6, -128.0, 127.0),
-                              std::clamp(reference[2] + 1.1, -128.0, 127.0));
     // The simulated instrument reads the spot colour as the press printed
     // its current values (a patch of a test chart or of the variations).
     // Where the press never printed them, the user prints the sample on the

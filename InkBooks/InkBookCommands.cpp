@@ -82,7 +82,6 @@ std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKe
 {
     MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(titleKey));
-    dialog.setReferenceValues(50, 20, -15);
     setDrawdownReader(dialog, sample);
     if (!dialog.measure())
         return nullptr;

@@ -255,7 +255,6 @@ bool InksCompareWidget::measureInto(const QModelIndex& index, const char* title)
 {
     MeasureSampleDialog dialog(this, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(title));
-    dialog.setReferenceValues(50, 20, -15);
     setDrawdownReader(dialog, comparedBookInk(itemAt(index)));
     return dialog.measure() && !dialog.measurement().isEmpty() && putMeasurement(index, dialog.measurement());
 }

@@ -108,6 +108,7 @@ ProfileModelPtr ProfilesModel::refreshProfile(const std::string& name)
             model->setHandle(nullptr);
         } else {
             model.reset(new ProfileModel(createProfileModel(name)));
+            model->markRecentlyUsed();
             addChild(model);
         }
         TCMS_ProcKill(h);

@@ -179,6 +179,7 @@ StrategyModelPtr StrategiesModel::refreshStrategy(const std::string& name)
         if (!model) {
             const int type = TCMSDB_ColTransfGetType(library, name.c_str());
             model.reset(new StrategyModel(makeStrategyKey(name, type), type));
+            model->markRecentlyUsed();
             addChild(model);
         }
         return model;

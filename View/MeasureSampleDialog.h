@@ -69,10 +69,6 @@ public:
     void setSampleDescription(const QString& sample, const QString& place);
     void setExtraWidget(QWidget* widget);
     void addQuitLaterButton();
-    // The colour the caller expects of the sample; the simulated instrument
-    // does not read it.
-    void setReferenceValues(double l, double a, double b) { m_referenceValues = {l, a, b}; }
-    const std::array<double, 3>& referenceValues() const { return m_referenceValues; }
     // What the simulated instrument reads on the sample (Lab), or nothing
     // with the reason shown to the user (the sample was never printed).
     using SimulatedReader = std::function<std::optional<std::array<double, 3>>(QString* reason)>;
@@ -125,7 +121,6 @@ private:
     Measure::Measurement m_measurement;
     std::vector<QMetaObject::Connection> m_meterConnections;
     bool m_confirmMeasurement = true;
-    std::array<double, 3> m_referenceValues{0.0, 0.0, 0.0};
     SimulatedReader m_simulatedReader;
     std::vector<double> m_deviceValues;
     bool m_quitLaterRequested = false;

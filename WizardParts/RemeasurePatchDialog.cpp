@@ -10,7 +10,6 @@
 #include "View/TranslatedTexts.h"
 #include "Widgets/MessageDialog.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -18,11 +17,6 @@ namespace {
 constexpr int kLayoutType = 0;
 
 } // namespace
-
-std::array<double, 3> RemeasurePatchDialog::referenceValuesOf(double l, double a, double b)
-{
-    return {std::clamp(l + 10.3, 0.0, 100.0), std::clamp(a - 3.6, -128.0, 127.0), std::clamp(b + 3.1, -128.0, 127.0)};
-}
 
 RemeasurePatchDialog::RemeasurePatchDialog(QWidget* parent, const boost::shared_ptr<Measure::Model>& model,
                                            const std::string& chartName, unsigned int sample,
@@ -53,10 +47,6 @@ RemeasurePatchDialog::RemeasurePatchDialog(QWidget* parent, const boost::shared_
 
     Measure::Sample* patch = m_model ? m_model->sample(m_sample) : nullptr;
     if (patch) {
-        if (const double* lab = patch->measurement(4)->measurement()) {
-            const std::array<double, 3> ref = referenceValuesOf(lab[0], lab[1], lab[2]);
-            setReferenceValues(ref[0], ref[1], ref[2]);
-        }
         setDeviceValues(patch->cmsDevice());
         // The simulated instrument reads the patch on the latest printed
         // sheet of its chart page; a page never printed reads as paper.

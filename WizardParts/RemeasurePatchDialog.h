@@ -29,9 +29,6 @@ public:
     Measure::View* view() const { return m_view; }
     int page() const { return m_page; }
 
-    // The reference shown beside a reading, made from the stored Lab values.
-    static std::array<double, 3> referenceValuesOf(double l, double a, double b);
-
 protected:
     Measure::Measurement makeMeasurement(const Measure::Measurement& reading) override;
     void acceptMeasurement(const Measure::Measurement& measurement, const std::string& name) override;

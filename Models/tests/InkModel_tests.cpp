@@ -20,6 +20,7 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -312,6 +313,16 @@ TEST_F(InkModelTest, ProfilesCollectionFindsAndRefreshes)
 
     // A refresh drops only a child named exactly so.
     EXPECT_EQ(profiles->refreshProfile("srgb"), first);
+    EXPECT_FALSE(first->isRecentlyUsed());
+    // A profile new to the collection is one the user has just made.
+    const std::filesystem::path folder = m_dir / "cms" / "profiles";
+    std::filesystem::copy_file(folder / "Unused Press.icc", folder / "Fresh Press.icc");
+    std::filesystem::copy_file(folder / "Unused Press.ini", folder / "Fresh Press.ini");
+    const auto fresh = profiles->refreshProfile("Fresh Press");
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->isRecentlyUsed());
+    EXPECT_EQ(profiles->numProfiles(), listed + 1);
+    fresh->remove(false);
     findProfile("Unused Press")->remove(false);
     EXPECT_EQ(profiles->numProfiles(), listed - 1);
     EXPECT_EQ(findProfile("Unused Press"), nullptr);

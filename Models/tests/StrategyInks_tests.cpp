@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 using namespace ModelsTest;
@@ -156,7 +157,10 @@ TEST_F(StrategyInksTest, InkSubsetExcludesTheInksOutsideTheSetAndIsSaved)
     ASSERT_TRUE(s->setInkSubset(0, true, &progress));
     EXPECT_DOUBLE_EQ(progress.value(), 100.0);
     const std::set<InkModelPtr> excluded = s->inksForMC();
-    EXPECT_EQ(names({excluded.begin(), excluded.end()}), (Names{"process/orange", "process/green"}));
+    // The set is ordered by where its models live, so only its members count.
+    const Names excludedNames = names({excluded.begin(), excluded.end()});
+    EXPECT_EQ(std::set<std::string>(excludedNames.begin(), excludedNames.end()),
+              (std::set<std::string>{"process/orange", "process/green"}));
     EXPECT_EQ(s->inkUsageText(), "++++--");
     EXPECT_EQ(s->strategyInkSetNumber(), 0);
     EXPECT_EQ(s->save(nullptr), 0);
@@ -256,6 +260,7 @@ TEST_F(StrategyInksTest, CreatesDigitalStrategiesFromProfilesAndInks)
 
     const StrategyModelPtr plain = strategies->createStrategy("New Digital", "Proof Paper", "", {});
     ASSERT_TRUE(plain && plain->handle());
+    EXPECT_TRUE(plain->isRecentlyUsed());
     EXPECT_TRUE(plain->isDigitalStrategy());
     EXPECT_EQ(plain->sourceProfile()->profileName(), "Proof Paper");
     EXPECT_EQ(plain->destinationProfile()->profileName(), "Proof Paper");

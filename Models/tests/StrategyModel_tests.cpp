@@ -102,6 +102,10 @@ TEST_F(StrategyModelTest, FindsRefreshesAndKeepsPlaceholders)
     EXPECT_TRUE(logged("Failed to find strategy which exists: New One"));
     auto added = strategies->refreshStrategy("New One");
     ASSERT_TRUE(added);
+    // A strategy new to the collection is one the user has just made.
+    EXPECT_TRUE(added->isRecentlyUsed());
+    EXPECT_EQ(strategies->refreshStrategy("Offset to Proof"), found);
+    EXPECT_FALSE(found->isRecentlyUsed());
     EXPECT_TRUE(added->isDigitalStrategy());
     EXPECT_EQ(strategies->numStrategies(), n + 1);
     EXPECT_EQ(strategies->digitalStrategies()->numChildren(), 2);

@@ -100,6 +100,21 @@ TEST_F(ExceptionsCsvTest, WritesHeaderAndOneLinePerExceptionInListOrder)
     EXPECT_EQ(lines[6].substr(lines[6].size() - 8), "\",,,,,,,") << lines[6];
 }
 
+TEST_F(ExceptionsCsvTest, AColourDifferenceThatCannotBeComputedLeavesItsCellEmpty)
+{
+    // Values for more inks than the output profile has: no Lab to compare.
+    ExceptionsWidget* widget = open("exception.0=10|Spot|Deep Red|100 0 0 0 50|\n");
+    ASSERT_EQ(widget->listModel()->rowCount(), 2);
+    ASSERT_TRUE(widget->listModel()->itemAt(0));
+    EXPECT_DOUBLE_EQ(widget->listModel()->itemAt(0)->deltaE(), 999.9);
+    const std::vector<std::string> lines = linesOf(widget->exceptionsCsv());
+    ASSERT_EQ(lines.size(), 5u);
+    // Lab b, the empty delta-E cell, then the count of used inks and the
+    // values of the profile's inks.
+    EXPECT_EQ(lines[4], "\"Spot Colours\",\"Deep Red\",\"REFINED VALUES\",\"55\",\"-37\",\"-50\",,\"1\","
+                        "\"100\",\"0\",\"0\",\"0\"");
+}
+
 TEST_F(ExceptionsCsvTest, AStrategyWithoutExceptionsGivesOnlyTheHeaderLines)
 {
     ExceptionsWidget* widget = open("");

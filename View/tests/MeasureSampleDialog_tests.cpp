@@ -327,15 +327,13 @@ public:
     using MeasureSampleDialog::simulatedMeasurement;
 };
 
-TEST_F(MeasureSampleTest, TheSimulatedInstrumentReadsWhatWasPrintedNotTheReference)
+TEST_F(MeasureSampleTest, TheSimulatedInstrumentReadsWhatWasPrinted)
 {
     SimulatingDialog dialog;
-    dialog.setReferenceValues(50.0, 1.0, 2.0);
     dialog.setSimulatedReader(printedColour({47.5, 3.25, -1.5}));
     const Measure::Measurement read = dialog.simulatedMeasurement();
     ASSERT_FALSE(read.isEmpty());
     EXPECT_EQ(labOf(read), (std::array<double, 3>{47.5, 3.25, -1.5}));
-    EXPECT_EQ(dialog.referenceValues(), (std::array<double, 3>{50.0, 1.0, 2.0}));
     EXPECT_TRUE(read.labMeasurement()->GetSpectrum().empty());
     EXPECT_EQ(read.name(), "");
     double white[3];
@@ -348,10 +346,9 @@ TEST_F(MeasureSampleTest, WithNothingPrintedToReadTheSimulatedInstrumentTakesNoR
 {
     const QString nothing =
         translateToQString("THE SIMULATED INSTRUMENT CAN ONLY READ WHAT THE SIMULATED PROOFER OR PRESS PRINTED.");
-    // A sample the program never printed: the reference is not read.
+    // A sample the program never printed.
     {
         SimulatingDialog dialog;
-        dialog.setReferenceValues(50.0, 20.0, -15.0);
         ASSERT_NE(dialog.simulateButton(), nullptr);
         EXPECT_FALSE(dialog.simulateButton()->isEnabled());
         EXPECT_FALSE(dialog.simulationNoteLabel()->isHidden());
@@ -360,7 +357,6 @@ TEST_F(MeasureSampleTest, WithNothingPrintedToReadTheSimulatedInstrumentTakesNoR
     }
     // A reader that finds nothing says why; no reading, OK stays off.
     MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
-    dialog.setReferenceValues(50.0, 20.0, -15.0);
     dialog.setSimulatedReader([](QString* reason) {
         *reason = QStringLiteral("not printed");
         return std::optional<std::array<double, 3>>();

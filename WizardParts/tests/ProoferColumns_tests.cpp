@@ -92,6 +92,25 @@ TEST_F(ProoferColumnsTest, StatusSortPutsRowsWithoutSetupFirst)
         }
 }
 
+TEST_F(ProoferColumnsTest, StatusSortPutsTheLatestSuccessfulSetupFirst)
+{
+    // Without a history a proofer's set-up is its output profile's making:
+    // "Proof Paper" was made in March 2013, the ICC profile "Offset CMYK"
+    // on the day its header gives, the day the settings were built.
+    ProoferLastSetupStatusColumnDelegate column;
+    const QModelIndex older = row(makeProofer([](DeviceConnection&) {}));
+    const QModelIndex newer = row(makeProofer([](DeviceConnection& c) { c.profile = "Offset CMYK"; }));
+    ASSERT_EQ(prooferSetupStatusPixmapPath(older), QStringLiteral(":/status-ok-16h.png"));
+    ASSERT_EQ(prooferSetupStatusPixmapPath(newer), QStringLiteral(":/status-ok-16h.png"));
+    const QString olderText = ProoferLastRecalibrateColumnDelegate().defaultData(older, Qt::DisplayRole).toString();
+    ASSERT_TRUE(olderText.startsWith(QStringLiteral("PROFILED ON: ")) && olderText.contains(QStringLiteral("13")))
+        << olderText.toStdString();
+    EXPECT_EQ(column.compare(newer, older), 1);
+    EXPECT_EQ(column.compare(older, newer), 0);
+    // One as late as the other sorts before it.
+    EXPECT_EQ(column.compare(older, older), 1);
+}
+
 TEST_F(ProoferColumnsTest, OutputProfileAndQlfProblemsShowAsWarnings)
 {
     // clang-format off

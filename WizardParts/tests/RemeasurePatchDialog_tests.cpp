@@ -67,28 +67,6 @@ struct RemeasureFixture
     boost::shared_ptr<Measure::Model> model;
 };
 
-TEST(RemeasurePatchDialog, ReferenceValuesAreShiftedAndLimited)
-{
-    struct Case
-    {
-        double l, a, b;
-        std::array<double, 3> expected;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {50.0,    0.0,   0.0, {60.3,   -3.6,    3.1}},
-        {95.0,    0.0,   0.0, {100.0,  -3.6,    3.1}},
-        {-20.0, -126.0, 125.0, {0.0,  -128.0,  127.0}},
-        {10.0,  130.0, -140.0, {20.3,  126.4, -128.0}},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        const std::array<double, 3> ref = RemeasurePatchDialog::referenceValuesOf(c.l, c.a, c.b);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(ref[std::size_t(i)], c.expected[std::size_t(i)], 1e-9) << c.l << ' ' << c.a << ' ' << c.b;
-    }
-}
-
 TEST(RemeasurePatchDialog, ShowsThePatchOnItsPageInTheChartView)
 {
     RemeasureFixture f;
@@ -172,14 +150,13 @@ TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrPaper)
     printworld::setFolder(worldDir.path().toStdString());
     const printworld::Lab paper = printworld::blankPaper();
     {
-        // Never printed: blank paper, not the reference beside the reading.
+        // Never printed: blank paper.
         Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
         const Measure::Measurement read = dialog.simulatedMeasurement();
         ASSERT_FALSE(read.isEmpty());
         EXPECT_NEAR(read.lab().l(), paper.L, 0.5);
         EXPECT_NEAR(read.lab().a(), paper.a, 0.5);
         EXPECT_NEAR(read.lab().b(), paper.b, 0.5);
-        EXPECT_GT(std::abs(read.lab().l() - dialog.referenceValues()[0]), 20.0);
     }
     // Printed: the patch of the latest sheet, through the device's model.
     printworld::World world;
@@ -203,9 +180,6 @@ TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrPaper)
     EXPECT_NEAR(read.lab().a(), expected.a, 1e-6);
     EXPECT_NEAR(read.lab().b(), expected.b, 1e-6);
     EXPECT_GT(read.lab().a(), 40.0) << "the printed magenta";
-    const std::array<double, 3> reference = dialog.referenceValues();
-    EXPECT_GT(std::hypot(read.lab().l() - reference[0], read.lab().a() - reference[1], read.lab().b() - reference[2]),
-              10.0);
 }
 
 TEST(RemeasurePatchDialog, ConditionChangeNeedsAYes)

@@ -6,6 +6,7 @@
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "IncompleteWork/OctavaneWorkDataRecords.h"
 #include "Octavane/OvInks.h"
@@ -18,7 +19,10 @@
 #include "Octavane/Views/OvnDatasetLayouts.h"
 #include "Octavane/Views/SectionDataSetActions.h"
 #include "Octavane/Views/SectionDataSetImporter.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/LayoutsModel.h"
 #include "Octavane/Views/SectionProcessing.h"
+#include "Octavane/Views/SectionWizardRunners.h"
 #include "Octavane/Views/SectionsContextMenus.h"
 #include "Octavane/Views/SectionsInkSetPanel.h"
 #include "Octavane/Views/SectionsLists.h"
@@ -107,6 +111,7 @@ protected:
         widget.reset();
         model.reset();
         registerSectionProcessingRunner({});
+        registerSectionMeasuringRunner({});
         registerSectionFullPreviewRunner({});
         ViewsTest::TearDown();
     }
@@ -766,6 +771,53 @@ TEST_F(SectionsWidgetTest, ProcessingFollowsTheSectionState)
     // The next unprocessed section after CMYK in list order.
     EXPECT_EQ(widget->lists()->sectionsView()->selectionModel()->selectedRows().front().row(),
               rowOfKind(SectionOrange));
+}
+
+// The chart a section is measured on stays a layout of its own, to be
+// printed, until that section's measurements have come in.
+TEST_F(SectionsWidgetTest, TheSectionsChartGoesOnceItsSectionIsMeasured)
+{
+    const fs::path layouts = m_dir / "layouts";
+    fs::create_directories(layouts);
+    huemeasure::setLayoutFolder(layouts.string());
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("ECI 2002, EyeOne IO layout",
+                                      TCgats::FromText("CGATS.17\nINK_SET 0\nKEYWORD \"PATCHES_PER_PAGE\"\n"
+                                                       "PATCHES_PER_PAGE 2\nKEYWORD \"NUMBER_OF_COLS\"\n"
+                                                       "NUMBER_OF_COLS 2\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\n"
+                                                       "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                                                       "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 0 0 0 0\n2 100 0 0 0\n"
+                                                       "END_DATA\n"),
+                                      "i1Pro", {}, false),
+              0);
+    ASSERT_TRUE(colorObjectDatabaseModel()->layouts()->refreshLayout("ECI 2002, EyeOne IO layout"));
+    const fs::path chart = layouts / "Octavane Layout (legacy).it8";
+    Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
+    Measure::Meter::instance()->reconnect(true);
+    bool answer = false;
+    std::vector<bool> chartWhileMeasuring;
+    registerSectionMeasuringRunner(
+        [&](QWidget*, const OvWizardDataPtr&, const OvnSectionPtr&, SectionMeasurement& measurement) {
+            chartWhileMeasuring.push_back(fs::exists(chart));
+            if (answer)
+                measurement.cgats = boost::make_shared<TCgats>(TCgats::FromText(chartText(kCmyk, 0)));
+            measurement.name = "measured";
+            return answer;
+        });
+    widget->refresh();
+    selectSection(SectionCMYK);
+    // Cancelled: the chart stays for the next try.
+    widget->onMeasureChartClicked();
+    EXPECT_TRUE(fs::exists(chart));
+    EXPECT_TRUE(namesIn(SectionCMYK).empty());
+    answer = true;
+    widget->onMeasureChartClicked();
+    EXPECT_EQ(chartWhileMeasuring, (std::vector<bool>{true, true}));
+    EXPECT_EQ(namesIn(SectionCMYK), (std::vector<std::string>{"measured"}));
+    EXPECT_FALSE(fs::exists(chart));
+    EXPECT_EQ(colorObjectDatabaseModel()->layouts()->findLayout("Octavane Layout (legacy)"), nullptr);
+    huemeasure::setLayoutFolder(std::string());
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
 }
 
 TEST_F(SectionsWidgetTest, TheProcessingSummaryFollowsTheRecord)
