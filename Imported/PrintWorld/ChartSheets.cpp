@@ -202,8 +202,9 @@ std::optional<ChartTable> readChartFile(const std::string& path, std::string* er
     return readChart(*text, file.string(), error);
 }
 
-std::optional<PrintedSheet> printChart(World& world, const std::string& device, const ChartTable& chart,
-                                       std::string* error, InkTransform transform, void* context)
+namespace {
+
+PrintedSheet unprinted(const std::string& device, const ChartTable& chart)
 {
     PrintedSheet sheet;
     sheet.chart = chart.id;
@@ -211,9 +212,26 @@ std::optional<PrintedSheet> printChart(World& world, const std::string& device, 
     sheet.inks = chart.inks;
     sheet.samples = chart.samples;
     sheet.values = chart.values;
+    return sheet;
+}
+
+} // namespace
+
+std::optional<PrintedSheet> printChart(World& world, const std::string& device, const ChartTable& chart,
+                                       std::string* error, InkTransform transform, void* context)
+{
+    PrintedSheet sheet = unprinted(device, chart);
     if (transform)
         for (auto& v : sheet.values)
             v = transform(v, context);
+    return world.print(std::move(sheet), error);
+}
+
+std::optional<PrintedSheet> printJobChart(World& world, const std::string& device, const ChartTable& chart,
+                                          const std::string& job, std::string* error)
+{
+    PrintedSheet sheet = unprinted(device, chart);
+    sheet.job = job;
     return world.print(std::move(sheet), error);
 }
 

@@ -41,6 +41,11 @@ std::optional<ChartTable> readChartFile(const std::string& path, std::string* er
 using InkTransform = std::vector<double> (*)(const std::vector<double>&, void*);
 std::optional<PrintedSheet> printChart(World& world, const std::string& device, const ChartTable& chart,
                                        std::string* error, InkTransform transform = nullptr, void* context = nullptr);
+// The same as the print of one job (a text naming one run of one job of a
+// printing system): however often it is asked for, the chart is printed
+// once for that job, and the sheet printed first is the answer.
+std::optional<PrintedSheet> printJobChart(World& world, const std::string& device, const ChartTable& chart,
+                                          const std::string& job, std::string* error);
 std::optional<PrintedSheet> printChartFile(World& world, const std::string& device, const std::string& chartFile,
                                            std::string* error);
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include <cerrno>
@@ -25,6 +26,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -298,6 +300,8 @@ std::string sheetText(const PrintedSheet& s)
     // A sheet of the device's own model is written as before configurations.
     if (!s.configuration.empty())
         out += "\nconfiguration\t" + field(s.configuration);
+    if (!s.job.empty())
+        out += "\njob\t" + field(s.job);
     out += "\ninks";
     for (const auto& ink : s.inks)
         out += "\t" + field(ink);
@@ -323,12 +327,19 @@ PrintedSheet sheetFrom(const std::string& text, const std::string& file)
     if (!std::getline(in, line) || line != "#printworld sheet 1")
         at.fail("not a sheet of the print world");
     bool hasChart = false, hasDevice = false;
+    std::map<std::string, int> seen;
+    std::map<std::string, int> patchLines;
+    std::vector<int> valueLines;
     while (std::getline(in, line)) {
         ++at.line;
         std::vector<std::string> parts = split(line, '\t');
         if (parts.empty())
             continue;
         const std::string& k = parts[0];
+        // A second line of an entry (or of a sample) would be read over
+        // the first without a word: the world writes each once.
+        if (k != "patch" && !seen.emplace(k, at.line).second)
+            at.fail("'" + k.substr(0, 40) + "' appears a second time");
         const auto one = [&]() -> const std::string& {
             if (parts.size() != 2)
                 at.fail("'" + k.substr(0, 40) + "' needs one value");
@@ -350,6 +361,8 @@ PrintedSheet sheetFrom(const std::string& text, const std::string& file)
             s.timeMs = count("time");
         else if (k == "configuration")
             s.configuration = one();
+        else if (k == "job")
+            s.job = one();
         else if (k == "print")
             s.printNumber = count("print number");
         else if (k == "inks") {
@@ -359,7 +372,10 @@ PrintedSheet sheetFrom(const std::string& text, const std::string& file)
         } else if (k == "patch" && parts.size() > 1) {
             if (parts.size() - 2 > kMaxChannels)
                 at.fail("more than 15 ink values");
+            if (!patchLines.emplace(parts[1], at.line).second)
+                at.fail("the patch '" + parts[1].substr(0, 40) + "' appears a second time");
             s.samples.push_back(parts[1]);
+            valueLines.push_back(at.line);
             std::vector<double> values;
             for (std::size_t i = 2; i < parts.size(); ++i) {
                 const auto n = wholeNumber(parts[i]);
@@ -372,10 +388,42 @@ PrintedSheet sheetFrom(const std::string& text, const std::string& file)
             at.fail("unknown entry '" + k.substr(0, 40) + "'");
         }
     }
+    // A sheet that names its inks holds one value per ink in every patch
+    // (the inks line may follow the patches in a file edited by hand).
+    if (!s.inks.empty())
+        for (std::size_t i = 0; i < s.values.size(); ++i)
+            if (s.values[i].size() != s.inks.size()) {
+                at.line = valueLines[i];
+                at.fail("the patch '" + s.samples[i].substr(0, 40) + "' has " + std::to_string(s.values[i].size())
+                        + " ink values, not " + std::to_string(s.inks.size()));
+            }
     at.line = 0;
     if (!hasChart || !hasDevice)
         at.fail("the sheet does not name its chart and its device");
     return s;
+}
+
+// The same shape for a sheet about to be recorded: the world never writes a
+// sheet it would refuse to read.
+std::string sheetProblem(const PrintedSheet& s)
+{
+    if (s.values.size() != s.samples.size())
+        return std::to_string(s.samples.size()) + " samples with " + std::to_string(s.values.size())
+               + " lists of ink values";
+    if (s.inks.size() > kMaxChannels)
+        return "more than 15 inks";
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const std::string name = field(s.samples[i]);
+        if (s.values[i].size() > kMaxChannels)
+            return "more than 15 ink values";
+        if (!s.inks.empty() && s.values[i].size() != s.inks.size())
+            return "the patch '" + name.substr(0, 40) + "' has " + std::to_string(s.values[i].size())
+                   + " ink values, not " + std::to_string(s.inks.size());
+        if (!names.insert(name).second)
+            return "the patch '" + name.substr(0, 40) + "' appears a second time";
+    }
+    return std::string();
 }
 
 std::atomic<unsigned> gCounter{0};
@@ -613,6 +661,8 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
             *error = reason;
         return std::nullopt;
     };
+    if (const std::string problem = sheetProblem(sheet); !problem.empty())
+        return failed("the sheet of '" + sheet.chart + "' cannot be kept: " + problem);
     std::error_code ec;
     fs::create_directories(fs::path(m_folder) / "devices", ec);
     // The print number is the count of the device's prints so far: counting
@@ -633,6 +683,15 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
     while (locked != 0 && errno == EINTR);
     if (locked != 0)
         return failed("the print log of '" + sheet.device + "' could not be locked");
+    try {
+        // Under the lock, so that two askers of one job print one sheet.
+        if (!sheet.job.empty())
+            for (PrintedSheet& done : sheets(sheet.chart))
+                if (done.job == field(sheet.job))
+                    return std::move(done);
+    } catch (const WorldFileError& e) {
+        return failed(e.what());
+    }
     DeviceSpec spec;
     try {
         spec = device(sheet.device);
@@ -651,21 +710,36 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
     std::snprintf(stamp, sizeof stamp, "%015lld-%08d-%06u", static_cast<long long>(sheet.timeMs), int(::getpid()),
                   gCounter++ % 1000000u);
     sheet.stamp = stamp;
-    const fs::path folder = fs::path(m_folder) / "sheets" / key(sheet.chart);
-    fs::create_directories(folder, ec);
-    std::string reason;
-    if (!companel::writeFileAtomically(folder / (sheet.stamp + ".sheet"), sheetText(sheet), reason))
-        return failed(reason);
-    // One short line appended in one write: concurrent printers never
-    // interleave within a line.
+    // The print's line goes into the log, on disk, before its sheet: a print
+    // cut short between the two then leaves a number without a sheet, never
+    // a sheet whose number the next print counts again. One short line
+    // appended in one write: concurrent printers never interleave within a
+    // line.
     const std::string line = sheet.stamp + "\t" + key(sheet.chart) + "\n";
     const std::string log = (fs::path(m_folder) / "devices" / (key(sheet.device) + ".log")).string();
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    const bool logged = fd >= 0 && ::write(fd, line.data(), line.size()) == ssize_t(line.size());
-    if (fd >= 0)
-        ::close(fd);
-    if (!logged)
+    struct stat before
+    {};
+    const bool sized = fd >= 0 && ::fstat(fd, &before) == 0;
+    const auto takeBack = [&] {
+        // A print that did not happen gives its number back.
+        if (sized && ::ftruncate(fd, before.st_size) == 0)
+            ::fdatasync(fd);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    if (!sized || ::write(fd, line.data(), line.size()) != ssize_t(line.size()) || ::fdatasync(fd) != 0) {
+        takeBack();
         return failed("the print log of '" + sheet.device + "' could not be written");
+    }
+    const fs::path folder = fs::path(m_folder) / "sheets" / key(sheet.chart);
+    fs::create_directories(folder, ec);
+    std::string reason;
+    if (!companel::writeFileAtomically(folder / (sheet.stamp + ".sheet"), sheetText(sheet), reason)) {
+        takeBack();
+        return failed(reason);
+    }
+    ::close(fd);
     return sheet;
 }
 

@@ -50,6 +50,9 @@ struct PrintedSheet
     std::int64_t timeMs = 0;
     // The device's how-manieth print this was (from 0), set when recorded.
     std::int64_t printNumber = 0;
+    // The print order the sheet answers (one run of one job of a printing
+    // system), empty for a sheet printed for no order.
+    std::string job;
     std::string stamp; // the record's name, set when recorded or read
 };
 
@@ -90,7 +93,14 @@ public:
     // the ink values given are those the device was sent, its drift decides
     // what reaches the paper. The sheet as recorded, or nothing and a reason.
     // Each sheet of a device gets its own print number, also when several
-    // processes print on it at once.
+    // processes print on it at once, and a print cut short (a failure, a
+    // kill) leaves no sheet whose number a later print takes again. A sheet
+    // that names its job is printed once: when the world holds a sheet of
+    // the chart for that job already, that sheet is the answer and nothing
+    // is printed, so a printing system that lost track of a print (a kill
+    // between the sheet and its own record of it) asks again safely. A
+    // sheet the world would refuse to read (a sample twice, a sample whose
+    // values are not one per named ink) is refused with the reason.
     std::optional<PrintedSheet> print(PrintedSheet sheet, std::string* error = nullptr);
     // The latest sheet printed of a chart; none when it was never printed.
     std::optional<PrintedSheet> latestSheet(const std::string& chart) const;

@@ -27,6 +27,10 @@ namespace proofsim {
 namespace {
 
 constexpr const char* kStatus = "Job/Identification/Status";
+// The print of one run of a job as the print world knows it: saved before
+// the sheet is printed, so that a start after a kill finds out from the
+// world whether the sheet is there instead of printing it again.
+constexpr const char* kSheetIdentity = "Print/SheetIdentity";
 
 enum Step {
     Recognise = 0,
@@ -178,6 +182,8 @@ void ProofServer::Impl::onKeyWritten(int32_t type, int32_t id, const std::string
     job.id = id;
     jobs[id] = job;
     store.set(3, id, "Job/Identification/Cancelled", -1, WireValue::ofInt(0));
+    // A new run prints a sheet of its own.
+    store.erase(3, id, kSheetIdentity);
     runnerCv.notify_all();
 }
 
@@ -185,14 +191,19 @@ void ProofServer::Impl::resumeJobs()
 {
     // The list of running jobs lives in memory only; the tickets say which
     // jobs were started (status 0 acknowledged) and had not ended when the
-    // server went down, a kill included. Each runs again from its first
-    // step: a step half done before the stop is done whole, and one that
-    // cannot be done now ends the job with its error as usual.
+    // server went down, a kill included. A job that had not reached its
+    // print runs again from its first step: a step half done before the
+    // stop is done whole, and one that cannot be done now ends the job with
+    // its error as usual. A printed job goes on after its print. One whose
+    // print was under way (its sheet identity saved, "printed" not yet)
+    // goes on at its print, which asks the print world for the sheet of
+    // that identity before it prints one.
     for (int32_t id : store.ids(3)) {
         const std::optional<int32_t> status = intKey(3, id, kStatus);
         if (!status || jobs.count(id))
             continue;
         bool running = false;
+        int step = Recognise;
         switch (*status) {
         case 0:   // started, not yet recognised
         case 32:  // processable
@@ -202,11 +213,16 @@ void ProofServer::Impl::resumeJobs()
         case 128: // waiting for its printer
         case 193: // previewed
         case 195: // preview skipped
+            running = true;
+            step = textKey(3, id, kSheetIdentity) ? Printed : Recognise;
+            break;
         case 208: // verifiable
             running = true;
+            step = Verify;
             break;
         case 49: // printed: the end, unless a verification follows
             running = intKey(3, id, "Workflow/Verify/Active").value_or(0) == 1;
+            step = Verifiable;
             break;
         default: break;
         }
@@ -214,6 +230,7 @@ void ProofServer::Impl::resumeJobs()
             continue;
         Job job;
         job.id = id;
+        job.step = step;
         jobs[id] = job;
     }
 }
@@ -440,6 +457,14 @@ FileWork ProofServer::Impl::outputWork(Job& job)
     const std::string name = printerName(printer);
     fs::path folder = paths.output() / safeFileName(name);
     std::string input = textKey(3, id, "Input/Filename").value_or("");
+    // The identity this run's sheet carries, kept from a print under way
+    // before a restart; on disk before the sheet is printed (below).
+    std::string identity = textKey(3, id, kSheetIdentity).value_or("");
+    if (identity.empty()) {
+        identity = "job " + std::to_string(id) + " " + printworld::newChartId();
+        store.set(3, id, kSheetIdentity, -1, WireValue::ofString(identity));
+    }
+    const uint64_t intent = changesRecorded();
     std::ostringstream dump;
     store.dumpTicket(dump, 3, id);
     const std::string profile =
@@ -447,8 +472,17 @@ FileWork ProofServer::Impl::outputWork(Job& job)
     const std::string inks =
         textKey(5, intKey(7, printer, "Output/Prn/Printer/Model").value_or(-1), "Output/Prn/Info/Ink/Name")
             .value_or("");
-    return [this, id, folder, input, name, printer, profile, inks, ticket = dump.str()]() -> ApplyStep {
+    return [this, id, folder, input, name, printer, profile, inks, identity, intent,
+            ticket = dump.str()]() -> ApplyStep {
         std::string error;
+        if (!commitChanges(intent, error)) {
+            // Unsaved, the print could not be told from none after a kill.
+            return [error](Impl& m, Job& job) {
+                m.setKey(3, job.id, "Print/ErrorMessage", -1,
+                         WireValue::ofString("Output failed: the server could not save the job: " + error));
+                m.endJob(job, 80);
+            };
+        }
         std::error_code ec;
         fs::create_directories(folder, ec);
         auto content = readJobFile(paths, input, kMaxInputBytes, error);
@@ -470,8 +504,8 @@ FileWork ProofServer::Impl::outputWork(Job& job)
                                                               unused);
                     printworld::World world;
                     proofer.ensureDevice(world, name, printer, profile);
-                    if (!printworld::printChart(world, name, placeNamedInks(*chart, chartText.value_or(""), inks),
-                                                &error)) {
+                    if (!printworld::printJobChart(world, name, placeNamedInks(*chart, chartText.value_or(""), inks),
+                                                   identity, &error)) {
                         ok = false;
                         error = "the sheet did not print: " + error;
                     }
@@ -506,7 +540,8 @@ FileWork ProofServer::Impl::measureWork(Job& job)
         presets.push_back(doubleKey(3, id, "Remote/Measurement/Values/Preset", i).value_or(-1.0));
     const std::string profile =
         printerProfileFile(paths, textKey(7, printer, "Output/Prn/Config/Profile").value_or(""));
-    return [this, id, reference, patches, printer, device, mode, presets, profile]() -> ApplyStep {
+    const std::string identity = textKey(3, id, kSheetIdentity).value_or("");
+    return [this, id, reference, patches, printer, device, mode, presets, profile, identity]() -> ApplyStep {
         SimProofer::Measurement m;
         std::string error;
         std::optional<std::string> strip;
@@ -521,7 +556,8 @@ FileWork ProofServer::Impl::measureWork(Job& job)
         try {
             printworld::World world;
             proofer.ensureDevice(world, device, printer, profile);
-            m = proofer.measureOnDevice(world, strip ? *strip : std::string(), reference, patches, device, printer, id);
+            m = proofer.measureOnDevice(world, strip ? *strip : std::string(), reference, patches, device, printer, id,
+                                        identity);
         } catch (const std::exception& e) {
             std::string why = e.what();
             return [why](Impl& s, Job& job) {

@@ -437,7 +437,7 @@ void SimProofer::ensureDevice(printworld::World& world, const std::string& devic
 
 SimProofer::Measurement SimProofer::measureOnDevice(printworld::World& world, const std::string& text,
                                                     const std::string& name, int numPatches, const std::string& device,
-                                                    int32_t printerId, int32_t jobId) const
+                                                    int32_t printerId, int32_t jobId, const std::string& sheetJob) const
 {
     ensureDevice(world, device, printerId);
     printworld::ChartTable chart;
@@ -486,7 +486,7 @@ SimProofer::Measurement SimProofer::measureOnDevice(printworld::World& world, co
     // The strip is printed on this job's sheet.
     chart.id += "#job" + std::to_string(jobId) + "@" + device;
     std::string error;
-    const auto sheet = printworld::printChart(world, device, chart, &error);
+    const auto sheet = printworld::printJobChart(world, device, chart, sheetJob, &error);
     if (!sheet)
         throw std::runtime_error("the control strip could not be printed: " + error);
     printworld::DeviceSpec undrifted = world.device(device);

@@ -83,9 +83,12 @@ public:
     // Prints the control strip (or a ramp of numPatches for an empty text)
     // on the device's sheet of this job and measures it there. Patches are
     // judged against the strip's Lab when it has them, else against what
-    // the device's undrifted model prints.
+    // the device's undrifted model prints. A strip printed for sheetJob
+    // before (a verification run again after a kill) is measured again,
+    // not printed again.
     Measurement measureOnDevice(printworld::World& world, const std::string& text, const std::string& name,
-                                int numPatches, const std::string& device, int32_t printerId, int32_t jobId) const;
+                                int numPatches, const std::string& device, int32_t printerId, int32_t jobId,
+                                const std::string& sheetJob = std::string()) const;
 
 private:
     // The ink values the device is sent for colours: those its undrifted

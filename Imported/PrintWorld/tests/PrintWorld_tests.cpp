@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include <csignal>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -345,6 +347,106 @@ std::string contentOf(const fs::path& file)
     return out.str();
 }
 
+// A print stopped between its sheet and its line in the device's print log
+// (a kill, a log that cannot be written) must not leave a sheet whose print
+// number the next print takes again: two sheets of one number read with the
+// same instrument noise and drift, as one sheet.
+TEST_F(PrintWorldTest, APrintCutShortLeavesNoSheetAndGivesNoPrintNumberTwice)
+{
+    const ChartTable chart{"cut", {"C", "M", "Y", "K"}, {"A"}, {{10, 20, 30, 40}}};
+    World world(m_dir.string());
+    ASSERT_TRUE(printChart(world, "Cut", chart, nullptr));
+    fs::path log;
+    for (const auto& entry : fs::directory_iterator(m_dir / "devices"))
+        if (entry.path().extension() == ".log")
+            log = entry.path();
+    ASSERT_FALSE(log.empty());
+    const std::string kept = contentOf(log);
+    // A log that cannot be appended to fails the print, and nothing of it
+    // stays on paper.
+    fs::remove(log);
+    fs::create_directory(log);
+    std::string error;
+    EXPECT_FALSE(printChart(world, "Cut", chart, &error));
+    EXPECT_EQ(error, "the print log of 'Cut' could not be written");
+    EXPECT_EQ(world.sheets("cut").size(), 1u) << "the failed print left a sheet";
+    fs::remove(log);
+    std::ofstream(log, std::ios::binary) << kept;
+    const auto next = printChart(world, "Cut", chart, nullptr);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->printNumber, 1);
+
+    // Printers killed at any moment of a print: every sheet they left has
+    // a number of its own, one the log counts.
+    for (int k = 0; k < 40; ++k) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            World printer(m_dir.string());
+            for (;;)
+                printChart(printer, "Killed", chart, nullptr);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + (k * 7919) % 23000));
+        ::kill(pid, SIGKILL);
+        ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    }
+    World after(m_dir.string());
+    std::map<std::int64_t, int> numbers;
+    int given = 0;
+    for (const auto& s : after.sheets("cut")) {
+        if (s.device != "Killed")
+            continue;
+        EXPECT_LT(s.printNumber, after.prints("Killed"));
+        given += ++numbers[s.printNumber] > 1;
+    }
+    EXPECT_GE(numbers.size(), 10u) << "the printers were killed before they printed";
+    EXPECT_EQ(given, 0) << "print numbers given again, of " << numbers.size() + given << " sheets";
+}
+
+// A printing system that lost track of a print asks again with the same
+// job: the world prints a job's chart once and answers with that sheet.
+TEST_F(PrintWorldTest, AJobsChartIsPrintedOnceHoweverOftenItIsAsked)
+{
+    World world(m_dir.string());
+    const ChartTable chart{"ordered", {"C", "M", "Y", "K"}, {"A", "B"}, {{10, 20, 30, 40}, {0, 0, 0, 100}}};
+    const auto first = printJobChart(world, "Proofer", chart, "job 7 run a", nullptr);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->job, "job 7 run a");
+    World other(m_dir.string());
+    const auto again = printJobChart(other, "Proofer", chart, "job 7 run a", nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->stamp, first->stamp);
+    EXPECT_EQ(again->printNumber, 0);
+    EXPECT_EQ(world.sheets("ordered").size(), 1u);
+    // Another run of the job, and a print of no job, print anew.
+    EXPECT_EQ(printJobChart(world, "Proofer", chart, "job 7 run b", nullptr)->printNumber, 1);
+    EXPECT_EQ(printChart(world, "Proofer", chart, nullptr)->printNumber, 2);
+    EXPECT_EQ(printChart(world, "Proofer", chart, nullptr)->printNumber, 3);
+    const auto all = world.sheets("ordered");
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].job, "job 7 run a");
+    EXPECT_EQ(all[1].job, "job 7 run b");
+    EXPECT_EQ(all[2].job, "");
+    EXPECT_EQ(world.prints("Proofer"), 4);
+
+    // What the world would refuse to read, it does not print.
+    // clang-format off
+    const struct { ChartTable chart; std::string says; } refused[] = {
+        {{"bad", {"C", "M"}, {"A", "B"}, {{1, 2}, {3}}},  "the patch 'B' has 1 ink values, not 2"},
+        {{"bad", {"C"}, {"A", "B", "A"}, {{1}, {2}, {3}}}, "the patch 'A' appears a second time"},
+        {{"bad", {"C"}, {"A\tB", "A B"}, {{1}, {2}}},      "the patch 'A B' appears a second time"},
+        {{"bad", {"C"}, {"A", "B"}, {{1}}},                "2 samples with 1 lists of ink values"},
+    };
+    // clang-format on
+    for (const auto& r : refused) {
+        std::string error;
+        EXPECT_FALSE(printChart(world, "Proofer", r.chart, &error)) << r.says;
+        EXPECT_EQ(error, "the sheet of 'bad' cannot be kept: " + r.says);
+    }
+    EXPECT_TRUE(world.sheets("bad").empty());
+    EXPECT_EQ(world.prints("Proofer"), 4);
+}
+
 // A device file damaged or edited to hold a value outside its range is
 // refused with its file and line: the reading fails instead of measuring a
 // guess (paper of NaN read every patch as black, a huge drift read cyan as
@@ -478,22 +580,30 @@ TEST_F(PrintWorldTest, AConfigurationOrSheetWithABadValueFailsTheReadingWithItsL
     const std::string chartFile = writeChart("page.it8", "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\n"
                                                          "END_DATA_FORMAT\nBEGIN_DATA\nA 50\nEND_DATA\n");
     // Lines: 1 header, 2 chart, 3 device, 4 time, 5 print, 6 configuration,
-    // 7 inks, 8 patch.
+    // 7 inks, 8 patch. A text of two lines puts a line after the one it
+    // replaces, and the second is the one named.
     // clang-format off
     const struct { int line; std::string text; std::string says; } cases[] = {
         {8, "patch\tA\tnan",   "the ink value 'nan' is not a percentage from 0 to 100"},
         {8, "patch\tA\t1e400", "the ink value '1e400' is not a percentage from 0 to 100"},
         {8, "patch\tA\t101",   "the ink value '101' is not a percentage from 0 to 100"},
         {8, "patch\tA\t-1",    "the ink value '-1' is not a percentage from 0 to 100"},
+        {8, "patch\tA",         "the patch 'A' has 0 ink values, not 1"},
+        {8, "patch\tA\t50\t50", "the patch 'A' has 2 ink values, not 1"},
+        {8, "patch\tA\t50\npatch\tA\t50", "the patch 'A' appears a second time"},
         {4, "time\tsoon",       "the time 'soon' is not a whole number"},
         {5, "print\t-3",        "the print number '-3' is not a whole number"},
+        {5, "print\t0\nprint\t1", "'print' appears a second time"},
+        {3, "device\tPress\ndevice\tPress", "'device' appears a second time"},
+        {7, "inks\tC\ninks\tC", "'inks' appears a second time"},
         {5, "colour\tred",      "unknown entry 'colour'"},
         {1, "#another sheet",   "not a sheet of the print world"},
     };
     // clang-format on
     for (const auto& c : cases) {
         std::ofstream(sheetFile, std::ios::trunc) << withLine(kept, c.line, c.text);
-        const std::string expected = sheetFile.string() + " line " + std::to_string(c.line) + ": " + c.says;
+        const int named = c.line + int(std::count(c.text.begin(), c.text.end(), '\n'));
+        const std::string expected = sheetFile.string() + " line " + std::to_string(named) + ": " + c.says;
         try {
             ChartReader reader(world, "page");
             ADD_FAILURE() << c.text << " was read";

@@ -166,6 +166,9 @@ TEST_F(JobTest, APrintedChartReachesThePrintWorldAndItsStripMeasuresThroughTheDe
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->device, "Sim Proofer");
     EXPECT_EQ(sheet->samples, (std::vector<std::string>{"A", "B"}));
+    // A job started again is a new run, which prints a sheet of its own.
+    EXPECT_EQ(runAndRecord(id).back(), 49);
+    EXPECT_EQ(world.sheets("job-chart-1").size(), 2u);
     // A job that fails before printing leaves no sheet.
     std::ofstream(inputs / "other.it8") << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"never\"\n";
     EXPECT_EQ(runAndRecord(makeJob((inputs / "missing.tif").string())).back(), 80);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -340,25 +341,39 @@ TEST(ProofServerPersistence, DemoSeedLoads)
     EXPECT_THROW(fx.server->seed("0\t0\tKey\t2\t0\tx\n"), DumpError);
 }
 
-// Which kept jobs a start lists again: those started and not ended.
+// Which kept jobs a start lists again (those started and not ended), and
+// where each goes on: from its first step, unless it had printed (on after
+// its print) or its print was under way (its sheet identity saved: at its
+// print, which asks the print world first).
 TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
 {
     struct Case
     {
         int32_t status;
         bool verify;
+        bool printing; // its sheet identity saved
         bool runsAgain;
+        int32_t afterAStep; // its status after one step (inputs are unreadable)
+        const char* says;   // the key its error is in
     };
+    const char* process = "Process/ErrorMessage";
+    const char* print = "Print/ErrorMessage";
     // clang-format off
     const Case cases[] = {
-        {0, false, true},   {64, false, true},  {32, false, true},  {193, false, true},
-        {195, false, true}, {33, false, true},  {128, false, true}, {48, false, true},
-        {208, true, true},  {49, true, true},
-        {1, false, false},  {49, false, false}, {65, false, false}, {80, false, false},
-        {81, false, false}, {211, true, false}, {212, true, false},
+        {0, false, false, true, 80, process},    {64, false, false, true, 80, process},
+        {32, false, false, true, 80, process},   {193, false, false, true, 80, process},
+        {195, false, false, true, 80, process},  {33, false, false, true, 80, process},
+        {128, false, false, true, 80, process},  {48, false, false, true, 80, process},
+        {48, false, true, true, 80, print},      {48, true, true, true, 80, print},
+        {208, true, true, true, 211, nullptr},   {49, true, true, true, 208, nullptr},
+        {1, false, false, false, 1, nullptr},    {49, false, true, false, 49, nullptr},
+        {65, false, false, false, 65, nullptr},  {80, false, false, false, 80, nullptr},
+        {81, false, false, false, 81, nullptr},  {211, true, true, false, 211, nullptr},
+        {212, true, true, false, 212, nullptr},
     };
     // clang-format on
     fs::path root = makeTempDir("resume");
+    printworld::setFolder((root / "world").string());
     ServerConfig cfg;
     cfg.root = root;
     cfg.manualJobs = true;
@@ -369,6 +384,8 @@ TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
         for (const Case& c : cases) {
             const int32_t id = before.createTicket(3);
             before.write(3, id, "Workflow/Verify/Active", -1, WireValue::ofInt(c.verify ? 1 : 0));
+            if (c.printing)
+                before.write(3, id, "Print/SheetIdentity", -1, WireValue::ofString("job " + std::to_string(id)));
             before.write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(c.status));
             ids.push_back(id);
         }
@@ -376,16 +393,18 @@ TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
     ProofServer after(cfg);
     after.start();
     for (size_t i = 0; i < ids.size(); ++i) {
-        EXPECT_EQ(after.jobRunning(ids[i]), cases[i].runsAgain)
-            << "status " << cases[i].status << (cases[i].verify ? " with verification" : "");
-        EXPECT_EQ(after.read(3, ids[i], "Job/Identification/Status", 2)->i, cases[i].status)
-            << "untouched until it steps";
+        const Case& c = cases[i];
+        const std::string which = "status " + std::to_string(c.status) + (c.verify ? " with verification" : "")
+                                  + (c.printing ? ", printing" : "");
+        EXPECT_EQ(after.jobRunning(ids[i]), c.runsAgain) << which;
+        EXPECT_EQ(after.read(3, ids[i], "Job/Identification/Status", 2)->i, c.status) << "untouched until it steps";
+        after.stepJob(ids[i]);
+        EXPECT_EQ(after.read(3, ids[i], "Job/Identification/Status", 2)->i, c.afterAStep) << which;
+        if (c.says)
+            EXPECT_TRUE(after.read(3, ids[i], c.says, 4)) << which;
     }
-    // A job run again with an input it cannot read ends with its error.
-    EXPECT_TRUE(after.runJobToEnd(ids[0]));
-    EXPECT_EQ(after.read(3, ids[0], "Job/Identification/Status", 2)->i, 80);
-    EXPECT_TRUE(after.read(3, ids[0], "Process/ErrorMessage", 4));
     after.stop();
+    printworld::setFolder(std::string());
     fs::remove_all(root);
 }
 
@@ -397,9 +416,12 @@ std::vector<std::string> loginEnv()
 }
 
 // Starts proofsimd on a root and answers its server name ("" on failure).
-std::string startDaemon(Child& c, const fs::path& root, const std::vector<std::pair<int, rlim_t>>& limits = {})
+std::string startDaemon(Child& c, const fs::path& root, const std::vector<std::pair<int, rlim_t>>& limits = {},
+                        const std::vector<std::string>& more = {})
 {
-    spawn(c, {"--root", root.string(), "--port", "0"}, loginEnv(), limits);
+    std::vector<std::string> args = {"--root", root.string(), "--port", "0"};
+    args.insert(args.end(), more.begin(), more.end());
+    spawn(c, args, loginEnv(), limits);
     std::string line = readLine(c.out);
     const std::string prefix = "proofsimd: serving ";
     if (line.rfind(prefix, 0) != 0)
@@ -429,6 +451,60 @@ int rawConnect(const std::string& serverName)
     return fd;
 }
 
+// Chart jobs of one printer of the print world under the root, each with a
+// chart of its own, so that each job's sheets can be counted.
+struct ChartJobs
+{
+    fs::path root;
+    std::string world = (root / "world").string();
+    std::vector<std::string> daemonArgs() const { return {"--world", world}; }
+    static constexpr const char* kPrinter = "Kill Proofer";
+
+    int32_t makePrinter(ClientSession& s) const
+    {
+        int32_t printer = -1, online = 1;
+        if (!s.access->newTicket(s.h(), 7, &printer))
+            return -1;
+        s.access->setParameter(s.h(), 7, printer, "Output/Prn/Info/Manufacturer/PrnName", 4, kPrinter, -1);
+        s.access->setParameter(s.h(), 7, printer, "Output/Prn/Printer/OnlineState", 2, &online, -1);
+        return printer;
+    }
+    static std::string chartOf(int n) { return "kill chart " + std::to_string(n); }
+    // A job of its own chart, not started; -1 when the server refused it.
+    int32_t makeJob(ClientSession& s, int32_t printer, int n, bool verify) const
+    {
+        const fs::path file = root / "inputs" / ("chart " + std::to_string(n) + ".it8");
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"" << chartOf(n)
+                            << "\"\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                               "BEGIN_DATA\nA 0 0 0 0\nB 40 30 20 0\nEND_DATA\n";
+        int32_t id = -1, unstarted = 1, active = verify ? 1 : 0;
+        const bool made = s.access->newTicket(s.h(), 3, &id)
+                          && s.access->setParameter(s.h(), 3, id, "Input/Filename", 4, file.c_str(), -1)
+                          && s.access->setParameter(s.h(), 3, id, "Workflow/ConnectedPrinter/ID", 2, &printer, -1)
+                          && s.access->setParameter(s.h(), 3, id, "Workflow/Verify/Active", 2, &active, -1)
+                          && s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &unstarted, -1);
+        return made ? id : -1;
+    }
+    static bool start(ClientSession& s, int32_t id)
+    {
+        int32_t started = 0;
+        return s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &started, -1);
+    }
+    size_t sheets(int n) const { return printworld::World(world).sheets(chartOf(n)).size(); }
+    // The verification's control strip (a ramp: the jobs name none).
+    size_t stripSheets(int32_t id) const
+    {
+        return printworld::World(world).sheets("ramp#job" + std::to_string(id) + "@" + kPrinter).size();
+    }
+};
+
+int32_t statusOf(ClientSession& s, int32_t id)
+{
+    int32_t status = -1;
+    return s.access->getParameter(s.h(), 3, id, "Job/Identification/Status", 2, &status, 0) ? status : -1;
+}
+
 int temporariesIn(const fs::path& folder)
 {
     int n = 0;
@@ -441,20 +517,30 @@ int temporariesIn(const fs::path& folder)
 
 TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
 {
-    fs::path root = makeTempDir("kill9");
-    fs::create_directories(root / "inputs");
-    const std::string input = (root / "inputs" / "page.tif").string();
-    std::ofstream(input) << "II*\0 not really a tiff";
+    const ChartJobs jobs{makeTempDir("kill9")};
     std::vector<std::pair<std::string, int32_t>> acknowledged;
-    // Jobs whose start the server acknowledged, each killed within moments.
-    std::vector<int32_t> started;
-    const int jobsPerRound = 4;
-    for (int round = 0; round < 5; ++round) {
+    // Chart jobs whose start the server acknowledged, every other one with
+    // a verification; each round is killed at another moment of the jobs
+    // still running, their prints and verifications among them.
+    struct Started
+    {
+        int32_t id;
+        int chart;
+        bool verify;
+    };
+    std::vector<Started> started;
+    const int rounds = 10, jobsPerRound = 4;
+    const int killAfterMs[] = {0, 35, 70, 105, 140, 175};
+    int32_t printer = -1;
+    for (int round = 0; round < rounds; ++round) {
         Child c;
-        std::string name = startDaemon(c, root);
+        std::string name = startDaemon(c, jobs.root, {}, jobs.daemonArgs());
         ASSERT_FALSE(name.empty()) << "round " << round;
         ClientSession s(name);
         ASSERT_TRUE(s.ok()) << "round " << round;
+        if (printer < 0)
+            printer = jobs.makePrinter(s);
+        ASSERT_GE(printer, 0);
         for (int32_t i = 0; i < 30; ++i) {
             std::string key = "Kill/Round" + std::to_string(round) + "/Key" + std::to_string(i);
             int32_t v = round * 100 + i;
@@ -465,19 +551,21 @@ TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
         if (s.access->newTicket(s.h(), 3, &job))
             acknowledged.emplace_back("#ticket", job);
         for (int j = 0; j < jobsPerRound; ++j) {
-            int32_t id = -1, unstarted = 1, start = 0;
-            ASSERT_TRUE(s.access->newTicket(s.h(), 3, &id)) << "round " << round;
-            ASSERT_TRUE(s.access->setParameter(s.h(), 3, id, "Input/Filename", 4, input.c_str(), -1));
-            ASSERT_TRUE(s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &unstarted, -1));
-            if (s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &start, -1))
-                started.push_back(id);
+            const int chart = round * jobsPerRound + j;
+            const bool verify = chart % 2 == 1;
+            const int32_t id = jobs.makeJob(s, printer, chart, verify);
+            ASSERT_GE(id, 0) << "round " << round;
+            if (ChartJobs::start(s, id))
+                started.push_back({id, chart, verify});
         }
-        killHard(c); // right after the last reply
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs[round % std::size(killAfterMs)]));
+        killHard(c);
     }
-    ASSERT_EQ(acknowledged.size(), 5u * 31u);
-    ASSERT_EQ(started.size(), 5u * jobsPerRound);
+    ASSERT_EQ(acknowledged.size(), size_t(rounds) * 31u);
+    ASSERT_EQ(started.size(), size_t(rounds) * jobsPerRound);
     ServerConfig cfg;
-    cfg.root = root;
+    cfg.root = jobs.root;
+    printworld::setFolder(jobs.world);
     ProofServer after(cfg);
     ASSERT_NO_THROW(after.start());
     for (const auto& [key, v] : acknowledged) {
@@ -489,38 +577,123 @@ TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
         ASSERT_TRUE(got) << key;
         EXPECT_EQ(got->i, v) << key;
     }
-    // Every started job runs to its end after the restart: printed, as it
-    // is without a kill.
+    // Every started job runs to its end after the restart, as it does
+    // without a kill: printed, or printed and verified.
     const auto status = [&](int32_t id) {
         auto v = after.read(3, id, "Job/Identification/Status", 2);
         return v ? v->i : -1;
     };
-    const auto allEnded = [&] {
-        for (int32_t id : started)
-            if (status(id) != 49)
-                return false;
-        return true;
+    const auto ended = [&](const Started& j) {
+        const int32_t now = status(j.id);
+        return j.verify ? now == 211 || now == 212 : now == 49;
     };
+    const auto allEnded = [&] { return std::all_of(started.begin(), started.end(), ended); };
     for (int wait = 0; wait < 400 && !allEnded(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    for (int32_t id : started) {
-        EXPECT_EQ(status(id), 49) << "job " << id;
-        EXPECT_FALSE(after.jobRunning(id)) << "job " << id;
-    }
     after.stop();
-    fs::remove_all(root);
+    // However often it was killed, each job printed its chart once, and its
+    // strip once when it verifies.
+    int printedAgain = 0;
+    for (const Started& j : started) {
+        EXPECT_TRUE(ended(j)) << "job " << j.id << ": status " << status(j.id);
+        EXPECT_FALSE(after.jobRunning(j.id)) << "job " << j.id;
+        EXPECT_EQ(jobs.sheets(j.chart), 1u) << "job " << j.id;
+        if (j.verify)
+            EXPECT_EQ(jobs.stripSheets(j.id), 1u) << "job " << j.id;
+        printedAgain += jobs.sheets(j.chart) > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(printedAgain, 0) << "jobs printed more than once, of " << started.size();
+    printworld::setFolder(std::string());
+    fs::remove_all(jobs.root);
+}
+
+// A job that verifies, killed as soon as its client reads "printed" (the
+// status saved or not yet): after the restart it goes on from there, its
+// verification runs, and its chart and its strip are each printed once.
+TEST(Proofsimd, AJobKilledAsItsPrintIsReadPrintsItsChartOnceAndIsVerified)
+{
+    const ChartJobs jobs{makeTempDir("printed")};
+    Child c;
+    std::string name = startDaemon(c, jobs.root, {}, jobs.daemonArgs());
+    ASSERT_FALSE(name.empty());
+    int32_t printer = -1;
+    {
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        printer = jobs.makePrinter(s);
+        ASSERT_GE(printer, 0);
+    }
+    const int rounds = 10;
+    int reprinted = 0;
+    for (int n = 0; n < rounds; ++n) {
+        int32_t id = -1;
+        // Outlives the session, whose notifications it hears.
+        struct Heard
+        {
+            std::mutex m;
+            std::condition_variable cv;
+            bool printed = false;
+        } heard;
+        {
+            ClientSession s(name);
+            ASSERT_TRUE(s.ok()) << "round " << n;
+            id = jobs.makeJob(s, printer, n, true);
+            ASSERT_GE(id, 0);
+            // The client hears each status as the server sets it, so none
+            // passes unseen however busy the machine is.
+            ComPanelNotificationHandlers h{};
+            h.size = sizeof h;
+            h.version = 2;
+            h.context = &heard;
+            h.keyChanged = [](void* ctx, int32_t, int32_t, const char*, int32_t kind, const void* value,
+                              int32_t) -> int {
+                auto* hd = static_cast<Heard*>(ctx);
+                std::lock_guard<std::mutex> lk(hd->m);
+                hd->printed = hd->printed || (kind == 2 && *static_cast<const int32_t*>(value) == 49);
+                hd->cv.notify_all();
+                return 1;
+            };
+            const char* keys[] = {"Job/Identification/Status", nullptr};
+            int32_t nid = COMPANEL_NEW_NOTIFICATION;
+            ASSERT_TRUE(s.access->registerNotification(s.h(), &nid, &h, 0, keys));
+            ASSERT_TRUE(s.access->enableNotification(s.h(), 3, id, nid, 1, keys));
+            ASSERT_TRUE(ChartJobs::start(s, id));
+            std::unique_lock<std::mutex> lk(heard.m);
+            ASSERT_TRUE(heard.cv.wait_for(lk, std::chrono::seconds(10), [&] { return heard.printed; }))
+                << "round " << n;
+            killHard(c);
+        }
+        name = startDaemon(c, jobs.root, {}, jobs.daemonArgs());
+        ASSERT_FALSE(name.empty()) << "round " << n;
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        int32_t status = -1;
+        for (int wait = 0; wait < 400 && status != 211 && status != 212; ++wait) {
+            status = statusOf(s, id);
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        EXPECT_TRUE(status == 211 || status == 212) << "round " << n << ": status " << status;
+        EXPECT_EQ(jobs.sheets(n), 1u) << "round " << n;
+        EXPECT_EQ(jobs.stripSheets(id), 1u) << "round " << n;
+        reprinted += jobs.sheets(n) > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(reprinted, 0) << "charts printed again, of " << rounds;
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c), 0);
+    fs::remove_all(jobs.root);
 }
 
 TEST(Proofsimd, AFullDiskFailsWritesAndKeepsWhatWasThere)
 {
     fs::path root = makeTempDir("fulldisk");
     fs::path local = makeTempDir("fulldisk-local");
+    const ChartJobs jobs{root};
     const rlim_t limit = 256 * 1024;
     std::ofstream(local / "small.icc") << "small profile";
     std::ofstream(local / "big.icc") << std::string(limit + 4096, 'b');
     {
         Child c;
-        std::string name = startDaemon(c, root, {{RLIMIT_FSIZE, limit}});
+        std::string name = startDaemon(c, root, {{RLIMIT_FSIZE, limit}}, jobs.daemonArgs());
         ASSERT_FALSE(name.empty());
         ClientSession s(name);
         ASSERT_TRUE(s.ok());
@@ -534,9 +707,24 @@ TEST(Proofsimd, AFullDiskFailsWritesAndKeepsWhatWasThere)
 
         int32_t kept = 42;
         ASSERT_TRUE(s.access->setParameter(s.h(), 1, 0, "Disk/Kept", 2, &kept, -1));
+        const int32_t job = jobs.makeJob(s, jobs.makePrinter(s), 0, false);
+        ASSERT_GE(job, 0);
         std::string huge(limit, 'h');
         EXPECT_FALSE(s.access->setParameter(s.h(), 1, 0, "Disk/Huge", 4, huge.c_str(), -1))
             << "a change the disk refused is not acknowledged";
+        // A job that runs while nothing can be saved does not print: its
+        // print could not be told from none after a kill.
+        EXPECT_FALSE(ChartJobs::start(s, job));
+        int32_t status = -1;
+        for (int wait = 0; wait < 400 && status != 80 && status != 49; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            status = statusOf(s, job);
+        }
+        EXPECT_EQ(status, 80);
+        const char* why = nullptr;
+        ASSERT_TRUE(s.access->getParameter(s.h(), 3, job, "Print/ErrorMessage", 4, &why, 0));
+        EXPECT_EQ(std::string(why).rfind("Output failed: the server could not save the job: ", 0), 0u) << why;
+        EXPECT_EQ(jobs.sheets(0), 0u);
 
         ComPanelRemoteBlock b{};
         b.size = 540;
