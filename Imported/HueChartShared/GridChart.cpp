@@ -221,6 +221,8 @@ TCMS_MergedChartNew(const std::vector<std::vector<std::shared_ptr<TChart>>>& cha
             }
             // Patches are placed from the page's corner: the page's own origin
             // is 0 and its title band is above the first chart.
+            if (!chart->title.empty())
+                page->labels.push_back({x - kMergeMargin, y - kMergeMargin, chart->width, chart->title});
             for (const auto& patch : chart->patches) {
                 TChartPatch placed = patch;
                 placed.page = 0;
@@ -235,7 +237,7 @@ TCMS_MergedChartNew(const std::vector<std::vector<std::shared_ptr<TChart>>>& cha
         }
     for (std::size_t i = 0; i < pages.size(); ++i) {
         pages[i]->margin = kMergeMargin;
-        pages[i]->title = pages.size() > 1 ? name + " - " + std::to_string(i + 1) : name;
+        pages[i]->fileName = pages.size() > 1 ? name + " - " + std::to_string(i + 1) : name;
     }
     return pages;
 }
