@@ -12,6 +12,7 @@
 #include "View/LibrarySectionLists.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QDirIterator>
@@ -294,6 +295,59 @@ TEST_F(DemoChartFlows, TheVariationsChartStepsAlongEveryInkAndPrintsItsTitle)
         EXPECT_TRUE(text.contains("VARIATIONS CHART FOR INK: Dusty Rose", Qt::CaseInsensitive)) << text.toStdString();
         EXPECT_FALSE(text.contains('/')) << text.toStdString();
     }
+}
+
+// Every chart PDF the demo ships, as run.sh's world holds it: the press
+// chart the calibration prints, and the program's own recalibration charts.
+TEST_F(DemoChartFlows, EveryChartPdfOfTheDemoIsAWholeDocumentOfItsPages)
+{
+    QStringList documents;
+    for (const QString& folder : {cms(), QCoreApplication::applicationDirPath() + "/Resources"})
+        for (QDirIterator it(folder, {"*.pdf"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            documents << it.next();
+    documents.sort();
+    const QString press = cms() + "/layouts/pdf/Demo Press Chart.pdf";
+    ASSERT_TRUE(documents.contains(press)) << documents.join(", ").toStdString();
+    for (const QString& document : documents) {
+        int status = -1;
+        const QString checked = toolOutput("qpdf", {"--check", document}, &status);
+        EXPECT_EQ(status, 0) << document.toStdString() << ": " << checked.toStdString();
+        const QString info = toolOutput("pdfinfo", {document});
+        const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
+        EXPECT_GT(pages, 0) << document.toStdString();
+        std::printf("%s: %d page(s), qpdf --check %s\n", qPrintable(QDir(home.path()).relativeFilePath(document)), pages,
+                    status == 0 ? "passes" : "fails");
+    }
+
+    // The press chart is the layout's: as many pages as its reference has,
+    // each titled with the layout's name and its page, the one file the
+    // layout records.
+    QFile layout(cms() + "/layouts/Demo Press Chart.layout");
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    const QString record = QString::fromUtf8(layout.readAll());
+    EXPECT_TRUE(record.contains("\npdf = Demo Press Chart.pdf\n")) << record.toStdString();
+    EXPECT_TRUE(record.contains("\npdffolder = " + cms() + "/layouts/pdf\n")) << record.toStdString();
+    QFile reference(cms() + "/layouts/Demo Press Chart.it8");
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    const QString chart = QString::fromUtf8(reference.readAll());
+    const int sets = QRegularExpression("NUMBER_OF_SETS (\\d+)").match(chart).captured(1).toInt();
+    const int perPage = QRegularExpression("PATCHES_PER_PAGE (\\d+)").match(chart).captured(1).toInt();
+    ASSERT_GT(perPage, 0);
+    const int pages = (sets + perPage - 1) / perPage;
+    EXPECT_EQ(pages, 3);
+    const QString info = toolOutput("pdfinfo", {press});
+    EXPECT_EQ(QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt(), pages) << info.toStdString();
+    for (int page = 1; page <= pages; ++page) {
+        const QString text =
+            toolOutput("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), press, "-"}).trimmed();
+        EXPECT_EQ(text, QString("Demo Press Chart - page %1 of %2").arg(page).arg(pages)) << page;
+    }
+    // The pages hold a patch for every sample of the reference, in its inks.
+    const PrintedPatches patches = printedPatches(press);
+    EXPECT_EQ(patches.patches, sets);
+    EXPECT_EQ(patches.valuesPerInk.size(), 5u);
+    std::printf("Demo Press Chart.pdf: %d pages of %d patches, %s\n", pages, perPage,
+                qPrintable(QRegularExpression("Page size:\\s+([^\n]*)").match(info).captured(1)));
 }
 
 } // namespace
