@@ -180,8 +180,9 @@ std::vector<std::string> TCMS_ChartGetFileList(const TChart* chart)
     // An ink-book chart names the sheets it wrote.
     if (!chart->files.empty())
         return chart->files;
-    const std::string base =
-        !chart->fileName.empty() ? chart->fileName : chart->title.empty() ? std::string("chart") : chart->title;
+    const std::string base = !chart->fileName.empty() ? chart->fileName
+                             : chart->title.empty()   ? std::string("chart")
+                                                      : chart->title;
     for (int page = 0; page < chart->pages; ++page)
         names.push_back(chart->pages > 1 ? base + " - " + std::to_string(page + 1) + ".pdf" : base + ".pdf");
     return names;

@@ -240,11 +240,11 @@ TEST_F(SingleExport, ACompletedNameOfAnExistingFileIsOfferedAgainBeforeItIsRepla
     }
     QStringList asked;
     QStringList answers = {"Kept", "Kept.icc"};
-    setSaveFileDialogFunction([&](QWidget*, const QString&, const QString& path, const QString&, QString*,
-                                  QFileDialog::Options) {
-        asked.push_back(QFileInfo(path).fileName());
-        return answers.isEmpty() ? QString() : QDir(answerFolder.path()).filePath(answers.takeFirst());
-    });
+    setSaveFileDialogFunction(
+        [&](QWidget*, const QString&, const QString& path, const QString&, QString*, QFileDialog::Options) {
+            asked.push_back(QFileInfo(path).fileName());
+            return answers.isEmpty() ? QString() : QDir(answerFolder.path()).filePath(answers.takeFirst());
+        });
     exportColorObjects(nullptr, {boost::make_shared<OneFileExporter>("Proof", QStringList{".icc"})});
     // The dialog was asked again with the completed name, and only the
     // answer given to it replaced the file.

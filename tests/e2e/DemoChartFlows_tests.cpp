@@ -142,7 +142,8 @@ LibraryFlow refineSpotColoursVisuallyFlow()
                     if (box && box->count() > kVisualSteps)
                         box->setCurrentIndex(kVisualSteps);
                     else
-                        report("FAIL", QString("axis %1 cannot step %2 by %3").arg(axis).arg(direction).arg(kVisualSteps));
+                        report("FAIL",
+                               QString("axis %1 cannot step %2 by %3").arg(axis).arg(direction).arg(kVisualSteps));
                 }
         // The preview follows half a second after the last change.
         if (c.ticks == 20) {
@@ -315,8 +316,8 @@ TEST_F(DemoChartFlows, EveryChartPdfOfTheDemoIsAWholeDocumentOfItsPages)
         const QString info = toolOutput("pdfinfo", {document});
         const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
         EXPECT_GT(pages, 0) << document.toStdString();
-        std::printf("%s: %d page(s), qpdf --check %s\n", qPrintable(QDir(home.path()).relativeFilePath(document)), pages,
-                    status == 0 ? "passes" : "fails");
+        std::printf("%s: %d page(s), qpdf --check %s\n", qPrintable(QDir(home.path()).relativeFilePath(document)),
+                    pages, status == 0 ? "passes" : "fails");
     }
 
     // The press chart is the layout's: as many pages as its reference has,

@@ -206,9 +206,9 @@ TEST(MergedChart, APageShowsTheTitlesOfItsChartsAndIsNamedByItsCaller)
     GridArgs first;
     GridArgs second;
     second.title = "Second";
-    const auto pages = TCMS_MergedChartNew(
-        std::vector<std::vector<std::shared_ptr<TChart>>>{first.create(), second.create()}, "/tmp/out/merged", 297.0,
-        210.0);
+    const auto pages =
+        TCMS_MergedChartNew(std::vector<std::vector<std::shared_ptr<TChart>>>{first.create(), second.create()},
+                            "/tmp/out/merged", 297.0, 210.0);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(TCMS_ChartGetFileList(pages[0].get()), std::vector<std::string>{"/tmp/out/merged.pdf"});
     CountingWriter writer;
@@ -219,9 +219,9 @@ TEST(MergedChart, APageShowsTheTitlesOfItsChartsAndIsNamedByItsCaller)
     const std::filesystem::path folder = std::filesystem::path(ZQ_BIN_DIR) / "GridChartTitles";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const auto written = TCMS_MergedChartNew(
-        std::vector<std::vector<std::shared_ptr<TChart>>>{first.create(), second.create()},
-        (folder / "merged").string(), 297.0, 210.0);
+    const auto written =
+        TCMS_MergedChartNew(std::vector<std::vector<std::shared_ptr<TChart>>>{first.create(), second.create()},
+                            (folder / "merged").string(), 297.0, 210.0);
     ASSERT_EQ(TCMS_ChartWrite(written[0].get(), nullptr, false, {}), 0);
     std::ifstream in(folder / "merged.pdf", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
