@@ -7,7 +7,8 @@
 #
 # --fresh        the whole demo world afresh: colour library, curves, hot
 #                folder, proof server, print world and logs as a new build
-#                makes them; the build and the user's preferences stay
+#                makes them; the build and what lies outside build/dev/demo
+#                (preferences, the shared application data) stay
 # --main-window  a main window on the colour library instead of the wizard
 set -euo pipefail
 
@@ -59,7 +60,7 @@ fi
 # the print world. --fresh makes all of it again.
 demo=$top/build/dev/demo
 if [ "$fresh" = 1 ]; then
-  echo "run.sh: --fresh: the demo world is made afresh (colour library, curves, hot folder, proof server, print world, logs); the build and your preferences stay"
+  echo "run.sh: --fresh: the demo world is made afresh (colour library, curves, hot folder, proof server, print world, logs); the build and what lies outside build/dev/demo (your preferences, the shared application data) stay"
   . scripts/demo-afresh
   make_demo_afresh "$demo" build/dev/bin/MakeDemoSettings
 fi
