@@ -5,7 +5,10 @@
 #
 #   ./run.sh [--fresh] [--main-window] [settings file]
 #
-# --fresh        forget what the demo proof server kept from earlier runs
+# --fresh        the whole demo world afresh: colour library, curves, hot
+#                folder, proof server, print world and logs as a new build
+#                makes them; the build and what lies outside build/dev/demo
+#                (preferences, the shared application data) stay
 # --main-window  a main window on the colour library instead of the wizard
 set -euo pipefail
 
@@ -52,16 +55,19 @@ if [ ! -x "$program" ]; then
   exit 0
 fi
 
-# The simulated proof server the assistant connects to at start-up: on a
-# free loopback port, with a login made for this run only. Its state stays
-# in build/dev/demo/proofserver between runs; the demo's devices are put in
-# only when it starts afresh.
+# What runs change stays in build/dev/demo between runs: the colour library
+# (a refined strategy is the next run's start), the proof server's state and
+# the print world. --fresh makes all of it again.
 demo=$top/build/dev/demo
-server_root=$demo/proofserver
 if [ "$fresh" = 1 ]; then
-  echo "run.sh: --fresh: the demo proof server starts without what earlier runs kept"
-  rm -rf "$server_root" "$demo/print-world"
+  echo "run.sh: --fresh: the demo world is made afresh (colour library, curves, hot folder, proof server, print world, logs); the build and what lies outside build/dev/demo (your preferences, the shared application data) stay"
+  . scripts/demo-afresh
+  make_demo_afresh "$demo" build/dev/bin/MakeDemoSettings
 fi
+# The simulated proof server the assistant connects to at start-up: on a
+# free loopback port, with a login made for this run only. The demo's devices
+# are put in only when it starts afresh.
+server_root=$demo/proofserver
 mkdir -p "$server_root"
 seed_options=()
 if [ ! -e "$server_root/store.tsv" ]; then

@@ -125,10 +125,21 @@ void exportOne(QWidget* mainWindow, const AbstractExporterPtr& exporter)
         exporter->fileExtensions());
     const QString proposed =
         !folder.isEmpty() && QDir(folder).exists() ? QDir(folder).absoluteFilePath(fileName) : fileName;
-    const QString target = getSaveFileNameWithValidName(mainWindow, translateToQString("EXPORT AS"), proposed,
-                                                        exporter->fileFilter(), nullptr);
-    if (target.isEmpty())
-        return;
+    // The save dialog writes a typed name as it stands, so the file gets the
+    // exporter's extension here. A completed name that would replace a file
+    // goes back to the dialog, which asks before it replaces one.
+    QString offered = proposed;
+    QString target;
+    for (;;) {
+        const QString chosen = getSaveFileNameWithValidName(mainWindow, translateToQString("EXPORT AS"), offered,
+                                                            exporter->fileFilter(), nullptr);
+        if (chosen.isEmpty())
+            return;
+        target = completeExportFileName(chosen, exporter->fileExtensions());
+        if (target == chosen || !QFileInfo::exists(target))
+            break;
+        offered = target;
+    }
     preferences->setExportFolderPath(QFileInfo(target).absolutePath().toUtf8().toStdString());
     GeneralPreferences::save();
 

@@ -1,6 +1,8 @@
 // Makes the demo's colour-settings and curve folders: make-demo-settings
 // <colour-settings folder> <curve folder>. The folders are made afresh;
-// beside them the press front end's hot folder "hotfolder".
+// beside them the press front end's hot folder "hotfolder". The demo's
+// extended-gamut profile and its press chart are made by the program's own
+// code, on the folder the builder made.
 //
 // make-demo-settings --register-proofers <colour-settings folder> <store
 // dump> <server name> registers the proofers of the proof server's store
@@ -12,6 +14,7 @@
 // run's address, and prints the name.
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "demo/DemoExtendedGamut.h"
+#include "demo/DemoPressChart.h"
 #include "demo/DemoProofers.h"
 
 #include <cstring>
@@ -46,7 +49,8 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::remove_all(argv[1], ec);
     std::filesystem::remove_all(argv[2], ec);
-    if (!huecore::buildDemoWorld(argv[1], argv[2], &error) || !addDemoExtendedGamutProfile(argv[1], argv[2], &error)) {
+    if (!huecore::buildDemoWorld(argv[1], argv[2], &error) || !addDemoExtendedGamutProfile(argv[1], argv[2], &error)
+        || !addDemoPressChart(argv[1], &error)) {
         std::cerr << "MakeDemoSettings: " << error << '\n';
         return 1;
     }

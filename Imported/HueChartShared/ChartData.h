@@ -16,6 +16,16 @@ struct TChartPatch
     std::vector<double> values; // 1 = no ink
 };
 
+// A text placed on a page, from the patch area's top-left corner (mm): the
+// title of each chart a merged page holds, above its grid.
+struct TChartLabel
+{
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0; // of the chart it names; the text is fitted into it
+    std::string text;
+};
+
 struct TChart
 {
     double width = 0.0;
@@ -26,6 +36,10 @@ struct TChart
     int channels = 0;
     int pages = 0;
     std::string title;
+    // Where the pages are written: a path without ".pdf"; the title when
+    // empty. A merged page is named by its caller, its text is its charts'.
+    std::string fileName;
+    std::vector<TChartLabel> labels;
     std::vector<std::string> inkNames; // one per channel, when known
     std::vector<TChartPatch> patches;
     // An ink-book chart: its arguments, strips per sheet, its error code and

@@ -180,9 +180,11 @@ std::vector<std::string> TCMS_ChartGetFileList(const TChart* chart)
     // An ink-book chart names the sheets it wrote.
     if (!chart->files.empty())
         return chart->files;
-    const std::string title = chart->title.empty() ? std::string("chart") : chart->title;
+    const std::string base = !chart->fileName.empty() ? chart->fileName
+                             : chart->title.empty()   ? std::string("chart")
+                                                      : chart->title;
     for (int page = 0; page < chart->pages; ++page)
-        names.push_back(chart->pages > 1 ? title + " - " + std::to_string(page + 1) + ".pdf" : title + ".pdf");
+        names.push_back(chart->pages > 1 ? base + " - " + std::to_string(page + 1) + ".pdf" : base + ".pdf");
     return names;
 }
 
@@ -212,8 +214,13 @@ int TCMS_ChartWriteToInterface(TChart* chart, VEDEvive::TChartWriterInterface* w
             right = std::max(right, patch.x + chart->patchWidth);
             bottom = std::max(bottom, patch.y + chart->patchHeight);
         }
-        const std::string title = chart->title + " - " + std::to_string(page + 1) + "/" + std::to_string(chart->pages);
-        writer->drawText(title.c_str(), 4, 0.0, -kTitleBand / 2, 0, 0, false);
+        if (!chart->title.empty()) {
+            const std::string title =
+                chart->title + " - " + std::to_string(page + 1) + "/" + std::to_string(chart->pages);
+            writer->drawText(title.c_str(), 4, 0.0, -kTitleBand / 2, 0, 0, false);
+        }
+        for (const auto& label : chart->labels)
+            writer->drawText(label.text.c_str(), 4, label.x, label.y + kTitleBand / 2, 0, 0, false);
         const double xs[4] = {0.0, right, right, 0.0};
         const double ys[4] = {0.0, 0.0, bottom, bottom};
         writer->drawPolygon(4, xs, ys, false, nullptr);

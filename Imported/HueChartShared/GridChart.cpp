@@ -221,6 +221,15 @@ TCMS_MergedChartNew(const std::vector<std::vector<std::shared_ptr<TChart>>>& cha
             }
             // Patches are placed from the page's corner: the page's own origin
             // is 0 and its title band is above the first chart.
+            // A chart's title goes into the band a grid chart keeps above its
+            // patches; a chart without one has it in the band above the row.
+            if (!chart->title.empty()) {
+                double top = chart->height;
+                for (const auto& patch : chart->patches)
+                    top = std::min(top, patch.y);
+                const double band = top >= kTitleBand - kTolerance ? 0.0 : kTitleBand;
+                page->labels.push_back({x - kMergeMargin, y - kMergeMargin - band, chart->width, chart->title});
+            }
             for (const auto& patch : chart->patches) {
                 TChartPatch placed = patch;
                 placed.page = 0;
@@ -235,7 +244,7 @@ TCMS_MergedChartNew(const std::vector<std::vector<std::shared_ptr<TChart>>>& cha
         }
     for (std::size_t i = 0; i < pages.size(); ++i) {
         pages[i]->margin = kMergeMargin;
-        pages[i]->title = pages.size() > 1 ? name + " - " + std::to_string(i + 1) : name;
+        pages[i]->fileName = pages.size() > 1 ? name + " - " + std::to_string(i + 1) : name;
     }
     return pages;
 }

@@ -233,8 +233,20 @@ int writePatchPages(TChart& chart)
     for (int page = 0; page < chart.pages && std::size_t(page) < names.size(); ++page) {
         std::ostringstream out;
         auto y = [&](double mm) { return number(points(chart.height - mm)); };
-        out << "0 g BT /F1 9 Tf " << number(points(chart.margin)) << ' ' << y(chart.margin + titleBand * 0.6) << " Td "
-            << pdfString(chart.title) << " Tj ET\n";
+        if (!chart.title.empty())
+            out << "0 g BT /F1 9 Tf " << number(points(chart.margin)) << ' ' << y(chart.margin + titleBand * 0.6)
+                << " Td " << pdfString(chart.title) << " Tj ET\n";
+        // Each chart of a merged page has its title in the band above its grid.
+        // Each chart of a merged page has its title in the band above its
+        // grid, small enough not to run into the next chart's (Helvetica's
+        // characters are at most about 0.6 em wide on average).
+        for (const auto& label : chart.labels) {
+            const double fitted = points(label.width) / (0.6 * double(std::max<std::size_t>(label.text.size(), 1)));
+            out << "0 g BT /F1 " << number(std::clamp(fitted, 3.0, 9.0)) << " Tf "
+                << number(points(chart.margin + label.x)) << ' '
+                << y(chart.margin + titleBand + label.y + titleBand * 0.6) << " Td " << pdfString(label.text)
+                << " Tj ET\n";
+        }
         for (const auto& patch : chart.patches) {
             if (patch.page != page)
                 continue;

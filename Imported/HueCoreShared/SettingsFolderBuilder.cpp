@@ -533,16 +533,16 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
          "readonly = 0\n"},
         {root / "layouts" / "Demo Overprint IO.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
         // The overprint chart the press is calibrated with on its orange
-        // configuration, measured on the table instrument: one PDF page the
-        // press prints, its reference the layout's chart.
+        // configuration, measured on the table instrument, its reference the
+        // layout's chart. The PDF the press prints is drawn from it by the
+        // program's chart code, which the demo's own builder runs after this
+        // one (demo/DemoPressChart.h), and recorded with the layout then.
         {root / "layouts" / "Demo Press Chart.layout",
          "gui = Demo Press Chart\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 2\ninks = 5\nhighres = 0\n"
-         "readonly = 0\npdffolder = "
-             + (root / "layouts" / "pdf").string() + "\npdf = Demo Press Chart.pdf\n"},
+         "readonly = 0\n"},
         {root / "layouts" / "Demo Press Chart.it8",
          demoGridChart(2, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "ORANGE"},
                        {kPressLevels, kPressLevels, kPressLevels, kPressLevels, {0, 50, 100}}, 25, 625)},
-        {root / "layouts" / "pdf" / "Demo Press Chart.pdf", "%PDF-1.4\n% Demo Press Chart\n%%EOF\n"},
         // The built-in CMYK layout the sections of an extended-gamut profile
         // derive their measuring layouts from, on the table instrument: its
         // 9 x 9 patches of 8 mm with 1 mm gaps, a 6 mm run-up and 12 mm

@@ -205,6 +205,66 @@ TEST_F(SingleExport, WritesTheFileAndRemembersItsFolder)
     EXPECT_EQ(QDir(answerFolder.path()).entryList(QDir::Files), QStringList{"out.icc"});
 }
 
+TEST_F(SingleExport, ATypedNameGetsTheExportersExtensionOnce)
+{
+    struct Case
+    {
+        QString typed;
+        QStringList extensions;
+        QString written;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Designer Colours export", {".prc"},         "Designer Colours export.prc"},
+        {"Exported CMYK",           {".icc", ".icm"}, "Exported CMYK.icc"},
+        {"Exported CMYK.icc",       {".icc", ".icm"}, "Exported CMYK.icc"},
+        {"Exported CMYK.ICM",       {".icc", ".icm"}, "Exported CMYK.ICM"},
+        {"Press v1.2",              {".icc", ".icm"}, "Press v1.2.icc"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        answer = c.typed;
+        exportColorObjects(nullptr, {boost::make_shared<OneFileExporter>("Proof", c.extensions)});
+        EXPECT_EQ(QDir(answerFolder.path()).entryList(QDir::Files), QStringList{c.written}) << c.typed.toStdString();
+        QFile::remove(QDir(answerFolder.path()).filePath(c.written));
+    }
+}
+
+TEST_F(SingleExport, ACompletedNameOfAnExistingFileIsOfferedAgainBeforeItIsReplaced)
+{
+    const QString existing = QDir(answerFolder.path()).filePath("Kept.icc");
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QStringList asked;
+    QStringList answers = {"Kept", "Kept.icc"};
+    setSaveFileDialogFunction(
+        [&](QWidget*, const QString&, const QString& path, const QString&, QString*, QFileDialog::Options) {
+            asked.push_back(QFileInfo(path).fileName());
+            return answers.isEmpty() ? QString() : QDir(answerFolder.path()).filePath(answers.takeFirst());
+        });
+    exportColorObjects(nullptr, {boost::make_shared<OneFileExporter>("Proof", QStringList{".icc"})});
+    // The dialog was asked again with the completed name, and only the
+    // answer given to it replaced the file.
+    EXPECT_EQ(asked, (QStringList{"Proof.icc", "Kept.icc"}));
+    EXPECT_EQ(contentOf(existing), "new");
+
+    // Cancelled on the second question: the file stays.
+    asked.clear();
+    answers = QStringList{"Kept"};
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    exportColorObjects(nullptr, {boost::make_shared<OneFileExporter>("Proof", QStringList{".icc"})});
+    EXPECT_EQ(asked, (QStringList{"Proof.icc", "Kept.icc"}));
+    EXPECT_EQ(contentOf(existing), "old");
+    EXPECT_EQ(QDir(answerFolder.path()).entryList(QDir::Files), QStringList{"Kept.icc"});
+}
+
 TEST_F(SingleExport, AFailedExportWarnsAndKeepsTheFileThatWasThere)
 {
     const QString target = QDir(answerFolder.path()).filePath("out.icc");

@@ -1,6 +1,7 @@
 #include "tests/e2e/E2ESupport.h"
 
 #include "demo/DemoExtendedGamut.h"
+#include "demo/DemoPressChart.h"
 #include "demo/DemoProofers.h"
 
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
@@ -188,8 +189,9 @@ bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error)
     const std::string cms = (home + "/cms").toStdString();
     const std::string dgc = (home + "/dgc").toStdString();
     // The whole world as MakeDemoSettings makes it, the extended-gamut
-    // profile with its task record included.
+    // profile with its task record and the press chart included.
     return wholeWorld ? huecore::buildDemoWorld(cms, dgc, error) && addDemoExtendedGamutProfile(cms, dgc, error)
+                            && addDemoPressChart(cms, error)
                       : huecore::buildDemoColourSettings(cms, dgc, error);
 }
 

@@ -94,6 +94,10 @@ struct SectionToMeasure
 };
 LibraryFlow sectionMeasuringFlow(const SectionToMeasure& section);
 
+// A spot colour of the demo's gloss configuration refined visually: its
+// variations chart set up on three inks, previewed and printed on the press.
+LibraryFlow refineSpotColoursVisuallyFlow();
+
 // Check and recalibrate of the demo proofer from the proofers section, with
 // the manual wizard, through its cycles to the summary.
 LibraryFlow checkAndRecalibrateFlow(const QString& proofer = QStringLiteral("Sim Proofer 24"));

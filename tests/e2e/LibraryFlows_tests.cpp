@@ -747,6 +747,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursBySampleFlow();
     if (name == "check-and-recalibrate")
         return e2e::checkAndRecalibrateFlow();
+    if (name == "refine-spot-colours-visually")
+        return e2e::refineSpotColoursVisuallyFlow();
     e2e::LibraryFlow none;
     none.scenario.name = name;
     none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,13 +38,14 @@ struct GridArgs
     int down[3] = {1, 1, 1};
     double steps[3] = {0.02, 0.05, 0.1};
     int vertical = 0;
+    const char* title = "Title";
 
     std::vector<std::shared_ptr<TChart>> create() const
     {
         return TCMS_GridChartCreate("dummyFileName", "dummyLogoFileName", channels, names, books, mask,
                                     int(doubleStrike.size()), doubleStrike.empty() ? nullptr : doubleStrike.data(),
                                     nullptr, patch, label, width, height, 10.0, 10.0, 10.0, 10.0, "Orange", numAxes,
-                                    axes, values, up, down, steps, vertical, nullptr, 3, "Sans", "Title");
+                                    axes, values, up, down, steps, vertical, nullptr, 3, "Sans", title);
     }
 };
 
@@ -65,11 +68,16 @@ public:
     int setOrigin(double, double) override { return 0; }
     int setPatchSize(double, double) override { return 0; }
     int drawPatch(const double*, double, double) override { return ++patches, 0; }
-    int drawText(const char*, int, double, double, int, int, bool) override { return 0; }
+    int drawText(const char* text, int, double, double, int, int, bool) override
+    {
+        texts.push_back(text);
+        return 0;
+    }
     int drawLine(double, double, double, double, double) override { return 0; }
     int drawPolygon(int, const double*, const double*, bool, const double*) override { return 0; }
     int drawBarcode(const char*, double, double, double, double) override { return 0; }
     int drawImage(const char*, double, double, double, double) override { return 0; }
+    std::vector<std::string> texts;
 };
 
 TEST(GridChart, TwoAxesMakeOneGridOfEveryStepCombination)
@@ -191,6 +199,36 @@ TEST(MergedChart, LaysChartsOutOnPagesAndNamesTheirFiles)
     const auto large = TCMS_MergedChartNew(many, "big", 40.0, 40.0);
     EXPECT_EQ(large.size(), 6u);
     EXPECT_TRUE(TCMS_MergedChartNew(many, "none", 0.0, 80.0).empty());
+}
+
+TEST(MergedChart, APageShowsTheTitlesOfItsChartsAndIsNamedByItsCaller)
+{
+    GridArgs first;
+    GridArgs second;
+    second.title = "Second";
+    const auto pages =
+        TCMS_MergedChartNew(std::vector<std::vector<std::shared_ptr<TChart>>>{first.create(), second.create()},
+                            "/tmp/out/merged", 297.0, 210.0);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(TCMS_ChartGetFileList(pages[0].get()), std::vector<std::string>{"/tmp/out/merged.pdf"});
+    CountingWriter writer;
+    ASSERT_EQ(TCMS_ChartWriteToInterface(pages[0].get(), &writer, nullptr, {}), 0);
+    EXPECT_EQ(writer.texts, (std::vector<std::string>{"Title", "Second"}));
+
+    // The written page carries the same texts and no path.
+    const std::filesystem::path folder = std::filesystem::path(ZQ_BIN_DIR) / "GridChartTitles";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto written =
+        TCMS_MergedChartNew(std::vector<std::vector<std::shared_ptr<TChart>>>{first.create(), second.create()},
+                            (folder / "merged").string(), 297.0, 210.0);
+    ASSERT_EQ(TCMS_ChartWrite(written[0].get(), nullptr, false, {}), 0);
+    std::ifstream in(folder / "merged.pdf", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> shown;
+    for (std::size_t at = bytes.find(") Tj"); at != std::string::npos; at = bytes.find(") Tj", at + 1))
+        shown.push_back(bytes.substr(bytes.rfind('(', at) + 1, at - bytes.rfind('(', at) - 1));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Title", "Second"}));
 }
 
 TEST(MergedChart, PagesAreWrittenAsPdfFilesOfThePageSize)
