@@ -115,7 +115,8 @@ void endImportedLibraries()
 // The run's recalibration tolerances: the preferred ones with the settings
 // file's over them; the inline run also takes its cycle limit from the
 // file. They go to the wizard, not into the preferences, so that saving
-// the preferences during the run keeps the user's own.
+// the preferences during the run keeps the user's own. Every run takes
+// them, so that one that never gets to a wizard writes back what it read.
 void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles, WizardRunSettings& run)
 {
     CAndRTolerances& t = run.tolerances;
@@ -171,7 +172,6 @@ QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlin
 // finished, -1 otherwise. The strategy it ended with goes back into the file.
 int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
-    takeRecalibrationSettings(settings, false, run);
     run.riOutOfGamutDeltaE = settings.getOutOfGamutTolerance();
     run.riOnTargetDeltaE = settings.getInGamutTolerance();
     run.preferredInkBook = settings.getPreferredInkBook();
@@ -209,7 +209,6 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
 // it was finished, -1 otherwise.
 int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
-    takeRecalibrationSettings(settings, false, run);
     const auto proofer = findProoferByName(settings.getProoferName());
     if (!proofer) {
         dialog.hide();
@@ -238,7 +237,6 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
 int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog,
                                     WizardRunSettings& run)
 {
-    takeRecalibrationSettings(settings, true, run);
     const auto proofer = findProoferByName(settings.getProoferName());
     dialog.hide();
     if (!proofer) {
@@ -256,7 +254,8 @@ int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, Prog
 }
 
 // The launcher of the settings file's wizard type, with the run's values
-// (the preferences' until the launcher takes the file's).
+// (the file's tolerances, the rest the preferences' until the launcher
+// takes the file's).
 int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
     switch (settings.getWizardType()) {
@@ -272,7 +271,8 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
     }
 }
 
-// The file gets the tolerances the run used.
+// The file gets the tolerances the run ended with: those it was read with
+// unless the user changed them in the wizard.
 void writeBack(WizardInitializationSettings& settings, const WizardRunSettings& run, int wizardType)
 {
     const CAndRTolerances& t = run.tolerances;
@@ -444,6 +444,7 @@ int chromacoreAssistantMain(int argc, char** argv)
                     result = QApplication::exec() == 0 ? 0 : -1;
                 } else {
                     WizardRunSettings run = WizardRunSettings::fromPreferences();
+                    takeRecalibrationSettings(*wizardSettings, wizardType == 3, run);
                     result = dispatchWizard(*wizardSettings, dialog, run);
                     writeBack(*wizardSettings, run, wizardType);
                 }

@@ -1,0 +1,115 @@
+// Runs the desktop program on the demo settings file with one thing off the
+// main road: a wizard type it does not run, another installation of the
+// program already running, a name or a folder the file gets wrong. Checks
+// what the user is told, the exit code and the file written back.
+#include "tests/e2e/E2ESupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kProofServerUser = "e2e-settings-file";
+constexpr const char* kProofServerDigest = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+// A run that waits for the user is a failure; it ends the test in time.
+constexpr int kRunLimitMs = 90000;
+
+const QString kProgram = QString::fromUtf8(ZQ_BIN_DIR "/ChromacoreAssistant");
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<unreadable>");
+}
+
+void writeFile(const QString& path, const QString& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+// "Section/Key" to value, as the settings file holds them.
+QMap<QString, QString> iniValues(const QString& text)
+{
+    QMap<QString, QString> values;
+    QString section;
+    for (const QString& raw : text.split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('['))
+            section = line.mid(1, line.indexOf(']') - 1);
+        else if (const int eq = line.indexOf('='); eq > 0 && !line.startsWith(';'))
+            values.insert(section + "/" + line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return values;
+}
+
+// The same value however it is spelt: "2.0" and "2", "true,1.5" and "true,1.50".
+bool sameValue(const QString& a, const QString& b)
+{
+    const QStringList x = a.split(',');
+    const QStringList y = b.split(',');
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        bool xNumber = false;
+        bool yNumber = false;
+        const double xv = x[i].toDouble(&xNumber);
+        const double yv = y[i].toDouble(&yNumber);
+        if (xNumber != yNumber || (xNumber ? xv != yv : x[i].compare(y[i], Qt::CaseInsensitive) != 0))
+            return false;
+    }
+    return true;
+}
+
+class SettingsFileStartup : public e2e::DemoRunTest
+{
+protected:
+    SettingsFileStartup() : DemoRunTest(kProofServerUser, kProofServerDigest) {}
+    void SetUp() override
+    {
+        DemoRunTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startDemo(true));
+    }
+
+    e2e::ChildRun run(const QString& settings) const { return runChild(kProgram, {settings}, kRunLimitMs); }
+};
+
+// The file's tolerances are the calling program's: a run that never gets to
+// a wizard hands them back as it read them, whatever the user's preferences
+// or their defaults hold.
+TEST_F(SettingsFileStartup, ATypeWithoutAWizardWritesTheFileBackWithTheValuesItWasRead)
+{
+    QDir().mkpath(home.path() + "/config/Vantrel");
+    writeFile(home.path() + "/config/Vantrel/Chromaplan.ini",
+              "[General]\nCRDifferenceFuntion=1\nCRAverageDE=1.25\nCRUseGreyDE=false\n"
+              "CRRelinearizationDeltaH=3.5\nCRRelinearizationDeltaE=2.5\nMaxNrInlineCycli=6\n");
+    // clang-format off
+    const struct { const char* type; int exitCode; } cases[] = {
+        {"0", 255}, {"4", 0}, {"7", 0}, {"-1", 0}, {"banana", 255}, {nullptr, 255},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type ? c.type : "no Type");
+        QString text = readAll(writeDemoSettings(1));
+        text.replace("\nType=1\n", c.type ? QString("\nType=%1\n").arg(c.type) : QString("\n"));
+        const QString settings = home.path() + "/wizard.ini";
+        writeFile(settings, text);
+        const e2e::ChildRun r = run(settings);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        expectNoSanitizerReport(r.err);
+
+        const QMap<QString, QString> read = iniValues(text);
+        const QMap<QString, QString> written = iniValues(readAll(settings));
+        EXPECT_EQ(read.value("Recalibration/Average"), "true,1.5");
+        for (auto it = read.begin(); it != read.end(); ++it)
+            EXPECT_TRUE(sameValue(written.value(it.key()), it.value()))
+                << it.key().toStdString() << " read " << it.value().toStdString() << ", written "
+                << written.value(it.key()).toStdString();
+    }
+}
+
+} // namespace
