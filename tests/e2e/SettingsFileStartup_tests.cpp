@@ -2,6 +2,7 @@
 // main road: a wizard type it does not run, another installation of the
 // program already running, a name or a folder the file gets wrong. Checks
 // what the user is told, the exit code and the file written back.
+#include "AppServices/SingleInstance.h"
 #include "tests/e2e/E2ESupport.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +79,17 @@ protected:
     }
 
     e2e::ChildRun run(const QString& settings) const { return runChild(kProgram, {settings}, kRunLimitMs); }
+
+    // The program started as "bin/ChromacoreAssistant" from the folder
+    // above its own, as run.sh starts it by a path relative to the checkout.
+    e2e::ChildRun runByRelativePath(const QString& settings) const
+    {
+        const QString top = QFileInfo(QFileInfo(kProgram).absolutePath()).absolutePath();
+        return runChild("/bin/sh", {"-c", "cd \"$1\" && exec bin/ChromacoreAssistant \"$2\"", "sh", top, settings},
+                        kRunLimitMs);
+    }
+
+    QString log() const { return readAll(logs() + "/Chromaplan.log"); }
 };
 
 // The file's tolerances are the calling program's: a run that never gets to
@@ -110,6 +124,50 @@ TEST_F(SettingsFileStartup, ATypeWithoutAWizardWritesTheFileBackWithTheValuesItW
                 << it.key().toStdString() << " read " << it.value().toStdString() << ", written "
                 << written.value(it.key()).toStdString();
     }
+}
+
+// Two checkouts of the program, each started by run.sh as
+// "bin/ChromacoreAssistant" from its own folder: one running is no reason
+// for the other not to. The same program started again, by whatever path,
+// is a second instance.
+TEST_F(SettingsFileStartup, AnotherInstallationRunningIsNoSecondInstance)
+{
+    // The other installation's program; only where it lies counts here.
+    const QString other = home.path() + "/other-checkout";
+    QDir().mkpath(other + "/bin");
+    const QString otherProgram = other + "/bin/ChromacoreAssistant";
+    if (::link(QFile::encodeName(kProgram).constData(), QFile::encodeName(otherProgram).constData()) != 0)
+        writeFile(otherProgram, QString());
+    const QString settings = writeDemoSettings(0);
+    const QString original = readAll(settings);
+
+    // This test process holds the identity the other installation's program
+    // takes when started there by that path.
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    releaseSingleInstance();
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(other));
+    setProgramIdentity("bin/ChromacoreAssistant");
+    const bool held = acquireSingleInstance();
+    QDir::setCurrent(here);
+    ASSERT_TRUE(held);
+    e2e::ChildRun r = runByRelativePath(settings);
+    releaseSingleInstance();
+    // This one runs: it tells the user the file asks for no wizard.
+    EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("The settings file asks for a wizard that does not exist")) << r.err.toStdString();
+    EXPECT_FALSE(log().contains("Another instance of the program is running"));
+
+    // Now this program is the one running.
+    writeFile(settings, original);
+    setProgramIdentity(kProgram);
+    ASSERT_TRUE(acquireSingleInstance());
+    r = runByRelativePath(settings);
+    releaseSingleInstance();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("Start-up error")) << r.err.toStdString();
+    EXPECT_EQ(readAll(settings), original);
+    EXPECT_EQ(log().count("Another instance of the program is running"), 1) << log().toStdString();
 }
 
 } // namespace
