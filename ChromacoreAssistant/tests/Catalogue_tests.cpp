@@ -74,6 +74,11 @@ const char* const kShownKeys[] = {
     "NO INTERNET ACCESS",
     "UNKNOWN ERROR",
     "NO PRODUCT IDENTIFIER IS SET FOR THE INK LIBRARY SERVICE.",
+    // The instrument library's messages, which the instrument check shows.
+    "NO SPECTROPHOTOMETER FOUND",
+    "NO SPECTROPHOTOMETER CONNECTED",
+    "THE SPECTROPHOTOMETER IS BUSY",
+    "CALIBRATION CANCELLED",
 };
 
 bool hasLowerCase(const std::string& text)
