@@ -170,4 +170,46 @@ TEST_F(SettingsFileStartup, AnotherInstallationRunningIsNoSecondInstance)
     EXPECT_EQ(log().count("Another instance of the program is running"), 1) << log().toStdString();
 }
 
+// A name or a folder the file gets wrong: the user reads what is wrong and
+// which key of which section to change, in the program's own words.
+TEST_F(SettingsFileStartup, AWrongNameOrFolderIsToldWithTheKeyToChange)
+{
+    const QString notAFolder = home.path() + "/logs-is-a-file";
+    writeFile(notAFolder, "not a folder\n");
+    const QString instrument = "Start-up error: The settings file names the measuring instrument \"Mystery Meter\", "
+                               "which the program does not know. The program knows: dummy, handheld "
+                               "spectrophotometer, strip spectrophotometer, table spectrophotometer, inline "
+                               "spectrophotometer. Put one of them as PreferredSpectro in the section [Wizard] of "
+                               "the settings file.";
+    const QString logFolder = "the settings file %1 names the log folder " + notAFolder
+                              + " (LogPath in [Wizard]), which cannot be made or written (Not a directory); nothing "
+                                "was done. Put a folder the program can write as LogPath in the section [Wizard] of "
+                                "the settings file.";
+    // clang-format off
+    const struct { int type; const char* key; QString value; QString told; bool fileWritten; } cases[] = {
+        {1, "Wizard/PreferredSpectro", "Mystery Meter", instrument, true},
+        {2, "Wizard/PreferredSpectro", "Mystery Meter", instrument, true},
+        {1, "RefineInks/StrategyId", "Nobody's strategy",
+         "Start-up error: The strategy was not found. The settings file names the strategy \"Nobody's strategy\". "
+         "The color library has these strategies for refine inks: Demo strategy, Offset to Proof, Offset to SP24. "
+         "Put one of them as StrategyId in the section [RefineInks] of the settings file.", true},
+        {1, "Wizard/LogPath", notAFolder, "ChromacoreAssistant: " + logFolder, false},
+        {2, "Wizard/LogPath", notAFolder, "ChromacoreAssistant: " + logFolder, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.key);
+        const QString settings = writeDemoSettings(c.type, {{c.key, c.value}});
+        const QString original = readAll(settings);
+        const e2e::ChildRun r = run(settings);
+        EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
+        expectNoSanitizerReport(r.err);
+        const QString told = c.told.contains("%1") ? c.told.arg(settings) : c.told;
+        EXPECT_TRUE(r.err.contains(told)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("Start-up error: The folder for check-and-recalibrate reports"))
+            << r.err.toStdString();
+        EXPECT_EQ(readAll(settings) != original, c.fileWritten);
+    }
+}
+
 } // namespace

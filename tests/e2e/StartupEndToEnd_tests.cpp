@@ -85,7 +85,8 @@ TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
         {0, 255, "The settings file asks for a wizard that does not exist: Type in [Wizard] must be 1 (refine inks)",
          "MaxCycles=7", "Average=false,9.5"},
         // Refine inks takes the file's tolerances first, then needs its strategy.
-        {1, 255, "Start-up error: Strategy not found", "MaxCycles=7", "Average=false,9.5"},
+        {1, 255, "Start-up error: The strategy was not found. The settings file names the strategy", "MaxCycles=7",
+         "Average=false,9.5"},
         // The check-and-recalibrate launchers take the file's tolerances (the
         // inline one its cycle limit too), then need the file's proofer.
         {2, 255, "Start-up error: The proofer was not found.", "MaxCycles=7", "Average=false,9.5"},
