@@ -37,7 +37,6 @@
 #include "Proofers/CheckAndRecalibrateLaunch.h"
 #include "Proofers/ProoferReadiness.h"
 #include "Proofers/RIPageSupport.h"
-#include "Proofers/RIWizard.h"
 #include "Proofers/RefineInksTasks.h"
 
 #include <boost/make_shared.hpp>
