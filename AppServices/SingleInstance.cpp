@@ -94,7 +94,18 @@ bool serverAnswers(const QString& name)
 
 } // namespace
 
-void setProgramIdentity(const QString& programPath) { g_identity = programPath; }
+void setProgramIdentity(const QString& programPath)
+{
+    // The path as typed would make "bin/ChromacoreAssistant" of every
+    // checkout one program; the file itself is one only where it lies.
+    if (programPath.isEmpty()) {
+        g_identity.clear();
+        return;
+    }
+    const QFileInfo info(programPath);
+    const QString canonical = info.canonicalFilePath();
+    g_identity = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
 
 QString programIdentity() { return g_identity; }
 

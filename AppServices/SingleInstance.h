@@ -1,4 +1,4 @@
-// One running instance per program path. The first instance holds a lock
+// One running instance per program file. The first instance holds a lock
 // file and listens on a local socket that only its user can reach; a later
 // instance finds the lock taken and may hand it an open request.
 #pragma once
@@ -10,8 +10,9 @@ class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 
-// The program identity (the program path as started) and the name made of
-// it: "/" doubled first, then "\" written as "/|".
+// The program identity (the program file's canonical absolute path, the
+// path given made absolute from the working folder when no file is there)
+// and the name made of it: "/" doubled first, then "\" written as "/|".
 void setProgramIdentity(const QString& programPath);
 QString programIdentity();
 QString singleInstanceName(const QString& programPath);

@@ -32,11 +32,11 @@
 #include "Preferences/SpectroPreferences.h"
 #include "Preferences/WizardRunSettings.h"
 #include "Models/DevicePreferencesModel.h"
+#include "Models/StrategiesModel.h"
 #include "Models/StrategyModel.h"
 #include "Proofers/CheckAndRecalibrateLaunch.h"
 #include "Proofers/ProoferReadiness.h"
 #include "Proofers/RIPageSupport.h"
-#include "Proofers/RIWizard.h"
 #include "Proofers/RefineInksTasks.h"
 
 #include <boost/make_shared.hpp>
@@ -51,14 +51,18 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <ostream>
 #include <strings.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -115,7 +119,8 @@ void endImportedLibraries()
 // The run's recalibration tolerances: the preferred ones with the settings
 // file's over them; the inline run also takes its cycle limit from the
 // file. They go to the wizard, not into the preferences, so that saving
-// the preferences during the run keeps the user's own.
+// the preferences during the run keeps the user's own. Every run takes
+// them, so that one that never gets to a wizard writes back what it read.
 void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles, WizardRunSettings& run)
 {
     CAndRTolerances& t = run.tolerances;
@@ -151,6 +156,67 @@ QString prooferNotFoundMessage(const std::string& wanted)
     return text;
 }
 
+// "The strategy was not found." with the name the file gave, the strategies
+// refine inks can work on and where the name goes.
+QString strategyNotFoundMessage(const std::string& wanted)
+{
+    QStringList names;
+    if (const auto& root = colorObjectDatabaseModel()) {
+        const auto strategies = root->strategies();
+        for (int i = 0; strategies && i < strategies->numStrategies(); ++i)
+            if (const auto strategy = strategies->strategy(i); strategy && isStrategyUsableForRefineInks(strategy))
+                names << QString::fromStdString(strategy->strategyName());
+    }
+    QString text =
+        tr("STRATEGY NOT FOUND") + QLatin1Char(' ')
+        + translateToQString("THE SETTINGS FILE NAMES THE STRATEGY \"%1\".").arg(QString::fromStdString(wanted));
+    text += QLatin1Char(' ');
+    if (names.isEmpty())
+        text += tr("THE COLOR LIBRARY HAS NO STRATEGY FOR REFINE INKS.");
+    else
+        text += translateToQString("THE COLOR LIBRARY HAS THESE STRATEGIES FOR REFINE INKS: %1. PUT ONE OF THEM AS "
+                                   "STRATEGYID IN THE SECTION [REFINEINKS] OF THE SETTINGS FILE.")
+                    .arg(names.join(QLatin1String(", ")));
+    return text;
+}
+
+// A wizard measured by hand on an instrument the file names wrongly would
+// look for another one than the calling program meant: the user learns the
+// names the program knows and where the name goes. True when it was refused.
+bool refuseUnknownInstrument(const WizardInitializationSettings& settings)
+{
+    const std::string name = settings.getPreferredSpectro();
+    if (name.empty() || ::strcasecmp(name.c_str(), "dummy") == 0 || Measure::Meter::instance()->meterType(name) != 0)
+        return false;
+    QStringList names{QStringLiteral("dummy")};
+    for (int type = 1; type < Measure::Meter::kMeterTypeCount; ++type)
+        names << QString::fromStdString(Measure::Meter::meterName(type)).toLower();
+    showCriticalAlert(tr("INITIALIZATION ERROR"),
+                      translateToQString("THE SETTINGS FILE NAMES THE MEASURING INSTRUMENT \"%1\", WHICH THE PROGRAM "
+                                         "DOES NOT KNOW.")
+                              .arg(QString::fromStdString(name))
+                          + QLatin1Char(' ')
+                          + translateToQString("THE PROGRAM KNOWS: %1. PUT ONE OF THEM AS PREFERREDSPECTRO IN THE "
+                                               "SECTION [WIZARD] OF THE SETTINGS FILE.")
+                                .arg(names.join(QLatin1String(", "))));
+    return true;
+}
+
+// Why the log folder cannot take the log, empty when it can: it is made
+// when missing and must be a folder the program can write in.
+std::string logFolderProblem(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return error.message();
+    if (!std::filesystem::is_directory(folder, error))
+        return std::strerror(ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::strerror(errno);
+    return std::string();
+}
+
 // The refusal of a recalibration launcher, with what the user can do about it.
 QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlineRun)
 {
@@ -171,7 +237,6 @@ QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlin
 // finished, -1 otherwise. The strategy it ended with goes back into the file.
 int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
-    takeRecalibrationSettings(settings, false, run);
     run.riOutOfGamutDeltaE = settings.getOutOfGamutTolerance();
     run.riOnTargetDeltaE = settings.getInGamutTolerance();
     run.preferredInkBook = settings.getPreferredInkBook();
@@ -180,7 +245,7 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     auto strategy = findStrategyByName(settings.getStrategyCMSIdentifier());
     if (!strategy) {
         dialog.hide();
-        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("STRATEGY NOT FOUND"));
+        showCriticalAlert(tr("INITIALIZATION ERROR"), strategyNotFoundMessage(settings.getStrategyCMSIdentifier()));
         return -1;
     }
     if (!isStrategyUsableForRefineInks(strategy)) {
@@ -189,7 +254,7 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
         return -1;
     }
     dialog.hide();
-    if (!ensureSpectroReady(nullptr, 1, 0, 0))
+    if (refuseUnknownInstrument(settings) || !ensureSpectroReady(nullptr, 1, 0, 0))
         return -1;
     if (!confirmStrategyMeasurementMode(strategy))
         return -1;
@@ -209,7 +274,6 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
 // it was finished, -1 otherwise.
 int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
-    takeRecalibrationSettings(settings, false, run);
     const auto proofer = findProoferByName(settings.getProoferName());
     if (!proofer) {
         dialog.hide();
@@ -217,7 +281,7 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
         return -1;
     }
     dialog.hide();
-    if (!ensureSpectroReady(nullptr, 1, 0, 0))
+    if (refuseUnknownInstrument(settings) || !ensureSpectroReady(nullptr, 1, 0, 0))
         return -1;
     const int readiness = prooferRecalibrationReadiness(proofer);
     if (readiness != 7) {
@@ -238,7 +302,6 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
 int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog,
                                     WizardRunSettings& run)
 {
-    takeRecalibrationSettings(settings, true, run);
     const auto proofer = findProoferByName(settings.getProoferName());
     dialog.hide();
     if (!proofer) {
@@ -256,7 +319,8 @@ int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, Prog
 }
 
 // The launcher of the settings file's wizard type, with the run's values
-// (the preferences' until the launcher takes the file's).
+// (the file's tolerances, the rest the preferences' until the launcher
+// takes the file's).
 int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
     switch (settings.getWizardType()) {
@@ -272,7 +336,8 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
     }
 }
 
-// The file gets the tolerances the run used.
+// The file gets the tolerances the run ended with: those it was read with
+// unless the user changed them in the wizard.
 void writeBack(WizardInitializationSettings& settings, const WizardRunSettings& run, int wizardType)
 {
     const CAndRTolerances& t = run.tolerances;
@@ -375,6 +440,18 @@ int chromacoreAssistantMain(int argc, char** argv)
                                       screen);
         return -1;
     }
+    // Found here, the fault is told as the file's: later the folders made
+    // in it would report it as theirs.
+    if (const std::string problem = logFolderProblem(logFolder); !problem.empty()) {
+        reportEarlyStartupFailure(argc, argv,
+                                  "the settings file " + settingsPath + " names the log folder " + logFolder
+                                      + " (LogPath in [Wizard]), which cannot be made or written (" + problem
+                                      + "); nothing was done. Put a folder the program can write as LogPath in the "
+                                        "section [Wizard] of the settings file.",
+                                  startupAlertsHaveAScreen(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                                           std::getenv("WAYLAND_DISPLAY")));
+        return -1;
+    }
 
     setLoggingFolder(logFolder);
     auto* errorLogger = new ErrorLogger;
@@ -444,6 +521,7 @@ int chromacoreAssistantMain(int argc, char** argv)
                     result = QApplication::exec() == 0 ? 0 : -1;
                 } else {
                     WizardRunSettings run = WizardRunSettings::fromPreferences();
+                    takeRecalibrationSettings(*wizardSettings, wizardType == 3, run);
                     result = dispatchWizard(*wizardSettings, dialog, run);
                     writeBack(*wizardSettings, run, wizardType);
                 }

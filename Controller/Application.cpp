@@ -124,7 +124,12 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
     setQuitOnLastWindowClosed(false);
     if (alreadyRunning)
         *alreadyRunning = false;
-    setProgramIdentity(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+    // The running file, not argv[0]: a bare name was found on the search
+    // path, a relative one from a working folder that may have changed.
+    QString programFile = QCoreApplication::applicationFilePath();
+    if (programFile.isEmpty() && argc > 0)
+        programFile = QString::fromLocal8Bit(argv[0]);
+    setProgramIdentity(programFile);
 
     if (!acquireSingleInstance()) {
         if (forwardArguments == 1) {

@@ -2,36 +2,17 @@
 // INI settings store. Setters change memory only; save() persists.
 #pragma once
 
+#include "Preferences/CAndRTolerances.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
-// Tolerances of the check-and-recalibrate wizards, kept and copied whole.
 // The notification lives in the source file; a caller that keeps the
 // connection includes <boost/signals2/connection.hpp>.
 namespace boost::signals2 {
 class connection;
 }
-
-struct CAndRTolerances
-{
-    int differenceFunction = 0;
-    double relinearizationDeltaH = 4.0;
-    double relinearizationDeltaE = 4.0;
-    bool useAverageDE = true;
-    double averageDE = 2.0;
-    bool useMaximumDE = true;
-    double maximumDE = 4.0;
-    bool useSubstrateDE = true;
-    double substrateDE = 1.0;
-    bool usePrimariesDE = true;
-    double primariesDE = 2.0;
-    bool useGreyDE = true;
-    double greyDE = 2.0;
-    int maxNrInlineCycli = 3;
-
-    bool operator==(const CAndRTolerances&) const = default;
-};
 
 class GeneralPreferences
 {

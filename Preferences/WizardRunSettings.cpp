@@ -2,6 +2,7 @@
 #include "Preferences/WizardRunSettings.h"
 
 #include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/GeneralPreferences.h"
 
 WizardRunSettings WizardRunSettings::fromPreferences()
 {

@@ -5,7 +5,7 @@
 // become the user's when the preferences are saved during the run.
 #pragma once
 
-#include "Preferences/GeneralPreferences.h"
+#include "Preferences/CAndRTolerances.h"
 
 #include <string>
 

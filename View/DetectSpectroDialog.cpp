@@ -235,7 +235,9 @@ void DetectSpectroDialog::connectStep(bool reconnect)
     const QMetaObject::Connection connection = QObject::connect(meter, &Measure::Meter::connectionFinished, this,
                                                                 [this](bool success, const std::string& message) {
                                                                     m_connected = success;
-                                                                    m_lastMessage = message;
+                                                                    // The instrument library's
+                                                                    // messages are catalogue keys.
+                                                                    m_lastMessage = localizeKey(message);
                                                                     m_connectFinished = true;
                                                                     if (m_waitLoop)
                                                                         m_waitLoop->quit();
@@ -345,7 +347,7 @@ void DetectSpectroDialog::onReferenceRequested(const std::string& error)
 {
     if (!error.empty()) {
         setBusy(false);
-        m_calibrationError = error;
+        m_calibrationError = localizeKey(error);
         Measure::Meter::instance()->cancelCalibration();
         return;
     }
@@ -357,7 +359,7 @@ void DetectSpectroDialog::onReferenceRequested(const std::string& error)
 void DetectSpectroDialog::onCalibrationFinished(bool success, const std::string& message)
 {
     m_calibrated = success;
-    m_lastMessage = m_calibrationError.empty() ? message : m_calibrationError;
+    m_lastMessage = m_calibrationError.empty() ? localizeKey(message) : m_calibrationError;
     setBusy(false);
     m_calibrationFinished = true;
     if (m_waitLoop)

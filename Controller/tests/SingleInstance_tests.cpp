@@ -3,9 +3,12 @@
 #include "AppServices/tests/EventLoop.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -49,6 +52,48 @@ TEST_F(SingleInstanceTest, CopiesInDifferentFoldersHaveTheirOwnLock)
     EXPECT_NE(a, singleInstanceBasePath());
     setProgramIdentity("/opt/a/ChromacoreAssistant");
     EXPECT_EQ(a, singleInstanceBasePath());
+}
+
+// Started by "bin/ChromacoreAssistant" from two checkouts, the programs are
+// two; the same file by any of its paths is one.
+TEST_F(SingleInstanceTest, OneProgramFileHasOneIdentityHoweverItIsNamed)
+{
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString root = QFileInfo(top.path()).canonicalFilePath();
+    for (const char* checkout : {"/a/bin", "/b/bin"}) {
+        ASSERT_TRUE(QDir().mkpath(root + checkout));
+        QFile program(root + checkout + "/ChromacoreAssistant");
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(root + "/a/bin/ChromacoreAssistant", root + "/linked"));
+    const QString here = QDir::currentPath();
+    const auto identityFrom = [&](const QString& folder, const QString& path) {
+        EXPECT_TRUE(QDir::setCurrent(root + folder));
+        setProgramIdentity(path);
+        QDir::setCurrent(here);
+        return programIdentity();
+    };
+    const QString a = QFileInfo(root + "/a/bin/ChromacoreAssistant").canonicalFilePath();
+    // clang-format off
+    const struct { const char* folder; QString path; bool isA; } cases[] = {
+        {"/a", "bin/ChromacoreAssistant", true},
+        {"/a/bin", "../bin/./ChromacoreAssistant", true},
+        {"/b", root + "/a/bin/ChromacoreAssistant", true},
+        {"/b", root + "/linked", true},
+        {"/b", "bin/ChromacoreAssistant", false},
+        {"/a", "bin/ChromacoreAssistant", true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.path.toStdString());
+        const QString identity = identityFrom(c.folder, c.path);
+        EXPECT_EQ(identity == a, c.isA) << identity.toStdString();
+        EXPECT_TRUE(QFileInfo(identity).isAbsolute());
+    }
+    EXPECT_EQ(identityFrom("/b", "bin/ChromacoreAssistant"), root + "/b/bin/ChromacoreAssistant");
+    // A path with no file behind it is still made absolute.
+    EXPECT_EQ(identityFrom("/b", "gone/./ChromacoreAssistant"), root + "/b/gone/ChromacoreAssistant");
 }
 
 TEST_F(SingleInstanceTest, FirstInstanceListensPrivatelyAndGetsOpenRequests)

@@ -42,7 +42,7 @@ struct MeterState
     std::string referenceError;
 };
 
-// The library's own messages, passed on untranslated by the programs.
+// The library's own messages: catalogue keys, which the programs look up.
 const char* const kNoInstrumentFound = "NO SPECTROPHOTOMETER FOUND";
 const char* const kNotConnected = "NO SPECTROPHOTOMETER CONNECTED";
 const char* const kBusy = "THE SPECTROPHOTOMETER IS BUSY";

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -152,13 +153,21 @@ void closeWhatBlocks()
             report("MODAL-WAIT", describe(modal));
         }
         // The simulated reference is "measured" by going on, as the user would.
-        for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+        bool failed = false;
+        for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
             if (b->isVisible() && b->isEnabled() && b->text() == QStringLiteral("Next")) {
                 QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
                 return;
             }
-        if (!waited.hasExpired(30000))
+            failed = failed || (b->isVisible() && b->objectName() == QStringLiteral("RETRY"));
+        }
+        // A failure waits for the user: what it says, then cancelled.
+        if (failed) {
+            if (auto* label = modal->findChild<QLabel*>(QStringLiteral("MESSAGE")))
+                report("SPECTRO-FAILED", label->text().toStdString());
+        } else if (!waited.hasExpired(30000)) {
             return;
+        }
     }
     if (g_driver.inspectProofers)
         if (auto* wizard = qobject_cast<QWizard*>(modal))

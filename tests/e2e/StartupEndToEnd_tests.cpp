@@ -80,11 +80,13 @@ struct WizardCase
 TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
 {
     const WizardCase cases[] = {
-        {5, 0, "", "MaxCycles=7", "Average=true,2"},
+        // A type without a wizard hands back the tolerances it read.
+        {5, 0, "", "MaxCycles=7", "Average=false,9.5"},
         {0, 255, "The settings file asks for a wizard that does not exist: Type in [Wizard] must be 1 (refine inks)",
-         "MaxCycles=7", "Average=true,2"},
+         "MaxCycles=7", "Average=false,9.5"},
         // Refine inks takes the file's tolerances first, then needs its strategy.
-        {1, 255, "Start-up error: Strategy not found", "MaxCycles=7", "Average=false,9.5"},
+        {1, 255, "Start-up error: The strategy was not found. The settings file names the strategy", "MaxCycles=7",
+         "Average=false,9.5"},
         // The check-and-recalibrate launchers take the file's tolerances (the
         // inline one its cycle limit too), then need the file's proofer.
         {2, 255, "Start-up error: The proofer was not found.", "MaxCycles=7", "Average=false,9.5"},
@@ -172,20 +174,20 @@ TEST_F(StartupEndToEnd, WithoutTheProofServerTheStartUpFails)
     EXPECT_EQ(readAll(settingsFile), original);
 }
 
-TEST_F(StartupEndToEnd, WritesTheTolerancesOfThePreferencesIntoTheFile)
+TEST_F(StartupEndToEnd, KeepsTheTolerancesOfThePreferencesOutOfTheFile)
 {
     writeFile(home.path() + "/config/Vantrel/Chromaplan.ini",
               "[General]\nCRAverageDE=1.25\nCRUseGreyDE=false\nCRRelinearizationDeltaE=2.5\nMaxNrInlineCycli=6\n"
               "EnableLogWindow=true\n");
-    // A type without a wizard: the check-and-recalibrate launchers would
-    // first take the file's own tolerances.
+    // A type without a wizard: the file's own tolerances, and where it
+    // has none the defaults the launchers read for them, never the user's.
     writeFile(settingsFile, settingsText(5));
     const ProgramRun r = run({settingsFile});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString written = readAll(settingsFile);
-    EXPECT_TRUE(written.contains("Average=true,1.25\n")) << written.toStdString();
-    EXPECT_TRUE(written.contains("Grey=false,2\n"));
-    EXPECT_TRUE(written.contains("RelinDeltaE=2.5\n"));
+    EXPECT_TRUE(written.contains("Average=false,9.5\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("Grey=true,2\n"));
+    EXPECT_TRUE(written.contains("RelinDeltaE=4\n"));
     // The cycle limit is written back by the inline run only.
     EXPECT_TRUE(written.contains("MaxCycles=7\n"));
 }
