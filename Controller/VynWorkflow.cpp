@@ -6,6 +6,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 #include "Controller/VynConnectControl.h"
 #include "Models/VynJob.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
@@ -99,6 +100,22 @@ VynConnectControl::createTemporaryWorkflow(boost::shared_ptr<VynConnectionModel>
         return boost::shared_ptr<VynWorkflow>();
     const std::string serverName = connection->serverName();
     const char* server = serverName.c_str();
+    // A server that went away and came back is only reached again over a
+    // new connection; one that is still away leaves no workflow.
+    if (!VynConnect_connectionIsValid(server)) {
+        logInfoStream() << "VynWorkflow - The connection to " << serverName << " is lost: reconnecting." << '\n';
+        // A connection whose server went down has freed its slot: it is
+        // made again with the connection model's own (light) login, whose
+        // end the model still owes.
+        if (VynConnect_getNbrOfConnections(server) > 0)
+            VynConnect_checkConnection(server);
+        else
+            VynConnect_init(server, 0);
+        if (!VynConnect_connectionIsValid(server)) {
+            logErrorStream() << "VynWorkflow - " << serverName << " cannot be reached." << '\n';
+            return boost::shared_ptr<VynWorkflow>();
+        }
+    }
     std::array<char, kNameSize> name{};
     boost::shared_ptr<VynWorkflow> workflow;
     if (VynConnect_makeWorkflowForDevice(deviceName.c_str(), name.data(), server, "") != 0) {
@@ -209,6 +226,14 @@ bool VynWorkflow::runJob(boost::shared_ptr<VynJob> job, std::string* errorText, 
 
 std::string VynWorkflow::chartReferenceOf(const std::string& chartFile) { return VynJob::chartReferenceOf(chartFile); }
 
+std::string VynWorkflow::failureText(const std::string& serverName, const std::string& keyWhenAnswering)
+{
+    const Placeholder server("%1", serverName);
+    if (!VynConnect_connectionIsValid(serverName.c_str()))
+        return localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", server, std::string());
+    return localizeReplace1(keyWhenAnswering, server, std::string());
+}
+
 boost::shared_ptr<ProoferPreferencesModel>
 VynWorkflow::preferencesForMeasuredChart(const boost::shared_ptr<ProoferPreferencesModel>& preferences)
 {
@@ -225,6 +250,11 @@ bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::v
 {
     if (!workflow)
         return false;
+    const auto fail = [errorText](const std::string& text) {
+        if (errorText)
+            *errorText = text;
+        return false;
+    };
     const bool acceptPreview = preferences && preferences->resumeCondition() == 0;
     const bool preview = preferences && preferences->generatePreview();
     const int rotation = preferences ? preferences->rotation() : 0;
@@ -241,7 +271,8 @@ bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::v
         const std::string copy = jobCopyOf(chartFiles[i]);
         if (copy.empty()) {
             logErrorStream() << "VynWorkflow - Could not copy chart file " << chartFiles[i] << " for printing" << '\n';
-            return false;
+            return fail(localizeReplace1("THE CHART FILE %1 COULD NOT BE COPIED FOR PRINTING.",
+                                         Placeholder("%1", chartFiles[i]), std::string()));
         }
         const int id = workflow->createJob(copy, 1, preview, rotation, margin);
         boost::shared_ptr<VynJob> job =
@@ -249,7 +280,7 @@ bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::v
         if (!job) {
             logErrorStream() << "VynWorkflow - Could not obtain job handle for job " << id << '\n';
             removeJobCopy(copy);
-            return false;
+            return fail(failureText(workflow->serverName(), "THE PROOF SERVER %1 DID NOT ACCEPT THE PRINT JOB."));
         }
         if (!referenceFile.empty() && !job->setupInlineMeasurement(referenceFile)) {
             removeJobCopy(copy);
@@ -259,8 +290,11 @@ bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::v
         job->setChartFile(copy);
         if (n > 1)
             job->setPage(static_cast<int>(i + 1));
-        if (!workflow->runJob(job, errorText, &child))
-            return false;
+        std::string jobError;
+        if (!workflow->runJob(job, &jobError, &child))
+            // A job that failed without a word of its own still says which
+            // server failed it.
+            return fail(jobError.empty() ? failureText(workflow->serverName(), "ERROR PRINTING CHART") : jobError);
         child.setValue(100);
         if (hasReference) {
             const std::vector<std::vector<double>> measured = job->measuredValues();

@@ -10,6 +10,7 @@
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -20,6 +21,11 @@ namespace fs = std::filesystem;
 namespace {
 
 void info(const std::string& line) { FaultJournal::ErrorLogger::instance().writeInfo(line); }
+
+std::string serverOf(const ProoferModel& proofer)
+{
+    return proofer.connectionModel() ? proofer.connectionModel()->serverName() : std::string();
+}
 
 } // namespace
 
@@ -61,7 +67,7 @@ bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, c
         return false;
     }
     if (!workflow)
-        throw std::runtime_error("Could not create temporary workflow");
+        throw std::runtime_error(VynWorkflow::failureText(serverOf(proofer), "COULD NOT CREATE WORKFLOW FOR PROOFER"));
     progress->setText(localize("SENDING JOB TO PROOF SERVER...", std::string()));
     progress->setValue(40);
     info("Sending Job to Proof Server...");
@@ -71,6 +77,7 @@ bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, c
         workflow, files, VynWorkflow::preferencesForMeasuredChart(preferences), &jobError, &jobs, nullptr);
     progress->setValue(100);
     if (!sent)
-        throw std::runtime_error(jobError);
+        throw std::runtime_error(jobError.empty() ? VynWorkflow::failureText(serverOf(proofer), "ERROR PRINTING CHART")
+                                                  : jobError);
     return true;
 }
