@@ -90,6 +90,25 @@ boost::shared_ptr<TCGATS> measuredDataSet(const std::string& referenceFile,
     return result;
 }
 
+// A new connection in place of one whose server went away, with as many
+// holders as the old one had. The connection library's own check
+// (VynConnect_checkConnection) trusts its cached answer of the server's
+// health, so the old connection is ended here without asking it.
+bool reachAgain(const char* server)
+{
+    logInfoStream() << "VynWorkflow - " << server << " does not answer: connecting again." << '\n';
+    // The slot may still count as connected with no holder left; it is
+    // ended all the same, or the next holder would take the dead connection.
+    const int holders = VynConnect_getNbrOfConnections(server);
+    VynConnect_reset(true, server);
+    // The connection model's own (light) login.
+    if (VynConnect_init(server, 0) == 0)
+        return false;
+    for (int k = 1; k < holders; ++k)
+        VynConnect_init(server, 0);
+    return VynJob::serverAnswers(server);
+}
+
 } // namespace
 
 boost::shared_ptr<VynWorkflow>
@@ -102,19 +121,9 @@ VynConnectControl::createTemporaryWorkflow(boost::shared_ptr<VynConnectionModel>
     const char* server = serverName.c_str();
     // A server that went away and came back is only reached again over a
     // new connection; one that is still away leaves no workflow.
-    if (!VynConnect_connectionIsValid(server)) {
-        logInfoStream() << "VynWorkflow - The connection to " << serverName << " is lost: reconnecting." << '\n';
-        // A connection whose server went down has freed its slot: it is
-        // made again with the connection model's own (light) login, whose
-        // end the model still owes.
-        if (VynConnect_getNbrOfConnections(server) > 0)
-            VynConnect_checkConnection(server);
-        else
-            VynConnect_init(server, 0);
-        if (!VynConnect_connectionIsValid(server)) {
-            logErrorStream() << "VynWorkflow - " << serverName << " cannot be reached." << '\n';
-            return boost::shared_ptr<VynWorkflow>();
-        }
+    if (!VynJob::serverAnswers(serverName) && !reachAgain(server)) {
+        logErrorStream() << "VynWorkflow - " << serverName << " cannot be reached." << '\n';
+        return boost::shared_ptr<VynWorkflow>();
     }
     std::array<char, kNameSize> name{};
     boost::shared_ptr<VynWorkflow> workflow;
@@ -229,7 +238,7 @@ std::string VynWorkflow::chartReferenceOf(const std::string& chartFile) { return
 std::string VynWorkflow::failureText(const std::string& serverName, const std::string& keyWhenAnswering)
 {
     const Placeholder server("%1", serverName);
-    if (!VynConnect_connectionIsValid(serverName.c_str()))
+    if (!VynJob::serverAnswers(serverName))
         return localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", server, std::string());
     return localizeReplace1(keyWhenAnswering, server, std::string());
 }

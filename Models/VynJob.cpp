@@ -55,7 +55,7 @@ bool connectionAnswers(const std::string& server)
         std::lock_guard<std::mutex> g(settingsLock());
         check = connectionCheck();
     }
-    return check ? check(server) : VynConnect_connectionIsValid(server.c_str());
+    return check ? check(server) : VynJob::serverAnswers(server);
 }
 
 // The job threads still running, so that a test or the program's end can
@@ -672,6 +672,16 @@ void VynJob::proofThread()
         !reference.empty() && isExistingFile(reference))
         removePath(reference);
     logInfoStream() << "VynJob - Job " << job << ": closing proof thread." << '\n';
+}
+
+bool VynJob::serverAnswers(const std::string& serverName)
+{
+    // The connection library's own check (VynConnect_connectionIsValid)
+    // answers from its cache for half a minute and stays alive through three
+    // failed checks: a server that went away would be taken for a live one
+    // for minutes. Asking the server for its version is a real request.
+    std::array<char, 256> version{};
+    return VynConnect_getVantrelVersion(version.data(), serverName.c_str()) != 0;
 }
 
 void VynJob::setSleeper(Sleeper s)

@@ -304,13 +304,16 @@ TEST_F(VynWorkflowTest, AServerThatWentAwayIsNamedAsUnreachableAndReachedAgainOn
     const std::string name = server->name();
     const uint16_t port = server->port();
     server->stop();
+    // The connection learns of the server's end a moment later.
+    const std::string unreachable = localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", name}, "");
+    for (int i = 0; i < 200 && VynWorkflow::failureText(name, "ERROR PRINTING CHART") != unreachable; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(VynWorkflow::failureText(name, "ERROR PRINTING CHART"), unreachable);
     Progress parent;
     std::string error;
     auto prefs = boost::make_shared<ProoferPreferencesModel>(false, 0, false, 1, 0.0);
     EXPECT_FALSE(VynWorkflow::printChartJobs(workflow, {chart}, prefs, &error, &parent, nullptr));
-    const std::string unreachable = localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", name}, "");
     EXPECT_EQ(error, unreachable);
-    EXPECT_EQ(VynWorkflow::failureText(name, "ERROR PRINTING CHART"), unreachable);
     EXPECT_FALSE(temporaryWorkflow("Sim Proofer 24"));
     workflow.reset();
 
