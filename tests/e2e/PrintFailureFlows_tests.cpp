@@ -62,11 +62,13 @@ private:
     int m_asked = 0;
 };
 
-// The steps a print page goes through: the server stopped, a print; the
-// server back, a print it is ended during; the server back, a print.
+// The steps a print page goes through: a print, so that the page holds its
+// workflow; the server stopped, a print; the server back, a print it is
+// ended during; the server back, a print.
 struct PrintRun
 {
     enum Step {
+        PrintFirst,
         AskStop,
         WaitStopped,
         PrintDown,
@@ -80,7 +82,7 @@ struct PrintRun
         Leave,
         Left
     };
-    int step = AskStop;
+    int step = PrintFirst;
     bool printing = false;
     QElapsedTimer sinceClick;
     ServerRequests server;
@@ -135,7 +137,10 @@ e2e::PageHandler printThroughServerFailures(std::function<QString(e2e::PageConte
                 return;
             }
             r.printing = false;
-            const char* what = r.step == PrintRun::PrintDown ? "DOWN" : r.step == PrintRun::PrintKilled ? "KILLED" : "BACK";
+            const char* what = r.step == PrintRun::PrintFirst    ? "FIRST"
+                               : r.step == PrintRun::PrintDown   ? "DOWN"
+                               : r.step == PrintRun::PrintKilled ? "KILLED"
+                                                                 : "BACK";
             e2e::report((QString("PRINT-") + what).toUtf8().constData(),
                         QString::number(r.sinceClick.elapsed()) + " | " + r.lastBox + " | " + c.texts());
             ++r.step;
@@ -149,6 +154,7 @@ e2e::PageHandler printThroughServerFailures(std::function<QString(e2e::PageConte
             if (r.server.answered())
                 ++r.step;
             break;
+        case PrintRun::PrintFirst:
         case PrintRun::PrintDown:
         case PrintRun::PrintBack: startPrint(); break;
         case PrintRun::AskStart:
@@ -397,12 +403,15 @@ protected:
         return err;
     }
 
-    // The three prints of a print page: refused while the server is away,
-    // ended with a word of it when it goes during the job, and sent once
-    // it is back.
+    // The prints of a print page: one sent; then one refused while the
+    // server is away, one ended with a word of it when it goes during the
+    // job, and one sent once it is back.
     void expectThePrintsOfAPage(const QString& err)
     {
         const QString name = proofServerName();
+        const QStringList first = reported(err, "PRINT-FIRST", 3);
+        ASSERT_EQ(first.size(), 3) << err.right(3000).toStdString();
+        EXPECT_TRUE(first[2].contains("Chart successfully sent to proofer.")) << first[2].toStdString();
         const QString unreachable =
             QString("The proof server %1 cannot be reached. Check that it is running, then print again.").arg(name);
         const QStringList down = reported(err, "PRINT-DOWN", 3);
