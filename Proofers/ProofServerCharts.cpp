@@ -63,7 +63,7 @@ bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, c
 {
     // Without a workflow nothing is written: the folder gets no chart that
     // no job will take.
-    if (!workflow)
+    if (!workflow && !progress->isCancelled())
         throw std::runtime_error(VynWorkflow::failureText(serverOf(proofer), "COULD NOT CREATE WORKFLOW FOR PROOFER"));
     progress->setText(localize("GENERATING PDF FILES...", std::string()));
     progress->setValue(20);
@@ -76,6 +76,10 @@ bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, c
     if (progress->isCancelled()) {
         removeWrittenChart(files, folder, fileName);
         return false;
+    }
+    if (!workflow) {
+        removeWrittenChart(files, folder, fileName);
+        throw std::runtime_error(VynWorkflow::failureText(serverOf(proofer), "COULD NOT CREATE WORKFLOW FOR PROOFER"));
     }
     progress->setText(localize("SENDING JOB TO PROOF SERVER...", std::string()));
     progress->setValue(40);
