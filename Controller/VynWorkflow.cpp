@@ -6,6 +6,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 #include "Controller/VynConnectControl.h"
 #include "Models/VynJob.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
@@ -89,6 +90,25 @@ boost::shared_ptr<TCGATS> measuredDataSet(const std::string& referenceFile,
     return result;
 }
 
+// A new connection in place of one whose server went away, with as many
+// holders as the old one had. The connection library's own check
+// (VynConnect_checkConnection) trusts its cached answer of the server's
+// health, so the old connection is ended here without asking it.
+bool reachAgain(const char* server)
+{
+    logInfoStream() << "VynWorkflow - " << server << " does not answer: connecting again." << '\n';
+    // The slot may still count as connected with no holder left; it is
+    // ended all the same, or the next holder would take the dead connection.
+    const int holders = VynConnect_getNbrOfConnections(server);
+    VynConnect_reset(true, server);
+    // The connection model's own (light) login.
+    if (VynConnect_init(server, 0) == 0)
+        return false;
+    for (int k = 1; k < holders; ++k)
+        VynConnect_init(server, 0);
+    return VynJob::serverAnswers(server);
+}
+
 } // namespace
 
 boost::shared_ptr<VynWorkflow>
@@ -99,6 +119,12 @@ VynConnectControl::createTemporaryWorkflow(boost::shared_ptr<VynConnectionModel>
         return boost::shared_ptr<VynWorkflow>();
     const std::string serverName = connection->serverName();
     const char* server = serverName.c_str();
+    // A server that went away and came back is only reached again over a
+    // new connection; one that is still away leaves no workflow.
+    if (!VynJob::serverAnswers(serverName) && !reachAgain(server)) {
+        logErrorStream() << "VynWorkflow - " << serverName << " cannot be reached." << '\n';
+        return boost::shared_ptr<VynWorkflow>();
+    }
     std::array<char, kNameSize> name{};
     boost::shared_ptr<VynWorkflow> workflow;
     if (VynConnect_makeWorkflowForDevice(deviceName.c_str(), name.data(), server, "") != 0) {
@@ -209,6 +235,14 @@ bool VynWorkflow::runJob(boost::shared_ptr<VynJob> job, std::string* errorText, 
 
 std::string VynWorkflow::chartReferenceOf(const std::string& chartFile) { return VynJob::chartReferenceOf(chartFile); }
 
+std::string VynWorkflow::failureText(const std::string& serverName, const std::string& keyWhenAnswering)
+{
+    const Placeholder server("%1", serverName);
+    if (!VynJob::serverAnswers(serverName))
+        return localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", server, std::string());
+    return localizeReplace1(keyWhenAnswering, server, std::string());
+}
+
 boost::shared_ptr<ProoferPreferencesModel>
 VynWorkflow::preferencesForMeasuredChart(const boost::shared_ptr<ProoferPreferencesModel>& preferences)
 {
@@ -225,6 +259,11 @@ bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::v
 {
     if (!workflow)
         return false;
+    const auto fail = [errorText](const std::string& text) {
+        if (errorText)
+            *errorText = text;
+        return false;
+    };
     const bool acceptPreview = preferences && preferences->resumeCondition() == 0;
     const bool preview = preferences && preferences->generatePreview();
     const int rotation = preferences ? preferences->rotation() : 0;
@@ -241,7 +280,8 @@ bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::v
         const std::string copy = jobCopyOf(chartFiles[i]);
         if (copy.empty()) {
             logErrorStream() << "VynWorkflow - Could not copy chart file " << chartFiles[i] << " for printing" << '\n';
-            return false;
+            return fail(localizeReplace1("THE CHART FILE %1 COULD NOT BE COPIED FOR PRINTING.",
+                                         Placeholder("%1", chartFiles[i]), std::string()));
         }
         const int id = workflow->createJob(copy, 1, preview, rotation, margin);
         boost::shared_ptr<VynJob> job =
@@ -249,7 +289,7 @@ bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::v
         if (!job) {
             logErrorStream() << "VynWorkflow - Could not obtain job handle for job " << id << '\n';
             removeJobCopy(copy);
-            return false;
+            return fail(failureText(workflow->serverName(), "THE PROOF SERVER %1 DID NOT ACCEPT THE PRINT JOB."));
         }
         if (!referenceFile.empty() && !job->setupInlineMeasurement(referenceFile)) {
             removeJobCopy(copy);
@@ -259,8 +299,11 @@ bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::v
         job->setChartFile(copy);
         if (n > 1)
             job->setPage(static_cast<int>(i + 1));
-        if (!workflow->runJob(job, errorText, &child))
-            return false;
+        std::string jobError;
+        if (!workflow->runJob(job, &jobError, &child))
+            // A job that failed without a word of its own still says which
+            // server failed it.
+            return fail(jobError.empty() ? failureText(workflow->serverName(), "ERROR PRINTING CHART") : jobError);
         child.setValue(100);
         if (hasReference) {
             const std::vector<std::vector<double>> measured = job->measuredValues();

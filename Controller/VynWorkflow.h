@@ -47,20 +47,25 @@ public:
     // errorText.
     bool runJob(boost::shared_ptr<VynJob> job, std::string* errorText, Progress* progress);
 
-    // Prints each chart file as a job of its own on its share of parent's
-    // remaining range, and fills the measured data set of each page that
-    // has a reference file. Never call it on the GUI thread: it waits for
-    // each job's end, which is announced there. Each job prints its own
-    // copy of the chart file; the caller's files stay.
     // The chart reference file a page image is read back through: the same
     // name with ".it8"; empty for a file that is no page image.
     static std::string chartReferenceOf(const std::string& chartFile);
+    // What the user reads of a print the server failed: that the server
+    // cannot be reached when its connection does not answer, else the text
+    // of the key, with the server's name for its %1.
+    static std::string failureText(const std::string& serverName, const std::string& keyWhenAnswering);
     // The settings to print a chart with that is measured next: a copy of the
     // given ones that waits until the proof server reports the sheet printed,
     // as a preview only says that the job was read, not that the paper exists.
     static boost::shared_ptr<ProoferPreferencesModel>
     preferencesForMeasuredChart(const boost::shared_ptr<ProoferPreferencesModel>& preferences);
 
+    // Prints each chart file as a job of its own on its share of parent's
+    // remaining range, and fills the measured data set of each page that
+    // has a reference file. Never call it on the GUI thread: it waits for
+    // each job's end, which is announced there. Each job prints its own
+    // copy of the chart file; the caller's files stay. A failed job or a
+    // job the server did not take leaves its reason in errorText.
     static bool printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::vector<std::string> chartFiles,
                                boost::shared_ptr<ProoferPreferencesModel> preferences, std::string* errorText,
                                Progress* parent, std::vector<PrintChartReference>* references);

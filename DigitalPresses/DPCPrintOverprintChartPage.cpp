@@ -34,6 +34,23 @@
 
 namespace {
 
+// The press's hot folder, or the reason in the user's words why a chart
+// cannot go there: a folder that is not there is one the press's front end
+// does not serve now, and would only fill a local folder nobody prints from.
+std::string reachableHotFolder(const DigitalPressModel* press)
+{
+    std::string folder;
+    try {
+        folder = press ? press->hotfolderPath() : std::string();
+    } catch (const std::exception&) {
+        folder = press->hotfolderUrl();
+    }
+    if (folder.empty() || !isExistingDirectory(folder))
+        throw std::runtime_error(
+            localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.", {"%1", folder}, std::string()));
+    return folder;
+}
+
 QString trKey(const char* key) { return translateToQString(key); }
 
 } // namespace
@@ -171,9 +188,18 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
             if (page >= 0 && std::size_t(page) < names.size())
                 files.push_back(appendPath(folder, names[std::size_t(page)]));
     }
+    const std::string hotFolder = reachableHotFolder(configuration->press().get());
     // The layout keeps its own PDF files: the hot folder gets copies.
-    const bool handedOver =
-        configuration->copyChartToHotfolder(files, layout, true, prefs, m_data->chartLength(), nullptr, false, false);
+    bool handedOver = false;
+    try {
+        handedOver = configuration->copyChartToHotfolder(files, layout, true, prefs, m_data->chartLength(), nullptr,
+                                                         false, false);
+    } catch (const std::exception& e) {
+        FaultJournal::ErrorLogger::instance().writeError(std::string("Could not hand the chart over: ") + e.what()
+                                                         + "\n");
+        throw std::runtime_error(localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
+                                                  {"%1", hotFolder}, std::string()));
+    }
     if (progress)
         progress->setValue(100);
     return handedOver;

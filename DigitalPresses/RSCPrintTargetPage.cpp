@@ -54,6 +54,31 @@
 
 namespace {
 
+// The press's hot folder, or the reason in the user's words why a chart
+// cannot go there: a folder that is not there is one the press's front end
+// does not serve now; making it here would only fill a local folder nobody
+// prints from.
+std::string reachableHotFolder(const DigitalPressModel& press)
+{
+    std::string folder;
+    try {
+        folder = press.hotfolderPath();
+    } catch (const std::exception&) {
+        folder = press.hotfolderUrl();
+    }
+    if (folder.empty() || !std::filesystem::is_directory(std::filesystem::u8path(folder)))
+        throw std::runtime_error(
+            localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.", {"%1", folder}, std::string()));
+    return folder;
+}
+
+std::runtime_error handOverFailed(const std::string& hotFolder, const std::string& reason)
+{
+    logErrorStream() << "Could not hand the chart over: " << reason << "\n";
+    return std::runtime_error(localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
+                                               {"%1", hotFolder}, std::string()));
+}
+
 QString trKey(const char* key) { return translateToQString(key); }
 
 QString replaced(const char* key, const std::string& value)
@@ -356,14 +381,24 @@ void RSCPrintTargetPage::print(Progress* progress, std::string& error)
         throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
     if (progress)
         progress->setText(localizeKey("CHECKING HOT FOLDER..."));
-    const std::filesystem::path cold = std::filesystem::path(press->hotfolderPath()) / "cold";
+    const std::string hotFolder = reachableHotFolder(*press);
+    const std::filesystem::path cold = std::filesystem::u8path(hotFolder) / "cold";
     logInfoStream() << "Checking if cold folder exists...\n";
     std::error_code ec;
     if (!std::filesystem::is_directory(cold, ec)) {
         logInfoStream() << "Creating cold folder...\n";
         if (!std::filesystem::create_directories(cold, ec) && !std::filesystem::is_directory(cold, ec))
-            throw std::runtime_error("Could not create cold folder");
+            throw handOverFailed(hotFolder, "Could not create cold folder");
     }
+    const auto moveToHotFolder = [&](const std::vector<std::string>& files, const std::string& name,
+                                     const std::vector<double>& heights) {
+        try {
+            return configuration->moveChartToHotfolder(files, name, true, printingPreferences(), heights, nullptr,
+                                                       false, false);
+        } catch (const std::exception& e) {
+            throw handOverFailed(hotFolder, e.what());
+        }
+    };
     if (progress)
         progress->setText(localizeKey("GENERATING PDF FILES..."));
     logInfoStream() << "Saving chart as pdf...\n";
@@ -381,7 +416,7 @@ void RSCPrintTargetPage::print(Progress* progress, std::string& error)
         std::vector<double> heights;
         for (const auto& file : files)
             heights.push_back(sheetHeight(file));
-        if (!configuration->moveChartToHotfolder(files, m_chart->name(), true, prefs, heights, nullptr, false, false))
+        if (!moveToHotFolder(files, m_chart->name(), heights))
             refused();
     } else {
         for (std::size_t k = 0; k < pages.size(); ++k) {
@@ -395,8 +430,7 @@ void RSCPrintTargetPage::print(Progress* progress, std::string& error)
             // is not handed over as another one.
             if (page >= 0 && std::size_t(page) < files.size()) {
                 const std::string file = files[std::size_t(page)];
-                if (!configuration->moveChartToHotfolder({file}, base, true, prefs, {sheetHeight(file)}, nullptr, false,
-                                                         false))
+                if (!moveToHotFolder({file}, base, {sheetHeight(file)}))
                     refused();
             } else {
                 logErrorStream() << "The chart has no page " << page + 1 << "\n";

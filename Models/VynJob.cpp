@@ -25,7 +25,10 @@
 namespace {
 
 constexpr int kErrorTextSize = 1024;
-constexpr int kSilentSecondsBeforeCheck = 120;
+// A proof server that went away leaves its jobs silent: the connection is
+// asked after this many silent seconds, so that the user learns of a lost
+// server within seconds, not minutes. A live one answers and the job goes on.
+constexpr int kSilentSecondsBeforeCheck = 10;
 
 std::mutex& settingsLock()
 {
@@ -52,7 +55,7 @@ bool connectionAnswers(const std::string& server)
         std::lock_guard<std::mutex> g(settingsLock());
         check = connectionCheck();
     }
-    return check ? check(server) : VynConnect_connectionIsValid(server.c_str());
+    return check ? check(server) : VynJob::serverAnswers(server);
 }
 
 // The job threads still running, so that a test or the program's end can
@@ -92,6 +95,11 @@ std::string pageText(const char* withPage, const char* without, int page)
 }
 
 std::string idOn(int jobId, const std::string& server) { return std::to_string(jobId) + " on " + server; }
+
+std::string serverText(const char* key, const std::string& server)
+{
+    return localizeReplace1(key, Placeholder("%1", server), std::string());
+}
 
 } // namespace
 
@@ -518,7 +526,7 @@ void VynJob::watchdog()
             logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
             std::lock_guard<std::mutex> g(m_mutex);
             if (!followedToEndLocked())
-                endLocked(TimedOut, localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
+                endLocked(TimedOut, serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
             return;
         }
     }
@@ -561,11 +569,15 @@ void VynJob::proofThread()
         // length limit here.
         const std::string text = "Job " + job + ": error submitting job.\n";
         logErrorStream() << "VynJob - " << text;
+        // The user is told which server failed and whether it can be reached.
+        const std::string shown = connectionAnswers(m_serverName)
+                                      ? serverText("THE PROOF SERVER %1 DID NOT ACCEPT THE PRINT JOB.", m_serverName)
+                                      : serverText("THE PROOF SERVER %1 CANNOT BE REACHED.", m_serverName);
         {
             std::lock_guard<std::mutex> g(m_mutex);
             if (!isFinalLocked())
                 m_state = Failed;
-            m_message = text;
+            m_message = shown;
         }
         m_closed.store(true);
         announceEnd();
@@ -660,6 +672,16 @@ void VynJob::proofThread()
         !reference.empty() && isExistingFile(reference))
         removePath(reference);
     logInfoStream() << "VynJob - Job " << job << ": closing proof thread." << '\n';
+}
+
+bool VynJob::serverAnswers(const std::string& serverName)
+{
+    // The connection library's own check (VynConnect_connectionIsValid)
+    // answers from its cache for half a minute and stays alive through three
+    // failed checks: a server that went away would be taken for a live one
+    // for minutes. Asking the server for its version is a real request.
+    std::array<char, 256> version{};
+    return VynConnect_getVantrelVersion(version.data(), serverName.c_str()) != 0;
 }
 
 void VynJob::setSleeper(Sleeper s)

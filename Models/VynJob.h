@@ -102,6 +102,9 @@ public:
     using Sleeper = std::function<void(std::chrono::milliseconds)>;
     static void setSleeper(Sleeper sleeper);
     static void sleepFor(std::chrono::milliseconds duration);
+    // Whether the server answers a request now, over the connection kept
+    // for it; the watchdog's check of a silent job unless a test replaces it.
+    static bool serverAnswers(const std::string& serverName);
     // Whether the connection to a server still answers; tests replace it.
     static void setConnectionCheck(std::function<bool(const std::string&)> check);
     // Waits until no job thread runs any more; false after the limit.

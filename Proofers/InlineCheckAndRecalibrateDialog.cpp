@@ -28,6 +28,7 @@
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
@@ -579,7 +580,9 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
         return nullptr;
     const boost::shared_ptr<VynWorkflow> workflow = makeProoferTemporaryWorkflow(m_proofer);
     if (!workflow) {
-        errorMessage = "Could not create temporary workflow";
+        const auto& connection = m_proofer->connectionModel();
+        errorMessage = VynWorkflow::failureText(connection ? connection->serverName() : std::string(),
+                                                "COULD NOT CREATE WORKFLOW FOR PROOFER");
         return nullptr;
     }
     const std::string folder = workingFolder(*m_proofer);
@@ -735,6 +738,8 @@ void InlineCheckAndRecalibrateDialog::runCycles()
                 return;
             }
             const char* key = relinearizing ? "RELINEARIZATION ERROR" : "RECALIBRATION ERROR";
+            // The bar showed the step that failed; a full one would read as done.
+            reportProgress(0);
             if (!errorMessage.empty())
                 reportError(localizeReplace1(std::string(key) + ": %1", {"%1", errorMessage}, std::string()));
             else

@@ -10,6 +10,7 @@
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -20,6 +21,25 @@ namespace fs = std::filesystem;
 namespace {
 
 void info(const std::string& line) { FaultJournal::ErrorLogger::instance().writeInfo(line); }
+
+std::string serverOf(const ProoferModel& proofer)
+{
+    return proofer.connectionModel() ? proofer.connectionModel()->serverName() : std::string();
+}
+
+// The chart's pages, its reference file and the page previews the writer
+// left beside them.
+void removeWrittenChart(const std::vector<std::string>& files, const std::string& folder, const std::string& fileName)
+{
+    for (const auto& file : files)
+        removePath(file);
+    const std::string base = encodeIllegalFileNameCharacters(fileName);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, fs::directory_options::skip_permission_denied, ec))
+        if (entry.is_regular_file() && !entry.is_symlink()
+            && entry.path().filename().string().compare(0, base.size(), base) == 0)
+            removePath(entry.path().string());
+}
 
 } // namespace
 
@@ -41,6 +61,10 @@ bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, c
                             const std::string& fileName, const boost::shared_ptr<ProoferPreferencesModel>& preferences,
                             const boost::shared_ptr<VynWorkflow>& workflow, Progress* progress)
 {
+    // Without a workflow nothing is written: the folder gets no chart that
+    // no job will take.
+    if (!workflow && !progress->isCancelled())
+        throw std::runtime_error(VynWorkflow::failureText(serverOf(proofer), "COULD NOT CREATE WORKFLOW FOR PROOFER"));
     progress->setText(localize("GENERATING PDF FILES...", std::string()));
     progress->setValue(20);
     info("Saving chart as pdf...");
@@ -50,18 +74,13 @@ bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, c
     if (files.empty())
         throw std::runtime_error(error);
     if (progress->isCancelled()) {
-        for (const auto& file : files)
-            removePath(file);
-        // The reference file and the page previews the writer left beside.
-        const std::string base = encodeIllegalFileNameCharacters(fileName);
-        for (const auto& entry : fs::directory_iterator(folder, fs::directory_options::skip_permission_denied))
-            if (entry.is_regular_file() && !entry.is_symlink()
-                && entry.path().filename().string().compare(0, base.size(), base) == 0)
-                removePath(entry.path().string());
+        removeWrittenChart(files, folder, fileName);
         return false;
     }
-    if (!workflow)
-        throw std::runtime_error("Could not create temporary workflow");
+    if (!workflow) {
+        removeWrittenChart(files, folder, fileName);
+        throw std::runtime_error(VynWorkflow::failureText(serverOf(proofer), "COULD NOT CREATE WORKFLOW FOR PROOFER"));
+    }
     progress->setText(localize("SENDING JOB TO PROOF SERVER...", std::string()));
     progress->setValue(40);
     info("Sending Job to Proof Server...");
@@ -70,7 +89,12 @@ bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, c
     const bool sent = VynWorkflow::printChartJobs(
         workflow, files, VynWorkflow::preferencesForMeasuredChart(preferences), &jobError, &jobs, nullptr);
     progress->setValue(100);
-    if (!sent)
-        throw std::runtime_error(jobError);
+    if (!sent) {
+        // A chart no job printed would stay in the folder, and the next
+        // print of the same second could not write its own.
+        removeWrittenChart(files, folder, fileName);
+        throw std::runtime_error(jobError.empty() ? VynWorkflow::failureText(serverOf(proofer), "ERROR PRINTING CHART")
+                                                  : jobError);
+    }
     return true;
 }

@@ -38,6 +38,9 @@ public:
     // Made on first use for the proofer's output device; empty when it
     // cannot be made (tried again on the next call) or without a proofer.
     boost::shared_ptr<VynWorkflow> temporaryWorkflow();
+    // After a failed print: the next print makes a workflow of its own, over
+    // a new connection when the old one was lost.
+    void forgetTemporaryWorkflow() { m_temporaryWorkflow.reset(); }
     // The inks offered for refinement; the inks to refine follow from them.
     void setRequestedInks(const InkList& inks);
     // Writes every refined ink into the strategy (an ink modification or an

@@ -204,6 +204,8 @@ void RIPrintTargetPage::unlockExtraControls()
     if (auto* quit = m_run->quitLaterButton())
         quit->setEnabled(m_quitLaterEnabled);
     m_workflow.reset();
+    if (m_printFailed.exchange(false))
+        m_run->data()->forgetTemporaryWorkflow();
 }
 
 void RIPrintTargetPage::aboutToPrint()
@@ -424,5 +426,11 @@ void RIPrintTargetPage::print(Progress* progress, std::string&)
         throw std::runtime_error(localize("COULD NOT CREATE CHART", std::string()));
     const std::string fileName = m_chart->name() + " " + currentTimeStamp();
     info("New chart file name without extension = " + fileName);
-    sendChartToProofServer(*m_chart, *proofer, folder, fileName, m_run->prooferPreferences(), m_workflow, progress);
+    try {
+        sendChartToProofServer(*m_chart, *proofer, folder, fileName, m_run->prooferPreferences(), m_workflow,
+                               progress);
+    } catch (...) {
+        m_printFailed = true;
+        throw;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,8 @@ private:
     // The workflow of the print under way, made on the GUI thread before
     // the print runs on its worker.
     boost::shared_ptr<VynWorkflow> m_workflow;
+    // Set by the print's worker, read on the GUI thread once it has ended.
+    std::atomic<bool> m_printFailed{false};
     bool m_quitLaterEnabled = false;
     bool m_fillPageSeen = false;
 };

@@ -2,6 +2,7 @@
 #include "WizardParts/PrintPage.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 #include "Widgets/WarningWidget.h"
@@ -180,7 +181,9 @@ std::string runPrintFunction(const PrintFunction& function, Progress* progress, 
         else
             function(progress, message);
     } catch (const std::exception& e) {
-        return e.what();
+        // A failure without words must not read as a print that went well.
+        const std::string text = e.what();
+        return text.empty() ? localize("ERROR PRINTING CHART", std::string()) : text;
     } catch (...) {
         // Anything else thrown would end the program; it is a failed print.
         return "Unknown error";

@@ -493,7 +493,8 @@ TEST_F(ServerJobTest, TheWatchdogTimesOutASilentJobOnALostConnection)
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(job->state(), 6);
-    EXPECT_EQ(job->message(), localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
+    EXPECT_EQ(job->message(), localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.",
+                                               {"%1", server->name()}, ""));
     EXPECT_EQ(checks.load(), 3); // checked again after each further silence
     size_t validations = 0;
     for (const auto& line : log->infos())
@@ -588,8 +589,10 @@ TEST_F(ServerJobTest, ARefusedSubmissionFailsTheJobOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(refused->state(), 5);
+    // The log keeps the job's own words; the user reads which server refused.
     const std::string text = "Job 987654 on " + server->name() + ": error submitting job.\n";
-    EXPECT_EQ(refused->message(), text);
+    EXPECT_EQ(refused->message(),
+              localizeReplace1("THE PROOF SERVER %1 DID NOT ACCEPT THE PRINT JOB.", {"%1", server->name()}, ""));
     EXPECT_TRUE(log->hasError("VynJob - " + text));
     EXPECT_TRUE(refused->isClosed());
 }

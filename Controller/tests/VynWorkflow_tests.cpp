@@ -270,7 +270,8 @@ TEST_F(VynWorkflowTest, AJobTicketThatCannotBeMadeStopsThePrinting)
     std::string error = "unchanged";
     auto prefs = boost::make_shared<ProoferPreferencesModel>(false, 0, false, 1, 0.0);
     EXPECT_FALSE(VynWorkflow::printChartJobs(workflow, {chart}, prefs, &error, &parent, nullptr));
-    EXPECT_EQ(error, "unchanged");
+    // The user is told which server refused the job.
+    EXPECT_EQ(error, localizeReplace1("THE PROOF SERVER %1 DID NOT ACCEPT THE PRINT JOB.", {"%1", server->name()}, ""));
     // The ticket was asked for the job's copy of the chart.
     const std::string prefix = "VynWorkflow - Could not create job for file " + (charts / "page.job-").string();
     const std::string suffix = ".tif on workflow" + workflow->name() + "\n";
@@ -288,6 +289,46 @@ TEST_F(VynWorkflowTest, AJobTicketThatCannotBeMadeStopsThePrinting)
         VynWorkflow::printChartJobs(workflow, {(charts / "missing.tif").string()}, prefs, &error, &parent, nullptr));
     EXPECT_TRUE(log->hasError("VynWorkflow - Could not copy chart file " + (charts / "missing.tif").string()
                               + " for printing\n"));
+}
+
+// A server that went away is named to the user as one that cannot be
+// reached; once it is back on its address, the next workflow is made over a
+// new connection and prints.
+TEST_F(VynWorkflowTest, AServerThatWentAwayIsNamedAsUnreachableAndReachedAgainOnceBack)
+{
+    startServer(fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"));
+    auto workflow = temporaryWorkflow("Sim Proofer 24");
+    ASSERT_TRUE(workflow);
+    const std::string chart = (charts / "page.tif").string();
+    std::ofstream(chart) << "II*";
+    const std::string name = server->name();
+    const uint16_t port = server->port();
+    server->stop();
+    // The connection learns of the server's end a moment later.
+    const std::string unreachable = localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", name}, "");
+    for (int i = 0; i < 200 && VynWorkflow::failureText(name, "ERROR PRINTING CHART") != unreachable; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(VynWorkflow::failureText(name, "ERROR PRINTING CHART"), unreachable);
+    Progress parent;
+    std::string error;
+    auto prefs = boost::make_shared<ProoferPreferencesModel>(false, 0, false, 1, 0.0);
+    EXPECT_FALSE(VynWorkflow::printChartJobs(workflow, {chart}, prefs, &error, &parent, nullptr));
+    EXPECT_EQ(error, unreachable);
+    EXPECT_FALSE(temporaryWorkflow("Sim Proofer 24"));
+    workflow.reset();
+
+    server = std::make_unique<ProofServerPeer>(port);
+    ASSERT_EQ(server->name(), name);
+    auto again = temporaryWorkflow("Sim Proofer 24");
+    ASSERT_TRUE(again);
+    // The first server's root went with it.
+    charts = server->root() / "charts";
+    fs::create_directories(charts);
+    const std::string chartAgain = (charts / "page.tif").string();
+    std::ofstream(chartAgain) << "II*";
+    error.clear();
+    EXPECT_TRUE(printOnWorker(again, {chartAgain}, parent, nullptr, error)) << error;
+    EXPECT_EQ(VynWorkflow::failureText(name, "ERROR PRINTING CHART"), localize("ERROR PRINTING CHART", ""));
 }
 
 } // namespace

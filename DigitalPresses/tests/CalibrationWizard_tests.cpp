@@ -1,6 +1,7 @@
 #include "DigitalPresses/CheckMeasurementsPage.h"
 #include "DigitalPresses/DPCPrintOverprintChartPage.h"
 #include "DigitalPresses/DPCSelectOverprintChartPage.h"
+#include "AppServices/TextLookup.h"
 #include "DigitalPresses/SelectProfileNamePage.h"
 #include "DigitalPresses/DPCWizardData.h"
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
@@ -688,6 +689,26 @@ TEST_F(CalibrationChartTest, PrintHandsCopiesOfTheSelectedPagesToTheHotFolder)
     print->print(nullptr, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(handedOver().size(), 2u);
+}
+
+// A hot folder the press's front end does not serve is named to the user.
+TEST_F(CalibrationChartTest, APrintToAHotFolderThatIsNotThereSaysWhichFolder)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_p", "Chart P", meter, false, {"p1.pdf"});
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+    ASSERT_TRUE(print);
+    fs::remove_all(m_hot);
+    std::string error;
+    try {
+        print->print(nullptr, error);
+        ADD_FAILURE() << "printed into a hot folder that is not there";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                                          {"%1", fs::path(m_hot).string()}, std::string()));
+    }
 }
 
 TEST_F(CalibrationWizardTest, SetProfileActionOfTheExplorerOpensTheDialog)

@@ -327,6 +327,29 @@ TEST_F(RSCPrintTargetPageTest, MakesTheRefinementAndChartThenHandsSelectedPagesT
     EXPECT_NE(data->refinement(), first);
 }
 
+// A hot folder the press's front end does not serve is named to the user,
+// and no folder is made in its place.
+TEST_F(RSCPrintTargetPageTest, AHotFolderThatIsNotThereIsNamedAndNotMade)
+{
+    ConnectedStripReader meter;
+    data->setCycleSpotColors(spots({"Deep Red", "Leaf"}));
+    data->setPatchesPerInk(5);
+    data->setNumChartPages(1);
+    page->initializePage();
+    ASSERT_TRUE(page->chartInstance());
+    std::filesystem::remove_all(m_hot);
+    Progress progress;
+    std::string error;
+    try {
+        page->print(&progress, error);
+        ADD_FAILURE() << "printed into a hot folder that is not there";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                                          {"%1", std::filesystem::path(m_hot).string()}, std::string()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_hot));
+}
+
 TEST_F(RSCPrintTargetPageTest, InlineModeShowsTheCountsOfTheRefinement)
 {
     data->setCycleSpotColors(spots({"Deep Red", "Leaf", "Sky Blue"}));

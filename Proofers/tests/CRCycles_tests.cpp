@@ -4,6 +4,7 @@
 #include "Proofers/CRSummaryPage.h"
 #include "Proofers/CRWizardData.h"
 #include "Proofers/ChartInstance.h"
+#include "AppServices/TextLookup.h"
 #include "Proofers/CheckAndRecalibrateWizard.h"
 #include "Proofers/ProoferRecalibrationSession.h"
 
@@ -114,22 +115,18 @@ protected:
         printworld::World world;
         ASSERT_TRUE(world.setDevice(spec));
     }
-    // The print page writes its chart into the hot folder (no proof server
-    // here to send it to); the test then plays the proof server and prints
-    // the newest chart of the hot folder on the proofer.
+    // There is no proof server here to send the print page's chart to: the
+    // test writes the page's chart into the hot folder, plays the proof
+    // server and prints the newest chart of the hot folder on the proofer.
     // A transform stands for the proof server's colour pipeline.
     void printCurrentChart(CheckAndRecalibrateWizard& wizard, printworld::InkTransform transform = nullptr)
     {
         auto* print = dynamic_cast<CRPrintPage*>(wizard.currentPage());
         ASSERT_TRUE(print && print->chartInstance());
-        Progress progress;
         std::string error;
-        try {
-            print->printChart(&progress, std::string());
-        } catch (const std::runtime_error& e) {
-            error = e.what();
-        }
-        ASSERT_EQ(error, "Could not create temporary workflow");
+        ASSERT_FALSE(print->chartInstance()->write((m_dir / "hot").string(), print->chartInstance()->name(), &error)
+                         .empty())
+            << error;
         fs::path newest;
         for (const auto& entry : fs::directory_iterator(m_dir / "hot"))
             if (entry.path().extension() == ".tif"
@@ -493,8 +490,9 @@ TEST_F(CRCyclesTest, PrintingNeedsTheHotFolderAndRemovesCancelledFiles)
     const struct { std::string folder; bool cancel; std::string error; } cases[] = {
         {"", false, "Could not get mounted hot folder"},
         {"hot", true, ""},
-        // No proof-server connection in the test: no workflow to print with.
-        {"hot", false, "Could not create temporary workflow"},
+        // No proof-server connection in the test: no workflow to print with,
+        // and no chart left in the folder.
+        {"hot", false, localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", "server"}, "")},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -510,7 +508,7 @@ TEST_F(CRCyclesTest, PrintingNeedsTheHotFolderAndRemovesCancelledFiles)
         }
         EXPECT_EQ(error, c.error) << c.folder << " nrproc=" << print->chartInstance()->cgats()->GetNrProcessColors(0)
                                   << " valid=" << print->chartInstance()->cgats()->GetErrorCode();
-        if (c.cancel)
+        if (!c.folder.empty())
             EXPECT_TRUE(files().empty()) << files().front();
     }
     wizard.hide();

@@ -6,6 +6,7 @@
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "tests/e2e/E2ESupport.h"
+#include "tests/e2e/PrintFailureFlows.h"
 #include "tests/e2e/WizardDriver.h"
 
 #include <QAbstractButton>
@@ -328,6 +329,8 @@ e2e::Scenario scenarioNamed(const std::string& name)
     if (name == "failing-print")
         return failingPrintScenario();
     e2e::Scenario none;
+    if (e2e::printFailureScenario(name, &none))
+        return none;
     none.name = name;
     return none;
 }
