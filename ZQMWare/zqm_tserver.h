@@ -40,7 +40,10 @@ class ZQM_TServer;
 struct ZQM_TConnectionInfo
 {
     ZQ_TSocket* socket = nullptr; // owned; null once dropped while busy
-    bool busy = false;            // an asynchronous reply is outstanding
+    // An asynchronous reply is outstanding. Set and cleared under the
+    // server mutex; the loop also looks at it without the lock before it
+    // waits for a connection's next request.
+    std::atomic<bool> busy{false};
     ZQ_TString clientIdentification{"unknown"};
     // Last request or reply; a connection quiet for too long is dropped.
     std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
