@@ -177,8 +177,10 @@ private:
     // next request frame is whole and in the request buffer, false while
     // it is still coming.
     bool ReceiveRequest(ZQM_TConnectionInfo& connection);
-    // The connection quiet the longest that may give way to a new one at
-    // the limit; null when every one is busy, kept open or mid-request.
+    // The connection that gives way to a new one at the limit: the one quiet
+    // the longest with nothing sent that the loop has not read, else the one
+    // whose request began the longest ago; null when every one is busy,
+    // kept open or has a request waiting.
     ZQM_TConnectionInfo* OldestIdleConnection();
     // Drops the connections whose request has not come whole within the
     // frame deadline.

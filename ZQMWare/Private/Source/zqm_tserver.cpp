@@ -890,18 +890,37 @@ void ZQM_TServer::Accept()
 ZQM_TConnectionInfo* ZQM_TServer::OldestIdleConnection()
 {
     Lock lock(m_mutex);
-    ZQM_TConnectionInfo* oldest = nullptr;
+    std::vector<ZQM_TConnectionInfo*> quiet;
+    ZQM_TConnectionInfo* begun = nullptr;
     for (ZQM_TConnectionInfo* c : m_connections) {
         // Not one waiting for an answer, kept open by its handler, with a
-        // request begun or waiting to be read in this pass, or whose reply
-        // broke off (the loop drops that one).
-        if (!c->socket || c->busy || c->keptOpen || c->broken || !c->input.empty()
-            || m_socketSet.IsReadable(*c->socket))
+        // whole request waiting, or whose reply broke off (the loop drops
+        // that one).
+        if (!c->socket || c->busy || c->keptOpen || c->broken || HoldsFrame(c->input))
             continue;
-        if (!oldest || c->lastActivity < oldest->lastActivity)
-            oldest = c;
+        if (c->input.empty())
+            quiet.push_back(c);
+        else if (!begun || c->frameBegun < begun->frameBegun)
+            begun = c;
     }
-    return oldest;
+    std::sort(quiet.begin(), quiet.end(), [](const ZQM_TConnectionInfo* a, const ZQM_TConnectionInfo* b) {
+        return a->lastActivity < b->lastActivity;
+    });
+    for (ZQM_TConnectionInfo* c : quiet) {
+        // Asked of the system now, not as of the last wait: a request that
+        // came since would be lost with the connection, and its client's
+        // call with it.
+        pollfd p{c->socket->GetDescriptor(), POLLIN, 0};
+        int ready;
+        do
+            ready = poll(&p, 1, 0);
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0)
+            return c;
+    }
+    // A request begun and never finished within the deadline is dropped
+    // anyway: such connections give way only when no quiet one can.
+    return begun;
 }
 
 // The server's kept request dictionary while one request is served; a
