@@ -182,6 +182,8 @@ private:
     // whose request began the longest ago; null when every one is busy,
     // kept open or has a request waiting.
     ZQM_TConnectionInfo* OldestIdleConnection();
+    // Answers a connection about to be closed with ZQM_ETryAgain.
+    void TellToCallAgain(ZQ_TSocket& socket);
     // Drops the connections whose request has not come whole within the
     // frame deadline.
     void DropLateRequests();

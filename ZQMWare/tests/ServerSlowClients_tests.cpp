@@ -5,6 +5,7 @@
 #include "TestPeer.h"
 #include "TestServer.h"
 
+#include "ZQMWare/zqm_exceptions.h"
 #include "ZQMWare/zqm_tclient.h"
 #include "ZQMWare/zqm_tserver.h"
 
@@ -34,6 +35,13 @@ void Echo(ZQM_TServer& s)
         "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
 }
 
+// What the server answers as it closes a quiet connection.
+ZQ_TAny CallAgain()
+{
+    return ZQ_TAny(static_cast<const ZQ_IPackable&>(ZQM_ETryAgain(
+        ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(ZQ_TString("ZQMD")))));
+}
+
 Bytes EchoFrame(int32_t value)
 {
     ZQ_TDict request;
@@ -44,12 +52,15 @@ Bytes EchoFrame(int32_t value)
     return Frame(PackObject(request));
 }
 
-// Whether the server has closed the connection, asked without waiting.
+// Whether the server has closed the connection, asked without waiting (a
+// connection that gave way holds the server's last answer still unread).
 bool ClosedNow(const ZQ_TSocket& socket)
 {
-    pollfd p{socket.GetDescriptor(), POLLIN, 0};
+    pollfd p{socket.GetDescriptor(), POLLIN | POLLRDHUP, 0};
     if (poll(&p, 1, 0) <= 0)
         return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLRDHUP))
+        return true;
     char c;
     const ssize_t r = recv(p.fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
     return r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
@@ -270,6 +281,8 @@ TEST(ServerSlowClients, AConnectionWithARequestWaitingNeverGivesWay)
             std::this_thread::sleep_for(milliseconds(10));
     }
     EXPECT_TRUE(secondClosed) << "the next quietest gave way";
+    // Told so, in case a call of its own was on the way.
+    EXPECT_EQ(ReceiveFrame(open[1]), PackReply(false, CallAgain()));
     EXPECT_EQ(server->GetNumberConnections(), ZQM_TServer::kMaxConnections);
 }
 
@@ -346,4 +359,48 @@ TEST(ServerSlowClients, AClientThatGivesWayBetweenItsCallsSeesNoFailedCall)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(failed, 0) << "of " << calls << " calls; the first: " << firstFailure;
     EXPECT_GE(rounds.load(), calls) << "newcomers";
+}
+
+// A connection dropped for being idle is told the same, in case a call
+// crossed the drop.
+TEST(ServerSlowClients, AConnectionDroppedForIdlenessIsToldToCallAgain)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        Echo(s);
+        s.SetIdleConnectionLimit(200);
+    });
+    ZQ_TSocket quiet = RawConnect(server.Port());
+    ReceiveFrame(quiet);
+    bool closed = false;
+    for (int wait = 0; wait < 200 && !closed; ++wait) {
+        closed = ClosedNow(quiet);
+        if (!closed)
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(ReceiveFrame(quiet), PackReply(false, CallAgain()));
+}
+
+// The client's side of the same: a call answered with ZQM_ETryAgain is made
+// again on a new connection, and its answer there is the call's result.
+TEST(ServerSlowClients, ACallAnsweredWithTryAgainIsMadeAgainOnANewConnection)
+{
+    std::atomic<int> requests{0};
+    TestPeer peer(
+        [&](ZQ_TSocket& connection, int index) {
+            Handshake(connection, "ZQMD");
+            bool ok = false;
+            const Bytes body = ReceiveFrame(connection, &ok);
+            if (!ok)
+                return;
+            ++requests;
+            EXPECT_EQ(MethodOf(UnpackRequest(body)), ZQ_TString("Echo")) << "connection " << index;
+            SendAll(connection, Frame(index == 0 ? PackReply(false, CallAgain()) : PackReply(true, ZQ_TAny(int32_t(42)))));
+        },
+        2);
+    ZQM_TClient client(kLoopback, peer.Port());
+    EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(42))).ToInt32(), 42);
+    peer.Join();
+    EXPECT_EQ(peer.Accepted(), 2);
+    EXPECT_EQ(requests.load(), 2);
 }

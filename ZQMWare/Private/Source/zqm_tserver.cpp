@@ -694,8 +694,11 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
         }
         m_staleCheckDue.store(stale.empty() ? due.time_since_epoch().count() : 0, std::memory_order_release);
     }
-    for (ZQM_TConnectionInfo* c : stale)
+    for (ZQM_TConnectionInfo* c : stale) {
+        if (!c->broken)
+            TellToCallAgain(*c->socket);
         Drop(c, true);
+    }
 }
 
 [[gnu::hot]] bool ZQM_TServer::ProcessEvents(int32_t timeout)
@@ -817,6 +820,32 @@ void ZQM_TServer::WriteFrame(ZQ_TSocket& socket)
     WriteBefore(socket, data, m_frameBuffer.GetSize(), Deadline(m_frameDeadline));
 }
 
+void ZQM_TServer::TellToCallAgain(ZQ_TSocket& socket)
+{
+    // Its client may have sent a call just now, which this server will never
+    // read: this answer, ahead of the close, has the client make that call
+    // again on a new connection. It goes out only if it can at once; a
+    // client that does not read has its connection closed all the same.
+    if (socket.IsBuffered())
+        return;
+    Lock lock(m_mutex);
+    BeginFrame();
+    m_frameStream.Pack(false);
+    const ZQM_ETryAgain again(ZQ_TString("Connection closed by the server; call again"),
+                              ZQ_TAny(GetServiceName()));
+    m_frameStream.Pack(static_cast<const ZQ_IPackable&>(ZQ_TAny(static_cast<const ZQ_IPackable&>(again))));
+    const uint32_t length = m_frameBuffer.GetSize() - 4;
+    unsigned char* data = m_frameBuffer.GetData();
+    data[0] = uint8_t(length >> 24);
+    data[1] = uint8_t(length >> 16);
+    data[2] = uint8_t(length >> 8);
+    data[3] = uint8_t(length);
+    ssize_t r;
+    do
+        r = send(socket.GetDescriptor(), data, m_frameBuffer.GetSize(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    while (r < 0 && errno == EINTR);
+}
+
 void ZQM_TServer::Accept()
 {
     LogIf(10, "New connection");
@@ -849,6 +878,7 @@ void ZQM_TServer::Accept()
                 }
                 zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Maximum number of connections reached"));
             }
+            TellToCallAgain(*yielding->socket);
             Drop(yielding, true);
         } else {
             m_refusing = false;
