@@ -1,7 +1,9 @@
 // Clients that send a request slowly or not at all, with the server's own
-// frame deadline: nobody else waits for them, they lose their place first
-// at the connection limit, and a connection with a request waiting never
-// gives way. Loopback only, bounded loops.
+// frame deadline: nobody else waits for them, and they lose their place first
+// at the connection limit. Connections closed while their client may be
+// calling: a connection with a request waiting never gives way, and a call
+// that crosses a close is made again, never lost. Loopback only, bounded
+// loops.
 #include "TestPeer.h"
 #include "TestServer.h"
 
@@ -18,7 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <iostream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +40,8 @@ void Echo(ZQM_TServer& s)
 // What the server answers as it closes a quiet connection.
 ZQ_TAny CallAgain()
 {
-    return ZQ_TAny(static_cast<const ZQ_IPackable&>(ZQM_ETryAgain(
-        ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(ZQ_TString("ZQMD")))));
+    return ZQ_TAny(static_cast<const ZQ_IPackable&>(
+        ZQM_ETryAgain(ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(ZQ_TString("ZQMD")))));
 }
 
 Bytes EchoFrame(int32_t value)
@@ -395,7 +397,8 @@ TEST(ServerSlowClients, ACallAnsweredWithTryAgainIsMadeAgainOnANewConnection)
                 return;
             ++requests;
             EXPECT_EQ(MethodOf(UnpackRequest(body)), ZQ_TString("Echo")) << "connection " << index;
-            SendAll(connection, Frame(index == 0 ? PackReply(false, CallAgain()) : PackReply(true, ZQ_TAny(int32_t(42)))));
+            SendAll(connection,
+                    Frame(index == 0 ? PackReply(false, CallAgain()) : PackReply(true, ZQ_TAny(int32_t(42)))));
         },
         2);
     ZQM_TClient client(kLoopback, peer.Port());

@@ -29,8 +29,7 @@ class RunningServer
 public:
     explicit RunningServer(std::function<void(ZQM_TServer&)> setup = nullptr)
         : RunningServer(std::make_unique<ZQM_TServer>(), std::move(setup))
-    {
-    }
+    {}
     // A server of a class of the test's own.
     RunningServer(std::unique_ptr<ZQM_TServer> server, std::function<void(ZQM_TServer&)> setup)
         : m_server(std::move(server))

@@ -831,8 +831,7 @@ void ZQM_TServer::TellToCallAgain(ZQ_TSocket& socket)
     Lock lock(m_mutex);
     BeginFrame();
     m_frameStream.Pack(false);
-    const ZQM_ETryAgain again(ZQ_TString("Connection closed by the server; call again"),
-                              ZQ_TAny(GetServiceName()));
+    const ZQM_ETryAgain again(ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(GetServiceName()));
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(ZQ_TAny(static_cast<const ZQ_IPackable&>(again))));
     const uint32_t length = m_frameBuffer.GetSize() - 4;
     unsigned char* data = m_frameBuffer.GetData();
