@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <list>
 #include <map>
 #include <mutex>
@@ -40,15 +41,21 @@ class ZQM_TServer;
 struct ZQM_TConnectionInfo
 {
     ZQ_TSocket* socket = nullptr; // owned; null once dropped while busy
-    bool busy = false;            // an asynchronous reply is outstanding
+    // An asynchronous reply is outstanding. Set and cleared under the
+    // server mutex; the loop also looks at it without the lock before it
+    // waits for a connection's next request.
+    std::atomic<bool> busy{false};
     ZQ_TString clientIdentification{"unknown"};
     // Last request or reply; a connection quiet for too long is dropped.
     std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
     bool keptOpen = false; // never dropped for being idle (see KeepConnectionOpen)
     bool broken = false;   // a reply failed part-way; the loop drops it
-    // Bytes received past the last request served: the start (or the whole)
-    // of the client's next request, served before the loop waits again.
+    // Bytes received and not yet served: the start (or the whole) of the
+    // client's next request, served before the loop waits again.
     std::vector<uint8_t> input;
+    // When the request in input began to arrive (the epoch: none begun);
+    // the whole request must be in within the frame deadline from then.
+    std::chrono::steady_clock::time_point frameBegun{};
     // GetURL() as every request of this connection carries it; made on the
     // first request and again after the identification changes.
     ZQ_TAny requestURL;
@@ -80,9 +87,10 @@ public:
     static constexpr uint32_t kMaxConnections = 502;
     static constexpr uint16_t kFirstPort = 8105;
     static constexpr uint16_t kLastPort = 8999;
-    // A whole frame, read or written, must pass within this time: a client
-    // that trickles a request or never reads its replies is dropped instead
-    // of stalling every other connection.
+    // A whole frame, read or written, must pass within this time. The loop
+    // takes a request as its bytes come and serves the others meanwhile, so
+    // a client that trickles a request holds up no one and is dropped once
+    // its time is up; one that never reads its replies is dropped likewise.
     static constexpr int32_t kDefaultFrameDeadline = 10000;
     // Far longer than any client keeps a quiet connection; a client whose
     // connection was dropped connects again before its next call.
@@ -165,11 +173,20 @@ private:
     // Serves the connection's next request; bodyReceived: its body is in
     // the request buffer already.
     void HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceived = false);
-    // Reads the connection's next request frame into the request buffer.
-    void ReceiveRequest(ZQM_TConnectionInfo& connection);
-    // The connection quiet the longest that may give way to a new one at
-    // the limit; null when every one is busy, kept open or mid-request.
+    // Takes what the connection has sent without waiting; true once its
+    // next request frame is whole and in the request buffer, false while
+    // it is still coming.
+    bool ReceiveRequest(ZQM_TConnectionInfo& connection);
+    // The connection that gives way to a new one at the limit: the one quiet
+    // the longest with nothing sent that the loop has not read, else the one
+    // whose request began the longest ago; null when every one is busy,
+    // kept open or has a request waiting.
     ZQM_TConnectionInfo* OldestIdleConnection();
+    // Answers a connection about to be closed with ZQM_ETryAgain.
+    void TellToCallAgain(ZQ_TSocket& socket);
+    // Drops the connections whose request has not come whole within the
+    // frame deadline.
+    void DropLateRequests();
     void Drop(ZQM_TConnectionInfo* connection, bool errorPath);
     void WriteFrame(ZQ_TSocket& socket);
     // SendReply for a caller that already holds the server mutex.
@@ -187,7 +204,7 @@ private:
     // The next pass looks for stale connections whatever the time.
     void StaleCheckNow();
     int32_t WaitLimit(int32_t timeout);
-    // Whether a connection holds received bytes not yet served.
+    // Whether a connection holds a whole request received and not served.
     bool HasBufferedInput();
     // Serves the next request of the connection answered last, received
     // without a readiness wait; false when none came within a short wait.
@@ -275,6 +292,9 @@ private:
     // Steady-clock ticks before which no connection can fall idle; 0 for
     // a look at the next pass.
     std::atomic<std::chrono::steady_clock::rep> m_staleCheckDue{0};
+    // Steady-clock ticks at which the earliest begun request is late; the
+    // largest value while none is begun. The processing thread's alone.
+    std::chrono::steady_clock::rep m_requestsLateAt = std::numeric_limits<std::chrono::steady_clock::rep>::max();
     uint32_t m_listenAddress = ZQ_TSocket::kAnyAddress;
     bool m_refusing = false; // the connection limit was reached and logged
 };

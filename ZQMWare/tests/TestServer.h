@@ -28,8 +28,12 @@ class RunningServer
 {
 public:
     explicit RunningServer(std::function<void(ZQM_TServer&)> setup = nullptr)
+        : RunningServer(std::make_unique<ZQM_TServer>(), std::move(setup))
+    {}
+    // A server of a class of the test's own.
+    RunningServer(std::unique_ptr<ZQM_TServer> server, std::function<void(ZQM_TServer&)> setup)
+        : m_server(std::move(server))
     {
-        m_server = std::make_unique<ZQM_TServer>();
         m_server->SetListenAddress(ZQ_TSocket::kLoopback);
         if (setup)
             setup(*m_server);

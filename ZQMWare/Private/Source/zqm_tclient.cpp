@@ -284,6 +284,11 @@ bool ConnectionIsStale(int descriptor)
     return !(r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }
 
+bool IsTryAgain(const ZQ_TAny& reply)
+{
+    const ZQ_IPackable* object = reply.GetCode() == ZQ_TAny::Object ? reply.GetObject() : nullptr;
+    return zq_cast<ZQM_ETryAgain>(object) != nullptr;
+}
 } // namespace
 
 [[gnu::hot]] void ZQM_TClient::WriteRequestFrame(const ZQ_TDict& request)
@@ -498,6 +503,15 @@ bool ZQM_TClient::WaitForClose(int32_t milliseconds)
                     m_frameBuffer.Seek(0);
                     m_frameStream.Unpack(success);
                     m_frameStream.Unpack(static_cast<ZQ_IPackable&>(reply));
+                }
+                // The server closed this connection without reading the
+                // request (it answers so as it gives the place to another):
+                // the call is made again on a new connection.
+                if (!success && uncounted < kMaxUncountedRepeats && IsTryAgain(reply)) {
+                    ++uncounted;
+                    Reconnect();
+                    m_socket.SetReadTimeOut(timeout);
+                    continue;
                 }
                 break;
             } catch (const ZQM_ETryAgain&) {

@@ -19,6 +19,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
@@ -100,10 +101,20 @@ uint32_t FrameLength(const uint8_t* header)
     return (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
 }
 
-// Appends what has arrived on the socket to input, waiting until it holds at
-// least `wanted` bytes or the deadline passes. Bytes already waiting are taken
-// without a wait; each receive takes up to kReadAhead bytes more than needed.
-void ReceiveInto(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted, Deadline& deadline)
+// Whether input holds the length of its frame and the whole body, or a
+// length too large to be read (the caller refuses it).
+[[gnu::hot]] bool HoldsFrame(const std::vector<uint8_t>& input)
+{
+    if (input.size() < 4)
+        return false;
+    const uint32_t length = FrameLength(input.data());
+    return length > ZQM_TServer::kMaxRequestFrame || input.size() - 4 >= length;
+}
+
+// Appends to input what has arrived on the socket, without waiting, until it
+// holds `wanted` bytes or nothing more is there. Each receive takes up to
+// kReadAhead bytes more than needed. A peer that has closed raises.
+void TakeArrived(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted)
 {
     const int descriptor = socket.GetDescriptor();
     while (input.size() < wanted) {
@@ -129,15 +140,7 @@ void ReceiveInto(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted,
             continue;
         if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
             zq_raise<ZQ_ECouldNotReadFromSocket>(kFile, __LINE__);
-        pollfd p{descriptor, POLLIN, 0};
-        int ready;
-        do
-            ready = poll(&p, 1, deadline.MillisecondsLeft());
-        while (ready < 0 && errno == EINTR);
-        if (ready == 0)
-            zq_raise<ZQ_ESocketTimeOutException>(kFile, __LINE__);
-        if (ready < 0)
-            zq_raise<ZQ_ECouldNotReadFromSocket>(kFile, __LINE__);
+        return;
     }
 }
 
@@ -634,7 +637,8 @@ void ZQM_TServer::Run()
 
 int32_t ZQM_TServer::WaitLimit(int32_t timeout)
 {
-    // Wake up in time to drop the next connection that falls idle.
+    // Wake up in time to drop the next connection that falls idle, and the
+    // next whose request is late.
     auto first = Clock::time_point::max();
     {
         Lock lock(m_mutex);
@@ -642,9 +646,13 @@ int32_t ZQM_TServer::WaitLimit(int32_t timeout)
             if (!c->busy && !c->keptOpen)
                 first = std::min(first, c->lastActivity);
     }
-    if (first == Clock::time_point::max())
+    auto due = Clock::time_point::max();
+    if (first != Clock::time_point::max())
+        due = first + std::chrono::milliseconds(m_idleConnectionLimit);
+    if (m_requestsLateAt != std::numeric_limits<Clock::rep>::max())
+        due = std::min(due, Clock::time_point(Clock::duration(m_requestsLateAt)));
+    if (due == Clock::time_point::max())
         return timeout;
-    auto due = first + std::chrono::milliseconds(m_idleConnectionLimit);
     int64_t left =
         std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count() + 1);
     if (timeout >= 0 && timeout <= left)
@@ -655,7 +663,7 @@ int32_t ZQM_TServer::WaitLimit(int32_t timeout)
 bool ZQM_TServer::HasBufferedInput()
 {
     for (const ZQM_TConnectionInfo* c : m_connections)
-        if (!c->input.empty())
+        if (HoldsFrame(c->input))
             return true;
     return false;
 }
@@ -686,8 +694,11 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
         }
         m_staleCheckDue.store(stale.empty() ? due.time_since_epoch().count() : 0, std::memory_order_release);
     }
-    for (ZQM_TConnectionInfo* c : stale)
+    for (ZQM_TConnectionInfo* c : stale) {
+        if (!c->broken)
+            TellToCallAgain(*c->socket);
         Drop(c, true);
+    }
 }
 
 [[gnu::hot]] bool ZQM_TServer::ProcessEvents(int32_t timeout)
@@ -696,6 +707,7 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
     JoinFinishedThreads();
     size_t before = m_connections.size();
     DropStaleConnections();
+    DropLateRequests();
     if (ServeExpectedRequest(timeout))
         return true;
     m_socketSet.ClearResults();
@@ -703,6 +715,7 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
     const bool buffered = HasBufferedInput();
     int32_t wait = buffered ? 0 : WaitLimit(timeout);
     if (!m_socketSet.Select(wait) && !buffered) {
+        DropLateRequests();
         if (wait == timeout)
             return before != m_connections.size();
         DropStaleConnections();
@@ -738,7 +751,7 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
     for (ZQM_TConnectionInfo* connection : walk) {
         if (!m_live.count(connection) || !connection->socket)
             continue;
-        if (!connection->input.empty() || m_socketSet.IsReadable(*connection->socket)) {
+        if (HoldsFrame(connection->input) || m_socketSet.IsReadable(*connection->socket)) {
             HandleRequest(connection);
             m_lastServed = connection;
         } else if (m_socketSet.HasError(*connection->socket))
@@ -807,6 +820,31 @@ void ZQM_TServer::WriteFrame(ZQ_TSocket& socket)
     WriteBefore(socket, data, m_frameBuffer.GetSize(), Deadline(m_frameDeadline));
 }
 
+void ZQM_TServer::TellToCallAgain(ZQ_TSocket& socket)
+{
+    // Its client may have sent a call just now, which this server will never
+    // read: this answer, ahead of the close, has the client make that call
+    // again on a new connection. It goes out only if it can at once; a
+    // client that does not read has its connection closed all the same.
+    if (socket.IsBuffered())
+        return;
+    Lock lock(m_mutex);
+    BeginFrame();
+    m_frameStream.Pack(false);
+    const ZQM_ETryAgain again(ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(GetServiceName()));
+    m_frameStream.Pack(static_cast<const ZQ_IPackable&>(ZQ_TAny(static_cast<const ZQ_IPackable&>(again))));
+    const uint32_t length = m_frameBuffer.GetSize() - 4;
+    unsigned char* data = m_frameBuffer.GetData();
+    data[0] = uint8_t(length >> 24);
+    data[1] = uint8_t(length >> 16);
+    data[2] = uint8_t(length >> 8);
+    data[3] = uint8_t(length);
+    ssize_t r;
+    do
+        r = send(socket.GetDescriptor(), data, m_frameBuffer.GetSize(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    while (r < 0 && errno == EINTR);
+}
+
 void ZQM_TServer::Accept()
 {
     LogIf(10, "New connection");
@@ -839,6 +877,7 @@ void ZQM_TServer::Accept()
                 }
                 zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Maximum number of connections reached"));
             }
+            TellToCallAgain(*yielding->socket);
             Drop(yielding, true);
         } else {
             m_refusing = false;
@@ -880,18 +919,37 @@ void ZQM_TServer::Accept()
 ZQM_TConnectionInfo* ZQM_TServer::OldestIdleConnection()
 {
     Lock lock(m_mutex);
-    ZQM_TConnectionInfo* oldest = nullptr;
+    std::vector<ZQM_TConnectionInfo*> quiet;
+    ZQM_TConnectionInfo* begun = nullptr;
     for (ZQM_TConnectionInfo* c : m_connections) {
         // Not one waiting for an answer, kept open by its handler, with a
-        // request begun or waiting to be read in this pass, or whose reply
-        // broke off (the loop drops that one).
-        if (!c->socket || c->busy || c->keptOpen || c->broken || !c->input.empty()
-            || m_socketSet.IsReadable(*c->socket))
+        // whole request waiting, or whose reply broke off (the loop drops
+        // that one).
+        if (!c->socket || c->busy || c->keptOpen || c->broken || HoldsFrame(c->input))
             continue;
-        if (!oldest || c->lastActivity < oldest->lastActivity)
-            oldest = c;
+        if (c->input.empty())
+            quiet.push_back(c);
+        else if (!begun || c->frameBegun < begun->frameBegun)
+            begun = c;
     }
-    return oldest;
+    std::sort(quiet.begin(), quiet.end(), [](const ZQM_TConnectionInfo* a, const ZQM_TConnectionInfo* b) {
+        return a->lastActivity < b->lastActivity;
+    });
+    for (ZQM_TConnectionInfo* c : quiet) {
+        // Asked of the system now, not as of the last wait: a request that
+        // came since would be lost with the connection, and its client's
+        // call with it.
+        pollfd p{c->socket->GetDescriptor(), POLLIN, 0};
+        int ready;
+        do
+            ready = poll(&p, 1, 0);
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0)
+            return c;
+    }
+    // A request begun and never finished within the deadline is dropped
+    // anyway: such connections give way only when no quiet one can.
+    return begun;
 }
 
 // The server's kept request dictionary while one request is served; a
@@ -944,34 +1002,72 @@ private:
     std::optional<ZQ_TDict> m_own;
 };
 
-void ZQM_TServer::ReceiveRequest(ZQM_TConnectionInfo& connection)
+[[gnu::hot]] bool ZQM_TServer::ReceiveRequest(ZQM_TConnectionInfo& connection)
 {
     ZQ_TSocket& socket = *connection.socket;
     std::vector<uint8_t>& input = connection.input;
-    // The whole frame has one deadline, so a client cannot hold the
-    // loop by sending a byte now and then.
-    Deadline deadline(m_frameDeadline);
-    ReceiveInto(socket, input, 4, deadline);
-    uint32_t length = FrameLength(input.data());
-    if (length > kMaxRequestFrame)
-        zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"), ZQ_TAny(length));
-    // Read outside the server mutex, which a dispatch thread may hold
-    // while it writes: waiting for it must not eat the frame's deadline.
-    ReceiveInto(socket, input, size_t(length) + 4, deadline);
-    m_requestBuffer.SetSize(length);
-    if (length > 0)
-        std::memcpy(m_requestBuffer.GetData(), input.data() + 4, length);
-    // What follows the frame is the start of the client's next request.
-    input.erase(input.begin(), input.begin() + 4 + std::ptrdiff_t(length));
-    if (input.empty() && input.capacity() > 4 * kReadAhead)
-        std::vector<uint8_t>().swap(input);
+    // Only what has arrived is taken: a request that is still coming waits
+    // in input while the loop serves the others.
+    if (!HoldsFrame(input)) {
+        TakeArrived(socket, input, 4);
+        if (input.size() >= 4 && FrameLength(input.data()) <= kMaxRequestFrame)
+            TakeArrived(socket, input, size_t(FrameLength(input.data())) + 4);
+    }
+    if (input.size() >= 4 && FrameLength(input.data()) > kMaxRequestFrame)
+        zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"),
+                                  ZQ_TAny(FrameLength(input.data())));
+    const bool whole = HoldsFrame(input);
+    if (whole) {
+        const uint32_t length = FrameLength(input.data());
+        m_requestBuffer.SetSize(length);
+        if (length > 0)
+            std::memcpy(m_requestBuffer.GetData(), input.data() + 4, length);
+        // What follows the frame is the start of the client's next request.
+        input.erase(input.begin(), input.begin() + 4 + std::ptrdiff_t(length));
+        if (input.empty() && input.capacity() > 4 * kReadAhead)
+            std::vector<uint8_t>().swap(input);
+        connection.frameBegun = Clock::time_point();
+    }
+    if (!input.empty() && connection.frameBegun == Clock::time_point() && !HoldsFrame(input)) {
+        // The whole frame has one deadline, so a client cannot keep its
+        // place by sending a byte now and then.
+        connection.frameBegun = Clock::now();
+        const auto late = connection.frameBegun + std::chrono::milliseconds(m_frameDeadline);
+        m_requestsLateAt = std::min(m_requestsLateAt, late.time_since_epoch().count());
+    }
+    return whole;
+}
+
+void ZQM_TServer::DropLateRequests()
+{
+    // Most passes have no request begun: they read no clock.
+    if (m_requestsLateAt == std::numeric_limits<Clock::rep>::max())
+        return;
+    const auto now = Clock::now();
+    if (now.time_since_epoch().count() < m_requestsLateAt)
+        return;
+    const auto deadline = std::chrono::milliseconds(m_frameDeadline);
+    m_requestsLateAt = std::numeric_limits<Clock::rep>::max();
+    std::vector<ZQM_TConnectionInfo*> late;
+    for (ZQM_TConnectionInfo* c : m_connections) {
+        if (c->frameBegun == Clock::time_point())
+            continue;
+        if (now - c->frameBegun >= deadline)
+            late.push_back(c);
+        else
+            m_requestsLateAt = std::min(m_requestsLateAt, (c->frameBegun + deadline).time_since_epoch().count());
+    }
+    for (ZQM_TConnectionInfo* c : late) {
+        LogValue(5, "Request not received within the frame deadline: ", ZQ_TAny(c->GetURLText()));
+        Drop(c, true);
+    }
 }
 
 [[gnu::hot]] void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection, bool bodyReceived)
 {
     try {
-        if (!bodyReceived)
-            ReceiveRequest(*connection);
+        if (!bodyReceived && !ReceiveRequest(*connection))
+            return;
         Lock lock(m_mutex);
         m_requestBuffer.Seek(0);
         // A request read before, from a handler or in part, may have left

@@ -1,0 +1,409 @@
+// Clients that send a request slowly or not at all, with the server's own
+// frame deadline: nobody else waits for them, and they lose their place first
+// at the connection limit. Connections closed while their client may be
+// calling: a connection with a request waiting never gives way, and a call
+// that crosses a close is made again, never lost. Loopback only, bounded
+// loops.
+#include "TestPeer.h"
+#include "TestServer.h"
+
+#include "ZQMWare/zqm_exceptions.h"
+#include "ZQMWare/zqm_tclient.h"
+#include "ZQMWare/zqm_tserver.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+void Echo(ZQM_TServer& s)
+{
+    s.RegisterMethod(
+        "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
+}
+
+// What the server answers as it closes a quiet connection.
+ZQ_TAny CallAgain()
+{
+    return ZQ_TAny(static_cast<const ZQ_IPackable&>(
+        ZQM_ETryAgain(ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(ZQ_TString("ZQMD")))));
+}
+
+Bytes EchoFrame(int32_t value)
+{
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("Echo"));
+    request.Set("P1", ZQ_TAny(value));
+    // Long enough that a byte every 300 ms outlasts the deadline.
+    request.Set("P2", ZQ_TAny("a request sent slowly, one byte at a time"));
+    return Frame(PackObject(request));
+}
+
+// Whether the server has closed the connection, asked without waiting (a
+// connection that gave way holds the server's last answer still unread).
+bool ClosedNow(const ZQ_TSocket& socket)
+{
+    pollfd p{socket.GetDescriptor(), POLLIN | POLLRDHUP, 0};
+    if (poll(&p, 1, 0) <= 0)
+        return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLRDHUP))
+        return true;
+    char c;
+    const ssize_t r = recv(p.fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    return r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+// Both ends of hundreds of connections live in this process.
+class FileLimit
+{
+public:
+    explicit FileLimit(rlim_t wanted)
+    {
+        m_read = getrlimit(RLIMIT_NOFILE, &m_before) == 0;
+        if (!m_read || m_before.rlim_cur >= wanted) {
+            m_ok = m_read;
+            return;
+        }
+        rlimit raised = m_before;
+        raised.rlim_cur = wanted;
+        m_ok = m_before.rlim_max >= wanted && setrlimit(RLIMIT_NOFILE, &raised) == 0;
+    }
+    ~FileLimit()
+    {
+        if (m_read)
+            setrlimit(RLIMIT_NOFILE, &m_before);
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    rlimit m_before{};
+    bool m_read = false;
+    bool m_ok = false;
+};
+
+constexpr rlim_t kFilesForTheLimit = 2 * rlim_t(ZQM_TServer::kMaxConnections) + 256;
+
+// Raw connections, each greeted.
+std::vector<ZQ_TSocket> Connect(uint16_t port, size_t count)
+{
+    std::vector<ZQ_TSocket> sockets;
+    sockets.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        sockets.push_back(RawConnect(port));
+        bool ok = false;
+        ReceiveFrame(sockets.back(), &ok);
+        EXPECT_TRUE(ok) << "connection " << i << " greeted";
+    }
+    return sockets;
+}
+} // namespace
+
+// One client trickles its request, five send one byte of theirs and no more,
+// all under the server's own 10-second deadline: another caller is answered
+// within a second throughout, and each of the six is closed once its
+// request is late, not before.
+TEST(ServerSlowClients, CallersAreServedAtOnceWhileRequestsTrickleAndLateOnesAreClosedAtTheDeadline)
+{
+    RunningServer server(Echo);
+    ASSERT_EQ(server->GetFrameDeadline(), ZQM_TServer::kDefaultFrameDeadline);
+    ASSERT_EQ(ZQM_TServer::kDefaultFrameDeadline, 10000);
+    const auto deadline = milliseconds(ZQM_TServer::kDefaultFrameDeadline);
+    const Bytes frame = EchoFrame(7);
+    ASSERT_GT(milliseconds(300) * frame.size(), deadline + milliseconds(1000));
+
+    std::vector<ZQ_TSocket> begun = Connect(server.Port(), 6);
+    const auto began = Clock::now();
+    for (ZQ_TSocket& s : begun)
+        SendAll(s, Bytes{frame[0]});
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        for (size_t i = 1; i < frame.size(); ++i) {
+            for (int step = 0; step < 30 && !stop; ++step)
+                std::this_thread::sleep_for(milliseconds(10));
+            if (stop)
+                return;
+            try {
+                SendAll(begun[0], Bytes{frame[i]});
+            } catch (const ZQ_EException&) {
+                return;
+            }
+        }
+    });
+    struct Join
+    {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Join()
+        {
+            stop = true;
+            thread.join();
+        }
+    } join{stop, trickle};
+
+    ZQM_TClient caller(kLoopback, server.Port(), 1);
+    caller.SetCallTimeout(3000);
+    std::vector<std::optional<Clock::duration>> closedAfter(begun.size());
+    auto slowest = Clock::duration::zero();
+    int calls = 0;
+    size_t closed = 0;
+    while (closed < begun.size() && Clock::now() - began < deadline + milliseconds(3000)) {
+        const auto start = Clock::now();
+        try {
+            ASSERT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(calls))).ToInt32(), calls);
+        } catch (const ZQ_EException& e) {
+            FAIL() << "call " << calls << " after " << (start - began) / milliseconds(1)
+                   << " ms: " << e.GetMessage().ToUTF8();
+        }
+        slowest = std::max(slowest, Clock::now() - start);
+        ++calls;
+        for (size_t i = 0; i < begun.size(); ++i) {
+            if (!closedAfter[i] && ClosedNow(begun[i])) {
+                closedAfter[i] = Clock::now() - began;
+                ++closed;
+            }
+        }
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_LT(slowest, milliseconds(1000)) << "slowest of " << calls << " calls";
+    EXPECT_GE(calls, 50);
+    for (size_t i = 0; i < begun.size(); ++i) {
+        ASSERT_TRUE(closedAfter[i].has_value()) << "connection " << i << " closed";
+        EXPECT_GE(*closedAfter[i], deadline - milliseconds(50)) << "connection " << i;
+        EXPECT_LT(*closedAfter[i], deadline + milliseconds(1500)) << "connection " << i;
+    }
+    EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(-1))).ToInt32(), -1);
+    EXPECT_EQ(server->GetNumberConnections(), 1u);
+}
+
+// Every place is held by a connection that began a request and sent no
+// more: the one that began first gives way to a caller, who is answered at
+// once.
+TEST(ServerSlowClients, ConnectionsWithARequestBegunGiveWayAtTheLimit)
+{
+    FileLimit files(kFilesForTheLimit);
+    if (!files.Ok())
+        GTEST_SKIP() << "needs " << kFilesForTheLimit << " file descriptors";
+    RunningServer server(Echo);
+    std::vector<ZQ_TSocket> begun = Connect(server.Port(), ZQM_TServer::kMaxConnections);
+    const Bytes frame = EchoFrame(1);
+    for (ZQ_TSocket& s : begun)
+        SendAll(s, Bytes{frame[0], frame[1]});
+    // Let the loop take every first byte before the caller comes.
+    std::this_thread::sleep_for(milliseconds(300));
+    testing::internal::CaptureStdout();
+    const auto start = Clock::now();
+    try {
+        ZQM_TClient caller(kLoopback, server.Port(), 1);
+        caller.SetCallTimeout(1000);
+        EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(3))).ToInt32(), 3);
+    } catch (const ZQ_EException& e) {
+        ADD_FAILURE() << "caller: " << e.GetMessage().ToUTF8();
+    }
+    const auto took = Clock::now() - start;
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_LT(took, milliseconds(1000));
+    EXPECT_EQ(log.find("Maximum number of connections reached"), std::string::npos) << "nothing was refused";
+    int closed = 0;
+    for (int wait = 0; wait < 100 && closed == 0; ++wait) {
+        closed = 0;
+        for (const ZQ_TSocket& s : begun)
+            closed += ClosedNow(s) ? 1 : 0;
+        if (closed == 0)
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(ClosedNow(begun.front())) << "the request begun first gave way";
+}
+
+namespace {
+// Runs a step of the test on the processing thread as the connection limit
+// is reached, before a connection gives way; logs nothing.
+class LimitWatchingServer : public ZQM_TServer
+{
+public:
+    std::function<void()> atLimit;
+    void Log(const char* text) override
+    {
+        if (atLimit && text && std::strcmp(text, "MAXIMUM NUMBER OF SOCKETS REACHED...") == 0)
+            atLimit();
+    }
+};
+} // namespace
+
+// The quietest connection sends a request just as a newcomer comes at the
+// limit, after the loop last looked: it keeps its place and gets its reply,
+// and the next quietest gives way.
+TEST(ServerSlowClients, AConnectionWithARequestWaitingNeverGivesWay)
+{
+    FileLimit files(kFilesForTheLimit);
+    if (!files.Ok())
+        GTEST_SKIP() << "needs " << kFilesForTheLimit << " file descriptors";
+    std::atomic<ZQ_TSocket*> quietest{nullptr};
+    std::atomic<bool> sent{false};
+    const Bytes request = EchoFrame(42);
+    auto watching = std::make_unique<LimitWatchingServer>();
+    watching->atLimit = [&] {
+        if (ZQ_TSocket* s = quietest.exchange(nullptr)) {
+            SendAll(*s, request);
+            sent = true;
+        }
+    };
+    RunningServer server(std::move(watching), Echo);
+    std::vector<ZQ_TSocket> open = Connect(server.Port(), ZQM_TServer::kMaxConnections);
+    ASSERT_EQ(server->GetNumberConnections(), ZQM_TServer::kMaxConnections);
+    quietest = &open.front();
+    ZQ_TSocket newcomer = RawConnect(server.Port());
+    bool greeted = false;
+    ReceiveFrame(newcomer, &greeted);
+    EXPECT_TRUE(greeted);
+    ASSERT_TRUE(sent.load());
+    bool answered = false;
+    const Bytes reply = ReceiveFrame(open.front(), &answered);
+    EXPECT_TRUE(answered) << "the connection with a request waiting was closed";
+    EXPECT_EQ(reply, PackReply(true, ZQ_TAny(int32_t(42))));
+    bool secondClosed = false;
+    for (int wait = 0; wait < 100 && !secondClosed; ++wait) {
+        secondClosed = ClosedNow(open[1]);
+        if (!secondClosed)
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_TRUE(secondClosed) << "the next quietest gave way";
+    // Told so, in case a call of its own was on the way.
+    EXPECT_EQ(ReceiveFrame(open[1]), PackReply(false, CallAgain()));
+    EXPECT_EQ(server->GetNumberConnections(), ZQM_TServer::kMaxConnections);
+}
+
+// At the limit, with every other connection kept busy and a newcomer each
+// round, a client calling now and then is the quietest and gives way time and
+// again, at times just as its next request goes out: not one call fails.
+TEST(ServerSlowClients, AClientThatGivesWayBetweenItsCallsSeesNoFailedCall)
+{
+    FileLimit files(kFilesForTheLimit);
+    if (!files.Ok())
+        GTEST_SKIP() << "needs " << kFilesForTheLimit << " file descriptors";
+    const int calls = 40;
+    testing::internal::CaptureStdout();
+    RunningServer server(Echo);
+    ZQM_TClient client(kLoopback, server.Port());
+    client.SetCallTimeout(3000);
+    std::vector<ZQ_TSocket> others = Connect(server.Port(), ZQM_TServer::kMaxConnections - 1);
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread keeper([&] {
+        const Bytes request = EchoFrame(1);
+        std::vector<char> asked(others.size());
+        while (!stop) {
+            // A request on every connection, then every reply: each is
+            // fresher than the client's between two of its calls.
+            for (size_t i = 0; i < others.size(); ++i) {
+                asked[i] = 0;
+                if (others[i].GetDescriptor() < 0)
+                    continue;
+                try {
+                    SendAll(others[i], request);
+                    asked[i] = 1;
+                } catch (const ZQ_EException&) {
+                    others[i].Close();
+                }
+            }
+            for (size_t i = 0; i < others.size(); ++i) {
+                bool ok = false;
+                if (asked[i])
+                    ReceiveFrame(others[i], &ok);
+                if (asked[i] && !ok)
+                    others[i].Close();
+            }
+            // One newcomer a round, which takes the place of one that gave way.
+            ZQ_TSocket newcomer = RawConnect(server.Port());
+            bool ok = false;
+            ReceiveFrame(newcomer, &ok);
+            for (ZQ_TSocket& s : others)
+                if (ok && s.GetDescriptor() < 0) {
+                    s = std::move(newcomer);
+                    break;
+                }
+            ++rounds;
+        }
+    });
+    int failed = 0;
+    std::string firstFailure;
+    uint32_t seed = 12345;
+    for (int i = 0; i < calls; ++i) {
+        // 20 to 100 ms between calls.
+        seed = seed * 1103515245u + 12345u;
+        std::this_thread::sleep_for(milliseconds(20 + int((seed >> 8) % 81u)));
+        try {
+            if (client.Invoke("Echo", ZQ_TAny(int32_t(i))).ToInt32() != i)
+                ++failed;
+        } catch (const ZQ_EException& e) {
+            if (firstFailure.empty())
+                firstFailure = e.GetMessage().ToUTF8();
+            ++failed;
+        }
+    }
+    stop = true;
+    keeper.join();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(failed, 0) << "of " << calls << " calls; the first: " << firstFailure;
+    EXPECT_GE(rounds.load(), calls) << "newcomers";
+}
+
+// A connection dropped for being idle is told the same, in case a call
+// crossed the drop.
+TEST(ServerSlowClients, AConnectionDroppedForIdlenessIsToldToCallAgain)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        Echo(s);
+        s.SetIdleConnectionLimit(200);
+    });
+    ZQ_TSocket quiet = RawConnect(server.Port());
+    ReceiveFrame(quiet);
+    bool closed = false;
+    for (int wait = 0; wait < 200 && !closed; ++wait) {
+        closed = ClosedNow(quiet);
+        if (!closed)
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(ReceiveFrame(quiet), PackReply(false, CallAgain()));
+}
+
+// The client's side of the same: a call answered with ZQM_ETryAgain is made
+// again on a new connection, and its answer there is the call's result.
+TEST(ServerSlowClients, ACallAnsweredWithTryAgainIsMadeAgainOnANewConnection)
+{
+    std::atomic<int> requests{0};
+    TestPeer peer(
+        [&](ZQ_TSocket& connection, int index) {
+            Handshake(connection, "ZQMD");
+            bool ok = false;
+            const Bytes body = ReceiveFrame(connection, &ok);
+            if (!ok)
+                return;
+            ++requests;
+            EXPECT_EQ(MethodOf(UnpackRequest(body)), ZQ_TString("Echo")) << "connection " << index;
+            SendAll(connection,
+                    Frame(index == 0 ? PackReply(false, CallAgain()) : PackReply(true, ZQ_TAny(int32_t(42)))));
+        },
+        2);
+    ZQM_TClient client(kLoopback, peer.Port());
+    EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(42))).ToInt32(), 42);
+    peer.Join();
+    EXPECT_EQ(peer.Accepted(), 2);
+    EXPECT_EQ(requests.load(), 2);
+}
