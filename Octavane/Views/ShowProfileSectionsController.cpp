@@ -161,8 +161,6 @@ std::string ShowProfileSectionsController::stateText() const
     return std::string();
 }
 
-QSize ShowProfileSectionsController::minimumContentSize() const { return QSize(1100, 740); }
-
 bool ShowProfileSectionsController::workflowHidesExport() const
 {
     return !m_editorModel || m_editorModel->workData()->workflow() == 3;
@@ -179,7 +177,9 @@ void ShowProfileSectionsController::attachViews()
     m_scrollArea->setObjectName(QStringLiteral("OctavaneSectionsScrollArea"));
     m_scrollArea->setFrameStyle(0);
     m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page scrolls both ways where the window is smaller than the page,
+    // so that it asks the window for no more than a small display gives.
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_sectionsWidget = new ShowProfileSectionsWidget(m_scrollArea);
     m_scrollArea->setWidget(m_sectionsWidget);
