@@ -1564,7 +1564,20 @@ bool sectionsPageSteps(QWidget* main, QWidget* page)
         clickLaterIn("Measure chart...");
         next();
         return false;
-    case 10: return w.ticks >= 3;
+    case 10:
+        if (w.ticks < 3)
+            return false;
+        // The question of the tool bar's revert, read and declined.
+        QMetaObject::invokeMethod(
+            main,
+            [main] {
+                if (!e2e::clickButtonIn(main, "Revert"))
+                    report("FAIL", ("the sections page cannot be reverted: " + e2e::buttonsIn(main)).toStdString());
+            },
+            Qt::QueuedConnection);
+        next();
+        return false;
+    case 11: return w.ticks >= 3;
     }
     return true;
 }
@@ -1582,6 +1595,10 @@ e2e::LibraryFlow sectionsPageFlow()
                 return QString("Save and quit");
         if (box->text().contains("discard the unfinished work", Qt::CaseInsensitive))
             return QString("No");
+        if (box->objectName() == "OctavaneRevertQuestion") {
+            report("REVERT-QUESTION", e2e::textsIn(box).toStdString());
+            return QString("Cancel");
+        }
         return answers ? answers(box) : QString();
     };
     const auto chooseLayout = f.scenario.pages["MWChooseLayoutPage"];
@@ -1888,6 +1905,9 @@ TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
     const QStringList pages = lines(err, "PAGE");
     std::fputs(("pages walked:\n" + pages.join('\n') + "\n").toUtf8().constData(), stderr);
     EXPECT_GE(pages.size(), 3) << err.right(4000).toStdString();
+    // The measure pages name the stage after the wizard's name and a comma.
+    EXPECT_FALSE(pages.filter("\"Check and recalibrate, check stage").isEmpty()) << pages.join('\n').toStdString();
+    EXPECT_TRUE(pages.filter(", (Check stage)").isEmpty()) << pages.join('\n').toStdString();
     // On the demo's drifted proofer the check is out of tolerance and the
     // recalibration cycle brings the average down: the last result shows
     // every cycle's average, oldest first.
@@ -2114,6 +2134,8 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
     for (const char* wizard : {"-Processing-section-Orange--page-", "-Measure-data-for-section-Violet--page-"})
         EXPECT_FALSE(shots.filter(wizard).isEmpty()) << wizard << "\n" << shots.join('\n').toStdString();
     EXPECT_TRUE(err.contains("E2E-SECTIONS-ORANGE-PROCESSED")) << err.right(4000).toStdString();
+    // The revert question was read, its buttons with their whole texts.
+    EXPECT_EQ(lines(err, "REVERT-QUESTION").size(), 1) << err.right(4000).toStdString();
     // The measuring wizard of a section besides CMYK shows the size of the
     // built-in chart it offers first.
     const QStringList left = lines(err, "MEASURING-LEFT");
