@@ -208,6 +208,10 @@ TEST_F(MeasureWizardTest, TitleNamesTheLoadedChartAndTheChartGetsItsMeasurePages
     EXPECT_EQ(model->loadedChartName(), "Chart A");
     EXPECT_EQ(wizard.windowTitle(), translateToQString("MEASURE OVERPRINT CHART") + " - Chart A");
     EXPECT_EQ(wizard.measurePages()->imp()->numPages(), 2);
+    // Its measure pages are headed with the chart's name, not its file's path.
+    for (int page : {1, 2})
+        EXPECT_EQ(wizard.measurePages()->imp()->pageTitle(page),
+                  translateToQString("MEASURE PAGE %1 OF CHART '%2'").arg(QString::number(page), "Chart A"));
     EXPECT_TRUE(wizard.page(1)) << "the first measure page";
     EXPECT_TRUE(wizard.page(2));
 

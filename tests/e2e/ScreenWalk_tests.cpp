@@ -2024,6 +2024,9 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
                                   "MWSaveDataPage", "OvInspectSectionPage", "OvSmoothPage"}))
         << err.right(4000).toStdString();
     EXPECT_TRUE(err.contains("E2E-SECTIONS-AFTER")) << err.right(4000).toStdString();
+    // The measure page is headed with the section's chart's name.
+    EXPECT_EQ(lines(err, "PAGE").filter(" MeasurePageWizardPage "),
+              QStringList{"1 MeasurePageWizardPage Measure chart 'Octavane Layout (legacy)'"});
     // Both lists of the sections page with every column were read.
     const QStringList columns = lines(err, "COLUMN");
     std::fputs(("columns read:\n" + columns.join('\n') + "\n").toUtf8().constData(), stderr);
@@ -2152,6 +2155,11 @@ TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
          {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage", "MWSaveDataPage"})
         EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
     EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
+    // Each measure page is headed with the chart's name.
+    const QStringList measured = lines(err, "PAGE").filter(" MeasurePageWizardPage ");
+    ASSERT_FALSE(measured.isEmpty()) << err.right(4000).toStdString();
+    for (const QString& page : measured)
+        EXPECT_TRUE(page.endsWith(" of chart 'Demo Press Chart'")) << page.toStdString();
     // The save dialog is Qt's own, with the toolkit's texts: the walk leaves
     // it out.
     expectPlainEnglish(err);
