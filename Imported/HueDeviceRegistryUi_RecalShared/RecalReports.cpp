@@ -21,9 +21,12 @@ std::string fileNamePart(std::string name)
     return name.empty() ? std::string("proofer") : name;
 }
 
+// The first cycle is the check, as the wizard calls it; the later ones keep
+// their number among all cycles.
 std::string cycleFile(const std::string& folder, const std::string& stem, int cycle)
 {
-    return (fs::u8path(folder) / fs::u8path(stem + " Cycle " + std::to_string(cycle + 1) + ".txt")).string();
+    const std::string label = cycle == 0 ? std::string("Check") : "Cycle " + std::to_string(cycle + 1);
+    return (fs::u8path(folder) / fs::u8path(stem + " " + label + ".txt")).string();
 }
 
 const char* const kFigures[] = {"AVERAGE_DE", "MAXIMUM_DE", "SUBSTRATE_DE", "PRIMARIES_DH", "GREY_DE"};
