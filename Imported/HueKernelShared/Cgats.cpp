@@ -312,9 +312,9 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
     // the header, and no other text names a keyword they set, only those
     // keywords change: they are read from the new lines alone, the data
     // stay as read. Any other text is read whole again.
-    const bool onlyTheseKeywords =
-        plainHeader && !conditionGiven && text_.find("LAYOUT_") == std::string::npos
-        && (!inkSetAdded || text_.find("INK_SET") == std::string::npos) && text_.find("BEGIN_DATA") > eol;
+    const bool onlyTheseKeywords = plainHeader && !conditionGiven && text_.find("LAYOUT_") == std::string::npos
+                                   && (!inkSetAdded || text_.find("INK_SET") == std::string::npos)
+                                   && text_.find("BEGIN_DATA") > eol;
     text_.insert(eol + 1, header);
     if (onlyTheseKeywords) {
         const std::string keywords = "CGATS.17\n" + header;

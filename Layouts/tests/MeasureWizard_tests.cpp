@@ -195,8 +195,8 @@ TEST_F(MeasureWizardTest, SavedMeasurementsCarryTheChartLayoutAndOneOriginator)
     EXPECT_EQ(layout, (std::vector<std::string>{"LAYOUT_ROWS 2", "LAYOUT_COLUMNS 3", "LAYOUT_PAGES 3"}));
     // Who wrote them, once; the instrument's measurement condition as the
     // condition, not as the originator; no patch size the chart does not give.
-    const std::string condition = Measure::Meter::getMeasureConditionGUIName(
-        Measure::Meter::instance()->getMeasurementCondition());
+    const std::string condition =
+        Measure::Meter::getMeasureConditionGUIName(Measure::Meter::instance()->getMeasurementCondition());
     ASSERT_FALSE(condition.empty());
     ASSERT_EQ(originators.size(), 1u);
     EXPECT_EQ(originators[0].find(condition), std::string::npos) << originators[0];
