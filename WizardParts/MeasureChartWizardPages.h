@@ -186,6 +186,10 @@ std::string measurementsFolder();
 bool pageHasMeasurements(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
 bool pageFullyMeasured(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
 void clearPageMeasurements(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
+// Whether a measured page reads as a sheet with nothing printed on it: its
+// patches ask for clearly different ink amounts, yet every reading lies
+// within a few delta E of the page's mean, as readings of bare paper do.
+bool pageReadsAsBlankPaper(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
 bool isWizardResuming(QWidget* page);
 // A text usable as one file-name component: path separators, control
 // characters and other characters file systems refuse become "_", a leading

@@ -1,4 +1,5 @@
 #include "WizardParts/MeasureChartWizardPages.h"
+
 #include "WizardParts/MeasurePageWizardPage.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -11,6 +12,8 @@
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "Widgets/WizardHistory.h"
 #include "Widgets/WizardSteps.h"
 #include "Widgets/tests/EventLoop.h"
@@ -40,9 +43,12 @@
 
 namespace {
 
-// A CMYK chart of the given patches, perPage to a page.
+constexpr const char* kTestProofer = "Test Proofer";
+
+// A CMYK chart of the given patches, perPage to a page, printed on the test
+// proofer.
 std::string writeChart(const QTemporaryDir& dir, int patches, int perPage, const char* name = "chart.it8",
-                       int columns = 3)
+                       int columns = 3, bool print = true)
 {
     std::string text =
         "CGATS.17\nORIGINATOR \"test\"\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage)
@@ -57,6 +63,15 @@ std::string writeChart(const QTemporaryDir& dir, int patches, int perPage, const
     QFile file(QString::fromStdString(path));
     file.open(QIODevice::WriteOnly);
     file.write(text.data(), qint64(text.size()));
+    file.close();
+    // The chart is on the test proofer's paper, as the pages expect of a
+    // chart they measure: a sheet never printed reads as paper and is refused.
+    if (!print)
+        return path;
+    printworld::World world;
+    std::string error;
+    const auto table = printworld::readChart(text, path, &error);
+    EXPECT_TRUE(table && printworld::printChart(world, kTestProofer, *table, &error)) << error;
     return path;
 }
 
@@ -124,11 +139,17 @@ protected:
         ASSERT_TRUE(dir.isValid());
         Measure::Meter::instance()->setDummy(Measure::Meter::Table);
         setLoggingFolder(dir.filePath("logging").toStdString());
+        printworld::setFolder(dir.filePath("world").toStdString());
+        printworld::DeviceSpec spec;
+        spec.name = kTestProofer;
+        printworld::World world;
+        ASSERT_TRUE(world.setDevice(spec));
     }
     void TearDown() override
     {
         Measure::Meter::instance()->setDummy(0);
         Measure::Meter::instance()->reconnect(true);
+        printworld::setFolder(std::string());
     }
 
     QTemporaryDir dir;
@@ -327,6 +348,48 @@ TEST_F(MeasurePagesTest, EachPageWaitsForTheInstrumentThenReadsAdvancesSavesAndS
     EXPECT_TRUE(files[0].startsWith(QString::fromStdString(w.params->timeStamp()) + "_"));
     EXPECT_TRUE(files[0].endsWith("_p1.txt"));
     EXPECT_FALSE(files[0].contains('/'));
+}
+
+// A sheet that reads as bare paper is not taken: the page keeps its
+// readings on view, says so, moves nowhere and hands nothing on; once the
+// chart is printed, the next start measures the page afresh and goes on.
+TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
+{
+    const std::string chart = writeChart(dir, 6, 3, "unprinted.it8", 3, false);
+    MeasureWizard w(chart);
+    std::vector<int> measuredPages;
+    w.pages->setPageMeasuredCallback(
+        [&](int index, boost::shared_ptr<Measure::Model>) { measuredPages.push_back(index); });
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    const auto controller = w.pages->imp()->controller();
+    ASSERT_TRUE(startInstrument(controller));
+    ASSERT_TRUE(waitUntil([&] { return pageFullyMeasured(w.params->model(), 0) && controller->state() != 2; }));
+    processEventsFor(300);
+    EXPECT_EQ(w.wizard.currentId(), kFirst);
+    EXPECT_FALSE(w.page(1)->measured());
+    EXPECT_TRUE(measuredPages.empty());
+    EXPECT_TRUE(pageReadsAsBlankPaper(w.params->model(), 0));
+    const QString next = wizardButtonName(&w.wizard, QWizard::NextButton);
+    const QString back = wizardButtonName(&w.wizard, QWizard::BackButton);
+    EXPECT_EQ(w.page(1)->label()->text(),
+              QString("THE SHEET READS AS BLANK PAPER: THE CHART IS NOT PRINTED ON IT. TO PRINT THE CHART, CLICK %1. "
+                      "TO MEASURE THE PRINTED CHART, PUT IT ON THE MEASUREMENT TABLE AND CLICK %2.")
+                  .arg(back, next));
+    EXPECT_TRUE(w.wizard.button(QWizard::BackButton)->isEnabled());
+    EXPECT_TRUE(w.wizard.button(QWizard::NextButton)->isEnabled());
+
+    printworld::World world;
+    std::string error;
+    ASSERT_TRUE(printworld::printChartFile(world, kTestProofer, chart, &error)) << error;
+    w.wizard.next();
+    EXPECT_FALSE(pageHasMeasurements(w.params->model(), 0));
+    ASSERT_TRUE(startInstrument(controller));
+    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kFirst + 1; }));
+    EXPECT_TRUE(w.page(1)->measured());
+    EXPECT_FALSE(pageReadsAsBlankPaper(w.params->model(), 0));
+    EXPECT_EQ(measuredPages, (std::vector<int>{0}));
 }
 
 // With the simulated instrument the page offers its start as a button,
