@@ -59,6 +59,12 @@ public:
     bool compactView() const { return m_compactView; }
     int initialStepCount() const { return m_initialStepCount; }
     void setInitialStepCount(int count) { m_initialStepCount = count; }
+    // Whether the pages refuse a sheet that reads as blank paper: set by a
+    // wizard that prints its chart before measuring it and computes from the
+    // readings; a wizard that measures a chart printed elsewhere takes what
+    // the instrument reads.
+    bool refusesBlankSheets() const { return m_refusesBlankSheets; }
+    void setRefusesBlankSheets(bool refuses) { m_refusesBlankSheets = refuses; }
     int numPages() const;
     int numSamples() const;
 
@@ -73,6 +79,7 @@ private:
     int m_maxSeparateSteps;
     std::string m_timeStamp;
     bool m_compactView;
+    bool m_refusesBlankSheets = false;
     int m_initialStepCount = 0;
 };
 

@@ -562,7 +562,8 @@ void MeasurePageWizardPage::showMessage(int message, const std::string& text)
     case 16: {
         const bool resuming = isWizardResuming(this);
         m_measured = resuming || pageFullyMeasured(m_view->model(), m_pageNumber - 1);
-        if (m_measured && !resuming && pageReadsAsBlankPaper(m_view->model(), m_pageNumber - 1)) {
+        if (m_measured && !resuming && params()->refusesBlankSheets()
+            && pageReadsAsBlankPaper(m_view->model(), m_pageNumber - 1)) {
             refuseBlankSheet();
             m_lastMessage = message;
             return;

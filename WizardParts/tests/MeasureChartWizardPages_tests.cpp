@@ -43,12 +43,9 @@
 
 namespace {
 
-constexpr const char* kTestProofer = "Test Proofer";
-
-// A CMYK chart of the given patches, perPage to a page, printed on the test
-// proofer.
+// A CMYK chart of the given patches, perPage to a page.
 std::string writeChart(const QTemporaryDir& dir, int patches, int perPage, const char* name = "chart.it8",
-                       int columns = 3, bool print = true)
+                       int columns = 3)
 {
     std::string text =
         "CGATS.17\nORIGINATOR \"test\"\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage)
@@ -63,15 +60,6 @@ std::string writeChart(const QTemporaryDir& dir, int patches, int perPage, const
     QFile file(QString::fromStdString(path));
     file.open(QIODevice::WriteOnly);
     file.write(text.data(), qint64(text.size()));
-    file.close();
-    // The chart is on the test proofer's paper, as the pages expect of a
-    // chart they measure: a sheet never printed reads as paper and is refused.
-    if (!print)
-        return path;
-    printworld::World world;
-    std::string error;
-    const auto table = printworld::readChart(text, path, &error);
-    EXPECT_TRUE(table && printworld::printChart(world, kTestProofer, *table, &error)) << error;
     return path;
 }
 
@@ -140,10 +128,6 @@ protected:
         Measure::Meter::instance()->setDummy(Measure::Meter::Table);
         setLoggingFolder(dir.filePath("logging").toStdString());
         printworld::setFolder(dir.filePath("world").toStdString());
-        printworld::DeviceSpec spec;
-        spec.name = kTestProofer;
-        printworld::World world;
-        ASSERT_TRUE(world.setDevice(spec));
     }
     void TearDown() override
     {
@@ -350,13 +334,30 @@ TEST_F(MeasurePagesTest, EachPageWaitsForTheInstrumentThenReadsAdvancesSavesAndS
     EXPECT_FALSE(files[0].contains('/'));
 }
 
-// A sheet that reads as bare paper is not taken: the page keeps its
-// readings on view, says so, moves nowhere and hands nothing on; once the
-// chart is printed, the next start measures the page afresh and goes on.
+// The test proofer of the print world, with the model's defaults.
+constexpr const char* kTestProofer = "Test Proofer";
+
+bool printOnTheTestProofer(const std::string& chart)
+{
+    printworld::World world;
+    printworld::DeviceSpec spec;
+    spec.name = kTestProofer;
+    std::string error;
+    if (!world.hasDevice(kTestProofer) && !world.setDevice(spec, &error))
+        return false;
+    return bool(printworld::printChartFile(world, kTestProofer, chart, &error));
+}
+
+// A wizard that prints its chart before measuring it refuses a sheet that
+// reads as bare paper: the page keeps its readings on view, says so, moves
+// nowhere and hands nothing on; once the chart is printed, the next start
+// measures the page afresh and goes on. A wizard that measures charts
+// printed elsewhere takes the sheet as it reads.
 TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
 {
-    const std::string chart = writeChart(dir, 6, 3, "unprinted.it8", 3, false);
+    const std::string chart = writeChart(dir, 6, 3, "unprinted.it8");
     MeasureWizard w(chart);
+    w.params->setRefusesBlankSheets(true);
     std::vector<int> measuredPages;
     w.pages->setPageMeasuredCallback(
         [&](int index, boost::shared_ptr<Measure::Model>) { measuredPages.push_back(index); });
@@ -380,9 +381,7 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     EXPECT_TRUE(w.wizard.button(QWizard::BackButton)->isEnabled());
     EXPECT_TRUE(w.wizard.button(QWizard::NextButton)->isEnabled());
 
-    printworld::World world;
-    std::string error;
-    ASSERT_TRUE(printworld::printChartFile(world, kTestProofer, chart, &error)) << error;
+    ASSERT_TRUE(printOnTheTestProofer(chart));
     w.wizard.next();
     EXPECT_FALSE(pageHasMeasurements(w.params->model(), 0));
     ASSERT_TRUE(startInstrument(controller));
@@ -390,6 +389,53 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     EXPECT_TRUE(w.page(1)->measured());
     EXPECT_FALSE(pageReadsAsBlankPaper(w.params->model(), 0));
     EXPECT_EQ(measuredPages, (std::vector<int>{0}));
+
+    // Without the refusal the blank sheet of the second page is taken.
+    MeasureWizard elsewhere(writeChart(dir, 6, 3, "printed elsewhere.it8"));
+    elsewhere.pages->setup(nullptr);
+    elsewhere.wizard.show();
+    elsewhere.wizard.next();
+    ASSERT_TRUE(startInstrument(elsewhere.pages->imp()->controller()));
+    ASSERT_TRUE(waitUntil([&] { return elsewhere.wizard.currentId() == kFirst + 1; }));
+    EXPECT_TRUE(pageReadsAsBlankPaper(elsewhere.params->model(), 0));
+}
+
+// A page reads as paper when its patches differ in ink but not in reading.
+TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
+{
+    // clang-format off
+    const struct { const char* what; std::vector<std::vector<double>> device; std::vector<std::array<double, 3>> labs; bool blank; } cases[] = {
+        {"paper everywhere", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{95.3, 0.2, -2.1}}, {{94.8, -0.1, -1.9}}}, true},
+        {"a printed chart", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{72, -20, -30}}, {{55, 60, -5}}}, false},
+        {"one ink amount", {{40, 0, 0, 0}, {45, 0, 0, 0}, {50, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{95, 0, -2}}}, false},
+        {"too few patches", {{0, 0, 0, 0}, {90, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}}, false},
+        {"one patch off", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{90, 0, -2}}}, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::string text =
+            "CGATS.17\nNUMBER_OF_SETS " + std::to_string(c.device.size())
+            + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+        for (std::size_t i = 0; i < c.device.size(); ++i) {
+            text += std::to_string(i + 1);
+            for (double v : c.device[i])
+                text += "\t" + std::to_string(v);
+            text += "\n";
+        }
+        text += "END_DATA\n";
+        QTemporaryDir dir;
+        QFile file(dir.filePath("chart.it8"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+        file.close();
+        const auto model = Measure::Model::newFromLayout(file.fileName().toStdString(), std::string());
+        ASSERT_TRUE(model && !model->loadError()) << c.what;
+        std::size_t k = 0;
+        for (Measure::Sample* sample : model->pageIterator(2, 0))
+            sample->measurement(4)->set(c.labs[k++].data());
+        ASSERT_EQ(k, c.labs.size()) << c.what;
+        EXPECT_EQ(pageReadsAsBlankPaper(model, 0), c.blank) << c.what;
+    }
 }
 
 // With the simulated instrument the page offers its start as a button,
