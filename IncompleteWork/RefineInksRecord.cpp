@@ -51,8 +51,8 @@ RefineInksRecord::RefineInksRecord(const boost::shared_ptr<RefineInksRecord>& so
       ProoferPreferences(source->ProoferPreferences), PageId(source->PageId), SpectroName(source->SpectroName),
       NumPatchesPerInk(source->NumPatchesPerInk), FillPage(source->FillPage),
       OutOfGamutDeltaE(source->OutOfGamutDeltaE), OnTargetDeltaE(source->OnTargetDeltaE),
-      TintRefinementFileNames(source->TintRefinementFileNames), IterationCgatsFileNames(source->IterationCgatsFileNames),
-      IterationChartIds(source->IterationChartIds)
+      TintRefinementFileNames(source->TintRefinementFileNames),
+      IterationCgatsFileNames(source->IterationCgatsFileNames), IterationChartIds(source->IterationChartIds)
 {
     for (const auto& ink : source->Inks)
         Inks.push_back(boost::make_shared<RefineInkRecord>(ink));
