@@ -123,8 +123,7 @@ ChartDescription::ChartDescription(int meterType_, boost::shared_ptr<PrintDevice
       chartName(chartName_), optimumLayout(optimumLayout_), autoLayout(true), chartOption(chartOption_)
 {}
 
-boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgatsPair& pair,
-                                                                  std::string* errorText,
+boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgatsPair& pair, std::string* errorText,
                                                                   const std::string& chartId) const
 {
     if (errorText)

@@ -45,7 +45,11 @@ public:
     bool updateStrategy();
     // Whether updateStrategy ran, and how it ended: what the summary and
     // the question on leaving say of the strategy.
-    enum class StrategyUpdate { NotWritten, Written, Failed };
+    enum class StrategyUpdate {
+        NotWritten,
+        Written,
+        Failed
+    };
     StrategyUpdate strategyUpdate() const { return m_strategyUpdate; }
     // How the finished run left its inks, kept for the summary once the
     // refinement itself is dropped: inks on target of inks refined.

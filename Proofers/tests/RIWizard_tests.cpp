@@ -751,7 +751,6 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
     resetIncompleteWorkModel();
 }
 
-
 // The closest the proofer in the print world comes to a target now: a
 // pattern search over its channels from the given ink values (percent).
 double closestReachable(const InksRefinement& refinement, const std::vector<double>& target, std::vector<double> values)
@@ -1277,8 +1276,8 @@ TEST_F(RIWizardTest, LeavingSaysWhetherTheRefinementsWereSavedAndEndsAsTheRunDid
         wizard.show();
         BoxAnswerer yes(QMessageBox::Yes);
         wizard.reject();
-        ASSERT_TRUE(waitFor([&] { return !wizard.isVisible(); })) << c.selectProofer << c.written << " "
-                                                                 << yes.texts.join('|').toStdString();
+        ASSERT_TRUE(waitFor([&] { return !wizard.isVisible(); }))
+            << c.selectProofer << c.written << " " << yes.texts.join('|').toStdString();
         EXPECT_EQ(yes.texts, QStringList{QString(c.question)}) << c.selectProofer << c.written;
         EXPECT_EQ(wizard.result(), c.result) << c.selectProofer << c.written;
     }

@@ -71,8 +71,7 @@ e2e::PageHandler printAndWaitForTheSheet()
                 e2e::report("FAIL", "the print button is not there: " + c.texts());
             return;
         }
-        if (c.texts().contains("Chart successfully sent to proofer.") && demoPrints() > *before
-            && c.next())
+        if (c.texts().contains("Chart successfully sent to proofer.") && demoPrints() > *before && c.next())
             c.done = true;
     };
 }
@@ -178,9 +177,8 @@ e2e::Scenario unprintedCheck()
     e2e::Scenario s;
     s.name = "unprinted-check";
     s.pages["CRPrintPage"] = nextWithoutPrinting;
-    s.pages["MeasurePageWizardPage"] = measureBlankThen([](e2e::PageContext& c) {
-        QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
-    });
+    s.pages["MeasurePageWizardPage"] = measureBlankThen(
+        [](e2e::PageContext& c) { QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection); });
     return s;
 }
 
@@ -281,10 +279,7 @@ QString inkRow(const QString& result, const QString& ink)
     return at < 0 ? QString() : result.mid(at).section(" | ", 0, 0);
 }
 
-QString inkState(const QString& result, const QString& ink)
-{
-    return inkRow(result, ink).section(" ; ", -1).trimmed();
-}
+QString inkState(const QString& result, const QString& ink) { return inkRow(result, ink).section(" ; ", -1).trimmed(); }
 
 std::vector<double> inkFigures(const QString& result, const QString& ink)
 {
@@ -308,8 +303,7 @@ QString lastTextsOf(const e2e::WizardLog& log, const std::string& className)
 class UnprintedAndResumeFlowsOnTheDemo : public e2e::DrivenRunTest
 {
 protected:
-    UnprintedAndResumeFlowsOnTheDemo()
-        : DrivenRunTest(kRunOption, kChildLimitMs, kProofServerUser, kProofServerDigest)
+    UnprintedAndResumeFlowsOnTheDemo() : DrivenRunTest(kRunOption, kChildLimitMs, kProofServerUser, kProofServerDigest)
     {}
     void SetUp() override
     {
@@ -324,10 +318,10 @@ protected:
     e2e::WizardLog runUnmeasured(const std::string& name, const QStringList& arguments)
     {
         const std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}};
-        const QString err = runChild(QCoreApplication::applicationFilePath(),
-                                     QStringList{kRunOption, QString::fromStdString(name)} + arguments, kChildLimitMs,
-                                     env)
-                                .err;
+        const QString err =
+            runChild(QCoreApplication::applicationFilePath(),
+                     QStringList{kRunOption, QString::fromStdString(name)} + arguments, kChildLimitMs, env)
+                .err;
         std::fputs(err.toUtf8().constData(), stderr);
         expectNoSanitizerReport(err, false);
         e2e::WizardLog log(err);
@@ -366,9 +360,10 @@ TEST_F(UnprintedAndResumeFlowsOnTheDemo, AChartMeasuredBeforeItWasPrintedIsRefus
     const e2e::WizardLog log = run("unprinted-refine-inks", {writeDemoSettings(1)});
     EXPECT_EQ(log.result, 0);
     const std::vector<std::string> pages = {
-        "RISelectProoferPage",   "RISelectSpotColorsPage", "RIChoosePatchesPerInkPage", "RIPrintTargetPage",
-        "MeasurePageWizardPage", "RIPrintTargetPage",      "MeasurePageWizardPage",     "RIResultPage",
-        "RIPrintTargetPage",     "MeasurePageWizardPage",  "RIResultPage",              "RISummaryPage"};
+        "RISelectProoferPage",   "RISelectSpotColorsPage", "RIChoosePatchesPerInkPage",
+        "RIPrintTargetPage",     "MeasurePageWizardPage",  "RIPrintTargetPage",
+        "MeasurePageWizardPage", "RIResultPage",           "RIPrintTargetPage",
+        "MeasurePageWizardPage", "RIResultPage",           "RISummaryPage"};
     EXPECT_EQ(log.classesVisited(), pages);
     // The page says what it read and waits.
     const QString blank = log.textsOf("MeasurePageWizardPage", 0);
