@@ -440,8 +440,7 @@ void RIPrintTargetPage::print(Progress* progress, std::string&)
     const std::string fileName = m_chart->name() + " " + currentTimeStamp();
     info("New chart file name without extension = " + fileName);
     try {
-        sendChartToProofServer(*m_chart, *proofer, folder, fileName, m_run->prooferPreferences(), m_workflow,
-                               progress);
+        sendChartToProofServer(*m_chart, *proofer, folder, fileName, m_run->prooferPreferences(), m_workflow, progress);
     } catch (...) {
         m_printFailed = true;
         throw;

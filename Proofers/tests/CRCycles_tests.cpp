@@ -125,8 +125,8 @@ protected:
         auto* print = dynamic_cast<CRPrintPage*>(wizard.currentPage());
         ASSERT_TRUE(print && print->chartInstance());
         std::string error;
-        ASSERT_FALSE(print->chartInstance()->write((m_dir / "hot").string(), print->chartInstance()->name(), &error)
-                         .empty())
+        ASSERT_FALSE(
+            print->chartInstance()->write((m_dir / "hot").string(), print->chartInstance()->name(), &error).empty())
             << error;
         fs::path newest;
         for (const auto& entry : fs::directory_iterator(m_dir / "hot"))
