@@ -310,12 +310,21 @@ void RSCPrintTargetPage::makeChart()
                                        strategy ? strategy->inkSetNumber() : -1, std::string(), title,
                                        "Refine Spot Colors Iteration Chart", true, data.fillPage());
     const auto chart = data.refinement() ? data.refinement()->chart() : nullptr;
+    // A resumed task's chart is the one the quit task made, so that its
+    // measuring reads the sheet printed from it.
+    std::string chartId;
+    const auto record = automaticRecord(data);
+    if (record && (m_run->dialog()->isResuming() || m_run->dialog()->justResumed()) && data.iteration() >= 0
+        && std::size_t(data.iteration()) < record->IterationChartIds.size())
+        chartId = record->IterationChartIds[std::size_t(data.iteration())];
     std::string error;
-    m_chart = chart ? description.createInstance(ChartCgatsPair::fromRefinementChart(*chart), &error) : nullptr;
+    m_chart =
+        chart ? description.createInstance(ChartCgatsPair::fromRefinementChart(*chart), &error, chartId) : nullptr;
     if (!m_chart) {
         disableWithWarning(replaced("COULD NOT CREATE LAYOUT: %1", error));
         return;
     }
+    data.setIterationChartId(data.iteration(), m_chart->chartId());
     // The measure pages read the temporary layout's chart reference file.
     const std::string layout = m_chart->temporaryLayout() ? m_chart->temporaryLayout()->name() : std::string();
     data.chartFileChanged(layout.empty() ? std::string() : appendPath(huemeasure::layoutFolder(), layout + ".it8"));

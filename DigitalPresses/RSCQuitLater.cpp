@@ -226,6 +226,7 @@ bool saveAutomaticRefineTask(RSCRun* run)
         record->MeasurementCondtion = int(meter->getMeasurementCondition());
     }
     record->NumPatchesPerInk = data->patchesPerInk();
+    record->IterationChartIds = data->iterationChartIds();
     record->OutOfGamutDeltaE = data->outOfGamutThreshold();
     record->OnTargetDeltaE = data->secondDeltaELimit();
     record->UseInlineSpectro = data->useInlineSpectro();

@@ -94,6 +94,17 @@ public:
     CgatsList iterationMeasurements(int iteration) const;
     // An empty list forgets the iteration.
     void setIterationMeasurements(int iteration, const CgatsList& measurements);
+    // The print world's identity of each iteration's chart ("" where none
+    // was made): a resumed task measures the sheet printed from it.
+    const std::vector<std::string>& iterationChartIds() const { return m_iterationChartIds; }
+    void setIterationChartId(int iteration, const std::string& id)
+    {
+        if (iteration < 0)
+            return;
+        if (m_iterationChartIds.size() <= std::size_t(iteration))
+            m_iterationChartIds.resize(std::size_t(iteration) + 1);
+        m_iterationChartIds[std::size_t(iteration)] = id;
+    }
     bool useInlineSpectro() const { return m_useInlineSpectro; }
     void setUseInlineSpectro(bool use) { m_useInlineSpectro = use; }
     bool useDummyMeasurementsForInline() const { return m_useDummyMeasurementsForInline; }
@@ -127,6 +138,7 @@ private:
     bool m_printTargetOption = true;
     boost::shared_ptr<RefineSpotColorsRecord> m_resumeRecord;
     std::map<int, CgatsList> m_iterationMeasurements;
+    std::vector<std::string> m_iterationChartIds;
     bool m_useInlineSpectro = false;
     bool m_useDummyMeasurementsForInline = false;
     SessionPtr m_inlineSession;

@@ -51,7 +51,8 @@ RefineInksRecord::RefineInksRecord(const boost::shared_ptr<RefineInksRecord>& so
       ProoferPreferences(source->ProoferPreferences), PageId(source->PageId), SpectroName(source->SpectroName),
       NumPatchesPerInk(source->NumPatchesPerInk), FillPage(source->FillPage),
       OutOfGamutDeltaE(source->OutOfGamutDeltaE), OnTargetDeltaE(source->OnTargetDeltaE),
-      TintRefinementFileNames(source->TintRefinementFileNames), IterationCgatsFileNames(source->IterationCgatsFileNames)
+      TintRefinementFileNames(source->TintRefinementFileNames),
+      IterationCgatsFileNames(source->IterationCgatsFileNames), IterationChartIds(source->IterationChartIds)
 {
     for (const auto& ink : source->Inks)
         Inks.push_back(boost::make_shared<RefineInkRecord>(ink));
@@ -185,6 +186,9 @@ void writeRecord(AbstractDictionary& object, const RefineInksRecord& record)
     writeValue(object, "OnTargetDeltaE", record.OnTargetDeltaE);
     writeTextList(object, "TintRefinementFileNames", record.TintRefinementFileNames);
     writeTextListList(object, "IterationCgatsFileNames", record.IterationCgatsFileNames);
+    // A record of a run that made no chart yet reads as records always did.
+    if (!record.IterationChartIds.empty())
+        writeTextList(object, "IterationChartIds", record.IterationChartIds);
     auto inks = object.addChild("Inks");
     for (const auto& ink : record.Inks) {
         if (ink->type() != IncompleteWorkRecord::RefineInksRecord)
@@ -233,6 +237,8 @@ RefineInksRecordPtr readRecord(const AbstractDictionary& object, const ReadConte
     record->OnTargetDeltaE = readValue<double>(object, context, "OnTargetDeltaE");
     record->TintRefinementFileNames = readTextList(object, "TintRefinementFileNames");
     record->IterationCgatsFileNames = readTextListList(object, "IterationCgatsFileNames");
+    if (hasChild(object, "IterationChartIds"))
+        record->IterationChartIds = readTextList(object, "IterationChartIds");
     checkFileNames(*record);
     const auto items = uniqueChild(object, "Inks")->children("Item");
     if (!items.empty())

@@ -91,6 +91,9 @@ public:
     double OnTargetDeltaE = 0.0;
     std::vector<std::string> TintRefinementFileNames;
     std::vector<std::vector<std::string>> IterationCgatsFileNames;
+    // The print world's identity of each iteration's chart ("" where none
+    // was made): a resumed run measures the sheet printed from it.
+    std::vector<std::string> IterationChartIds;
 };
 
 using RefineInksRecordPtr = boost::shared_ptr<RefineInksRecord>;

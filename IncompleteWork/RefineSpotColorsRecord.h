@@ -171,6 +171,9 @@ public:
     double OnTargetDeltaE = 0.0;
     std::vector<std::string> SpotColorRefinementFileNames;
     std::vector<std::vector<std::string>> IterationCgatsFileNames;
+    // The print world's identity of each iteration's chart ("" where none
+    // was made): a resumed task measures the sheet printed from it.
+    std::vector<std::string> IterationChartIds;
     int MeasurementCondtion = -1;
     bool UseInlineSpectro = false;
     bool UseDummyMeasurementsForInline = false;

@@ -251,6 +251,9 @@ void writeRecord(AbstractDictionary& object, const RefineSpotColorsRecord& recor
         checkFileNames(*automatic);
         writeTextList(object, "SpotColorRefinementFileNames", automatic->SpotColorRefinementFileNames);
         writeTextListList(object, "IterationCgatsFileNames", automatic->IterationCgatsFileNames);
+        // A task that made no chart yet reads as tasks always did.
+        if (!automatic->IterationChartIds.empty())
+            writeTextList(object, "IterationChartIds", automatic->IterationChartIds);
         writeValue(object, "NumPatchesPerInk", automatic->NumPatchesPerInk);
         writeValue(object, "SpectroName", automatic->SpectroName);
         writeValue(object, "OutOfGamutDeltaE", automatic->OutOfGamutDeltaE);
@@ -319,6 +322,8 @@ RefineSpotColorsRecordPtr readRecord(const AbstractDictionary& object, const Rea
         automatic->SpotColorRefinementFileNames = readTextList(object, "SpotColorRefinementFileNames");
         if (hasChild(object, "IterationCgatsFileNames"))
             automatic->IterationCgatsFileNames = readTextListList(object, "IterationCgatsFileNames");
+        if (hasChild(object, "IterationChartIds"))
+            automatic->IterationChartIds = readTextList(object, "IterationChartIds");
         checkFileNames(*automatic);
         if (hasChild(object, "NumPatchesPerInk"))
             automatic->NumPatchesPerInk = readValue<int>(object, context, "NumPatchesPerInk");

@@ -45,6 +45,13 @@ MeasureWizard::MeasureWizard(QWidget* parent, const boost::shared_ptr<MeasureWiz
                                                                           ResultsPageId, m_measureGroup, 0, 3, true);
     m_model->setMeasureParams(params);
     m_measurePages = new MeasureChartWizardPages(this, params);
+    // The chart is loaded from its layout's reference file; its pages are
+    // headed with the layout's name, not the file's path.
+    m_measurePages->setPageCallback([this](int page, int pages) {
+        const QString name = QString::fromStdString(m_model->loadedChartName());
+        return pages == 1 ? translateToQString("MEASURE CHART '%1'").arg(name)
+                          : translateToQString("MEASURE PAGE %1 OF CHART '%2'").arg(QString::number(page), name);
+    });
     m_measuringConnection = m_measurePages->measuringChanged.connect([this](bool measuring) {
         if (measuring)
             retakeDummyMeasurements();

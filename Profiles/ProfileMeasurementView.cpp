@@ -145,6 +145,11 @@ void ProfileMeasurementViewController::revertChanges()
         box.setStandardButtons(QMessageBox::Discard | QMessageBox::Cancel);
         box.button(QMessageBox::Discard)->setText(translateToQString("RESET CHANGES"));
         box.setDefaultButton(QMessageBox::Discard);
+        // The application's style sheet gives every button a minimum width of
+        // its own, so the box sizes its buttons by that and squeezes a longer text.
+        QAbstractButton* reset = box.button(QMessageBox::Discard);
+        reset->ensurePolished();
+        reset->setMinimumWidth(reset->sizeHint().width());
         if (box.exec() == QMessageBox::Discard && m_session)
             m_session->revert();
     } catch (const std::exception& e) {

@@ -27,6 +27,7 @@
 #include "View/TranslatedTexts.h"
 
 #include <QMessageBox>
+#include <QScrollArea>
 
 #include <atomic>
 
@@ -120,11 +121,6 @@ QPixmap ProfileViewerController::stateIcon() const
 
 int ProfileViewerController::librarySection() const { return ProfilesSection; }
 
-QSize ProfileViewerController::minimumContentSize() const
-{
-    return m_widget ? m_widget->minimumSizeHint() : ContextController::minimumContentSize();
-}
-
 std::string ProfileViewerController::stateText() const
 {
     if (!m_profile || m_profile->isComplete())
@@ -182,10 +178,18 @@ void ProfileViewerController::attachViews()
     ContextController::attachViews();
     removeWidgets();
     ContextArea* area = contextArea();
-    m_widget = new ProfileViewerWidget(area, m_profile);
-    area->addWidget(m_widget);
-    area->setCurrentWidget(m_widget);
-    setContextWidget(m_widget);
+    // The viewer scrolls where the window is smaller than its form and
+    // channels, so that it asks the window for no more than a small display
+    // gives.
+    m_scrollArea = new QScrollArea(area);
+    m_scrollArea->setObjectName(QStringLiteral("ProfileViewerScrollArea"));
+    m_scrollArea->setFrameStyle(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_widget = new ProfileViewerWidget(m_scrollArea, m_profile);
+    m_scrollArea->setWidget(m_widget);
+    area->addWidget(m_scrollArea);
+    area->setCurrentWidget(m_scrollArea);
+    setContextWidget(m_scrollArea);
     area->titleArea()->show();
 
     m_infoToolBar = new ProfileInfoToolBar(area->toolArea(), this);
@@ -215,12 +219,13 @@ void ProfileViewerController::deactivate()
 void ProfileViewerController::removeWidgets()
 {
     discardToolBar(m_infoToolBar);
-    if (m_widget) {
+    if (m_scrollArea) {
         if (ContextArea* area = windowController() ? contextArea() : nullptr)
-            area->removeWidget(m_widget);
-        if (contextWidget() == m_widget)
+            area->removeWidget(m_scrollArea);
+        if (contextWidget() == m_scrollArea)
             setContextWidget(nullptr);
-        delete m_widget;
+        delete m_scrollArea;
+        m_scrollArea = nullptr;
         m_widget = nullptr;
     }
 }

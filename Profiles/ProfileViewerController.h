@@ -16,6 +16,7 @@ class ProfileMeasurementViewController;
 class ProfileModel;
 class ProfileViewerWidget;
 class Progress;
+class QScrollArea;
 
 class ProfileViewerController;
 
@@ -55,9 +56,6 @@ public:
     void attachViews() override;
     void deactivate() override;
     int librarySection() const override;
-    // The room the viewer widget needs to show its information and channels
-    // unsqueezed; no minimum while it is not built.
-    QSize minimumContentSize() const override;
     std::string stateText() const override;
 
     // True when the viewer now has a profile.
@@ -91,6 +89,7 @@ private:
     // Whether the profile's sections may be opened: its editing data was
     // restored with a task record (or no module restores it here).
     bool m_sectionsAvailable = false;
+    QScrollArea* m_scrollArea = nullptr; // holds the viewer widget
     ProfileViewerWidget* m_widget = nullptr;
     ProfileInfoToolBar* m_infoToolBar = nullptr;
 };

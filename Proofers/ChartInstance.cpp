@@ -123,8 +123,8 @@ ChartDescription::ChartDescription(int meterType_, boost::shared_ptr<PrintDevice
       chartName(chartName_), optimumLayout(optimumLayout_), autoLayout(true), chartOption(chartOption_)
 {}
 
-boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgatsPair& pair,
-                                                                  std::string* errorText) const
+boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgatsPair& pair, std::string* errorText,
+                                                                  const std::string& chartId) const
 {
     if (errorText)
         errorText->clear();
@@ -134,7 +134,7 @@ boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCga
     }
     // The printed chart and the layout the instrument measures are one
     // chart: one identity, so the reading is of the sheet this chart printed.
-    const std::string id = printworld::newChartId();
+    const std::string id = chartId.empty() ? printworld::newChartId() : chartId;
     const std::string chartText = printworld::withChartId(pair.chartCgats->GetText(), id);
     const std::string layoutText = printworld::withChartId(pair.layoutCgats->GetText(), id);
     std::optional<MeasureChartLayout> grid;
@@ -190,7 +190,7 @@ boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCga
             return {};
         }
     }
-    return boost::make_shared<ChartInstance>(*this, chart, temporary);
+    return boost::make_shared<ChartInstance>(*this, chart, temporary, id);
 }
 
 boost::shared_ptr<ChartInstance>
@@ -222,8 +222,9 @@ ChartDescription::fromLayout(const std::string& layoutName, const std::vector<in
 }
 
 ChartInstance::ChartInstance(const ChartDescription& description, boost::shared_ptr<TCgats> cgats,
-                             boost::shared_ptr<TemporaryLayout> temporaryLayout)
-    : m_description(description), m_cgats(std::move(cgats)), m_temporaryLayout(std::move(temporaryLayout))
+                             boost::shared_ptr<TemporaryLayout> temporaryLayout, std::string chartId)
+    : m_description(description), m_cgats(std::move(cgats)), m_temporaryLayout(std::move(temporaryLayout)),
+      m_chartId(std::move(chartId))
 {}
 
 bool ChartInstance::getSize(double& width, double& height) const

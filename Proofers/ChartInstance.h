@@ -49,8 +49,11 @@ public:
                      const std::string& text1, const std::string& title, const std::string& chartName,
                      bool optimumLayout, bool chartOption);
 
-    // Empty on failure with the reason in errorText (cleared first).
-    boost::shared_ptr<ChartInstance> createInstance(const ChartCgatsPair& pair, std::string* errorText) const;
+    // Empty on failure with the reason in errorText (cleared first). The
+    // instance is the chart of the identity given, a chart printed before
+    // made again, or of a new one when it is empty.
+    boost::shared_ptr<ChartInstance> createInstance(const ChartCgatsPair& pair, std::string* errorText,
+                                                    const std::string& chartId = std::string()) const;
     // An instance of a stored measurement layout; inkSetInks, when not
     // empty, must have as many inks as the layout and replaces its inks.
     static boost::shared_ptr<ChartInstance> fromLayout(const std::string& layoutName,
@@ -72,11 +75,13 @@ class ChartInstance
 {
 public:
     ChartInstance(const ChartDescription& description, boost::shared_ptr<TCgats> cgats,
-                  boost::shared_ptr<TemporaryLayout> temporaryLayout);
+                  boost::shared_ptr<TemporaryLayout> temporaryLayout, std::string chartId = std::string());
 
     boost::shared_ptr<TCgats> cgats() const { return m_cgats; }
     boost::shared_ptr<TemporaryLayout> temporaryLayout() const { return m_temporaryLayout; }
     std::string name() const { return m_description.chartName; }
+    // The identity the print world knows the chart's sheets by.
+    const std::string& chartId() const { return m_chartId; }
     const ChartDescription& description() const { return m_description; }
     bool writeOption() const { return m_writeOption; }
     void setWriteOption(bool writeOption) { m_writeOption = writeOption; }
@@ -99,5 +104,6 @@ private:
     ChartDescription m_description;
     boost::shared_ptr<TCgats> m_cgats;
     boost::shared_ptr<TemporaryLayout> m_temporaryLayout;
+    std::string m_chartId;
     bool m_writeOption = false;
 };

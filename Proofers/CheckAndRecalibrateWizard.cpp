@@ -125,6 +125,9 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
         group->addStep(boost::make_shared<WizardStep>(trKey("RESULTS"), m_pageIds.relinearizationResult, result));
         m_relinearizationMeasureParams = boost::make_shared<MeasureChartWizardPagesParams>(
             m_pageIds.relinearizationFirstMeasure, m_pageIds.range, m_pageIds.relinearizationResult, group, 1, 3, true);
+        // The wizard prints each chart before measuring it: nothing is
+        // checked or recalibrated from a sheet that reads as paper.
+        m_relinearizationMeasureParams->setRefusesBlankSheets(true);
         m_relinearizationMeasurePages =
             boost::make_shared<MeasureChartWizardPages>(this, m_relinearizationMeasureParams);
         m_relinearizationMeasurePages->setPageCallback(
@@ -185,6 +188,7 @@ bool CheckAndRecalibrateWizard::addRecalibrationCycle()
     m_cycleMeasureParams = boost::make_shared<MeasureChartWizardPagesParams>(
         m_pageIds.cycleFirstMeasure, m_pageIds.range, m_pageIds.cycleResult, group, 1, 3, true);
     m_cycleMeasureParams->setInitialStepCount(1);
+    m_cycleMeasureParams->setRefusesBlankSheets(true);
     auto pages = boost::make_shared<MeasureChartWizardPages>(this, m_cycleMeasureParams);
     pages->setPageCallback([this](int page, int count) { return cycleMeasurePageTitle(page, count); });
     if (m_cycleCount >= int(m_cycleMeasurePages.size()))

@@ -110,5 +110,6 @@ bool RIData::updateStrategy()
         logErrorStream() << "Failed to save color strategy: " << e.what() << "\n";
         ok = false;
     }
+    m_strategyUpdate = ok ? StrategyUpdate::Written : StrategyUpdate::Failed;
     return ok;
 }

@@ -46,6 +46,14 @@ public:
     // Writes every refined ink into the strategy (an ink modification or an
     // exception) and saves it; false when any ink or the save failed.
     bool updateStrategy();
+    // Whether updateStrategy ran, and how it ended: what the summary and
+    // the question on leaving say of the strategy.
+    enum class StrategyUpdate {
+        NotWritten,
+        Written,
+        Failed
+    };
+    StrategyUpdate strategyUpdate() const { return m_strategyUpdate; }
     // How the finished run left its inks, kept for the summary once the
     // refinement itself is dropped: inks on target of inks refined.
     void setOutcome(int onTarget, int refined)
@@ -62,4 +70,5 @@ private:
     std::string m_name;
     int m_inksOnTarget = 0;
     int m_inksRefined = 0;
+    StrategyUpdate m_strategyUpdate = StrategyUpdate::NotWritten;
 };

@@ -79,8 +79,15 @@ void RISummaryPage::initializePage()
                 {"%2", std::to_string(refined)}, std::string()));
         else
             m_congratulation->setText(translated("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
-        const char* key = run()->selectProoferMode() ? "THE COLOR STRATEGY '%s' WILL BE UPDATED."
-                                                     : "THE COLOR STRATEGY '%s' HAS BEEN UPDATED.";
+        // The result page writes the strategy before this page: the label
+        // says what that did, and only a strategy not written yet is one
+        // that will be updated.
+        const RIData::StrategyUpdate update = data()->strategyUpdate();
+        const char* key = update == RIData::StrategyUpdate::Written ? "THE COLOR STRATEGY '%s' HAS BEEN UPDATED."
+                          : update == RIData::StrategyUpdate::Failed
+                              ? "THERE WAS AN ERROR UPDATING THE COLOR STRATEGY '%s'."
+                          : run()->selectProoferMode() ? "THE COLOR STRATEGY '%s' WILL BE UPDATED."
+                                                       : "THE COLOR STRATEGY '%s' HAS BEEN UPDATED.";
         m_strategy->setText(translateReplacingToQString(key, {"%s", data()->name()}, std::string()));
         m_warning->setWarning(QString());
         run()->dialog()->setResult(QDialog::Accepted);

@@ -241,6 +241,12 @@ void RIPrintTargetPage::storeInRecord()
                 throw std::runtime_error("Index out of range");
             m_run->recorder()->writeTintRefinement(iteration, tints[std::size_t(iteration)]);
         }
+        if (m_chart) {
+            const std::size_t iteration = std::size_t(std::max(m_run->data()->iteration(), 0));
+            if (record->IterationChartIds.size() <= iteration)
+                record->IterationChartIds.resize(iteration + 1);
+            record->IterationChartIds[iteration] = m_chart->chartId();
+        }
         m_run->recorder()->writeRecordFile();
     } catch (const std::exception& e) {
         showRecordFailure(this, e);
@@ -324,12 +330,19 @@ bool RIPrintTargetPage::makeChart(int iteration)
     const ChartCgatsPair pair = data->refinement() && data->refinement()->chart()
                                     ? refinementChartPair(data->proofer(), *data->refinement()->chart(), true)
                                     : ChartCgatsPair();
+    // A resumed run's chart is the one the quit run made, so that its
+    // measuring reads the sheet printed from it.
+    std::string chartId;
+    const auto resumed = m_run->resumedRecord();
+    if (resumed && (m_run->dialog()->isResuming() || m_run->dialog()->justResumed()) && iteration >= 1
+        && std::size_t(iteration - 1) < resumed->IterationChartIds.size())
+        chartId = resumed->IterationChartIds[std::size_t(iteration - 1)];
     std::string error;
     for (bool chartOption : {true, false}) {
         ChartDescription description(Measure::Meter::instance()->meterType(), data->printDeviceInfo(),
                                      strategy ? strategy->inkSetNumber() : -1, std::string(), title, name, true,
                                      chartOption);
-        m_chart = description.createInstance(pair, &error);
+        m_chart = description.createInstance(pair, &error, chartId);
         if (m_chart)
             return true;
     }
@@ -427,8 +440,7 @@ void RIPrintTargetPage::print(Progress* progress, std::string&)
     const std::string fileName = m_chart->name() + " " + currentTimeStamp();
     info("New chart file name without extension = " + fileName);
     try {
-        sendChartToProofServer(*m_chart, *proofer, folder, fileName, m_run->prooferPreferences(), m_workflow,
-                               progress);
+        sendChartToProofServer(*m_chart, *proofer, folder, fileName, m_run->prooferPreferences(), m_workflow, progress);
     } catch (...) {
         m_printFailed = true;
         throw;

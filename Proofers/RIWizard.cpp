@@ -115,6 +115,9 @@ void RIWizard::setupPages()
     m_iterationsGroup = boost::make_shared<WizardStepGroup>(translated("ITERATIONS"));
     auto params = boost::make_shared<MeasureChartWizardPagesParams>(FirstMeasurePageId, MeasurePageIdRange,
                                                                     ResultPageId, m_iterationsGroup, 2, 3, true);
+    // Each iteration prints its chart first: a sheet that reads as paper was
+    // not printed, and nothing is refined from it.
+    params->setRefusesBlankSheets(true);
     m_data->setMeasureParams(params);
 
     m_data->setDifferenceFunction(m_run.differenceFunction);
@@ -254,14 +257,29 @@ void RIWizard::warnRecordFailure(const std::string& what)
 
 void RIWizard::cancelWizard()
 {
-    const auto answer =
-        QMessageBox::question(this, translated("CHROMAPLAN"),
-                              translated("NO REFINEMENTS WILL BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    // Once the run has written its refinements into the strategy, leaving
+    // keeps them: the question says so, and the run ends as finished.
+    const RIData::StrategyUpdate update = m_data->strategyUpdate();
+    const std::string name = m_data->name();
+    const QString text =
+        update == RIData::StrategyUpdate::Written ? translateReplacingToQString(
+            "THE REFINEMENTS HAVE BEEN SAVED IN THE COLOR STRATEGY '%1'. DO YOU WANT TO EXIT THE WIZARD?", {"%1", name},
+            std::string())
+        : update == RIData::StrategyUpdate::Failed
+            ? translateReplacingToQString(
+                "THERE WAS AN ERROR UPDATING THE COLOR STRATEGY '%1'. DO YOU WANT TO EXIT THE WIZARD?", {"%1", name},
+                std::string())
+            : translated("NO REFINEMENTS WILL BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?");
+    const auto answer = QMessageBox::question(this, translated("CHROMAPLAN"), text, QMessageBox::Yes | QMessageBox::No,
+                                              QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     closeRecording();
-    QDialog::reject();
+    if (update == RIData::StrategyUpdate::NotWritten)
+        QDialog::reject();
+    else
+        // Not QWizard::done: the run is over, there is no page to validate.
+        QDialog::done(QDialog::Accepted);
 }
 
 void RIWizard::saveAndQuit()

@@ -359,7 +359,7 @@ QWidget* RecalibrationReportDialog::makeGeneralPage()
         grid->addWidget(new QLabel(RecalibrationCyclesView::headerLabel(k) + ":"), m, 0);
         if (n > 0) {
             QString text = format62(last->values[m]);
-            if (n > 1 && k != 3)
+            if (n > 1)
                 text = withFirst(text, first->values[m]);
             grid->addWidget(new QLabel(text), m, 1);
         }

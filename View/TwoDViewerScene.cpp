@@ -315,11 +315,30 @@ QGraphicsView* TwoDViewerScene::mappingView() const
 
 namespace {
 
+// The view shows the scene magnified: lines are one pixel wide, as a
+// zero-width pen drew them, and texts keep the font's size, wherever the
+// view's scale puts them.
+QPen hairline(const QColor& colour, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(colour, 0.0, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+void drawUnscaledText(QPainter* painter, const QPointF& at, const QString& text)
+{
+    const QPointF device = painter->transform().map(at);
+    painter->save();
+    painter->resetTransform();
+    painter->drawText(device.toPoint(), text);
+    painter->restore();
+}
+
 void drawAxis(QPainter* painter, double x1, double y1, double x2, double y2, const QString& label, const QColor& colour)
 {
     const double s = std::max(x2 - x1, y1 - y2) / 38.5;
     const double half = s / 2.66, offset = s * 1.25;
-    painter->setPen(QPen(colour));
+    painter->setPen(hairline(colour));
     painter->drawLine(QPointF(x1, y1), QPointF(x2, y2));
     painter->setBrush(QBrush(colour, Qt::SolidPattern));
     if (x1 == x2)
@@ -328,16 +347,16 @@ void drawAxis(QPainter* painter, double x1, double y1, double x2, double y2, con
         painter->drawPolygon(QPolygonF({QPointF(x2, y2), QPointF(x2 - s, y2 + half), QPointF(x2 - s, y2 - half)}));
     painter->setBrush(Qt::NoBrush);
     if (x1 == x2)
-        painter->drawText(QPoint(int(x2 + offset), int(y2 + offset)), label);
+        drawUnscaledText(painter, QPoint(int(x2 + offset), int(y2 + offset)), label);
     else
-        painter->drawText(QPoint(int(x2 - offset), int(y2 - offset)), label);
+        drawUnscaledText(painter, QPoint(int(x2 - offset), int(y2 - offset)), label);
 }
 
 void drawGrid(QPainter* painter, double x, double y, double w, double h, int step, const QColor& colour)
 {
     if (step <= 0)
         return;
-    painter->setPen(QPen(colour, 1.0, Qt::DashLine));
+    painter->setPen(hairline(colour, Qt::DashLine));
     const double cy = y + h / 2, cx = x + w / 2;
     painter->drawLine(QPointF(x, cy), QPointF(x + w, cy));
     for (double v = cy - step; v >= 0; v -= step)

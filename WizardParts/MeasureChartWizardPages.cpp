@@ -26,7 +26,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <ostream>
 #include <thread>
@@ -397,6 +400,51 @@ void clearPageMeasurements(const boost::shared_ptr<Measure::Model>& model, int p
         return;
     for (Measure::Sample* sample : model->pageIterator(2, pageIndex))
         sample->clearMeasurements({4});
+}
+
+bool pageReadsAsBlankPaper(const boost::shared_ptr<Measure::Model>& model, int pageIndex)
+{
+    if (!model)
+        return false;
+    // A printed chart's patches differ by far more than the instrument's
+    // repeatability of a few tenths; paper reads the same everywhere.
+    constexpr double kSameReading = 3.0;
+    constexpr double kDifferentInk = 20.0;
+    constexpr std::size_t kFewestPatches = 3;
+    std::vector<std::array<double, 3>> labs;
+    std::vector<double> low, high;
+    for (Measure::Sample* sample : model->pageIterator(2, pageIndex)) {
+        const double* lab = sample->measurement(4)->measurement();
+        if (!lab)
+            return false;
+        labs.push_back({lab[0], lab[1], lab[2]});
+        const std::vector<double>& device = sample->device();
+        if (low.size() < device.size()) {
+            low.resize(device.size(), device.empty() ? 0.0 : 1e9);
+            high.resize(device.size(), -1e9);
+        }
+        for (std::size_t c = 0; c < device.size(); ++c) {
+            low[c] = std::min(low[c], device[c]);
+            high[c] = std::max(high[c], device[c]);
+        }
+    }
+    if (labs.size() < kFewestPatches)
+        return false;
+    bool inksDiffer = false;
+    for (std::size_t c = 0; c < low.size(); ++c)
+        inksDiffer = inksDiffer || high[c] - low[c] >= kDifferentInk;
+    if (!inksDiffer)
+        return false;
+    std::array<double, 3> mean{0.0, 0.0, 0.0};
+    for (const auto& lab : labs)
+        for (int k = 0; k < 3; ++k)
+            mean[std::size_t(k)] += lab[std::size_t(k)] / double(labs.size());
+    for (const auto& lab : labs) {
+        const double dL = lab[0] - mean[0], da = lab[1] - mean[1], db = lab[2] - mean[2];
+        if (std::sqrt(dL * dL + da * da + db * db) > kSameReading)
+            return false;
+    }
+    return true;
 }
 
 bool isWizardResuming(QWidget* page)

@@ -59,6 +59,12 @@ public:
     bool compactView() const { return m_compactView; }
     int initialStepCount() const { return m_initialStepCount; }
     void setInitialStepCount(int count) { m_initialStepCount = count; }
+    // Whether the pages refuse a sheet that reads as blank paper: set by a
+    // wizard that prints its chart before measuring it and computes from the
+    // readings; a wizard that measures a chart printed elsewhere takes what
+    // the instrument reads.
+    bool refusesBlankSheets() const { return m_refusesBlankSheets; }
+    void setRefusesBlankSheets(bool refuses) { m_refusesBlankSheets = refuses; }
     int numPages() const;
     int numSamples() const;
 
@@ -73,6 +79,7 @@ private:
     int m_maxSeparateSteps;
     std::string m_timeStamp;
     bool m_compactView;
+    bool m_refusesBlankSheets = false;
     int m_initialStepCount = 0;
 };
 
@@ -186,6 +193,10 @@ std::string measurementsFolder();
 bool pageHasMeasurements(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
 bool pageFullyMeasured(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
 void clearPageMeasurements(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
+// Whether a measured page reads as a sheet with nothing printed on it: its
+// patches ask for clearly different ink amounts, yet every reading lies
+// within a few delta E of the page's mean, as readings of bare paper do.
+bool pageReadsAsBlankPaper(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
 bool isWizardResuming(QWidget* page);
 // A text usable as one file-name component: path separators, control
 // characters and other characters file systems refuse become "_", a leading

@@ -150,6 +150,13 @@ void MeasurePageWizardPage::initializePage()
     setTitle(m_impl->pageTitle(m_pageNumber));
     m_label->setText(m_impl->pageInstruction(m_pageNumber, nextName()));
     m_impl->clearRestartPending();
+    // A refused blank sheet's readings go once the page is entered again
+    // (the chart printed meanwhile): the page is measured afresh.
+    if (!m_measured && m_remeasureClears) {
+        m_remeasureClears = false;
+        clearPageMeasurements(m_view->model(), m_pageNumber - 1);
+        m_view->viewport()->update();
+    }
     if (!m_measured && !isWizardResuming(this))
         showMessage(3, std::string());
 }
@@ -173,6 +180,11 @@ QString MeasurePageWizardPage::autoSaveFileName() const
 bool MeasurePageWizardPage::validatePage()
 {
     if (!m_measured) {
+        if (m_remeasureClears) {
+            m_remeasureClears = false;
+            clearPageMeasurements(m_view->model(), m_pageNumber - 1);
+            m_view->viewport()->update();
+        }
         if (m_impl->controller())
             m_impl->controller()->start();
         return false;
@@ -445,6 +457,25 @@ void MeasurePageWizardPage::measuringEnds()
     }
 }
 
+void MeasurePageWizardPage::refuseBlankSheet()
+{
+    // Nothing is refined, recalibrated or profiled from a sheet that was
+    // never printed: the readings stay on view, the page waits, and the
+    // next start measures the page afresh.
+    m_measured = false;
+    m_remeasureClears = true;
+    const QString text =
+        trKey("THE SHEET READS AS BLANK PAPER: THE CHART IS NOT PRINTED ON IT. TO PRINT THE CHART, CLICK %1. TO "
+              "MEASURE THE PRINTED CHART, PUT IT ON THE MEASUREMENT TABLE AND CLICK %2.")
+            .arg(wizardButtonName(wizard(), QWizard::BackButton), nextName());
+    m_label->setText(text);
+    setBackEnabled(true);
+    setNextEnabled(true);
+    m_view->resetSelection();
+    m_view->setSelectionMode(0);
+    measuringEnds();
+}
+
 void MeasurePageWizardPage::showMessage(int message, const std::string& text)
 {
     const QString next = nextName();
@@ -531,6 +562,12 @@ void MeasurePageWizardPage::showMessage(int message, const std::string& text)
     case 16: {
         const bool resuming = isWizardResuming(this);
         m_measured = resuming || pageFullyMeasured(m_view->model(), m_pageNumber - 1);
+        if (m_measured && !resuming && params()->refusesBlankSheets()
+            && pageReadsAsBlankPaper(m_view->model(), m_pageNumber - 1)) {
+            refuseBlankSheet();
+            m_lastMessage = message;
+            return;
+        }
         if (m_measured) {
             m_label->setText(trKey("FINISHED MEASURING PAGE. TO PROCEED, CLICK %1.").arg(next));
             m_impl->pageMeasured(m_pageNumber - 1, m_view->model());

@@ -41,6 +41,8 @@ public:
     void startMeasuring();
     // Turns a controller report into the status line and button states.
     void showMessage(int message, const std::string& text);
+    // A page measured from a sheet that reads as bare paper is not taken.
+    void refuseBlankSheet();
     void checkMeterType();
     boost::shared_ptr<MeasureChartWizardPagesParams> params() const;
 

@@ -10,7 +10,6 @@
 #include "View/TranslatedTexts.h"
 #include "Widgets/MessageDialog.h"
 
-
 namespace {
 
 // The layout type the page of a sample is looked up in.

@@ -129,6 +129,10 @@ TEST(Catalogue, TextsReadAsWrittenEnglish)
         {"THIS MAY TAKE SOME TIME, DEPENDING ON THE NUMBER OF CYCLES DEFINED IN SET TOLERANCES (UP TO 1 HOUR).",
          " This may take some time, depending on the number of cycles defined in Set tolerances (up to 1 hour)."},
         {"WARNING (LOWERCASE)", "Warning"},
+        // Check and recalibrate's measure pages go on after "Check and
+        // recalibrate, " with the stage.
+        {"(CHECK STAGE)", "check stage"},
+        {"(RELINEARIZATION STAGE)", "relinearization stage"},
         {"CONGRATULATIONS! YOUR SPOT COLORS HAVE BEEN REFINED SUCCESSFULLY!",
          "Congratulations! Your spot colors have been refined successfully!"},
         {"THE REFINED VALUES OF THE SPOT COLORS ARE:", "The refined values of the spot colors are:"},

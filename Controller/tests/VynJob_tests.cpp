@@ -493,8 +493,8 @@ TEST_F(ServerJobTest, TheWatchdogTimesOutASilentJobOnALostConnection)
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(job->state(), 6);
-    EXPECT_EQ(job->message(), localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.",
-                                               {"%1", server->name()}, ""));
+    EXPECT_EQ(job->message(),
+              localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", server->name()}, ""));
     EXPECT_EQ(checks.load(), 3); // checked again after each further silence
     size_t validations = 0;
     for (const auto& line : log->infos())

@@ -55,9 +55,12 @@ std::string fileNamePart(const std::string& proofer)
 // The report's file name of a cycle: the one place it is made.
 std::string cycleFileName(const std::string& stem, int cycle)
 {
-    return stem + " Cycle " + std::to_string(cycle + 1) + ".txt";
+    const std::string label = cycle == 0 ? std::string("Check") : "Cycle " + std::to_string(cycle + 1);
+    return stem + " " + label + ".txt";
 }
 
+// The first cycle is the check, as the wizard calls it; the later ones keep
+// their number among all cycles.
 std::string cycleFile(const std::string& folder, const std::string& stem, int cycle)
 {
     return (fs::u8path(folder) / fs::u8path(cycleFileName(stem, cycle))).string();

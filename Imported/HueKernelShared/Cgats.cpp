@@ -263,7 +263,7 @@ std::string lengthText(double value)
 } // namespace
 
 int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, double patchHeight, double patchWidth,
-                          double, double, int, int, int inkSet, int, const char* originator)
+                          double, double, int, int, int inkSet, int, const char* condition)
 {
     if (!valid_)
         return -1;
@@ -286,30 +286,35 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
     keyword("LAYOUT_COLUMNS", columns);
     keyword("LAYOUT_PAGES", pages);
     keyword("LAYOUT_INSTRUMENT", instrument);
-    header += "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH " + lengthText(patchWidth) + '\n';
-    header += "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT " + lengthText(patchHeight) + '\n';
+    // A size of 0 is a size not given: the chart states none rather than
+    // a patch of no size.
+    if (patchWidth > 0.0 && std::isfinite(patchWidth))
+        header += "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH " + lengthText(patchWidth) + '\n';
+    if (patchHeight > 0.0 && std::isfinite(patchHeight))
+        header += "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT " + lengthText(patchHeight) + '\n';
     if (inkSetAdded)
         keyword("INK_SET", inkSet);
-    if (originator && *originator) {
-        // One originator: the given one replaces what the header had.
+    const bool conditionGiven = condition && *condition;
+    if (conditionGiven) {
+        // One measurement condition: the given one replaces what the header had.
         const std::size_t data = text_.find("BEGIN_DATA");
-        for (std::size_t at = text_.find("\nORIGINATOR"); at != std::string::npos && at < data;
-             at = text_.find("\nORIGINATOR", at)) {
+        for (std::size_t at = text_.find("\nMEASUREMENT_CONDITION"); at != std::string::npos && at < data;
+             at = text_.find("\nMEASUREMENT_CONDITION", at)) {
             const std::size_t end = text_.find('\n', at + 1);
             text_.erase(at + 1, end == std::string::npos ? std::string::npos : end - at);
         }
         std::string quoted;
-        for (const char* c = originator; *c; ++c)
+        for (const char* c = condition; *c; ++c)
             quoted += (*c == '"' || *c == '\n') ? ' ' : *c;
-        header += "ORIGINATOR \"" + quoted + "\"\n";
+        header += "MEASUREMENT_CONDITION \"" + quoted + "\"\n";
     }
     // Where the old layout lines and the new ones are whole keyword lines of
     // the header, and no other text names a keyword they set, only those
     // keywords change: they are read from the new lines alone, the data
     // stay as read. Any other text is read whole again.
-    const bool onlyTheseKeywords =
-        plainHeader && !(originator && *originator) && text_.find("LAYOUT_") == std::string::npos
-        && (!inkSetAdded || text_.find("INK_SET") == std::string::npos) && text_.find("BEGIN_DATA") > eol;
+    const bool onlyTheseKeywords = plainHeader && !conditionGiven && text_.find("LAYOUT_") == std::string::npos
+                                   && (!inkSetAdded || text_.find("INK_SET") == std::string::npos)
+                                   && text_.find("BEGIN_DATA") > eol;
     text_.insert(eol + 1, header);
     if (onlyTheseKeywords) {
         const std::string keywords = "CGATS.17\n" + header;

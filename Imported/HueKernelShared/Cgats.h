@@ -32,14 +32,15 @@ public:
     // The chart's text as read.
     const std::string& GetText() const { return text_; }
     // Records the chart's layout in its header: rows, columns, pages, the
-    // instrument and the patch size as keywords, and the ink set as INK_SET
-    // (a negative ink set writes none); the text is the ORIGINATOR when
-    // given. Layout keywords of an earlier call are replaced, not repeated.
-    // The remaining numbers are accepted and not kept here. 0 on success.
-    // The patch size comes height first, as do the two default sizes.
+    // instrument and the patch size (a size of 0 writes none) as keywords,
+    // and the ink set as INK_SET (a negative ink set writes none); the text
+    // is the MEASUREMENT_CONDITION when given. Layout keywords of an earlier
+    // call are replaced, not repeated. The remaining numbers are accepted
+    // and not kept here. 0 on success. The patch size comes height first, as
+    // do the two default sizes.
     int AddLayoutInfo(int rows, int columns, int pages, int instrument, double patchHeight, double patchWidth,
                       double defaultHeight, double defaultWidth, int orientation, int firstPatch, int inkSet, int flags,
-                      const char* originator);
+                      const char* condition);
     // The recorded layout; 0 without one.
     int GetNrOfRows() const { return layoutRows_; }
     int GetNrOfCols() const { return layoutColumns_; }

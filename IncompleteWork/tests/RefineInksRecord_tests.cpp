@@ -121,6 +121,22 @@ TEST(RefineInksRecord, WritesTheGoldenDocumentOfANewRecord)
     EXPECT_TRUE(back->creationDate().isNull());
 }
 
+// The charts' identities come back as written, a gap included; a record
+// without them writes the document it always wrote (the golden ones).
+TEST(RefineInksRecord, KeepsTheChartIdentityOfEachIteration)
+{
+    auto record = fullRecord();
+    record->IterationChartIds = {"18f-2a-77-0", "", "18f-2a-77-2"};
+    const std::string bytes = bytesOf(record);
+    EXPECT_NE(bytes.find("IterationChartIds"), std::string::npos);
+    auto back = fromBytes(bytes);
+    expectSameRecord(*record, *back);
+    EXPECT_EQ(back->IterationChartIds, record->IterationChartIds);
+    EXPECT_EQ(RefineInksRecord(back).IterationChartIds, record->IterationChartIds);
+    EXPECT_TRUE(fromBytes(golden("refine-inks-full.xml"))->IterationChartIds.empty());
+    EXPECT_EQ(bytesOf(fullRecord()).find("IterationChartIds"), std::string::npos);
+}
+
 TEST(RefineInksRecord, ReadsBackEveryFieldOfAFullRecord)
 {
     auto record = fullRecord();

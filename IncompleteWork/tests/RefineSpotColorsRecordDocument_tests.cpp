@@ -185,6 +185,21 @@ TEST(RefineSpotColorsRecordDocument, ReadsEveryFieldOfTheVisualAndAutomaticRecor
     EXPECT_EQ(dynamic_cast<const AutomaticRefineSpotColorRecord&>(*automatic->SpotColors[1]).Flags, 5);
 }
 
+// An automatic task keeps its charts' identities; one without them reads
+// and writes as before.
+TEST(RefineSpotColorsRecordDocument, AnAutomaticTaskKeepsTheChartIdentityOfEachIteration)
+{
+    auto record = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(automaticRecord());
+    ASSERT_TRUE(record);
+    record->IterationChartIds = {"18f-2a-77-0", "18f-2a-77-1"};
+    const std::string bytes = bytesOf(record);
+    EXPECT_NE(bytes.find("IterationChartIds"), std::string::npos);
+    const auto back = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(fromBytes(bytes));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->IterationChartIds, record->IterationChartIds);
+    EXPECT_EQ(bytesOf(automaticRecord()).find("IterationChartIds"), std::string::npos);
+}
+
 TEST(RefineSpotColorsRecordDocument, ReadsALegacyRecordWithOldFormsAndEncodedNames)
 {
     const auto record = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(

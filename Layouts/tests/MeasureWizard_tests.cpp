@@ -12,6 +12,7 @@
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkModel.h"
@@ -179,15 +180,29 @@ TEST_F(MeasureWizardTest, SavedMeasurementsCarryTheChartLayoutAndOneOriginator)
     std::ifstream in(file);
     std::string line;
     std::vector<std::string> layout;
-    int originators = 0;
+    std::vector<std::string> originators, conditions, sizes;
     while (std::getline(in, line)) {
         if (line.rfind("LAYOUT_ROWS ", 0) == 0 || line.rfind("LAYOUT_COLUMNS ", 0) == 0
             || line.rfind("LAYOUT_PAGES ", 0) == 0)
             layout.push_back(line);
-        originators += line.rfind("ORIGINATOR", 0) == 0 ? 1 : 0;
+        if (line.rfind("ORIGINATOR", 0) == 0)
+            originators.push_back(line);
+        if (line.rfind("MEASUREMENT_CONDITION", 0) == 0)
+            conditions.push_back(line);
+        if (line.rfind("LAYOUT_PATCH_", 0) == 0)
+            sizes.push_back(line);
     }
     EXPECT_EQ(layout, (std::vector<std::string>{"LAYOUT_ROWS 2", "LAYOUT_COLUMNS 3", "LAYOUT_PAGES 3"}));
-    EXPECT_EQ(originators, 1);
+    // Who wrote them, once; the instrument's measurement condition as the
+    // condition, not as the originator; no patch size the chart does not give.
+    const std::string condition =
+        Measure::Meter::getMeasureConditionGUIName(Measure::Meter::instance()->getMeasurementCondition());
+    ASSERT_FALSE(condition.empty());
+    ASSERT_EQ(originators.size(), 1u);
+    EXPECT_EQ(originators[0].find(condition), std::string::npos) << originators[0];
+    EXPECT_EQ(conditions, (std::vector<std::string>{"MEASUREMENT_CONDITION \"" + condition + "\""}));
+    EXPECT_EQ(saved->GetMeasurementCondition(), condition);
+    EXPECT_TRUE(sizes.empty()) << sizes.front();
 }
 
 TEST_F(MeasureWizardTest, TitleNamesTheLoadedChartAndTheChartGetsItsMeasurePages)
@@ -208,6 +223,10 @@ TEST_F(MeasureWizardTest, TitleNamesTheLoadedChartAndTheChartGetsItsMeasurePages
     EXPECT_EQ(model->loadedChartName(), "Chart A");
     EXPECT_EQ(wizard.windowTitle(), translateToQString("MEASURE OVERPRINT CHART") + " - Chart A");
     EXPECT_EQ(wizard.measurePages()->imp()->numPages(), 2);
+    // Its measure pages are headed with the chart's name, not its file's path.
+    for (int page : {1, 2})
+        EXPECT_EQ(wizard.measurePages()->imp()->pageTitle(page),
+                  translateToQString("MEASURE PAGE %1 OF CHART '%2'").arg(QString::number(page), "Chart A"));
     EXPECT_TRUE(wizard.page(1)) << "the first measure page";
     EXPECT_TRUE(wizard.page(2));
 

@@ -161,8 +161,6 @@ std::string ShowProfileSectionsController::stateText() const
     return std::string();
 }
 
-QSize ShowProfileSectionsController::minimumContentSize() const { return QSize(1100, 740); }
-
 bool ShowProfileSectionsController::workflowHidesExport() const
 {
     return !m_editorModel || m_editorModel->workData()->workflow() == 3;
@@ -179,7 +177,9 @@ void ShowProfileSectionsController::attachViews()
     m_scrollArea->setObjectName(QStringLiteral("OctavaneSectionsScrollArea"));
     m_scrollArea->setFrameStyle(0);
     m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page scrolls both ways where the window is smaller than the page,
+    // so that it asks the window for no more than a small display gives.
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_sectionsWidget = new ShowProfileSectionsWidget(m_scrollArea);
     m_scrollArea->setWidget(m_sectionsWidget);
@@ -342,6 +342,11 @@ void ShowProfileSectionsController::revert()
     box.setStandardButtons(QMessageBox::Discard | QMessageBox::Cancel);
     box.button(QMessageBox::Discard)->setText(translateToQString("RESET CHANGES"));
     box.setDefaultButton(QMessageBox::Discard);
+    // The application's style sheet gives every button a minimum width of
+    // its own, so the box sizes its buttons by that and squeezes a longer text.
+    QAbstractButton* reset = box.button(QMessageBox::Discard);
+    reset->ensurePolished();
+    reset->setMinimumWidth(reset->sizeHint().width());
     if (box.exec() == QMessageBox::Discard) {
         try {
             m_editorModel->recreateWorkData();

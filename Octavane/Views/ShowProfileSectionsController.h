@@ -49,7 +49,6 @@ public:
     void deactivate() override;
     int librarySection() const override;
     std::string stateText() const override;
-    QSize minimumContentSize() const override;
 
     bool save();
     // Offers to save the profile's press curves as a curve set.

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include <boost/make_shared.hpp>
@@ -157,9 +158,9 @@ TEST_F(ProfileViewerTest, ViewerWidgetShowsTheGamutOrTheUnderConstructionPanel)
                   .arg(translateToQString("OPEN SECTIONS")));
 }
 
-// At the room it asks for, the viewer shows every channel row and the
-// information form at its full height; the viewer context asks the window
-// for that room, so the window's default size no longer squeezes them.
+// At its own minimum the viewer shows every channel row and the information
+// form at its full height; in the window it scrolls where the window is
+// smaller, so that it asks the window for no room of its own.
 TEST_F(ProfileViewerTest, ViewerShowsEveryChannelInTheRoomItAsksFor)
 {
     withSidecarLine("Proof Paper", "inklimit=An ink limitation named at greater length than the panel is wide");
@@ -187,10 +188,14 @@ TEST_F(ProfileViewerTest, ViewerShowsEveryChannelInTheRoomItAsksFor)
 
     ProfilesExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);
-    EXPECT_EQ(explorer->viewer()->minimumContentSize(), QSize(-1, -1)) << "no widget yet: no minimum";
     ASSERT_TRUE(explorer->viewer()->setProfile(proof));
     ASSERT_TRUE(window->activateContext(explorer->viewer()));
-    EXPECT_EQ(explorer->viewer()->minimumContentSize(), explorer->viewer()->viewerWidget()->minimumSizeHint());
+    EXPECT_EQ(explorer->viewer()->minimumContentSize(), QSize(-1, -1));
+    auto* area = qobject_cast<QScrollArea*>(explorer->viewer()->contextWidget());
+    ASSERT_NE(area, nullptr) << "the viewer is shown in a scroll area";
+    EXPECT_EQ(area->widget(), explorer->viewer()->viewerWidget());
+    EXPECT_TRUE(area->widgetResizable());
+    EXPECT_LT(area->minimumSizeHint().height(), widget.minimumSizeHint().height());
 }
 
 TEST_F(ProfileViewerTest, ViewerConnectsTheVerbsThatTheProfileAllows)

@@ -29,6 +29,7 @@
 #include "View/TranslatedTexts.h"
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/MeasurePageWizardPage.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QAbstractButton>
@@ -124,8 +125,8 @@ protected:
         auto* print = dynamic_cast<CRPrintPage*>(wizard.currentPage());
         ASSERT_TRUE(print && print->chartInstance());
         std::string error;
-        ASSERT_FALSE(print->chartInstance()->write((m_dir / "hot").string(), print->chartInstance()->name(), &error)
-                         .empty())
+        ASSERT_FALSE(
+            print->chartInstance()->write((m_dir / "hot").string(), print->chartInstance()->name(), &error).empty())
             << error;
         fs::path newest;
         for (const auto& entry : fs::directory_iterator(m_dir / "hot"))
@@ -181,9 +182,13 @@ TEST_F(CRCyclesTest, CheckResultAtTheWizardsSizeDrawsEveryTextWholeAndApart)
     CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
     ASSERT_TRUE(wizard.setupPages(false));
     wizard.show();
+    printCurrentChart(wizard);
     nextToResult(wizard);
     auto* result = dynamic_cast<CRResultPage*>(wizard.currentPage());
     ASSERT_TRUE(result);
+    // The page settles (and the wizard takes its place on the screen)
+    // before the size is fixed.
+    processEventsWaiting(500);
     wizard.setFixedSize(QSize(1024, 768) - (wizard.frameGeometry().size() - wizard.size()));
     QApplication::processEvents();
     // The wizard keeps within the size asked for; its own bounds may make it
@@ -393,14 +398,28 @@ TEST_F(CRCyclesTest, ADriftedProoferFailsItsCheckRecalibratesWithinToleranceAndF
     EXPECT_FALSE(checkAndRecalibrate(false, nullptr).first);
 }
 
-TEST_F(CRCyclesTest, AChartNeverPrintedReadsAsBlankPaperAndTheCheckReportsIt)
+TEST_F(CRCyclesTest, AChartNeverPrintedReadsAsBlankPaperAndIsNotChecked)
 {
-    // The print job got lost: the instrument reads bare paper everywhere.
+    // The print job got lost: the instrument reads bare paper everywhere,
+    // and the measure page takes none of it.
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(defaultTolerances());
     CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
     ASSERT_TRUE(wizard.setupPages(false));
     wizard.show();
-    nextToResult(wizard);
+    const auto blankSaid = [&] {
+        auto* page = dynamic_cast<MeasurePageWizardPage*>(wizard.currentPage());
+        return page && page->label()->text().startsWith("THE SHEET READS AS BLANK PAPER");
+    };
+    const QDeadlineTimer limit(30000);
+    while (!blankSaid() && !limit.hasExpired() && wizard.currentId() != wizard.pageId(CycleResult)) {
+        wizard.next();
+        processEventsWaiting(kEventWaitTickMs);
+    }
+    ASSERT_TRUE(blankSaid()) << wizard.currentId();
+    processEventsWaiting(300);
+    EXPECT_TRUE(blankSaid());
+    EXPECT_NE(wizard.currentId(), wizard.pageId(CycleResult));
+    EXPECT_TRUE(wizard.data()->cycleStatistics.empty());
     const auto model = wizard.data()->measureModel(true);
     ASSERT_TRUE(model);
     for (unsigned i = 0; i < unsigned(model->nrSamples()); ++i) {
@@ -408,11 +427,6 @@ TEST_F(CRCyclesTest, AChartNeverPrintedReadsAsBlankPaperAndTheCheckReportsIt)
         ASSERT_TRUE(lab) << i;
         EXPECT_NEAR(lab[0], printworld::blankPaper().L, 0.5) << i;
     }
-    ASSERT_EQ(wizard.data()->cycleStatistics.size(), 1u);
-    const auto& check = wizard.data()->cycleStatistics[0];
-    EXPECT_FALSE(check.allOnTarget);
-    EXPECT_GT(check.values[0], 20.0) << "average";
-    EXPECT_GT(check.values[1], 50.0) << "maximum";
     wizard.hide();
 }
 

@@ -144,10 +144,11 @@ TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
     waitUntil([&] { return !m_messages.empty(); }, 5000);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_titles[0], tr("WARNING (LOWERCASE)"));
-    EXPECT_EQ(m_messages[0], translateReplacingToQString(
-                               "RECALIBRATION ERROR: %1",
-                               {"%1", localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", "server"}, "")},
-                               std::string()));
+    EXPECT_EQ(m_messages[0],
+              translateReplacingToQString(
+                  "RECALIBRATION ERROR: %1",
+                  {"%1", localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", "server"}, "")},
+                  std::string()));
     // The status no longer reads as if the chart were still on its way.
     EXPECT_EQ(dialog.statusLabel()->text(), tr("RECALIBRATION ERROR."));
     dialog.reject();
@@ -344,10 +345,9 @@ TEST_F(InlineDialogTest, AnExternalListInTheProofersWorkingFolderStandsInForTheP
     // The program's current folder is no place for the list.
     const fs::path savedFolder = fs::current_path();
     fs::current_path(m_dir);
-    const QString printed =
-        translateReplacingToQString("RECALIBRATION ERROR: %1",
-                                    {"%1", localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", "server"}, "")},
-                                    "");
+    const QString printed = translateReplacingToQString(
+        "RECALIBRATION ERROR: %1",
+        {"%1", localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", "server"}, "")}, "");
     // clang-format off
     const struct { fs::path list; std::string line; int runResult; QString message; } cases[] = {
         // Ignored: the run prints, and without a proof server it fails.

@@ -193,10 +193,15 @@ TEST_F(ProoferRecalibrationSessionTest, EachMeasuredCycleWritesItsReportIntoTheL
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names.size(), 2u);
+    // The check's report is named as the wizard names it; later cycles
+    // by their number.
+    const char* const endings[] = {" Check.txt", " Cycle 2.txt"};
     for (int cycle = 0; cycle < 2; ++cycle) {
         const std::string& name = names[std::size_t(cycle)];
         EXPECT_EQ(name.rfind("Proofer One ", 0), 0u) << name;
-        EXPECT_NE(name.find(" Cycle " + std::to_string(cycle + 1) + ".txt"), std::string::npos) << name;
+        const std::string ending = endings[cycle];
+        ASSERT_GE(name.size(), ending.size()) << name;
+        EXPECT_EQ(name.substr(name.size() - ending.size()), ending) << name;
         std::ifstream in(folder / name);
         std::stringstream text;
         text << in.rdbuf();

@@ -608,6 +608,45 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000) { return waitUnt
 
 // Waits for the wizard's page of the id while the user starts the simulated
 // instrument on each chart page that waits for it.
+// The proofer of the print world and the proof server's part: the chart
+// the print page made goes onto the proofer's paper.
+class PrintedProofer
+{
+public:
+    PrintedProofer(const fs::path& dir, const std::string& profile, double drift) : m_dir(dir)
+    {
+        fs::create_directories(dir / "printed");
+        printworld::setFolder((dir / "world").string());
+        printworld::DeviceSpec spec;
+        spec.name = "Proofer One";
+        spec.profile = (dir / "cms" / "profiles" / (profile + ".icc")).string();
+        spec.seed = 7;
+        spec.drift = drift;
+        printworld::World world;
+        EXPECT_TRUE(world.setDevice(spec));
+    }
+    ~PrintedProofer() { printworld::setFolder(std::string()); }
+    // The chart's values go through transform first when one is given: a
+    // printing system whose own pipeline is not the one the chart was made for.
+    void print(RIWizard& wizard, printworld::InkTransform transform = nullptr)
+    {
+        auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
+        ASSERT_TRUE(page && page->chart());
+        std::string error;
+        const auto files =
+            page->chart()->write((m_dir / "printed").string(), "chart " + std::to_string(++m_count), &error);
+        ASSERT_FALSE(files.empty()) << error;
+        printworld::World world;
+        const auto chart = printworld::readChartFile(files.front(), &error);
+        ASSERT_TRUE(chart) << error;
+        ASSERT_TRUE(printworld::printChart(world, "Proofer One", *chart, &error, transform)) << error;
+    }
+
+private:
+    fs::path m_dir;
+    int m_count = 0;
+};
+
 bool measureUntil(const QWizard& wizard, int id)
 {
     return waitFor([&] {
@@ -629,8 +668,10 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
         driveToPrintPage(wizard, 4);
         ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
         BoxAnswerer boxes(QMessageBox::No);
+        PrintedProofer printer(m_dir, "Proof Paper", 1.0);
         std::vector<double> averages;
         for (int iteration = 0; iteration < 2; ++iteration) {
+            printer.print(wizard);
             wizard.next();
             ASSERT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId))) << wizard.currentId();
             auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
@@ -709,45 +750,6 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
     }
     resetIncompleteWorkModel();
 }
-
-// The proofer of the print world and the proof server's part: the chart
-// the print page made goes onto the proofer's paper.
-class PrintedProofer
-{
-public:
-    PrintedProofer(const fs::path& dir, const std::string& profile, double drift) : m_dir(dir)
-    {
-        fs::create_directories(dir / "printed");
-        printworld::setFolder((dir / "world").string());
-        printworld::DeviceSpec spec;
-        spec.name = "Proofer One";
-        spec.profile = (dir / "cms" / "profiles" / (profile + ".icc")).string();
-        spec.seed = 7;
-        spec.drift = drift;
-        printworld::World world;
-        EXPECT_TRUE(world.setDevice(spec));
-    }
-    ~PrintedProofer() { printworld::setFolder(std::string()); }
-    // The chart's values go through transform first when one is given: a
-    // printing system whose own pipeline is not the one the chart was made for.
-    void print(RIWizard& wizard, printworld::InkTransform transform = nullptr)
-    {
-        auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
-        ASSERT_TRUE(page && page->chart());
-        std::string error;
-        const auto files =
-            page->chart()->write((m_dir / "printed").string(), "chart " + std::to_string(++m_count), &error);
-        ASSERT_FALSE(files.empty()) << error;
-        printworld::World world;
-        const auto chart = printworld::readChartFile(files.front(), &error);
-        ASSERT_TRUE(chart) << error;
-        ASSERT_TRUE(printworld::printChart(world, "Proofer One", *chart, &error, transform)) << error;
-    }
-
-private:
-    fs::path m_dir;
-    int m_count = 0;
-};
 
 // The closest the proofer in the print world comes to a target now: a
 // pattern search over its channels from the given ink values (percent).
@@ -1004,14 +1006,19 @@ TEST_F(RIWizardTest, RefiningOnADriftedExtendedGamutProoferConverges)
 TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefinement)
 {
     const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, true);
+    PrintedProofer printer(m_dir, "Proof Paper", 1.0);
     std::string runFolder;
     std::vector<std::vector<double>> refinedBefore;
+    // The print world's identity of each iteration's chart.
+    std::vector<std::string> chartIds;
     {
         RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
         wizard.show();
         driveToPrintPage(wizard, 4);
         BoxAnswerer boxes(QMessageBox::No);
         for (int iteration = 0; iteration < 2; ++iteration) {
+            printer.print(wizard);
+            chartIds.push_back(dynamic_cast<RIPrintTargetPage*>(wizard.currentPage())->chart()->chartId());
             wizard.next();
             ASSERT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId)));
             if (iteration == 0) {
@@ -1030,6 +1037,9 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
     EXPECT_EQ(record->PageId, 7);
     ASSERT_EQ(record->TintRefinementFileNames.size(), 3u);
     ASSERT_EQ(record->IterationCgatsFileNames.size(), 2u);
+    // The record names the charts the sheets were printed from.
+    EXPECT_EQ(record->IterationChartIds, chartIds);
+    EXPECT_NE(chartIds[0], chartIds[1]);
 
     RIWizard resumed(nullptr, record, false);
     int landed = -1;
@@ -1043,6 +1053,10 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
         }
         if ((!resumed.isResuming() && resumed.isVisible()) || waited.elapsed() > 30000) {
             landed = resumed.currentId();
+            // The replayed print page made the chart the sheet was printed
+            // from again, not a new one.
+            if (auto* print = dynamic_cast<RIPrintTargetPage*>(resumed.page(RIWizard::PrintPageId)))
+                EXPECT_EQ(print->chart() ? print->chart()->chartId() : std::string(), chartIds[1]);
             if (landed == int(RIWizard::ResultPageId)) {
                 auto refinement = resumed.data()->refinement();
                 EXPECT_EQ(resumed.data()->iteration(), 1);
@@ -1226,6 +1240,46 @@ TEST_F(RIWizardTest, SummaryCongratulatesOnlyWhenEveryInkIsOnTarget)
         summary->initializePage();
         EXPECT_EQ(summary->congratulationLabel()->text().toStdString(), c.text) << c.onTarget << "/" << c.refined;
         EXPECT_EQ(summary->strategyLabel()->text().toStdString(), "THE COLOR STRATEGY 'Run Name' HAS BEEN UPDATED.");
+    }
+    resetIncompleteWorkModel();
+}
+
+// Leaving the wizard says what became of the refinements: nothing saved
+// before the strategy is written, the strategy named once it is; and a run
+// left after the strategy was written ends as the finished run does. The
+// summary says the same of the strategy in either mode.
+TEST_F(RIWizardTest, LeavingSaysWhetherTheRefinementsWereSavedAndEndsAsTheRunDid)
+{
+    // clang-format off
+    const struct { bool selectProofer; bool written; const char* question; const char* summary; int result; } cases[] = {
+        {true, false, "NO REFINEMENTS WILL BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?",
+         "THE COLOR STRATEGY 'Run Name' WILL BE UPDATED.", QDialog::Rejected},
+        {true, true, "THE REFINEMENTS HAVE BEEN SAVED IN THE COLOR STRATEGY 'Run Name'. DO YOU WANT TO EXIT THE WIZARD?",
+         "THE COLOR STRATEGY 'Run Name' HAS BEEN UPDATED.", QDialog::Accepted},
+        {false, true, "THE REFINEMENTS HAVE BEEN SAVED IN THE COLOR STRATEGY 'Run Name'. DO YOU WANT TO EXIT THE WIZARD?",
+         "THE COLOR STRATEGY 'Run Name' HAS BEEN UPDATED.", QDialog::Accepted},
+    };
+    // clang-format on
+    const std::string tasks = (m_dir / "tasks").string();
+    fs::create_directories(m_dir / "tasks" / "w");
+    ASSERT_TRUE(initIncompleteWorkModel(tasks, nullptr));
+    for (const auto& c : cases) {
+        RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {}, nullptr, c.selectProofer,
+                        "Run Name");
+        wizard.data()->setProofer(proofer());
+        if (c.written)
+            ASSERT_TRUE(wizard.data()->updateStrategy());
+        auto* summary = dynamic_cast<RISummaryPage*>(wizard.page(RIWizard::SummaryPageId));
+        ASSERT_TRUE(summary);
+        summary->initializePage();
+        EXPECT_EQ(summary->strategyLabel()->text().toStdString(), c.summary) << c.selectProofer << c.written;
+        wizard.show();
+        BoxAnswerer yes(QMessageBox::Yes);
+        wizard.reject();
+        ASSERT_TRUE(waitFor([&] { return !wizard.isVisible(); }))
+            << c.selectProofer << c.written << " " << yes.texts.join('|').toStdString();
+        EXPECT_EQ(yes.texts, QStringList{QString(c.question)}) << c.selectProofer << c.written;
+        EXPECT_EQ(wizard.result(), c.result) << c.selectProofer << c.written;
     }
     resetIncompleteWorkModel();
 }

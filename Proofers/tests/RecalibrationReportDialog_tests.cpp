@@ -236,8 +236,9 @@ TEST_F(ReportTest, OverviewComparesTheLastCycleWithTheFirst)
     EXPECT_EQ(cycleTabs->tabText(2), "CYCLES");
     const auto general = labelTexts(cycleTabs->widget(0));
     // clang-format off
-    for (const char* text : {"AVERAGE:", "  1.25 (  3.00)", "MAXIMUM:", "  3.50 (  6.00)", "SUBSTRATE:", "  1.00",
-                             "PRIMARIES:", "  2.25 (  2.50)", "GREY:", "  4.00 (  1.00)"})
+    // Every figure, the substrate's too, with the first cycle's in brackets.
+    for (const char* text : {"AVERAGE:", "  1.25 (  3.00)", "MAXIMUM:", "  3.50 (  6.00)", "SUBSTRATE:",
+                             "  1.00 (  1.50)", "PRIMARIES:", "  2.25 (  2.50)", "GREY:", "  4.00 (  1.00)"})
         EXPECT_TRUE(contains(general, text)) << text;
     // clang-format on
     // Only the primaries failed a switched-on tolerance in the last cycle.

@@ -11,10 +11,13 @@
 #include "Models/ProfilesModel.h"
 
 #include <QAction>
+#include <QImage>
 #include <QCheckBox>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <algorithm>
 
 using ViewTest::TwoDViewerTest;
 
@@ -254,4 +257,49 @@ TEST_F(TwoDViewerWidgetTest, OptionsSwitchLabelsAndAxes)
     EXPECT_EQ(viewer->scene()->items().size(), 4); // circle, disc, label, pointer
     actions[1]->setChecked(false);
     EXPECT_FALSE(viewer->scene()->showAxis());
+}
+
+// The view shows the plane magnified; its axes and grid stay lines of one
+// pixel and the axis letters keep the font's size, so that the colours under
+// them show.
+TEST_F(TwoDViewerWidgetTest, AxesAndGridAreHairlinesWithLettersOfTheFontsSize)
+{
+    viewer->addProfiles({single("sRGB")});
+    viewer->resize(500, 560);
+    viewer->show();
+    QCoreApplication::processEvents();
+    QWidget* port = viewer->graphicsView()->viewport();
+    ASSERT_GT(port->width(), 300);
+    const QImage drawn = port->grab().toImage();
+    viewer->scene()->setAxisShown(false);
+    const QImage plain = port->grab().toImage();
+    ASSERT_EQ(drawn.size(), plain.size());
+    // What the axes, grid and letters cover.
+    const auto covered = [&](int x, int y) { return drawn.pixel(x, y) != plain.pixel(x, y); };
+    // Down a column between two vertical grid lines: every line it crosses
+    // is at most two pixels thick.
+    const int x = 20;
+    int run = 0, longest = 0, lines = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        if (covered(x, y)) {
+            lines += run == 0 ? 1 : 0;
+            longest = std::max(longest, ++run);
+        } else {
+            run = 0;
+        }
+    }
+    EXPECT_GE(lines, 5) << "the horizontal axis and grid lines";
+    EXPECT_LE(longest, 2);
+    // The letter of the horizontal axis, above its arrow at the right edge,
+    // is no taller than a line of text.
+    const int axis = drawn.height() / 2;
+    int top = axis, bottom = -1;
+    for (int y = axis - 38; y < axis - 6; ++y)
+        for (int column = drawn.width() - 25; column < drawn.width() - 3; ++column)
+            if (covered(column, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, top) << "no letter drawn";
+    EXPECT_LE(bottom - top + 1, viewer->fontMetrics().height());
 }

@@ -1,4 +1,5 @@
 #include "WizardParts/MeasureChartWizardPages.h"
+
 #include "WizardParts/MeasurePageWizardPage.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -11,6 +12,8 @@
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "Widgets/WizardHistory.h"
 #include "Widgets/WizardSteps.h"
 #include "Widgets/tests/EventLoop.h"
@@ -124,11 +127,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
         Measure::Meter::instance()->setDummy(Measure::Meter::Table);
         setLoggingFolder(dir.filePath("logging").toStdString());
+        printworld::setFolder(dir.filePath("world").toStdString());
     }
     void TearDown() override
     {
         Measure::Meter::instance()->setDummy(0);
         Measure::Meter::instance()->reconnect(true);
+        printworld::setFolder(std::string());
     }
 
     QTemporaryDir dir;
@@ -327,6 +332,110 @@ TEST_F(MeasurePagesTest, EachPageWaitsForTheInstrumentThenReadsAdvancesSavesAndS
     EXPECT_TRUE(files[0].startsWith(QString::fromStdString(w.params->timeStamp()) + "_"));
     EXPECT_TRUE(files[0].endsWith("_p1.txt"));
     EXPECT_FALSE(files[0].contains('/'));
+}
+
+// The test proofer of the print world, with the model's defaults.
+constexpr const char* kTestProofer = "Test Proofer";
+
+bool printOnTheTestProofer(const std::string& chart)
+{
+    printworld::World world;
+    printworld::DeviceSpec spec;
+    spec.name = kTestProofer;
+    std::string error;
+    if (!world.hasDevice(kTestProofer) && !world.setDevice(spec, &error))
+        return false;
+    return bool(printworld::printChartFile(world, kTestProofer, chart, &error));
+}
+
+// A wizard that prints its chart before measuring it refuses a sheet that
+// reads as bare paper: the page keeps its readings on view, says so, moves
+// nowhere and hands nothing on; once the chart is printed, the next start
+// measures the page afresh and goes on. A wizard that measures charts
+// printed elsewhere takes the sheet as it reads.
+TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
+{
+    const std::string chart = writeChart(dir, 6, 3, "unprinted.it8");
+    MeasureWizard w(chart);
+    w.params->setRefusesBlankSheets(true);
+    std::vector<int> measuredPages;
+    w.pages->setPageMeasuredCallback(
+        [&](int index, boost::shared_ptr<Measure::Model>) { measuredPages.push_back(index); });
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    const auto controller = w.pages->imp()->controller();
+    ASSERT_TRUE(startInstrument(controller));
+    ASSERT_TRUE(waitUntil([&] { return pageFullyMeasured(w.params->model(), 0) && controller->state() != 2; }));
+    processEventsFor(300);
+    EXPECT_EQ(w.wizard.currentId(), kFirst);
+    EXPECT_FALSE(w.page(1)->measured());
+    EXPECT_TRUE(measuredPages.empty());
+    EXPECT_TRUE(pageReadsAsBlankPaper(w.params->model(), 0));
+    const QString next = wizardButtonName(&w.wizard, QWizard::NextButton);
+    const QString back = wizardButtonName(&w.wizard, QWizard::BackButton);
+    EXPECT_EQ(w.page(1)->label()->text(),
+              QString("THE SHEET READS AS BLANK PAPER: THE CHART IS NOT PRINTED ON IT. TO PRINT THE CHART, CLICK %1. "
+                      "TO MEASURE THE PRINTED CHART, PUT IT ON THE MEASUREMENT TABLE AND CLICK %2.")
+                  .arg(back, next));
+    EXPECT_TRUE(w.wizard.button(QWizard::BackButton)->isEnabled());
+    EXPECT_TRUE(w.wizard.button(QWizard::NextButton)->isEnabled());
+
+    ASSERT_TRUE(printOnTheTestProofer(chart));
+    w.wizard.next();
+    EXPECT_FALSE(pageHasMeasurements(w.params->model(), 0));
+    ASSERT_TRUE(startInstrument(controller));
+    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kFirst + 1; }));
+    EXPECT_TRUE(w.page(1)->measured());
+    EXPECT_FALSE(pageReadsAsBlankPaper(w.params->model(), 0));
+    EXPECT_EQ(measuredPages, (std::vector<int>{0}));
+
+    // Without the refusal the blank sheet of the second page is taken.
+    MeasureWizard elsewhere(writeChart(dir, 6, 3, "printed elsewhere.it8"));
+    elsewhere.pages->setup(nullptr);
+    elsewhere.wizard.show();
+    elsewhere.wizard.next();
+    ASSERT_TRUE(startInstrument(elsewhere.pages->imp()->controller()));
+    ASSERT_TRUE(waitUntil([&] { return elsewhere.wizard.currentId() == kFirst + 1; }));
+    EXPECT_TRUE(pageReadsAsBlankPaper(elsewhere.params->model(), 0));
+}
+
+// A page reads as paper when its patches differ in ink but not in reading.
+TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
+{
+    // clang-format off
+    const struct { const char* what; std::vector<std::vector<double>> device; std::vector<std::array<double, 3>> labs; bool blank; } cases[] = {
+        {"paper everywhere", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{95.3, 0.2, -2.1}}, {{94.8, -0.1, -1.9}}}, true},
+        {"a printed chart", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{72, -20, -30}}, {{55, 60, -5}}}, false},
+        {"one ink amount", {{40, 0, 0, 0}, {45, 0, 0, 0}, {50, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{95, 0, -2}}}, false},
+        {"too few patches", {{0, 0, 0, 0}, {90, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}}, false},
+        {"one patch off", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{90, 0, -2}}}, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::string text =
+            "CGATS.17\nNUMBER_OF_SETS " + std::to_string(c.device.size())
+            + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+        for (std::size_t i = 0; i < c.device.size(); ++i) {
+            text += std::to_string(i + 1);
+            for (double v : c.device[i])
+                text += "\t" + std::to_string(v);
+            text += "\n";
+        }
+        text += "END_DATA\n";
+        QTemporaryDir dir;
+        QFile file(dir.filePath("chart.it8"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+        file.close();
+        const auto model = Measure::Model::newFromLayout(file.fileName().toStdString(), std::string());
+        ASSERT_TRUE(model && !model->loadError()) << c.what;
+        std::size_t k = 0;
+        for (Measure::Sample* sample : model->pageIterator(2, 0))
+            sample->measurement(4)->set(c.labs[k++].data());
+        ASSERT_EQ(k, c.labs.size()) << c.what;
+        EXPECT_EQ(pageReadsAsBlankPaper(model, 0), c.blank) << c.what;
+    }
 }
 
 // With the simulated instrument the page offers its start as a button,

@@ -1542,8 +1542,7 @@ TEST_F(LibraryFlows, LayoutsMeasureWizardMeasuresTheOverprintChartThePressPrinte
     const QString chosen = QRegularExpression("E2E-CHOSEN ([^\n]*)").match(err).captured(1);
     EXPECT_TRUE(chosen.startsWith("3 | 25.4 cm | 24.8 cm | Automatic | Spectral |")) << chosen.toStdString();
     for (int page = 1; page <= 3; ++page)
-        EXPECT_EQ(log.pages[std::size_t(page)].title,
-                  QString("Measure page %1 of chart '%2/layouts/Demo Press Chart.it8'").arg(page).arg(cms()));
+        EXPECT_EQ(log.pages[std::size_t(page)].title, QString("Measure page %1 of chart 'Demo Press Chart'").arg(page));
     EXPECT_EQ(log.pages[4].title, "Check measurements");
     EXPECT_EQ(log.pages[5].title, "Summary");
     EXPECT_TRUE(log.textsOf("MWSaveDataPage")
@@ -1714,7 +1713,7 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
                                             "MWSaveDataPage",     "OvInspectSectionPage",  "OvSmoothPage"};
     EXPECT_EQ(log.classesVisited(), pages);
     ASSERT_EQ(log.pages.size(), pages.size());
-    EXPECT_EQ(log.pages[1].title, "Measure chart '" + cms() + "/layouts/Octavane Layout (legacy).it8'");
+    EXPECT_EQ(log.pages[1].title, "Measure chart 'Octavane Layout (legacy)'");
     // The section's layout: the table instrument's chart of 81 patches.
     EXPECT_TRUE(log.textsOf("MWChooseLayoutPage").contains("1 | 11.0 cm | 10.4 cm | Automatic | Spectral |"))
         << log.textsOf("MWChooseLayoutPage").toStdString();
@@ -1958,8 +1957,7 @@ TEST_F(LibraryFlows, SectionMeasuringWizardOffersTheSectionsChartAndKeepsItUntil
     EXPECT_EQ(log.result, 0);
     EXPECT_TRUE(err.contains("E2E-CHART-OFFERED Octavane Layout (legacy)\n")) << err.right(3000).toStdString();
     ASSERT_GE(log.pages.size(), 2u) << err.right(3000).toStdString();
-    EXPECT_EQ(log.pages[1].title.toStdString(),
-              ("Measure chart '" + cms() + "/layouts/Octavane Layout (legacy).it8'").toStdString());
+    EXPECT_EQ(log.pages[1].title.toStdString(), "Measure chart 'Octavane Layout (legacy)'");
     // Cancelled at the check, the section has no measurements yet: its
     // chart is still there after the program has ended.
     EXPECT_TRUE(err.contains("E2E-CHECK-KEPT 102")) << err.right(3000).toStdString();
@@ -1998,9 +1996,12 @@ TEST_F(LibraryFlows, CheckAndRecalibrateFromTheMainWindowRunsToItsSummary)
         EXPECT_TRUE(log.textsOf("CRResultPage", cycle).contains("Average delta E"))
             << log.textsOf("CRResultPage", cycle).toStdString();
     }
-    // Each measured cycle left its report in the log folder.
-    const QStringList reports = QDir(logs() + "/checkandrecalibrate").entryList({"Sim Proofer 24 * Cycle *.txt"});
+    // Each measured cycle left its report in the log folder, the check's
+    // named as the wizard names it.
+    const QDir folder(logs() + "/checkandrecalibrate");
+    const QStringList reports = folder.entryList({"Sim Proofer 24 * Check.txt", "Sim Proofer 24 * Cycle *.txt"});
     EXPECT_EQ(reports.size(), cycles) << reports.join(", ").toStdString();
+    EXPECT_EQ(folder.entryList({"Sim Proofer 24 * Check.txt"}).size(), 1) << reports.join(", ").toStdString();
     // The proofer's history holds the check.
     QString history;
     for (const QFileInfo& device : QDir(cms() + "/devices").entryInfoList({"tdm-*.ini"}, QDir::Files))

@@ -147,7 +147,10 @@ e2e::PageHandler printThroughServerFailures(std::function<QString(e2e::PageConte
             return;
         }
         switch (r.step) {
-        case PrintRun::AskStop: r.server.ask("stop"); ++r.step; break;
+        case PrintRun::AskStop:
+            r.server.ask("stop");
+            ++r.step;
+            break;
         case PrintRun::WaitStopped:
         case PrintRun::WaitStarted:
         case PrintRun::WaitStartedAgain:
@@ -205,7 +208,8 @@ e2e::Scenario refineInksScenario()
     s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
         e2e::chooseInks(d, "Designer Colours", {"Warm Sand", "Dusty Rose"});
     };
-    s.pages["RIPrintTargetPage"] = printThroughServerFailures([](e2e::PageContext&) { return QString("Proof test chart"); });
+    s.pages["RIPrintTargetPage"] =
+        printThroughServerFailures([](e2e::PageContext&) { return QString("Proof test chart"); });
     s.answerBox = keepLastBox();
     return s;
 }
@@ -261,8 +265,8 @@ e2e::Scenario inlineScenario(bool kill)
         if (!ended && sinceStart.elapsed() < kPrintEndLimitMs)
             return;
         if (!ended)
-            e2e::report("FAIL", "the inline run has not ended after " + QString::number(kPrintEndLimitMs)
-                                    + " ms: " + status);
+            e2e::report("FAIL",
+                        "the inline run has not ended after " + QString::number(kPrintEndLimitMs) + " ms: " + status);
         auto* bar = dialog->findChild<QProgressBar*>();
         e2e::report("INLINE-END", QString::number(sinceStart.elapsed()) + " | "
                                       + QString::number(bar ? bar->value() : -1) + " | " + r.lastBox + " | " + status);
@@ -423,8 +427,8 @@ protected:
 
         const QStringList killed = reported(err, "PRINT-KILLED", 3);
         ASSERT_EQ(killed.size(), 3) << err.right(3000).toStdString();
-        std::fprintf(stderr, "E2E-FIGURES server ended during the job: %s ms, \"%s\"\n",
-                     killed[0].toUtf8().constData(), killed[1].toUtf8().constData());
+        std::fprintf(stderr, "E2E-FIGURES server ended during the job: %s ms, \"%s\"\n", killed[0].toUtf8().constData(),
+                     killed[1].toUtf8().constData());
         {
             std::lock_guard<std::mutex> g(m_lock);
             EXPECT_TRUE(m_jobRunningWhenEnded) << "the job had ended before the server";

@@ -48,6 +48,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -443,8 +444,10 @@ void checkOverlaps(QWidget* top)
         if (!label->isVisibleTo(top) || inFileDialogOver(label, top) || !label->pixmap().isNull()
             || plainText(label->text(), label->textFormat()).trimmed().isEmpty())
             continue;
-        const QRect rect = textRect(label, top);
-        // A text clipped by a scrolled or too small parent is not drawn whole.
+        // What a scrolled or too small parent clips of a text is not drawn.
+        QRect rect = textRect(label, top);
+        for (QWidget* p = label->parentWidget(); p && p != top; p = p->parentWidget())
+            rect &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
         if (rect.isEmpty())
             continue;
         texts.emplace_back(label, rect);
@@ -595,11 +598,45 @@ void checkDefaultSize(QWidget* top)
     }
 }
 
-void checkWindow(QWidget* top)
+// Every screen must be seen whole on the smallest display the program runs
+// on, its window manager's title bar included: no window may need more.
+constexpr int kDisplayWidth = 1024;
+constexpr int kDisplayHeight = 768;
+constexpr int kTitleBarHeight = 30;
+
+QSize minimumOf(QWidget* top)
+{
+    if (QLayout* layout = top->layout())
+        layout->activate();
+    return top->minimumSize().expandedTo(top->minimumSizeHint());
+}
+
+// The main window's minimum at each of its screens; other windows' minimums
+// are reported for the table the tests print.
+void checkMinimumSize(QWidget* top, const QString& screen)
+{
+    if (!top->isWindow() || qobject_cast<QMenu*>(top))
+        return;
+    const QSize minimum = minimumOf(top);
+    const QString where = widgetPath(top) + (screen.isEmpty() ? QString() : "[" + screen + "]");
+    reportOnce("MINIMUM", QString("%1\t%2 x %3").arg(where).arg(minimum.width()).arg(minimum.height()).toStdString());
+    if (!qobject_cast<MainWindow*>(top))
+        return;
+    if (minimum.width() > kDisplayWidth || minimum.height() > kDisplayHeight - kTitleBarHeight)
+        fault("SIZE", where + "[minimum]",
+              QString("%1 x %2 px on a %3 x %4 display")
+                  .arg(minimum.width())
+                  .arg(minimum.height())
+                  .arg(kDisplayWidth)
+                  .arg(kDisplayHeight));
+}
+
+void checkWindow(QWidget* top, const QString& screen = QString())
 {
     if (!top)
         return;
     QCoreApplication::processEvents();
+    checkMinimumSize(top, screen);
     checkText(widgetPath(top) + "[title]", top->windowTitle());
     checkOverlaps(top);
     checkClippedByParents(top);
@@ -666,6 +703,21 @@ void saveShot(QWidget* w, const QString& name, const char* kind = "SHOT")
     const QString path = g_walk.shots + "/" + file + ".png";
     if (w->grab().save(path))
         report(kind, path.toStdString());
+}
+
+// A screen of the main window, read again with the window at the size of
+// the smallest display: what does not fit must scroll, not be cut.
+void checkOnSmallestDisplay(QWidget* main, const QString& screen)
+{
+    if (main->isMaximized() || main->isFullScreen())
+        return;
+    const QSize was = main->size();
+    main->resize(QSize(kDisplayWidth, kDisplayHeight - kTitleBarHeight).expandedTo(main->minimumSize()));
+    QCoreApplication::processEvents();
+    checkWindow(main, screen + " at " + QString::number(kDisplayWidth) + " x " + QString::number(kDisplayHeight));
+    saveShot(main, "small-display-" + screen, "DIALOG-SHOT");
+    main->resize(was);
+    QCoreApplication::processEvents();
 }
 
 void clickLater(QAbstractButton* b) { QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection); }
@@ -1105,8 +1157,9 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
             view->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
     }
-    checkWindow(mainWindow);
+    checkWindow(mainWindow, "section " + QString::number(section));
     saveShot(mainWindow, "section-" + QString::number(section), "DIALOG-SHOT");
+    checkOnSmallestDisplay(mainWindow, "section " + QString::number(section));
     if (!view || !view->model() || !firstObjectIndex(explorer, view->model()).isValid())
         return;
     // The context menu's actions, read while it is open, then each run: the
@@ -1125,13 +1178,16 @@ void walkSection(LibraryController* library, QWidget* mainWindow, int section)
     for (const QPointer<QAction>& action : actions) {
         if (!action || !action->isEnabled())
             continue;
-        report("ACTION", std::to_string(section) + " " + action->text().toStdString());
+        const QString text = action->text();
+        report("ACTION", std::to_string(section) + " " + text.toStdString());
         // What would delete the demo's objects is asked and read, then refused.
         g_walk.refuse = action->text().startsWith("Delete") || action->text().startsWith("Remove");
         g_walk.importing = action->text().startsWith("Import");
         action->trigger();
         g_walk.refuse = false;
         g_walk.importing = false;
+        // What the action showed in the window (a viewer) must fit too.
+        checkMinimumSize(mainWindow, "section " + QString::number(section) + ", " + text);
         if (library->currentSectionNumber() != section)
             library->setSection(section);
     }
@@ -1508,7 +1564,20 @@ bool sectionsPageSteps(QWidget* main, QWidget* page)
         clickLaterIn("Measure chart...");
         next();
         return false;
-    case 10: return w.ticks >= 3;
+    case 10:
+        if (w.ticks < 3)
+            return false;
+        // The question of the tool bar's revert, read and declined.
+        QMetaObject::invokeMethod(
+            main,
+            [main] {
+                if (!e2e::clickButtonIn(main, "Revert"))
+                    report("FAIL", ("the sections page cannot be reverted: " + e2e::buttonsIn(main)).toStdString());
+            },
+            Qt::QueuedConnection);
+        next();
+        return false;
+    case 11: return w.ticks >= 3;
     }
     return true;
 }
@@ -1526,6 +1595,10 @@ e2e::LibraryFlow sectionsPageFlow()
                 return QString("Save and quit");
         if (box->text().contains("discard the unfinished work", Qt::CaseInsensitive))
             return QString("No");
+        if (box->objectName() == "OctavaneRevertQuestion") {
+            report("REVERT-QUESTION", e2e::textsIn(box).toStdString());
+            return QString("Cancel");
+        }
         return answers ? answers(box) : QString();
     };
     const auto chooseLayout = f.scenario.pages["MWChooseLayoutPage"];
@@ -1660,8 +1733,10 @@ void installFlowWalk(const QString& name)
                                  + (wizard->currentPage() ? wizard->currentPage()->title() : QString()));
     };
     e2e::setScreenReader([](QWidget* window, const QString& name) {
-        checkWindow(window);
+        checkWindow(window, name);
         saveShot(window, "screen-" + name, "DIALOG-SHOT");
+        if (qobject_cast<MainWindow*>(window))
+            checkOnSmallestDisplay(window, name);
     });
     // The questions and messages the flow answers are read before the answer.
     const auto answers = flow.scenario.answerBox;
@@ -1830,6 +1905,9 @@ TEST_F(PrintingScreenWalk, EveryCheckAndRecalibratePageReadsAsPlainEnglish)
     const QStringList pages = lines(err, "PAGE");
     std::fputs(("pages walked:\n" + pages.join('\n') + "\n").toUtf8().constData(), stderr);
     EXPECT_GE(pages.size(), 3) << err.right(4000).toStdString();
+    // The measure pages name the stage after the wizard's name and a comma.
+    EXPECT_FALSE(pages.filter("\"Check and recalibrate, check stage").isEmpty()) << pages.join('\n').toStdString();
+    EXPECT_TRUE(pages.filter(", (Check stage)").isEmpty()) << pages.join('\n').toStdString();
     // On the demo's drifted proofer the check is out of tolerance and the
     // recalibration cycle brings the average down: the last result shows
     // every cycle's average, oldest first.
@@ -1946,6 +2024,9 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
                                   "MWSaveDataPage", "OvInspectSectionPage", "OvSmoothPage"}))
         << err.right(4000).toStdString();
     EXPECT_TRUE(err.contains("E2E-SECTIONS-AFTER")) << err.right(4000).toStdString();
+    // The measure page is headed with the section's chart's name.
+    EXPECT_EQ(lines(err, "PAGE").filter(" MeasurePageWizardPage "),
+              QStringList{"1 MeasurePageWizardPage Measure chart 'Octavane Layout (legacy)'"});
     // Both lists of the sections page with every column were read.
     const QStringList columns = lines(err, "COLUMN");
     std::fputs(("columns read:\n" + columns.join('\n') + "\n").toUtf8().constData(), stderr);
@@ -2056,6 +2137,8 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
     for (const char* wizard : {"-Processing-section-Orange--page-", "-Measure-data-for-section-Violet--page-"})
         EXPECT_FALSE(shots.filter(wizard).isEmpty()) << wizard << "\n" << shots.join('\n').toStdString();
     EXPECT_TRUE(err.contains("E2E-SECTIONS-ORANGE-PROCESSED")) << err.right(4000).toStdString();
+    // The revert question was read, its buttons with their whole texts.
+    EXPECT_EQ(lines(err, "REVERT-QUESTION").size(), 1) << err.right(4000).toStdString();
     // The measuring wizard of a section besides CMYK shows the size of the
     // built-in chart it offers first.
     const QStringList left = lines(err, "MEASURING-LEFT");
@@ -2072,6 +2155,11 @@ TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
          {"MWChooseLayoutPage", "MeasurePageWizardPage", "MWMeasurementResultsPage", "MWSaveDataPage"})
         EXPECT_TRUE(pages.contains(page)) << page << "\n" << pages.join('\n').toStdString();
     EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
+    // Each measure page is headed with the chart's name.
+    const QStringList measured = lines(err, "PAGE").filter(" MeasurePageWizardPage ");
+    ASSERT_FALSE(measured.isEmpty()) << err.right(4000).toStdString();
+    for (const QString& page : measured)
+        EXPECT_TRUE(page.endsWith(" of chart 'Demo Press Chart'")) << page.toStdString();
     // The save dialog is Qt's own, with the toolkit's texts: the walk leaves
     // it out.
     expectPlainEnglish(err);

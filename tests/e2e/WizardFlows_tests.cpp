@@ -28,8 +28,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace e2e {
+// The scenarios of UnprintedAndResumeFlows_tests.cpp, run by this executable.
+std::optional<Scenario> unprintedAndResumeScenario(const std::string& name);
+} // namespace e2e
 
 namespace {
 
@@ -328,6 +334,8 @@ e2e::Scenario scenarioNamed(const std::string& name)
         return checkAtOnceScenario();
     if (name == "failing-print")
         return failingPrintScenario();
+    if (auto scenario = e2e::unprintedAndResumeScenario(name))
+        return *scenario;
     e2e::Scenario none;
     if (e2e::printFailureScenario(name, &none))
         return none;
@@ -493,7 +501,7 @@ TEST_F(WizardFlowsOnATestProofer, RefineInksRunsTwoIterationsToItsSummary)
     }
     const QString summary = log.textsOf("RISummaryPage");
     EXPECT_TRUE(summary.startsWith(expectedSummary(onTarget, 2) + " | ")) << summary.toStdString();
-    EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' has been updated.")) << summary.toStdString();
     if (onTarget < 2)
         EXPECT_FALSE(summary.contains("Congratulations")) << summary.toStdString();
 
@@ -1041,7 +1049,7 @@ TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser
         EXPECT_EQ(inkState(log.textsOf("RIResultPage", 1), ink), "On target") << ink;
     }
     const QString summary = log.textsOf("RISummaryPage");
-    EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' has been updated.")) << summary.toStdString();
     // The demo's proofers were profiled when the demo was made.
     EXPECT_TRUE(log.boxes.filter("in the last two weeks").isEmpty()) << log.boxes.join('\n').toStdString();
     expectNoErrorLinesInTheLog();

@@ -103,7 +103,7 @@ TEST_F(RecalReportsTest, ALongProoferNameGivesAShortenedFileNameOfItsOwn)
         else
             EXPECT_EQ(stem.rfind(c.proofer + " ", 0), 0u) << stem;
         ASSERT_TRUE(writeRecalCycleReport(dir_.string(), stem, report(c.proofer, 0))) << stem;
-        EXPECT_TRUE(fs::is_regular_file(dir_ / (stem + " Cycle 1.txt"))) << stem;
+        EXPECT_TRUE(fs::is_regular_file(dir_ / (stem + " Check.txt"))) << stem;
         stems.push_back(stem);
     }
     EXPECT_NE(stems[2].substr(0, stems[2].size() - 20), stems[3].substr(0, stems[3].size() - 20));
@@ -114,7 +114,7 @@ TEST_F(RecalReportsTest, ALongProoferNameGivesAShortenedFileNameOfItsOwn)
     // file, also within the same second.
     for (int n = 0; n < 3; ++n) {
         const std::string again = recalReportStem(dir_.string(), cases[2].proofer);
-        EXPECT_FALSE(fs::exists(dir_ / (again + " Cycle 1.txt"))) << again;
+        EXPECT_FALSE(fs::exists(dir_ / (again + " Check.txt"))) << again;
         ASSERT_TRUE(writeRecalCycleReport(dir_.string(), again, report(cases[2].proofer, 0)));
     }
     EXPECT_EQ(files().size(), std::size(cases) + 3);
@@ -151,14 +151,14 @@ TEST_F(RecalReportsTest, AReportThatCannotBeWrittenIsLogged)
         {"a folder in the file's place", dir_, "Is a directory"},
     };
     // clang-format on
-    fs::create_directories(dir_ / (stem + " Cycle 1.txt"));
+    fs::create_directories(dir_ / (stem + " Check.txt"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         errors_.clear();
         EXPECT_FALSE(writeRecalCycleReport(c.folder.string(), stem, report("Proofer One", 0)));
         ASSERT_EQ(errors_.size(), 1u);
         const std::string expected = "Could not write the check and recalibrate report "
-                                     + (c.folder / (stem + " Cycle 1.txt")).string() + ": " + c.reason + "\n";
+                                     + (c.folder / (stem + " Check.txt")).string() + ": " + c.reason + "\n";
         EXPECT_EQ(errors_[0], expected);
     }
 }

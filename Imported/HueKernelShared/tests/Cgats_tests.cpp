@@ -248,12 +248,14 @@ TEST_F(CgatsTest, AddLayoutInfoWritesTheLayoutKeywordsAfterTheFirstLine)
                                "KEYWORD \"LAYOUT_PAGES\"\nLAYOUT_PAGES -1\n"
                                "KEYWORD \"LAYOUT_INSTRUMENT\"\nLAYOUT_INSTRUMENT 1\n"
                                "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH 1000000.0000\n"
-                               "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT 0\n"
-                               "ORIGINATOR \"Lab  A \"\n"
+                               "MEASUREMENT_CONDITION \"Lab  A \"\n"
                                "KEYWORD \"INK_SET\"\nINK_SET 4\n"
                                "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\n"
                                "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 95 0 -2\n2 50 60 -10\nEND_DATA\n");
     EXPECT_EQ(chart.GetInkSetNumber(), 4);
+    // The text is the measurement condition, read back as such.
+    EXPECT_EQ(chart.GetMeasurementCondition(), "Lab  A ");
+    EXPECT_EQ(chart.GetPatchHeight(), 0.0);
 }
 
 // Everything a chart answers, as text, to compare two charts by.

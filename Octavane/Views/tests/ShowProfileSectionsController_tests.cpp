@@ -110,7 +110,7 @@ TEST_F(SectionsContextTest, AnExtendedGamutProfileOpensItsSectionsFromTheViewer)
     ASSERT_NE(sections->scrollArea(), nullptr);
     EXPECT_EQ(sections->scrollArea()->widget(), sections->sectionsWidget());
     EXPECT_TRUE(sections->scrollArea()->widgetResizable());
-    EXPECT_EQ(sections->scrollArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(sections->scrollArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(sections->sectionsWidget()->lists()->sectionsModel()->size(), 4);
     EXPECT_EQ(sections->editorModel()->profile()->profileName(), "Seven Sections");
     // No synchronisation: nothing to export unsynchronised.
@@ -129,7 +129,7 @@ TEST_F(SectionsContextTest, ContextFactsFollowTheProfile)
 {
     ShowProfileSectionsController context(nullptr);
     EXPECT_EQ(context.title(), localizeKey("SECTIONS"));
-    EXPECT_EQ(context.minimumContentSize(), QSize(1100, 740));
+    EXPECT_EQ(context.minimumContentSize(), QSize(-1, -1)) << "the page scrolls: no minimum of its own";
     EXPECT_EQ(context.librarySection(), ProfilesSection);
     EXPECT_TRUE(context.stateText().empty());
     EXPECT_TRUE(context.stateIcon().isNull());
