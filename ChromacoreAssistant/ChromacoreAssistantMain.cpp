@@ -11,6 +11,7 @@
 #include "AppServices/Resources.h"
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
 #include "ChromacoreAssistant/ModuleInitialisers.h"
+#include "ChromacoreAssistant/RIWizardSpawner.h"
 #include "Controller/Application.h"
 #include "Controller/InkLibraryServiceControl.h"
 #include "View/LogWindow.h"
@@ -261,13 +262,15 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     auto print = boost::make_shared<ProoferPreferencesModel>();
     print->assign(settings.getWhiteUnderprint(), settings.getRotation(), settings.getGeneratePreview(),
                   settings.getUseExtendedFeedback() ? 1 : 0, 0.0);
-    boost::shared_ptr<ColorObjectModel> finalStrategy;
-    const int result =
-        runRefineInksWizardForStrategy(nullptr, strategy, print, settings.getStrategyGUIName(), run, &finalStrategy);
-    if (auto ended = boost::dynamic_pointer_cast<StrategyModel>(finalStrategy))
-        if (!ended->isSameObject(*strategy))
-            settings.setStrategy(settings.getStrategyCMSIdentifier(), ended->strategyName());
-    return result == QDialog::Accepted ? 0 : -1;
+    RIWizardSpawner spawner(strategy, print, settings.getStrategyGUIName(), run);
+    spawner.show();
+    const int loop = QApplication::exec();
+    const boost::shared_ptr<StrategyModel> ended = spawner.strategy();
+    if (ended && !ended->isSameObject(*strategy))
+        settings.setStrategy(settings.getStrategyCMSIdentifier(), ended->strategyName());
+    if (loop != 0)
+        return loop;
+    return spawner.wizardResult() == QDialog::Accepted ? 0 : -1;
 }
 
 // The check-and-recalibrate wizard on the settings file's proofer; 0 when

@@ -243,6 +243,9 @@ void MeasurePageWizardPage::startMeasuring()
     if (!controller)
         return;
     m_view->setSceneUpdatesEnabled(false);
+    // No scroll bar comes and goes while the page is put in.
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     controller->setView(m_view);
     controller->setPage(m_pageNumber - 1);
     if (m_measured) {
@@ -258,6 +261,8 @@ void MeasurePageWizardPage::startMeasuring()
         controller->start();
     }
     m_view->setSceneUpdatesEnabled(true);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 bool MeasurePageWizardPage::autoAdvanceOnResume()
@@ -338,7 +343,7 @@ void MeasurePageWizardPage::onPauseClicked()
 void MeasurePageWizardPage::updateContextActions()
 {
     Measure::Meter* meter = Measure::Meter::instance();
-    const bool busy = meter->connecting() || meter->measuring();
+    const bool busy = meter->connecting() || meter->calibrating() || meter->measuring();
     m_loadAction->setEnabled(!busy);
     m_saveAction->setEnabled(!busy && m_measured);
 }

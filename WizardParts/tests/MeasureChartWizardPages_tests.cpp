@@ -640,6 +640,17 @@ TEST_F(MeasurePagesTest, PlayAfterTheOfferToMeasureAgainClearsThePage)
     page->updateContextActions();
     EXPECT_TRUE(page->saveAction()->isEnabled());
 
+    // Neither entry while the instrument calibrates.
+    Measure::Meter::instance()->calibrate();
+    ASSERT_TRUE(Measure::Meter::instance()->calibrating());
+    page->updateContextActions();
+    EXPECT_FALSE(page->saveAction()->isEnabled());
+    EXPECT_FALSE(page->loadAction()->isEnabled());
+    Measure::Meter::instance()->cancelCalibration();
+    ASSERT_FALSE(Measure::Meter::instance()->calibrating());
+    page->updateContextActions();
+    EXPECT_TRUE(page->saveAction()->isEnabled());
+
     page->onPlayClicked();
     EXPECT_FALSE(page->measured());
     EXPECT_FALSE(page->remeasureClears());
@@ -732,15 +743,21 @@ TEST_F(MeasurePagesTest, SpectroActionsSitAfterThePlayButtonAndAskBeforeAConditi
     };
     for (const Case& c : {Case{QMessageBox::No, false}, Case{QMessageBox::Yes, true}}) {
         QString asked;
+        QAbstractButton* preset = nullptr;
+        QAbstractButton* no = nullptr;
         QTimer::singleShot(0, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 asked = box->text();
+                preset = box->defaultButton();
+                no = box->button(QMessageBox::No);
                 box->button(c.answer)->click();
             }
         });
         other->trigger();
         EXPECT_TRUE(asked.startsWith("SOME PATCHES WERE ALREADY MEASURED") || asked.startsWith("Some patches"))
             << asked.toStdString();
+        // Enter keeps the condition the patches were measured with.
+        EXPECT_TRUE(no && preset == no);
         EXPECT_EQ(meter.getMeasurementCondition() != before, c.changed);
     }
     meter.setMeasurementCondition(before);
