@@ -25,12 +25,12 @@
 #include "Imported/HueChartShared/ChartWriter.h"
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureShared/PatchSets.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
-#include "Imported/HueMeasureUiShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 
 #include <QCheckBox>
@@ -46,15 +46,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <fstream>
 #include <set>
 
 namespace {
@@ -582,35 +579,23 @@ void CreateOverprintChartDialog::updateOverprintsPreview()
                 device[std::size_t(channelMap[ink])] = 1.0 - coordinates[ink] * 0.01;
         TCMS_ProcToLAB(m_classicProfile->handle(), device.data(), 1, labs[std::size_t(i)].data(), nullptr);
     }
+    if (copy->AddLab(0, labs) != 0)
+        return;
+    // A patch set serves every ink set of its ink count: the profile made
+    // from it is one of the dialog's inks.
+    if (copy->SetInkSetNumber(m_inkSet) != 0)
+        return;
 
-    // The overprints as a chart of their own, one near-square page, each
-    // patch carrying its simulated colour as its measurement.
-    const int columns = std::max(1, int(std::ceil(std::sqrt(double(std::max(samples, 1))))));
-    std::string text = copy->GetText();
-    const std::size_t eol = text.find('\n');
-    if (eol == std::string::npos)
+    const std::string name = uniqueProfileName("Chart Generator Profile", false, {});
+    const TCMSLibraryPtr library =
+        ColorSettingsControl::instance() ? ColorSettingsControl::instance()->cmsLibrary() : TCMSLibraryPtr();
+    TProc* handle = TCMS_ProcNewImportCGATS(library, copy.get(), 0, name.c_str(), 1, nullptr);
+    if (!handle)
         return;
-    text.insert(eol + 1, "KEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(samples)
-                             + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(columns) + "\n");
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return;
-    const std::string path = folder.filePath("overprints.it8").toStdString();
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-        if (!out.flush())
-            return;
-    }
-    const boost::shared_ptr<Measure::Model> model = Measure::Model::newFromLayout(path, std::string());
-    if (!model || model->loadError())
-        return;
-    for (int i = 0; i < samples; ++i) {
-        Measure::Measurement measurement;
-        measurement.set(labs[std::size_t(i)].data());
-        model->addMeasurement(unsigned(i), 4, measurement, true, std::string());
-    }
-    m_measurementView->setModel(model);
+    // Released at the end of this function, which deletes the profile from
+    // the database: it lives only while the measurement model is read.
+    const ProfileModelPtr profile = ProfileModel::fromHandle(handle, ProfileModel::Temporary);
+    m_measurementView->setModel(Measure::Model::newFromProfile(name));
     m_page->setEnabled(false);
     m_pageLabel->setEnabled(false);
 }

@@ -25,6 +25,7 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -137,6 +138,28 @@ ProfileModelPtr missingProfileModel(const std::string& name)
     return model;
 }
 
+namespace {
+
+// The names the program gives the profiles it makes for a moment and
+// deletes again: the scratch prefixes, and the chart generator's profile
+// under the first of its names that was free ("Chart Generator Profile",
+// then "Chart Generator Profile_(2)", "_(3)", ...).
+bool isScratchProfileName(const std::string& name)
+{
+    if (name.rfind("_tmp_", 0) == 0 || name.rfind("_scratch_", 0) == 0)
+        return true;
+    const std::string chartGenerator = "Chart Generator Profile";
+    if (name == chartGenerator)
+        return true;
+    const std::string numbered = chartGenerator + "_(";
+    if (name.size() < numbered.size() + 2 || name.compare(0, numbered.size(), numbered) != 0 || name.back() != ')')
+        return false;
+    const std::string number = name.substr(numbered.size(), name.size() - numbered.size() - 1);
+    return number[0] != '0' && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
 ProfileModel::ProfileModel(const Keywords::ObjectKey& key)
     : ColorObjectModel(key), m_handle(openProfileHandle(key.name()))
 {}
@@ -155,7 +178,7 @@ ProfileModel::~ProfileModel()
     if (m_handle && m_ownership == Temporary) {
         // Scratch profiles carry generated names; never delete another one.
         const std::string name = profileName();
-        if (name.rfind("_tmp_", 0) == 0 || name.rfind("_scratch_", 0) == 0) {
+        if (isScratchProfileName(name)) {
             try {
                 remove(true);
             } catch (const std::exception&) {

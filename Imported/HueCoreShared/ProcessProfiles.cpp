@@ -605,9 +605,14 @@ TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* char
     // The chart stays with the profile as its measurement data, which the
     // profile editor and the measurement display open by the profile's name.
     const std::string measurements = TCMSDB_ProcMeasurementPath(library, name);
-    if (measurements.empty() || !huecore::writeFileAtomically(measurements, chart->GetText()))
-        return nullptr;
-    return TCMS_ProcDBNew(library, name);
+    TProc* made = measurements.empty() || !huecore::writeFileAtomically(measurements, chart->GetText())
+                      ? nullptr
+                      : TCMS_ProcDBNew(library, name);
+    // A profile without its measurements, or one that does not open, is
+    // nobody's: it leaves the database again.
+    if (!made)
+        TCMSDB_ProcRem(library, name);
+    return made;
 }
 
 TProc* TCMS_ProcDBNew(const char* name)

@@ -26,7 +26,8 @@ TProc* TCMS_ProcDBNew(const char* name);
 // Makes the profile called name in the library's database from a measured
 // chart, over the inks of the chart's ink set (the stand-in takes no ink
 // list: inks must be null), and opens it. Null for an invalid chart, a
-// chart without a known ink set or patches, or a name the database refuses.
+// chart without a known ink set or patches, or a name the database refuses;
+// a profile that could not be made whole is not left in the database.
 TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* chart, int flags, const char* name,
                                int kind, TInk** inks);
 void TCMS_ProcKill(TProc* proc);

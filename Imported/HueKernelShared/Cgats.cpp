@@ -418,53 +418,84 @@ std::string numberText(double value)
 
 } // namespace
 
-int TCgats::SetMeasurement(int table, int sample, const TOneMeasurement* measurement, int illuminant, int observer)
+namespace {
+
+// The data of a chart text: its field names and cells, as positions in the
+// text, and the value of its NUMBER_OF_FIELDS keyword.
+struct DataTable
 {
-    if (!valid_ || table != 0 || !measurement || sample < 0 || sample >= patches_)
-        return -1;
-    const std::size_t formatBegin = findSection(text_, "BEGIN_DATA_FORMAT", 0);
-    const std::size_t formatEnd = findSection(text_, "END_DATA_FORMAT", formatBegin);
-    const std::size_t dataBegin = findSection(text_, "BEGIN_DATA", formatEnd);
-    const std::size_t dataEnd = findSection(text_, "END_DATA", dataBegin);
+    std::vector<std::string> fields;
+    std::vector<Token> fieldTokens;
+    std::vector<Token> cells;
+    Token fieldCount{std::string::npos, std::string::npos};
+};
+
+bool readDataTable(const std::string& text, DataTable& table)
+{
+    const std::size_t formatBegin = findSection(text, "BEGIN_DATA_FORMAT", 0);
+    const std::size_t formatEnd = findSection(text, "END_DATA_FORMAT", formatBegin);
+    const std::size_t dataBegin = findSection(text, "BEGIN_DATA", formatEnd);
+    const std::size_t dataEnd = findSection(text, "END_DATA", dataBegin);
     if (formatBegin == std::string::npos || formatEnd == std::string::npos || dataBegin == std::string::npos
         || dataEnd == std::string::npos)
-        return -1;
-    const std::size_t formatStart = formatBegin + std::string("BEGIN_DATA_FORMAT").size();
-    std::vector<std::string> fields;
-    for (const Token& t : tokens(text_, formatStart, formatEnd))
-        fields.push_back(text_.substr(t.begin, t.end - t.begin));
-    const std::vector<Token> cells = tokens(text_, dataBegin + std::string("BEGIN_DATA").size(), dataEnd);
-    const std::size_t first = std::size_t(sample) * fields.size();
-    if (fields.empty() || cells.size() < first + fields.size())
-        return -1;
+        return false;
+    table.fieldTokens = tokens(text, formatBegin + std::string("BEGIN_DATA_FORMAT").size(), formatEnd);
+    for (const Token& t : table.fieldTokens)
+        table.fields.push_back(text.substr(t.begin, t.end - t.begin));
+    table.cells = tokens(text, dataBegin + std::string("BEGIN_DATA").size(), dataEnd);
+    const std::size_t count = findSection(text, "NUMBER_OF_FIELDS", 0);
+    if (count != std::string::npos && count < formatBegin) {
+        const std::vector<Token> value = tokens(text, count + std::string("NUMBER_OF_FIELDS").size(), formatBegin);
+        if (!value.empty())
+            table.fieldCount = value.front();
+    }
+    return !table.fields.empty();
+}
 
+// A replacement of text[begin, end); begin == end inserts.
+struct Edit
+{
+    std::size_t begin;
+    std::size_t end;
+    std::string text;
+};
+
+std::string applied(std::string text, std::vector<Edit> edits)
+{
+    // From the back, so that earlier positions stay valid.
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
+    for (const Edit& edit : edits)
+        text.replace(edit.begin, edit.end - edit.begin, edit.text);
+    return text;
+}
+
+// The edits that write a sample's Lab (D50), the XYZ it gives and, when
+// given, its spectrum into the sample's existing measurement fields.
+void measurementEdits(const std::string& text, const DataTable& table, std::size_t sample, const double lab[3],
+                      const double* spectrum, int bands, std::vector<Edit>& edits)
+{
     const double d50[3] = {0.9642, 1.0, 0.8249};
-    double lab[3];
-    measurement->GetLab(illuminant, observer, d50, lab);
     double xyz[3];
     TLabSpace(d50).LabToXYZ(lab, xyz);
-    const double* spectrum = measurement->GetSpectralData();
-    const int bands = measurement->GetNrSpectralBands();
+    const std::size_t first = sample * table.fields.size();
     // Spectral fields in percent when any of the row's values is above 1.
     double spectralScale = 1.0;
-    for (std::size_t f = 0; f < fields.size(); ++f)
-        if (fields[f].rfind("SPECTRAL_", 0) == 0) {
-            const Token& cell = cells[first + f];
-            if (std::atof(text_.substr(cell.begin, cell.end - cell.begin).c_str()) > 1.0)
+    for (std::size_t f = 0; f < table.fields.size(); ++f)
+        if (table.fields[f].rfind("SPECTRAL_", 0) == 0) {
+            const Token& cell = table.cells[first + f];
+            if (std::atof(text.substr(cell.begin, cell.end - cell.begin).c_str()) > 1.0)
                 spectralScale = 100.0;
         }
-
-    std::vector<std::pair<Token, std::string>> replacements;
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-        const std::string& field = fields[f];
-        const Token& cell = cells[first + f];
-        static const char* const labFields[] = {"LAB_L", "LAB_A", "LAB_B"};
-        static const char* const xyzFields[] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
+    static const char* const labFields[] = {"LAB_L", "LAB_A", "LAB_B"};
+    static const char* const xyzFields[] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
+    for (std::size_t f = 0; f < table.fields.size(); ++f) {
+        const std::string& field = table.fields[f];
+        const Token& cell = table.cells[first + f];
         for (int k = 0; k < 3; ++k) {
             if (field == labFields[k])
-                replacements.push_back({cell, numberText(lab[k])});
+                edits.push_back({cell.begin, cell.end, numberText(lab[k])});
             if (field == xyzFields[k])
-                replacements.push_back({cell, numberText(xyz[k] * 100.0)});
+                edits.push_back({cell.begin, cell.end, numberText(xyz[k] * 100.0)});
         }
         if (spectrum && field.rfind("SPECTRAL_", 0) == 0) {
             const std::size_t digits = field.find_first_of("0123456789");
@@ -473,22 +504,99 @@ int TCgats::SetMeasurement(int table, int sample, const TOneMeasurement* measure
             const int nm = std::atoi(field.c_str() + digits);
             const int band = int(std::lround((nm - kFirstWavelength) / kWavelengthStep));
             if (band >= 0 && band < bands)
-                replacements.push_back({cell, numberText(spectrum[band] * spectralScale)});
+                edits.push_back({cell.begin, cell.end, numberText(spectrum[band] * spectralScale)});
         }
     }
-    if (replacements.empty())
-        return -1;
+}
+
+} // namespace
+
+int TCgats::TakeText(std::string text)
+{
     const std::string original = text_;
-    // From the back, so that earlier positions stay valid.
-    for (auto it = replacements.rbegin(); it != replacements.rend(); ++it)
-        text_.replace(it->first.begin, it->first.end - it->first.begin, it->second);
+    text_ = std::move(text);
     Parse();
-    if (!valid_) {
-        text_ = original;
-        Parse();
+    if (valid_)
+        return 0;
+    text_ = original;
+    Parse();
+    return -1;
+}
+
+int TCgats::SetMeasurement(int table, int sample, const TOneMeasurement* measurement, int illuminant, int observer)
+{
+    if (!valid_ || table != 0 || !measurement || sample < 0 || sample >= patches_)
         return -1;
+    DataTable data;
+    if (!readDataTable(text_, data) || data.cells.size() < (std::size_t(sample) + 1) * data.fields.size())
+        return -1;
+    const double d50[3] = {0.9642, 1.0, 0.8249};
+    double lab[3];
+    measurement->GetLab(illuminant, observer, d50, lab);
+    std::vector<Edit> edits;
+    measurementEdits(text_, data, std::size_t(sample), lab, measurement->GetSpectralData(),
+                     measurement->GetNrSpectralBands(), edits);
+    if (edits.empty())
+        return -1;
+    return TakeText(applied(text_, std::move(edits)));
+}
+
+int TCgats::AddLab(int set, const std::vector<std::array<double, 3>>& lab)
+{
+    if (!valid_ || set != 0 || lab.size() != rows_.size() || lab.empty())
+        return -1;
+    DataTable data;
+    if (!readDataTable(text_, data) || data.cells.size() != lab.size() * data.fields.size())
+        return -1;
+    const auto has = [&data](const char* field) {
+        return std::find(data.fields.begin(), data.fields.end(), field) != data.fields.end();
+    };
+    const int labFields = int(has("LAB_L")) + int(has("LAB_A")) + int(has("LAB_B"));
+    // Part of a Lab triple would be named twice once the fields are added.
+    if (labFields == 1 || labFields == 2)
+        return -1;
+    std::vector<Edit> edits;
+    if (labFields == 0) {
+        const std::size_t width = data.fields.size();
+        edits.push_back({data.fieldTokens.back().end, data.fieldTokens.back().end, " LAB_L LAB_A LAB_B"});
+        if (data.fieldCount.begin != std::string::npos)
+            edits.push_back({data.fieldCount.begin, data.fieldCount.end, std::to_string(width + 3)});
+        for (std::size_t sample = 0; sample < lab.size(); ++sample) {
+            const std::size_t end = data.cells[(sample + 1) * width - 1].end;
+            edits.push_back({end, end,
+                             ' ' + numberText(lab[sample][0]) + ' ' + numberText(lab[sample][1]) + ' '
+                                 + numberText(lab[sample][2])});
+        }
     }
-    return 0;
+    for (std::size_t sample = 0; sample < lab.size(); ++sample)
+        measurementEdits(text_, data, sample, lab[sample].data(), nullptr, 0, edits);
+    return TakeText(applied(text_, std::move(edits)));
+}
+
+int TCgats::SetInkSetNumber(int inkSet)
+{
+    if (!valid_ || inkSet < 0)
+        return -1;
+    // The header's own INK_SET lines (declaration and value) give way.
+    const std::size_t data = findSection(text_, "BEGIN_DATA_FORMAT", 0);
+    std::string text;
+    std::size_t start = 0;
+    while (start < text_.size()) {
+        std::size_t end = text_.find('\n', start);
+        end = end == std::string::npos ? text_.size() : end + 1;
+        const std::string line = text_.substr(start, end - start);
+        const bool value =
+            line.rfind("INK_SET", 0) == 0 && line.size() > 7 && std::isspace(static_cast<unsigned char>(line[7]));
+        const bool inkSetLine = start < data && (value || line.rfind("KEYWORD \"INK_SET\"", 0) == 0);
+        if (!inkSetLine)
+            text += line;
+        start = end;
+    }
+    const std::size_t eol = text.find('\n');
+    if (eol == std::string::npos)
+        return -1;
+    text.insert(eol + 1, "KEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet) + '\n');
+    return TakeText(std::move(text));
 }
 
 TOneMeasurement* TCgats::GetMeasurement(int table, int sample, int, int, const TMeasGeom&) const

@@ -83,6 +83,16 @@ public:
     // measurement without a spectrum; a chart with nothing but spectra then
     // refuses it. 0 on success, -1 otherwise (the chart is left unchanged).
     int SetMeasurement(int table, int sample, const TOneMeasurement* measurement, int illuminant, int observer);
+    // Stores one Lab value (D50) per sample of set 0, in sample order: a
+    // chart without LAB_ fields gets them after its last field, a chart with
+    // them has them rewritten; XYZ_ fields follow the Lab, spectral fields
+    // stay as they were. 0 on success, -1 for another set, another number of
+    // values than samples or a chart that cannot take them (left unchanged).
+    int AddLab(int set, const std::vector<std::array<double, 3>>& lab);
+    // Records the ink set the chart's channels print with as its INK_SET,
+    // in place of the one it named. 0 on success, -1 for a negative ink set
+    // or an invalid chart (left unchanged).
+    int SetInkSetNumber(int inkSet);
 
 private:
     TCgats() = default;
@@ -90,6 +100,9 @@ private:
     void ReadRows(void* it8);
     // The LAYOUT_ keywords of a read text.
     void ReadLayout(void* it8);
+    // Reads the chart from the changed text; a text that does not read
+    // leaves the chart as it was. 0 on success, -1 otherwise.
+    int TakeText(std::string text);
 
     std::string text_;
     std::string errorText_;

@@ -12,6 +12,10 @@
 #include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/ChartWriter.h"
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -26,6 +30,8 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LayoutModel.h"
 #include "Models/LayoutsModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Proofers/MeasurementChart.h"
@@ -46,12 +52,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +182,138 @@ TEST(MeasurementChart, LaysThePatchesOutInPagesOfTheLayoutGrid)
     EXPECT_EQ(gridHeight, 0.0);
 }
 
+// The measurement interface reads a profile's measurements through the
+// library it was started on, as the program starts it.
+void startMeasurementInterface(const TCMSLibraryPtr& library)
+{
+    std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
+    ASSERT_TRUE(Measure::initialize(shared));
+}
+
+// What is made, moved in, written or deleted in a folder while it is
+// watched.
+class FolderEvents
+{
+public:
+    explicit FolderEvents(const fs::path& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0
+            && inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_MODIFY | IN_DELETE | IN_MOVED_FROM)
+                   < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FolderEvents()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watching() const { return m_fd >= 0; }
+    // The names that came into being, and every name touched, since the last
+    // call.
+    void read()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const std::string name = event->len ? event->name : "";
+                touched.insert(name);
+                if (event->mask & (IN_CREATE | IN_MOVED_TO))
+                    made.insert(name);
+                if (event->mask & (IN_DELETE | IN_MOVED_FROM))
+                    gone.insert(name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+    }
+    std::set<std::string> made;
+    std::set<std::string> gone;
+    std::set<std::string> touched;
+
+private:
+    int m_fd;
+};
+
+// TMPDIR, where Qt and the C library put temporary files, points at the
+// folder while this lives.
+class ScopedTemporaryFolder
+{
+public:
+    explicit ScopedTemporaryFolder(const fs::path& folder)
+    {
+        if (const char* saved = std::getenv("TMPDIR"))
+            m_saved = saved;
+        m_hadOne = std::getenv("TMPDIR") != nullptr;
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~ScopedTemporaryFolder()
+    {
+        if (m_hadOne)
+            ::setenv("TMPDIR", m_saved.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+private:
+    std::string m_saved;
+    bool m_hadOne = false;
+};
+
+// The files of a folder whose names start with prefix, with their bytes.
+std::map<std::string, std::string> filesStartingWith(const fs::path& folder, const std::string& prefix)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// The profiles the collection lists after reading the library again whose
+// names start with prefix.
+std::set<std::string> listedProfilesStartingWith(const std::string& prefix)
+{
+    std::set<std::string> names;
+    ProfilesModel& profiles = *colorObjectDatabaseModel()->profiles();
+    profiles.loadChildren(true, nullptr, nullptr);
+    for (int i = 0; i < profiles.numProfiles(); ++i)
+        if (const ProfileModelPtr profile = profiles.profile(i);
+            profile && profile->profileName().rfind(prefix, 0) == 0)
+            names.insert(profile->profileName());
+    return names;
+}
+
+// The Lab that the profile predicts for each patch of the patch set, its
+// inks in the profile's channels as the chart view maps them.
+std::vector<std::array<double, 3>> predictedLab(const char* patchSet, const char* profile,
+                                                const std::vector<int>& channelMap)
+{
+    std::vector<std::array<double, 3>> labs;
+    TProc* handle = TCMS_ProcDBNew(colorLibrary(), profile);
+    EXPECT_TRUE(handle) << profile;
+    if (!handle)
+        return labs;
+    const TCgats* set = TCMS_GetPatchSet(patchSet);
+    const int channels = TCMS_ProcGetChannels(handle);
+    for (int i = 0; set && i < set->GetNrSamples(0); ++i) {
+        std::vector<double> percent(std::size_t(set->GetNrProcessColors(0)));
+        set->GetCoordinates(0, i, percent.data());
+        std::vector<double> device(std::size_t(channels), 1.0);
+        for (std::size_t ink = 0; ink < percent.size() && ink < channelMap.size(); ++ink)
+            device[std::size_t(channelMap[ink])] = 1.0 - percent[ink] / 100.0;
+        std::array<double, 3> lab{};
+        TCMS_ProcToLAB(handle, device.data(), 1, lab.data(), nullptr);
+        labs.push_back(lab);
+    }
+    TCMS_ProcKill(handle);
+    return labs;
+}
+
 class CreateOverprintChartDialogTest : public MeasureLibraryTest
 {
 protected:
@@ -181,6 +325,7 @@ protected:
             fs::copy_file(m_dir / "cms" / "profiles" / (std::string("Offset CMYK") + extension),
                           m_dir / "cms" / "profiles" / (std::string("CMYKOGV_ZazuzirOdavez") + extension));
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        startMeasurementInterface(m_library);
         savedRandomize = GeneralPreferences::instance()->randomize();
         savedUnits = GeneralPreferences::instance()->units();
         GeneralPreferences::instance()->setUnits(0);
@@ -190,6 +335,7 @@ protected:
     {
         GeneralPreferences::instance()->setRandomize(savedRandomize);
         GeneralPreferences::instance()->setUnits(savedUnits);
+        Measure::finalize();
         MeasureLibraryTest::TearDown();
     }
     template <class T>
@@ -389,19 +535,28 @@ TEST_F(CreateOverprintChartDialogTest, OverprintsShowEveryPatchInTheColourTheRef
     const boost::shared_ptr<Measure::Model> model = dialog.measurementView()->model();
     ASSERT_TRUE(model);
     ASSERT_EQ(model->nrSamples(), 16);
-    // Unscrambled: the first patch is paper, the last all four inks.
+    // Unscrambled: the first patch is paper, the last all four inks. Each
+    // shows the profile's own measurement of it, the Lab that the reference
+    // profile predicts.
     const TCgats* set = TCMS_GetPatchSet("4 INKS, 2 STEPS");
+    const std::vector<std::array<double, 3>> predicted =
+        predictedLab("4 INKS, 2 STEPS", "CMYKOGV_ZazuzirOdavez", dialog.chartView()->channelMap());
+    ASSERT_EQ(predicted.size(), 16u);
     for (int i = 0; i < 16; ++i) {
         std::vector<double> percent(4);
         set->GetCoordinates(0, i, percent.data());
         EXPECT_EQ(model->sample(unsigned(i))->device(), percent) << i;
-        const double* lab = model->sample(unsigned(i))->measurement(4)->measurement();
+        const double* lab = model->sample(unsigned(i))->measurement(1)->measurement();
         ASSERT_TRUE(lab) << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(lab[k], predicted[std::size_t(i)][std::size_t(k)], 1e-3) << i << ' ' << k;
     }
-    const double* paper = model->sample(0)->measurement(4)->measurement();
-    const double* solid = model->sample(15)->measurement(4)->measurement();
+    const double* paper = model->sample(0)->measurement(1)->measurement();
+    const double* solid = model->sample(15)->measurement(1)->measurement();
     EXPECT_GT(paper[0], 80.0);
     EXPECT_LT(solid[0], 30.0);
+    EXPECT_EQ(model->nrPages(2), 1);
+    EXPECT_EQ(model->nrColumns(), 4);
 
     child<QComboBox>(&dialog, "CHART GENERATOR SHOW COMBO")->setCurrentIndex(0);
     EXPECT_FALSE(dialog.measurementView()->isVisibleTo(&dialog));
@@ -419,6 +574,109 @@ TEST_F(CreateOverprintChartDialogTest, RandomizeScramblesThePatchSetWithoutLosin
     std::sort(scrambled.begin(), scrambled.end());
     EXPECT_EQ(plain, scrambled);
     EXPECT_FALSE(GeneralPreferences::instance()->randomize()) << "written only on saving";
+}
+
+TEST_F(CreateOverprintChartDialogTest, TheOverprintsPreviewUsesAFreeTemporaryProfileAndLeavesNoFile)
+{
+    // A profile of the user's that carries the preview's first name.
+    TProc* source = TCMS_ProcDBNew(m_library, "Offset CMYK");
+    ASSERT_TRUE(source);
+    ASSERT_EQ(TCMS_ProcSave(source, "Chart Generator Profile", false, nullptr, nullptr), 0);
+    TCMS_ProcKill(source);
+    const fs::path profiles = m_dir / "cms" / "profiles";
+    const auto usersFiles = filesStartingWith(profiles, "Chart Generator Profile.");
+    ASSERT_FALSE(usersFiles.empty());
+    ASSERT_EQ(listedProfilesStartingWith("Chart Generator Profile"), std::set<std::string>{"Chart Generator Profile"});
+
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    // Nothing goes through the temporary folder.
+    const fs::path temporary = m_dir / "tmp";
+    fs::create_directories(temporary);
+    FolderEvents temporaryEvents(temporary);
+    FolderEvents profileEvents(profiles);
+    ASSERT_TRUE(temporaryEvents.watching() && profileEvents.watching());
+    {
+        const ScopedTemporaryFolder redirected(temporary);
+        child<QComboBox>(&dialog, "CHART GENERATOR SHOW COMBO")->setCurrentIndex(1);
+    }
+    temporaryEvents.read();
+    profileEvents.read();
+
+    // The profile and its measurements were made under the first free name
+    // and deleted again; the user's profile was never touched.
+    EXPECT_TRUE(temporaryEvents.touched.empty()) << *temporaryEvents.touched.begin();
+    for (const char* file : {"Chart Generator Profile_(2).icc", "Chart Generator Profile_(2).ini",
+                             "Chart Generator Profile_(2).meas.txt"}) {
+        EXPECT_EQ(profileEvents.made.count(file), 1u) << file;
+        EXPECT_EQ(profileEvents.gone.count(file), 1u) << file;
+    }
+    for (const std::string& name : profileEvents.touched)
+        EXPECT_EQ(name.rfind("Chart Generator Profile_(2).", 0), 0u) << name;
+    EXPECT_TRUE(filesStartingWith(profiles, "Chart Generator Profile_").empty());
+    EXPECT_EQ(filesStartingWith(profiles, "Chart Generator Profile."), usersFiles);
+    EXPECT_TRUE(isProfileNameFree("Chart Generator Profile_(2)"));
+    EXPECT_EQ(listedProfilesStartingWith("Chart Generator Profile"), std::set<std::string>{"Chart Generator Profile"});
+
+    // What it showed came from that profile: the patches as the reference
+    // profile predicts them.
+    const boost::shared_ptr<Measure::Model> model = dialog.measurementView()->model();
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->nrSamples(), 16);
+    const std::vector<std::array<double, 3>> predicted =
+        predictedLab("4 INKS, 2 STEPS", "CMYKOGV_ZazuzirOdavez", dialog.chartView()->channelMap());
+    ASSERT_EQ(predicted.size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+        const double* lab = model->sample(unsigned(i))->measurement(1)->measurement();
+        ASSERT_TRUE(lab) << i;
+        EXPECT_NEAR(lab[0], predicted[std::size_t(i)][0], 1e-3) << i;
+    }
+}
+
+TEST_F(CreateOverprintChartDialogTest, AProfileThatCannotBeMadeShowsNothingAndLeavesNothing)
+{
+    // The measurements of the preview's profile cannot be stored: a folder
+    // holds their place.
+    TProc* source = TCMS_ProcDBNew(m_library, "Offset CMYK");
+    ASSERT_TRUE(source);
+    ASSERT_EQ(TCMS_ProcSave(source, "Chart Generator Profile", false, nullptr, nullptr), 0);
+    TCMS_ProcKill(source);
+    const fs::path blocked = TCMSDB_ProcMeasurementPath(m_library, "Chart Generator Profile");
+    ASSERT_FALSE(blocked.empty());
+    ASSERT_EQ(TCMSDB_ProcRem(m_library, "Chart Generator Profile"), 0);
+    const auto block = [&blocked] {
+        fs::create_directories(blocked);
+        std::ofstream(blocked / "keep") << "x";
+    };
+    block();
+    const fs::path profiles = m_dir / "cms" / "profiles";
+    const auto namesOf = [&](const std::map<std::string, std::string>& files) {
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : files)
+            names.insert(name);
+        return names;
+    };
+
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    auto* show = child<QComboBox>(&dialog, "CHART GENERATOR SHOW COMBO");
+    show->setCurrentIndex(1);
+    EXPECT_FALSE(dialog.measurementView()->model());
+    EXPECT_TRUE(namesOf(filesStartingWith(profiles, "Chart Generator Profile")).empty());
+    EXPECT_TRUE(isProfileNameFree("Chart Generator Profile"));
+    EXPECT_TRUE(listedProfilesStartingWith("Chart Generator Profile").empty());
+
+    // Made once, a preview stays when the next one fails.
+    fs::remove_all(blocked);
+    auto* patchSets = child<QComboBox>(&dialog, "PATCH SET COMBO");
+    patchSets->setCurrentIndex(1);
+    const boost::shared_ptr<Measure::Model> shown = dialog.measurementView()->model();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->nrSamples(), 81);
+    block();
+    patchSets->setCurrentIndex(0);
+    EXPECT_EQ(dialog.measurementView()->model(), shown);
+    EXPECT_TRUE(namesOf(filesStartingWith(profiles, "Chart Generator Profile")).empty());
+    EXPECT_TRUE(isProfileNameFree("Chart Generator Profile"));
+    EXPECT_TRUE(listedProfilesStartingWith("Chart Generator Profile").empty());
 }
 
 TEST_F(CreateOverprintChartDialogTest, SavingChecksTheNameThenStoresTheChartAsALayout)
@@ -624,6 +882,12 @@ protected:
         ColorLibraryContext::instance().setLibrary(m_library);
         ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        startMeasurementInterface(m_library);
+    }
+    void TearDown() override
+    {
+        Measure::finalize();
+        MeasureLibraryTest::TearDown();
     }
 };
 
@@ -680,7 +944,7 @@ TEST_F(CreateOverprintChartDialogOnDemoTest, ThePreviewsGetTheirColoursFromTheIn
     const boost::shared_ptr<Measure::Model> model = dialog.measurementView()->model();
     ASSERT_TRUE(model);
     ASSERT_GT(model->nrSamples(), 0);
-    EXPECT_TRUE(model->sample(0)->measurement(4)->measurement()) << "the overprints are simulated";
+    EXPECT_TRUE(model->sample(0)->measurement(1)->measurement()) << "the overprints are simulated";
 }
 
 TEST_F(CreateOverprintChartDialogTest, TheModuleRunsTheDialogForTheOverprintChartService)

@@ -322,11 +322,34 @@ TEST_F(ProfileModelTest, AProfileMadeFromInksIsModelledFromItsHandle)
 
 TEST_F(ProfileModelTest, ATemporaryProfileDeletesOnlyScratchNames)
 {
-    TProc* h = TCMS_ProcDBNew(m_library, "Unused Press");
-    ASSERT_EQ(TCMS_ProcSave(h, "_tmp_scratch", false, nullptr, nullptr), 0);
-    TCMS_ProcKill(h);
-    ProfileModel::fromHandle(TCMS_ProcDBNew(m_library, "_tmp_scratch"), ProfileModel::Temporary).reset();
-    EXPECT_TRUE(isProfileNameFree("_tmp_scratch"));
+    // The scratch names, and those the chart generator's preview takes as
+    // the first free one of its profile's name.
+    // clang-format off
+    const struct { const char* name; bool deleted; } table[] = {
+        {"_tmp_scratch", true},
+        {"_scratch_copy", true},
+        {"Chart Generator Profile", true},
+        {"Chart Generator Profile_(2)", true},
+        {"Chart Generator Profile_(17)", true},
+        {"Chart Generator Profile_(02)", false},
+        {"Chart Generator Profile_()", false},
+        {"Chart Generator Profile_(2a)", false},
+        {"Chart Generator Profile copy", false},
+        {"My Chart Generator Profile", false},
+        {"chart generator profile", false},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        TProc* h = TCMS_ProcDBNew(m_library, "Unused Press");
+        ASSERT_EQ(TCMS_ProcSave(h, row.name, false, nullptr, nullptr), 0) << row.name;
+        TCMS_ProcKill(h);
+        ProfileModel::fromHandle(TCMS_ProcDBNew(m_library, row.name), ProfileModel::Temporary).reset();
+        EXPECT_EQ(isProfileNameFree(row.name), row.deleted) << row.name;
+        EXPECT_EQ(logged(std::string("Temporary profile kept, not a scratch name: ") + row.name), !row.deleted)
+            << row.name;
+        if (!row.deleted)
+            EXPECT_EQ(TCMSDB_ProcRem(m_library, row.name), 0) << row.name;
+    }
 
     auto owned = ProfileModel::fromHandle(TCMS_ProcDBNew(m_library, "Unused Press"), ProfileModel::Temporary);
     EXPECT_EQ(owned->ownership(), ProfileModel::Temporary);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -194,6 +195,113 @@ TEST_F(CgatsTest, SetMeasurementRefusesWhatItCannotWrite)
                                           "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 0.5\nEND_DATA\n");
     ASSERT_EQ(spectraOnly.GetErrorCode(), 0);
     EXPECT_EQ(spectraOnly.SetMeasurement(0, 0, &m, 0, 0), -1);
+}
+
+namespace {
+
+// A patch set as the measurement library makes one: device values only.
+const char* const kDeviceChart = "CGATS.17\nORIGINATOR \"patch set\"\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\n"
+                                 "SAMPLE_ID CMYK_C CMYK_M\nEND_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n"
+                                 "1 0 0\n2 100 50\nEND_DATA\n";
+
+} // namespace
+
+TEST_F(CgatsTest, AddLabAddsLabFieldsToAChartWithoutThem)
+{
+    TCgats chart = TCgats::FromText(kDeviceChart);
+    ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorText();
+    ASSERT_FALSE(chart.ContainsLab(0));
+    ASSERT_EQ(chart.AddLab(0, {{95.0, 0.0, -2.0}, {50.0, 60.0, -10.5}}), 0);
+    EXPECT_EQ(chart.GetText(), "CGATS.17\nORIGINATOR \"patch set\"\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\n"
+                               "SAMPLE_ID CMYK_C CMYK_M LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 2\n"
+                               "BEGIN_DATA\n1 0 0 95.0000 0.0000 -2.0000\n2 100 50 50.0000 60.0000 -10.5000\n"
+                               "END_DATA\n");
+    EXPECT_TRUE(chart.ContainsLab(0));
+    EXPECT_EQ(chart.GetNrProcessColors(0), 2);
+    EXPECT_EQ(chart.GetNrSamples(0), 2);
+    double device[2] = {-1, -1};
+    ASSERT_EQ(chart.GetCoordinates(0, 1, device), 0);
+    EXPECT_EQ(std::vector<double>(device, device + 2), (std::vector<double>{100, 50}));
+    EXPECT_EQ(labOf(chart, 1, 2), -10.5);
+
+    // Stored again, the values replace the first ones in the same fields.
+    ASSERT_EQ(chart.AddLab(0, {{90.0, 1.0, 2.0}, {40.0, 3.0, 4.0}}), 0);
+    EXPECT_NE(chart.GetText().find("SAMPLE_ID CMYK_C CMYK_M LAB_L LAB_A LAB_B\n"), std::string::npos);
+    EXPECT_NE(chart.GetText().find("\n2 100 50 40.0000 3.0000 4.0000\n"), std::string::npos) << chart.GetText();
+    EXPECT_EQ(labOf(chart, 0, 0), 90);
+
+    const auto path = (folder / "with-lab.cgats").string();
+    ASSERT_EQ(chart.SaveAs(path.c_str()), 0);
+    TCgats reread(path.c_str());
+    ASSERT_EQ(reread.GetErrorCode(), 0);
+    EXPECT_EQ(labOf(reread, 1, 0), 40);
+}
+
+TEST_F(CgatsTest, AddLabRewritesLabAndXyzAndKeepsEverythingElse)
+{
+    TCgats chart = TCgats::FromText(kMixedChart);
+    ASSERT_EQ(chart.GetErrorCode(), 0);
+    ASSERT_EQ(chart.AddLab(0, {{50.0, 0.0, 0.0}, {60.0, 10.0, 20.0}}), 0);
+    // L* 50 is Y 18.4187; the name, the device value and the spectrum stay.
+    EXPECT_NE(chart.GetText().find("1 \"paper white\" 0 50.0000 0.0000 0.0000 18.4187 80.0\n"), std::string::npos)
+        << chart.GetText();
+    EXPECT_NE(chart.GetText().find("2 \"cyan 100\" 100 60.0000 10.0000 20.0000 "), std::string::npos);
+    EXPECT_EQ(labOf(chart, 1, 1), 10);
+}
+
+TEST_F(CgatsTest, AddLabRefusesWhatItCannotStoreAndLeavesTheChart)
+{
+    const TCgats partLab =
+        TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 3\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C LAB_L\nEND_DATA_FORMAT\n"
+                         "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 0 95\n2 100 55\nEND_DATA\n");
+    ASSERT_EQ(partLab.GetErrorCode(), 0);
+    const std::vector<std::array<double, 3>> two = {{95.0, 0.0, -2.0}, {50.0, 60.0, -10.0}};
+    struct Case
+    {
+        const char* name;
+        TCgats chart;
+        int set;
+        std::vector<std::array<double, 3>> lab;
+    };
+    const Case cases[] = {
+        {"another set", TCgats::FromText(kDeviceChart), 1, two},
+        {"fewer values than samples", TCgats::FromText(kDeviceChart), 0, {{95.0, 0.0, -2.0}}},
+        {"more values than samples", TCgats::FromText(kDeviceChart), 0, {two[0], two[1], two[0]}},
+        {"no values", TCgats::FromText(kDeviceChart), 0, {}},
+        {"part of a Lab triple named", partLab, 0, two},
+        {"no chart", TCgats::FromText("not a chart"), 0, two},
+    };
+    for (const Case& c : cases) {
+        TCgats chart = c.chart;
+        const std::string before = chart.GetText();
+        EXPECT_EQ(chart.AddLab(c.set, c.lab), -1) << c.name;
+        EXPECT_EQ(chart.GetText(), before) << c.name;
+    }
+}
+
+TEST_F(CgatsTest, SetInkSetNumberNamesTheChartsInkSetOnce)
+{
+    TCgats chart = TCgats::FromText(kDeviceChart);
+    ASSERT_EQ(chart.GetInkSetNumber(), -1);
+    ASSERT_EQ(chart.SetInkSetNumber(5), 0);
+    EXPECT_EQ(chart.GetInkSetNumber(), 5);
+    EXPECT_EQ(chart.GetText().rfind("CGATS.17\nKEYWORD \"INK_SET\"\nINK_SET 5\nORIGINATOR \"patch set\"\n", 0), 0u)
+        << chart.GetText();
+    // Another ink set replaces it, also one the layout information wrote.
+    ASSERT_EQ(chart.AddLayoutInfo(2, 1, -1, 1, 8.0, 6.0, 8.0, 6.0, 0, -1, 3, 0, nullptr), 0);
+    ASSERT_EQ(chart.SetInkSetNumber(0), 0);
+    EXPECT_EQ(chart.GetInkSetNumber(), 0);
+    const std::string text = chart.GetText();
+    EXPECT_EQ(text.find("INK_SET "), text.rfind("INK_SET ")) << text;
+    EXPECT_EQ(chart.GetNrOfRows(), 2);
+    double device[2] = {-1, -1};
+    ASSERT_EQ(chart.GetCoordinates(0, 1, device), 0);
+    EXPECT_EQ(device[1], 50);
+
+    EXPECT_EQ(chart.SetInkSetNumber(-1), -1);
+    EXPECT_EQ(chart.GetText(), text);
+    TCgats broken = TCgats::FromText("not a chart");
+    EXPECT_EQ(broken.SetInkSetNumber(1), -1);
 }
 
 TEST_F(CgatsTest, CopyLayoutInfoFromReplacesTheLayoutKeywords)
