@@ -8,6 +8,7 @@
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueCoreShared/ProfileScan.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkLookups.h"
@@ -204,7 +205,15 @@ QString ICCProfileImporter::doUniqueName(const std::string& baseName, const std:
     std::vector<std::string> taken;
     for (const QString& each : namesInUse)
         taken.push_back(each.toUtf8().toStdString());
-    return QString::fromStdString(uniqueProfileName(candidate, true, taken));
+    // The library keeps "X" and "X.icc" in one file and takes only one of
+    // them: the profile exported as "Offset CMYK.icc" from "Offset CMYK"
+    // comes back under the next free name.
+    std::string name = uniqueProfileName(candidate, true, taken);
+    for (int tries = 0; tries < 100 && !huecore::profileSharingFile(colorLibrary(), name.c_str()).empty(); ++tries) {
+        taken.push_back(name);
+        name = uniqueProfileName(candidate, true, taken);
+    }
+    return QString::fromStdString(name);
 }
 
 QString ICCProfileImporter::doKindText() const { return translateToQString("ICC PROFILE"); }

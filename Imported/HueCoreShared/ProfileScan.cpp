@@ -43,6 +43,13 @@ int TCMSDB_ProcPresent(const TCMSLibraryPtr& library, const char* name)
     return findProfile(profilesFolder(library->cmsFolder), name).empty() ? 0 : 1;
 }
 
+std::string huecore::profileSharingFile(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name)
+        return {};
+    return profileSharingFile(profilesFolder(library->cmsFolder), name);
+}
+
 int TCMS_ProcIsDatabaseProc(const TProc* proc)
 {
     return proc && proc->data && !proc->data->databaseFolder.empty() ? 1 : 0;

@@ -163,6 +163,14 @@ TEST_F(ICCProfileImporterTest, ClashesStepThroughNumberedNames)
     const auto second = importerFor(m_dir / "Proof.icc");
     ASSERT_TRUE(second);
     EXPECT_EQ(second->importName(), "Proof_(2).icc");
+    // "Offset CMYK" exported and brought back: the profile's own name holds
+    // the file "Offset CMYK.icc" would have.
+    fs::copy_file(m_icc, m_dir / "Offset CMYK.icc");
+    const auto back = importerFor(m_dir / "Offset CMYK.icc");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->importName().toStdString(), "Offset CMYK_(2).icc");
+    EXPECT_TRUE(back->profile());
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "cms" / "profiles" / "Offset CMYK_(2).icc"));
 }
 
 TEST_F(ICCProfileImporterTest, ClosingWithoutImportLeavesNoProfile)
