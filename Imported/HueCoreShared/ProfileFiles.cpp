@@ -43,10 +43,10 @@ bool present(const fs::path& path)
 std::string profileOfIccFile(const fs::path& folder, const std::string& file)
 {
     const std::string stem = endsInStoredExtension(file) ? file.substr(0, file.size() - kExtension) : std::string();
-    if (endsInIccExtension(file)) {
+    if (endsInIccExtension(file) && present(folder / (file + ".ini"))
+        && (stem.empty() || !present(folder / (stem + ".ini")))) {
         const std::string whole = decodeName(file);
-        if (encodeName(whole) == file && present(folder / (file + ".ini"))
-            && (stem.empty() || !present(folder / (stem + ".ini"))))
+        if (encodeName(whole) == file)
             return whole;
     }
     return stem.empty() ? std::string() : decodeName(stem);
