@@ -1327,7 +1327,7 @@ TEST_F(LibraryFlows, ImportOfAProfileFileFromTheMenu)
     // ICC profiles keep their extension in their name, and the store's file
     // carries it once.
     const QStringList stored = QDir(cms() + "/profiles").entryList({"Press Proof*"}, QDir::Files, QDir::Name);
-    EXPECT_EQ(stored, (QStringList{"Press Proof.icc", "Press Proof.icc.ini"}));
+    EXPECT_EQ(stored.join(", ").toStdString(), "Press Proof.icc, Press Proof.icc.ini");
     EXPECT_TRUE(QDir(cms() + "/profiles").entryList({"*.icc.icc"}, QDir::Files).isEmpty())
         << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
     QFile source(home.path() + "/to-import/Press Proof.icc"), copy(cms() + "/profiles/Press Proof.icc");
