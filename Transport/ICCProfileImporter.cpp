@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include <boost/make_shared.hpp>
@@ -187,9 +188,27 @@ void ICCProfileImporter::doInitialize()
 
 int ICCProfileImporter::doValidateName(const QString& name, QWidget* parent)
 {
-    if (m_profile && m_profile->profileName() == name.toUtf8().toStdString())
+    const std::string typed = name.toUtf8().toStdString();
+    if (m_profile && m_profile->profileName() == typed)
         return 0;
-    return checkProfileName(parent, name.toUtf8().toStdString(), true, false, std::string(), QString());
+    const int checked = checkProfileName(parent, typed, true, false, std::string(), QString());
+    if (checked != 0)
+        return checked;
+    // The library keeps "X" and "X.icc" in one file: the name is taken by
+    // the profile that holds it.
+    const std::string holder = huecore::profileSharingFile(colorLibrary(), typed.c_str());
+    if (holder.empty())
+        return 0;
+    if (!parent)
+        return 2;
+    const QString text =
+        translateToQString("A PROFILE WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.")
+            .arg(QString::fromStdString(holder));
+    return QMessageBox::warning(parent, translateToQString("CREATE PROFILE"), text,
+                                QMessageBox::Ok | QMessageBox::Cancel)
+                   == QMessageBox::Ok
+               ? 1
+               : 2;
 }
 
 QString ICCProfileImporter::doUniqueName(const std::string& baseName, const std::vector<QString>& namesInUse) const

@@ -171,6 +171,10 @@ TEST_F(ICCProfileImporterTest, ClashesStepThroughNumberedNames)
     EXPECT_EQ(back->importName().toStdString(), "Offset CMYK_(2).icc");
     EXPECT_TRUE(back->profile());
     EXPECT_TRUE(fs::is_regular_file(m_dir / "cms" / "profiles" / "Offset CMYK_(2).icc"));
+    // Typed over, that name is refused as one a profile has.
+    EXPECT_EQ(back->checkImportName("Offset CMYK.icc", nullptr), 2);
+    EXPECT_EQ(back->checkImportName("offset cmyk.ICC", nullptr), 2);
+    EXPECT_EQ(back->checkImportName("Offset CMYK_(3).icc", nullptr), 0);
 }
 
 TEST_F(ICCProfileImporterTest, ClosingWithoutImportLeavesNoProfile)
