@@ -8,6 +8,7 @@
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueCoreShared/ProfileScan.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkLookups.h"
@@ -26,6 +27,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include <boost/make_shared.hpp>
@@ -186,9 +188,27 @@ void ICCProfileImporter::doInitialize()
 
 int ICCProfileImporter::doValidateName(const QString& name, QWidget* parent)
 {
-    if (m_profile && m_profile->profileName() == name.toUtf8().toStdString())
+    const std::string typed = name.toUtf8().toStdString();
+    if (m_profile && m_profile->profileName() == typed)
         return 0;
-    return checkProfileName(parent, name.toUtf8().toStdString(), true, false, std::string(), QString());
+    const int checked = checkProfileName(parent, typed, true, false, std::string(), QString());
+    if (checked != 0)
+        return checked;
+    // The library keeps "X" and "X.icc" in one file: the name is taken by
+    // the profile that holds it.
+    const std::string holder = huecore::profileSharingFile(colorLibrary(), typed.c_str());
+    if (holder.empty())
+        return 0;
+    if (!parent)
+        return 2;
+    const QString text =
+        translateToQString("A PROFILE WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.")
+            .arg(QString::fromStdString(holder));
+    return QMessageBox::warning(parent, translateToQString("CREATE PROFILE"), text,
+                                QMessageBox::Ok | QMessageBox::Cancel)
+                   == QMessageBox::Ok
+               ? 1
+               : 2;
 }
 
 QString ICCProfileImporter::doUniqueName(const std::string& baseName, const std::vector<QString>& namesInUse) const
@@ -204,7 +224,15 @@ QString ICCProfileImporter::doUniqueName(const std::string& baseName, const std:
     std::vector<std::string> taken;
     for (const QString& each : namesInUse)
         taken.push_back(each.toUtf8().toStdString());
-    return QString::fromStdString(uniqueProfileName(candidate, true, taken));
+    // The library keeps "X" and "X.icc" in one file and takes only one of
+    // them: the profile exported as "Offset CMYK.icc" from "Offset CMYK"
+    // comes back under the next free name.
+    std::string name = uniqueProfileName(candidate, true, taken);
+    for (int tries = 0; tries < 100 && !huecore::profileSharingFile(colorLibrary(), name.c_str()).empty(); ++tries) {
+        taken.push_back(name);
+        name = uniqueProfileName(candidate, true, taken);
+    }
+    return QString::fromStdString(name);
 }
 
 QString ICCProfileImporter::doKindText() const { return translateToQString("ICC PROFILE"); }

@@ -1,6 +1,7 @@
 // The library handle and the profile database of a colour-settings folder:
-// profiles/<name>.icc with a sidecar profiles/<name>.ini (type, format,
-// protected, complete, date); strategies/<name>.ini and
+// profiles/<name>.icc (the extension once: ProfileFiles.cpp) with a sidecar
+// profiles/<name>.ini (type, format, protected, complete, date);
+// strategies/<name>.ini and
 // links/<product>/<name>.ini name the profiles they use.
 #include "Imported/HueCoreShared/Library.h"
 
@@ -256,6 +257,9 @@ std::shared_ptr<const FolderListing> folderListing(const fs::path& folder, const
         listing->names.push_back(std::move(stored));
     }
     std::sort(listing->names.begin(), listing->names.end());
+    // Two files may name one entry (a profile's file of an earlier form
+    // beside the present one): it is listed once.
+    listing->names.erase(std::unique(listing->names.begin(), listing->names.end()), listing->names.end());
     struct timespec now = {};
     clock_gettime(CLOCK_REALTIME, &now);
     const int64_t sinceChangeNs = (int64_t(now.tv_sec) - int64_t(status.st_mtim.tv_sec)) * 1000000000
@@ -272,11 +276,15 @@ std::shared_ptr<const FolderListing> folderListing(const fs::path& folder, const
 // without regard to case; empty when there is none.
 std::string findEntry(const fs::path& folder, const std::string& name, const char* ext)
 {
+    return findListed(*folderListing(folder, ext), name);
+}
+
+std::string findListed(const FolderListing& listing, const std::string& name)
+{
     if (name.empty())
         return {};
-    const std::shared_ptr<const FolderListing> listing = folderListing(folder, ext);
-    const auto it = listing->byFoldedName.find(foldedAscii(name));
-    return it == listing->byFoldedName.end() ? std::string() : it->second;
+    const auto it = listing.byFoldedName.find(foldedAscii(name));
+    return it == listing.byFoldedName.end() ? std::string() : it->second;
 }
 
 fs::path profilesFolder(const std::string& cmsFolder) { return fs::path(cmsFolder) / "profiles"; }
@@ -429,8 +437,8 @@ std::string TCMSDB_ProcGetFilePath(const TCMSLibraryPtr& library, const char* na
     if (!validLibrary(library) || !name || !*name)
         return {};
     const fs::path folder = profilesFolder(library->cmsFolder);
-    const std::string stored = findEntry(folder, name, ".icc");
-    return stored.empty() ? std::string() : (folder / (encodeName(stored) + ".icc")).string();
+    const std::string stored = findProfile(folder, name);
+    return stored.empty() ? std::string() : profileIccFile(folder, stored).string();
 }
 
 TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
@@ -438,18 +446,17 @@ TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
     if (!validLibrary(library) || !name)
         return nullptr;
     fs::path folder = profilesFolder(library->cmsFolder);
-    std::string stored = findEntry(folder, name, ".icc");
+    std::string stored = findProfile(folder, name);
     if (stored.empty()) {
         error_set((std::string("profile not found: ") + name).c_str());
         return nullptr;
     }
-    std::string file = encodeName(stored);
-    cmsHPROFILE h = cmsOpenProfileFromFile((folder / (file + ".icc")).c_str(), "r");
+    cmsHPROFILE h = cmsOpenProfileFromFile(profileIccFile(folder, stored).c_str(), "r");
     if (!h) {
         error_set((std::string("profile unreadable: ") + stored).c_str());
         return nullptr;
     }
-    Sidecar s = readSidecar(folder / (file + ".ini"));
+    Sidecar s = readSidecar(profileFile(folder, stored, ".ini"));
     auto p = std::make_shared<ProcessData>();
     p->name = stored;
     p->profile = h;
@@ -484,7 +491,9 @@ int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (
         return 1;
     }
     fs::path folder = profilesFolder(proc->data->databaseFolder);
-    std::string existing = findEntry(folder, name, ".icc");
+    std::string existing = findProfile(folder, name);
+    if (existing.empty() && refuseSharedProfileFile(folder, name))
+        return 1;
     if (!existing.empty() && !overwrite) {
         error_set(("a profile of that name exists: " + existing).c_str());
         return 1;
@@ -510,8 +519,10 @@ int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (
     s["type"] = proc->data->type;
     s["format"] = proc->data->icc ? "icc" : "vantrel";
     s["protected"] = "0";
+    // The sidecar first: it tells which profile the ICC file belongs to.
+    const fs::path icc = profileIccFile(folder, name);
     if (!writeFileAtomically((folder / (file + ".ini")).string(), sidecarText(s))
-        || !writeFileAtomically((folder / (file + ".icc")).string(), bytes)) {
+        || !writeFileAtomically(icc.string(), bytes)) {
         std::error_code ec;
         if (existing.empty())
             fs::remove(folder / (file + ".ini"), ec);
@@ -553,7 +564,7 @@ int TCMSDB_ProcRem(const TCMSLibraryPtr& library, const char* name)
     if (!validLibrary(library) || !name)
         return -1;
     fs::path folder = profilesFolder(library->cmsFolder);
-    std::string stored = findEntry(folder, name, ".icc");
+    std::string stored = findProfile(folder, name);
     if (stored.empty()) {
         error_set((std::string("profile not found: ") + name).c_str());
         return -1;
@@ -568,7 +579,8 @@ int TCMSDB_ProcRem(const TCMSLibraryPtr& library, const char* name)
         return -2;
     }
     std::error_code ec;
-    if (!fs::remove(folder / (file + ".icc"), ec) || ec) {
+    // The ICC file first: a sidecar left alone names no profile.
+    if (!fs::remove(profileIccFile(folder, stored), ec) || ec) {
         error_set(("could not remove profile: " + stored + ": " + ec.message()).c_str());
         return -1;
     }
@@ -584,7 +596,7 @@ bool huecore::profileFlag(const TCMSLibraryPtr& library, const char* name, const
     if (!validLibrary(library) || !name)
         return missing;
     fs::path folder = profilesFolder(library->cmsFolder);
-    std::string stored = findEntry(folder, name, ".icc");
+    std::string stored = findProfile(folder, name);
     if (stored.empty())
         return missing;
     return truthy(readSidecar(folder / (encodeName(stored) + ".ini")), key, unset);

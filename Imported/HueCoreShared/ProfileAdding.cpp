@@ -64,10 +64,12 @@ int TCMSDB_ProcAdd(const TCMSLibraryPtr& library, const char* name, int count, c
         return 1;
     }
     const auto folder = profilesFolder(library->cmsFolder);
-    if (!findEntry(folder, stored, ".icc").empty()) {
+    if (!findProfile(folder, stored).empty()) {
         error_set(("a profile of that name exists: " + stored).c_str());
         return 1;
     }
+    if (refuseSharedProfileFile(folder, stored))
+        return 1;
     Sidecar sidecar;
     sidecar["format"] = "vantrel";
     sidecar["type"] = "print";
@@ -95,7 +97,7 @@ int TCMSDB_ProcAdd(const TCMSLibraryPtr& library, const char* name, int count, c
         error_set(("could not write profile " + stored).c_str());
         return 1;
     }
-    if (!writeFileAtomically(base + ".icc", bytes)) {
+    if (!writeFileAtomically(profileIccFile(folder, stored).string(), bytes)) {
         std::error_code ec;
         std::filesystem::remove(base + ".ini", ec);
         error_set(("could not write profile " + stored).c_str());

@@ -427,7 +427,7 @@ TCMSProcData* TCMS_ProcDataNew(const TCMSLibraryPtr& library, const char* name, 
     if (!validLibrary(library) || !name)
         return nullptr;
     const auto folder = profilesFolder(library->cmsFolder);
-    const std::string stored = findEntry(folder, name, ".icc");
+    const std::string stored = findProfile(folder, name);
     if (stored.empty()) {
         error_set((std::string("profile not found: ") + name).c_str());
         return nullptr;
@@ -499,7 +499,7 @@ int TCMS_ProcMeasSave(TCMSProcData* data, const char* name, int flags)
         return 1;
     }
     const auto folder = profilesFolder(data->library->cmsFolder);
-    const std::string stored = findEntry(folder, name, ".icc");
+    const std::string stored = findProfile(folder, name);
     if (stored.empty()) {
         error_set((std::string("profile not found: ") + name).c_str());
         return 1;
@@ -528,7 +528,8 @@ int TCMS_ProcMeasSave(TCMSProcData* data, const char* name, int flags)
         sidecar["wavelengths"] = waves;
     // The measurements and the table first: the entry reads as complete
     // only once its sidecar says so.
-    if (!writeFileAtomically(base + ".meas.txt", measurementText(*data)) || !writeFileAtomically(base + ".icc", bytes)
+    if (!writeFileAtomically(base + ".meas.txt", measurementText(*data))
+        || !writeFileAtomically(profileIccFile(folder, stored).string(), bytes)
         || !writeFileAtomically(base + ".ini", sidecarText(sidecar))) {
         error_set((std::string("could not write profile ") + name).c_str());
         return 1;

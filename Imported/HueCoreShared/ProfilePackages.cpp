@@ -212,10 +212,12 @@ TProc* TCMS_ProcNewImportICC(const TCMSLibraryPtr& library, const char* name, co
         return nullptr;
     const std::string file = encodeName(name);
     const fs::path folder = profilesFolder(library->cmsFolder);
-    if (file.empty() || !findEntry(folder, name, ".icc").empty()) {
+    if (file.empty() || !findProfile(folder, name).empty()) {
         error_set((std::string("not a free profile name: ") + name).c_str());
         return nullptr;
     }
+    if (refuseSharedProfileFile(folder, name))
+        return nullptr;
     // A file larger than any profile is not read at all.
     std::error_code sizeError;
     const std::uintmax_t size = fs::file_size(path, sizeError);
@@ -246,7 +248,8 @@ TProc* TCMS_ProcNewImportICC(const TCMSLibraryPtr& library, const char* name, co
     sidecar["inks"] = inks;
     cmsCloseProfile(h);
     const std::string base = (folder / file).string();
-    if (!writeFileAtomically(base + ".ini", sidecarText(sidecar)) || !writeFileAtomically(base + ".icc", bytes)) {
+    const fs::path icc = profileIccFile(folder, name);
+    if (!writeFileAtomically(base + ".ini", sidecarText(sidecar)) || !writeFileAtomically(icc.string(), bytes)) {
         std::error_code ec;
         fs::remove(base + ".ini", ec);
         error_set((std::string("could not write profile: ") + name).c_str());
@@ -299,9 +302,7 @@ int TCMSDB_ProcSweepTemporary(const TCMSLibraryPtr& library)
     for (const auto& e : fs::directory_iterator(folder, ec)) {
         if (e.path().extension() != ".ini" || !truthy(readSidecar(e.path()), "temporary", false))
             continue;
-        fs::path icc = e.path();
-        icc.replace_extension(".icc");
-        fs::remove(icc, ec);
+        fs::remove(profileIccFile(folder, decodeName(e.path().stem().string())), ec);
         fs::remove(e.path(), ec);
         ++removed;
     }

@@ -135,7 +135,7 @@ std::string TCMSDB_ProcMeasurementPath(const TCMSLibraryPtr& library, const char
     if (!library || !name)
         return std::string();
     const auto folder = huecore::profilesFolder(library->cmsFolder);
-    const std::string stored = huecore::findEntry(folder, name, ".icc");
+    const std::string stored = huecore::findProfile(folder, name);
     return stored.empty() ? std::string() : (folder / (huecore::encodeName(stored) + ".meas.txt")).string();
 }
 

@@ -17,7 +17,7 @@ namespace {
 // folder stays as it is.
 std::shared_ptr<const FolderListing> storedProfiles(const TCMSLibraryPtr& library)
 {
-    return folderListing(profilesFolder(library->cmsFolder), ".icc");
+    return profileListing(profilesFolder(library->cmsFolder));
 }
 
 } // namespace
@@ -40,7 +40,14 @@ int TCMSDB_ProcPresent(const TCMSLibraryPtr& library, const char* name)
 {
     if (!validLibrary(library) || !name)
         return 0;
-    return findEntry(profilesFolder(library->cmsFolder), name, ".icc").empty() ? 0 : 1;
+    return findProfile(profilesFolder(library->cmsFolder), name).empty() ? 0 : 1;
+}
+
+std::string huecore::profileSharingFile(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name)
+        return {};
+    return profileSharingFile(profilesFolder(library->cmsFolder), name);
 }
 
 int TCMS_ProcIsDatabaseProc(const TProc* proc)

@@ -16,3 +16,10 @@ const char* TCMSDB_ProcScanAll(const TCMSLibraryPtr& library, int* cursor, const
 int TCMSDB_ProcPresent(const TCMSLibraryPtr& library, const char* name);
 // 1 for a profile the database manages, 0 for a built-in or generated one.
 int TCMS_ProcIsDatabaseProc(const TProc* proc);
+
+namespace huecore {
+// "X" and "X.icc" would be kept in one ICC file: the stored profile that a
+// new profile called name would share its file with, empty when none. A
+// name for which this answers is refused as a new profile's name.
+std::string profileSharingFile(const TCMSLibraryPtr& library, const char* name);
+} // namespace huecore

@@ -3,6 +3,7 @@
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
 #include <lcms2.h>
 
@@ -28,6 +29,14 @@ bool profileBytes(cmsHPROFILE h, std::string& out)
         return false;
     out.assign(size, '\0');
     return cmsSaveProfileToMem(h, out.data(), &size) != 0;
+}
+
+// The sidecar first, as the library writes a profile: it tells which
+// profile the ICC file belongs to.
+bool writeProfile(const fs::path& profiles, const std::string& name, const std::string& icc, const std::string& sidecar)
+{
+    return writeFileAtomically(profileFile(profiles, name, ".ini").string(), sidecar)
+           && writeFileAtomically(profileIccFile(profiles, name).string(), icc);
 }
 
 struct ProfileEntry
@@ -128,9 +137,8 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
         {{"Mixed Press", "print", "icc", "inks=process/cyan;process/;process/yellow;process/black\n"}, &print},
     };
     for (const auto& p : profiles) {
-        fs::path base = root / "profiles" / encodeName(p.entry.name);
         std::string ini = std::string("format=") + p.entry.format + "\ntype=" + p.entry.type + "\n" + p.entry.extra;
-        if (!writeFileAtomically(base.string() + ".icc", *p.bytes) || !writeFileAtomically(base.string() + ".ini", ini))
+        if (!writeProfile(root / "profiles", p.entry.name, *p.bytes, ini))
             return fail(std::string("could not write profile ") + p.entry.name);
     }
 
@@ -201,7 +209,7 @@ bool writeProfileMeasurements(const fs::path& profilesFolder, const std::string&
         return false;
     };
     const fs::path base = profilesFolder / encodeName(name);
-    cmsHPROFILE profile = cmsOpenProfileFromFile((base.string() + ".icc").c_str(), "r");
+    cmsHPROFILE profile = cmsOpenProfileFromFile(profileIccFile(profilesFolder, name).c_str(), "r");
     if (!profile)
         return fail("Little CMS does not open its profile");
     const int inks = int(fields.size());
@@ -254,7 +262,7 @@ bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dg
         return false;
     const fs::path root(cmsFolder);
     std::error_code ec;
-    fs::copy_file(root / "profiles" / (encodeName("sRGB") + ".icc"), root / "profiles" / "demo-monitor.icc",
+    fs::copy_file(profileIccFile(root / "profiles", "sRGB"), profileIccFile(root / "profiles", "demo-monitor"),
                   fs::copy_options::overwrite_existing, ec);
     const struct
     {
@@ -300,8 +308,7 @@ bool addProcessProfile(const std::string& cmsFolder, const std::string& name, co
     std::string bytes;
     if (!found || !profileBytes(found->profile, bytes))
         return fail("no library process " + process);
-    const fs::path base = fs::path(cmsFolder) / "profiles" / encodeName(name);
-    if (!writeFileAtomically(base.string() + ".icc", bytes) || !writeFileAtomically(base.string() + ".ini", sidecar))
+    if (!writeProfile(fs::path(cmsFolder) / "profiles", name, bytes, sidecar))
         return fail("could not write profile " + name);
     return true;
 }
@@ -453,13 +460,11 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
     // A CMYK proof paper printed with the offset process, and the tint
     // chart's measurements it was made from; `rest` ends its settings.
     auto writeCmykProof = [&](const std::string& name, const std::string& rest) {
-        const fs::path path = root / "profiles" / encodeName(name);
-        if (!writeFileAtomically(path.string() + ".icc", print)
-            || !writeFileAtomically(path.string() + ".ini",
-                                    "format=vantrel\ntype=print\n"
-                                    "inks=process/cyan;process/magenta;process/yellow;process/black\n"
-                                    "date="
-                                        + profiled + "\nproof=1\n" + rest))
+        if (!writeProfile(root / "profiles", name, print,
+                          "format=vantrel\ntype=print\n"
+                          "inks=process/cyan;process/magenta;process/yellow;process/black\n"
+                          "date="
+                              + profiled + "\nproof=1\n" + rest))
             return fail("could not write profile " + name);
         return writeProfileMeasurements(root / "profiles", name, kCmykFields, 0, error);
     };
@@ -473,11 +478,9 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
     if (!redateProfile(root / "profiles" / (encodeName("Proof Paper") + ".ini"), profiled))
         return fail("could not date profile Proof Paper");
     // Extended-gamut profiles open only beside this coated press reference.
-    const fs::path reference = root / "profiles" / encodeName("GRACoL2006_Coated1_GCR_bas.icc");
-    if (!writeFileAtomically(reference.string() + ".icc", print)
-        || !writeFileAtomically(reference.string() + ".ini",
-                                "format=icc\ntype=print\nsubstrate=Coated\nprotected=1\n"
-                                "inks=process/cyan;process/magenta;process/yellow;process/black\n"))
+    if (!writeProfile(root / "profiles", "GRACoL2006_Coated1_GCR_bas.icc", print,
+                      "format=icc\ntype=print\nsubstrate=Coated\nprotected=1\n"
+                      "inks=process/cyan;process/magenta;process/yellow;process/black\n"))
         return fail("could not write the extended-gamut reference profile");
     // The seven-ink reference the overprint-chart dialog colours its
     // previews through, installed with the program.
@@ -485,12 +488,10 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
     auto sevenInks = findProcess("cmykogv");
     if (!sevenInks || !profileBytes(sevenInks->profile, classic))
         return fail("Little CMS could not make the seven-ink reference profile");
-    const fs::path classicBase = root / "profiles" / encodeName("CMYKOGV_ZazuzirOdavez");
-    if (!writeFileAtomically(classicBase.string() + ".icc", classic)
-        || !writeFileAtomically(classicBase.string() + ".ini",
-                                "format=icc\ntype=print\nsubstrate=Coated\nprotected=1\n"
-                                "inks=process/cyan;process/magenta;process/yellow;process/black;"
-                                "process/orange;process/green;process/violet\n"))
+    if (!writeProfile(root / "profiles", "CMYKOGV_ZazuzirOdavez", classic,
+                      "format=icc\ntype=print\nsubstrate=Coated\nprotected=1\n"
+                      "inks=process/cyan;process/magenta;process/yellow;process/black;"
+                      "process/orange;process/green;process/violet\n"))
         return fail("could not write the seven-ink reference profile");
 
     const struct
@@ -615,12 +616,12 @@ bool buildLargeLibrary(const std::string& cmsFolder, const std::string& dgcFolde
 
     // Every profile of the library has the offset process's ICC profile:
     // one file, linked under every name where the system allows it.
-    const fs::path master = root / "profiles" / (encodeName("Offset CMYK") + ".icc");
+    const fs::path master = profileIccFile(root / "profiles", "Offset CMYK");
     for (int p = 1; p <= size.profiles; ++p) {
         char name[64];
         std::snprintf(name, sizeof name, "Bench Press %04d", p);
         const fs::path base = root / "profiles" / encodeName(name);
-        const fs::path icc = base.string() + ".icc";
+        const fs::path icc = profileIccFile(root / "profiles", name);
         std::error_code ec;
         fs::remove(icc, ec);
         fs::create_hard_link(master, icc, ec);

@@ -70,7 +70,7 @@ TColTransf* TCMS_ColTransfNew(const TCMSLibraryPtr& library, int type, const cha
     if (!validLibrary(library))
         return nullptr;
     for (const char* name : {firstProfile, profile})
-        if (name && *name && findEntry(profilesFolder(library->cmsFolder), name, ".icc").empty()) {
+        if (name && *name && findProfile(profilesFolder(library->cmsFolder), name).empty()) {
             error_set((std::string("profile not found: ") + name).c_str());
             return nullptr;
         }

@@ -204,6 +204,9 @@ std::shared_ptr<TCMS::ColTransfImportInfo> importInfoOf(const TCMSLibraryPtr& li
         TCMS::ColTransfImportInfo::Entry e{name, 2};
         if (profileExists(library, name))
             e.state = 1;
+        // Its file would be that of a profile of the database.
+        else if (!profileSharingFile(profilesFolder(library->cmsFolder), name).empty())
+            e.state = 2;
         else if (!encodeName(name).empty() && has(package, kProfilePrefix + name)
                  && isReadableProfile(package.entries.at(kProfilePrefix + name)))
             e.state = 0;
@@ -273,13 +276,14 @@ int TCMS_ColTransfExport(const TColTransf* strategy, const char* path, void* con
     if (!strategy->databaseFolder.empty()) {
         TCMSLibraryPtr library(new TCMSLibrary{strategy->databaseFolder, strategy->curveFolder});
         const References refs = referencesOf(settings);
+        const fs::path profiles = profilesFolder(strategy->databaseFolder);
         for (const std::string& name : refs.profiles) {
-            const std::string file = TCMSDB_ProcGetFilePath(library, name.c_str());
+            const std::string stored = findProfile(profiles, name);
             std::string icc, sidecar;
-            if (file.empty() || !readFile(file, icc))
+            if (stored.empty() || !readFile(profileIccFile(profiles, stored), icc))
                 continue;
             entries.emplace_back(kProfilePrefix + name, icc);
-            if (readFile(fs::path(file).replace_extension(".ini"), sidecar))
+            if (readFile(profileFile(profiles, stored, ".ini"), sidecar))
                 entries.emplace_back(kProfileSidecarPrefix + name, sidecar);
         }
         for (const std::string& name : refs.curves) {
@@ -361,11 +365,12 @@ int TCMS_ColTransfImport(TColTransf* strategy, const char* path, void* context, 
     for (const auto& e : info->profiles) {
         if (e.state != 0)
             continue;
-        const std::string stem = encodeName(e.name);
-        staged.emplace_back((profiles / (stem + ".icc")).string(), package.entries[kProfilePrefix + e.name]);
+        // The sidecar first, empty when the package has none: it tells which
+        // profile the ICC file belongs to.
         const auto sidecar = package.entries.find(kProfileSidecarPrefix + e.name);
-        if (sidecar != package.entries.end())
-            staged.emplace_back((profiles / (stem + ".ini")).string(), sidecar->second);
+        staged.emplace_back(profileFile(profiles, e.name, ".ini").string(),
+                            sidecar != package.entries.end() ? sidecar->second : std::string());
+        staged.emplace_back(profileIccFile(profiles, e.name).string(), package.entries[kProfilePrefix + e.name]);
     }
     for (const auto& e : info->curves)
         if (e.state == 0)

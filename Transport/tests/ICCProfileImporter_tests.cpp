@@ -1,6 +1,7 @@
 #include "Transport/ICCProfileImporter.h"
 
 #include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -95,12 +98,23 @@ TEST_F(ICCProfileImporterTest, ExportedFileIsACopyAndImportsWithAssignedInks)
     assignProcessInks(*importer);
     ASSERT_EQ(importer->inkState(), 0);
     EXPECT_TRUE(importer->isImportable());
-    importer->setImportName("Travelled.icc");
+    importer->setImportName("Exported CMYK.icc");
     ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
-    const ProfileModelPtr imported = findProfile("Travelled.icc");
+    const ProfileModelPtr imported = findProfile("Exported CMYK.icc");
     ASSERT_TRUE(imported);
     EXPECT_FALSE(findProfile("exported.icc"));
-    EXPECT_EQ(fileText(m_dir / "cms" / "profiles" / "Travelled.icc.icc"), fileText(m_icc));
+    // The name keeps its extension; its file carries it once.
+    EXPECT_EQ(fileText(m_dir / "cms" / "profiles" / "Exported CMYK.icc"), fileText(m_icc));
+    std::vector<std::string> added;
+    const std::vector<std::string> after = filesBelow(m_dir / "cms");
+    std::set_difference(after.begin(), after.end(), m_before.begin(), m_before.end(), std::back_inserter(added));
+    EXPECT_EQ(added, (std::vector<std::string>{"profiles/Exported CMYK.icc", "profiles/Exported CMYK.icc.ini"}));
+    const auto& profiles = colorObjectDatabaseModel()->profiles();
+    ASSERT_TRUE(profiles);
+    int listed = 0;
+    for (int i = 0; i < profiles->numProfiles(); ++i)
+        listed += profiles->profile(i) && profiles->profile(i)->profileName() == "Exported CMYK.icc" ? 1 : 0;
+    EXPECT_EQ(listed, 1);
     const auto inks = imported->inks();
     ASSERT_EQ(inks.size(), 4u);
     EXPECT_EQ(inks[0]->inkName(), "cyan");
@@ -112,7 +126,7 @@ TEST_F(ICCProfileImporterTest, ExportedFileIsACopyAndImportsWithAssignedInks)
         EXPECT_EQ(line.find("Failed to find profile which exists"), std::string::npos) << line;
 
     ASSERT_TRUE(importer->unimport(nullptr));
-    EXPECT_FALSE(findProfile("Travelled.icc"));
+    EXPECT_FALSE(findProfile("Exported CMYK.icc"));
     EXPECT_EQ(filesBelow(m_dir / "cms"), m_before);
 }
 
@@ -149,6 +163,18 @@ TEST_F(ICCProfileImporterTest, ClashesStepThroughNumberedNames)
     const auto second = importerFor(m_dir / "Proof.icc");
     ASSERT_TRUE(second);
     EXPECT_EQ(second->importName(), "Proof_(2).icc");
+    // "Offset CMYK" exported and brought back: the profile's own name holds
+    // the file "Offset CMYK.icc" would have.
+    fs::copy_file(m_icc, m_dir / "Offset CMYK.icc");
+    const auto back = importerFor(m_dir / "Offset CMYK.icc");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->importName().toStdString(), "Offset CMYK_(2).icc");
+    EXPECT_TRUE(back->profile());
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "cms" / "profiles" / "Offset CMYK_(2).icc"));
+    // Typed over, that name is refused as one a profile has.
+    EXPECT_EQ(back->checkImportName("Offset CMYK.icc", nullptr), 2);
+    EXPECT_EQ(back->checkImportName("offset cmyk.ICC", nullptr), 2);
+    EXPECT_EQ(back->checkImportName("Offset CMYK_(3).icc", nullptr), 0);
 }
 
 TEST_F(ICCProfileImporterTest, ClosingWithoutImportLeavesNoProfile)

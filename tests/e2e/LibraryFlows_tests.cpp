@@ -1324,14 +1324,16 @@ TEST_F(LibraryFlows, ImportOfAProfileFileFromTheMenu)
                                                 "Press Proof\\.icc ; Imported")))
         << err.right(3000).toStdString();
     EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join('\n').toStdString();
-    // ICC profiles keep their extension in their name; the store gives the
-    // file one more.
-    const QString stored = storedFile(cms() + "/profiles", "Press Proof.icc", ".icc");
-    ASSERT_FALSE(stored.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
-    QFile source(home.path() + "/to-import/Press Proof.icc"), copy(stored);
+    // ICC profiles keep their extension in their name, and the store's file
+    // carries it once.
+    const QStringList stored = QDir(cms() + "/profiles").entryList({"Press Proof*"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(stored.join(", ").toStdString(), "Press Proof.icc, Press Proof.icc.ini");
+    EXPECT_TRUE(QDir(cms() + "/profiles").entryList({"*.icc.icc"}, QDir::Files).isEmpty())
+        << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    QFile source(home.path() + "/to-import/Press Proof.icc"), copy(cms() + "/profiles/Press Proof.icc");
     ASSERT_TRUE(source.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), source.readAll());
-    EXPECT_TRUE(readText(QFileInfo(stored).path() + "/" + QFileInfo(stored).completeBaseName() + ".ini")
+    EXPECT_TRUE(readText(cms() + "/profiles/Press Proof.icc.ini")
                     .contains("inks=process/cyan;process/magenta;process/yellow;process/black"));
     const QString logText = readText(logs() + "/Chromaplan.log");
     EXPECT_FALSE(logText.contains("Failed to find profile")) << logText.right(2000).toStdString();

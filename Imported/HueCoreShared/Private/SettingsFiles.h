@@ -38,7 +38,35 @@ folderListing(const std::filesystem::path& folder, const std::string& kind,
 // The stored name of a database entry with extension ext in folder, found
 // without regard to case; empty when there is none.
 std::string findEntry(const std::filesystem::path& folder, const std::string& name, const char* ext);
+// The stored name in listing of name, found without regard to case; empty
+// when there is none.
+std::string findListed(const FolderListing& listing, const std::string& name);
 std::filesystem::path profilesFolder(const std::string& cmsFolder);
+
+// A profile's files in the profiles folder (ProfileFiles.cpp): the ICC file
+// of "Proof" is "Proof.icc" and that of "Proof.icc" is "Proof.icc" too (a
+// folder written before may hold it as "Proof.icc.icc", which stays in use);
+// the sidecar and the measurements are "<encoded name>.ini" and
+// "<encoded name>.meas.txt". Every place that reads, writes or removes a
+// profile's ICC file takes its path from profileIccFile; empty for a name
+// no file can have.
+std::filesystem::path profileIccFile(const std::filesystem::path& folder, const std::string& storedName);
+std::filesystem::path profileFile(const std::filesystem::path& folder, const std::string& storedName,
+                                  const char* suffix);
+// The profile an ICC file of the folder (a file name) belongs to; empty for
+// a file that is none.
+std::string profileOfIccFile(const std::filesystem::path& folder, const std::string& file);
+// The profiles of the folder, each once, under its own name.
+std::shared_ptr<const FolderListing> profileListing(const std::filesystem::path& folder);
+// The stored name of the profile called name, found without regard to case;
+// empty when there is none.
+std::string findProfile(const std::filesystem::path& folder, const std::string& name);
+// "X" and "X.icc" would share one ICC file: the stored profile that a new
+// profile called name would share its file with, empty when none.
+std::string profileSharingFile(const std::filesystem::path& folder, const std::string& name);
+// True, with the reason in error_get(), when a new profile called name would
+// share its file with a stored one.
+bool refuseSharedProfileFile(const std::filesystem::path& folder, const std::string& name);
 bool truthy(const Sidecar& s, const char* key, bool otherwise);
 std::vector<std::string> entriesNaming(const std::filesystem::path& folder, const std::string& name,
                                        std::initializer_list<const char*> keys);

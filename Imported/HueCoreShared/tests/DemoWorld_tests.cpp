@@ -8,6 +8,7 @@
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueCoreShared/ProfileScan.h"
 #include "Imported/HueCoreShared/tests/DemoWorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -164,10 +166,26 @@ TEST_F(DemoWorld, HoldsLayoutsCurvesAnInkLimitationAndThePress)
 }
 
 // The reference an extended-gamut profile needs to open: an ICC profile of
-// the CMYK press the library lists, read-only.
+// the CMYK press the library lists, read-only, its file named with the
+// extension once as every profile of the demo.
 TEST_F(DemoWorld, HoldsTheReferenceProfileOfTheExtendedGamutProfiles)
 {
     expectProtectedPrintProfile("GRACoL2006_Coated1_GCR_bas", cmsSigCmykData);
+    const fs::path profiles = dir_ / "cms" / "profiles";
+    std::vector<std::string> twice;
+    for (const auto& entry : fs::directory_iterator(profiles)) {
+        const std::string file = entry.path().filename().string();
+        if (file.find(".icc.icc") != std::string::npos)
+            twice.push_back(file);
+    }
+    EXPECT_TRUE(twice.empty()) << twice.front();
+    const char* const name = "GRACoL2006_Coated1_GCR_bas.icc";
+    EXPECT_TRUE(fs::is_regular_file(profiles / "GRACoL2006_Coated1_GCR_bas.icc.ini"));
+    EXPECT_EQ(TCMSDB_ProcGetFilePath(lib_, name), (profiles / name).string());
+    int cursor = 0, times = 0;
+    while (const char* listed = TCMSDB_ProcScanAll(lib_, &cursor, nullptr, 0, nullptr))
+        times += std::string(listed) == name ? 1 : 0;
+    EXPECT_EQ(times, 1);
 }
 
 // The seven-ink reference the overprint-chart dialog colours its previews

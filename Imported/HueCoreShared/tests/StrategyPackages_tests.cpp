@@ -2,6 +2,8 @@
 
 #include "Imported/HueCoreShared/CallControl.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/ProfilePackages.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 
@@ -100,6 +102,57 @@ TEST_F(StrategyPackagesTest, SaveWritesWhatTheImportStagedAndAFailedSaveNothing)
     EXPECT_NE(TCMS_ColTransfImport(classic, m_package.c_str(), nullptr, nullptr), 0);
     TCMS_ColTransfKill(classic);
     EXPECT_FALSE(TCMS_ColTransfNew(m_library, 7));
+}
+
+// A package's profile whose name ends in ".icc" is stored with the
+// extension once, beside its sidecar; while a profile of the name without
+// the extension holds that file, the package's profile is not brought in.
+TEST_F(StrategyPackagesTest, APackagedProfileWithTheExtensionIsStoredWithItOnce)
+{
+    const fs::path profiles = m_dir / "cms" / "profiles";
+    ASSERT_EQ(TCMSDB_ProcCopy(m_library, "Offset CMYK", "Press.icc"), 0);
+    const std::string icc = fileText(profiles / "Offset CMYK.icc");
+    const std::string sidecar = fileText(profiles / "Press.icc.ini");
+    std::ofstream(m_dir / "cms" / "strategies" / "Travelling.ini")
+        << "type=3\nsource=Press.icc\ndestination=Proof Paper\n";
+    TColTransf* travelling = TCMS_ColTransfDBNew(m_library, "Travelling");
+    ASSERT_TRUE(travelling);
+    const std::string package = (m_dir / "Travelling.fp").string();
+    ASSERT_EQ(TCMS_ColTransfExport(travelling, package.c_str(), nullptr, nullptr), 0);
+    TCMS_ColTransfKill(travelling);
+    ASSERT_EQ(TCMSDB_ColTransfRemove(m_library, "Travelling"), 0);
+    ASSERT_EQ(TCMSDB_ProcRem(m_library, "Press.icc"), 0);
+
+    const struct
+    {
+        const char* stored; // a profile there before the import
+        int state;
+        bool broughtIn;
+    } cases[] = {{nullptr, 0, true}, {"Press", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        if (c.stored)
+            ASSERT_EQ(TCMSDB_ProcCopy(m_library, "Proof Paper", c.stored), 0);
+        const auto info = TCMS_ColTransfGetImportInfo(m_library, package, 3);
+        ASSERT_TRUE(info);
+        ASSERT_EQ(info->profiles.size(), 2u);
+        EXPECT_EQ(info->profiles[0].name, "Press.icc");
+        EXPECT_EQ(info->profiles[0].state, c.state);
+        const std::string before = c.stored ? fileText(profiles / "Press.icc") : std::string();
+        TColTransf* strategy = TCMS_ColTransfNew(m_library, 3);
+        ASSERT_EQ(TCMS_ColTransfImport(strategy, package.c_str(), nullptr, nullptr), 0);
+        ASSERT_EQ(TCMS_ColTransfSave(strategy, "Travelled", nullptr), 0);
+        TCMS_ColTransfKill(strategy);
+        EXPECT_FALSE(fs::exists(profiles / "Press.icc.icc"));
+        EXPECT_EQ(fs::exists(profiles / "Press.icc.ini"), c.broughtIn);
+        EXPECT_EQ(fileText(profiles / "Press.icc"), c.broughtIn ? icc : before);
+        if (c.broughtIn)
+            EXPECT_EQ(fileText(profiles / "Press.icc.ini"), sidecar);
+        EXPECT_EQ(TCMSDB_ProcGetFilePath(m_library, "Press.icc").empty(), !c.broughtIn);
+        ASSERT_EQ(TCMSDB_ColTransfRemove(m_library, "Travelled"), 0);
+        if (c.broughtIn)
+            ASSERT_EQ(TCMSDB_ProcRem(m_library, "Press.icc"), 0);
+    }
 }
 
 } // namespace

@@ -1,0 +1,242 @@
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileAdding.h"
+#include "Imported/HueCoreShared/ProfilePackages.h"
+#include "Imported/HueCoreShared/ProfileScan.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+
+#include "cmake/testmain/ZqScratchFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One built folder per run; each test works on its own copy.
+class ProfileFiles : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch_ = zq_test_scratch::MakeFolder("huecore-profile-files-");
+        std::string error;
+        ASSERT_TRUE(huecore::buildColourSettings((scratch_ / "built" / "cms").string(),
+                                                 (scratch_ / "built" / "dgc").string(), &error))
+            << error;
+    }
+    static void TearDownTestSuite() { fs::remove_all(scratch_); }
+
+    void SetUp() override
+    {
+        dir_ = scratch_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::copy(scratch_ / "built", dir_, fs::copy_options::recursive);
+        profiles_ = dir_ / "cms" / "profiles";
+        // An ICC file from outside, as an import reads it.
+        icc_ = dir_ / "outside.icc";
+        fs::copy_file(profiles_ / "Offset CMYK.icc", icc_);
+        lib_ = TCMS_Init((dir_ / "cms").c_str(), (dir_ / "dgc").c_str(), nullptr, false, false);
+        ASSERT_TRUE(lib_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::set<std::string> files() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(profiles_))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+
+    std::vector<std::string> listed() const
+    {
+        std::vector<std::string> names;
+        int cursor = 0;
+        while (const char* name = TCMSDB_ProcScanAll(lib_, &cursor, nullptr, 0, nullptr))
+            names.push_back(name);
+        return names;
+    }
+
+    long timesListed(const std::string& name) const
+    {
+        const std::vector<std::string> names = listed();
+        return std::count(names.begin(), names.end(), name);
+    }
+
+public:
+    // The ways a profile comes into the library.
+    using Add = int (ProfileFiles::*)(const std::string&) const;
+    // An import of the outside file saved under name, as the ICC importer
+    // does it.
+    int importIcc(const std::string& name) const
+    {
+        TProc* p = TCMS_ProcNewImportICC(lib_, name.c_str(), icc_.c_str());
+        if (!p)
+            return 1;
+        const int rc = TCMS_ProcSave(p, name.c_str(), true, nullptr, nullptr);
+        TCMS_ProcKill(p);
+        return rc;
+    }
+
+    int addProfile(const std::string& name) const
+    {
+        const char* books[] = {"process", "process", "process", "process"};
+        const char* inks[] = {"cyan", "magenta", "yellow", "black"};
+        return TCMSDB_ProcAdd(lib_, name.c_str(), 4, books, inks, nullptr);
+    }
+
+    int copyOfOffset(const std::string& name) const { return TCMSDB_ProcCopy(lib_, "Offset CMYK", name.c_str()); }
+
+protected:
+    static fs::path scratch_;
+    fs::path dir_, profiles_, icc_;
+    TCMSLibraryPtr lib_;
+};
+fs::path ProfileFiles::scratch_;
+
+} // namespace
+
+// Every way a profile comes into the library stores a name that ends in
+// ".icc" in a file that carries the extension once, beside its sidecar, and
+// lists and opens it under its own name.
+TEST_F(ProfileFiles, ANameWithTheExtensionIsStoredWithItOnce)
+{
+    const struct
+    {
+        const char* how;
+        const char* name;
+        Add add;
+    } cases[] = {
+        {"ICC import", "Exported CMYK.icc", &ProfileFiles::importIcc},
+        {"ICC import, capitals", "Shouting.ICC", &ProfileFiles::importIcc},
+        {"copy", "Offset Copy.icc", &ProfileFiles::copyOfOffset},
+        {"new profile", "Measured later.icc", &ProfileFiles::addProfile},
+        {"encoded characters", "a:b, 50%.icc", &ProfileFiles::importIcc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::set<std::string> before = files();
+        ASSERT_EQ((this->*c.add)(c.name), 0) << error_get();
+        const std::string file = huecore::encodeName(c.name);
+        std::set<std::string> expected = before;
+        expected.insert({file, file + ".ini"});
+        EXPECT_EQ(files(), expected);
+        EXPECT_EQ(timesListed(c.name), 1);
+        EXPECT_EQ(TCMSDB_ProcGetFilePath(lib_, c.name), (profiles_ / file).string());
+        EXPECT_EQ(TCMSDB_ProcPresent(lib_, c.name), 1);
+        TProc* p = TCMS_ProcDBNew(lib_, c.name);
+        ASSERT_NE(p, nullptr) << error_get();
+        EXPECT_STREQ(TCMS_ProcGetName(p), c.name);
+        EXPECT_EQ(TCMS_ProcGetChannels(p), 4);
+        TCMS_ProcKill(p);
+        ASSERT_EQ(TCMSDB_ProcRem(lib_, c.name), 0) << error_get();
+        EXPECT_EQ(files(), before);
+    }
+    // The ICC file of the import holds the bytes that came in.
+    ASSERT_EQ(importIcc("Exported CMYK.icc"), 0);
+    EXPECT_EQ(fileText(profiles_ / "Exported CMYK.icc"), fileText(icc_));
+}
+
+// Folders written before hold "X.icc" as "X.icc.icc": it opens, lists and
+// goes under its own name beside the profiles stored since, and a save
+// writes the file it has.
+TEST_F(ProfileFiles, AnEarlierFileOfANameWithTheExtensionStaysInUse)
+{
+    std::vector<std::string> expectedList = listed();
+    fs::copy_file(icc_, profiles_ / "Earlier.icc.icc");
+    std::ofstream(profiles_ / "Earlier.icc.ini") << "format=icc\ntype=print\n";
+    // One without a sidecar too, as a file put there by hand.
+    fs::copy_file(icc_, profiles_ / "By hand.icc.icc");
+    // Stored since, the extension once.
+    fs::copy_file(icc_, profiles_ / "Since.icc");
+    std::ofstream(profiles_ / "Since.icc.ini") << "format=icc\ntype=print\n";
+    const std::set<std::string> before = files();
+    expectedList.insert(expectedList.end(), {"By hand.icc", "Earlier.icc", "Since.icc"});
+    std::sort(expectedList.begin(), expectedList.end());
+    EXPECT_EQ(listed(), expectedList);
+    EXPECT_EQ(TCMSDB_ProcPresent(lib_, "Since"), 0);
+    EXPECT_EQ(TCMSDB_ProcGetFilePath(lib_, "since.ICC"), (profiles_ / "Since.icc").string());
+    for (const char* name : {"Earlier.icc", "By hand.icc"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(timesListed(name), 1);
+        EXPECT_EQ(timesListed(std::string(name) + ".icc"), 0);
+        EXPECT_EQ(TCMSDB_ProcGetFilePath(lib_, name), (profiles_ / (std::string(name) + ".icc")).string());
+        TProc* p = TCMS_ProcDBNew(lib_, name);
+        ASSERT_NE(p, nullptr) << error_get();
+        EXPECT_STREQ(TCMS_ProcGetName(p), name);
+        EXPECT_EQ(TCMS_ProcSave(p, name, true, nullptr, nullptr), 0) << error_get();
+        TCMS_ProcKill(p);
+    }
+    TProc* shouted = TCMS_ProcDBNew(lib_, "EARLIER.ICC");
+    ASSERT_NE(shouted, nullptr);
+    EXPECT_STREQ(TCMS_ProcGetName(shouted), "Earlier.icc");
+    TCMS_ProcKill(shouted);
+    // The saves wrote the files there were, plus the sidecar of the one
+    // that had none.
+    std::set<std::string> expected = before;
+    expected.insert("By hand.icc.ini");
+    EXPECT_EQ(files(), expected);
+    ASSERT_EQ(TCMSDB_ProcRem(lib_, "Earlier.icc"), 0) << error_get();
+    EXPECT_FALSE(fs::exists(profiles_ / "Earlier.icc.icc"));
+    EXPECT_FALSE(fs::exists(profiles_ / "Earlier.icc.ini"));
+    EXPECT_EQ(timesListed("Earlier.icc"), 0);
+}
+
+// "X" and "X.icc" would have one ICC file: whichever is there, the other is
+// refused with the reason, and the stored one keeps its file.
+TEST_F(ProfileFiles, ANameAndTheSameNameWithTheExtensionCannotBothBeAdded)
+{
+    const struct
+    {
+        const char* stored;
+        const char* refused;
+    } cases[] = {
+        {"Press", "Press.icc"}, {"Press.icc", "Press"},         {"Press", "press.ICC"},
+        {"Press.icc", "PRESS"}, {"Press.icc", "Press.icc.icc"}, {"Press.icc.icc", "Press.icc"},
+    };
+    const struct
+    {
+        const char* how;
+        Add add;
+    } adders[] = {{"ICC import", &ProfileFiles::importIcc},
+                  {"copy", &ProfileFiles::copyOfOffset},
+                  {"new profile", &ProfileFiles::addProfile}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + c.refused);
+        ASSERT_EQ(copyOfOffset(c.stored), 0) << error_get();
+        const std::string file = TCMSDB_ProcGetFilePath(lib_, c.stored);
+        ASSERT_FALSE(file.empty());
+        const std::string bytes = fileText(file);
+        const std::set<std::string> before = files();
+        const std::vector<std::string> listedBefore = listed();
+        for (const auto& a : adders) {
+            SCOPED_TRACE(a.how);
+            EXPECT_NE((this->*a.add)(c.refused), 0);
+            EXPECT_EQ(std::string(error_get()),
+                      std::string("a profile of that name with or without the extension .icc exists: ") + c.stored);
+            EXPECT_EQ(files(), before);
+            EXPECT_EQ(fileText(file), bytes);
+            EXPECT_EQ(TCMSDB_ProcPresent(lib_, c.refused), 0);
+            EXPECT_EQ(listed(), listedBefore);
+        }
+        ASSERT_EQ(TCMSDB_ProcRem(lib_, c.stored), 0) << error_get();
+    }
+}
