@@ -195,15 +195,17 @@ bool Model::readChart(const std::string& text)
     // is the row's first cell, ignoring case, as Little CMS's look-up by
     // patch name finds it; that look-up walks every row, so on a chart of a
     // thousand patches the rows are indexed once instead.
-    int idColumn = cmsIT8FindDataFormat(it8.get(), "SAMPLE_ID");
-    if (idColumn < 0)
-        idColumn = 0;
     const auto upper = [](const char* text) {
         std::string key(text);
         for (char& c : key)
             c = char(std::toupper(static_cast<unsigned char>(c)));
         return key;
     };
+    // Its ID column is the last one named SAMPLE_ID, else the first.
+    int idColumn = 0;
+    for (int f = 0; f < fields; ++f)
+        if (names[f] && upper(names[f]) == "SAMPLE_ID")
+            idColumn = f;
     std::unordered_map<std::string, int> rowOfId;
     for (int row = 0; row < sets; ++row)
         if (const char* id = cmsIT8GetDataRowCol(it8.get(), row, idColumn))
