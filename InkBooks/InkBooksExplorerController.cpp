@@ -54,13 +54,17 @@
 #include "Widgets/SortFilterProxyQtModel.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -71,6 +75,27 @@ const char* const InkBooksExplorerController::kGroupedWidthsKey = "InkBooks/Grou
 namespace {
 
 using Handler = boost::function<void()>;
+
+// A search matches every ink's shown name, which the first asking takes from
+// the library and later askings from the ink. Asked while the program waits
+// for the user, a few hundred at a time, the first keystroke finds them known.
+void askInkNamesWhenIdle(const boost::shared_ptr<AllInksModel>& inks, int from)
+{
+    constexpr int kChunk = 500;
+    QTimer::singleShot(0, QCoreApplication::instance(), [weak = boost::weak_ptr<AllInksModel>(inks), from] {
+        // Nothing is loaded for it: inks unloaded since wait for their view.
+        const boost::shared_ptr<AllInksModel> all = weak.lock();
+        if (!all || !all->isLoaded())
+            return;
+        const int count = all->childCount();
+        const int end = std::min(count, from + kChunk);
+        for (int i = from; i < end; ++i)
+            if (const ColorObjectModelPtr ink = all->childAt(i); ink && ink->isInk())
+                ink->name();
+        if (end < count)
+            askInkNamesWhenIdle(all, end);
+    });
+}
 
 std::vector<QString> inkBookKindSearchText(const ColorObjectModelPtr& object)
 {
@@ -441,6 +466,7 @@ void InkBooksExplorerController::showGroupedListView()
     dialog.setMinimumDuration(1000);
     m_allInks = books->allInks();
     m_groupedModel->setParentModel(m_allInks, &progress);
+    askInkNamesWhenIdle(m_allInks, 0);
 }
 
 void InkBooksExplorerController::colorObjectDoubleClicked(boost::shared_ptr<ColorObjectModel> object)

@@ -228,9 +228,20 @@ bool StrategyExceptions::setException(const InkModelPtr& ink, const double* valu
     return true;
 }
 
+StrategyExceptions::LabLookups StrategyExceptions::labLookups() const
+{
+    return LabLookups{exceptionValueCount(), handle() ? m_strategy.effectiveProfile() : ProfileModelPtr()};
+}
+
 bool StrategyExceptions::exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const
 {
-    const int n = std::min(exceptionValueCount(), static_cast<int>(values.size()));
+    return exceptionLab(values, lab, ink, labLookups());
+}
+
+bool StrategyExceptions::exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink,
+                                      const LabLookups& lookups) const
+{
+    const int n = std::min(lookups.valueCount, static_cast<int>(values.size()));
     if (!handle() || !lab)
         return false;
     if (const int i = exceptionInkIndex(ink); ink && i >= 0) {
@@ -241,7 +252,7 @@ bool StrategyExceptions::exceptionLab(const std::vector<double>& values, double*
         if (same && TCMS_ColTransfAdvItemGetMeasuredLab(handle(), i, lab) == 0)
             return true;
     }
-    const ProfileModelPtr profile = m_strategy.effectiveProfile();
+    const ProfileModelPtr& profile = lookups.profile;
     if (!profile || !profile->handle())
         return false;
     const std::vector<double> used(values.begin(), values.begin() + n);

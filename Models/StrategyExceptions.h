@@ -13,6 +13,8 @@
 
 class InkModel;
 using InkModelPtr = boost::shared_ptr<InkModel>;
+class ProfileModel;
+using ProfileModelPtr = boost::shared_ptr<ProfileModel>;
 class Progress;
 class StrategyModel;
 struct TColTransf;
@@ -46,6 +48,17 @@ public:
     // are its own values, else through the effective profile (layered for
     // values above 1.0).
     bool exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const;
+    // What exceptionLab looks up in the library for every call: the output
+    // inks' count and the effective profile. A caller converting many values
+    // of an unchanged strategy in one go takes them once.
+    struct LabLookups
+    {
+        int valueCount = 0;
+        ProfileModelPtr profile;
+    };
+    LabLookups labLookups() const;
+    bool exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink,
+                      const LabLookups& lookups) const;
     // The number of output inks an exception holds values for.
     int exceptionValueCount() const;
     // mode is the library's recalculation mode, passed on; false when the

@@ -157,6 +157,12 @@ public:
     {
         return exceptions().exceptionLab(values, lab, ink);
     }
+    StrategyExceptions::LabLookups exceptionLabLookups() const { return exceptions().labLookups(); }
+    bool exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink,
+                      const StrategyExceptions::LabLookups& lookups) const
+    {
+        return exceptions().exceptionLab(values, lab, ink, lookups);
+    }
     int exceptionValueCount() const { return exceptions().exceptionValueCount(); }
     bool recalculateAllExceptions(int mode, Progress* progress)
     {

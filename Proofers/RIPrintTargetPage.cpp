@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -166,8 +167,10 @@ void RIPrintTargetPage::onSettingsRequested()
 
 void RIPrintTargetPage::onCurrentIdChanged(int id)
 {
-    if (m_run->dialog()->page(id) != this)
+    if (m_run->dialog()->page(id) != this) {
+        m_storedOnEntering = false;
         return;
+    }
     if (auto* back = m_run->dialog()->button(QWizard::BackButton))
         m_backConnection = boost::make_shared<ScopedConnection>(
             QObject::connect(back, &QAbstractButton::clicked, [this] { onBackClicked(); }));
@@ -218,14 +221,19 @@ void RIPrintTargetPage::aboutToPrint()
 void RIPrintTargetPage::onShown()
 {
     m_run->setQuitLaterButtonVisible(true, QString());
-    storeInRecord();
+    // Entering the page wrote the record moments ago; showing it after a
+    // page further on (no entering then) writes it.
+    if (!std::exchange(m_storedOnEntering, false))
+        storeInRecord();
 }
 
-void RIPrintTargetPage::storeInRecord()
+void RIPrintTargetPage::storeInRecord() { storeRecord(); }
+
+bool RIPrintTargetPage::storeRecord()
 {
     auto record = recordOf(m_run);
     if (!record)
-        return;
+        return true;
     try {
         record->PageId = RIRun::recordPageOf(RIRun::PrintPageId);
         record->SpectroName = Measure::Meter::instance()->meterName();
@@ -250,7 +258,9 @@ void RIPrintTargetPage::storeInRecord()
         m_run->recorder()->writeRecordFile();
     } catch (const std::exception& e) {
         showRecordFailure(this, e);
+        return false;
     }
+    return true;
 }
 
 bool RIPrintTargetPage::autoAdvanceOnResume()
@@ -425,7 +435,7 @@ void RIPrintTargetPage::initializePage()
     }
     m_preview->setModel(data->chartModel());
     describeSize();
-    storeInRecord();
+    m_storedOnEntering = storeRecord();
 }
 
 void RIPrintTargetPage::print(Progress* progress, std::string&)

@@ -51,6 +51,8 @@ private:
     bool makeRefinement();
     bool makeChart(int iteration);
     void describeSize();
+    // storeInRecord, false when the record could not be written.
+    bool storeRecord();
 
     RIRun* m_run;
     ChartPreviewWidget* m_preview;
@@ -65,6 +67,9 @@ private:
     std::atomic<bool> m_printFailed{false};
     bool m_quitLaterEnabled = false;
     bool m_fillPageSeen = false;
+    // The record written by this visit's entering, which its showing then
+    // need not write again.
+    bool m_storedOnEntering = false;
 };
 
 // The chart CGATS (through the proofer's refinement when refine is set)

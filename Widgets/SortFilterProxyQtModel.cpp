@@ -9,12 +9,26 @@
 #include <QAbstractItemView>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
 bool sourceRowOrder(const QModelIndex& left, const QModelIndex& right) { return left.row() < right.row(); }
+
+// A refilter in runs under way (SortFilterProxyQtModel::refilter), on the
+// GUI thread: each source row's acceptance before and after, and the first
+// row still answered as before.
+struct RefilterRuns
+{
+    const SortFilterProxyQtModel* proxy;
+    std::vector<unsigned char> before, now;
+    int end;
+};
+const RefilterRuns* refilterRuns = nullptr;
 
 } // namespace
 
@@ -171,7 +185,47 @@ void SortFilterProxyQtModel::resort()
 
 void SortFilterProxyQtModel::refilter()
 {
-    invalidateFilter();
+    // Qt inserts the rows a refilter brings back one run of adjacent rows at
+    // a time, and for each run renumbers every shown row after it: clearing
+    // a search of a long list that showed one row in twenty costs thousands
+    // of passes over the list. Brought back a block of source rows at a time,
+    // front first, the rows after each run are few. The rows a refilter hides
+    // go first, all at once, as Qt removes them; the list ends as one refilter
+    // leaves it. Only for a long flat list shown in its source order, where
+    // Qt places every row brought back by its source row.
+    constexpr int kMinRows = 8192;
+    constexpr int kBlockRows = 4096;
+    QAbstractItemModel* source = sourceModel();
+    const int n = dynamic_cast<ListQtModelBase*>(source) ? source->rowCount() : 0;
+    bool inSourceOrder = n >= kMinRows;
+    RefilterRuns runs{this, std::vector<unsigned char>(inSourceOrder ? static_cast<std::size_t>(n) : 0, 0), {}, -1};
+    for (int i = 0, previous = -1, shown = inSourceOrder ? rowCount() : 0; i < shown && inSourceOrder; ++i) {
+        const int row = mapToSource(index(i, 0)).row();
+        inSourceOrder = row > previous && row < n;
+        if (inSourceOrder)
+            runs.before[static_cast<std::size_t>(row)] = 1;
+        previous = row;
+    }
+    if (inSourceOrder) {
+        runs.now.assign(static_cast<std::size_t>(n), 0);
+        int added = 0;
+        for (int row = 0; row < n; ++row) {
+            const auto r = static_cast<std::size_t>(row);
+            runs.now[r] = filterAcceptsRow(row, QModelIndex()) ? 1 : 0;
+            added += runs.now[r] && !runs.before[r];
+        }
+        // Few rows brought back go in one refilter, the filter's answers kept.
+        // A view's answer to a run may refilter another proxy.
+        const RefilterRuns* outer = std::exchange(refilterRuns, &runs);
+        for (runs.end = added < kBlockRows ? n : 0;; runs.end = std::min(n, runs.end + kBlockRows)) {
+            invalidateRowsFilter();
+            if (runs.end == n)
+                break;
+        }
+        refilterRuns = outer;
+    } else {
+        invalidateFilter();
+    }
     if (view && !columns.empty() && groupedSource()) {
         resort();
         // The sort marked the groups' first rows anew; only a collapsed
@@ -375,6 +429,12 @@ bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex
 
 bool SortFilterProxyQtModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
+    if (refilterRuns && refilterRuns->proxy == this && !sourceParent.isValid() && sourceRow >= 0
+        && static_cast<std::size_t>(sourceRow) < refilterRuns->now.size()) {
+        const auto row = static_cast<std::size_t>(sourceRow);
+        return sourceRow < refilterRuns->end ? refilterRuns->now[row] != 0
+                                             : refilterRuns->before[row] && refilterRuns->now[row];
+    }
     if (groupCollapsingEnabled && (!filter_ || filter_->isInactive()) && view && !columns.empty()) {
         if (ListQtModel* source = groupedSource(); source && sourceRow >= 0 && sourceRow < source->holderCount()) {
             const auto* holder = dynamic_cast<const GroupedListItemHolder*>(source->rawHolderAt(sourceRow));

@@ -212,7 +212,9 @@ RefinementChart::RefinementChart(const boost::shared_ptr<StrategyModel>& strateg
 ColorValues RefinementChart::predictedLab(const ColorValues& values) const
 {
     ColorValues lab{{0.0, 0.0, 0.0}, true};
-    if (m_strategy && m_strategy->exceptionLab(values.values, lab.values.data(), nullptr))
+    if (m_strategy && !m_labLookups)
+        m_labLookups = m_strategy->exceptionLabLookups();
+    if (m_strategy && m_strategy->exceptionLab(values.values, lab.values.data(), nullptr, *m_labLookups))
         lab.unset = false;
     return lab;
 }

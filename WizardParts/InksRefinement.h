@@ -6,6 +6,7 @@
 // solid and tint parts of the refinement items.
 #pragma once
 
+#include "Models/StrategyExceptions.h"
 #include "View/ChartRefinementItem.h"
 
 #include <boost/noncopyable.hpp>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -194,6 +196,9 @@ private:
     boost::shared_ptr<StrategyModel> m_strategy;
     std::vector<RefinementPatch> m_patches;
     std::vector<std::vector<int>> m_groups;
+    // A chart is made in one go from an unchanged strategy: its library
+    // look-ups are taken for the first patch, not for each of hundreds.
+    mutable std::optional<StrategyExceptions::LabLookups> m_labLookups;
 };
 
 class InksRefinement : boost::noncopyable

@@ -15,6 +15,7 @@
 #include <boost/make_shared.hpp>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace Measure {
 
@@ -189,11 +191,35 @@ bool Model::readChart(const std::string& text)
     const int labL = cmsIT8FindDataFormat(it8.get(), "LAB_L");
     const int labA = cmsIT8FindDataFormat(it8.get(), "LAB_A");
     const int labB = cmsIT8FindDataFormat(it8.get(), "LAB_B");
+    // Each row's device values are those of the first row whose sample ID
+    // is the row's first cell, ignoring case, as Little CMS's look-up by
+    // patch name finds it; that look-up walks every row, so on a chart of a
+    // thousand patches the rows are indexed once instead.
+    const auto upper = [](const char* text) {
+        std::string key(text);
+        for (char& c : key)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return key;
+    };
+    // Its ID column is the last one named SAMPLE_ID, else the first.
+    int idColumn = 0;
+    for (int f = 0; f < fields; ++f)
+        if (names[f] && upper(names[f]) == "SAMPLE_ID")
+            idColumn = f;
+    std::unordered_map<std::string, int> rowOfId;
+    for (int row = 0; row < sets; ++row)
+        if (const char* id = cmsIT8GetDataRowCol(it8.get(), row, idColumn))
+            rowOfId.emplace(upper(id), row);
+    std::vector<int> fieldColumns;
+    for (const std::string& field : m_deviceFields)
+        fieldColumns.push_back(cmsIT8FindDataFormat(it8.get(), field.c_str()));
     for (int row = 0; row < sets; ++row) {
         const char* id = cmsIT8GetDataRowCol(it8.get(), row, 0);
+        const auto found = rowOfId.find(upper(id ? id : ""));
+        const int idRow = found == rowOfId.end() ? -1 : found->second;
         std::vector<double> device;
-        for (const std::string& field : m_deviceFields) {
-            const char* value = cmsIT8GetData(it8.get(), id ? id : "", field.c_str());
+        for (const int column : fieldColumns) {
+            const char* value = idRow >= 0 && column >= 0 ? cmsIT8GetDataRowCol(it8.get(), idRow, column) : nullptr;
             device.push_back(value ? std::atof(value) : 0.0);
         }
         m_samples.emplace_back(id ? id : std::to_string(row + 1), std::move(device));

@@ -5,12 +5,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -285,6 +287,96 @@ TEST(SortFilterProxyQtModel, RefilterAsksAnActiveFilterOncePerRow)
     g.proxy.toggleGroup("B");
     g.proxy.refilter();
     EXPECT_EQ(g.rows(), (std::vector<std::string>{"red:1", "green:0", "dark red:2", "blue:7"}));
+}
+
+// A long flat list brought back in blocks ends each refilter as one refilter
+// of Qt's own proxy leaves it: the same rows in the same order, as many rows
+// hidden and shown, the same selection and current row; also sorted by its
+// column, which Qt's one refilter serves.
+TEST(SortFilterProxyQtModel, RefilterOfALongListEndsAsOneRefilterOfQtsProxy)
+{
+    class QtsRefilter : public QSortFilterProxyModel
+    {
+    public:
+        boost::shared_ptr<ContainsFilter> filter;
+        void refilter() { invalidateFilter(); }
+
+    protected:
+        bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+        {
+            return filter->acceptsRow(sourceModel(), row, parent);
+        }
+    };
+    struct Counts
+    {
+        int removed = 0, inserted = 0;
+    };
+    const auto count = [](QAbstractItemModel& model, Counts& counts) {
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                         [&counts](const QModelIndex&, int first, int last) { counts.removed += last - first + 1; });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                         [&counts](const QModelIndex&, int first, int last) { counts.inserted += last - first + 1; });
+    };
+    const auto shown = [](const QAbstractItemModel& model) {
+        std::vector<QString> names;
+        for (int row = 0; row < model.rowCount(); ++row)
+            names.push_back(model.index(row, 0).data().toString());
+        return names;
+    };
+    const auto selected = [shown](const QItemSelectionModel& selection) {
+        std::vector<QString> names;
+        for (const QModelIndex& index : selection.selectedRows())
+            names.push_back(index.data().toString());
+        std::sort(names.begin(), names.end());
+        return std::make_pair(names, selection.currentIndex().data().toString());
+    };
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted by its column" : "in source order");
+        ListQtModel model;
+        model.setColumns({displayNameColumn()});
+        auto list = boost::shared_ptr<ListModel>(new ListModel);
+        std::vector<ItemModelPtr> items;
+        // Long enough to be brought back in blocks.
+        for (int i = 0; i < 10000; ++i)
+            items.push_back(item(std::to_string((i * 7919) % 10000 + 100000)));
+        list->append(items);
+        model.setSource(list);
+        boost::shared_ptr<ContainsFilter> filter(new ContainsFilter);
+        SortFilterProxyQtModel ours;
+        ours.setSourceModel(&model);
+        ours.setColumns(model.columns());
+        ours.setFilter(filter);
+        QtsRefilter qts;
+        qts.filter = filter;
+        qts.setDynamicSortFilter(false);
+        qts.setSortCaseSensitivity(Qt::CaseInsensitive);
+        qts.setSourceModel(&model);
+        if (sorted) {
+            ours.sort(0, Qt::AscendingOrder);
+            qts.sort(0, Qt::AscendingOrder);
+        }
+        QItemSelectionModel ourSelection(&ours), qtsSelection(&qts);
+        for (QItemSelectionModel* selection : {&ourSelection, &qtsSelection}) {
+            QAbstractItemModel* proxy = selection->model();
+            for (int row : {3, 500, 7000, 9999})
+                selection->select(proxy->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->setCurrentIndex(proxy->index(7000, 0), QItemSelectionModel::NoUpdate);
+        }
+        Counts ourCounts, qtsCounts;
+        count(ours, ourCounts);
+        count(qts, qtsCounts);
+        for (const char* text : {"7", "", "12", "1", ""}) {
+            SCOPED_TRACE(text);
+            filter->text = text;
+            ours.refilter();
+            qts.refilter();
+            EXPECT_EQ(shown(ours), shown(qts));
+            EXPECT_EQ(ourCounts.removed, qtsCounts.removed);
+            EXPECT_EQ(ourCounts.inserted, qtsCounts.inserted);
+            EXPECT_EQ(selected(ourSelection), selected(qtsSelection));
+        }
+        EXPECT_GT(ourCounts.inserted, 10000);
+    }
 }
 
 TEST(SortFilterProxyQtModel, CollapsedGroupShowsOnlyItsFirstRow)

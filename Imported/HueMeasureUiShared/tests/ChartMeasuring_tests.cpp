@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -119,6 +121,73 @@ TEST(ChartModel, PagesTheChartAndRefusesWhatIsNoChart)
 
     EXPECT_TRUE(Measure::Model::newFromLayout(::testing::TempDir() + "none.it8", "")->loadError());
     EXPECT_TRUE(Measure::Model::newFromLayout(std::string(), "")->loadError());
+}
+
+// The chart's text as a file of its own, read as the measure pages load it.
+boost::shared_ptr<Measure::Model> loadChartText(const std::string& text)
+{
+    static int count = 0;
+    const std::string path = ::testing::TempDir() + "chart-text-" + std::to_string(::getpid()) + "-"
+                             + std::to_string(++count) + ".it8";
+    std::ofstream(path) << text;
+    auto model = Measure::Model::newFromLayout(path, std::string());
+    std::remove(path.c_str());
+    return model;
+}
+
+TEST(ChartModel, EachRowTakesTheDeviceValuesOfTheFirstRowOfItsSampleId)
+{
+    // A row's ID is its first cell, found among the SAMPLE_ID cells without
+    // regard to case; the values are the first such row's.
+    struct Case
+    {
+        const char* name;
+        const char* format;
+        const char* rows;
+        std::vector<std::pair<std::string, std::vector<double>>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"ids unique", "SAMPLE_ID\tCMYK_C\tCMYK_M", "A1\t10\t20\nA2\t30\t40\n",
+         {{"A1", {10, 20}}, {"A2", {30, 40}}}},
+        {"an id again in other case", "SAMPLE_ID\tCMYK_C\tCMYK_M", "A1\t10\t20\na1\t30\t40\nA1\t50\t60\n",
+         {{"A1", {10, 20}}, {"a1", {10, 20}}, {"A1", {10, 20}}}},
+        {"the ids in the second column", "CMYK_C\tSAMPLE_ID\tCMYK_M", "7\tX\t8\nX\tY\t9\n",
+         {{"7", {0, 0}}, {"X", {7, 8}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = std::string("CGATS.17\nNUMBER_OF_SETS ") + std::to_string(c.expected.size())
+                           + "\nBEGIN_DATA_FORMAT\n" + c.format + "\nEND_DATA_FORMAT\nBEGIN_DATA\n" + c.rows
+                           + "END_DATA\n";
+        auto model = loadChartText(text);
+        ASSERT_FALSE(model->loadError()) << model->loadErrorText();
+        ASSERT_EQ(model->nrSamples(), int(c.expected.size()));
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            const Measure::Sample* sample = model->sample(unsigned(i));
+            EXPECT_EQ(sample->id(), c.expected[i].first) << "row " << i;
+            EXPECT_EQ(sample->device(), c.expected[i].second) << "row " << i;
+        }
+    }
+}
+
+TEST(ChartModel, ALargeChartIsReadInTimeLinearInItsRows)
+{
+    // 30,000 patches (Little CMS reads up to 32,766): finding each row's ID
+    // by walking every row took over ten seconds; an index a fraction of one.
+    const int patches = 30000;
+    std::ostringstream text;
+    text << "CGATS.17\nNUMBER_OF_SETS " << patches
+         << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+    for (int i = 0; i < patches; ++i)
+        text << "P" << i + 1 << "\t" << i % 101 << "\t1\t2\t3\n";
+    text << "END_DATA\n";
+    const auto start = std::chrono::steady_clock::now();
+    auto model = loadChartText(text.str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_FALSE(model->loadError()) << model->loadErrorText();
+    ASSERT_EQ(model->nrSamples(), patches);
+    EXPECT_EQ(model->sample(patches - 1)->device(), (std::vector<double>{double((patches - 1) % 101), 1, 2, 3}));
+    EXPECT_LT(seconds, 3.0);
 }
 
 TEST(ChartModel, PageMeasurementsRoundTripThroughCgats)
