@@ -127,8 +127,8 @@ TEST(ChartModel, PagesTheChartAndRefusesWhatIsNoChart)
 boost::shared_ptr<Measure::Model> loadChartText(const std::string& text)
 {
     static int count = 0;
-    const std::string path = ::testing::TempDir() + "chart-text-" + std::to_string(::getpid()) + "-"
-                             + std::to_string(++count) + ".it8";
+    const std::string path =
+        ::testing::TempDir() + "chart-text-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".it8";
     std::ofstream(path) << text;
     auto model = Measure::Model::newFromLayout(path, std::string());
     std::remove(path.c_str());
@@ -147,11 +147,14 @@ TEST(ChartModel, EachRowTakesTheDeviceValuesOfTheFirstRowOfItsSampleId)
         std::vector<std::pair<std::string, std::vector<double>>> expected;
     };
     const std::vector<Case> cases = {
-        {"ids unique", "SAMPLE_ID\tCMYK_C\tCMYK_M", "A1\t10\t20\nA2\t30\t40\n",
-         {{"A1", {10, 20}}, {"A2", {30, 40}}}},
-        {"an id again in other case", "SAMPLE_ID\tCMYK_C\tCMYK_M", "A1\t10\t20\na1\t30\t40\nA1\t50\t60\n",
+        {"ids unique", "SAMPLE_ID\tCMYK_C\tCMYK_M", "A1\t10\t20\nA2\t30\t40\n", {{"A1", {10, 20}}, {"A2", {30, 40}}}},
+        {"an id again in other case",
+         "SAMPLE_ID\tCMYK_C\tCMYK_M",
+         "A1\t10\t20\na1\t30\t40\nA1\t50\t60\n",
          {{"A1", {10, 20}}, {"a1", {10, 20}}, {"A1", {10, 20}}}},
-        {"the ids in the second column", "CMYK_C\tSAMPLE_ID\tCMYK_M", "7\tX\t8\nX\tY\t9\n",
+        {"the ids in the second column",
+         "CMYK_C\tSAMPLE_ID\tCMYK_M",
+         "7\tX\t8\nX\tY\t9\n",
          {{"7", {0, 0}}, {"X", {7, 8}}}},
     };
     for (const Case& c : cases) {
