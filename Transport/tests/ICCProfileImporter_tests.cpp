@@ -14,6 +14,8 @@
 
 #include <QLabel>
 
+#include "cmake/testmain/ZqScratchFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,13 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zq_test_scratch::FileText;
 
 std::vector<std::string> filesBelow(const fs::path& folder)
 {
@@ -85,7 +81,7 @@ protected:
 
 TEST_F(ICCProfileImporterTest, ExportedFileIsACopyAndImportsWithAssignedInks)
 {
-    EXPECT_EQ(fileText(m_icc), fileText(m_dir / "cms" / "profiles" / "Offset CMYK.icc"));
+    EXPECT_EQ(FileText(m_icc), FileText(m_dir / "cms" / "profiles" / "Offset CMYK.icc"));
     const auto importer = importerFor(m_icc);
     ASSERT_TRUE(importer);
     EXPECT_EQ(importer->importName(), "exported.icc");
@@ -104,7 +100,7 @@ TEST_F(ICCProfileImporterTest, ExportedFileIsACopyAndImportsWithAssignedInks)
     ASSERT_TRUE(imported);
     EXPECT_FALSE(findProfile("exported.icc"));
     // The name keeps its extension; its file carries it once.
-    EXPECT_EQ(fileText(m_dir / "cms" / "profiles" / "Exported CMYK.icc"), fileText(m_icc));
+    EXPECT_EQ(FileText(m_dir / "cms" / "profiles" / "Exported CMYK.icc"), FileText(m_icc));
     std::vector<std::string> added;
     const std::vector<std::string> after = filesBelow(m_dir / "cms");
     std::set_difference(after.begin(), after.end(), m_before.begin(), m_before.end(), std::back_inserter(added));

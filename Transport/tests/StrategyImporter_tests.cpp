@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "cmake/testmain/ZqScratchFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
@@ -35,13 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zq_test_scratch::FileText;
 
 void writeText(const fs::path& path, const std::string& text)
 {
@@ -69,7 +65,7 @@ protected:
         // A strategy whose profile and ink book exist only here, so that its
         // package carries them.
         fs::copy_file(cms() / "profiles" / "Proof Paper.icc", cms() / "profiles" / "Travel Paper.icc");
-        writeText(cms() / "profiles" / "Travel Paper.ini", fileText(cms() / "profiles" / "Proof Paper.ini"));
+        writeText(cms() / "profiles" / "Travel Paper.ini", FileText(cms() / "profiles" / "Proof Paper.ini"));
         writeText(cms() / "idb" / "idb_Travel Book_col.res",
                   "type=1\nguiname=Travel Book\npages=1\nrows=1\ncolumns=2\n"
                   "ink=0 0 0|Sky Blue|single|SB|70 -12 -35\nink=0 0 1|Leaf|solidsubstrate||60 -45 40\n");
@@ -131,8 +127,8 @@ protected:
 
 TEST_F(StrategyImporterTest, ExportedStrategyImportsWithWhatItCarriesAndUnimportRemovesIt)
 {
-    const std::string originalProfile = fileText(cms() / "profiles" / "Travel Paper.icc");
-    const std::string originalBook = fileText(cms() / "idb" / "idb_Travel Book_col.res");
+    const std::string originalProfile = FileText(cms() / "profiles" / "Travel Paper.icc");
+    const std::string originalBook = FileText(cms() / "idb" / "idb_Travel Book_col.res");
     const std::string path = exportStrategy("Travel");
     EXPECT_EQ(TCMSDB_GetArchiveType(path.c_str()), TCMS::ArchiveExtendedGamutStrategy);
     forgetTravellers();
@@ -156,8 +152,8 @@ TEST_F(StrategyImporterTest, ExportedStrategyImportsWithWhatItCarriesAndUnimport
     EXPECT_EQ(info->inks[1].inkName, "Leaf");
 
     ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
-    EXPECT_EQ(fileText(cms() / "profiles" / "Travel Paper.icc"), originalProfile);
-    EXPECT_EQ(fileText(cms() / "idb" / "idb_Travel Book_col.res"), originalBook);
+    EXPECT_EQ(FileText(cms() / "profiles" / "Travel Paper.icc"), originalProfile);
+    EXPECT_EQ(FileText(cms() / "idb" / "idb_Travel Book_col.res"), originalBook);
     const StrategyModelPtr imported = findStrategyByName("Travel");
     ASSERT_TRUE(imported);
     EXPECT_EQ(imported->strategyType(), 2);
@@ -362,7 +358,7 @@ TEST_F(StrategyImporterTest, UnknownConversionTableGivesTheWarning)
                                                             "TABLE FOR INK BOOK %1. THE CONVERSION TABLE WILL BE "
                                                             "RESET TO DEFAULT.")
                                              .arg("Nowhere Book"));
-    EXPECT_EQ(fileText(cms() / "strategies" / "Travel.ini").find("conversiontables"), std::string::npos);
+    EXPECT_EQ(FileText(cms() / "strategies" / "Travel.ini").find("conversiontables"), std::string::npos);
     // A book the database knows keeps its table without a warning.
     const auto again = importerFor(exportStrategy("Offset to Proof"));
     ASSERT_TRUE(again && again->import(nullptr));

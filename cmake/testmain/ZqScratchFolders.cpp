@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -60,6 +62,14 @@ std::filesystem::path MakeFolder(const std::string& prefix)
     const std::lock_guard<std::mutex> lock(m.mutex);
     m.folders.push_back(folder);
     return folder;
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace zq_test_scratch

@@ -22,13 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zq_test_scratch::FileText;
 
 // One built folder per run; each test works on its own copy.
 class ProfileFiles : public ::testing::Test
@@ -152,7 +146,7 @@ TEST_F(ProfileFiles, ANameWithTheExtensionIsStoredWithItOnce)
     }
     // The ICC file of the import holds the bytes that came in.
     ASSERT_EQ(importIcc("Exported CMYK.icc"), 0);
-    EXPECT_EQ(fileText(profiles_ / "Exported CMYK.icc"), fileText(icc_));
+    EXPECT_EQ(FileText(profiles_ / "Exported CMYK.icc"), FileText(icc_));
 }
 
 // Folders written before hold "X.icc" as "X.icc.icc": it opens, lists and
@@ -224,7 +218,7 @@ TEST_F(ProfileFiles, ANameAndTheSameNameWithTheExtensionCannotBothBeAdded)
         ASSERT_EQ(copyOfOffset(c.stored), 0) << error_get();
         const std::string file = TCMSDB_ProcGetFilePath(lib_, c.stored);
         ASSERT_FALSE(file.empty());
-        const std::string bytes = fileText(file);
+        const std::string bytes = FileText(file);
         const std::set<std::string> before = files();
         const std::vector<std::string> listedBefore = listed();
         for (const auto& a : adders) {
@@ -233,7 +227,7 @@ TEST_F(ProfileFiles, ANameAndTheSameNameWithTheExtensionCannotBothBeAdded)
             EXPECT_EQ(std::string(error_get()),
                       std::string("a profile of that name with or without the extension .icc exists: ") + c.stored);
             EXPECT_EQ(files(), before);
-            EXPECT_EQ(fileText(file), bytes);
+            EXPECT_EQ(FileText(file), bytes);
             EXPECT_EQ(TCMSDB_ProcPresent(lib_, c.refused), 0);
             EXPECT_EQ(listed(), listedBefore);
         }

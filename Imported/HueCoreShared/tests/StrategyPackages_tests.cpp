@@ -7,6 +7,8 @@
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 
+#include "cmake/testmain/ZqScratchFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,13 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zq_test_scratch::FileText;
 
 class StrategyPackagesTest : public ::testing::Test
 {
@@ -91,9 +87,9 @@ TEST_F(StrategyPackagesTest, SaveWritesWhatTheImportStagedAndAFailedSaveNothing)
     ASSERT_EQ(TCMS_ColTransfImport(strategy, m_package.c_str(), nullptr, nullptr), 0);
     ASSERT_EQ(TCMS_ColTransfSave(strategy, "Curvy 2", nullptr), 0);
     TCMS_ColTransfKill(strategy);
-    EXPECT_EQ(fileText(m_dir / "dgc" / "Curve A.dgc"), "curve a");
+    EXPECT_EQ(FileText(m_dir / "dgc" / "Curve A.dgc"), "curve a");
     EXPECT_EQ(TCMSDB_ColTransfGetType(m_library, "Curvy 2"), 3);
-    const std::string stored = fileText(m_dir / "cms" / "strategies" / "Curvy 2.ini");
+    const std::string stored = FileText(m_dir / "cms" / "strategies" / "Curvy 2.ini");
     EXPECT_NE(stored.find("defaultdgc=Curve A\n"), std::string::npos) << stored;
     EXPECT_NE(stored.find("destination=Proof Paper\n"), std::string::npos) << stored;
 
@@ -111,8 +107,8 @@ TEST_F(StrategyPackagesTest, APackagedProfileWithTheExtensionIsStoredWithItOnce)
 {
     const fs::path profiles = m_dir / "cms" / "profiles";
     ASSERT_EQ(TCMSDB_ProcCopy(m_library, "Offset CMYK", "Press.icc"), 0);
-    const std::string icc = fileText(profiles / "Offset CMYK.icc");
-    const std::string sidecar = fileText(profiles / "Press.icc.ini");
+    const std::string icc = FileText(profiles / "Offset CMYK.icc");
+    const std::string sidecar = FileText(profiles / "Press.icc.ini");
     std::ofstream(m_dir / "cms" / "strategies" / "Travelling.ini")
         << "type=3\nsource=Press.icc\ndestination=Proof Paper\n";
     TColTransf* travelling = TCMS_ColTransfDBNew(m_library, "Travelling");
@@ -138,16 +134,16 @@ TEST_F(StrategyPackagesTest, APackagedProfileWithTheExtensionIsStoredWithItOnce)
         ASSERT_EQ(info->profiles.size(), 2u);
         EXPECT_EQ(info->profiles[0].name, "Press.icc");
         EXPECT_EQ(info->profiles[0].state, c.state);
-        const std::string before = c.stored ? fileText(profiles / "Press.icc") : std::string();
+        const std::string before = c.stored ? FileText(profiles / "Press.icc") : std::string();
         TColTransf* strategy = TCMS_ColTransfNew(m_library, 3);
         ASSERT_EQ(TCMS_ColTransfImport(strategy, package.c_str(), nullptr, nullptr), 0);
         ASSERT_EQ(TCMS_ColTransfSave(strategy, "Travelled", nullptr), 0);
         TCMS_ColTransfKill(strategy);
         EXPECT_FALSE(fs::exists(profiles / "Press.icc.icc"));
         EXPECT_EQ(fs::exists(profiles / "Press.icc.ini"), c.broughtIn);
-        EXPECT_EQ(fileText(profiles / "Press.icc"), c.broughtIn ? icc : before);
+        EXPECT_EQ(FileText(profiles / "Press.icc"), c.broughtIn ? icc : before);
         if (c.broughtIn)
-            EXPECT_EQ(fileText(profiles / "Press.icc.ini"), sidecar);
+            EXPECT_EQ(FileText(profiles / "Press.icc.ini"), sidecar);
         EXPECT_EQ(TCMSDB_ProcGetFilePath(m_library, "Press.icc").empty(), !c.broughtIn);
         ASSERT_EQ(TCMSDB_ColTransfRemove(m_library, "Travelled"), 0);
         if (c.broughtIn)
