@@ -76,20 +76,7 @@ QString chartContents(RSCChooseVariationsPage* page)
 
 LibraryFlow refineSpotColoursVisuallyFlow()
 {
-    LibraryFlow f;
-    f.scenario.name = "refine-spot-colours-visually";
-    f.section = DigitalPressesSection;
-    f.object = "Demo Gloss - Demo Press (demo-press-server)";
-    f.start = [](WindowController* w) { triggerLater(w, ActionId::RefineSpotColors); };
-    f.scenario.pages["RSCSelectSpotColorsPage"] = [](PageContext& c) {
-        if (c.ticks == 2)
-            c.clickToolButton("PlusMinusButton", 0);
-        else if (c.ticks > 5 && c.texts().contains(kVisualInk) && c.next())
-            c.done = true;
-    };
-    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
-        chooseInks(d, "Designer Colours", {kVisualInk});
-    };
+    LibraryFlow f = refineSpotColoursOnDemoGloss("refine-spot-colours-visually", {kVisualInk});
     f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
         if (c.ticks == 2) {
             QRadioButton* visual = nullptr;

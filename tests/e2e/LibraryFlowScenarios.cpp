@@ -223,23 +223,27 @@ LibraryFlow pressCalibrationFlow()
     return f;
 }
 
-LibraryFlow refineSpotColoursFlow()
+LibraryFlow refineSpotColoursOnDemoGloss(const std::string& name, const QStringList& inks)
 {
     LibraryFlow f;
-    f.scenario.name = "refine-spot-colours";
+    f.scenario.name = name;
     f.section = DigitalPressesSection;
     f.object = "Demo Gloss - Demo Press (demo-press-server)";
     f.start = [](WindowController* w) { triggerLater(w, ActionId::RefineSpotColors); };
-    // A spot colour the press prints and one far outside its gamut.
-    f.scenario.pages["RSCSelectSpotColorsPage"] = [](PageContext& c) {
+    f.scenario.pages["RSCSelectSpotColorsPage"] = [inks](PageContext& c) {
         if (c.ticks == 2)
             c.clickToolButton("PlusMinusButton", 0);
-        else if (c.ticks > 5 && c.texts().contains("Neon Green") && c.next())
+        else if (c.ticks > 5 && c.texts().contains(inks.last()) && c.next())
             c.done = true;
     };
-    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
-        chooseInks(d, "Designer Colours", {"Dusty Rose", "Neon Green"});
-    };
+    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [inks](QWidget* d) { chooseInks(d, "Designer Colours", inks); };
+    return f;
+}
+
+LibraryFlow refineSpotColoursFlow()
+{
+    // A spot colour the press prints and one far outside its gamut.
+    LibraryFlow f = refineSpotColoursOnDemoGloss("refine-spot-colours", {"Dusty Rose", "Neon Green"});
     f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
         // One automatic cycle, then the wizard's finish.
         if (c.visit > 1) {
@@ -483,20 +487,7 @@ bool typeValues(const ConversionCells& cells, const std::vector<double>& values)
 
 LibraryFlow refineSpotColoursManuallyFlow()
 {
-    LibraryFlow f;
-    f.scenario.name = "refine-spot-colours-manually";
-    f.section = DigitalPressesSection;
-    f.object = "Demo Gloss - Demo Press (demo-press-server)";
-    f.start = [](WindowController* w) { triggerLater(w, ActionId::RefineSpotColors); };
-    f.scenario.pages["RSCSelectSpotColorsPage"] = [](PageContext& c) {
-        if (c.ticks == 2)
-            c.clickToolButton("PlusMinusButton", 0);
-        else if (c.ticks > 5 && c.texts().contains(kManualInk) && c.next())
-            c.done = true;
-    };
-    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
-        chooseInks(d, "Designer Colours", {kManualInk});
-    };
+    LibraryFlow f = refineSpotColoursOnDemoGloss("refine-spot-colours-manually", {kManualInk});
     // Three manual cycles: the method is chosen once and kept.
     f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
         if (c.visit == 1 && c.ticks == 2 && !c.click("Manually"))
@@ -563,20 +554,7 @@ std::vector<double> shownSampleLab(QWidget* page)
 
 LibraryFlow refineSpotColoursBySampleFlow()
 {
-    LibraryFlow f;
-    f.scenario.name = "refine-spot-colours-by-sample";
-    f.section = DigitalPressesSection;
-    f.object = "Demo Gloss - Demo Press (demo-press-server)";
-    f.start = [](WindowController* w) { triggerLater(w, ActionId::RefineSpotColors); };
-    f.scenario.pages["RSCSelectSpotColorsPage"] = [](PageContext& c) {
-        if (c.ticks == 2)
-            c.clickToolButton("PlusMinusButton", 0);
-        else if (c.ticks > 5 && c.texts().contains(kManualInk) && c.next())
-            c.done = true;
-    };
-    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
-        chooseInks(d, "Designer Colours", {kManualInk});
-    };
+    LibraryFlow f = refineSpotColoursOnDemoGloss("refine-spot-colours-by-sample", {kManualInk});
     // The method is chosen once and kept; each Next measures the sample.
     f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
         if (c.visit == 1 && c.ticks == 2 && !c.click("Automatically, by measuring a printed sample"))

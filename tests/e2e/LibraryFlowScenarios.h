@@ -8,8 +8,10 @@
 
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <string>
 
 class ExplorerController;
 class LibraryController;
@@ -52,6 +54,10 @@ void readScreen(QWidget* window, const QString& name);
 // Prints with the page's print button once it is there, then goes on once
 // the chart has gone to the press.
 PageHandler printThenNext(const QString& button);
+
+// Refine spot colours started from the main window on the demo's gloss
+// configuration, with the inks given added from the designer colours.
+LibraryFlow refineSpotColoursOnDemoGloss(const std::string& name, const QStringList& inks);
 
 // A new profile of the demo's matte press configuration, measured to its
 // end with the calibration wizard.

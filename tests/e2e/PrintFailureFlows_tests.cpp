@@ -193,21 +193,8 @@ e2e::Scenario refineInksScenario()
     e2e::Scenario s;
     s.name = "print-failures-refine-inks";
     s.pageLimitTicks = 1500;
-    s.pages["RISelectProoferPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 1)
-            c.selectFirstRow();
-        else if (c.next())
-            c.done = true;
-    };
-    s.pages["RISelectSpotColorsPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 2)
-            c.clickToolButton("PlusMinusButton", 0);
-        else if (c.ticks > 5 && c.texts().contains("Dusty Rose") && c.next())
-            c.done = true;
-    };
-    s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
-        e2e::chooseInks(d, "Designer Colours", {"Warm Sand", "Dusty Rose"});
-    };
+    s.pages["RISelectProoferPage"] = e2e::chooseFirstProofer;
+    e2e::chooseTheDemosDesignerInks(s);
     s.pages["RIPrintTargetPage"] =
         printThroughServerFailures([](e2e::PageContext&) { return QString("Proof test chart"); });
     s.answerBox = keepLastBox();

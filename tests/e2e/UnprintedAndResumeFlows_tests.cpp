@@ -37,14 +37,6 @@ constexpr const char* kBlankSheet = "The sheet reads as blank paper";
 
 // ---- The scenarios, inside the program -----------------------------------------
 
-void chooseFirstProofer(e2e::PageContext& c)
-{
-    if (c.ticks == 1)
-        c.selectFirstRow();
-    else if (c.next())
-        c.done = true;
-}
-
 // The sheets the demo's proofers have printed.
 std::int64_t demoPrints()
 {
@@ -114,16 +106,8 @@ e2e::Scenario demoRefineInks(const std::string& name)
 {
     e2e::Scenario s;
     s.name = name;
-    s.pages["RISelectProoferPage"] = chooseFirstProofer;
-    s.pages["RISelectSpotColorsPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 2)
-            c.clickToolButton("PlusMinusButton", 0);
-        else if (c.ticks > 5 && c.texts().contains("Dusty Rose") && c.next())
-            c.done = true;
-    };
-    s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
-        e2e::chooseInks(d, "Designer Colours", {"Warm Sand", "Dusty Rose"});
-    };
+    s.pages["RISelectProoferPage"] = e2e::chooseFirstProofer;
+    e2e::chooseTheDemosDesignerInks(s);
     s.pages["RIPrintTargetPage"] = printAndWaitForTheSheet();
     s.pages["RIResultPage"] = [](e2e::PageContext& c) {
         if (c.ticks < 3)

@@ -460,6 +460,27 @@ bool selectRowsNamed(QWidget* root, const QStringList& names, const char* viewNa
     return false;
 }
 
+void chooseFirstProofer(PageContext& c)
+{
+    if (c.ticks == 1)
+        c.selectFirstRow();
+    else if (c.next())
+        c.done = true;
+}
+
+void chooseTheDemosDesignerInks(Scenario& s)
+{
+    s.pages["RISelectSpotColorsPage"] = [](PageContext& c) {
+        if (c.ticks == 2)
+            c.clickToolButton("PlusMinusButton", 0);
+        else if (c.ticks > 5 && c.texts().contains("Dusty Rose") && c.next())
+            c.done = true;
+    };
+    s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
+        chooseInks(d, "Designer Colours", {"Warm Sand", "Dusty Rose"});
+    };
+}
+
 void chooseInks(QWidget* dialog, const QString& book, const QStringList& names)
 {
     static QPointer<QWidget> seen;

@@ -93,6 +93,12 @@ struct Scenario
     std::function<void(QWidget*)> readDialog;
 };
 
+// The refine-inks choices of the demo's runs: the first proofer listed, and
+// the two designer colours within its gamut ("Warm Sand", "Dusty Rose")
+// added through the ink chooser to a page that starts without inks.
+void chooseFirstProofer(PageContext& c);
+void chooseTheDemosDesignerInks(Scenario& s);
+
 // Registers the driver's timers before the program's application object
 // runs (qAddPreRoutine); the program's exit code is then reported.
 void installDriver(const Scenario& scenario);

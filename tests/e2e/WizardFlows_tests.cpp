@@ -51,14 +51,6 @@ constexpr int kPromptExitMs = 500;
 // ---- The scenarios, inside the program -----------------------------------------
 
 // The first proofer of the list, then on.
-void chooseFirstProofer(e2e::PageContext& c)
-{
-    if (c.ticks == 1)
-        c.selectFirstRow();
-    else if (c.next())
-        c.done = true;
-}
-
 // Prints once, then goes on when the chart has been sent.
 void printThenNext(e2e::PageContext& c)
 {
@@ -108,7 +100,7 @@ e2e::Scenario refineInksScenario(int patches = 6, bool fill = false, int iterati
     s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
         e2e::chooseInks(d, "Test Inks", {"Soft Rose", "Dusty Blue"});
     };
-    s.pages["RISelectProoferPage"] = chooseFirstProofer;
+    s.pages["RISelectProoferPage"] = e2e::chooseFirstProofer;
     s.pages["RIPrintTargetPage"] = printThenNext;
     s.pages["RIResultPage"] = [iterations](e2e::PageContext& c) {
         if (c.ticks < 3)
@@ -289,15 +281,7 @@ e2e::Scenario demoRefineInksScenario()
     s.pages.erase("RIChoosePatchesPerInkPage");
     // The page starts without inks, and the chooser offers none of the
     // strategy's own: two designer colours within the proofer's gamut.
-    s.pages["RISelectSpotColorsPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 2)
-            c.clickToolButton("PlusMinusButton", 0);
-        else if (c.ticks > 5 && c.texts().contains("Dusty Rose") && c.next())
-            c.done = true;
-    };
-    s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
-        e2e::chooseInks(d, "Designer Colours", {"Warm Sand", "Dusty Rose"});
-    };
+    e2e::chooseTheDemosDesignerInks(s);
     return s;
 }
 
