@@ -152,11 +152,8 @@ void MeasurePageWizardPage::initializePage()
     m_impl->clearRestartPending();
     // A refused blank sheet's readings go once the page is entered again
     // (the chart printed meanwhile): the page is measured afresh.
-    if (!m_measured && m_remeasureClears) {
-        m_remeasureClears = false;
-        clearPageMeasurements(m_view->model(), m_pageNumber - 1);
-        m_view->viewport()->update();
-    }
+    if (!m_measured)
+        clearReadingsToMeasureAgain();
     if (!m_measured && !isWizardResuming(this))
         showMessage(3, std::string());
 }
@@ -180,11 +177,7 @@ QString MeasurePageWizardPage::autoSaveFileName() const
 bool MeasurePageWizardPage::validatePage()
 {
     if (!m_measured) {
-        if (m_remeasureClears) {
-            m_remeasureClears = false;
-            clearPageMeasurements(m_view->model(), m_pageNumber - 1);
-            m_view->viewport()->update();
-        }
+        clearReadingsToMeasureAgain();
         if (m_impl->controller())
             m_impl->controller()->start();
         return false;
@@ -320,12 +313,26 @@ void MeasurePageWizardPage::onPlayClicked()
 {
     if (m_remeasureClears) {
         m_measured = false;
-        m_remeasureClears = false;
-        clearPageMeasurements(m_view->model(), m_pageNumber - 1);
-        m_view->viewport()->update();
+        clearReadingsToMeasureAgain();
     }
     if (m_impl->controller())
         m_impl->controller()->start();
+}
+
+void MeasurePageWizardPage::clearReadingsToMeasureAgain()
+{
+    if (!m_remeasureClears)
+        return;
+    m_remeasureClears = false;
+    clearPageMeasurements(m_view->model(), m_pageNumber - 1);
+    m_view->viewport()->update();
+}
+
+void MeasurePageWizardPage::onCleanedUp()
+{
+    // A measured page's readings stay: only a refused sheet is dropped.
+    if (!m_measured)
+        clearReadingsToMeasureAgain();
 }
 
 void MeasurePageWizardPage::onSimulateClicked()

@@ -43,6 +43,9 @@ public:
     void showMessage(int message, const std::string& text);
     // A page measured from a sheet that reads as bare paper is not taken.
     void refuseBlankSheet();
+    // Back from a refused blank sheet: the pages before show the chart's
+    // own colours again, not the paper it was read as.
+    void onCleanedUp() override;
     void checkMeterType();
     boost::shared_ptr<MeasureChartWizardPagesParams> params() const;
 
@@ -82,6 +85,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Drops the readings of a sheet that is to be measured afresh.
+    void clearReadingsToMeasureAgain();
     QString nextName() const;
     void setBackEnabled(bool on);
     void setNextEnabled(bool on);

@@ -381,6 +381,10 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     EXPECT_TRUE(w.wizard.button(QWizard::BackButton)->isEnabled());
     EXPECT_TRUE(w.wizard.button(QWizard::NextButton)->isEnabled());
 
+    // Back to print: the pages before show the chart, not the paper read.
+    w.wizard.back();
+    EXPECT_NE(w.wizard.currentId(), kFirst);
+    EXPECT_FALSE(pageHasMeasurements(w.params->model(), 0));
     ASSERT_TRUE(printOnTheTestProofer(chart));
     w.wizard.next();
     EXPECT_FALSE(pageHasMeasurements(w.params->model(), 0));

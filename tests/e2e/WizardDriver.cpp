@@ -684,7 +684,10 @@ int WizardLog::expectEachMeasurePageWaitedForTheUserAndRead() const
             << page << ": " << p.waitingTexts.toStdString();
         EXPECT_TRUE(p.statuses.filter("Measuring patches").size() + p.statuses.filter("Finished measuring").size() > 0)
             << page << ": " << p.statuses.join(" / ").toStdString();
-        EXPECT_EQ(p.readWhenLeft, p.patches) << page;
+        // Back from a sheet refused as blank paper drops its readings.
+        const bool refusedBlank = p.texts.join(' ').contains("reads as blank paper");
+        if (!(refusedBlank && p.readWhenLeft == 0))
+            EXPECT_EQ(p.readWhenLeft, p.patches) << page;
     }
     return seen;
 }
