@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -173,24 +172,26 @@ TEST(ChartModel, EachRowTakesTheDeviceValuesOfTheFirstRowOfItsSampleId)
     }
 }
 
-TEST(ChartModel, ALargeChartIsReadInTimeLinearInItsRows)
+TEST(ChartModel, ALargeChartIsReadWholeWithEachRowsOwnValues)
 {
-    // 30,000 patches (Little CMS reads up to 32,766): finding each row's ID
-    // by walking every row took over ten seconds; an index a fraction of one.
+    // 30,000 patches (Little CMS reads up to 32,766), each ID once: every
+    // row keeps its own ID and values, the first, the middle and the last
+    // alike. How fast it reads is measured in bench/ (ChartModel_bench).
     const int patches = 30000;
     std::ostringstream text;
     text << "CGATS.17\nNUMBER_OF_SETS " << patches
          << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
     for (int i = 0; i < patches; ++i)
-        text << "P" << i + 1 << "\t" << i % 101 << "\t1\t2\t3\n";
+        text << "P" << i + 1 << "\t" << i % 101 << "\t1\t2\t" << i % 7 << "\n";
     text << "END_DATA\n";
-    const auto start = std::chrono::steady_clock::now();
     auto model = loadChartText(text.str());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_FALSE(model->loadError()) << model->loadErrorText();
     ASSERT_EQ(model->nrSamples(), patches);
-    EXPECT_EQ(model->sample(patches - 1)->device(), (std::vector<double>{double((patches - 1) % 101), 1, 2, 3}));
-    EXPECT_LT(seconds, 3.0);
+    for (int i : {0, 1, patches / 2, patches - 2, patches - 1}) {
+        const Measure::Sample* sample = model->sample(unsigned(i));
+        EXPECT_EQ(sample->id(), "P" + std::to_string(i + 1)) << "row " << i;
+        EXPECT_EQ(sample->device(), (std::vector<double>{double(i % 101), 1, 2, double(i % 7)})) << "row " << i;
+    }
 }
 
 TEST(ChartModel, PageMeasurementsRoundTripThroughCgats)
