@@ -3,6 +3,7 @@
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Widgets/WizardHistory.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -249,6 +250,10 @@ void tick()
                          [wizard] { QTimer::singleShot(0, wizard, [wizard] { enterPage(wizard); }); });
     }
     enterPage(wizard);
+    // A resuming wizard replays its pages by itself, pressing Next on each;
+    // a user waits until it stops on the page the run was left on.
+    if (auto* history = dynamic_cast<WizardWithHistory*>(wizard); history && history->isResuming())
+        return;
     PageContext& c = d.context;
     ++c.ticks;
     const QString texts = c.texts();
