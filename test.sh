@@ -47,8 +47,9 @@ trap summary EXIT
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 # The build precompiles common headers into each unit; this compiles units
-# and headers again without them (the changed files and a slice of the rest,
-# through the compiler cache), so that each includes what it uses. It runs
+# and headers again without them (the files of every commit made in the hours
+# before the last, so a whole submission, and a slice of the rest, through the
+# compiler cache), so that each includes what it uses. It runs
 # beside the tests, with as many jobs as the build (with half, it still ran
 # on alone after the tests), and its report follows theirs.
 includes_log=build/check-includes.log

@@ -11,6 +11,7 @@
 #include "Models/ProfilesModel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QImage>
 #include <QCheckBox>
 #include <QIntValidator>
