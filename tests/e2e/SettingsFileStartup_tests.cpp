@@ -13,11 +13,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <memory>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,53 +95,6 @@ protected:
     }
 
     QString log() const { return readAll(logs() + "/Chromaplan.log"); }
-};
-
-// The settings file made unchangeable as a user can: immutable where the
-// file system lets this process mark it so (as root), else its folder
-// read-only. Undone when it goes; errorNumber is what a write then meets.
-class UnwritableSettingsFile
-{
-public:
-    explicit UnwritableSettingsFile(const QString& path) : m_path(QFile::encodeName(path))
-    {
-        const int fd = ::open(m_path.constData(), O_RDONLY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0)
-            ::close(fd);
-        if (m_immutable) {
-            errorNumber = EPERM;
-        } else {
-            m_folder = QFile::encodeName(QFileInfo(path).absolutePath());
-            ::chmod(m_folder.constData(), 0555);
-            errorNumber = EACCES;
-        }
-    }
-    ~UnwritableSettingsFile()
-    {
-        if (m_immutable) {
-            const int fd = ::open(m_path.constData(), O_RDONLY);
-            int flags = 0;
-            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (fd >= 0)
-                ::close(fd);
-        } else {
-            ::chmod(m_folder.constData(), 0755);
-        }
-    }
-    int errorNumber = 0;
-
-private:
-    QByteArray m_path;
-    QByteArray m_folder;
-    bool m_immutable = false;
 };
 
 // The file's tolerances are the calling program's: a run that never gets to
@@ -285,9 +235,9 @@ TEST_F(SettingsFileStartup, ASettingsFileThatCannotBeWrittenBackIsToldAndTheRunF
         e2e::ChildRun r;
         int errorNumber = 0;
         {
-            std::unique_ptr<UnwritableSettingsFile> unwritable;
+            std::unique_ptr<e2e::UnwritableFile> unwritable;
             if (c.unwritable) {
-                unwritable = std::make_unique<UnwritableSettingsFile>(settings);
+                unwritable = std::make_unique<e2e::UnwritableFile>(settings);
                 errorNumber = unwritable->errorNumber;
             }
             r = run(settings);
