@@ -103,7 +103,10 @@ int pushSettingsIntoPreferences(const WizardInitializationSettings& settings, in
     if (type != 0)
         spectro->setPreferredSpectro(type);
     else if (!preferred.empty())
-        logInfoStream() << "Unknown measuring instrument \"" << preferred << "\" in the settings file" << '\n';
+        logInfoStream() << "Unknown measuring instrument \"" << preferred
+                        << "\" in the settings file (PreferredSpectro in [Wizard]); the run goes on with the "
+                           "instrument that can be made ready"
+                        << '\n';
     return type;
 }
 
@@ -181,14 +184,14 @@ QString strategyNotFoundMessage(const std::string& wanted)
     return text;
 }
 
-// A wizard measured by hand on an instrument the file names wrongly would
-// look for another one than the calling program meant: the user learns the
-// names the program knows and where the name goes. True when it was refused.
-bool refuseUnknownInstrument(const WizardInitializationSettings& settings)
+// No instrument could be made ready for a wizard measured by hand. When the
+// file names one the program does not know, the user learns the names it
+// knows and where the name goes.
+void tellUnknownInstrument(const WizardInitializationSettings& settings)
 {
     const std::string name = settings.getPreferredSpectro();
     if (name.empty() || ::strcasecmp(name.c_str(), "dummy") == 0 || Measure::Meter::instance()->meterType(name) != 0)
-        return false;
+        return;
     QStringList names{QStringLiteral("dummy")};
     for (int type = 1; type < Measure::Meter::kMeterTypeCount; ++type)
         names << QString::fromStdString(Measure::Meter::meterName(type)).toLower();
@@ -200,7 +203,16 @@ bool refuseUnknownInstrument(const WizardInitializationSettings& settings)
                           + translateToQString("THE PROGRAM KNOWS: %1. PUT ONE OF THEM AS PREFERREDSPECTRO IN THE "
                                                "SECTION [WIZARD] OF THE SETTINGS FILE.")
                                 .arg(names.join(QLatin1String(", "))));
-    return true;
+}
+
+// The instrument the run measures with, made ready; false, the user told,
+// when none can be.
+bool spectroReadyForRun(const WizardInitializationSettings& settings)
+{
+    if (ensureSpectroReady(nullptr, 1, 0, 0))
+        return true;
+    tellUnknownInstrument(settings);
+    return false;
 }
 
 // Why the log folder cannot take the log, empty when it can: it is made
@@ -255,7 +267,7 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
         return -1;
     }
     dialog.hide();
-    if (refuseUnknownInstrument(settings) || !ensureSpectroReady(nullptr, 1, 0, 0))
+    if (!spectroReadyForRun(settings))
         return -1;
     if (!confirmStrategyMeasurementMode(strategy))
         return -1;
@@ -284,7 +296,7 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
         return -1;
     }
     dialog.hide();
-    if (refuseUnknownInstrument(settings) || !ensureSpectroReady(nullptr, 1, 0, 0))
+    if (!spectroReadyForRun(settings))
         return -1;
     const int readiness = prooferRecalibrationReadiness(proofer);
     if (readiness != 7) {
@@ -340,8 +352,10 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
 }
 
 // The file gets the tolerances the run ended with: those it was read with
-// unless the user changed them in the wizard.
-void writeBack(WizardInitializationSettings& settings, const WizardRunSettings& run, int wizardType)
+// unless the user changed them in the wizard. The calling program takes the
+// file as the run's result, so a file that cannot be written is told, with
+// the reason; false then.
+bool writeBack(WizardInitializationSettings& settings, const WizardRunSettings& run, int wizardType)
 {
     const CAndRTolerances& t = run.tolerances;
     settings.setProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
@@ -350,8 +364,15 @@ void writeBack(WizardInitializationSettings& settings, const WizardRunSettings& 
     settings.setProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
     if (wizardType == 3)
         settings.setMaxNrOfCycli(t.maxNrInlineCycli);
-    if (!settings.writeToFile())
-        logErrorStream() << "Could not write the settings file " << settings.path() << '\n';
+    if (settings.writeToFile())
+        return true;
+    logErrorStream() << "Could not write the settings file " << settings.path() << ": " << settings.writeError()
+                     << '\n';
+    showCriticalAlert(tr("INITIALIZATION ERROR"),
+                      translateToQString("THE SETTINGS FILE %1 COULD NOT BE WRITTEN BACK (%2). IT STILL HOLDS WHAT IT "
+                                         "HELD BEFORE THIS RUN, NOT THE RESULT OF THE RUN.")
+                          .arg(QString::fromStdString(settings.path()), QString::fromStdString(settings.writeError())));
+    return false;
 }
 
 } // namespace
@@ -526,7 +547,8 @@ int chromacoreAssistantMain(int argc, char** argv)
                     WizardRunSettings run = WizardRunSettings::fromPreferences();
                     takeRecalibrationSettings(*wizardSettings, wizardType == 3, run);
                     result = dispatchWizard(*wizardSettings, dialog, run);
-                    writeBack(*wizardSettings, run, wizardType);
+                    if (!writeBack(*wizardSettings, run, wizardType))
+                        result = -1;
                 }
             }
 

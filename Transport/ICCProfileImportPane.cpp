@@ -265,8 +265,10 @@ ICCProfileImportPane::ICCProfileImportPane(QWidget* parent, ICCProfileImporter* 
         grid->hide();
         m_warning->setParent(content);
         contentLayout->addWidget(m_warning);
-        m_warning->setWarning(
-            translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED."));
+        QString warning = translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED.");
+        if (!importer->loadProblem().isEmpty())
+            warning += QLatin1Char(' ') + importer->loadProblem();
+        m_warning->setWarning(warning);
     }
     m_inks->inkAssigned.connect([this](unsigned channel, const InkModelPtr& ink) {
         m_importer->setChannelInk(channel, ink);

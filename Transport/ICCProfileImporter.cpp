@@ -5,6 +5,8 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/ProfileFileCheck.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
@@ -33,6 +35,8 @@
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -91,6 +95,43 @@ bool needsNoInkChannels(const ProfileModelPtr& profile)
 
 } // namespace
 
+QString iccProfileFileProblem(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::string bytes;
+    if (!error && size <= kMaxPackageEntryBytes) {
+        bytes.resize(size);
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(bytes.data(), std::streamsize(size)))
+            error = std::make_error_code(std::errc::io_error);
+    }
+    if (error)
+        return translateToQString("THE FILE CANNOT BE READ.");
+    if (size > kMaxPackageEntryBytes)
+        return translateToQString("THE FILE IS LARGER THAN ANY ICC PROFILE.");
+    using huecore::IccFileDamage;
+    const IccFileDamage damage = huecore::iccFileDamage(bytes);
+    switch (damage.kind) {
+    case IccFileDamage::None: break;
+    case IccFileDamage::TooShort:
+        return translateToQString("THE FILE HOLDS ONLY %1 BYTES, TOO FEW FOR AN ICC PROFILE.")
+            .arg(qulonglong(damage.fileSize));
+    case IccFileDamage::SizeDiffers:
+        return translateToQString("THE FILE HOLDS %1 BYTES, BUT ITS HEADER GIVES %2: IT IS CUT SHORT OR DAMAGED.")
+            .arg(qulonglong(damage.fileSize))
+            .arg(qulonglong(damage.headerSize));
+    case IccFileDamage::TagTableOutside:
+        return translateToQString("THE TAG TABLE OF THE FILE RUNS PAST ITS END: IT IS DAMAGED.");
+    case IccFileDamage::TagOutside:
+        return translateToQString("THE TAG '%1' LIES OUTSIDE THE FILE: IT IS DAMAGED.")
+            .arg(QString::fromStdString(damage.tag));
+    case IccFileDamage::NotOpened:
+        return translateToQString("THE COLOR LIBRARY CANNOT OPEN THE FILE AS AN ICC PROFILE.");
+    }
+    return QString();
+}
+
 std::string iccProfileFilePath(const std::string& profileName, bool)
 {
     // The library keeps every profile, read or written, in one folder.
@@ -148,7 +189,12 @@ bool ICCProfileImporter::doIsImportable() const { return !m_prepared || m_inkSta
 QString ICCProfileImporter::doNotImportableText() const
 {
     const auto* row = inkStateRow(m_inkState);
-    return row ? translateToQString(row->text) : AbstractImporter::doNotImportableText();
+    if (!row)
+        return AbstractImporter::doNotImportableText();
+    // The list shows why a file was refused, not only that it was.
+    if (m_inkState == 4 && !m_loadProblem.isEmpty())
+        return translateToQString(row->text) + QLatin1Char(' ') + m_loadProblem;
+    return translateToQString(row->text);
 }
 
 QPixmap ICCProfileImporter::doStatusPixmap() const
@@ -159,8 +205,10 @@ QPixmap ICCProfileImporter::doStatusPixmap() const
 
 QString ICCProfileImporter::doArchiveNotImportableText() const
 {
-    return inkStateRow(m_inkState) ? inkStateTip(m_inkState, m_currentInkSet, m_originalInkSet)
-                                   : AbstractImporter::doArchiveNotImportableText();
+    if (!inkStateRow(m_inkState))
+        return AbstractImporter::doArchiveNotImportableText();
+    const QString tip = inkStateTip(m_inkState, m_currentInkSet, m_originalInkSet);
+    return m_inkState == 4 && !m_loadProblem.isEmpty() ? tip + QLatin1Char(' ') + m_loadProblem : tip;
 }
 
 void ICCProfileImporter::doInitialize()
@@ -168,7 +216,11 @@ void ICCProfileImporter::doInitialize()
     m_prepared = true;
     const std::string name = importName().toUtf8().toStdString();
     const std::string path = archivePath().toUtf8().toStdString();
-    if (iccProfileFilePath(name, true).empty()) {
+    // Nothing of a file that is not whole goes into the library.
+    m_loadProblem = iccProfileFileProblem(path);
+    if (!m_loadProblem.isEmpty())
+        logInfoStream() << "The ICC profile " << path << " is refused: " << m_loadProblem.toStdString() << '\n';
+    else if (iccProfileFilePath(name, true).empty()) {
         TProc* handle = TCMS_ProcNewImportICC(colorLibrary(), name.c_str(), path.c_str());
         if (handle) {
             const std::string file = iccProfileFilePath(name, true);

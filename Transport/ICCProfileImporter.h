@@ -35,6 +35,9 @@ public:
     int inkState() const { return m_inkState; }
     int originalInkSet() const { return m_originalInkSet; }
     int currentInkSet() const { return m_currentInkSet; }
+    // Why the file was refused before anything of it was stored (it is not
+    // whole), in the user's words; empty otherwise.
+    const QString& loadProblem() const { return m_loadProblem; }
 
     void setChannelInk(unsigned channel, const boost::shared_ptr<InkModel>& ink);
     void updateInkState();
@@ -68,7 +71,12 @@ private:
     int m_inkState = 0;
     int m_originalInkSet = -1;
     int m_currentInkSet = -1;
+    QString m_loadProblem;
 };
+
+// Why the ICC profile file at the UTF-8 path is not whole (cut short,
+// damaged, not to be opened), in the user's words; empty when it is.
+QString iccProfileFileProblem(const std::string& path);
 
 // The file of the database's profile of that name, or "".
 std::string iccProfileFilePath(const std::string& profileName, bool writeFolderOnly);

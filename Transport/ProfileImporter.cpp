@@ -6,6 +6,7 @@
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "AppServices/FolderArchive.h"
+#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
@@ -152,8 +153,13 @@ int ProfileImporter::importProfileWithRecord(const std::string& importName, cons
 {
     TCMSPrivateTags tags;
     TProc* handle = TCMS_ProcNewImport(colorLibrary(), filePath.c_str(), 1, importName.c_str(), &tags);
-    if (!handle)
+    if (!handle) {
+        // A package that cannot be read, or whose profile is not whole, is
+        // told as such, not as one that lacks inks.
+        m_loadProblem = QString::fromUtf8(error_get());
         return 0;
+    }
+    m_loadProblem.clear();
     m_profile = ProfileModel::fromHandle(handle, ProfileModel::Owned);
     m_typeText = profileTypeText();
     // The record is restored only by the import itself: a package that is
@@ -214,6 +220,8 @@ std::string ProfileImporter::profileTypeText() const
 
 QString ProfileImporter::doNotImportableText() const
 {
+    if (!m_profile)
+        return translateToQString("CANNOT IMPORT (ERROR LOADING PROFILE)");
     return m_inkState == 1 ? AbstractImporter::doNotImportableText()
                            : translateToQString("CANNOT IMPORT (MISSING INKS)");
 }
@@ -225,6 +233,9 @@ QPixmap ProfileImporter::doStatusPixmap() const
 
 QString ProfileImporter::doArchiveNotImportableText() const
 {
+    if (!m_profile)
+        return translateToQString("THE ARCHIVE IS CORRUPT")
+               + (m_loadProblem.isEmpty() ? QString() : QStringLiteral(": ") + m_loadProblem);
     return m_inkState == 1 ? AbstractImporter::doArchiveNotImportableText() : translateToQString(kMissingInksText);
 }
 

@@ -72,6 +72,7 @@ private:
 
     boost::shared_ptr<ProfileModel> m_profile;
     int m_inkState = 0;
+    QString m_loadProblem; // the library's reason when the package could not be read
     std::vector<boost::shared_ptr<ColorObjectModel>> m_inks;
     std::string m_typeText;
     std::vector<char> m_recordZip;

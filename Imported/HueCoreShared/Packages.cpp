@@ -132,9 +132,15 @@ int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
             if (bytes.size() > kMaxPackageEntryBytes)
                 break;
         }
-        unzCloseCurrentFile(zip);
+        // The entry's checksum is checked once it was read to its end: a
+        // damaged package must not bring in damaged data.
+        const int closed = unzCloseCurrentFile(zip);
         if (read < 0 || bytes.size() > kMaxPackageEntryBytes) {
             failure = "package entry cannot be read";
+            break;
+        }
+        if (closed != UNZ_OK) {
+            failure = std::string("package entry \"") + entryName + "\" is damaged";
             break;
         }
         if (std::string(entryName) == "manifest") {

@@ -8,6 +8,7 @@
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/ProfileFileCheck.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
@@ -159,7 +160,16 @@ TProc* TCMS_ProcNewImport(const TCMSLibraryPtr& library, const char* path, int, 
             tags[name.substr(std::strlen(kTagPrefix))] = std::vector<char>(bytes.begin(), bytes.end());
         }
     }
-    cmsHPROFILE h = icc ? cmsOpenProfileFromMem(icc->data(), cmsUInt32Number(icc->size())) : nullptr;
+    if (!icc) {
+        error_set("the package holds no readable profile");
+        return nullptr;
+    }
+    // A damaged profile opens with the tags it cannot reach dropped.
+    if (const IccFileDamage damage = iccFileDamage(*icc); damage.kind != IccFileDamage::None) {
+        error_set(("the package's profile is damaged: " + iccFileDamageText(damage)).c_str());
+        return nullptr;
+    }
+    cmsHPROFILE h = cmsOpenProfileFromMem(icc->data(), cmsUInt32Number(icc->size()));
     if (!h) {
         error_set("the package holds no readable profile");
         return nullptr;
@@ -228,7 +238,17 @@ TProc* TCMS_ProcNewImportICC(const TCMSLibraryPtr& library, const char* name, co
         if (!in.read(bytes.data(), std::streamsize(size)))
             bytes.clear();
     }
-    cmsHPROFILE h = bytes.empty() ? nullptr : cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+    if (bytes.empty()) {
+        error_set((std::string("not a readable ICC profile: ") + path).c_str());
+        return nullptr;
+    }
+    // Nothing is stored of a file cut short or damaged, which the colour
+    // engine would open with the tags it cannot reach dropped.
+    if (const IccFileDamage damage = iccFileDamage(bytes); damage.kind != IccFileDamage::None) {
+        error_set((std::string("not a whole ICC profile: ") + path + ": " + iccFileDamageText(damage)).c_str());
+        return nullptr;
+    }
+    cmsHPROFILE h = cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
     if (!h) {
         error_set((std::string("not a readable ICC profile: ") + path).c_str());
         return nullptr;

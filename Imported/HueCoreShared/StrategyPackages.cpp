@@ -8,6 +8,7 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/ProfileFileCheck.h"
 #include "Imported/HueCoreShared/Private/ColTransf.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
@@ -183,15 +184,9 @@ bool readStrategyPackage(const char* path, ReadPackage& package, std::string& re
     return true;
 }
 
-// A profile the package carries is stored only when Little CMS reads it.
-bool isReadableProfile(const std::string& bytes)
-{
-    cmsHPROFILE h = bytes.empty() ? nullptr : cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
-    if (!h)
-        return false;
-    cmsCloseProfile(h);
-    return true;
-}
+// A profile the package carries is stored only when it is whole and Little
+// CMS reads it.
+bool isReadableProfile(const std::string& bytes) { return iccFileDamage(bytes).kind == IccFileDamage::None; }
 
 bool has(const ReadPackage& package, const std::string& entry) { return package.entries.count(entry) != 0; }
 

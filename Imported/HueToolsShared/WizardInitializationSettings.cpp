@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -85,37 +86,47 @@ bool WizardInitializationSettings::loadFromFile()
 
 bool WizardInitializationSettings::writeToFile()
 {
-    if (m_path.empty())
+    m_writeError.clear();
+    if (m_path.empty()) {
+        m_writeError = std::strerror(ENOENT);
         return false;
+    }
     m_ini.setValue("Wizard", "MeasurementMode", std::to_string(measurementMode));
     m_ini.setValue("Recalibration", "Relinearize", relinearize ? "true" : "false");
     const std::string content = m_ini.serialize();
 
     std::string tmp = m_path + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
+    if (fd < 0) {
+        m_writeError = std::strerror(errno);
         return false;
+    }
     struct stat st
     {};
     if (::stat(m_path.c_str(), &st) == 0)
         ::fchmod(fd, st.st_mode & 07777);
     const char* p = content.data();
     std::size_t left = content.size();
-    bool ok = true;
+    int failure = 0;
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = false;
+            failure = n < 0 ? errno : ENOSPC;
             break;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
+    if (::fsync(fd) != 0 && failure == 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && std::rename(tmp.c_str(), m_path.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        m_writeError = std::strerror(failure);
         ::unlink(tmp.c_str());
         return false;
     }

@@ -18,6 +18,9 @@ public:
     // Rewrites the file through a temporary file and a rename, so that a
     // failure never leaves a half-written file; false on failure.
     bool writeToFile();
+    // Why the last writeToFile failed (the system's reason); empty after
+    // one that succeeded.
+    const std::string& writeError() const { return m_writeError; }
 
     const std::string& path() const { return m_path; }
 
@@ -71,5 +74,6 @@ private:
     void pair(const char* key, bool& on, double& limit, bool onFallback, double limitFallback) const;
 
     std::string m_path;
+    std::string m_writeError;
     HueTools::IniDocument m_ini;
 };

@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdint>
 #include <iterator>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -212,15 +214,96 @@ TEST_F(ICCProfileImporterTest, UnreadableProfileCannotBeImported)
     ASSERT_TRUE(importer);
     EXPECT_EQ(importer->inkState(), 4);
     EXPECT_FALSE(importer->isImportable());
-    EXPECT_EQ(importer->notImportableText(), translateToQString("CANNOT IMPORT (ERROR LOADING PROFILE)"));
+    // Its header's size is the text's four bytes, not the file's.
+    const QString reason =
+        translateToQString("THE FILE HOLDS %1 BYTES, BUT ITS HEADER GIVES %2: IT IS CUT SHORT OR DAMAGED.")
+            .arg(200)
+            .arg(0x78787878u);
+    EXPECT_EQ(importer->notImportableText(),
+              translateToQString("CANNOT IMPORT (ERROR LOADING PROFILE)") + " " + reason);
     EXPECT_EQ(importer->archiveNotImportableText(),
-              translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED."));
+              translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED.") + " " + reason);
     EXPECT_EQ(filesBelow(m_dir / "cms"), m_before);
     ASSERT_TRUE(importer->load(nullptr));
     std::unique_ptr<QWidget> pane(importer->createPreviewPane());
     const auto* label = pane->findChild<QLabel*>("ICC PROFILE IMPORT WARNING");
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text(), translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED."));
+    EXPECT_EQ(label->text(),
+              translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED.") + " " + reason);
+}
+
+// A profile file cut short or damaged, which the colour engine would open
+// with the tags it cannot reach dropped: refused with its reason, and the
+// library stays byte for byte as it was.
+TEST_F(ICCProfileImporterTest, AProfileFileThatIsNotWholeIsRefusedWithItsReason)
+{
+    const std::string whole = FileText(m_icc);
+    ASSERT_GT(whole.size(), 20000u);
+    const auto bigEndian = [](const std::string& bytes, std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    const auto withWord = [](std::string bytes, std::size_t at, std::uint32_t v) {
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes[at + i] = char((v >> (24 - 8 * i)) & 0xff);
+        return bytes;
+    };
+    ASSERT_EQ(bigEndian(whole, 0), whole.size());
+    // Cut at 20,000 bytes with the header mended to say so: the first tag
+    // that now lies past the end.
+    const std::string cut = withWord(whole.substr(0, 20000), 0, 20000);
+    std::string outsideTag;
+    for (std::uint32_t i = 0; i < bigEndian(cut, 128) && outsideTag.empty(); ++i) {
+        const std::size_t entry = 132 + 12 * i;
+        if (bigEndian(cut, entry + 4) + bigEndian(cut, entry + 8) > cut.size())
+            outsideTag = cut.substr(entry, 4);
+    }
+    ASSERT_FALSE(outsideTag.empty());
+    const QString ofSize = "THE FILE HOLDS %1 BYTES, BUT ITS HEADER GIVES %2: IT IS CUT SHORT OR DAMAGED.";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        QString reason;
+    } cases[] = {
+        {"the first 20,000 bytes", whole.substr(0, 20000),
+         translateToQString(ofSize.toUtf8().constData()).arg(20000).arg(qulonglong(whole.size()))},
+        {"one byte short", whole.substr(0, whole.size() - 1),
+         translateToQString(ofSize.toUtf8().constData())
+             .arg(qulonglong(whole.size() - 1))
+             .arg(qulonglong(whole.size()))},
+        {"cut, its header mended", cut,
+         translateToQString("THE TAG '%1' LIES OUTSIDE THE FILE: IT IS DAMAGED.")
+             .arg(QString::fromStdString(outsideTag))},
+        {"a tag count past the end", withWord(whole, 128, 0x00ffffff),
+         translateToQString("THE TAG TABLE OF THE FILE RUNS PAST ITS END: IT IS DAMAGED.")},
+        {"a header only", whole.substr(0, 100),
+         translateToQString("THE FILE HOLDS ONLY %1 BYTES, TOO FEW FOR AN ICC PROFILE.").arg(100)},
+    };
+    const fs::path damaged = m_dir / "Damaged.icc";
+    std::map<std::string, std::string> library;
+    for (const std::string& name : m_before)
+        library[name] = FileText(m_dir / "cms" / name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto importer = importerFor(damaged);
+        ASSERT_TRUE(importer);
+        EXPECT_FALSE(importer->profile());
+        EXPECT_EQ(importer->inkState(), 4);
+        EXPECT_FALSE(importer->isImportable());
+        EXPECT_EQ(importer->loadProblem(), c.reason);
+        EXPECT_EQ(importer->notImportableText(),
+                  translateToQString("CANNOT IMPORT (ERROR LOADING PROFILE)") + " " + c.reason);
+        EXPECT_FALSE(importer->import(nullptr));
+        EXPECT_FALSE(findProfile("Damaged.icc"));
+        ASSERT_EQ(filesBelow(m_dir / "cms"), m_before);
+        for (const auto& [name, bytes] : library)
+            EXPECT_EQ(FileText(m_dir / "cms" / name), bytes) << name;
+        m_batch->removeImporter(importer);
+    }
 }
 
 TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)

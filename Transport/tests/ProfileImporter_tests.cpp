@@ -33,6 +33,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -358,6 +359,44 @@ TEST_F(ProfileImporterTest, PackageWithMissingInkIsNotImportableUntilTheInkExist
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), translateToQString("THE PROFILE REFERS TO VANTREL INKS WHICH ARE NOT IN THE DATABASE, "
                                                 "IT CANNOT BE IMPORTED."));
+}
+
+// A package whose profile is cut short: told as a profile that cannot be
+// loaded (not as one that lacks inks), with the reason, and nothing is
+// stored.
+TEST_F(ProfileImporterTest, DamagedPackageIsRefusedWithItsReason)
+{
+    TProc* proc = TCMS_ProcDBNew(m_library, "Octavane Press");
+    ASSERT_TRUE(proc);
+    const std::string path = (m_dir / "Press.fp").string();
+    ASSERT_EQ(TCMS_ProcExport(proc, path.c_str(), {}), 0);
+    TCMS_ProcKill(proc);
+    int kind = 0;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    char error[1024] = {};
+    ASSERT_EQ(TCMSDB_ReadPackage(path.c_str(), &kind, name, entries, error), 0) << error;
+    std::size_t wholeSize = 0;
+    for (auto& entry : entries)
+        if (entry.first == "profile") {
+            wholeSize = entry.second.size();
+            ASSERT_GT(wholeSize, 2000u);
+            entry.second.resize(2000);
+        }
+    const std::string cut = (m_dir / "Cut.fp").string();
+    ASSERT_EQ(TCMSDB_WritePackage(cut.c_str(), kind, name.c_str(), entries), 0);
+    const auto before = filesBelow(m_dir / "cms");
+    const auto importer = importerFor(cut);
+    ASSERT_TRUE(importer);
+    EXPECT_FALSE(importer->isImportable());
+    EXPECT_EQ(importer->notImportableText(), translateToQString("CANNOT IMPORT (ERROR LOADING PROFILE)"));
+    EXPECT_EQ(importer->archiveNotImportableText(),
+              translateToQString("THE ARCHIVE IS CORRUPT")
+                  + QString::fromStdString(": the package's profile is damaged: the file holds 2000 bytes but its "
+                                           "header gives "
+                                           + std::to_string(wholeSize) + ": it is cut short or damaged"));
+    EXPECT_FALSE(importer->import(nullptr));
+    EXPECT_EQ(filesBelow(m_dir / "cms"), before);
 }
 
 TEST_F(ProfileImporterTest, InkCheckListsEveryInkAndMarksThoseTheLibraryLacks)

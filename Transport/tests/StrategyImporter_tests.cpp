@@ -335,6 +335,24 @@ TEST_F(StrategyImporterTest, UnreadableOrHostilePackagesAreNotImportable)
     EXPECT_FALSE(fs::exists(m_dir.parent_path() / "escaped.icc"));
     EXPECT_FALSE(fs::exists(m_dir / "curve.dgc"));
 
+    // A profile cut short, which Little CMS opens with the tags it cannot
+    // reach dropped: never stored either.
+    const std::string whole = FileText(cms() / "profiles" / "Proof Paper.icc");
+    ASSERT_GT(whole.size(), 20000u);
+    const std::string cut = (m_dir / "cut.fp").string();
+    ASSERT_EQ(TCMSDB_WritePackage(cut.c_str(), TCMS::ArchiveDigitalStrategy, "cut",
+                                  {{"strategy", "type=3\nsource=\ndestination=Cut Paper\n"},
+                                   {"profile/Cut Paper", whole.substr(0, 20000)}}),
+              0);
+    const auto cutImporter = importerFor(cut);
+    ASSERT_TRUE(cutImporter);
+    const auto cutInfo = cutImporter->importInfo(false);
+    ASSERT_TRUE(cutInfo);
+    ASSERT_EQ(cutInfo->profiles.size(), 1u);
+    EXPECT_EQ(cutInfo->profiles.at(0).state, 2);
+    cutImporter->import(nullptr);
+    EXPECT_FALSE(fs::exists(cms() / "profiles" / "Cut Paper.icc"));
+
     // A package with no profile at all is corrupt.
     const std::string empty = (m_dir / "empty.fp").string();
     ASSERT_EQ(TCMSDB_WritePackage(empty.c_str(), TCMS::ArchiveDigitalStrategy, "empty", {{"strategy", "type=3\n"}}), 0);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,6 +33,12 @@
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -193,6 +201,41 @@ bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error)
     return wholeWorld ? huecore::buildDemoWorld(cms, dgc, error) && addDemoExtendedGamutProfile(cms, dgc, error)
                             && addDemoPressChart(cms, error)
                       : huecore::buildDemoColourSettings(cms, dgc, error);
+}
+
+UnwritableFile::UnwritableFile(const QString& path) : m_path(QFile::encodeName(path))
+{
+    const int fd = ::open(m_path.constData(), O_RDONLY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags |= FS_IMMUTABLE_FL;
+        m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (m_immutable) {
+        errorNumber = EPERM;
+    } else {
+        m_folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        ::chmod(m_folder.constData(), 0555);
+        errorNumber = EACCES;
+    }
+}
+
+UnwritableFile::~UnwritableFile()
+{
+    if (m_immutable) {
+        const int fd = ::open(m_path.constData(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    } else {
+        ::chmod(m_folder.constData(), 0755);
+    }
 }
 
 bool copyDemo(const QString& home, bool wholeWorld, std::string* error)

@@ -7,6 +7,7 @@
 
 #include "Peers/ProofServer/ProofServer.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -80,6 +81,25 @@ bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error);
 // with the paths of home and the proofers profiled now, as a build in home
 // would have them. Whatever a run changes in its copy stays its own.
 bool copyDemo(const QString& home, bool wholeWorld, std::string* error);
+
+// A file made unchangeable as a user can: immutable where the file system
+// lets this process mark it so (as root), else its folder read-only. Undone
+// when it goes; errorNumber is what a write of the file then meets.
+class UnwritableFile
+{
+public:
+    explicit UnwritableFile(const QString& path);
+    ~UnwritableFile();
+    UnwritableFile(const UnwritableFile&) = delete;
+    UnwritableFile& operator=(const UnwritableFile&) = delete;
+
+    int errorNumber = 0;
+
+private:
+    QByteArray m_path;
+    QByteArray m_folder;
+    bool m_immutable = false;
+};
 
 // What a child process left.
 struct ChildRun

@@ -43,6 +43,37 @@ TEST_F(InstrumentConnection, AnInstrumentThatIsNotThereIsToldInWords)
                                    "spectrophotometer was found.\n"))
             << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("NO SPECTROPHOTOMETER"));
+        EXPECT_FALSE(r.err.contains("which the program does not know")) << r.err.toStdString();
+    }
+}
+
+// A name the program does not know is logged and not stored; the run goes
+// on to the instrument check, and only once no instrument can be made ready
+// does the user read the names the program knows.
+TEST_F(InstrumentConnection, AnUnknownInstrumentIsToldOnlyWhenNoneCanBeMadeReady)
+{
+    const QString told = "Start-up error: The settings file names the measuring instrument \"Mystery Meter\", which "
+                         "the program does not know. The program knows: dummy, handheld spectrophotometer, strip "
+                         "spectrophotometer, table spectrophotometer, inline spectrophotometer. Put one of them as "
+                         "PreferredSpectro in the section [Wizard] of the settings file.";
+    const QString logged = "Unknown measuring instrument \"Mystery Meter\" in the settings file (PreferredSpectro in "
+                           "[Wizard]); the run goes on with the instrument that can be made ready";
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        const QString settings = writeDemoSettings(type, {{"Wizard/PreferredSpectro", "Mystery Meter"}});
+        const e2e::ChildRun r = runChild(QCoreApplication::applicationFilePath(), {kRunOption, settings}, kRunLimitMs,
+                                         {}, QProcess::ForwardedOutputChannel);
+        std::fputs(r.err.toUtf8().constData(), stderr);
+        expectNoSanitizerReport(r.err);
+        EXPECT_EQ(r.exitCode, 255);
+        const qsizetype checked =
+            r.err.indexOf("E2E-SPECTRO-FAILED The spectrophotometer could not be connected: No spectrophotometer "
+                          "was found.\n");
+        EXPECT_GE(checked, 0) << "the instrument check ran\n" << r.err.toStdString();
+        EXPECT_GT(r.err.indexOf(told), checked) << r.err.toStdString();
+        QFile log(logs() + "/Chromaplan.log");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(logged));
     }
 }
 

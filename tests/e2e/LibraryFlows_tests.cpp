@@ -167,8 +167,10 @@ e2e::LibraryFlow exportFromContextMenuFlow()
     return f;
 }
 
-// Imports a profile file through the File menu.
-e2e::LibraryFlow importFlow()
+// Imports a profile file of the folder "to-import" through the File menu.
+// A whole file must be importable; of one that is not, what the dialog
+// offers is reported and Import all is pressed only when it can be.
+e2e::LibraryFlow importFlow(const QString& file = "Press Proof.icc", bool whole = true)
 {
     e2e::LibraryFlow f;
     f.scenario.name = "import";
@@ -180,7 +182,7 @@ e2e::LibraryFlow importFlow()
         if (action && action->isEnabled())
             QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
     };
-    f.scenario.dialogs["QFileDialog"] = [](QWidget* widget) {
+    f.scenario.dialogs["QFileDialog"] = [file](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         if (!dialog)
             return;
@@ -192,21 +194,26 @@ e2e::LibraryFlow importFlow()
         // Typed as a user types one name of several: quoted.
         for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
             if (edit->isVisible())
-                edit->setText("\"Press Proof.icc\"");
+                edit->setText("\"" + file + "\"");
         e2e::report("FILE-DIALOG", dialog->windowTitle() + " " + dialog->selectedFiles().join(", "));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     };
     // Imports every file listed, then closes the dialog once it is done.
-    f.scenario.dialogs["ImportDialog"] = [](QWidget* dialog) {
+    f.scenario.dialogs["ImportDialog"] = [whole](QWidget* dialog) {
         static int ticks = 0;
         static QString last;
         ++ticks;
         const QString texts = e2e::textsIn(dialog);
         if (texts != last)
             e2e::report("IMPORT-TEXTS", last = texts);
-        if (ticks == 3 && !e2e::clickButtonIn(dialog, "Import all"))
-            e2e::report("FAIL", "the import cannot start: " + e2e::buttonsIn(dialog));
-        if (ticks > 5 && !texts.contains("Ready for import") && e2e::clickButtonIn(dialog, "Close"))
+        if (ticks == 3) {
+            if (!whole)
+                e2e::report("IMPORT-BUTTONS", e2e::buttonsIn(dialog));
+            if (!e2e::clickButtonIn(dialog, "Import all") && whole)
+                e2e::report("FAIL", "the import cannot start: " + e2e::buttonsIn(dialog));
+        }
+        if (ticks > 5 && !texts.contains("Ready for import") && !texts.contains("Importing")
+            && e2e::clickButtonIn(dialog, "Close"))
             ticks = -1000;
     };
     return f;
@@ -723,6 +730,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return remeasureInkFlow();
     if (name == "import")
         return importFlow();
+    if (name == "import-damaged")
+        return importFlow("Damaged.icc", false);
     if (name == "export-menu")
         return exportFromMenuFlow();
     if (name == "export-context")
@@ -1337,6 +1346,48 @@ TEST_F(LibraryFlows, ImportOfAProfileFileFromTheMenu)
                     .contains("inks=process/cyan;process/magenta;process/yellow;process/black"));
     const QString logText = readText(logs() + "/Chromaplan.log");
     EXPECT_FALSE(logText.contains("Failed to find profile")) << logText.right(2000).toStdString();
+}
+
+// A profile file cut short (its first 20,000 bytes) is refused in the
+// import list with the reason, and the library stays byte for byte as it
+// was: nothing of the file is stored or listed.
+TEST_F(LibraryFlows, AProfileFileCutShortIsRefusedWithItsReason)
+{
+    QDir().mkpath(home.path() + "/to-import");
+    QFile whole(storedFile(cms() + "/profiles", "Offset CMYK", ".icc"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    ASSERT_EQ(bytes.size(), 541008);
+    QFile damaged(home.path() + "/to-import/Damaged.icc");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes.left(20000));
+    damaged.close();
+    const auto library = [this] {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(cms() + "/profiles", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            files[it.filePath()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        }
+        return files;
+    };
+    const std::map<QString, QByteArray> before = library();
+    QString err;
+    const e2e::WizardLog log = run("import-damaged", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(err.contains("E2E-FILE-DIALOG")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-IMPORT-TEXTS row: Damaged.icc ; ICC profile ; Damaged.icc ; Cannot import (error "
+                             "loading profile) The file holds 20000 bytes, but its header gives 541008: it is cut "
+                             "short or damaged."))
+        << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("It was not possible to load the ICC profile. It cannot be imported. The file holds 20000 "
+                             "bytes, but its header gives 541008: it is cut short or damaged."))
+        << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains(QRegularExpression("row: Damaged\\.icc ; ICC profile ; Damaged\\.icc ; (Ready for "
+                                                 "import|Imported)")))
+        << err.right(3000).toStdString();
+    EXPECT_TRUE(library() == before) << "the library's profiles changed";
+    EXPECT_TRUE(QDir(cms() + "/profiles").entryList({"Damaged*"}, QDir::Files).isEmpty());
 }
 
 // The figures of one row of a compare window: the ink's name and kind, its

@@ -11,6 +11,11 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -171,24 +176,19 @@ TEST_F(SettingsFileStartup, AnotherInstallationRunningIsNoSecondInstance)
 }
 
 // A name or a folder the file gets wrong: the user reads what is wrong and
-// which key of which section to change, in the program's own words.
+// which key of which section to change, in the program's own words. (An
+// instrument the program does not know is told only once none can be made
+// ready: InstrumentConnection_tests.cpp.)
 TEST_F(SettingsFileStartup, AWrongNameOrFolderIsToldWithTheKeyToChange)
 {
     const QString notAFolder = home.path() + "/logs-is-a-file";
     writeFile(notAFolder, "not a folder\n");
-    const QString instrument = "Start-up error: The settings file names the measuring instrument \"Mystery Meter\", "
-                               "which the program does not know. The program knows: dummy, handheld "
-                               "spectrophotometer, strip spectrophotometer, table spectrophotometer, inline "
-                               "spectrophotometer. Put one of them as PreferredSpectro in the section [Wizard] of "
-                               "the settings file.";
     const QString logFolder = "the settings file %1 names the log folder " + notAFolder
                               + " (LogPath in [Wizard]), which cannot be made or written (Not a directory); nothing "
                                 "was done. Put a folder the program can write as LogPath in the section [Wizard] of "
                                 "the settings file.";
     // clang-format off
     const struct { int type; const char* key; QString value; QString told; bool fileWritten; } cases[] = {
-        {1, "Wizard/PreferredSpectro", "Mystery Meter", instrument, true},
-        {2, "Wizard/PreferredSpectro", "Mystery Meter", instrument, true},
         {1, "RefineInks/StrategyId", "Nobody's strategy",
          "Start-up error: The strategy was not found. The settings file names the strategy \"Nobody's strategy\". "
          "The color library has these strategies for refine inks: Demo strategy, Offset to Proof, Offset to SP24. "
@@ -209,6 +209,59 @@ TEST_F(SettingsFileStartup, AWrongNameOrFolderIsToldWithTheKeyToChange)
         EXPECT_FALSE(r.err.contains("Start-up error: The folder for check-and-recalibrate reports"))
             << r.err.toStdString();
         EXPECT_EQ(readAll(settings) != original, c.fileWritten);
+    }
+}
+
+// The calling program reads the file back as the run's result: one that
+// cannot be written is told with its reason, the run fails, and the file
+// stays as it was.
+TEST_F(SettingsFileStartup, ASettingsFileThatCannotBeWrittenBackIsToldAndTheRunFails)
+{
+    // clang-format off
+    const struct { const char* type; bool unwritable; int exitCode; } cases[] = {
+        {"4", false, 0}, {"4", true, 255}, {"0", true, 255},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.unwritable ? " unwritable" : " writable"));
+        const QString folder = home.path() + "/calling-program";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString settings = folder + "/wizard.ini";
+        QString text = readAll(writeDemoSettings(1));
+        text.replace("\nType=1\n", QString("\nType=%1\n").arg(c.type));
+        writeFile(settings, text);
+        struct stat before = {};
+        ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &before), 0);
+        e2e::ChildRun r;
+        int errorNumber = 0;
+        {
+            std::unique_ptr<e2e::UnwritableFile> unwritable;
+            if (c.unwritable) {
+                unwritable = std::make_unique<e2e::UnwritableFile>(settings);
+                errorNumber = unwritable->errorNumber;
+            }
+            r = run(settings);
+        }
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        expectNoSanitizerReport(r.err);
+        const QString told = "Start-up error: The settings file " + settings + " could not be written back ("
+                             + QString::fromUtf8(std::strerror(errorNumber))
+                             + "). It still holds what it held before this run, not the result of the run.";
+        if (c.unwritable) {
+            EXPECT_TRUE(r.err.contains(told)) << r.err.toStdString();
+            EXPECT_EQ(readAll(settings), text);
+            EXPECT_TRUE(log().contains("Could not write the settings file " + settings + ": "
+                                       + QString::fromUtf8(std::strerror(errorNumber))))
+                << log().toStdString();
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"wizard.ini"})
+                << "no temporary file is left";
+        } else {
+            EXPECT_FALSE(r.err.contains("could not be written back")) << r.err.toStdString();
+            // Written back through a new file renamed over the old one.
+            struct stat after = {};
+            ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &after), 0);
+            EXPECT_NE(after.st_ino, before.st_ino) << "written back";
+        }
     }
 }
 

@@ -204,7 +204,10 @@ TEST_F(StartupEndToEnd, AnInstrumentNamedInTheFileBecomesThePreferredOne)
         int preferredType;
     } cases[] = {
         {"table spectrophotometer", "Preferred measuring instrument: TABLE SPECTROPHOTOMETER", false, 3},
-        {"Mystery Meter", "Unknown measuring instrument \"Mystery Meter\" in the settings file", false, 3},
+        {"Mystery Meter",
+         "Unknown measuring instrument \"Mystery Meter\" in the settings file (PreferredSpectro in "
+         "[Wizard])",
+         false, 3},
         {"DuMmY", "", true, 3},
         {"strip spectrophotometer", "Preferred measuring instrument: STRIP SPECTROPHOTOMETER", false, 2},
     };

@@ -981,6 +981,39 @@ double averageShown(const QString& result)
     return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
 }
 
+// The calling program reads the settings file back as the run's result: a
+// finished refinement whose file cannot be written back tells the user
+// which file and why, and the run ends with a failure code, the file as the
+// calling program wrote it.
+TEST_F(WizardFlowsOnTheDemo, AFinishedRefinementWhoseSettingsFileCannotBeWrittenBackFails)
+{
+    const QString settings = writeDemoSettings(1);
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    QString err;
+    e2e::WizardLog log({});
+    int errorNumber = 0;
+    {
+        const e2e::UnwritableFile unwritable(settings);
+        errorNumber = unwritable.errorNumber;
+        log = run("demo-refine-inks", {settings}, {}, &err);
+    }
+    ASSERT_FALSE(log.pages.empty());
+    EXPECT_EQ(log.pages.back().className, "RISummaryPage");
+    EXPECT_TRUE(log.textsOf("RISummaryPage").contains("Congratulations!"))
+        << log.textsOf("RISummaryPage").toStdString();
+    // The program's result; the process ends with 255.
+    EXPECT_EQ(log.result, -1);
+    const QString told = "The settings file " + settings + " could not be written back ("
+                         + QString::fromUtf8(std::strerror(errorNumber))
+                         + "). It still holds what it held before this run, not the result of the run.";
+    EXPECT_TRUE(err.contains("Start-up error: " + told)) << err.right(3000).toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+}
+
 TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser)
 {
     const e2e::WizardLog log = run("demo-refine-inks", {writeDemoSettings(1)});

@@ -1,5 +1,6 @@
-// Reading packages that hold more than an export of the program writes, or
-// one entry name twice: refused with the reason, nothing returned.
+// Reading packages that hold more than an export of the program writes, one
+// entry name twice or a damaged entry: refused with the reason, nothing
+// returned.
 #include "Imported/HueCoreShared/Packages.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,9 @@ TEST(Packages, TooLargeOrDuplicatedPackagesAreRefusedWithTheReason)
     }
     std::vector<Entry> justEnough(tooMuch.begin(), tooMuch.begin() + 9);
     const std::string longName(300, 'n');
+    // An entry whose bytes are not those its checksum was made of.
+    Entry damaged = zeros("book", 4096);
+    damaged.crc ^= 1;
     // clang-format off
     const struct { const char* what; std::vector<Entry> entries; const char* reason; } cases[] = {
         {"two books", {manifest, {"book", "one"}, {"book", "two"}}, "package holds the entry \"book\" twice"},
@@ -82,6 +86,7 @@ TEST(Packages, TooLargeOrDuplicatedPackagesAreRefusedWithTheReason)
          "package holds the entry \"manifest\" twice"},
         {"too much in all", tooMuch, "package unpacks to more than 134217728 bytes"},
         {"long name", {manifest, {longName, "x"}, {longName.substr(0, 255) + "y", "x"}}, "package entry cannot be read"},
+        {"a damaged entry", {manifest, damaged}, "package entry \"book\" is damaged"},
         {"just enough", justEnough, ""},
     };
     // clang-format on

@@ -2,6 +2,7 @@
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
+#include "Imported/HueCoreShared/ProfileFileCheck.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
 #include "Imported/HueCoreShared/ProfileScan.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
@@ -233,4 +234,32 @@ TEST_F(ProfileFiles, ANameAndTheSameNameWithTheExtensionCannotBothBeAdded)
         }
         ASSERT_EQ(TCMSDB_ProcRem(lib_, c.stored), 0) << error_get();
     }
+}
+
+// Every profile the demo library is built with is whole; a file cut short
+// is refused by the ICC import before anything of it is stored.
+TEST_F(ProfileFiles, AnIccFileCutShortIsNotImported)
+{
+    int checked = 0;
+    for (const auto& e : fs::directory_iterator(profiles_)) {
+        const std::string extension = e.path().extension().string();
+        if (extension != ".icc" && extension != ".icm")
+            continue;
+        const huecore::IccFileDamage damage = huecore::iccFileDamage(FileText(e.path()));
+        EXPECT_EQ(damage.kind, huecore::IccFileDamage::None)
+            << e.path().filename() << ": " << huecore::iccFileDamageText(damage);
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+
+    const std::string whole = FileText(icc_);
+    std::ofstream(icc_, std::ios::binary | std::ios::trunc) << whole.substr(0, 20000);
+    const std::set<std::string> before = files();
+    EXPECT_NE(importIcc("Damaged.icc"), 0);
+    EXPECT_EQ(std::string(error_get()), "not a whole ICC profile: " + icc_.string()
+                                            + ": the file holds 20000 bytes but "
+                                              "its header gives "
+                                            + std::to_string(whole.size()) + ": it is cut short or damaged");
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(TCMSDB_ProcPresent(lib_, "Damaged.icc"), 0);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -193,6 +196,7 @@ TEST_F(WizardSettingsTest, FailedRewriteLeavesNothingBehind)
     fs::create_directories(file / "inside");
     s.setMaxNrOfCycli(9);
     EXPECT_FALSE(s.writeToFile());
+    EXPECT_EQ(s.writeError(), std::strerror(EISDIR));
     EXPECT_TRUE(fs::is_directory(file / "inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no temp left
 }
