@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -228,6 +229,49 @@ TEST(FeedBackPrint, ASecondClickCancelsTheRunningPrint)
     EXPECT_TRUE(sawCancel);
     EXPECT_TRUE(bar->button()->isEnabled());
     EXPECT_FALSE(bar->statusLabel()->isVisible());
+}
+
+// What the platform sends for a double-click on the print button: the
+// first press and release start the print and turn the button into the
+// print's cancel; the second press comes as a double-click.
+TEST(FeedBackPrint, ADoubleClickOnTheButtonPrintsOnceAndDoesNotCancel)
+{
+    PrintPage page;
+    auto feedback = boost::make_shared<FeedBackPrintImplementation>(0);
+    std::atomic<bool> secondClickSent{false};
+    std::atomic<bool> sawCancel{false};
+    int prints = 0;
+    feedback->setPrintFunction(
+        [&](Progress* progress, std::string&) {
+            ++prints;
+            for (int i = 0; i < 1000 && !secondClickSent && !progress->isCancelled(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sawCancel = progress->isCancelled();
+        },
+        true);
+    page.setImplementation(feedback);
+    page.show();
+    auto* widget = dynamic_cast<FeedBackPrintWidget*>(page.printWidget());
+    QPushButton* button = widget->feedBackWidget()->button();
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(button, &e);
+    };
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(button->text(), "CANCEL");
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        EXPECT_EQ(widget->feedBackWidget()->statusLabel()->text(), QString());
+        secondClickSent = true;
+    });
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_TRUE(secondClickSent);
+    EXPECT_FALSE(sawCancel);
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(widget->feedBackWidget()->statusLabel()->text(), "CHART SUCCESSFULLY SENT TO PROOFER.");
 }
 
 TEST(FeedBackPrint, MessageBoxModeAndButtonTextAndLink)
