@@ -61,7 +61,7 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
     const int readiness = prooferRecalibrationReadiness(proofer);
     if (readiness != 7) {
         QMessageBox::warning(messageParent, trKey("ERROR"),
-                             recalibrationRefusalMessage(readiness, proofer->prooferName()), QMessageBox::Ok);
+                             recalibrationRefusalMessage(readiness, *proofer), QMessageBox::Ok);
         return;
     }
     if (!proofer->hasInlineMeasurementDevice()) {
