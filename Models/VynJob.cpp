@@ -537,9 +537,9 @@ void VynJob::watchdog()
         logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
         std::lock_guard<std::mutex> g(m_mutex);
         if (!followedToEndLocked())
-            endLocked(TimedOut,
-                      answers ? localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.")
-                              : serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
+            endLocked(TimedOut, answers
+                                    ? localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.")
+                                    : serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
         return;
     }
 }

@@ -180,9 +180,9 @@ TEST_F(AssistantInitialisationTest, AProofServerThatCannotBeReachedEndsWithTwo)
     // The server the settings file names, and what to do.
     const std::string server = "127.0.0.1:" + std::to_string(port);
     EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE PROOF SERVER") + "\n\n"
-                                    + QString::fromStdString(localizeReplace1(
-                                        "THE PROOF SERVER %1 OF THE SETTINGS FILE CANNOT BE REACHED.",
-                                        Placeholder("%1", server), std::string()))});
+                                    + QString::fromStdString(
+                                        localizeReplace1("THE PROOF SERVER %1 OF THE SETTINGS FILE CANNOT BE REACHED.",
+                                                         Placeholder("%1", server), std::string()))});
     EXPECT_FALSE(ColorSettingsControl::instance()->cmsLibrary());
     EXPECT_LT(progress.value(), 100.0);
 }

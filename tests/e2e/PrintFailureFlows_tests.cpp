@@ -322,8 +322,7 @@ e2e::Scenario doubleClickScenario()
         const bool ended = b && b->isEnabled();
         if (!ended && sinceClick.elapsed() < kPrintEndLimitMs)
             return;
-        e2e::report("DOUBLE-CLICK-END",
-                    QString::number(sinceClick.elapsed()) + " | " + r.lastBox + " | " + c.texts());
+        e2e::report("DOUBLE-CLICK-END", QString::number(sinceClick.elapsed()) + " | " + r.lastBox + " | " + c.texts());
         step = 2;
         c.done = QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
     };
