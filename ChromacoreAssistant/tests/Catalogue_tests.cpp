@@ -132,6 +132,8 @@ TEST(Catalogue, TextsReadAsWrittenEnglish)
         {"THIS MAY TAKE SOME TIME, DEPENDING ON THE NUMBER OF CYCLES DEFINED IN SET TOLERANCES (UP TO 1 HOUR).",
          " This may take some time, depending on the number of cycles defined in Set tolerances (up to 1 hour)."},
         {"WARNING (LOWERCASE)", "Warning"},
+        // What a print that failed without words of its own says.
+        {"ERROR PRINTING CHART", "Error printing the chart."},
         // Check and recalibrate's measure pages go on after "Check and
         // recalibrate, " with the stage.
         {"(CHECK STAGE)", "check stage"},

@@ -155,6 +155,7 @@ TEST(FeedBackPrint, OutcomesOfARunInTheInlineWarningWidget)
     struct Case
     {
         const char* name;
+        bool throws;
         std::string error;
         std::string message;
         bool cancel;
@@ -164,10 +165,12 @@ TEST(FeedBackPrint, OutcomesOfARunInTheInlineWarningWidget)
     };
     // clang-format off
     const Case cases[] = {
-        {"nothing",   "",        "",      false, "",        true,  false},
-        {"error",     "FAILED",  "info",  false, "FAILED",  false, false},
-        {"message",   "",        "info",  false, "info",    false, false},
-        {"cancelled", "ABORTED", "",      true,  "ABORTED", false, true},
+        {"nothing",     false, "",        "",      false, "",        true,  false},
+        {"error",       true,  "FAILED",  "info",  false, "FAILED",  false, false},
+        {"message",     false, "",        "info",  false, "info",    false, false},
+        {"cancelled",   true,  "ABORTED", "",      true,  "ABORTED", false, true},
+        // A failure without words never reads as a print that went well.
+        {"empty error", true,  "",        "",      false, "ERROR PRINTING CHART", false, false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -179,7 +182,7 @@ TEST(FeedBackPrint, OutcomesOfARunInTheInlineWarningWidget)
                 if (c.cancel)
                     progress->cancel();
                 message = c.message;
-                if (!c.error.empty())
+                if (c.throws)
                     throw std::runtime_error(c.error);
             },
             true);
