@@ -35,8 +35,9 @@ QString recalibrationRefusalMessage(int readiness, const std::string& prooferNam
 
 QString proofServerGoneMessage(const ProoferModel& proofer)
 {
+    // A model without settings of its own has no server connection to ask.
     const auto& connection = proofer.connectionModel();
-    if (!connection || VynJob::serverAnswers(connection->serverName()))
+    if (!connection || !connection->settings() || VynJob::serverAnswers(connection->serverName()))
         return QString();
     return translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
                                        Placeholder("%1", connection->serverName()), std::string());
