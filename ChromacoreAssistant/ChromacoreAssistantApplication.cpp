@@ -57,7 +57,11 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
 
     progress->setText(localized("INITIALIZING PROOF SERVER..."));
     if (!VynConnectControl::create(m_settings.getIP()))
-        return failStartup("COULD NOT INITIALIZE PROOF SERVER", 2);
+        // Which server the file names, and what the user can do about it.
+        return failStartup("COULD NOT INITIALIZE PROOF SERVER",
+                           localizeReplace1("THE PROOF SERVER %1 OF THE SETTINGS FILE CANNOT BE REACHED.",
+                                            Placeholder("%1", m_settings.getIP()), std::string()),
+                           2);
     Application::setServiceRelease(Application::Service::VynConnectControl, [] { VynConnectControl::destroy(); });
 
     progress->setText(localized("INITIALIZING CHROMACORE..."));

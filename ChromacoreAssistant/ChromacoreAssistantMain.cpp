@@ -233,6 +233,9 @@ std::string logFolderProblem(const std::string& folder)
 // The refusal of a recalibration launcher, with what the user can do about it.
 QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlineRun)
 {
+    // A server that went away is the reason itself.
+    if (const QString gone = proofServerGoneMessage(proofer); !gone.isEmpty())
+        return gone;
     QString text = recalibrationRefusalMessage(readiness, proofer.prooferName());
     const char* reason = nullptr;
     if (readiness == 3)

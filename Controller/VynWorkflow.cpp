@@ -243,6 +243,11 @@ std::string VynWorkflow::failureText(const std::string& serverName, const std::s
     return localizeReplace1(keyWhenAnswering, server, std::string());
 }
 
+std::string VynWorkflow::noWorkflowText(const std::string& serverName)
+{
+    return failureText(serverName, "Could not create temporary workflow");
+}
+
 boost::shared_ptr<ProoferPreferencesModel>
 VynWorkflow::preferencesForMeasuredChart(const boost::shared_ptr<ProoferPreferencesModel>& preferences)
 {

@@ -54,6 +54,9 @@ public:
     // cannot be reached when its connection does not answer, else the text
     // of the key, with the server's name for its %1.
     static std::string failureText(const std::string& serverName, const std::string& keyWhenAnswering);
+    // What the user reads when no temporary workflow could be made for a
+    // print: the server cannot be reached, or it answers but made none.
+    static std::string noWorkflowText(const std::string& serverName);
     // The settings to print a chart with that is measured next: a copy of the
     // given ones that waits until the proof server reports the sheet printed,
     // as a preview only says that the job was read, not that the paper exists.

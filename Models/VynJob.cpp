@@ -29,6 +29,9 @@ constexpr int kErrorTextSize = 1024;
 // asked after this many silent seconds, so that the user learns of a lost
 // server within seconds, not minutes. A live one answers and the job goes on.
 constexpr int kSilentSecondsBeforeCheck = 10;
+// A server that answers but says nothing of the job this long has lost it:
+// the job ends as timed out rather than wait for ever.
+constexpr int kSilentSecondsBeforeTimeOut = 120;
 
 std::mutex& settingsLock()
 {
@@ -493,6 +496,8 @@ void VynJob::startThreads(boost::shared_ptr<VynJob> job)
 void VynJob::watchdog()
 {
     int silence = 0;
+    // Silent seconds since the last feedback, through the checks.
+    int quiet = 0;
     const std::string job = idOn(m_jobId, m_serverName);
     for (;;) {
         waitWhileFollowed(std::chrono::milliseconds(1000));
@@ -509,26 +514,33 @@ void VynJob::watchdog()
         // server's state is asked each second, so the user is told at once.
         if (m_feedbackSeen.exchange(false)) {
             silence = 0;
+            quiet = 0;
             if (!actedOn)
                 checkUnannouncedEnd();
-        } else if (!actedOn && silence < kSilentSecondsBeforeCheck) {
-            ++silence;
-            checkUnannouncedEnd();
-        } else if (silence < kSilentSecondsBeforeCheck) {
-            ++silence;
-        } else {
-            logInfoStream() << "VynConnectModel - job " << job << ": validating connection." << '\n';
-            if (connectionAnswers(m_serverName)) {
-                silence = 0;
-                checkUnannouncedEnd();
-                continue;
-            }
-            logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
-            std::lock_guard<std::mutex> g(m_mutex);
-            if (!followedToEndLocked())
-                endLocked(TimedOut, serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
-            return;
+            continue;
         }
+        const bool timeUp = ++quiet > kSilentSecondsBeforeTimeOut;
+        if (!timeUp && silence < kSilentSecondsBeforeCheck) {
+            ++silence;
+            if (!actedOn)
+                checkUnannouncedEnd();
+            continue;
+        }
+        logInfoStream() << "VynConnectModel - job " << job << ": validating connection." << '\n';
+        const bool answers = connectionAnswers(m_serverName);
+        if (answers) {
+            silence = 0;
+            checkUnannouncedEnd();
+            if (!timeUp)
+                continue;
+        }
+        logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
+        std::lock_guard<std::mutex> g(m_mutex);
+        if (!followedToEndLocked())
+            endLocked(TimedOut, answers
+                                    ? localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.")
+                                    : serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
+        return;
     }
 }
 

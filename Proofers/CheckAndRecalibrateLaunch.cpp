@@ -8,6 +8,8 @@
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
+#include "Models/VynJob.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/DetectSpectroDialog.h"
 #include "View/TranslatedTexts.h"
@@ -29,6 +31,22 @@ QString recalibrationRefusalMessage(int readiness, const std::string& prooferNam
     default: key = "ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1"; break;
     }
     return translateToQString(key).arg(QString::fromStdString(prooferName));
+}
+
+QString proofServerGoneMessage(const ProoferModel& proofer)
+{
+    // A model without settings of its own has no server connection to ask.
+    const auto& connection = proofer.connectionModel();
+    if (!connection || !connection->settings() || VynJob::serverAnswers(connection->serverName()))
+        return QString();
+    return translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
+                                       Placeholder("%1", connection->serverName()), std::string());
+}
+
+QString recalibrationRefusalMessage(int readiness, const ProoferModel& proofer)
+{
+    const QString gone = proofServerGoneMessage(proofer);
+    return gone.isEmpty() ? recalibrationRefusalMessage(readiness, proofer.prooferName()) : gone;
 }
 
 bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofer)

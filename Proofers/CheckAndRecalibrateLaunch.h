@@ -16,6 +16,12 @@ class QWidget;
 // The translated refusal for a recalibration readiness code other than 7,
 // with the proofer's name filled in.
 QString recalibrationRefusalMessage(int readiness, const std::string& prooferName);
+// The same for a proofer, unless its proof server does not answer: the
+// device states the refusal came from were then never read, and the user is
+// told that the server cannot be reached (proofServerGoneMessage).
+QString recalibrationRefusalMessage(int readiness, const ProoferModel& proofer);
+// That the proofer's proof server cannot be reached, or empty while it answers.
+QString proofServerGoneMessage(const ProoferModel& proofer);
 
 // The instrument preferences' measurement mode against the condition of the
 // proofer's output profile; when both are known and differ, the user is

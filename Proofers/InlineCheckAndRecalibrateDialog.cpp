@@ -581,8 +581,7 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
     const boost::shared_ptr<VynWorkflow> workflow = makeProoferTemporaryWorkflow(m_proofer);
     if (!workflow) {
         const auto& connection = m_proofer->connectionModel();
-        errorMessage = VynWorkflow::failureText(connection ? connection->serverName() : std::string(),
-                                                "COULD NOT CREATE WORKFLOW FOR PROOFER");
+        errorMessage = VynWorkflow::noWorkflowText(connection ? connection->serverName() : std::string());
         return nullptr;
     }
     const std::string folder = workingFolder(*m_proofer);

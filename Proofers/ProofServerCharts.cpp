@@ -64,7 +64,7 @@ bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, c
     // Without a workflow nothing is written: the folder gets no chart that
     // no job will take.
     if (!workflow && !progress->isCancelled())
-        throw std::runtime_error(VynWorkflow::failureText(serverOf(proofer), "COULD NOT CREATE WORKFLOW FOR PROOFER"));
+        throw std::runtime_error(VynWorkflow::noWorkflowText(serverOf(proofer)));
     progress->setText(localize("GENERATING PDF FILES...", std::string()));
     progress->setValue(20);
     info("Saving chart as pdf...");
@@ -79,7 +79,7 @@ bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, c
     }
     if (!workflow) {
         removeWrittenChart(files, folder, fileName);
-        throw std::runtime_error(VynWorkflow::failureText(serverOf(proofer), "COULD NOT CREATE WORKFLOW FOR PROOFER"));
+        throw std::runtime_error(VynWorkflow::noWorkflowText(serverOf(proofer)));
     }
     progress->setText(localize("SENDING JOB TO PROOF SERVER...", std::string()));
     progress->setValue(40);

@@ -60,8 +60,8 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
         return;
     const int readiness = prooferRecalibrationReadiness(proofer);
     if (readiness != 7) {
-        QMessageBox::warning(messageParent, trKey("ERROR"),
-                             recalibrationRefusalMessage(readiness, proofer->prooferName()), QMessageBox::Ok);
+        QMessageBox::warning(messageParent, trKey("ERROR"), recalibrationRefusalMessage(readiness, *proofer),
+                             QMessageBox::Ok);
         return;
     }
     if (!proofer->hasInlineMeasurementDevice()) {

@@ -1,5 +1,6 @@
 // The feedback print widget's states and the print run with its outcome.
 #include "WizardParts/FeedBackPrintImplementation.h"
+#include "WizardParts/PrintButtonClicks.h"
 
 #include "AppServices/Progress.h"
 #include "View/ProgressQObject.h"
@@ -63,6 +64,8 @@ PrintFeedBackWidget::PrintFeedBackWidget(QWidget* parent)
     layout->addLayout(centredRow(m_status));
     layout->addLayout(centredRow(m_button));
     connect(m_button, &QPushButton::clicked, this, [this] { onButtonClicked(); });
+    // The button turns into the print's cancel at the first click.
+    takeOnlySingleClicks(m_button);
 }
 
 PrintFeedBackWidget::~PrintFeedBackWidget() { detachProgress(); }

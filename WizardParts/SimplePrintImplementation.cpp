@@ -2,6 +2,7 @@
 #include "WizardParts/SimplePrintImplementation.h"
 
 #include "WizardParts/FeedBackPrintImplementation.h"
+#include "WizardParts/PrintButtonClicks.h"
 
 #include "AppServices/Progress.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
@@ -73,6 +74,9 @@ SimplePrintWidget::SimplePrintWidget(QWidget* parent, const QString& printText, 
     connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { settingsRequested(); });
     connect(m_printButton, &QPushButton::clicked, this, [this] { printRequested(); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });
+    // The cancel button shows at the print button's first click.
+    takeOnlySingleClicks(m_printButton);
+    takeOnlySingleClicks(m_cancelButton);
 }
 
 SimplePrintWidget::~SimplePrintWidget() { m_textConnection.reset(); }

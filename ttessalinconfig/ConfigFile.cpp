@@ -10,7 +10,9 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -77,28 +79,49 @@ struct CursorDeleter
     void operator()(RDB_CURSOR* c) const { str_rdb_cursor_free(c); }
 };
 
-// A section of the file (the header included) that holds one key twice,
-// compared without regard to case as the keys are read: only one of the
-// values would be kept, and the next write-back would drop the other.
-bool repeatedKey(const std::string& text, std::string& section, std::string& key)
+std::string foldedKey(const std::string& key)
 {
-    std::unique_ptr<RDB_CURSOR, CursorDeleter> cursor(str_rdb_cursor(text.data(), text.size()));
-    char name[256], k[256], value[256];
-    std::snprintf(name, sizeof name, "%s", rdb::kHeaderTopic);
-    do {
-        section = name;
-        std::set<std::string> keys;
-        while (str_get_next_rdb_item(cursor.get(), k, value) == 0) {
-            std::string folded = k;
-            for (char& c : folded)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (!keys.insert(folded).second) {
-                key = k;
-                return true;
+    std::string folded = key;
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+// A key given twice in one section (the header included; keys compared
+// without regard to case, as they are read) is one hand-edited line too
+// many, not damage: items apply in order, so the later value holds. The
+// earlier items of such a key are dropped from the text before it is read,
+// so that the keys the reader looks up rather than applies in order (the
+// header's count, the colour and driver items) take the later value too.
+// Each repeat is told with its section and key when log is set.
+// None when no key repeats.
+std::optional<std::string> withoutOverriddenItems(const std::string& text, const std::string& path, bool log)
+{
+    std::optional<rdb::Document> doc = rdb::parse(text.data(), text.size());
+    if (!doc)
+        return std::nullopt;
+    bool dropped = false;
+    for (rdb::Topic& topic : doc->topics) {
+        std::map<std::string, std::size_t> last;
+        for (std::size_t i = 0; i < topic.items.size(); ++i)
+            last[foldedKey(topic.items[i].key)] = i;
+        std::vector<rdb::Item> kept;
+        for (std::size_t i = 0; i < topic.items.size(); ++i) {
+            if (last[foldedKey(topic.items[i].key)] == i) {
+                kept.push_back(std::move(topic.items[i]));
+                continue;
             }
+            dropped = true;
+            if (log)
+                std::printf("Warning : configuration file %s: the key %s appears more than once in the section %s; "
+                            "the last value is used\n",
+                            path.c_str(), topic.items[i].key.c_str(), topic.name.c_str());
         }
-    } while (str_get_next_rdb_topic(cursor.get(), name) == 0);
-    return false;
+        topic.items = std::move(kept);
+    }
+    if (!dropped)
+        return std::nullopt;
+    return rdb::serialize(*doc);
 }
 
 // A line of the line format: false at the end, on a read error or for a line
@@ -304,12 +327,10 @@ int TConfig_Array::Read_Text(const std::string& text, bool validity)
             return -1;
         return validity ? Validity_Pass() : 0;
     }
-    if (std::string section, key; repeatedKey(text, section, key)) {
-        std::printf("Error : configuration file %s is damaged: the key %s appears twice in the section %s\n",
-                    path.c_str(), key.c_str(), section.c_str());
-        count = 0;
-        return -1;
-    }
+    // Only the reading of the file itself tells of repeats, not the checks
+    // of a write.
+    if (const std::optional<std::string> items = withoutOverriddenItems(text, path, validity))
+        cursor.reset(str_rdb_cursor(items->data(), items->size()));
     char value[256];
     if (str_search_rdb_item(cursor.get(), "Number of configs", value) != 0) {
         std::printf("Unable to get field %s ", "Number of configs");

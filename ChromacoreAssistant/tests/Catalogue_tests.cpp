@@ -32,6 +32,7 @@ const char* const kShownKeys[] = {
     "FAILED TO GET APPLICATION ENVIRONMENT VARIABLE",
     "FAILED TO CREATE LOGGING FOLDER",
     "COULD NOT INITIALIZE PROOF SERVER",
+    "THE PROOF SERVER %1 OF THE SETTINGS FILE CANNOT BE REACHED.",
     "COULD NOT INITIALIZE DOT GAIN CURVES",
     "COULD NOT INITIALIZE MEASUREMENT SYSTEM",
     "COULD NOT INITIALIZE DEVICE MANAGER",
@@ -64,8 +65,10 @@ const char* const kShownKeys[] = {
     "PRINTING...",
     "PRINTING PAGE %1...",
     "PROOFING WAS CANCELLED BY THE USER.",
+    "TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.",
     "THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.",
     "THE PROOF SERVER %1 CANNOT BE REACHED.",
+    "THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
     "THE PROOF SERVER %1 DID NOT ACCEPT THE PRINT JOB.",
     "THE CHART FILE %1 COULD NOT BE COPIED FOR PRINTING.",
     "THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
@@ -131,6 +134,8 @@ TEST(Catalogue, TextsReadAsWrittenEnglish)
         {"THIS MAY TAKE SOME TIME, DEPENDING ON THE NUMBER OF CYCLES DEFINED IN SET TOLERANCES (UP TO 1 HOUR).",
          " This may take some time, depending on the number of cycles defined in Set tolerances (up to 1 hour)."},
         {"WARNING (LOWERCASE)", "Warning"},
+        // What a print that failed without words of its own says.
+        {"ERROR PRINTING CHART", "Error printing the chart."},
         // Check and recalibrate's measure pages go on after "Check and
         // recalibrate, " with the stage.
         {"(CHECK STAGE)", "check stage"},

@@ -7,6 +7,7 @@
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Controller/SpectroControl.h"
 #include "View/TranslatedTexts.h"
@@ -176,7 +177,12 @@ TEST_F(AssistantInitialisationTest, AProofServerThatCannotBeReachedEndsWithTwo)
     useSettings(folders.cms, folders.dgc, "127.0.0.1:" + std::to_string(port));
     Progress progress;
     EXPECT_EQ(run(progress), 2);
-    EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE PROOF SERVER")});
+    // The server the settings file names, and what to do.
+    const std::string server = "127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE PROOF SERVER") + "\n\n"
+                                    + QString::fromStdString(
+                                        localizeReplace1("THE PROOF SERVER %1 OF THE SETTINGS FILE CANNOT BE REACHED.",
+                                                         Placeholder("%1", server), std::string()))});
     EXPECT_FALSE(ColorSettingsControl::instance()->cmsLibrary());
     EXPECT_LT(progress.value(), 100.0);
 }

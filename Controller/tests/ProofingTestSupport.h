@@ -202,7 +202,9 @@ struct ColourSettingsFolders
 // A test with the simulated proof server on the demo store (or another),
 // the connection control on it and a charts folder in its root. Proof jobs
 // poll quickly: a quick job may end before its reports are turned on, and
-// the watchdog then finds its end on the server after a short silence.
+// the watchdog then finds its end on the server after a short silence. A
+// watchdog second lasts 10 ms, so that the two silent minutes after which a
+// job is given up stay longer than any step of the server's jobs here.
 class ProofServerJobTest : public LoggedTest
 {
 protected:
@@ -210,7 +212,7 @@ protected:
                      std::chrono::milliseconds stepDelay = std::chrono::milliseconds(1))
     {
         VynJob::setSleeper(
-            [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+            [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
         server = std::make_unique<ProofServerPeer>(0, false, store, stepDelay);
         ASSERT_TRUE(VynConnectControl::create(server->name()));
         charts = server->root() / "charts";

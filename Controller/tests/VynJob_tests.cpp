@@ -507,6 +507,35 @@ TEST_F(ServerJobTest, TheWatchdogTimesOutASilentJobOnALostConnection)
     EXPECT_FALSE(job->isClosed());
 }
 
+TEST_F(ServerJobTest, TheWatchdogTimesOutAJobALiveServerStaysSilentAboutFor121Seconds)
+{
+    // Time passes at once; the server answers every check but never steps
+    // the job. The connection is checked every eleventh silent second; the
+    // 121st ends the job.
+    std::atomic<int> seconds{0};
+    VynJob::setSleeper([&](std::chrono::milliseconds d) {
+        if (d == std::chrono::milliseconds(1000))
+            ++seconds;
+        std::this_thread::yield();
+    });
+    std::atomic<int> checks{0};
+    VynJob::setConnectionCheck([&](const std::string&) {
+        ++checks;
+        return true;
+    });
+    Progress progress;
+    start(progress);
+    waitForEnd();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 6);
+    EXPECT_EQ(job->message(), localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
+    EXPECT_EQ(seconds.load(), 121);
+    EXPECT_EQ(checks.load(), 11);
+    EXPECT_TRUE(log->hasError("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
+                              + ": Calling time-out.\n"));
+    EXPECT_TRUE(server->sim().ticketExists(3, job->jobId()));
+}
+
 TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
 {
     // Reports that never arrive: the job's callbacks are turned off before

@@ -291,6 +291,22 @@ TEST_F(VynWorkflowTest, AJobTicketThatCannotBeMadeStopsThePrinting)
                               + " for printing\n"));
 }
 
+// No workflow for a print: a server that answers but makes none for the
+// device says so in its own words; one that went away is named as such.
+TEST_F(VynWorkflowTest, APrintWithoutAWorkflowSaysWhetherTheServerAnswered)
+{
+    startServer(fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"));
+    const std::string name = server->name();
+    EXPECT_FALSE(temporaryWorkflow("No Such Device"));
+    EXPECT_EQ(VynWorkflow::noWorkflowText(name), "Could not create temporary workflow");
+    server->stop();
+    const std::string unreachable = localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", name}, "");
+    for (int i = 0; i < 200 && VynWorkflow::noWorkflowText(name) != unreachable; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(temporaryWorkflow("Sim Proofer 24"));
+    EXPECT_EQ(VynWorkflow::noWorkflowText(name), unreachable);
+}
+
 // A server that went away is named to the user as one that cannot be
 // reached; once it is back on its address, the next workflow is made over a
 // new connection and prints.

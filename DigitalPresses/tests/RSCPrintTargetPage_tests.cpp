@@ -21,6 +21,7 @@
 #include "WizardParts/InksRefinement.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/signals2/connection.hpp>
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +328,41 @@ TEST_F(RSCPrintTargetPageTest, MakesTheRefinementAndChartThenHandsSelectedPagesT
     page->initializePage();
     EXPECT_TRUE(data->refinement());
     EXPECT_NE(data->refinement(), first);
+}
+
+// What the print shows while it hands the chart over: the steps' texts, then
+// for chosen pages the share of the pages done after each one, and at the
+// end a full bar without a text. (A progress's first value starts its bar
+// at 0.)
+TEST_F(RSCPrintTargetPageTest, ThePrintShowsItsStepsAndEachPagesShare)
+{
+    ConnectedStripReader meter;
+    data->setCycleSpotColors(spots({"Deep Red", "Leaf"}));
+    data->setPatchesPerInk(5);
+    data->setNumChartPages(1);
+    page->initializePage();
+    ASSERT_TRUE(page->chartInstance()) << warningText(*page);
+    // clang-format off
+    const struct { const char* what; std::vector<std::int32_t> pages; std::vector<std::string> shown; } cases[] = {
+        {"all pages", {}, {"CHECKING HOT FOLDER...", "GENERATING PDF FILES...", "MOVING PDF FILES TO HOT FOLDER...",
+                           "0", "100", ""}},
+        {"pages 1 and 3", {0, 2}, {"CHECKING HOT FOLDER...", "GENERATING PDF FILES...", "0", "50", "100", "100", ""}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wizard->printingPreferences()->setMode(c.pages.empty() ? 0 : 1);
+        wizard->printingPreferences()->setValues(c.pages, c.pages.empty() ? std::string() : "1,3");
+        Progress progress;
+        std::vector<std::string> shown;
+        boost::signals2::scoped_connection texts =
+            progress.connectTextSet([&](const std::string& text) { shown.push_back(text); });
+        boost::signals2::scoped_connection values =
+            progress.connectValueSet([&](double value) { shown.push_back(std::to_string(int(value))); });
+        std::string error;
+        page->print(&progress, error);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 // A hot folder the press's front end does not serve is named to the user,

@@ -176,6 +176,11 @@ std::optional<Document> parse(const char* text, std::size_t size, std::string* e
                 return fail(lineNo, "bad escape", line);
             item.value = std::move(value);
         }
+        // A hand-edited line may align its "=" with more blanks; the key is
+        // the same key.
+        const std::size_t first = item.key.find_first_not_of(" \t");
+        item.key = first == std::string::npos ? std::string()
+                                              : item.key.substr(first, item.key.find_last_not_of(" \t") - first + 1);
         if (item.key.empty() || item.key.size() > kMaxText || (item.value && item.value->size() > kMaxText))
             return fail(lineNo, "empty or too long key or value", line);
         doc.topics.back().items.push_back(std::move(item));

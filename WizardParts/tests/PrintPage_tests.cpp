@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -154,6 +155,7 @@ TEST(FeedBackPrint, OutcomesOfARunInTheInlineWarningWidget)
     struct Case
     {
         const char* name;
+        bool throws;
         std::string error;
         std::string message;
         bool cancel;
@@ -163,10 +165,12 @@ TEST(FeedBackPrint, OutcomesOfARunInTheInlineWarningWidget)
     };
     // clang-format off
     const Case cases[] = {
-        {"nothing",   "",        "",      false, "",        true,  false},
-        {"error",     "FAILED",  "info",  false, "FAILED",  false, false},
-        {"message",   "",        "info",  false, "info",    false, false},
-        {"cancelled", "ABORTED", "",      true,  "ABORTED", false, true},
+        {"nothing",     false, "",        "",      false, "",        true,  false},
+        {"error",       true,  "FAILED",  "info",  false, "FAILED",  false, false},
+        {"message",     false, "",        "info",  false, "info",    false, false},
+        {"cancelled",   true,  "ABORTED", "",      true,  "ABORTED", false, true},
+        // A failure without words never reads as a print that went well.
+        {"empty error", true,  "",        "",      false, "ERROR PRINTING CHART", false, false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -178,7 +182,7 @@ TEST(FeedBackPrint, OutcomesOfARunInTheInlineWarningWidget)
                 if (c.cancel)
                     progress->cancel();
                 message = c.message;
-                if (!c.error.empty())
+                if (c.throws)
                     throw std::runtime_error(c.error);
             },
             true);
@@ -228,6 +232,49 @@ TEST(FeedBackPrint, ASecondClickCancelsTheRunningPrint)
     EXPECT_TRUE(sawCancel);
     EXPECT_TRUE(bar->button()->isEnabled());
     EXPECT_FALSE(bar->statusLabel()->isVisible());
+}
+
+// What the platform sends for a double-click on the print button: the
+// first press and release start the print and turn the button into the
+// print's cancel; the second press comes as a double-click.
+TEST(FeedBackPrint, ADoubleClickOnTheButtonPrintsOnceAndDoesNotCancel)
+{
+    PrintPage page;
+    auto feedback = boost::make_shared<FeedBackPrintImplementation>(0);
+    std::atomic<bool> secondClickSent{false};
+    std::atomic<bool> sawCancel{false};
+    int prints = 0;
+    feedback->setPrintFunction(
+        [&](Progress* progress, std::string&) {
+            ++prints;
+            for (int i = 0; i < 1000 && !secondClickSent && !progress->isCancelled(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sawCancel = progress->isCancelled();
+        },
+        true);
+    page.setImplementation(feedback);
+    page.show();
+    auto* widget = dynamic_cast<FeedBackPrintWidget*>(page.printWidget());
+    QPushButton* button = widget->feedBackWidget()->button();
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(button, &e);
+    };
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(button->text(), "CANCEL");
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        EXPECT_EQ(widget->feedBackWidget()->statusLabel()->text(), QString());
+        secondClickSent = true;
+    });
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_TRUE(secondClickSent);
+    EXPECT_FALSE(sawCancel);
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(widget->feedBackWidget()->statusLabel()->text(), "CHART SUCCESSFULLY SENT TO PROOFER.");
 }
 
 TEST(FeedBackPrint, MessageBoxModeAndButtonTextAndLink)

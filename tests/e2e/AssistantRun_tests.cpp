@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QTimer>
 #include <QWizard>
@@ -139,8 +140,17 @@ void closeWhatBlocks()
         return;
     }
     QWidget* modal = QApplication::activeModalWidget();
-    // The start-up's busy dialog closes by itself.
-    if (!modal || modal->inherits("ProgressDialog"))
+    // The start-up's busy dialog closes by itself; its label is reported once.
+    if (modal && modal->inherits("ProgressDialog")) {
+        static QPointer<QWidget> reported;
+        if (reported != modal)
+            if (auto* dialog = qobject_cast<QProgressDialog*>(modal)) {
+                reported = modal;
+                report("PROGRESS-LABEL", dialog->labelText().toStdString());
+            }
+        return;
+    }
+    if (!modal)
         return;
     // The instrument check connects and calibrates the simulated instrument
     // and accepts by itself; it is closed only when that takes too long.
@@ -455,16 +465,17 @@ TEST_F(AssistantRun, VisitsEverySectionWithItsModulesExplorerAndClosesCleanly)
 struct WizardCase
 {
     int type;
-    const char* shown; // the wizard the user sees
+    const char* shown;     // the wizard the user sees
+    const char* preparing; // the start-up dialog's label while it is prepared
 };
 
 // clang-format off
 // The demo file's proofer is one of the demo server's, with an inline
 // measuring device: each wizard type opens its wizard.
 const WizardCase kWizardCases[] = {
-    {1, "QWizard \"Refine inks\""}, // the catalogue's text, not the key
-    {2, "QWizard \"Check and recalibrate\""},
-    {3, "QDialog \"Check and recalibrate Sim Proofer 24\""},
+    {1, "QWizard \"Refine inks\"", "Preparing the refine-inks wizard..."}, // the catalogue's text, not the key
+    {2, "QWizard \"Check and recalibrate\"", "Preparing the check-and-recalibrate wizard..."},
+    {3, "QDialog \"Check and recalibrate Sim Proofer 24\"", "Preparing the check-and-recalibrate wizard..."},
 };
 // clang-format on
 
@@ -499,6 +510,7 @@ TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanlyWithTheFilesValues
         expectNoSanitizerReport(r.err);
         EXPECT_TRUE(r.err.contains("E2E-RESULT -1"));
         EXPECT_TRUE(r.err.contains(QString("E2E-MODAL ") + c.shown));
+        EXPECT_TRUE(r.err.contains(QString("E2E-PROGRESS-LABEL ") + c.preparing + "\n")) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("Start-up error: "));
         if (const char* line = used[c.type - 1])
             EXPECT_TRUE(r.err.contains(line)) << r.err.toStdString();

@@ -15,9 +15,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
 #include <gtest/gtest.h>
@@ -264,6 +267,94 @@ e2e::Scenario inlineScenario(bool kill)
     return s;
 }
 
+// A double-click on "Proof test chart", as the platform sends it: the first
+// press and release start the print, the second press comes as a
+// double-click while the print runs. Its end is reported as
+// E2E-DOUBLE-CLICK-END <ms> | <last message box> | <texts>.
+void sendMouse(QWidget* to, QEvent::Type type, Qt::MouseButtons buttons)
+{
+    if (!to)
+        return;
+    const QPointF at = QRectF(to->rect()).center();
+    QMouseEvent e(type, at, to->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(to, &e);
+}
+
+e2e::Scenario doubleClickScenario()
+{
+    e2e::Scenario s;
+    s.name = "print-double-click-refine-inks";
+    s.pageLimitTicks = 1500;
+    s.pages["RISelectProoferPage"] = e2e::chooseFirstProofer;
+    e2e::chooseTheDemosDesignerInks(s);
+    s.pages["RIPrintTargetPage"] = [](e2e::PageContext& c) {
+        static int step = 0;
+        static QElapsedTimer sinceClick;
+        PrintRun& r = printRun();
+        const QString print = "Proof test chart";
+        if (c.ticks < 3)
+            return;
+        if (step == 0) {
+            QPointer<QAbstractButton> button = c.button(print);
+            if (!button || !button->isEnabled())
+                return;
+            e2e::report("DOUBLE-CLICK", print);
+            r.lastBox.clear();
+            sinceClick.start();
+            step = 1;
+            // The first click starts the print and returns once it ends, so
+            // the second comes from a timer that fires while it runs.
+            QTimer::singleShot(0, [button] {
+                sendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton);
+                sendMouse(button, QEvent::MouseButtonRelease, Qt::NoButton);
+            });
+            QTimer::singleShot(1, [button] {
+                if (button)
+                    e2e::report("SECOND-CLICK-ON", button->text());
+                sendMouse(button, QEvent::MouseButtonDblClick, Qt::LeftButton);
+                sendMouse(button, QEvent::MouseButtonRelease, Qt::NoButton);
+            });
+            return;
+        }
+        if (step != 1)
+            return;
+        QAbstractButton* b = c.button(print);
+        const bool ended = b && b->isEnabled();
+        if (!ended && sinceClick.elapsed() < kPrintEndLimitMs)
+            return;
+        e2e::report("DOUBLE-CLICK-END", QString::number(sinceClick.elapsed()) + " | " + r.lastBox + " | " + c.texts());
+        step = 2;
+        c.done = QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+    };
+    s.answerBox = keepLastBox();
+    return s;
+}
+
+// Check and recalibrate from the settings file: the proof server is
+// stopped while the instrument's calibration dialog is up; the dialog then
+// goes on, and the program says what it found.
+e2e::Scenario serverGoneDuringCalibrationScenario()
+{
+    e2e::Scenario s;
+    s.name = "server-gone-during-calibration";
+    s.answerBox = keepLastBox();
+    s.dialogs["DetectSpectroDialog"] = [](QWidget* dialog) {
+        static int step = 0;
+        PrintRun& r = printRun();
+        if (step == 0) {
+            e2e::report("CALIBRATION-DIALOG", dialog->windowTitle());
+            r.server.ask("stop");
+            step = 1;
+            return;
+        }
+        if (step == 1 && !r.server.answered())
+            return;
+        step = 2;
+        e2e::clickButtonIn(dialog, "Next");
+    };
+    return s;
+}
+
 // ---- The test side ----------------------------------------------------------------
 
 // The fields of a reported line "E2E-<what> <ms> | <field> | ...", the
@@ -495,6 +586,34 @@ TEST_F(PrintFailureFlows, TheInlineDialogTellsOfAServerThatIsAwayOrGoesAndRunsOn
     EXPECT_EQ(outcome.captured(1), "Recalibration complete. Close the window to finish.");
 }
 
+// A double-click on the print button prints the chart once: the second
+// click does not cancel the print the first one started.
+TEST_F(PrintFailureFlows, ADoubleClickOnProofTestChartPrintsTheChart)
+{
+    const QString err = runAnswered("print-double-click-refine-inks", 1);
+    ASSERT_TRUE(err.contains("E2E-SECOND-CLICK-ON Cancel")) << err.right(3000).toStdString();
+    const QStringList end = reported(err, "DOUBLE-CLICK-END", 3);
+    ASSERT_EQ(end.size(), 3) << err.right(3000).toStdString();
+    EXPECT_EQ(end[1], QString());
+    EXPECT_TRUE(end[2].contains("Chart successfully sent to proofer.")) << end[2].toStdString();
+    EXPECT_FALSE(end[2].contains("Proofing was cancelled.")) << end[2].toStdString();
+}
+
+// The proof server stopped while check and recalibrate waits for the
+// instrument's calibration: the program says the server cannot be reached,
+// not that the proofer is disabled.
+TEST_F(PrintFailureFlows, AServerGoneDuringTheCalibrationIsNamedAsUnreachable)
+{
+    const QString err = runAnswered("server-gone-during-calibration", 2);
+    ASSERT_TRUE(err.contains("E2E-CALIBRATION-DIALOG")) << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains("is currently disabled")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains(QString("The proof server %1 cannot be reached, so the proofer's state cannot be read. "
+                                     "Check that the server is running, then start the check and recalibration "
+                                     "again.")
+                                 .arg(proofServerName())))
+        << err.right(3000).toStdString();
+}
+
 } // namespace
 
 namespace e2e {
@@ -509,6 +628,10 @@ bool printFailureScenario(const std::string& name, Scenario* out)
         *out = inlineScenario(false);
     else if (name == "print-failures-inline-killed")
         *out = inlineScenario(true);
+    else if (name == "print-double-click-refine-inks")
+        *out = doubleClickScenario();
+    else if (name == "server-gone-during-calibration")
+        *out = serverGoneDuringCalibrationScenario();
     else
         return false;
     return true;

@@ -175,6 +175,37 @@ TEST_F(SettingsFileStartup, AnotherInstallationRunningIsNoSecondInstance)
     EXPECT_EQ(log().count("Another instance of the program is running"), 1) << log().toStdString();
 }
 
+// The instance is the running program file, whatever name started it: by
+// a name found on the search path from another folder, or with a made-up
+// first argument, the program that runs already is found.
+TEST_F(SettingsFileStartup, TheProgramStartedByAnyNameIsTheSameInstance)
+{
+    const QString settings = writeDemoSettings(0);
+    const QString original = readAll(settings);
+    const QString bin = QFileInfo(kProgram).absolutePath();
+    // clang-format off
+    const struct { const char* how; QString script; } cases[] = {
+        {"by a name on the search path", "cd \"$1\" && PATH=\"$2:$PATH\" exec ChromacoreAssistant \"$3\""},
+        {"with another first argument",  "cd \"$1\" && exec -a ChromacoreAssistant \"$2/ChromacoreAssistant\" \"$3\""},
+    };
+    // clang-format on
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    releaseSingleInstance();
+    setProgramIdentity(kProgram);
+    ASSERT_TRUE(acquireSingleInstance());
+    int refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const e2e::ChildRun r =
+            runChild("/bin/bash", {"-c", c.script, "bash", home.path(), bin, settings}, kRunLimitMs);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("The settings file asks for a wizard that does not exist")) << r.err.toStdString();
+        EXPECT_EQ(log().count("Another instance of the program is running"), ++refused) << log().toStdString();
+        EXPECT_EQ(readAll(settings), original);
+    }
+    releaseSingleInstance();
+}
+
 // A name or a folder the file gets wrong: the user reads what is wrong and
 // which key of which section to change, in the program's own words. (An
 // instrument the program does not know is told only once none can be made

@@ -169,7 +169,12 @@ TEST_F(StartupEndToEnd, WithoutTheProofServerTheStartUpFails)
     proofServer->stop();
     const ProgramRun r = run({settingsFile});
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_TRUE(r.err.contains("The proof server could not be reached.")) << r.err.toStdString();
+    // The server the file names and what to do, not only that it failed.
+    EXPECT_TRUE(r.err.contains(QString("The proof server could not be reached.\n\nThe settings file names the proof "
+                                       "server %1 (ProofServer in the section [Paths]), which does not answer. Check "
+                                       "that it is running and that the name is right, then start the program again.")
+                                   .arg(proofServerName())))
+        << r.err.toStdString();
     // A failed start-up never writes the file.
     EXPECT_EQ(readAll(settingsFile), original);
 }

@@ -152,6 +152,11 @@ bool handleModal(QWidget* modal)
     if (modal->inherits("ProgressDialog") || modal->inherits("QProgressDialog"))
         return true;
     if (modal->inherits("DetectSpectroDialog")) {
+        // A scenario may hold the instrument check up, then go on itself.
+        if (auto it = driver().scenario.dialogs.find("DetectSpectroDialog"); it != driver().scenario.dialogs.end()) {
+            it->second(modal);
+            return true;
+        }
         for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
             if (shown(b) && b->isEnabled() && b->text() == QStringLiteral("Next")) {
                 clickLater(b);

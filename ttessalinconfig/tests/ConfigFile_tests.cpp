@@ -513,15 +513,13 @@ TEST_F(ConfigFile, NamesThatDifferInCaseStayApartAndARepeatedNameIsNeverWritten)
     EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), written);
 }
 
-TEST_F(ConfigFile, ARepeatedSectionNameOrKeyIsRefusedAsDamage)
+TEST_F(ConfigFile, ARepeatedSectionOrNameIsRefusedAsDamage)
 {
     // clang-format off
     const struct { const char* file; const char* message; } cases[] = {
         {"duplicate-section.cfg", "is damaged: the section Proof RTL appears twice\n"},
         {"duplicate-name.cfg", "is damaged: two configurations are named Proof A\n"},
         {"trailing-blank-name.cfg", "is damaged: two configurations are named Proof A \n"},
-        {"duplicate-key.cfg", "is damaged: the key FileName appears twice in the section Proof RTL\n"},
-        {"duplicate-header-key.cfg", "is damaged: the key rip flavour appears twice in the section _internal_\n"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -540,6 +538,69 @@ TEST_F(ConfigFile, ARepeatedSectionNameOrKeyIsRefusedAsDamage)
         EXPECT_NE(list.Write_File(), 0);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), original);
+    }
+}
+
+// A hand-edited file: a key given twice (in any case) or aligned with extra
+// blanks. Items apply in order, so the later value holds; each repeat is
+// told, the file is read whole and written back with one item per key.
+TEST_F(ConfigFile, ARepeatedOrBlankAlignedKeyKeepsTheFileAndTheLaterValueHolds)
+{
+    const std::string head = "#RDB 1\n[_internal_]\n";
+    const std::string header = head + "Number of configs = 1\nVersion Number = 7\nRip Flavour = 0\n";
+    const std::string section = "[Proof RTL]\nConfigName = Proof RTL\nOutputType = RTL file\n";
+    // clang-format off
+    const struct { const char* what; std::string text; const char* repeated; const char* path; double resolution; } cases[] = {
+        {"a key twice",               header + section + "FileName = /out/rtl\nFileName = /out/other\n",
+         "the key FileName appears more than once in the section Proof RTL", "/out/other", 600},
+        {"a key twice in other case", header + section + "FileName = /out/rtl\nfilename = /out/other\n",
+         "the key FileName appears more than once in the section Proof RTL", "/out/other", 600},
+        {"a header key twice",        head + "Number of configs = 4\nNumber of configs = 1\nVersion Number = 7\n"
+                                           + section + "FileName = /out/rtl\n",
+         "the key Number of configs appears more than once in the section _internal_", "/out/rtl", 600},
+        {"blanks before the =",       header + section + "FileName = /out/rtl\nResolution   = 1200\n", nullptr,
+         "/out/rtl", 1200},
+        {"blanks around the key",     header + section + "  FileName\t  = /out/other\n", nullptr, "/out/other", 600},
+        {"aligned and repeated",      header + section + "Resolution = 300\nResolution    = 1200\nFileName = /out/rtl\n",
+         "the key Resolution appears more than once in the section Proof RTL", "/out/rtl", 1200},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / "VEXAConfig.cfg";
+        spit(file, c.text);
+        testing::internal::CaptureStdout();
+        TConfig_Array list(0, nullptr, true);
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(list.count, 1) << out;
+        EXPECT_EQ(list.error, 0);
+        EXPECT_EQ(list.configs[0].outputPath, std::string(c.path));
+        EXPECT_EQ(list.configs[0].resolution, c.resolution);
+        EXPECT_EQ(out.find("is damaged"), std::string::npos) << out;
+        if (c.repeated)
+            EXPECT_NE(out.find("Warning : configuration file " + file.string() + ": " + c.repeated
+                               + "; the last value is used\n"),
+                      std::string::npos)
+                << out;
+        else
+            EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
+
+        // The write-back keeps the value that held, once, under its own key.
+        list.configs[0].changed = 1;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(list.Write_File(), 0) << testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
+        const std::string written = slurp(file);
+        EXPECT_NE(written.find(std::string("FileName = ") + c.path + "\n"), std::string::npos) << written;
+        EXPECT_EQ(written.find("FileName", written.find("FileName") + 1), std::string::npos) << written;
+        EXPECT_NE(written.find("Resolution = " + std::to_string(static_cast<int>(c.resolution)) + "\n"),
+                  std::string::npos)
+            << written;
+        EXPECT_EQ(written.find("Resolution", written.find("Resolution") + 1), std::string::npos) << written;
+        TConfig_Array back(0, nullptr, true);
+        ASSERT_EQ(back.count, 1);
+        EXPECT_EQ(back.configs[0].outputPath, std::string(c.path));
+        EXPECT_EQ(back.configs[0].resolution, c.resolution);
     }
 }
 

@@ -120,6 +120,26 @@ TEST_F(RecalReportsTest, ALongProoferNameGivesAShortenedFileNameOfItsOwn)
     EXPECT_EQ(files().size(), std::size(cases) + 3);
 }
 
+// Where the cut comes: a name of up to 120 bytes stays whole; a longer one
+// keeps as many bytes as leave room for "~" and the eight digits of its
+// digest within 120, fewer when that would split a UTF-8 sequence.
+TEST_F(RecalReportsTest, AProoferNamePast120BytesIsCutTo120BytesWithItsDigest)
+{
+    // clang-format off
+    const struct { std::string proofer; std::string part; } cases[] = {
+        {std::string(120, 'Q'),                                       std::string(120, 'Q')},
+        {std::string(121, 'Q'),                                       std::string(111, 'Q') + "~e3a70524"},
+        {std::string(200, 'Q'),                                       std::string(111, 'Q') + "~b40929cd"},
+        {std::string(110, 'x') + "\xc3\xa9" + std::string(10, 'y'),   std::string(110, 'x') + "~63a7ccc3"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.proofer.size()) + " bytes");
+        const std::string stem = recalReportStem(dir_.string(), c.proofer);
+        EXPECT_EQ(stem.substr(0, stem.rfind(' ')), c.part);
+    }
+}
+
 // A quote or a line end in a name stays inside its field: the report keeps
 // the lines it is made of.
 TEST_F(RecalReportsTest, QuotesAndLineEndsInANameStayInsideTheField)
