@@ -96,6 +96,9 @@ DigitalPressCalibrateWizard::DigitalPressCalibrateWizard(
     m_measureStepGroup = boost::make_shared<WizardStepGroup>(trKey("MEASURE PROFILE"));
     auto params = boost::make_shared<MeasureChartWizardPagesParams>(
         FirstMeasurePage, MeasurePageRange, CheckMeasurementsPageId, m_measureStepGroup, 0, 3, false);
+    // The wizard prints the chart itself: a profile is never made from a
+    // sheet the press did not print.
+    params->setRefusesBlankSheets(true);
     m_data = boost::make_shared<DPCWizardData>(this, configuration, params);
     if (inlineMeasurement) {
         m_data->setInlineMeasurement(true);
@@ -128,6 +131,13 @@ void DigitalPressCalibrateWizard::setUpCalibratePages()
     m_stepGroups.push_back(started);
 
     m_measurePages = boost::make_shared<MeasureChartWizardPages>(this, m_data->measurePagesParams());
+    // The pages are headed with the chart's layout name, as the print page
+    // names it, not with the path of its reference file.
+    m_measurePages->setPageCallback([this](int page, int pages) {
+        const QString chart = QString::fromStdString(layoutNameOfChart(m_data->measurePagesParams()->chartPath()));
+        return pages == 1 ? trKey("MEASURE CHART '%1'").arg(chart)
+                          : trKey("MEASURE PAGE %1 OF CHART '%2'").arg(QString::number(page), chart);
+    });
     if (const auto record = m_data->savedRecord())
         restoreSavedMeasurements(record);
 

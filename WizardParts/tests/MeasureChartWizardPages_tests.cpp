@@ -36,10 +36,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -414,6 +417,7 @@ TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
         {"one ink amount", {{40, 0, 0, 0}, {45, 0, 0, 0}, {50, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{95, 0, -2}}}, false},
         {"too few patches", {{0, 0, 0, 0}, {90, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}}, false},
         {"one patch off", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{90, 0, -2}}}, false},
+        {"a printed pale ink", {{0, 0, 0, 0}, {0, 0, 0, 50}, {0, 0, 0, 100}}, {{{95, 0, -2}}, {{92.8, 0, -2}}, {{90.5, 0, -2}}}, false},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -439,6 +443,46 @@ TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
             sample->measurement(4)->set(c.labs[k++].data());
         ASSERT_EQ(k, c.labs.size()) << c.what;
         EXPECT_EQ(pageReadsAsBlankPaper(model, 0), c.blank) << c.what;
+    }
+}
+
+// The rule's limits, each met and missed by a little: readings alike within
+// kSameReading of their mean, a known solid expecting kPredictedDifference
+// from the paper at the largest amount, an ink of unknown colour varying by
+// kDifferentInk, and kFewestPatches.
+TEST(ReadsAsBlankPaper, RefusesOnlyPagesExpectedToShowInkThatReadAsPaper)
+{
+    EXPECT_EQ(blanksheet::kSameReading, 1.0);
+    EXPECT_EQ(blanksheet::kPredictedDifference, 2.5);
+    EXPECT_EQ(blanksheet::kDifferentInk, 20.0);
+    EXPECT_EQ(blanksheet::kFewestPatches, 3u);
+    using Solid = std::optional<blanksheet::Lab>;
+    const std::vector<blanksheet::Lab> paperRead = {{95.1, 0, -2}, {94.9, 0.1, -2}, {95, -0.1, -2.1}};
+    const Solid cyan = blanksheet::Lab{55, -37, -50};
+    auto lighter = [](double dE) { return Solid(blanksheet::Lab{95 - dE, 0, -2}); };
+    const std::vector<std::vector<double>> tints = {{0}, {50}, {100}};
+    // clang-format off
+    const struct { const char* what; std::vector<std::vector<double>> device; std::vector<blanksheet::Lab> labs; std::vector<Solid> solids; bool blank; } cases[] = {
+        {"unprinted process ink",          tints, paperRead,                                  {cyan},          true},
+        {"alike within the limit",         tints, {{94.1, 0, -2}, {95, 0, -2}, {95.9, 0, -2}}, {cyan},          true},
+        {"apart beyond the limit",         tints, {{93.9, 0, -2}, {95, 0, -2}, {96.1, 0, -2}}, {cyan},          false},
+        {"unprinted pale ink",             tints, paperRead,                                  {lighter(4.5)},  true},
+        {"printed pale ink",               tints, {{95, 0, -2}, {92.8, 0, -2}, {90.5, 0, -2}}, {lighter(4.5)},  false},
+        {"expected just apart",            tints, paperRead,                                  {lighter(2.6)},  true},
+        {"expected to read as paper",      tints, paperRead,                                  {lighter(2.4)},  false},
+        {"clear coat",                     tints, paperRead,                                  {lighter(0.5)},  false},
+        {"pale ink at half its amount",    {{0}, {25}, {50}}, paperRead,                      {lighter(4.5)},  false},
+        {"unknown ink varying enough",     {{0}, {10}, {20}}, paperRead,                      {std::nullopt},  true},
+        {"unknown ink varying too little", {{0}, {10}, {19}}, paperRead,                      {std::nullopt},  false},
+        {"clear coat beside unknown ink",  {{0, 0}, {100, 0}, {0, 30}}, paperRead,            {lighter(0.5), std::nullopt}, true},
+        {"too few patches",                {{0}, {100}}, {{95, 0, -2}, {95, 0, -2}},           {cyan},          false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::vector<BlankSheetPatch> patches;
+        for (std::size_t i = 0; i < c.device.size(); ++i)
+            patches.push_back({c.device[i], c.labs[i]});
+        EXPECT_EQ(readsAsBlankPaper(patches, c.solids), c.blank) << c.what;
     }
 }
 
