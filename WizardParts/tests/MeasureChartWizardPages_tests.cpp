@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -405,6 +406,56 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     ASSERT_TRUE(startInstrument(elsewhere.pages->imp()->controller()));
     ASSERT_TRUE(waitUntil([&] { return elsewhere.wizard.currentId() == kFirst + 1; }));
     EXPECT_TRUE(pageReadsAsBlankPaper(elsewhere.params->model(), 0));
+}
+
+// A properly printed page of pale inks (solids about delta E 4.5 from the
+// paper) reads as little apart as a few delta E, and is taken: the page
+// measures and goes on.
+TEST_F(MeasurePagesTest, APrintedPageOfPaleInksIsTaken)
+{
+    const std::string chart = dir.filePath("pale inks.it8").toStdString();
+    {
+        const std::string text = "CGATS.17\nORIGINATOR \"test\"\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 3\n"
+                                 "KEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS 3\nNUMBER_OF_SETS 6\nBEGIN_DATA_FORMAT\n"
+                                 "SAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+                                 "1\t0\t0\t0\t0\n2\t50\t0\t0\t0\n3\t100\t0\t0\t0\n"
+                                 "4\t0\t50\t0\t0\n5\t0\t100\t0\t0\n6\t25\t0\t0\t0\nEND_DATA\n";
+        QFile file(QString::fromStdString(chart));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    }
+    printworld::World world;
+    printworld::DeviceSpec spec;
+    spec.name = "Pale Ink Press";
+    spec.paper = {95.0, 0.0, -2.0};
+    spec.solids = {{90.5, 0.0, -2.0}, {91.0, 0.0, -2.0}, {94.5, 0.0, -1.0}, {94.0, 0.0, -2.0}};
+    std::string error;
+    ASSERT_TRUE(world.setDevice(spec, &error)) << error;
+    ASSERT_TRUE(printworld::printChartFile(world, spec.name, chart, &error)) << error;
+
+    MeasureWizard w(chart);
+    w.params->setRefusesBlankSheets(true);
+    std::vector<int> measuredPages;
+    w.pages->setPageMeasuredCallback(
+        [&](int index, boost::shared_ptr<Measure::Model>) { measuredPages.push_back(index); });
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    ASSERT_TRUE(startInstrument(w.pages->imp()->controller()));
+    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kFirst + 1; }));
+    EXPECT_TRUE(w.page(1)->measured());
+    EXPECT_EQ(measuredPages, (std::vector<int>{0}));
+    // The readings lie within a few delta E of one another, as the old
+    // check took for paper.
+    double lightest = 0.0, darkest = 100.0;
+    for (Measure::Sample* sample : w.params->model()->pageIterator(2, 0)) {
+        const double* lab = sample->measurement(4)->measurement();
+        ASSERT_TRUE(lab);
+        lightest = std::max(lightest, lab[0]);
+        darkest = std::min(darkest, lab[0]);
+    }
+    EXPECT_LT(lightest - darkest, 6.0);
+    EXPECT_GT(lightest - darkest, 3.0);
 }
 
 // A page reads as paper when its patches differ in ink but not in reading.
