@@ -420,29 +420,26 @@ bool readsAsBlankPaper(const std::vector<BlankSheetPatch>& patches,
     for (const BlankSheetPatch& patch : patches)
         if (deltaE(patch.lab, mean) > kSameReading)
             return false;
-    // The readings are alike, so their mean is the paper's colour. A page
-    // the chart expects to read as that paper (a clear coat, a pale ink at
-    // a low amount) is the user's to take; a page expected to show ink
-    // clearly beyond the instrument's repeatability was not printed. An ink
-    // whose solid is not known predicts nothing by colour: clearly
-    // different amounts of it are taken as ink that would show.
+    // The readings are alike. The chart expects them apart where an ink's
+    // amounts differ clearly between the patches, unless that ink's solid
+    // is known to differ from what was read by too little to show over
+    // that range (a clear coat, a pale ink at low amounts): a printed page
+    // of such inks reads alike and is the user's to take.
     std::size_t channels = 0;
     for (const BlankSheetPatch& patch : patches)
         channels = std::max(channels, patch.device.size());
     for (std::size_t c = 0; c < channels; ++c) {
-        const std::optional<Lab> solid = c < solids.size() ? solids[c] : std::nullopt;
         double low = 1e9, high = -1e9;
         for (const BlankSheetPatch& patch : patches) {
             const double amount = c < patch.device.size() ? patch.device[c] : 0.0;
             low = std::min(low, amount);
             high = std::max(high, amount);
         }
-        if (solid) {
-            if (std::clamp(high, 0.0, 100.0) / 100.0 * deltaE(*solid, mean) >= kPredictedDifference)
-                return true;
-        } else if (high - low >= kDifferentInk) {
+        if (high - low < kDifferentInk)
+            continue;
+        const std::optional<Lab> solid = c < solids.size() ? solids[c] : std::nullopt;
+        if (!solid || std::min(high - low, 100.0) / 100.0 * deltaE(*solid, mean) >= kPredictedDifference)
             return true;
-        }
     }
     return false;
 }

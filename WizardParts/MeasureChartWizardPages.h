@@ -201,12 +201,12 @@ namespace blanksheet {
 // Every reading of bare paper lies within this of the page's mean: a few
 // times the instrument's repeatability of a few tenths.
 constexpr double kSameReading = 1.0;
-// A patch whose ink is expected to differ from the paper by at least this
-// would read clearly apart from it.
-constexpr double kPredictedDifference = 2.5;
-// Amounts of an ink whose colour is not known that differ by this much are
-// taken to show.
+// Amounts of an ink that differ by this much between the patches of a page
+// are expected to read apart...
 constexpr double kDifferentInk = 20.0;
+// ...unless the ink's solid is known and, over that range, differs from
+// what was read by less than this.
+constexpr double kPredictedDifference = 2.5;
 constexpr std::size_t kFewestPatches = 3;
 using Lab = std::array<double, 3>;
 } // namespace blanksheet
@@ -220,10 +220,10 @@ struct BlankSheetPatch
 };
 // Whether the readings of a page are those of a sheet with nothing printed
 // on it: every reading lies within kSameReading of the page's mean, while
-// the chart expects some patch to show ink. A channel with a known solid
-// expects, for its largest amount, that share of the solid's difference
-// from the paper read; a channel without one (nullopt) expects ink where
-// its amounts differ by kDifferentInk. Fewer than kFewestPatches patches
+// the chart expects them apart. It does where a channel's amounts differ by
+// kDifferentInk or more and its solid (one per channel, nullopt where not
+// known) is not known to differ from the mean read by less than
+// kPredictedDifference over that range. Fewer than kFewestPatches patches
 // never read as blank.
 bool readsAsBlankPaper(const std::vector<BlankSheetPatch>& patches,
                        const std::vector<std::optional<blanksheet::Lab>>& solids);

@@ -498,9 +498,9 @@ TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
 }
 
 // The rule's limits, each met and missed by a little: readings alike within
-// kSameReading of their mean, a known solid expecting kPredictedDifference
-// from the paper at the largest amount, an ink of unknown colour varying by
-// kDifferentInk, and kFewestPatches.
+// kSameReading of their mean, an ink's amounts differing by kDifferentInk,
+// a known solid expecting kPredictedDifference over that range, and
+// kFewestPatches.
 TEST(ReadsAsBlankPaper, RefusesOnlyPagesExpectedToShowInkThatReadAsPaper)
 {
     EXPECT_EQ(blanksheet::kSameReading, 1.0);
@@ -525,6 +525,8 @@ TEST(ReadsAsBlankPaper, RefusesOnlyPagesExpectedToShowInkThatReadAsPaper)
         {"pale ink at half its amount",    {{0}, {25}, {50}}, paperRead,                      {lighter(4.5)},  false},
         {"unknown ink varying enough",     {{0}, {10}, {20}}, paperRead,                      {std::nullopt},  true},
         {"unknown ink varying too little", {{0}, {10}, {19}}, paperRead,                      {std::nullopt},  false},
+        {"process ink varying too little", {{1}, {10}, {19}}, paperRead,                      {cyan},          false},
+        {"process ink over black",         {{16.9, 75.3}, {20.9, 75.3}, {12.9, 75.3}}, {{79.1, 0.7, -1.4}, {79.1, 0.5, -1.8}, {79.5, 1.1, -1}}, {cyan, Solid(blanksheet::Lab{16, 0, 0})}, false},
         {"clear coat beside unknown ink",  {{0, 0}, {100, 0}, {0, 30}}, paperRead,            {lighter(0.5), std::nullopt}, true},
         {"too few patches",                {{0}, {100}}, {{95, 0, -2}, {95, 0, -2}},           {cyan},          false},
     };
