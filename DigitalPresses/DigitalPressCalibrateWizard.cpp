@@ -296,8 +296,11 @@ bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
 
     std::vector<boost::shared_ptr<TCgats>> files;
     const auto model = m_data->measureModel();
+    const bool refusesBlank = m_data->measurePagesParams()->refusesBlankSheets() && !m_data->inlineMeasurement();
     for (const int page : savedMeasurementPages(m_data->inlineMeasurement(), id, m_data->pageCount()))
-        if (pageHasMeasurements(model, page))
+        // A sheet refused as blank paper is not kept: the resumed page
+        // measures the printed chart afresh.
+        if (pageHasMeasurements(model, page) && !(refusesBlank && pageReadsAsBlankPaper(model, page)))
             if (const auto cgats = model->saveMeasurementsToCgats(page, 4, false, ""))
                 files.push_back(boost::make_shared<TCgats>(*cgats));
 

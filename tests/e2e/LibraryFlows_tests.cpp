@@ -41,6 +41,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QApplication>
 #include <QDir>
@@ -746,6 +747,71 @@ e2e::LibraryFlow pressCalibrationWithTheHotFolderAwayFlow()
     return f;
 }
 
+// The press calibration's first page measured before the chart was
+// printed, then left with "Quit now and continue later" once refused.
+e2e::LibraryFlow pressCalibrationQuitOnABlankSheetFlow()
+{
+    e2e::LibraryFlow f = e2e::pressCalibrationFlow();
+    f.scenario.name = "press-calibration-quit-on-blank";
+    f.scenario.pages["DPCPrintOverprintChartPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 3)
+            c.done = c.next();
+    };
+    auto since = std::make_shared<int>(-1);
+    f.scenario.pages["MeasurePageWizardPage"] = [since](e2e::PageContext& c) {
+        e2e::measureWithSimulatedInstrument(c);
+        if (!c.texts().contains("The sheet reads as blank paper"))
+            return;
+        if (*since < 0)
+            *since = c.ticks;
+        if (c.ticks - *since == 10) {
+            e2e::report("BLANK-PAGE", c.page->title() + " | " + c.texts());
+            c.done = c.click("Quit now and continue later");
+            if (!c.done)
+                e2e::report("FAIL", "no way to quit: " + e2e::buttonsIn(c.wizard));
+        }
+    };
+    return f;
+}
+
+// The quit calibration resumed: its first page waits with nothing read, is
+// refused again as the chart is still not printed, and Back to print goes
+// on to the profile.
+e2e::LibraryFlow pressCalibrationResumedAfterABlankSheetFlow()
+{
+    e2e::LibraryFlow f = e2e::pressCalibrationFlow();
+    f.scenario.name = "press-calibration-resumed-after-blank";
+    f.scenario.dialogs["DigitalPressChooseProfileDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        if (++ticks == 4 && !e2e::clickButtonIn(dialog, "Continue"))
+            e2e::report("FAIL", "the resume cannot go on: " + e2e::buttonsIn(dialog));
+    };
+    auto refused = std::make_shared<bool>(false);
+    const e2e::PageHandler print = e2e::printThenNext("Print overprint chart");
+    f.scenario.pages["DPCPrintOverprintChartPage"] = [refused, print](e2e::PageContext& c) {
+        if (*refused)
+            print(c);
+        else if (c.ticks == 3)
+            c.done = c.next();
+    };
+    auto since = std::make_shared<int>(-1);
+    f.scenario.pages["MeasurePageWizardPage"] = [refused, since](e2e::PageContext& c) {
+        e2e::measureWithSimulatedInstrument(c);
+        if (*refused || !c.texts().contains("The sheet reads as blank paper"))
+            return;
+        if (*since < 0)
+            *since = c.ticks;
+        if (c.ticks - *since == 10) {
+            e2e::report("BLANK-PAGE", c.page->title() + " | " + c.texts());
+            *refused = true;
+            if (!c.click("< Back") && !c.click("Back"))
+                e2e::report("FAIL", "no way back to print: " + e2e::buttonsIn(c.wizard));
+            c.done = true;
+        }
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
     if (name == "section-measuring-offered")
@@ -776,6 +842,10 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::pressCalibrationFlow();
     if (name == "press-calibration-hot-folder-away")
         return pressCalibrationWithTheHotFolderAwayFlow();
+    if (name == "press-calibration-quit-on-blank")
+        return pressCalibrationQuitOnABlankSheetFlow();
+    if (name == "press-calibration-resumed-after-blank")
+        return pressCalibrationResumedAfterABlankSheetFlow();
     if (name == "refine-spot-colours")
         return e2e::refineSpotColoursFlow();
     if (name == "layouts-measure")
@@ -1019,6 +1089,54 @@ TEST_F(LibraryFlows, PressCalibrationRefusesTheSheetItCouldNotPrintAndProfilesTh
     ASSERT_FALSE(icc.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
     const double error = profileErrorAgainstThePress(icc, world);
     std::printf("press calibration after a refused blank sheet: mean dE00 %.2f\n", error);
+    EXPECT_GE(error, 0.0);
+    EXPECT_LT(error, 2.0);
+}
+
+// A calibration quit on its refused first page keeps nothing of that sheet:
+// resumed, the page waits with nothing read, and once the chart is printed
+// the profile is the printed sheet's.
+TEST_F(LibraryFlows, PressCalibrationQuitOnARefusedSheetResumesWithoutIt)
+{
+    // The quit page is left by closing the wizard, not measured to its end:
+    // the driven run less its check that every measure page was.
+    const QString err = runChild(QCoreApplication::applicationFilePath(),
+                                 {kRunOption, "press-calibration-quit-on-blank", writeDemoSettings(1), kMainWindowOption},
+                                 kChildLimitMs, {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}})
+                            .err;
+    std::fputs(err.toUtf8().constData(), stderr);
+    expectNoSanitizerReport(err, false);
+    EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
+    const e2e::WizardLog quit(err);
+    EXPECT_TRUE(quit.failures.isEmpty()) << quit.failures.join('\n').toStdString();
+    EXPECT_EQ(quit.result, 0);
+    EXPECT_EQ(quit.visits("MeasurePageWizardPage"), 1);
+    EXPECT_TRUE(quit.textsOf("MeasurePageWizardPage").contains("The sheet reads as blank paper"))
+        << quit.textsOf("MeasurePageWizardPage").toStdString();
+    EXPECT_EQ(quit.boxes.filter("This will save your work").size(), 1) << quit.boxes.join('\n').toStdString();
+
+    // Every measure page of the resumed run waited with nothing read (the
+    // driven run checks it), the first one twice.
+    const e2e::WizardLog resumed = run("press-calibration-resumed-after-blank");
+    EXPECT_EQ(resumed.result, 0);
+    // The resume passes the print page on to the page it was quit on.
+    const std::vector<std::string> pages = {
+        "DPCSelectOverprintChartPage", "MeasurePageWizardPage", "DPCPrintOverprintChartPage",
+        "MeasurePageWizardPage",       "MeasurePageWizardPage", "MeasurePageWizardPage",
+        "CheckMeasurementsPage",       "SelectProfileNamePage", "CreateStrategyPage",
+        "DPCSummaryPage"};
+    EXPECT_EQ(resumed.classesVisited(), pages);
+    ASSERT_GE(resumed.pages.size(), 2u);
+    EXPECT_EQ(resumed.pages[1].title.toStdString(), "Measure page 1 of chart 'Demo Press Chart'");
+    EXPECT_EQ(resumed.pages[1].readWhileWaiting, 0);
+    EXPECT_TRUE(resumed.textsOf("MeasurePageWizardPage").contains("The sheet reads as blank paper"))
+        << resumed.textsOf("MeasurePageWizardPage").toStdString();
+    printworld::World world;
+    EXPECT_EQ(world.sheets("Demo Press Chart").size(), 1u);
+    const QString icc = storedFile(cms() + "/profiles", "Demo Matte Calibrated", ".icc");
+    ASSERT_FALSE(icc.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    const double error = profileErrorAgainstThePress(icc, world);
+    std::printf("press calibration resumed after a refused blank sheet: mean dE00 %.2f\n", error);
     EXPECT_GE(error, 0.0);
     EXPECT_LT(error, 2.0);
 }
