@@ -97,8 +97,9 @@ DigitalPressCalibrateWizard::DigitalPressCalibrateWizard(
     auto params = boost::make_shared<MeasureChartWizardPagesParams>(
         FirstMeasurePage, MeasurePageRange, CheckMeasurementsPageId, m_measureStepGroup, 0, 3, false);
     // The wizard prints the chart itself: a profile is never made from a
-    // sheet the press did not print.
-    params->setRefusesBlankSheets(true);
+    // sheet the press did not print. Inline, the press measures what it
+    // printed.
+    params->setRefusesBlankSheets(!inlineMeasurement);
     m_data = boost::make_shared<DPCWizardData>(this, configuration, params);
     if (inlineMeasurement) {
         m_data->setInlineMeasurement(true);
@@ -296,11 +297,10 @@ bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
 
     std::vector<boost::shared_ptr<TCgats>> files;
     const auto model = m_data->measureModel();
-    const bool refusesBlank = m_data->measurePagesParams()->refusesBlankSheets() && !m_data->inlineMeasurement();
     for (const int page : savedMeasurementPages(m_data->inlineMeasurement(), id, m_data->pageCount()))
         // A sheet refused as blank paper is not kept: the resumed page
         // measures the printed chart afresh.
-        if (pageHasMeasurements(model, page) && !(refusesBlank && pageReadsAsBlankPaper(model, page)))
+        if (pageHasMeasurements(model, page) && !pageHoldsRefusedSheet(*m_data->measurePagesParams(), page))
             if (const auto cgats = model->saveMeasurementsToCgats(page, 4, false, ""))
                 files.push_back(boost::make_shared<TCgats>(*cgats));
 

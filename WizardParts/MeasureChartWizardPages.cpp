@@ -467,6 +467,11 @@ bool pageReadsAsBlankPaper(const boost::shared_ptr<Measure::Model>& model, int p
     return readsAsBlankPaper(patches, solids);
 }
 
+bool pageHoldsRefusedSheet(const MeasureChartWizardPagesParams& params, int pageIndex)
+{
+    return params.refusesBlankSheets() && pageReadsAsBlankPaper(params.model(), pageIndex);
+}
+
 bool isWizardResuming(QWidget* page)
 {
     // A page's wizard is the QWizard among its ancestors.

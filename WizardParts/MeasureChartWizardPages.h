@@ -230,6 +230,9 @@ bool readsAsBlankPaper(const std::vector<BlankSheetPatch>& patches,
 // The same for a measured page of a chart, the solids taken from the ink
 // books for the chart's inks.
 bool pageReadsAsBlankPaper(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
+// Whether the page's readings are of a sheet the pages refuse as blank
+// paper: nothing of it is kept, in a saved unfinished task neither.
+bool pageHoldsRefusedSheet(const MeasureChartWizardPagesParams& params, int pageIndex);
 bool isWizardResuming(QWidget* page);
 // A text usable as one file-name component: path separators, control
 // characters and other characters file systems refuse become "_", a leading

@@ -376,6 +376,7 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     EXPECT_FALSE(w.page(1)->measured());
     EXPECT_TRUE(measuredPages.empty());
     EXPECT_TRUE(pageReadsAsBlankPaper(w.params->model(), 0));
+    EXPECT_TRUE(pageHoldsRefusedSheet(*w.params, 0));
     const QString next = wizardButtonName(&w.wizard, QWizard::NextButton);
     const QString back = wizardButtonName(&w.wizard, QWizard::BackButton);
     EXPECT_EQ(w.page(1)->label()->text(),
@@ -406,6 +407,7 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     ASSERT_TRUE(startInstrument(elsewhere.pages->imp()->controller()));
     ASSERT_TRUE(waitUntil([&] { return elsewhere.wizard.currentId() == kFirst + 1; }));
     EXPECT_TRUE(pageReadsAsBlankPaper(elsewhere.params->model(), 0));
+    EXPECT_FALSE(pageHoldsRefusedSheet(*elsewhere.params, 0));
 }
 
 // A properly printed page of pale inks (solids about delta E 4.5 from the

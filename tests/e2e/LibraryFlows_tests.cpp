@@ -1044,21 +1044,27 @@ double profileErrorAgainstThePress(const QString& icc, printworld::World& world)
 TEST_F(LibraryFlows, PressCalibrationRefusesTheSheetItCouldNotPrintAndProfilesThePrintedOne)
 {
     const QString frontEnd = readText(cms() + "/dfe/frontend.ini");
-    const QString hot = QUrl(QRegularExpression("\\nhotfolder = (file://[^\\n]*)\\n").match(frontEnd).captured(1))
-                            .toLocalFile();
+    const QString hot =
+        QUrl(QRegularExpression("\\nhotfolder = (file://[^\\n]*)\\n").match(frontEnd).captured(1)).toLocalFile();
     ASSERT_TRUE(QDir(hot).exists()) << frontEnd.toStdString();
     QString err;
-    const e2e::WizardLog log = DrivenRunTest::run("press-calibration-hot-folder-away",
-                                                  {writeDemoSettings(1), kMainWindowOption},
-                                                  {{"E2E_PRESS_HOT_FOLDER", hot}}, &err);
+    const e2e::WizardLog log =
+        DrivenRunTest::run("press-calibration-hot-folder-away", {writeDemoSettings(1), kMainWindowOption},
+                           {{"E2E_PRESS_HOT_FOLDER", hot}}, &err);
     EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
     EXPECT_EQ(log.result, 0);
     EXPECT_TRUE(QDir(hot).exists());
-    const std::vector<std::string> pages = {
-        "DPCSelectOverprintChartPage", "DPCPrintOverprintChartPage", "MeasurePageWizardPage",
-        "DPCPrintOverprintChartPage",  "MeasurePageWizardPage",      "MeasurePageWizardPage",
-        "MeasurePageWizardPage",       "CheckMeasurementsPage",      "SelectProfileNamePage",
-        "CreateStrategyPage",          "DPCSummaryPage"};
+    const std::vector<std::string> pages = {"DPCSelectOverprintChartPage",
+                                            "DPCPrintOverprintChartPage",
+                                            "MeasurePageWizardPage",
+                                            "DPCPrintOverprintChartPage",
+                                            "MeasurePageWizardPage",
+                                            "MeasurePageWizardPage",
+                                            "MeasurePageWizardPage",
+                                            "CheckMeasurementsPage",
+                                            "SelectProfileNamePage",
+                                            "CreateStrategyPage",
+                                            "DPCSummaryPage"};
     EXPECT_EQ(log.classesVisited(), pages);
     auto reported = [&err](const char* what) {
         return QRegularExpression(QString("E2E-%1 ([^\\n]*)").arg(what)).match(err).captured(1);
@@ -1100,10 +1106,11 @@ TEST_F(LibraryFlows, PressCalibrationQuitOnARefusedSheetResumesWithoutIt)
 {
     // The quit page is left by closing the wizard, not measured to its end:
     // the driven run less its check that every measure page was.
-    const QString err = runChild(QCoreApplication::applicationFilePath(),
-                                 {kRunOption, "press-calibration-quit-on-blank", writeDemoSettings(1), kMainWindowOption},
-                                 kChildLimitMs, {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}})
-                            .err;
+    const QString err =
+        runChild(QCoreApplication::applicationFilePath(),
+                 {kRunOption, "press-calibration-quit-on-blank", writeDemoSettings(1), kMainWindowOption},
+                 kChildLimitMs, {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}})
+            .err;
     std::fputs(err.toUtf8().constData(), stderr);
     expectNoSanitizerReport(err, false);
     EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
@@ -1121,10 +1128,9 @@ TEST_F(LibraryFlows, PressCalibrationQuitOnARefusedSheetResumesWithoutIt)
     EXPECT_EQ(resumed.result, 0);
     // The resume passes the print page on to the page it was quit on.
     const std::vector<std::string> pages = {
-        "DPCSelectOverprintChartPage", "MeasurePageWizardPage", "DPCPrintOverprintChartPage",
-        "MeasurePageWizardPage",       "MeasurePageWizardPage", "MeasurePageWizardPage",
-        "CheckMeasurementsPage",       "SelectProfileNamePage", "CreateStrategyPage",
-        "DPCSummaryPage"};
+        "DPCSelectOverprintChartPage", "MeasurePageWizardPage", "DPCPrintOverprintChartPage", "MeasurePageWizardPage",
+        "MeasurePageWizardPage",       "MeasurePageWizardPage", "CheckMeasurementsPage",      "SelectProfileNamePage",
+        "CreateStrategyPage",          "DPCSummaryPage"};
     EXPECT_EQ(resumed.classesVisited(), pages);
     ASSERT_GE(resumed.pages.size(), 2u);
     EXPECT_EQ(resumed.pages[1].title.toStdString(), "Measure page 1 of chart 'Demo Press Chart'");
