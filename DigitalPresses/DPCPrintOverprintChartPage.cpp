@@ -62,6 +62,7 @@ DPCPrintOverprintChartPage::DPCPrintOverprintChartPage(const DPCWizardDataPtr& d
       m_printOnly(boost::make_shared<SimplePrintImplementation>(0))
 {
     m_printOnly->setPrintText(trKey("PRINT OVERPRINT CHART"));
+    m_printOnly->setSuccessText(trKey("THE CHART WENT TO THE PRESS."));
     m_printOnly->setPrintFunction([this](Progress* progress, std::string& error) { print(progress, error); }, 1, 1);
     setOfflinePrintImplementation(m_printOnly);
     const auto printAndMeasure = inlinePrintImplementation();

@@ -96,6 +96,10 @@ DigitalPressCalibrateWizard::DigitalPressCalibrateWizard(
     m_measureStepGroup = boost::make_shared<WizardStepGroup>(trKey("MEASURE PROFILE"));
     auto params = boost::make_shared<MeasureChartWizardPagesParams>(
         FirstMeasurePage, MeasurePageRange, CheckMeasurementsPageId, m_measureStepGroup, 0, 3, false);
+    // The wizard prints the chart itself: a profile is never made from a
+    // sheet the press did not print. Inline, the press measures what it
+    // printed.
+    params->setRefusesBlankSheets(!inlineMeasurement);
     m_data = boost::make_shared<DPCWizardData>(this, configuration, params);
     if (inlineMeasurement) {
         m_data->setInlineMeasurement(true);
@@ -128,6 +132,13 @@ void DigitalPressCalibrateWizard::setUpCalibratePages()
     m_stepGroups.push_back(started);
 
     m_measurePages = boost::make_shared<MeasureChartWizardPages>(this, m_data->measurePagesParams());
+    // The pages are headed with the chart's layout name, as the print page
+    // names it, not with the path of its reference file.
+    m_measurePages->setPageCallback([this](int page, int pages) {
+        const QString chart = QString::fromStdString(layoutNameOfChart(m_data->measurePagesParams()->chartPath()));
+        return pages == 1 ? trKey("MEASURE CHART '%1'").arg(chart)
+                          : trKey("MEASURE PAGE %1 OF CHART '%2'").arg(QString::number(page), chart);
+    });
     if (const auto record = m_data->savedRecord())
         restoreSavedMeasurements(record);
 
@@ -287,7 +298,9 @@ bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
     std::vector<boost::shared_ptr<TCgats>> files;
     const auto model = m_data->measureModel();
     for (const int page : savedMeasurementPages(m_data->inlineMeasurement(), id, m_data->pageCount()))
-        if (pageHasMeasurements(model, page))
+        // A sheet refused as blank paper is not kept: the resumed page
+        // measures the printed chart afresh.
+        if (pageHasMeasurements(model, page) && !pageHoldsRefusedSheet(*m_data->measurePagesParams(), page))
             if (const auto cgats = model->saveMeasurementsToCgats(page, 4, false, ""))
                 files.push_back(boost::make_shared<TCgats>(*cgats));
 

@@ -11,6 +11,7 @@
 #include "AppServices/Progress.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Models/InkModel.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
@@ -402,49 +403,73 @@ void clearPageMeasurements(const boost::shared_ptr<Measure::Model>& model, int p
         sample->clearMeasurements({4});
 }
 
+bool readsAsBlankPaper(const std::vector<BlankSheetPatch>& patches,
+                       const std::vector<std::optional<blanksheet::Lab>>& solids)
+{
+    using namespace blanksheet;
+    if (patches.size() < kFewestPatches)
+        return false;
+    Lab mean{0.0, 0.0, 0.0};
+    for (const BlankSheetPatch& patch : patches)
+        for (std::size_t k = 0; k < 3; ++k)
+            mean[k] += patch.lab[k] / double(patches.size());
+    auto deltaE = [](const Lab& x, const Lab& y) {
+        const double dL = x[0] - y[0], da = x[1] - y[1], db = x[2] - y[2];
+        return std::sqrt(dL * dL + da * da + db * db);
+    };
+    for (const BlankSheetPatch& patch : patches)
+        if (deltaE(patch.lab, mean) > kSameReading)
+            return false;
+    // The readings are alike. The chart expects them apart where an ink's
+    // amounts differ clearly between the patches, unless that ink's solid
+    // is known to differ from what was read by too little to show over
+    // that range (a clear coat, a pale ink at low amounts): a printed page
+    // of such inks reads alike and is the user's to take.
+    std::size_t channels = 0;
+    for (const BlankSheetPatch& patch : patches)
+        channels = std::max(channels, patch.device.size());
+    for (std::size_t c = 0; c < channels; ++c) {
+        double low = 1e9, high = -1e9;
+        for (const BlankSheetPatch& patch : patches) {
+            const double amount = c < patch.device.size() ? patch.device[c] : 0.0;
+            low = std::min(low, amount);
+            high = std::max(high, amount);
+        }
+        if (high - low < kDifferentInk)
+            continue;
+        const std::optional<Lab> solid = c < solids.size() ? solids[c] : std::nullopt;
+        if (!solid || std::min(high - low, 100.0) / 100.0 * deltaE(*solid, mean) >= kPredictedDifference)
+            return true;
+    }
+    return false;
+}
+
 bool pageReadsAsBlankPaper(const boost::shared_ptr<Measure::Model>& model, int pageIndex)
 {
     if (!model)
         return false;
-    // A printed chart's patches differ by far more than the instrument's
-    // repeatability of a few tenths; paper reads the same everywhere.
-    constexpr double kSameReading = 3.0;
-    constexpr double kDifferentInk = 20.0;
-    constexpr std::size_t kFewestPatches = 3;
-    std::vector<std::array<double, 3>> labs;
-    std::vector<double> low, high;
+    std::vector<BlankSheetPatch> patches;
     for (Measure::Sample* sample : model->pageIterator(2, pageIndex)) {
         const double* lab = sample->measurement(4)->measurement();
         if (!lab)
             return false;
-        labs.push_back({lab[0], lab[1], lab[2]});
-        const std::vector<double>& device = sample->device();
-        if (low.size() < device.size()) {
-            low.resize(device.size(), device.empty() ? 0.0 : 1e9);
-            high.resize(device.size(), -1e9);
-        }
-        for (std::size_t c = 0; c < device.size(); ++c) {
-            low[c] = std::min(low[c], device[c]);
-            high[c] = std::max(high[c], device[c]);
-        }
+        patches.push_back({sample->device(), {lab[0], lab[1], lab[2]}});
     }
-    if (labs.size() < kFewestPatches)
-        return false;
-    bool inksDiffer = false;
-    for (std::size_t c = 0; c < low.size(); ++c)
-        inksDiffer = inksDiffer || high[c] - low[c] >= kDifferentInk;
-    if (!inksDiffer)
-        return false;
-    std::array<double, 3> mean{0.0, 0.0, 0.0};
-    for (const auto& lab : labs)
-        for (int k = 0; k < 3; ++k)
-            mean[std::size_t(k)] += lab[std::size_t(k)] / double(labs.size());
-    for (const auto& lab : labs) {
-        const double dL = lab[0] - mean[0], da = lab[1] - mean[1], db = lab[2] - mean[2];
-        if (std::sqrt(dL * dL + da * da + db * db) > kSameReading)
-            return false;
+    // Each channel's solid as the chart's inks name it in the ink books.
+    std::vector<std::optional<blanksheet::Lab>> solids;
+    for (const auto& [book, name] : model->channelInks()) {
+        const InkModelPtr ink = book.empty() || name.empty() ? InkModelPtr() : findInk(book, name);
+        if (ink && ink->tinkHandle() && !ink->isMissing())
+            solids.emplace_back(ink->lab());
+        else
+            solids.emplace_back(std::nullopt);
     }
-    return true;
+    return readsAsBlankPaper(patches, solids);
+}
+
+bool pageHoldsRefusedSheet(const MeasureChartWizardPagesParams& params, int pageIndex)
+{
+    return params.refusesBlankSheets() && pageReadsAsBlankPaper(params.model(), pageIndex);
 }
 
 bool isWizardResuming(QWidget* page)

@@ -161,6 +161,10 @@ void SimplePrintImplementation::print(QWidget* widget)
         printWidget->startPrinting(m_progress.get(), m_withoutCancel);
     std::string message;
     const std::string error = runPrintFunction(m_function, m_progress.get(), message, m_runMode == 1);
+    // A print that went through says so: a front end that takes files into
+    // a folder gives no sign of its own that the chart reached it.
+    if (error.empty() && message.empty() && !m_progress->isCancelled())
+        message = m_successText.toStdString();
     m_progress.reset();
     if (printWidget)
         printWidget->printFinished(error, message);

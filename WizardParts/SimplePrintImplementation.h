@@ -86,6 +86,9 @@ public:
     void setPrintText(const QString& text) { m_printText = text; }
     void setLinkText(const QString& text) { m_linkText = text; }
     void setBusyText(const QString& text) { m_busyText = text; }
+    // Shown once a print ends without an error or a message of its own;
+    // empty (the default): nothing is shown.
+    void setSuccessText(const QString& text) { m_successText = text; }
     // Run mode 1 runs the function on a worker thread, any other on the GUI
     // thread; a non-zero withoutCancel shows no cancel button.
     void setPrintFunction(PrintFunction function, int runMode, int withoutCancel);
@@ -98,6 +101,7 @@ private:
     PrintFunction m_function;
     QString m_printText;
     QString m_busyText;
+    QString m_successText;
     boost::shared_ptr<ProgressQObject> m_progress;
     int m_runMode = 0;
     int m_withoutCancel = 1;

@@ -36,10 +36,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -372,6 +376,7 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     EXPECT_FALSE(w.page(1)->measured());
     EXPECT_TRUE(measuredPages.empty());
     EXPECT_TRUE(pageReadsAsBlankPaper(w.params->model(), 0));
+    EXPECT_TRUE(pageHoldsRefusedSheet(*w.params, 0));
     const QString next = wizardButtonName(&w.wizard, QWizard::NextButton);
     const QString back = wizardButtonName(&w.wizard, QWizard::BackButton);
     EXPECT_EQ(w.page(1)->label()->text(),
@@ -402,6 +407,57 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     ASSERT_TRUE(startInstrument(elsewhere.pages->imp()->controller()));
     ASSERT_TRUE(waitUntil([&] { return elsewhere.wizard.currentId() == kFirst + 1; }));
     EXPECT_TRUE(pageReadsAsBlankPaper(elsewhere.params->model(), 0));
+    EXPECT_FALSE(pageHoldsRefusedSheet(*elsewhere.params, 0));
+}
+
+// A properly printed page of pale inks (solids about delta E 4.5 from the
+// paper) reads as little apart as a few delta E, and is taken: the page
+// measures and goes on.
+TEST_F(MeasurePagesTest, APrintedPageOfPaleInksIsTaken)
+{
+    const std::string chart = dir.filePath("pale inks.it8").toStdString();
+    {
+        const std::string text = "CGATS.17\nORIGINATOR \"test\"\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 3\n"
+                                 "KEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS 3\nNUMBER_OF_SETS 6\nBEGIN_DATA_FORMAT\n"
+                                 "SAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+                                 "1\t0\t0\t0\t0\n2\t50\t0\t0\t0\n3\t100\t0\t0\t0\n"
+                                 "4\t0\t50\t0\t0\n5\t0\t100\t0\t0\n6\t25\t0\t0\t0\nEND_DATA\n";
+        QFile file(QString::fromStdString(chart));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    }
+    printworld::World world;
+    printworld::DeviceSpec spec;
+    spec.name = "Pale Ink Press";
+    spec.paper = {95.0, 0.0, -2.0};
+    spec.solids = {{90.5, 0.0, -2.0}, {91.0, 0.0, -2.0}, {94.5, 0.0, -1.0}, {94.0, 0.0, -2.0}};
+    std::string error;
+    ASSERT_TRUE(world.setDevice(spec, &error)) << error;
+    ASSERT_TRUE(printworld::printChartFile(world, spec.name, chart, &error)) << error;
+
+    MeasureWizard w(chart);
+    w.params->setRefusesBlankSheets(true);
+    std::vector<int> measuredPages;
+    w.pages->setPageMeasuredCallback(
+        [&](int index, boost::shared_ptr<Measure::Model>) { measuredPages.push_back(index); });
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    ASSERT_TRUE(startInstrument(w.pages->imp()->controller()));
+    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kFirst + 1; }));
+    EXPECT_TRUE(w.page(1)->measured());
+    EXPECT_EQ(measuredPages, (std::vector<int>{0}));
+    // The readings lie within a few delta E of one another, as the old
+    // check took for paper.
+    double lightest = 0.0, darkest = 100.0;
+    for (Measure::Sample* sample : w.params->model()->pageIterator(2, 0)) {
+        const double* lab = sample->measurement(4)->measurement();
+        ASSERT_TRUE(lab);
+        lightest = std::max(lightest, lab[0]);
+        darkest = std::min(darkest, lab[0]);
+    }
+    EXPECT_LT(lightest - darkest, 6.0);
+    EXPECT_GT(lightest - darkest, 3.0);
 }
 
 // A page reads as paper when its patches differ in ink but not in reading.
@@ -414,6 +470,7 @@ TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
         {"one ink amount", {{40, 0, 0, 0}, {45, 0, 0, 0}, {50, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{95, 0, -2}}}, false},
         {"too few patches", {{0, 0, 0, 0}, {90, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}}, false},
         {"one patch off", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{90, 0, -2}}}, false},
+        {"a printed pale ink", {{0, 0, 0, 0}, {0, 0, 0, 50}, {0, 0, 0, 100}}, {{{95, 0, -2}}, {{92.8, 0, -2}}, {{90.5, 0, -2}}}, false},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -439,6 +496,48 @@ TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
             sample->measurement(4)->set(c.labs[k++].data());
         ASSERT_EQ(k, c.labs.size()) << c.what;
         EXPECT_EQ(pageReadsAsBlankPaper(model, 0), c.blank) << c.what;
+    }
+}
+
+// The rule's limits, each met and missed by a little: readings alike within
+// kSameReading of their mean, an ink's amounts differing by kDifferentInk,
+// a known solid expecting kPredictedDifference over that range, and
+// kFewestPatches.
+TEST(ReadsAsBlankPaper, RefusesOnlyPagesExpectedToShowInkThatReadAsPaper)
+{
+    EXPECT_EQ(blanksheet::kSameReading, 1.0);
+    EXPECT_EQ(blanksheet::kPredictedDifference, 2.5);
+    EXPECT_EQ(blanksheet::kDifferentInk, 20.0);
+    EXPECT_EQ(blanksheet::kFewestPatches, 3u);
+    using Solid = std::optional<blanksheet::Lab>;
+    const std::vector<blanksheet::Lab> paperRead = {{95.1, 0, -2}, {94.9, 0.1, -2}, {95, -0.1, -2.1}};
+    const Solid cyan = blanksheet::Lab{55, -37, -50};
+    auto lighter = [](double dE) { return Solid(blanksheet::Lab{95 - dE, 0, -2}); };
+    const std::vector<std::vector<double>> tints = {{0}, {50}, {100}};
+    // clang-format off
+    const struct { const char* what; std::vector<std::vector<double>> device; std::vector<blanksheet::Lab> labs; std::vector<Solid> solids; bool blank; } cases[] = {
+        {"unprinted process ink",          tints, paperRead,                                  {cyan},          true},
+        {"alike within the limit",         tints, {{94.1, 0, -2}, {95, 0, -2}, {95.9, 0, -2}}, {cyan},          true},
+        {"apart beyond the limit",         tints, {{93.9, 0, -2}, {95, 0, -2}, {96.1, 0, -2}}, {cyan},          false},
+        {"unprinted pale ink",             tints, paperRead,                                  {lighter(4.5)},  true},
+        {"printed pale ink",               tints, {{95, 0, -2}, {92.8, 0, -2}, {90.5, 0, -2}}, {lighter(4.5)},  false},
+        {"expected just apart",            tints, paperRead,                                  {lighter(2.6)},  true},
+        {"expected to read as paper",      tints, paperRead,                                  {lighter(2.4)},  false},
+        {"clear coat",                     tints, paperRead,                                  {lighter(0.5)},  false},
+        {"pale ink at half its amount",    {{0}, {25}, {50}}, paperRead,                      {lighter(4.5)},  false},
+        {"unknown ink varying enough",     {{0}, {10}, {20}}, paperRead,                      {std::nullopt},  true},
+        {"unknown ink varying too little", {{0}, {10}, {19}}, paperRead,                      {std::nullopt},  false},
+        {"process ink varying too little", {{1}, {10}, {19}}, paperRead,                      {cyan},          false},
+        {"process ink over black",         {{16.9, 75.3}, {20.9, 75.3}, {12.9, 75.3}}, {{79.1, 0.7, -1.4}, {79.1, 0.5, -1.8}, {79.5, 1.1, -1}}, {cyan, Solid(blanksheet::Lab{16, 0, 0})}, false},
+        {"clear coat beside unknown ink",  {{0, 0}, {100, 0}, {0, 30}}, paperRead,            {lighter(0.5), std::nullopt}, true},
+        {"too few patches",                {{0}, {100}}, {{95, 0, -2}, {95, 0, -2}},           {cyan},          false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::vector<BlankSheetPatch> patches;
+        for (std::size_t i = 0; i < c.device.size(); ++i)
+            patches.push_back({c.device[i], c.labs[i]});
+        EXPECT_EQ(readsAsBlankPaper(patches, c.solids), c.blank) << c.what;
     }
 }
 

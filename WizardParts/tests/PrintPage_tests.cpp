@@ -388,6 +388,38 @@ TEST(SimplePrint, BusyTextProgressCancelAndOutcome)
     }
 }
 
+// A print that went through says so when the page gives a success text;
+// a message of the print's own or a failure shows instead of it.
+TEST(SimplePrint, APrintThatWentThroughShowsTheSuccessText)
+{
+    // clang-format off
+    const struct { const char* what; QString success; std::string message; const char* thrown; QString shown; bool warning; } cases[] = {
+        {"went through",          "SENT",   "",        nullptr,        "SENT",          false},
+        {"no success text",       "",       "",        nullptr,        "",              false},
+        {"a message of its own",  "SENT",   "ALREADY", nullptr,        "ALREADY",       false},
+        {"failed",                "SENT",   "",        "NO HOTFOLDER", "NO HOTFOLDER",  true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        PrintPage page;
+        auto simple = boost::make_shared<SimplePrintImplementation>(0);
+        simple->setSuccessText(c.success);
+        simple->setPrintFunction(
+            [&](Progress*, std::string& message) {
+                message = c.message;
+                if (c.thrown)
+                    throw std::runtime_error(c.thrown);
+            },
+            0, 1);
+        page.setImplementation(simple);
+        auto* widget = dynamic_cast<SimplePrintWidget*>(page.printWidget());
+        ASSERT_NE(widget, nullptr);
+        widget->printButton()->click();
+        EXPECT_EQ(widget->warningWidget()->label()->text(), c.shown) << c.what;
+        EXPECT_EQ(widget->warningWidget()->hasWarning(), c.warning) << c.what;
+    }
+}
+
 std::string writeChart(const QTemporaryDir& dir, int patches, int perPage)
 {
     std::string text =

@@ -41,6 +41,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QApplication>
 #include <QDir>
@@ -708,6 +709,116 @@ e2e::LibraryFlow gamutCheckOfExtendedGamutStrategiesFlow()
     return f;
 }
 
+// The press calibration with the press's hot folder away on the first
+// print: Next all the same, the unprinted first page measured and refused,
+// Back to print once the folder is back, then the main road.
+e2e::LibraryFlow pressCalibrationWithTheHotFolderAwayFlow()
+{
+    e2e::LibraryFlow f = e2e::pressCalibrationFlow();
+    f.scenario.name = "press-calibration-hot-folder-away";
+    const QString hot = qEnvironmentVariable("E2E_PRESS_HOT_FOLDER");
+    f.scenario.pages["DPCPrintOverprintChartPage"] = [hot](e2e::PageContext& c) {
+        const bool away = c.visit == 1;
+        if (c.ticks == 1 && !(away ? QDir().rename(hot, hot + ".away") : QDir().rename(hot + ".away", hot)))
+            e2e::report("FAIL", "the hot folder cannot be moved: " + hot);
+        if (c.ticks == 3 && !c.click("Print overprint chart"))
+            e2e::report("FAIL", "no print button: " + e2e::buttonsIn(c.wizard));
+        if (c.ticks <= 3)
+            return;
+        const QString texts = c.texts();
+        const char* const outcome = away ? "cannot be reached" : "The chart went to the press.";
+        if (texts.contains(outcome)) {
+            e2e::report(away ? "PRINT-FAILED" : "PRINT-DONE", texts);
+            c.done = c.next();
+        } else if (!away && texts.contains("cannot be reached")) {
+            e2e::report("FAIL", "the print failed with the hot folder back: " + texts);
+            c.done = true;
+        }
+    };
+    auto since = std::make_shared<int>(-1);
+    f.scenario.pages["MeasurePageWizardPage"] = [since](e2e::PageContext& c) {
+        e2e::measureWithSimulatedInstrument(c);
+        if (c.visit > 1 || !c.page->title().startsWith("Measure page 1 ")
+            || !c.texts().contains("The sheet reads as blank paper"))
+            return;
+        if (*since < 0)
+            *since = c.ticks;
+        // The page is left a while to show that it waits.
+        if (c.ticks - *since == 10) {
+            e2e::report("BLANK-PAGE", c.page->title() + " | " + c.texts());
+            if (!c.click("< Back") && !c.click("Back"))
+                e2e::report("FAIL", "no way back to print: " + e2e::buttonsIn(c.wizard));
+            c.done = true;
+        }
+    };
+    return f;
+}
+
+// The press calibration's first page measured before the chart was
+// printed, then left with "Quit now and continue later" once refused.
+e2e::LibraryFlow pressCalibrationQuitOnABlankSheetFlow()
+{
+    e2e::LibraryFlow f = e2e::pressCalibrationFlow();
+    f.scenario.name = "press-calibration-quit-on-blank";
+    f.scenario.pages["DPCPrintOverprintChartPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 3)
+            c.done = c.next();
+    };
+    auto since = std::make_shared<int>(-1);
+    f.scenario.pages["MeasurePageWizardPage"] = [since](e2e::PageContext& c) {
+        e2e::measureWithSimulatedInstrument(c);
+        if (!c.texts().contains("The sheet reads as blank paper"))
+            return;
+        if (*since < 0)
+            *since = c.ticks;
+        if (c.ticks - *since == 10) {
+            e2e::report("BLANK-PAGE", c.page->title() + " | " + c.texts());
+            c.done = c.click("Quit now and continue later");
+            if (!c.done)
+                e2e::report("FAIL", "no way to quit: " + e2e::buttonsIn(c.wizard));
+        }
+    };
+    return f;
+}
+
+// The quit calibration resumed: its first page waits with nothing read, is
+// refused again as the chart is still not printed, and Back to print goes
+// on to the profile.
+e2e::LibraryFlow pressCalibrationResumedAfterABlankSheetFlow()
+{
+    e2e::LibraryFlow f = e2e::pressCalibrationFlow();
+    f.scenario.name = "press-calibration-resumed-after-blank";
+    f.scenario.dialogs["DigitalPressChooseProfileDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        if (++ticks == 4 && !e2e::clickButtonIn(dialog, "Continue"))
+            e2e::report("FAIL", "the resume cannot go on: " + e2e::buttonsIn(dialog));
+    };
+    auto refused = std::make_shared<bool>(false);
+    const e2e::PageHandler print = e2e::printThenNext("Print overprint chart");
+    f.scenario.pages["DPCPrintOverprintChartPage"] = [refused, print](e2e::PageContext& c) {
+        if (*refused)
+            print(c);
+        else if (c.ticks == 3)
+            c.done = c.next();
+    };
+    auto since = std::make_shared<int>(-1);
+    f.scenario.pages["MeasurePageWizardPage"] = [refused, since](e2e::PageContext& c) {
+        e2e::measureWithSimulatedInstrument(c);
+        if (*refused || !c.texts().contains("The sheet reads as blank paper"))
+            return;
+        if (*since < 0)
+            *since = c.ticks;
+        if (c.ticks - *since == 10) {
+            e2e::report("BLANK-PAGE", c.page->title() + " | " + c.texts());
+            *refused = true;
+            if (!c.click("< Back") && !c.click("Back"))
+                e2e::report("FAIL", "no way back to print: " + e2e::buttonsIn(c.wizard));
+            c.done = true;
+        }
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
     if (name == "section-measuring-offered")
@@ -738,6 +849,12 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return exportFromContextMenuFlow();
     if (name == "press-calibration")
         return e2e::pressCalibrationFlow();
+    if (name == "press-calibration-hot-folder-away")
+        return pressCalibrationWithTheHotFolderAwayFlow();
+    if (name == "press-calibration-quit-on-blank")
+        return pressCalibrationQuitOnABlankSheetFlow();
+    if (name == "press-calibration-resumed-after-blank")
+        return pressCalibrationResumedAfterABlankSheetFlow();
     if (name == "refine-spot-colours")
         return e2e::refineSpotColoursFlow();
     if (name == "layouts-measure")
@@ -893,6 +1010,150 @@ TEST_F(LibraryFlows, PressCalibrationBuildsAProfileThatPredictsThePress)
     cmsDeleteTransform(forward);
     cmsCloseProfile(lab);
     cmsCloseProfile(profile);
+}
+
+// The mean CIEDE2000 between what a press profile predicts and what the
+// press prints now, on colours between the demo chart's levels; -1 when
+// the profile cannot be read.
+double profileErrorAgainstThePress(const QString& icc, printworld::World& world)
+{
+    cmsHPROFILE profile = cmsOpenProfileFromFile(icc.toUtf8().constData(), "r");
+    if (!profile)
+        return -1.0;
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM forward =
+        cmsCreateTransform(profile, COLORSPACE_SH(PT_MCH5) | CHANNELS_SH(5) | BYTES_SH(0) | FLOAT_SH(1), lab,
+                           TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    double sum = 0.0;
+    int n = 0;
+    if (forward)
+        for (double c : {10.0, 60.0})
+            for (double m : {15.0, 85.0})
+                for (double y : {35.0, 90.0})
+                    for (double k : {0.0, 40.0})
+                        for (double o : {0.0, 30.0, 80.0}) {
+                            double device[5] = {c, m, y, k, o};
+                            cmsCIELab made;
+                            cmsDoTransform(forward, device, &made, 1);
+                            const printworld::Lab printed = world.predict("DEMO-PRESS", {c, m, y, k, o});
+                            const cmsCIELab expected{printed.L, printed.a, printed.b};
+                            sum += cmsCIE2000DeltaE(&made, &expected, 1, 1, 1);
+                            ++n;
+                        }
+    if (forward)
+        cmsDeleteTransform(forward);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(profile);
+    return n ? sum / n : -1.0;
+}
+
+// The press's hot folder away on the first print: the print says so, the
+// unprinted first page is refused and keeps nothing, and once the chart is
+// printed the profile is made from the printed sheet alone.
+TEST_F(LibraryFlows, PressCalibrationRefusesTheSheetItCouldNotPrintAndProfilesThePrintedOne)
+{
+    const QString frontEnd = readText(cms() + "/dfe/frontend.ini");
+    const QString hot =
+        QUrl(QRegularExpression("\\nhotfolder = (file://[^\\n]*)\\n").match(frontEnd).captured(1)).toLocalFile();
+    ASSERT_TRUE(QDir(hot).exists()) << frontEnd.toStdString();
+    QString err;
+    const e2e::WizardLog log =
+        DrivenRunTest::run("press-calibration-hot-folder-away", {writeDemoSettings(1), kMainWindowOption},
+                           {{"E2E_PRESS_HOT_FOLDER", hot}}, &err);
+    EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(QDir(hot).exists());
+    const std::vector<std::string> pages = {"DPCSelectOverprintChartPage",
+                                            "DPCPrintOverprintChartPage",
+                                            "MeasurePageWizardPage",
+                                            "DPCPrintOverprintChartPage",
+                                            "MeasurePageWizardPage",
+                                            "MeasurePageWizardPage",
+                                            "MeasurePageWizardPage",
+                                            "CheckMeasurementsPage",
+                                            "SelectProfileNamePage",
+                                            "CreateStrategyPage",
+                                            "DPCSummaryPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    auto reported = [&err](const char* what) {
+        return QRegularExpression(QString("E2E-%1 ([^\\n]*)").arg(what)).match(err).captured(1);
+    };
+    const QString failed = reported("PRINT-FAILED");
+    EXPECT_TRUE(failed.contains("The press's hot folder " + hot + " cannot be reached.")) << failed.toStdString();
+    EXPECT_FALSE(failed.contains("The chart went to the press.")) << failed.toStdString();
+    EXPECT_TRUE(reported("PRINT-DONE").contains("The chart went to the press.")) << err.right(3000).toStdString();
+    // The unprinted page is refused where it stands, headed with the chart.
+    const QString blank = reported("BLANK-PAGE");
+    EXPECT_TRUE(blank.startsWith("Measure page 1 of chart 'Demo Press Chart' | ")) << blank.toStdString();
+    EXPECT_TRUE(blank.contains("The sheet reads as blank paper: the chart is not printed on it. To print the chart, "
+                               "click Back."))
+        << blank.toStdString();
+    EXPECT_FALSE(blank.contains("Page is measured")) << blank.toStdString();
+    ASSERT_GE(log.pages.size(), 7u);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(log.pages[std::size_t(page + 3)].title,
+                  QString("Measure page %1 of chart 'Demo Press Chart'").arg(page));
+
+    // One sheet printed, and the profile is the printed sheet's.
+    printworld::World world;
+    EXPECT_EQ(world.sheets("Demo Press Chart").size(), 1u);
+    const QString summary = log.textsOf("DPCSummaryPage");
+    EXPECT_TRUE(summary.contains("A profile 'Demo Matte Calibrated' was measured successfully"))
+        << summary.toStdString();
+    const QString icc = storedFile(cms() + "/profiles", "Demo Matte Calibrated", ".icc");
+    ASSERT_FALSE(icc.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    const double error = profileErrorAgainstThePress(icc, world);
+    std::printf("press calibration after a refused blank sheet: mean dE00 %.2f\n", error);
+    EXPECT_GE(error, 0.0);
+    EXPECT_LT(error, 2.0);
+}
+
+// A calibration quit on its refused first page keeps nothing of that sheet:
+// resumed, the page waits with nothing read, and once the chart is printed
+// the profile is the printed sheet's.
+TEST_F(LibraryFlows, PressCalibrationQuitOnARefusedSheetResumesWithoutIt)
+{
+    // The quit page is left by closing the wizard, not measured to its end:
+    // the driven run less its check that every measure page was.
+    const QString err =
+        runChild(QCoreApplication::applicationFilePath(),
+                 {kRunOption, "press-calibration-quit-on-blank", writeDemoSettings(1), kMainWindowOption},
+                 kChildLimitMs, {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}})
+            .err;
+    std::fputs(err.toUtf8().constData(), stderr);
+    expectNoSanitizerReport(err, false);
+    EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
+    const e2e::WizardLog quit(err);
+    EXPECT_TRUE(quit.failures.isEmpty()) << quit.failures.join('\n').toStdString();
+    EXPECT_EQ(quit.result, 0);
+    EXPECT_EQ(quit.visits("MeasurePageWizardPage"), 1);
+    EXPECT_TRUE(quit.textsOf("MeasurePageWizardPage").contains("The sheet reads as blank paper"))
+        << quit.textsOf("MeasurePageWizardPage").toStdString();
+    EXPECT_EQ(quit.boxes.filter("This will save your work").size(), 1) << quit.boxes.join('\n').toStdString();
+
+    // Every measure page of the resumed run waited with nothing read (the
+    // driven run checks it), the first one twice.
+    const e2e::WizardLog resumed = run("press-calibration-resumed-after-blank");
+    EXPECT_EQ(resumed.result, 0);
+    // The resume passes the print page on to the page it was quit on.
+    const std::vector<std::string> pages = {
+        "DPCSelectOverprintChartPage", "MeasurePageWizardPage", "DPCPrintOverprintChartPage", "MeasurePageWizardPage",
+        "MeasurePageWizardPage",       "MeasurePageWizardPage", "CheckMeasurementsPage",      "SelectProfileNamePage",
+        "CreateStrategyPage",          "DPCSummaryPage"};
+    EXPECT_EQ(resumed.classesVisited(), pages);
+    ASSERT_GE(resumed.pages.size(), 2u);
+    EXPECT_EQ(resumed.pages[1].title.toStdString(), "Measure page 1 of chart 'Demo Press Chart'");
+    EXPECT_EQ(resumed.pages[1].readWhileWaiting, 0);
+    EXPECT_TRUE(resumed.textsOf("MeasurePageWizardPage").contains("The sheet reads as blank paper"))
+        << resumed.textsOf("MeasurePageWizardPage").toStdString();
+    printworld::World world;
+    EXPECT_EQ(world.sheets("Demo Press Chart").size(), 1u);
+    const QString icc = storedFile(cms() + "/profiles", "Demo Matte Calibrated", ".icc");
+    ASSERT_FALSE(icc.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    const double error = profileErrorAgainstThePress(icc, world);
+    std::printf("press calibration resumed after a refused blank sheet: mean dE00 %.2f\n", error);
+    EXPECT_GE(error, 0.0);
+    EXPECT_LT(error, 2.0);
 }
 
 // The cells of the first list row of the texts that starts with the given
