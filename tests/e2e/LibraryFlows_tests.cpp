@@ -1135,15 +1135,16 @@ TEST_F(LibraryFlows, PressCalibrationQuitOnARefusedSheetResumesWithoutIt)
     // driven run checks it), the first one twice.
     const e2e::WizardLog resumed = run("press-calibration-resumed-after-blank");
     EXPECT_EQ(resumed.result, 0);
-    // The resume passes the print page on to the page it was quit on.
+    // The resume replays the pages before, hidden, and shows the page it was
+    // quit on first.
     const std::vector<std::string> pages = {
-        "DPCSelectOverprintChartPage", "MeasurePageWizardPage", "DPCPrintOverprintChartPage", "MeasurePageWizardPage",
-        "MeasurePageWizardPage",       "MeasurePageWizardPage", "CheckMeasurementsPage",      "SelectProfileNamePage",
-        "CreateStrategyPage",          "DPCSummaryPage"};
+        "MeasurePageWizardPage", "DPCPrintOverprintChartPage", "MeasurePageWizardPage", "MeasurePageWizardPage",
+        "MeasurePageWizardPage", "CheckMeasurementsPage",      "SelectProfileNamePage", "CreateStrategyPage",
+        "DPCSummaryPage"};
     EXPECT_EQ(resumed.classesVisited(), pages);
-    ASSERT_GE(resumed.pages.size(), 2u);
-    EXPECT_EQ(resumed.pages[1].title.toStdString(), "Measure page 1 of chart 'Demo Press Chart'");
-    EXPECT_EQ(resumed.pages[1].readWhileWaiting, 0);
+    ASSERT_GE(resumed.pages.size(), 1u);
+    EXPECT_EQ(resumed.pages[0].title.toStdString(), "Measure page 1 of chart 'Demo Press Chart'");
+    EXPECT_EQ(resumed.pages[0].readWhileWaiting, 0);
     EXPECT_TRUE(resumed.textsOf("MeasurePageWizardPage").contains("The sheet reads as blank paper"))
         << resumed.textsOf("MeasurePageWizardPage").toStdString();
     printworld::World world;

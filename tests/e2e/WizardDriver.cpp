@@ -206,11 +206,21 @@ QWidget* measureView(QWidget* page)
     return page ? page->findChild<QWidget*>(QStringLiteral("MEASURE VIEW")) : nullptr;
 }
 
+bool resuming(QWizard* wizard)
+{
+    auto* history = dynamic_cast<WizardWithHistory*>(wizard);
+    return history && history->isResuming();
+}
+
 void enterPage(QWizard* wizard)
 {
     Driver& d = driver();
     QWizardPage* page = wizard->currentPage();
     if (!page || (wizard == d.wizard && page == d.page && wizard->currentId() == d.id))
+        return;
+    // The pages a resuming wizard replays, hidden, are no visits: the user
+    // sees the page the resume stops on.
+    if (resuming(wizard))
         return;
     if (d.measured) {
         const auto [read, patches] = readings(d.measured);
@@ -257,7 +267,7 @@ void tick()
     enterPage(wizard);
     // A resuming wizard replays its pages by itself, pressing Next on each;
     // a user waits until it stops on the page the run was left on.
-    if (auto* history = dynamic_cast<WizardWithHistory*>(wizard); history && history->isResuming())
+    if (resuming(wizard))
         return;
     PageContext& c = d.context;
     ++c.ticks;
