@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -79,7 +80,7 @@ void simulatePrintedSample(MeasureSampleDialog* dialog)
 {
     simulateSample(dialog);
     if (dialog->isVisible() && !dialog->okButton()->isEnabled()) {
-        ADD_FAILURE() << "no simulated reading: " << dialog->simulationNoteLabel()->text().toStdString();
+        ADD_FAILURE() << "no simulated reading";
         dialog->reject();
     }
 }
@@ -218,6 +219,56 @@ TEST_F(MeasureSampleTest, AMeasuredSampleCorrectsThePreviousValues)
     }
     EXPECT_LE(moved, reseparated);
     EXPECT_EQ(item->solidModel()->values(1).values, previous) << "previous values change only on leaving forward";
+}
+
+TEST(SpotSampleReference, IsShiftedAndLimited)
+{
+    struct Case
+    {
+        double l, a, b;
+        std::array<double, 3> expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {50.0,    10.0,  -20.0, {51.3,     8.4,  -18.9}},
+        {99.5,     0.0,    0.0, {100.0,   -1.6,    1.1}},
+        {-2.0,  -127.0,  126.5, {0.0,   -128.0,  127.0}},
+        {20.0,   130.0, -130.0, {21.3,   127.0, -128.0}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::array<double, 3> ref = spotSampleReferenceOf(c.l, c.a, c.b);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(ref[i], c.expected[i], 1e-9) << c.l << ' ' << c.a << ' ' << c.b;
+    }
+}
+
+// The dialog's reference is made from the colour the previous values should
+// print. In a run on the press the instrument reads the press's print of
+// them (see above); outside one it reads the reference.
+TEST_F(MeasureSampleTest, TheDialogHasThePreviousValuesReferenceReadOutsideARun)
+{
+    const auto item = conversion(0);
+    const auto predicted = labOf(item->solidModel()->values(1).values);
+    const std::array<double, 3> reference = spotSampleReferenceOf(predicted[0], predicted[1], predicted[2]);
+    for (QWidget* parent : {static_cast<QWidget*>(wizard.get()), static_cast<QWidget*>(nullptr)}) {
+        SCOPED_TRACE(parent ? "in the run" : "outside a run");
+        std::array<double, 3> given{};
+        whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
+            given = dialog->referenceValues();
+            simulatePrintedSample(dialog);
+        });
+        ASSERT_EQ(measureSpotColorSample(parent, item, false), 0);
+        EXPECT_EQ(given, reference);
+        const ColorValues& sample = item->solidModel()->sampleLab();
+        ASSERT_EQ(sample.values.size(), 3u);
+        const double off = std::hypot(sample.values[0] - reference[0], sample.values[1] - reference[1],
+                                      sample.values[2] - reference[2]);
+        if (parent)
+            EXPECT_GT(off, 0.5) << "the press's print, not the reference";
+        else
+            EXPECT_LT(off, 1e-9);
+    }
 }
 
 // A later cycle starts from the values the one before refined: its sample is

@@ -16,7 +16,6 @@
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/PrintWorld/ChartSheets.h"
-#include "Imported/PrintWorld/Drawdowns.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InksCompareListView.h"
@@ -334,8 +333,8 @@ void reportLab(const char* what, const std::array<double, 3>& lab)
 
 // Opens the demo's ink book, selects its single-measurement ink "Lime",
 // remeasures it from the menu bar's verb: the question is answered Yes, the
-// ink maker's drawdown is measured with the simulated instrument and the
-// reading kept with OK.
+// ink is measured with the simulated instrument and the reading kept with
+// OK.
 e2e::LibraryFlow remeasureInkFlow()
 {
     e2e::LibraryFlow f;
@@ -394,7 +393,7 @@ e2e::LibraryFlow remeasureInkFlow()
         if (ticks == 2) {
             e2e::report("SAMPLE-DIALOG", dialog->windowTitle() + " | " + e2e::textsIn(dialog));
             if (!e2e::clickButtonIn(dialog, "Simulate measurement"))
-                e2e::report("FAIL", "the drawdown cannot be measured: " + e2e::buttonsIn(dialog));
+                e2e::report("FAIL", "the ink cannot be measured: " + e2e::buttonsIn(dialog));
             return;
         }
         const Measure::LabValue lab = dialog->measurement().lab();
@@ -1434,10 +1433,9 @@ std::optional<printworld::Lab> reportedLab(const QString& err, const QString& wh
 }
 
 // The demo book's single-measurement ink remeasured from the main window:
-// the simulated instrument reads the ink maker's drawdown the print world
-// holds, a plausible printing variation away from the book's value; the
+// "Simulate measurement" reads the dialog's reference, Lab 50, 20, -15; the
 // book keeps the reading under the ink's name, in memory and in its file.
-TEST_F(LibraryFlows, RemeasuringAnInkStoresWhatTheInstrumentReadOnItsDrawdown)
+TEST_F(LibraryFlows, RemeasuringAnInkStoresTheSimulatedReference)
 {
     QString err;
     const e2e::WizardLog log = DrivenRunTest::run("remeasure-ink", {writeDemoSettings(1), kMainWindowOption}, {}, &err);
@@ -1454,21 +1452,11 @@ TEST_F(LibraryFlows, RemeasuringAnInkStoresWhatTheInstrumentReadOnItsDrawdown)
     EXPECT_NEAR(stated->L, 80, 1e-3);
     EXPECT_NEAR(stated->a, -40, 1e-3);
     EXPECT_NEAR(stated->b, 70, 1e-3);
-    // Not the book's value: the drawdown is off by a printing variation,
-    // read with the instrument's repeatability.
-    const double off = printworld::deltaE76(*read, *stated);
-    EXPECT_GT(off, 0.6);
-    EXPECT_LT(off, 3.3);
-    // What the world holds is what was read: the drawdown of the book's
-    // stored name and the ink's.
-    printworld::World world(printWorld().toStdString());
-    const std::optional<printworld::Drawdown> drawdown = printworld::findDrawdown(world, "designer/Lime");
-    ASSERT_TRUE(drawdown);
-    EXPECT_LT(printworld::deltaE76(*read, drawdown->colour), 0.3);
-    const printworld::Lab variation = printworld::drawdownVariation("designer/Lime");
-    EXPECT_NEAR(drawdown->colour.L, stated->L + variation.L, 1e-3);
-    EXPECT_NEAR(drawdown->colour.a, stated->a + variation.a, 1e-3);
-    EXPECT_NEAR(drawdown->colour.b, stated->b + variation.b, 1e-3);
+    // An ink of a book is nothing the simulated proofer or press printed:
+    // the simulated instrument reads the dialog's reference.
+    EXPECT_NEAR(read->L, 50.0, 1e-4);
+    EXPECT_NEAR(read->a, 20.0, 1e-4);
+    EXPECT_NEAR(read->b, -15.0, 1e-4);
 
     // The book holds the reading, still as a single-measurement ink.
     EXPECT_LT(printworld::deltaE76(*stored, *read), 0.05);
@@ -1479,9 +1467,8 @@ TEST_F(LibraryFlows, RemeasuringAnInkStoresWhatTheInstrumentReadOnItsDrawdown)
     ASSERT_TRUE(line.hasMatch()) << book.toStdString();
     const printworld::Lab filed{line.captured(1).toDouble(), line.captured(2).toDouble(), line.captured(3).toDouble()};
     EXPECT_LT(printworld::deltaE76(filed, *read), 0.05);
-    std::printf("remeasure Lime: stated {%.2f, %.2f, %.2f}, read {%.2f, %.2f, %.2f} (dE76 %.2f), filed {%.2f, %.2f, "
-                "%.2f}\n",
-                stated->L, stated->a, stated->b, read->L, read->a, read->b, off, filed.L, filed.a, filed.b);
+    std::printf("remeasure Lime: stated {%.2f, %.2f, %.2f}, read {%.2f, %.2f, %.2f}, filed {%.2f, %.2f, %.2f}\n",
+                stated->L, stated->a, stated->b, read->L, read->a, read->b, filed.L, filed.a, filed.b);
 }
 
 // The rows of a CGATS file of measurements: device values and Lab by
