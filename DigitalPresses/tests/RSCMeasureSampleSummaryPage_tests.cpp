@@ -307,6 +307,36 @@ TEST_F(MeasureSampleTest, ALaterCycleAimsAtTheSpotColourNotAtTheCycleBefore)
     EXPECT_GT(std::hypot(target[0] - chasing[0], target[1] - chasing[1], target[2] - chasing[2]), 2.0);
 }
 
+// One recipe printed on a test chart among variations a fraction of a
+// percent apart, as the automatic method prints it: the printed-sample
+// method reads the patch of that recipe, as the chart's measuring reads it,
+// and so both methods agree on it within the instrument's noise.
+TEST_F(MeasureSampleTest, BothMethodsReadOnePrintedRecipeAlike)
+{
+    const auto item = conversion(0);
+    const std::vector<double> previous = item->solidModel()->values(1).values;
+    std::vector<std::vector<double>> chart{previous};
+    for (std::size_t c = 0; c < previous.size(); ++c)
+        if (previous[c] > 0.01)
+            for (const double step : {-0.003, 0.003}) {
+                std::vector<double> v = previous;
+                v[c] += step;
+                chart.push_back(v);
+            }
+    ASSERT_GT(chart.size(), 2u);
+    const printworld::PrintedSheet sheet = printOnPress(data->pressConfiguration()->pressId(), chart);
+    double onChart[3] = {0.0, 0.0, 0.0};
+    ASSERT_TRUE(Measure::simulatedPatchReading(sheet.chart, "S1", onChart));
+    whenSampleDialogRuns(simulatePrintedSample);
+    ASSERT_EQ(measureSpotColorSample(wizard.get(), item, false), 0);
+    const ColorValues& sample = item->solidModel()->sampleLab();
+    ASSERT_EQ(sample.values.size(), 3u);
+    const double apart = std::hypot(sample.values[0] - onChart[0], sample.values[1] - onChart[1],
+                                    sample.values[2] - onChart[2]);
+    EXPECT_LT(apart, 1e-3) << "sample " << sample.values[0] << " " << sample.values[1] << " " << sample.values[2]
+                           << ", chart " << onChart[0] << " " << onChart[1] << " " << onChart[2];
+}
+
 TEST_F(MeasureSampleTest, CancellingOrQuittingBeforeASampleChangesNothing)
 {
     const auto item = conversion(0);
