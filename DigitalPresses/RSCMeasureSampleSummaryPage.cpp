@@ -460,15 +460,18 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
         return dialog.quitLaterRequested() ? 2 : 1;
     const double measured[3] = {lab[0], lab[1], lab[2]};
     // The correction aims off the prediction of the previous values by what
-    // the sample misses of the spot colour's own colour (the prediction of
-    // its original values). Aiming off by what it misses of the previous
-    // prediction would, from the second cycle on, chase the aim of the cycle
-    // before and undo its correction.
+    // the sample misses of the spot colour's own colour: the original
+    // colour the page shows beside the sample (what the original values
+    // measured when they were refined by measuring, else their prediction).
+    // Aiming off by what it misses of the previous prediction would, from
+    // the second cycle on, chase the aim of the cycle before and undo its
+    // correction; aiming at the prediction of measured values would move
+    // values that print on target.
     const std::vector<double> original = solid->values(RSCSpotConversionItem::Original).values;
     double predicted[3] = {0.0, 0.0, 0.0};
     double wanted[3] = {0.0, 0.0, 0.0};
     strategy->exceptionLab(previous, predicted, nullptr);
-    strategy->exceptionLab(original, wanted, nullptr);
+    strategy->exceptionLab(original, wanted, conversion->ink());
     const double target[3] = {predicted[0] + wanted[0] - measured[0], predicted[1] + wanted[1] - measured[1],
                               predicted[2] + wanted[2] - measured[2]};
     const std::vector<double> values = valuesTowards(*strategy, previous, target);

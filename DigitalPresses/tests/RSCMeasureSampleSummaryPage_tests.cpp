@@ -337,6 +337,41 @@ TEST_F(MeasureSampleTest, BothMethodsReadOnePrintedRecipeAlike)
                            << ", chart " << onChart[0] << " " << onChart[1] << " " << onChart[2];
 }
 
+// Values refined by measuring test charts are kept with what they measured
+// on the press. A sample of them that measures the same is on target: no
+// new values are proposed, and the page shows no difference to the
+// original colour.
+TEST_F(MeasureSampleTest, ASampleMeasuringAsTheRefinedValuesDidKeepsThem)
+{
+    const auto item = conversion(0);
+    const std::vector<double> previous = item->solidModel()->values(1).values;
+    ASSERT_EQ(item->solidModel()->values(0).values, previous);
+    const printworld::PrintedSheet sheet = printOnPress(data->pressConfiguration()->pressId(), {previous});
+    double measured[3] = {0.0, 0.0, 0.0};
+    ASSERT_TRUE(Measure::simulatedPatchReading(sheet.chart, "S1", measured));
+    // The press misses the profile's prediction of the values by more than
+    // the instrument's noise: the case tells the two aims apart.
+    const auto predicted = labOf(previous);
+    ASSERT_GT(std::hypot(predicted[0] - measured[0], predicted[1] - measured[1], predicted[2] - measured[2]), 0.4);
+    std::vector<double> stored = previous;
+    stored.resize(std::size_t(std::max(strategy->exceptionValueCount(), 0)), 0.0);
+    ASSERT_TRUE(strategy->setException(inks[0], stored.data(), 2, measured));
+
+    whenSampleDialogRuns(simulatePrintedSample);
+    ASSERT_EQ(measureSpotColorSample(wizard.get(), item, false), 0);
+    const std::vector<double> proposed = item->solidModel()->values(2).values;
+    ASSERT_EQ(proposed.size(), previous.size());
+    for (std::size_t c = 0; c < previous.size(); ++c)
+        EXPECT_NEAR(proposed[c], previous[c], 1e-6) << c;
+    // The original colour the page shows beside the sample.
+    double original[3] = {0.0, 0.0, 0.0};
+    ASSERT_TRUE(strategy->exceptionLab(item->solidModel()->values(0).values, original, inks[0]));
+    const ColorValues& sample = item->solidModel()->sampleLab();
+    ASSERT_EQ(sample.values.size(), 3u);
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(sample.values[c], original[c], 1e-3) << c;
+}
+
 TEST_F(MeasureSampleTest, CancellingOrQuittingBeforeASampleChangesNothing)
 {
     const auto item = conversion(0);
