@@ -266,9 +266,9 @@ Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
         reading = std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(),
                                                     observer);
     else
-        reading = std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(),
-                                                    observer, int(m_referenceSpectrum.size()),
-                                                    m_referenceSpectrum.data());
+        reading =
+            std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(), observer,
+                                              int(m_referenceSpectrum.size()), m_referenceSpectrum.data());
     return Measure::Measurement(reading, std::string());
 }
 

@@ -331,8 +331,8 @@ TEST_F(MeasureSampleTest, BothMethodsReadOnePrintedRecipeAlike)
     ASSERT_EQ(measureSpotColorSample(wizard.get(), item, false), 0);
     const ColorValues& sample = item->solidModel()->sampleLab();
     ASSERT_EQ(sample.values.size(), 3u);
-    const double apart = std::hypot(sample.values[0] - onChart[0], sample.values[1] - onChart[1],
-                                    sample.values[2] - onChart[2]);
+    const double apart =
+        std::hypot(sample.values[0] - onChart[0], sample.values[1] - onChart[1], sample.values[2] - onChart[2]);
     EXPECT_LT(apart, 1e-3) << "sample " << sample.values[0] << " " << sample.values[1] << " " << sample.values[2]
                            << ", chart " << onChart[0] << " " << onChart[1] << " " << onChart[2];
 }

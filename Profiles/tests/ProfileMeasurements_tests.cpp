@@ -538,7 +538,8 @@ TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedReadsItsStoredValue
                              dialog->layoutComboBox()->setCurrentIndex(items(dialog->layoutComboBox()).indexOf("Four"));
                              dialog->okButton()->click();
                          }},
-                        {isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                        {isModal<MeasureSampleDialog>(),
+                         [&](QWidget* w) {
                              auto* dialog = static_cast<MeasureSampleDialog*>(w);
                              dialog->simulateButton()->click();
                              const Measure::LabValue lab = dialog->measurement().lab();

@@ -193,8 +193,8 @@ TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrTheRefe
     device.name = "Remeasure Proofer";
     ASSERT_TRUE(world.setDevice(device));
     printworld::ChartTable table{f.model->chartId(), {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, {}, {}};
-    for (unsigned int i = 0; i < f.model->nrSamples(); ++i) {
-        table.samples.push_back(f.model->sample(i)->id());
+    for (int i = 0; i < f.model->nrSamples(); ++i) {
+        table.samples.push_back(f.model->sample(unsigned(i))->id());
         table.values.push_back({0.0, 100.0, 0.0, 0.0});
     }
     std::string error;
