@@ -322,6 +322,94 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
+// Opens an ink book, compares one of its inks, and measures a sample beside
+// it with ADD NEW MEASUREMENT: the simulated instrument reads the dialog's
+// reference, which is kept with OK.
+e2e::LibraryFlow compareInksMeasureFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "compare-inks-measure";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    static int step = 0;
+    static QPointer<InksCompareWidget> window;
+    f.running = [] { return step > 0 && step < 100; };
+    f.start = [](WindowController* w) {
+        step = 1;
+        e2e::triggerLater(w, ActionId::Open);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            if (QApplication::activeModalWidget())
+                return;
+            auto* book = dynamic_cast<ExplorerController*>(w->currentContext());
+            if (step == 1) {
+                if (!book || book->title() != "Designer Colours")
+                    return;
+                QAbstractItemView* view = book->itemView();
+                view->setFocus(Qt::MouseFocusReason);
+                view->selectionModel()->clearSelection();
+                const QModelIndex index = e2e::rowOf(book, "Dusty Rose");
+                if (!index.isValid()) {
+                    e2e::report("FAIL", "no ink Dusty Rose in the book: " + e2e::textsIn(view));
+                    step = 100;
+                    return;
+                }
+                view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                QApplication::processEvents();
+                w->updateActions();
+                step = 2;
+                e2e::triggerLater(w, ActionId::CompareInks);
+            } else if (step == 2) {
+                const QList<InksCompareWidget*> windows = compareWindows();
+                if (windows.isEmpty())
+                    return;
+                window = windows.first();
+                // The measurement goes beside the ink, into its pair.
+                InksCompareListView* list = window->listView();
+                list->selectionModel()->select(list->QListView::model()->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect);
+                step = 3;
+                QMetaObject::invokeMethod(window->command(InksCompareWidget::AddNewMeasurement), "trigger",
+                                          Qt::QueuedConnection);
+            } else if (step >= 4 && step < 7) {
+                ++step; // the list shows the measured ink
+            } else if (step == 7) {
+                if (window) {
+                    reportCompareWindow("MEASURED", window);
+                    window->close();
+                } else {
+                    e2e::report("FAIL", "the compare window closed");
+                }
+                step = 100;
+                stepper->stop();
+            }
+        });
+        stepper->start(100);
+    };
+    f.scenario.dialogs["MeasureSampleDialog"] = [](QWidget* widget) {
+        auto* dialog = dynamic_cast<MeasureSampleDialog*>(widget);
+        static int ticks = 0;
+        if (!dialog || ++ticks < 2)
+            return;
+        if (ticks == 2) {
+            e2e::report("SAMPLE-DIALOG", dialog->windowTitle() + " | " + e2e::textsIn(dialog));
+            if (!e2e::clickButtonIn(dialog, "Simulate measurement"))
+                e2e::report("FAIL", "the sample cannot be measured: " + e2e::buttonsIn(dialog));
+            return;
+        }
+        if (!dialog->measurement().lab().isEmpty() && dialog->okButton()->isEnabled()) {
+            step = 4;
+            e2e::clickButtonIn(dialog, "OK");
+            ticks = -1000;
+        } else if (ticks == 40) {
+            e2e::report("FAIL", "the sample dialog read nothing: " + e2e::textsIn(dialog));
+            step = 100;
+            e2e::clickButtonIn(dialog, "Cancel");
+        }
+    };
+    return f;
+}
+
 // The steps of the remeasure-ink flow: 1 the book opens, 2 the ink is being
 // measured, 3 the reading was kept, 100 the end.
 int g_remeasureStep = 0;
@@ -718,6 +806,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return viewMeasurementsFlow("Gloss Proof Paper", true);
     if (name == "compare-inks")
         return compareInksFlow();
+    if (name == "compare-inks-measure")
+        return compareInksMeasureFlow();
     if (name == "remeasure-ink")
         return remeasureInkFlow();
     if (name == "import")
@@ -1430,6 +1520,26 @@ std::optional<printworld::Lab> reportedLab(const QString& err, const QString& wh
     if (!m.hasMatch())
         return std::nullopt;
     return printworld::Lab{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
+}
+
+// A sample measured beside a book ink in a compare window: the dialog
+// offers "Simulate measurement", which reads the reference Lab 50, 20, -15
+// into the pair beside the ink, named as a new measurement, with the pair's
+// delta E.
+TEST_F(LibraryFlows, CompareInksMeasuresASampleBesideABookInk)
+{
+    QString err;
+    const e2e::WizardLog log = run("compare-inks-measure", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG Add New Measurement |")) << err.right(3000).toStdString();
+    const std::vector<CompareRow> rows = compareRowsOf(err, "MEASURED");
+    ASSERT_GE(rows.size(), 2u) << err.right(3000).toStdString();
+    EXPECT_EQ(rows[0].nameAndKind, "Dusty Rose Designer Colours");
+    EXPECT_TRUE(rows[1].nameAndKind.startsWith("Untitled Measurement")) << rows[1].nameAndKind.toStdString();
+    EXPECT_EQ(std::vector<double>(rows[1].lab, rows[1].lab + 3), (std::vector<double>{50, 20, -15}));
+    cmsCIELab rose{75, 8, 0}, measured{50, 20, -15};
+    EXPECT_NEAR(rows[0].deltaE, cmsCIE2000DeltaE(&rose, &measured, 1, 1, 1), 0.05);
 }
 
 // The demo book's single-measurement ink remeasured from the main window:
