@@ -1207,6 +1207,43 @@ TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
     EXPECT_LE(final, kSpotOnTarget);
 }
 
+// The values the automatic method refined, refined again by a printed
+// sample: the sample of each cycle is read as the press printed those
+// values, and the cycles keep it on target or bring it there, never off it
+// towards the profile's prediction of the refined values.
+TEST_F(LibraryFlows, RefiningByAPrintedSampleAfterTheTestChartsKeepsTheSpotColourOnTarget)
+{
+    const e2e::WizardLog automatic = run("refine-spot-colours");
+    const int iterations = automatic.visits("RSCIterationResultPage");
+    ASSERT_GE(iterations, 1);
+    const QStringList result =
+        rowStarting(automatic.textsOf("RSCIterationResultPage", iterations - 1), " ; Dusty Rose ; ");
+    ASSERT_GE(result.size(), 6) << automatic.textsOf("RSCIterationResultPage", iterations - 1).toStdString();
+    EXPECT_EQ(result.last(), "On target");
+
+    QString err;
+    run("refine-spot-colours-by-sample", &err);
+    const QStringList measured = reportsOf(err, "SAMPLE-MEASURED");
+    ASSERT_EQ(measured.size(), 3) << err.right(3000).toStdString();
+    std::vector<double> differences;
+    for (const QString& m : measured) {
+        const std::vector<double> d = figuresAfter(m, "difference");
+        ASSERT_EQ(d.size(), 1u) << m.toStdString();
+        differences.push_back(d[0]);
+    }
+    std::printf("refine spot colours by a printed sample after the test charts (last chart's delta E %s):",
+                qPrintable(result[result.size() - 2]));
+    for (const double d : differences)
+        std::printf(" %.2f", d);
+    std::printf("\n");
+    for (std::size_t i = 1; i < differences.size(); ++i)
+        if (differences[i - 1] > kSpotOnTarget)
+            EXPECT_LT(differences[i], differences[i - 1]) << i;
+        else
+            EXPECT_LE(differences[i], kSpotOnTarget) << i;
+    EXPECT_LE(differences.back(), kSpotOnTarget);
+}
+
 TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachCycle)
 {
     QString err;
