@@ -393,6 +393,11 @@ boost::shared_ptr<RSCRefineSpotColorsModel> runOf(QWidget* parent)
 
 } // namespace
 
+std::array<double, 3> spotSampleReferenceOf(double l, double a, double b)
+{
+    return {std::clamp(l + 1.3, 0.0, 100.0), std::clamp(a - 1.6, -128.0, 127.0), std::clamp(b + 1.1, -128.0, 127.0)};
+}
+
 int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinementModel>& conversion,
                            bool allowQuitLater)
 {
@@ -421,15 +426,21 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
         dialog.setSampleDescription(QString(), sample);
 
     const std::vector<double> previous = solid->values(RSCSpotConversionItem::Previous).values;
-    // The simulated instrument reads the spot colour as the press printed
-    // its current values (a patch of a test chart or of the variations).
-    // Where the press never printed them, the user prints the sample on the
-    // press outside the program, as on real presses: the simulated world
-    // prints that sample then and the instrument reads it.
+    double expected[3] = {0.0, 0.0, 0.0};
+    strategy->exceptionLab(previous, expected, nullptr);
+    const std::array<double, 3> reference = spotSampleReferenceOf(expected[0], expected[1], expected[2]);
+    dialog.setReferenceValues(reference[0], reference[1], reference[2]);
+    // In a run on a press of the print world the simulated instrument reads
+    // the spot colour as the press printed its current values (a patch of a
+    // test chart or of the variations), so that no refinement converges by
+    // reading its own aim. Where the press never printed them, the user
+    // prints the sample on the press outside the program, as on real
+    // presses: the simulated world prints that sample then and the
+    // instrument reads it. Outside such a run the reference is read.
     std::vector<double> percent;
     for (double v : previous)
         percent.push_back(v * 100.0);
-    dialog.setSimulatedReader([run = runOf(parent), percent](QString* reason) {
+    dialog.setSimulatedReader([run = runOf(parent), percent] {
         std::array<double, 3> lab{0.0, 0.0, 0.0};
         const auto configuration = run ? run->pressConfiguration() : nullptr;
         const std::string press = configuration ? configuration->pressId() : std::string();
@@ -439,8 +450,6 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
             && (Measure::simulatedPrintedValuesReading(press, percent, lab.data())
                 || Measure::simulatedSampleReading(press, percent, lab.data())))
             return std::optional<std::array<double, 3>>(lab);
-        *reason = trKey("THE CURRENT VALUES OF THIS SPOT COLOR WERE NOT PRINTED ON THE PRESS: THE SIMULATED "
-                        "INSTRUMENT HAS NOTHING TO READ.");
         return std::optional<std::array<double, 3>>();
     });
     if (!dialog.measure() || dialog.result() != QDialog::Accepted)
@@ -451,15 +460,18 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
         return dialog.quitLaterRequested() ? 2 : 1;
     const double measured[3] = {lab[0], lab[1], lab[2]};
     // The correction aims off the prediction of the previous values by what
-    // the sample misses of the spot colour's own colour (the prediction of
-    // its original values). Aiming off by what it misses of the previous
-    // prediction would, from the second cycle on, chase the aim of the cycle
-    // before and undo its correction.
+    // the sample misses of the spot colour's own colour: the original
+    // colour the page shows beside the sample (what the original values
+    // measured when they were refined by measuring, else their prediction).
+    // Aiming off by what it misses of the previous prediction would, from
+    // the second cycle on, chase the aim of the cycle before and undo its
+    // correction; aiming at the prediction of measured values would move
+    // values that print on target.
     const std::vector<double> original = solid->values(RSCSpotConversionItem::Original).values;
     double predicted[3] = {0.0, 0.0, 0.0};
     double wanted[3] = {0.0, 0.0, 0.0};
     strategy->exceptionLab(previous, predicted, nullptr);
-    strategy->exceptionLab(original, wanted, nullptr);
+    strategy->exceptionLab(original, wanted, conversion->ink());
     const double target[3] = {predicted[0] + wanted[0] - measured[0], predicted[1] + wanted[1] - measured[1],
                               predicted[2] + wanted[2] - measured[2]};
     const std::vector<double> values = valuesTowards(*strategy, previous, target);

@@ -9,6 +9,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <array>
+
 class InkRefinementModel;
 class QLabel;
 class QWidget;
@@ -24,6 +26,9 @@ class ScopedConnection;
 // pass to the caller.
 int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinementModel>& conversion,
                            bool allowQuitLater);
+// The sample dialog's reference for the Lab the previous values should
+// print: shifted a little and kept within Lab's range.
+std::array<double, 3> spotSampleReferenceOf(double l, double a, double b);
 
 class RSCMeasureSampleSummaryPage : public RSCPage
 {

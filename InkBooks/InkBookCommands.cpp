@@ -11,7 +11,6 @@
 #include "Imported/HueMeasureUiShared/ReadingSpectrum.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookExport.h"
-#include "InkBooks/InkDrawdowns.h"
 #include "InkBooks/InkBookPagesView.h"
 #include "InkBooks/InkBooksGamutCheck.h"
 #include "InkBooks/InkBooksViews.h"
@@ -76,13 +75,12 @@ std::unique_ptr<TOneMeasurement> storedMeasurement(const Measure::Measurement& m
     return std::make_unique<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
 }
 
-// Runs the measuring dialog; null when nothing usable was measured. The
-// sample under the instrument is the ink maker's drawdown of the ink given.
-std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey, const InkModelPtr& sample)
+// Runs the measuring dialog; null when nothing usable was measured.
+std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey)
 {
     MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(titleKey));
-    setDrawdownReader(dialog, sample);
+    dialog.setReferenceValues(50, 20, -15);
     if (!dialog.measure())
         return nullptr;
     return storedMeasurement(Measure::Measurement(dialog.measurement()));
@@ -156,11 +154,8 @@ void InkBookCommands::addLabColor()
 
 void InkBookCommands::addMeasuredInk()
 {
-    // The user measures the drawdown of the one ink selected, if any.
-    const std::vector<InkModelPtr> selected = m_explorer.selectedInks();
     if (const std::unique_ptr<TOneMeasurement> measurement =
-            measureInk(m_explorer.currentContextWidget(), "MEASURE INK FOR INKBOOK",
-                       selected.size() == 1 ? selected.front() : InkModelPtr()))
+            measureInk(m_explorer.currentContextWidget(), "MEASURE INK FOR INKBOOK"))
         addNewInk(inkModelFromMeasurement(*measurement, std::string()),
                   translateToQString("UNTITLED INK").toStdString(), false);
     m_explorer.integrityTail();
@@ -195,7 +190,7 @@ void InkBookCommands::remeasureInk()
         return;
     }
     if (const std::unique_ptr<TOneMeasurement> measurement =
-            measureInk(m_explorer.currentContextWidget(), "REMEASURE INK FOR INKBOOK", ink))
+            measureInk(m_explorer.currentContextWidget(), "REMEASURE INK FOR INKBOOK"))
         book->redefineSingleMeasurementInk(ink, *measurement, nullptr);
     m_explorer.integrityTail();
 }

@@ -8,7 +8,6 @@
 #include "Imported/HueMeasureUiShared/Measurement.h"
 #include "InkBooks/CompareInksSessionFile.h"
 #include "InkBooks/CreateLabInkDialog.h"
-#include "InkBooks/InkDrawdowns.h"
 #include "InkBooks/InksCompareControl.h"
 #include "InkBooks/InksCompareListView.h"
 #include "InkBooks/InksCompareModels.h"
@@ -59,22 +58,6 @@ InkModelPtr inkFromMeasurement(const Measure::Measurement& measurement)
 InksCompareItemPtr itemAt(const QModelIndex& index)
 {
     return boost::dynamic_pointer_cast<InksCompareItem>(itemModelFromIndex(index));
-}
-
-// The book ink a measurement into the cell is compared with, whose maker's
-// drawdown the user measures: the cell's own ink when it is a book's, else
-// the other ink of its pair when that is a book's.
-InkModelPtr comparedBookInk(const InksCompareItemPtr& item)
-{
-    if (!item)
-        return nullptr;
-    const auto bookInk = [](const InksCompareItemPtr& cell) {
-        const InkModelPtr ink = cell && cell->hasInk && !cell->isMeasured ? cell->ink() : InkModelPtr();
-        return ink && ink->inkBook() ? ink : InkModelPtr();
-    };
-    if (const InkModelPtr own = bookInk(item))
-        return own;
-    return item->pair ? bookInk(item->pair->item(1 - item->slot)) : InkModelPtr();
 }
 
 } // namespace
@@ -255,7 +238,7 @@ bool InksCompareWidget::measureInto(const QModelIndex& index, const char* title)
 {
     MeasureSampleDialog dialog(this, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(title));
-    setDrawdownReader(dialog, comparedBookInk(itemAt(index)));
+    dialog.setReferenceValues(50, 20, -15);
     return dialog.measure() && !dialog.measurement().isEmpty() && putMeasurement(index, dialog.measurement());
 }
 

@@ -24,10 +24,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+#include <memory>
 
-constexpr const char* kNothingPrintedText =
-    "THE SIMULATED INSTRUMENT CAN ONLY READ WHAT THE SIMULATED PROOFER OR PRESS PRINTED.";
+namespace {
 
 MeasureSampleDialog::SpectroReadyCheck& readyCheck()
 {
@@ -118,9 +117,6 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
         m_buttons->addButton(m_simulate, QDialogButtonBox::ActionRole);
         connect(m_simulate, &QPushButton::clicked, this, [this] { simulateMeasurement(); });
         m_simulate->setDefault(true);
-        m_simulationNote = new QLabel(this);
-        m_simulationNote->setWordWrap(true);
-        setSimulatedReader(SimulatedReader());
     }
 
     // Reconnecting from the dialog calibrates too: measuring needs both.
@@ -133,8 +129,6 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
     layout->addWidget(m_holder);
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
     layout->addWidget(m_confirmation);
-    if (m_simulationNote)
-        layout->addWidget(m_simulationNote);
     layout->addSpacing(8);
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
@@ -257,37 +251,24 @@ void MeasureSampleDialog::acceptMeasurement(const Measure::Measurement& measurem
 
 bool MeasureSampleDialog::confirmConditionChange() { return true; }
 
-void MeasureSampleDialog::setSimulatedReader(SimulatedReader reader)
-{
-    m_simulatedReader = std::move(reader);
-    if (!m_simulate)
-        return;
-    m_simulate->setEnabled(bool(m_simulatedReader));
-    m_simulationNote->setText(m_simulatedReader ? QString() : translateToQString(kNothingPrintedText));
-    m_simulationNote->setVisible(!m_simulatedReader);
-}
-
 Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
 {
-    QString reason;
-    const std::optional<std::array<double, 3>> lab =
-        m_simulatedReader ? m_simulatedReader(&reason) : std::optional<std::array<double, 3>>();
-    if (!lab) {
-        if (m_simulationNote) {
-            m_simulationNote->setText(reason.isEmpty() ? translateToQString(kNothingPrintedText) : reason);
-            m_simulationNote->show();
-        }
-        return Measure::Measurement();
-    }
-    if (m_simulationNote)
-        m_simulationNote->hide();
+    const std::optional<std::array<double, 3>> printed =
+        m_simulatedReader ? m_simulatedReader() : std::optional<std::array<double, 3>>();
+    const std::array<double, 3>& lab = printed ? *printed : m_referenceValues;
     double white[3];
     TCMS_IllumGetXYZ(TCMS_IllumGetDefault(), white);
     const TMeasGeom geometry(0);
     const TObserver observer(0);
     // The measurement interface takes a std::shared_ptr.
-    const auto reading = std::make_shared<TLABMeasurement>((*lab)[0], (*lab)[1], (*lab)[2], white, geometry,
-                                                           TCMS_IllumGetDefault(), observer);
+    std::shared_ptr<TLABMeasurement> reading;
+    if (printed || m_referenceSpectrum.empty())
+        reading = std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(),
+                                                    observer);
+    else
+        reading =
+            std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(), observer,
+                                              int(m_referenceSpectrum.size()), m_referenceSpectrum.data());
     return Measure::Measurement(reading, std::string());
 }
 
@@ -295,7 +276,6 @@ void MeasureSampleDialog::simulateMeasurement()
 {
     // The simulated instrument reports it like a pressed measure button; when
     // it does not listen (no connection) the measurement is taken directly.
-    // With nothing printed to read there is no reading at all.
     const Measure::Measurement simulated = simulatedMeasurement();
     if (simulated.isEmpty())
         return;

@@ -2,10 +2,9 @@
 // user where to place the instrument, waits for its measure button, shows
 // the measured colour and Lab values, warns when the instrument's
 // measurement condition is not the expected one, and lets the user accept or
-// measure again. With the simulated instrument the caller says what it reads
-// on the sample: only what the simulated world holds (a sheet the simulated
-// proofer or press printed, an ink maker's drawdown), never the reference
-// the caller expects.
+// measure again. With the simulated instrument a sample the simulated
+// proofer or press printed is read as printed (the caller's reader); any
+// other sample reads as the caller's reference values.
 #pragma once
 
 #include "Imported/HueMeasureUiShared/Measurement.h"
@@ -17,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LabValueWidget;
@@ -69,12 +69,17 @@ public:
     void setSampleDescription(const QString& sample, const QString& place);
     void setExtraWidget(QWidget* widget);
     void addQuitLaterButton();
-    // What the simulated instrument reads on the sample (Lab), or nothing
-    // with the reason shown to the user (the sample was never printed).
-    using SimulatedReader = std::function<std::optional<std::array<double, 3>>(QString* reason)>;
-    // Without a reader the simulate button is disabled and a note says why:
-    // the sample is nothing the simulated proofer or press printed.
-    void setSimulatedReader(SimulatedReader reader);
+    // The colour the simulated instrument reads on a sample nothing printed
+    // (L*, a*, b*; all 0 until set), with its reflectance when known.
+    void setReferenceValues(double l, double a, double b) { m_referenceValues = {l, a, b}; }
+    const std::array<double, 3>& referenceValues() const { return m_referenceValues; }
+    void setReferenceSpectrum(const std::vector<double>& spectrum) { m_referenceSpectrum = spectrum; }
+    const std::vector<double>& referenceSpectrum() const { return m_referenceSpectrum; }
+    // What the simulated instrument reads on a sample the simulated proofer
+    // or press printed (Lab); nothing when the sample was not printed, and
+    // the reference is read instead.
+    using SimulatedReader = std::function<std::optional<std::array<double, 3>>()>;
+    void setSimulatedReader(SimulatedReader reader) { m_simulatedReader = std::move(reader); }
     void setMeasurement(const Measure::Measurement& measurement) { m_measurement = measurement; }
     // Attached to every measurement the dialog builds from a reading.
     void setDeviceValues(const std::vector<double>& values) { m_deviceValues = values; }
@@ -94,14 +99,12 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     // Null unless the simulated instrument is used, or before addQuitLaterButton.
     QPushButton* simulateButton() const { return m_simulate; }
-    // Says what the simulated instrument cannot read; hidden otherwise.
-    QLabel* simulationNoteLabel() const { return m_simulationNote; }
     QPushButton* quitLaterButton() const { return m_quitLater; }
     SpectroActionsWidget* actionsWidget() const { return m_actions; }
 
 protected:
-    // Empty when the simulated instrument has nothing printed to read (the
-    // note then says why).
+    // The printed sample as the reader gives it, else the reference values
+    // (with the reference spectrum when there is one).
     virtual Measure::Measurement simulatedMeasurement();
     // The measurement the dialog keeps of an instrument reading: the
     // reading with the attached device values.
@@ -121,6 +124,8 @@ private:
     Measure::Measurement m_measurement;
     std::vector<QMetaObject::Connection> m_meterConnections;
     bool m_confirmMeasurement = true;
+    std::array<double, 3> m_referenceValues{0.0, 0.0, 0.0};
+    std::vector<double> m_referenceSpectrum;
     SimulatedReader m_simulatedReader;
     std::vector<double> m_deviceValues;
     bool m_quitLaterRequested = false;
@@ -134,7 +139,6 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     QPushButton* m_simulate = nullptr;
-    QLabel* m_simulationNote = nullptr;
     SpectroActionsWidget* m_actions;
     int m_expectedMeasurementCondition;
 };

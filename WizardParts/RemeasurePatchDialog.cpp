@@ -10,12 +10,19 @@
 #include "View/TranslatedTexts.h"
 #include "Widgets/MessageDialog.h"
 
+#include <algorithm>
+
 namespace {
 
 // The layout type the page of a sample is looked up in.
 constexpr int kLayoutType = 0;
 
 } // namespace
+
+std::array<double, 3> RemeasurePatchDialog::referenceValuesOf(double l, double a, double b)
+{
+    return {std::clamp(l + 10.3, 0.0, 100.0), std::clamp(a - 3.6, -128.0, 127.0), std::clamp(b + 3.1, -128.0, 127.0)};
+}
 
 RemeasurePatchDialog::RemeasurePatchDialog(QWidget* parent, const boost::shared_ptr<Measure::Model>& model,
                                            const std::string& chartName, unsigned int sample,
@@ -46,13 +53,21 @@ RemeasurePatchDialog::RemeasurePatchDialog(QWidget* parent, const boost::shared_
 
     Measure::Sample* patch = m_model ? m_model->sample(m_sample) : nullptr;
     if (patch) {
+        // Off the stored value by more than any instrument's noise, so that
+        // a simulated remeasure always shows.
+        if (const double* lab = patch->measurement(4)->measurement()) {
+            const std::array<double, 3> ref = referenceValuesOf(lab[0], lab[1], lab[2]);
+            setReferenceValues(ref[0], ref[1], ref[2]);
+        }
         setDeviceValues(patch->cmsDevice());
-        // The simulated instrument reads the patch on the latest printed
-        // sheet of its chart page; a page never printed reads as paper.
-        setSimulatedReader([chart = m_model->chartId(), id = patch->id()](QString*) {
+        // A patch of a chart the print world printed is read on the latest
+        // printed sheet of its page, so that no correction converges by
+        // reading its own target; any other patch reads as the reference.
+        setSimulatedReader([chart = m_model->chartId(), id = patch->id()] {
             std::array<double, 3> lab{0.0, 0.0, 0.0};
-            Measure::simulatedPatchReading(chart, id, lab.data());
-            return std::optional<std::array<double, 3>>(lab);
+            if (!chart.empty() && Measure::simulatedPatchReading(chart, id, lab.data()))
+                return std::optional<std::array<double, 3>>(lab);
+            return std::optional<std::array<double, 3>>();
         });
     }
 }

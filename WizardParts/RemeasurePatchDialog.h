@@ -3,13 +3,15 @@
 // hands back the reading upgraded to a spectral measurement with the old
 // measurement as its reference. Accepted readings go into the shared chart
 // model at once. The simulated instrument reads the patch as the print world
-// has it on the latest printed sheet of the chart.
+// has it on the latest printed sheet of the chart; a chart the print world
+// never printed reads as the reference values.
 #pragma once
 
 #include "View/MeasureSampleDialog.h"
 
 #include <boost/shared_ptr.hpp>
 
+#include <array>
 #include <string>
 
 class TOneMeasurement;
@@ -28,6 +30,10 @@ public:
 
     Measure::View* view() const { return m_view; }
     int page() const { return m_page; }
+
+    // The reference of a simulated remeasure, made from the stored Lab
+    // values of the patch.
+    static std::array<double, 3> referenceValuesOf(double l, double a, double b);
 
 protected:
     Measure::Measurement makeMeasurement(const Measure::Measurement& reading) override;

@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -79,7 +80,7 @@ void simulatePrintedSample(MeasureSampleDialog* dialog)
 {
     simulateSample(dialog);
     if (dialog->isVisible() && !dialog->okButton()->isEnabled()) {
-        ADD_FAILURE() << "no simulated reading: " << dialog->simulationNoteLabel()->text().toStdString();
+        ADD_FAILURE() << "no simulated reading";
         dialog->reject();
     }
 }
@@ -220,6 +221,56 @@ TEST_F(MeasureSampleTest, AMeasuredSampleCorrectsThePreviousValues)
     EXPECT_EQ(item->solidModel()->values(1).values, previous) << "previous values change only on leaving forward";
 }
 
+TEST(SpotSampleReference, IsShiftedAndLimited)
+{
+    struct Case
+    {
+        double l, a, b;
+        std::array<double, 3> expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {50.0,    10.0,  -20.0, {51.3,     8.4,  -18.9}},
+        {99.5,     0.0,    0.0, {100.0,   -1.6,    1.1}},
+        {-2.0,  -127.0,  126.5, {0.0,   -128.0,  127.0}},
+        {20.0,   130.0, -130.0, {21.3,   127.0, -128.0}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::array<double, 3> ref = spotSampleReferenceOf(c.l, c.a, c.b);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(ref[i], c.expected[i], 1e-9) << c.l << ' ' << c.a << ' ' << c.b;
+    }
+}
+
+// The dialog's reference is made from the colour the previous values should
+// print. In a run on the press the instrument reads the press's print of
+// them (see above); outside one it reads the reference.
+TEST_F(MeasureSampleTest, TheDialogHasThePreviousValuesReferenceReadOutsideARun)
+{
+    const auto item = conversion(0);
+    const auto predicted = labOf(item->solidModel()->values(1).values);
+    const std::array<double, 3> reference = spotSampleReferenceOf(predicted[0], predicted[1], predicted[2]);
+    for (QWidget* parent : {static_cast<QWidget*>(wizard.get()), static_cast<QWidget*>(nullptr)}) {
+        SCOPED_TRACE(parent ? "in the run" : "outside a run");
+        std::array<double, 3> given{};
+        whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
+            given = dialog->referenceValues();
+            simulatePrintedSample(dialog);
+        });
+        ASSERT_EQ(measureSpotColorSample(parent, item, false), 0);
+        EXPECT_EQ(given, reference);
+        const ColorValues& sample = item->solidModel()->sampleLab();
+        ASSERT_EQ(sample.values.size(), 3u);
+        const double off = std::hypot(sample.values[0] - reference[0], sample.values[1] - reference[1],
+                                      sample.values[2] - reference[2]);
+        if (parent)
+            EXPECT_GT(off, 0.5) << "the press's print, not the reference";
+        else
+            EXPECT_LT(off, 1e-9);
+    }
+}
+
 // A later cycle starts from the values the one before refined: its sample is
 // corrected towards the spot colour's own colour (the prediction of its
 // original values), not towards the aim of the cycle before.
@@ -254,6 +305,71 @@ TEST_F(MeasureSampleTest, ALaterCycleAimsAtTheSpotColourNotAtTheCycleBefore)
     EXPECT_LT(predictedFrom(refined, target), predictedFrom(refined, chasing));
     // The two aims lie apart: the case tells them from each other.
     EXPECT_GT(std::hypot(target[0] - chasing[0], target[1] - chasing[1], target[2] - chasing[2]), 2.0);
+}
+
+// One recipe printed on a test chart among variations a fraction of a
+// percent apart, as the automatic method prints it: the printed-sample
+// method reads the patch of that recipe, as the chart's measuring reads it,
+// and so both methods agree on it within the instrument's noise.
+TEST_F(MeasureSampleTest, BothMethodsReadOnePrintedRecipeAlike)
+{
+    const auto item = conversion(0);
+    const std::vector<double> previous = item->solidModel()->values(1).values;
+    std::vector<std::vector<double>> chart{previous};
+    for (std::size_t c = 0; c < previous.size(); ++c)
+        if (previous[c] > 0.01)
+            for (const double step : {-0.003, 0.003}) {
+                std::vector<double> v = previous;
+                v[c] += step;
+                chart.push_back(v);
+            }
+    ASSERT_GT(chart.size(), 2u);
+    const printworld::PrintedSheet sheet = printOnPress(data->pressConfiguration()->pressId(), chart);
+    double onChart[3] = {0.0, 0.0, 0.0};
+    ASSERT_TRUE(Measure::simulatedPatchReading(sheet.chart, "S1", onChart));
+    whenSampleDialogRuns(simulatePrintedSample);
+    ASSERT_EQ(measureSpotColorSample(wizard.get(), item, false), 0);
+    const ColorValues& sample = item->solidModel()->sampleLab();
+    ASSERT_EQ(sample.values.size(), 3u);
+    const double apart =
+        std::hypot(sample.values[0] - onChart[0], sample.values[1] - onChart[1], sample.values[2] - onChart[2]);
+    EXPECT_LT(apart, 1e-3) << "sample " << sample.values[0] << " " << sample.values[1] << " " << sample.values[2]
+                           << ", chart " << onChart[0] << " " << onChart[1] << " " << onChart[2];
+}
+
+// Values refined by measuring test charts are kept with what they measured
+// on the press. A sample of them that measures the same is on target: no
+// new values are proposed, and the page shows no difference to the
+// original colour.
+TEST_F(MeasureSampleTest, ASampleMeasuringAsTheRefinedValuesDidKeepsThem)
+{
+    const auto item = conversion(0);
+    const std::vector<double> previous = item->solidModel()->values(1).values;
+    ASSERT_EQ(item->solidModel()->values(0).values, previous);
+    const printworld::PrintedSheet sheet = printOnPress(data->pressConfiguration()->pressId(), {previous});
+    double measured[3] = {0.0, 0.0, 0.0};
+    ASSERT_TRUE(Measure::simulatedPatchReading(sheet.chart, "S1", measured));
+    // The press misses the profile's prediction of the values by more than
+    // the instrument's noise: the case tells the two aims apart.
+    const auto predicted = labOf(previous);
+    ASSERT_GT(std::hypot(predicted[0] - measured[0], predicted[1] - measured[1], predicted[2] - measured[2]), 0.4);
+    std::vector<double> stored = previous;
+    stored.resize(std::size_t(std::max(strategy->exceptionValueCount(), 0)), 0.0);
+    ASSERT_TRUE(strategy->setException(inks[0], stored.data(), 2, measured));
+
+    whenSampleDialogRuns(simulatePrintedSample);
+    ASSERT_EQ(measureSpotColorSample(wizard.get(), item, false), 0);
+    const std::vector<double> proposed = item->solidModel()->values(2).values;
+    ASSERT_EQ(proposed.size(), previous.size());
+    for (std::size_t c = 0; c < previous.size(); ++c)
+        EXPECT_NEAR(proposed[c], previous[c], 1e-6) << c;
+    // The original colour the page shows beside the sample.
+    double original[3] = {0.0, 0.0, 0.0};
+    ASSERT_TRUE(strategy->exceptionLab(item->solidModel()->values(0).values, original, inks[0]));
+    const ColorValues& sample = item->solidModel()->sampleLab();
+    ASSERT_EQ(sample.values.size(), 3u);
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(sample.values[c], original[c], 1e-3) << c;
 }
 
 TEST_F(MeasureSampleTest, CancellingOrQuittingBeforeASampleChangesNothing)

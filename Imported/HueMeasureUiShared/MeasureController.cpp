@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <mutex>
 #include <utility>
@@ -103,6 +104,11 @@ bool simulatedPatchReading(const std::string& chartId, const std::string& sample
 
 namespace {
 
+// How far (percent, on any channel) a printed patch may lie from the values
+// asked for and still be their print: what rounding them to a chart file's
+// digits leaves, far less than any two recipes of a test chart differ.
+constexpr double kSameValues = 0.05;
+
 bool printedValuesReading(const std::string& device, const std::vector<double>& percent, double lab[3])
 {
     namespace fs = std::filesystem;
@@ -113,16 +119,17 @@ bool printedValuesReading(const std::string& device, const std::vector<double>& 
     // wanted values are compared as the device laid them down on that sheet.
     const printworld::DeviceSpec spec = world.device(device);
     const printworld::PrintingModel model(spec);
-    const auto carries = [&](const printworld::PrintedSheet& sheet, const std::vector<double>& values) {
+    const auto offBy = [&](const printworld::PrintedSheet& sheet, const std::vector<double>& values) {
         const double lived = spec.since > 0 ? std::max(double(sheet.timeMs / 1000 - spec.since) / 3600.0, 0.0) : 0.0;
         const std::vector<double> laid = model.laidDown(percent, lived + spec.ageHours, sheet.printNumber);
+        double off = 0.0;
         for (std::size_t i = 0; i < std::max(values.size(), laid.size()); ++i) {
             const double printed = i < values.size() ? values[i] : 0.0;
             const double wanted = i < laid.size() ? laid[i] : 0.0;
-            if (!(std::fabs(printed - wanted) <= 0.5))
-                return false;
+            const double d = std::fabs(printed - wanted);
+            off = std::isnan(d) ? std::numeric_limits<double>::infinity() : std::max(off, d);
         }
-        return true;
+        return off;
     };
     // Each chart's sheets lie in a folder of their own; a sheet names its
     // chart on its "chart" line.
@@ -152,12 +159,19 @@ bool printedValuesReading(const std::string& device, const std::vector<double>& 
             if (sheet.device != device || sheet.configuration != spec.configuration
                 || (best && sheet.timeMs < best->timeMs))
                 continue;
-            for (std::size_t k = sheet.samples.size(); k-- > 0;)
-                if (k < sheet.values.size() && carries(sheet, sheet.values[k])) {
-                    best = sheet;
-                    bestSample = sheet.samples[k];
-                    break;
+            // A test chart holds variations a fraction of a percent apart:
+            // only the patch of these very values is their print.
+            double closest = kSameValues;
+            std::optional<std::size_t> found;
+            for (std::size_t k = 0; k < sheet.samples.size() && k < sheet.values.size(); ++k)
+                if (const double off = offBy(sheet, sheet.values[k]); off <= closest) {
+                    closest = off;
+                    found = k;
                 }
+            if (found) {
+                best = sheet;
+                bestSample = sheet.samples[*found];
+            }
         }
     }
     if (!best)

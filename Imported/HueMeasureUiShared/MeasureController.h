@@ -130,9 +130,9 @@ bool simulatedPatchReading(const std::string& chartId, const std::string& sample
 // The simulated instrument placed on the latest printed patch, on any sheet
 // the device (a proofer or press of the print world) printed, that carries
 // these ink values as sent to it (percent; a channel missing on either side
-// counts as 0; within half a percent of what the device laid down for them
-// on that sheet). False, and lab untouched, when the device never printed
-// them.
+// counts as 0; within a twentieth of a percent of what the device laid down
+// for them on that sheet, the closest patch of the sheet where several are).
+// False, and lab untouched, when the device never printed them.
 bool simulatedPrintedValuesReading(const std::string& device, const std::vector<double>& percent, double lab[3]);
 // The simulated instrument placed on a sample the user printed on the device
 // outside the program (a sheet of one spot colour, say): the world records

@@ -696,20 +696,17 @@ TEST_F(InkBooksExplorerTest, RemeasuringIsOfferedForMeasuredInksAndAnUnreadyInst
 
 namespace {
 
-// The books of the explorer test and "Drawdowns", whose inks no strategy or
-// profile uses, over a print world of the test's own.
-class InkDrawdownsTest : public InkBooksExplorerTest
+// The books of the explorer test and "Measured", whose inks no strategy or
+// profile uses, measured with the simulated instrument.
+class InkMeasuringTest : public InkBooksExplorerTest
 {
 protected:
     void prepareLibrary() override
     {
         InkBooksExplorerTest::prepareLibrary();
-        std::ofstream(m_dir / "cms" / "idb" / "idb_Drawdowns_col.res")
+        std::ofstream(m_dir / "cms" / "idb" / "idb_Measured_col.res")
             << "type=1\npages=1\nrows=2\ncolumns=2\nink=0 0 0|Mint|single|MI|85 -30 10\n"
                "ink=0 1 0|Plum|single|PL|35 30 -20\n";
-        const char* saved = std::getenv("ZQ_PRINT_WORLD");
-        m_savedWorld = saved ? std::optional<std::string>(saved) : std::nullopt;
-        ::setenv("ZQ_PRINT_WORLD", (m_dir / "world").c_str(), 1);
         m_savedDummy = SpectroPreferences::instance()->useDummySpectro();
         SpectroPreferences::instance()->setUseDummySpectro(true);
         MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
@@ -718,10 +715,6 @@ protected:
     {
         MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
         SpectroPreferences::instance()->setUseDummySpectro(m_savedDummy);
-        if (m_savedWorld)
-            ::setenv("ZQ_PRINT_WORLD", m_savedWorld->c_str(), 1);
-        else
-            ::unsetenv("ZQ_PRINT_WORLD");
         InkBooksExplorerTest::cleanUp();
     }
     InkBookExplorerController* openBook(const std::string& name, const char* ink)
@@ -739,25 +732,22 @@ protected:
         return explorer;
     }
 
-    // What one run of the measuring dialog showed: whether the simulated
-    // instrument was offered, the note, and the Lab it read (accepted).
+    // What one run of the measuring dialog showed: its title, whether the
+    // simulated instrument was offered, and the Lab it read (accepted).
     struct Reading
     {
+        QString title;
         bool offered = false;
-        QString note;
         std::optional<std::array<double, 3>> lab;
     };
-    static ModalScript::Step simulateAndAccept(Reading* reading, QString* title)
+    static ModalScript::Step simulateAndAccept(Reading* reading)
     {
-        return {isModal<MeasureSampleDialog>(), [reading, title](QWidget* w) {
+        return {isModal<MeasureSampleDialog>(), [reading](QWidget* w) {
                     auto* dialog = static_cast<MeasureSampleDialog*>(w);
-                    *title = dialog->windowTitle();
+                    reading->title = dialog->windowTitle();
                     reading->offered = dialog->simulateButton() && dialog->simulateButton()->isEnabled();
                     if (reading->offered)
                         dialog->simulateButton()->click();
-                    reading->note = dialog->simulationNoteLabel() && dialog->simulationNoteLabel()->isVisibleTo(dialog)
-                                        ? dialog->simulationNoteLabel()->text()
-                                        : QString();
                     const Measure::LabValue lab = dialog->measurement().lab();
                     if (!lab.isEmpty() && dialog->okButton()->isEnabled()) {
                         reading->lab = std::array<double, 3>{lab.l(), lab.a(), lab.b()};
@@ -768,7 +758,6 @@ protected:
                 }};
     }
 
-    std::optional<std::string> m_savedWorld;
     bool m_savedDummy = false;
 };
 
@@ -779,85 +768,56 @@ double deltaE76(const std::array<double, 3>& x, const std::array<double, 3>& y)
 
 } // namespace
 
-TEST_F(InkDrawdownsTest, RemeasuringAnInkReadsTheMakersDrawdownAndStoresTheReading)
+// An ink of a book is nothing the simulated proofer or press printed: the
+// simulated instrument reads the dialog's reference, Lab 50, 20, -15, with
+// or without a selected ink, and the book keeps it as a single-measurement
+// ink.
+TEST_F(InkMeasuringTest, MeasuringAnInkReadsTheReferenceAndStoresIt)
 {
-    InkBookExplorerController* explorer = openBook("Drawdowns", "Mint");
-    ASSERT_NE(explorer, nullptr);
-    const std::array<double, 3> stated = findInk("Drawdowns", "Mint")->lab();
-    EXPECT_NEAR(stated[0], 85, 0.01);
-    EXPECT_TRUE(window->actions()->action(ActionId::RemeasureInk)->isEnabled());
-
-    std::vector<std::array<double, 3>> readings;
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
+    const std::array<double, 3> reference{50.0, 20.0, -15.0};
+    struct Case
+    {
+        const char* selected; // null: no ink selected
+        bool remeasure;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Mint", true, "REMEASURE INK FOR INKBOOK"},
+        {"Plum", false, "MEASURE INK FOR INKBOOK"},
+        {nullptr, false, "MEASURE INK FOR INKBOOK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title + std::string(" ") + (c.selected ? c.selected : "(none)"));
+        InkBookExplorerController* explorer = openBook("Measured", c.selected);
+        ASSERT_NE(explorer, nullptr);
+        const int before = book("Measured")->numOccupiedPositions();
         Reading reading;
-        QString title;
-        ModalScript script({answerMessageBox(QMessageBox::Yes), simulateAndAccept(&reading, &title)});
-        explorer->commands().remeasureInk();
-        ASSERT_TRUE(script.done());
-        EXPECT_EQ(title, translateToQString("REMEASURE INK FOR INKBOOK"));
-        ASSERT_TRUE(reading.offered) << reading.note.toStdString();
+        if (c.remeasure) {
+            EXPECT_TRUE(window->actions()->action(ActionId::RemeasureInk)->isEnabled());
+            ModalScript script({answerMessageBox(QMessageBox::Yes), simulateAndAccept(&reading)});
+            explorer->commands().remeasureInk();
+            ASSERT_TRUE(script.done());
+        } else {
+            ModalScript script({simulateAndAccept(&reading)});
+            explorer->commands().addMeasuredInk();
+            ASSERT_TRUE(script.done());
+        }
+        EXPECT_EQ(reading.title, translateToQString(c.title));
+        ASSERT_TRUE(reading.offered);
         ASSERT_TRUE(reading.lab);
-        // The reading is the drawdown's, not the book's value nor the
-        // dialog's reference.
-        EXPECT_GT(deltaE76(*reading.lab, stated), 0.6);
-        EXPECT_LT(deltaE76(*reading.lab, stated), 3.3);
-        EXPECT_GT(deltaE76(*reading.lab, {50, 20, -15}), 20.0);
-        // The book now holds the reading under the ink's name.
-        const InkModelPtr stored = findInk("Drawdowns", "Mint");
+        EXPECT_EQ(*reading.lab, reference);
+        const std::string name = c.remeasure ? std::string(c.selected) : explorer->lastAddedInkName();
+        if (!c.remeasure) {
+            EXPECT_EQ(name.rfind(translateToQString("UNTITLED INK").toStdString(), 0), 0u) << name;
+            EXPECT_EQ(book("Measured")->numOccupiedPositions(), before + 1);
+        }
+        const InkModelPtr stored = findInk("Measured", name);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->definitionType(), 2);
-        EXPECT_LT(deltaE76(stored->lab(), *reading.lab), 0.05);
-        readings.push_back(*reading.lab);
-        explorer->selectInks({stored});
-        explorer->updateWindowActions();
+        EXPECT_LT(deltaE76(stored->lab(), reference), 0.05);
     }
-    // The second reading is of the same sample, not of one made from the
-    // value the first reading stored: only the instrument's repeatability
-    // lies between them.
-    EXPECT_GT(deltaE76(readings[0], readings[1]), 0.0);
-    EXPECT_LT(deltaE76(readings[0], readings[1]), 0.6);
-    std::printf("Mint stated {85, -30, 10}, read {%.2f, %.2f, %.2f} then {%.2f, %.2f, %.2f}\n", readings[0][0],
-                readings[0][1], readings[0][2], readings[1][0], readings[1][1], readings[1][2]);
-}
-
-TEST_F(InkDrawdownsTest, AddingAMeasuredInkReadsTheDrawdownOfTheSelectedInkOnly)
-{
-    InkBookExplorerController* explorer = openBook("Drawdowns", "Plum");
-    ASSERT_NE(explorer, nullptr);
-    const std::array<double, 3> stated = findInk("Drawdowns", "Plum")->lab();
-    Reading reading;
-    QString title;
-    {
-        ModalScript script({simulateAndAccept(&reading, &title)});
-        explorer->commands().addMeasuredInk();
-        ASSERT_TRUE(script.done());
-    }
-    EXPECT_EQ(title, translateToQString("MEASURE INK FOR INKBOOK"));
-    ASSERT_TRUE(reading.lab) << reading.note.toStdString();
-    EXPECT_GT(deltaE76(*reading.lab, stated), 0.6);
-    EXPECT_LT(deltaE76(*reading.lab, stated), 3.3);
-    const std::string added = explorer->lastAddedInkName();
-    ASSERT_EQ(added, translateToQString("UNTITLED INK").toStdString());
-    EXPECT_LT(deltaE76(findInk("Drawdowns", added)->lab(), *reading.lab), 0.05);
-    // The ink measured from stays as the book stated it.
-    EXPECT_LT(deltaE76(findInk("Drawdowns", "Plum")->lab(), stated), 1e-6);
-
-    // Without a selected ink there is no sample the simulated instrument
-    // could be placed on: it reads nothing and says so; nothing is added.
-    explorer = openBook("Drawdowns", nullptr);
-    const int before = book("Drawdowns")->numOccupiedPositions();
-    Reading none;
-    {
-        ModalScript script({simulateAndAccept(&none, &title)});
-        explorer->commands().addMeasuredInk();
-        ASSERT_TRUE(script.done());
-    }
-    EXPECT_TRUE(none.offered);
-    EXPECT_FALSE(none.lab);
-    EXPECT_EQ(none.note, translateToQString("SELECT THE INK WHOSE DRAWDOWN YOU MEASURE: THE SIMULATED INSTRUMENT "
-                                            "HAS NO OTHER SAMPLE TO READ."));
-    EXPECT_EQ(book("Drawdowns")->numOccupiedPositions(), before);
+    // The ink measured beside stays as the book stated it.
+    EXPECT_LT(deltaE76(findInk("Measured", "Plum")->lab(), {35.0, 30.0, -20.0}), 1e-6);
 }
 
 namespace {

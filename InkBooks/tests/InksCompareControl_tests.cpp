@@ -2,7 +2,6 @@
 #include "InkBooks/InksCompareListView.h"
 #include "InkBooks/InksCompareModels.h"
 #include "InkBooks/InksCompareWidget.h"
-#include "InkBooks/InkDrawdowns.h"
 
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -10,6 +9,7 @@
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/MeasureSampleDialog.h"
+#include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/PopupMenu.h"
@@ -268,65 +268,78 @@ TEST_F(CompareControlTest, WindowDeletedWithoutCloseIsForgotten)
     session->addInks(inks({"Leaf"})); // no window: nothing happens
 }
 
-// A measurement taken into a pair of a book ink reads the ink maker's
-// drawdown of that ink: off the book's value by the maker's printing
-// variation, and the same sample each time it is measured.
-TEST_F(CompareControlTest, MeasuringBesideABookInkReadsItsDrawdown)
+// A sample to compare is nothing the simulated proofer or press printed:
+// ADD NEW MEASUREMENT and REPLACE INK WITH MEASUREMENT read the dialog's
+// reference, Lab 50, 20, -15, into the cell, beside a book ink or not.
+TEST_F(CompareControlTest, MeasuringIntoACellReadsTheReference)
 {
-    const char* savedWorld = std::getenv("ZQ_PRINT_WORLD");
-    const std::optional<std::string> restore = savedWorld ? std::optional<std::string>(savedWorld) : std::nullopt;
-    ::setenv("ZQ_PRINT_WORLD", (m_dir / "world").c_str(), 1);
     const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
     SpectroPreferences::instance()->setUseDummySpectro(true);
     MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
 
-    const auto session = control->newSession();
-    InksCompareWidget* widget = session->widget();
-    session->addInks(inks({"Deep Red"}));
-    const InkModelPtr red = findInk("Spot", "Deep Red");
-    const std::array<double, 3> stated = red->lab();
-    const QAbstractItemModel* rows = widget->listView()->QListView::model();
-    QItemSelectionModel* selection = widget->listView()->selectionModel();
-    std::vector<std::array<double, 3>> readings;
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        // First a new measurement beside the ink, then the measurement
-        // replaced by another.
-        selection->select(rows->index(1, 0), QItemSelectionModel::ClearAndSelect);
-        ModalScript script({{isModal<MeasureSampleDialog>(), [](QWidget* w) {
+    struct Case
+    {
+        const char* bookInk; // the ink first in the window, or none
+        bool replace;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Deep Red", false, "ADD NEW MEASUREMENT"},
+        {"Deep Red", true, "REPLACE INK WITH MEASUREMENT"},
+        {nullptr, false, "ADD NEW MEASUREMENT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto session = control->newSession();
+        InksCompareWidget* widget = session->widget();
+        if (c.bookInk)
+            session->addInks(inks({c.bookInk}));
+        const QAbstractItemModel* rows = widget->listView()->QListView::model();
+        QItemSelectionModel* selection = widget->listView()->selectionModel();
+        const int row = c.bookInk ? 1 : 0;
+        selection->select(rows->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        if (c.replace) {
+            // Something to replace: a measurement first.
+            ModalScript first({{isModal<MeasureSampleDialog>(), [](QWidget* w) {
+                                    auto* dialog = static_cast<MeasureSampleDialog*>(w);
+                                    dialog->simulateButton()->click();
+                                    dialog->okButton()->click();
+                                }}});
+            widget->onAddNewMeasurement();
+            ASSERT_TRUE(first.done());
+            selection->select(rows->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        }
+        QString title;
+        bool offered = false;
+        ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
                                  auto* dialog = static_cast<MeasureSampleDialog*>(w);
-                                 if (dialog->simulateButton() && dialog->simulateButton()->isEnabled())
+                                 title = dialog->windowTitle();
+                                 offered = dialog->simulateButton() && dialog->simulateButton()->isEnabled();
+                                 if (offered)
                                      dialog->simulateButton()->click();
                                  if (dialog->okButton()->isEnabled())
                                      dialog->okButton()->click();
                                  else
                                      dialog->reject();
                              }}});
-        if (run == 0)
-            widget->onAddNewMeasurement();
-        else
+        if (c.replace)
             widget->onReplaceInkWithMeasurement();
+        else
+            widget->onAddNewMeasurement();
         ASSERT_TRUE(script.done());
-        const auto item = widget->pairModel()->pair(0)->item(1);
+        EXPECT_EQ(title, translateToQString(c.title));
+        EXPECT_TRUE(offered);
+        const auto item = widget->pairModel()->pair(0)->item(row);
         ASSERT_TRUE(item->hasInk);
-        readings.push_back({item->lab[0], item->lab[1], item->lab[2]});
+        EXPECT_TRUE(item->isMeasured);
+        EXPECT_NEAR(item->lab[0], 50.0, 0.05);
+        EXPECT_NEAR(item->lab[1], 20.0, 0.05);
+        EXPECT_NEAR(item->lab[2], -15.0, 0.05);
+        delete widget;
     }
-    const auto dE = [](const std::array<double, 3>& x, const std::array<double, 3>& y) {
-        return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
-    };
-    for (const auto& read : readings) {
-        EXPECT_GT(dE(read, stated), 0.6);
-        EXPECT_LT(dE(read, stated), 3.3);
-    }
-    EXPECT_LT(dE(readings[0], readings[1]), 0.6) << "the same drawdown";
-    EXPECT_EQ(drawdownName(*red), red->bookName() + "/Deep Red");
 
     MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
     SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
-    if (restore)
-        ::setenv("ZQ_PRINT_WORLD", restore->c_str(), 1);
-    else
-        ::unsetenv("ZQ_PRINT_WORLD");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Measurement.h"
 #include "Imported/HueToolsShared/ProcEditor.h"
+#include "Preferences/SpectroPreferences.h"
 #include "View/MeasureSampleDialog.h"
 #include "View/ProfileSelectorWidget.h"
 #include "View/TranslatedTexts.h"
@@ -37,7 +38,11 @@
 #include <boost/make_shared.hpp>
 #include <QPushButton>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <set>
 
@@ -499,6 +504,67 @@ TEST_F(ProfileLayoutAssignTest, RemeasuringNamesTheChartAndKeepsTheChosenLayoutI
     ASSERT_NE(reopened, nullptr);
     EXPECT_STREQ(TCMS_ProcGetChartName(reopened), "Four");
     TCMS_ProcKill(reopened);
+}
+
+// A patch of a chart the print world never printed: the simulated
+// instrument reads the patch's stored Lab shifted by L +10.3, a -3.6,
+// b +3.1, so that the remeasure shows, and the session keeps it.
+TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedReadsItsStoredValueShifted)
+{
+    const std::string strip = Measure::Meter::meterName(2);
+    const ProfileModelPtr p = withSidecarLine("Mixed Press", "format=vantrel");
+    addLayout("Four", 4, strip);
+    TCMS_ProcSetSpectrophotometerName(p->handle(), strip.c_str());
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    const auto model = profileMeasurementModel(p);
+    CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", model, 4, session);
+    widget.page()->view()->selectSample(2, false, true);
+    const double* stored = model->sample(2)->measurement(4)->measurement();
+    ASSERT_NE(stored, nullptr);
+    const std::array<double, 3> expected{std::clamp(stored[0] + 10.3, 0.0, 100.0),
+                                         std::clamp(stored[1] - 3.6, -128.0, 127.0),
+                                         std::clamp(stored[2] + 3.1, -128.0, 127.0)};
+
+    const char* savedWorld = std::getenv("ZQ_PRINT_WORLD");
+    const std::string restore = savedWorld ? savedWorld : "";
+    ::setenv("ZQ_PRINT_WORLD", (m_dir / "world").c_str(), 1);
+    const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
+    SpectroPreferences::instance()->setUseDummySpectro(true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    std::optional<std::array<double, 3>> read;
+    ModalScript script({{isModal<ProfileLayoutAssignDialog>(),
+                         [&](QWidget* w) {
+                             auto* dialog = static_cast<ProfileLayoutAssignDialog*>(w);
+                             dialog->layoutComboBox()->setCurrentIndex(items(dialog->layoutComboBox()).indexOf("Four"));
+                             dialog->okButton()->click();
+                         }},
+                        {isModal<MeasureSampleDialog>(),
+                         [&](QWidget* w) {
+                             auto* dialog = static_cast<MeasureSampleDialog*>(w);
+                             dialog->simulateButton()->click();
+                             const Measure::LabValue lab = dialog->measurement().lab();
+                             if (!lab.isEmpty())
+                                 read = std::array<double, 3>{lab.l(), lab.a(), lab.b()};
+                             if (dialog->okButton()->isEnabled())
+                                 dialog->okButton()->click();
+                             else
+                                 dialog->reject();
+                         }}},
+                       1000);
+    widget.page()->remeasureSelectedPatch();
+    MeasureSampleDialog::setSpectroReadyCheck({});
+    SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
+    if (savedWorld)
+        ::setenv("ZQ_PRINT_WORLD", restore.c_str(), 1);
+    else
+        ::unsetenv("ZQ_PRINT_WORLD");
+    ASSERT_TRUE(read);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR((*read)[i], expected[i], 1e-6) << i;
+    EXPECT_TRUE(session->isModified());
+    const double* now = model->sample(2)->measurement(4)->measurement();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NEAR(now[0], expected[0], 1e-6);
 }
 
 TEST_F(ProfileLayoutAssignTest, CancellingTheSettingsEndsTheRemeasureWithoutMeasuring)

@@ -17,6 +17,10 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 namespace {
 
 // The simulated table instrument, connected, with the dummy preference on.
@@ -62,7 +66,7 @@ protected:
 // A simulated instrument that reads this printed colour.
 MeasureSampleDialog::SimulatedReader printedColour(std::array<double, 3> lab)
 {
-    return [lab](QString*) { return std::optional<std::array<double, 3>>(lab); };
+    return [lab] { return std::optional<std::array<double, 3>>(lab); };
 }
 
 std::array<double, 3> labOf(const Measure::Measurement& m)
@@ -330,52 +334,75 @@ public:
 TEST_F(MeasureSampleTest, TheSimulatedInstrumentReadsWhatWasPrinted)
 {
     SimulatingDialog dialog;
+    dialog.setReferenceValues(50.0, 20.0, -15.0);
+    dialog.setReferenceSpectrum(std::vector<double>(36, 0.5));
     dialog.setSimulatedReader(printedColour({47.5, 3.25, -1.5}));
     const Measure::Measurement read = dialog.simulatedMeasurement();
     ASSERT_FALSE(read.isEmpty());
     EXPECT_EQ(labOf(read), (std::array<double, 3>{47.5, 3.25, -1.5}));
+    // The reference's reflectance is not the printed sample's.
     EXPECT_TRUE(read.labMeasurement()->GetSpectrum().empty());
     EXPECT_EQ(read.name(), "");
     double white[3];
     read.labMeasurement()->GetWhite(white);
     EXPECT_NEAR(white[1], 1.0, 1e-9);
-    EXPECT_TRUE(dialog.simulationNoteLabel()->isHidden());
 }
 
-TEST_F(MeasureSampleTest, WithNothingPrintedToReadTheSimulatedInstrumentTakesNoReading)
+TEST_F(MeasureSampleTest, ReferencesStartEmpty)
 {
-    const QString nothing =
-        translateToQString("THE SIMULATED INSTRUMENT CAN ONLY READ WHAT THE SIMULATED PROOFER OR PRESS PRINTED.");
-    // A sample the program never printed.
+    const MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    EXPECT_EQ(dialog.referenceValues(), (std::array<double, 3>{0.0, 0.0, 0.0}));
+    EXPECT_TRUE(dialog.referenceSpectrum().empty());
+}
+
+// A sample nothing printed (no reader, or a reader that finds no print)
+// reads as the reference: Lab only without a reference spectrum, with its
+// spectral values otherwise.
+TEST_F(MeasureSampleTest, WithNothingPrintedTheSimulatedInstrumentReadsTheReference)
+{
+    std::vector<double> spectrum;
+    for (int i = 0; i < 36; ++i)
+        spectrum.push_back(0.2 + 0.01 * i);
+    struct Case
     {
+        const char* what;
+        bool reader;
+        std::vector<double> spectrum;
+    };
+    const Case cases[] = {
+        {"no reader, Lab only", false, {}},
+        {"nothing printed, Lab only", true, {}},
+        {"no reader, spectral", false, spectrum},
+        {"nothing printed, spectral", true, spectrum},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         SimulatingDialog dialog;
+        dialog.setReferenceValues(50.0, 20.0, -15.0);
+        dialog.setReferenceSpectrum(c.spectrum);
+        if (c.reader)
+            dialog.setSimulatedReader([] { return std::optional<std::array<double, 3>>(); });
         ASSERT_NE(dialog.simulateButton(), nullptr);
-        EXPECT_FALSE(dialog.simulateButton()->isEnabled());
-        EXPECT_FALSE(dialog.simulationNoteLabel()->isHidden());
-        EXPECT_EQ(dialog.simulationNoteLabel()->text(), nothing);
-        EXPECT_TRUE(dialog.simulatedMeasurement().isEmpty());
+        EXPECT_TRUE(dialog.simulateButton()->isEnabled());
+        const Measure::Measurement read = dialog.simulatedMeasurement();
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_EQ(labOf(read), (std::array<double, 3>{50.0, 20.0, -15.0}));
+        EXPECT_EQ(read.labMeasurement()->GetSpectrum(), c.spectrum);
+        EXPECT_EQ(read.name(), "");
     }
-    // A reader that finds nothing says why; no reading, OK stays off.
+    // Clicked in the running dialog, the reference is shown and accepted.
     MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
-    dialog.setSimulatedReader([](QString* reason) {
-        *reason = QStringLiteral("not printed");
-        return std::optional<std::array<double, 3>>();
-    });
-    EXPECT_TRUE(dialog.simulateButton()->isEnabled());
-    EXPECT_TRUE(dialog.simulationNoteLabel()->isHidden());
-    QString note;
-    bool okEnabled = true;
+    dialog.setReferenceValues(50.0, 20.0, -15.0);
     ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
                              clickSimulate(w);
-                             note = dialog.simulationNoteLabel()->text();
-                             okEnabled = dialog.okButton()->isEnabled();
-                             dialog.cancelButton()->click();
+                             EXPECT_TRUE(dialog.okButton()->isEnabled());
+                             dialog.okButton()->click();
                          }}});
-    dialog.measure();
+    EXPECT_TRUE(dialog.measure());
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(note, QStringLiteral("not printed"));
-    EXPECT_FALSE(okEnabled);
-    EXPECT_TRUE(dialog.measurement().isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(labOf(dialog.measurement()), (std::array<double, 3>{50.0, 20.0, -15.0}));
+    EXPECT_FALSE(dialog.preview()->labWidget()->isHidden());
 }
 
 TEST(MeasureSamplePreviewWidget, ShowsASwatchAndValuesOrNothing)

@@ -17,6 +17,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,34 @@ struct RemeasureFixture
     QTemporaryDir dir;
     boost::shared_ptr<Measure::Model> model;
 };
+
+TEST(RemeasurePatchDialog, ReferenceValuesAreShiftedAndLimited)
+{
+    struct Case
+    {
+        double l, a, b;
+        std::array<double, 3> expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {50.0,    0.0,    0.0, {60.3,   -3.6,    3.1}},
+        {95.0,    0.0,    0.0, {100.0,  -3.6,    3.1}},
+        {-20.0, -126.0, 125.0, {0.0,  -128.0,  127.0}},
+        {10.0,  130.0, -140.0, {20.3,  126.4, -128.0}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::array<double, 3> ref = RemeasurePatchDialog::referenceValuesOf(c.l, c.a, c.b);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(ref[std::size_t(i)], c.expected[std::size_t(i)], 1e-9) << c.l << ' ' << c.a << ' ' << c.b;
+    }
+    // The dialog takes them from the patch's stored Lab values (type 4).
+    RemeasureFixture f;
+    Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
+    const std::array<double, 3> expected{70.3, 6.4, -16.9};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(dialog.referenceValues()[std::size_t(i)], expected[std::size_t(i)], 1e-9);
+}
 
 TEST(RemeasurePatchDialog, ShowsThePatchOnItsPageInTheChartView)
 {
@@ -143,20 +172,20 @@ TEST(RemeasurePatchDialog, AcceptedReadingGoesIntoTheSharedModel)
     EXPECT_FALSE(dialog.measurement().isEmpty());
 }
 
-TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrPaper)
+TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrTheReference)
 {
     RemeasureFixture f;
     QTemporaryDir worldDir;
     printworld::setFolder(worldDir.path().toStdString());
-    const printworld::Lab paper = printworld::blankPaper();
     {
-        // Never printed: blank paper.
+        // A chart the print world never printed: the reference, made from
+        // the stored 60, 10, -20.
         Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
         const Measure::Measurement read = dialog.simulatedMeasurement();
         ASSERT_FALSE(read.isEmpty());
-        EXPECT_NEAR(read.lab().l(), paper.L, 0.5);
-        EXPECT_NEAR(read.lab().a(), paper.a, 0.5);
-        EXPECT_NEAR(read.lab().b(), paper.b, 0.5);
+        EXPECT_NEAR(read.lab().l(), 70.3, 1e-9);
+        EXPECT_NEAR(read.lab().a(), 6.4, 1e-9);
+        EXPECT_NEAR(read.lab().b(), -16.9, 1e-9);
     }
     // Printed: the patch of the latest sheet, through the device's model.
     printworld::World world;
@@ -164,8 +193,8 @@ TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrPaper)
     device.name = "Remeasure Proofer";
     ASSERT_TRUE(world.setDevice(device));
     printworld::ChartTable table{f.model->chartId(), {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, {}, {}};
-    for (unsigned int i = 0; i < f.model->nrSamples(); ++i) {
-        table.samples.push_back(f.model->sample(i)->id());
+    for (int i = 0; i < f.model->nrSamples(); ++i) {
+        table.samples.push_back(f.model->sample(unsigned(i))->id());
         table.values.push_back({0.0, 100.0, 0.0, 0.0});
     }
     std::string error;

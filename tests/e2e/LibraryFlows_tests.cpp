@@ -16,7 +16,6 @@
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/PrintWorld/ChartSheets.h"
-#include "Imported/PrintWorld/Drawdowns.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InksCompareListView.h"
@@ -331,6 +330,94 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
+// Opens an ink book, compares one of its inks, and measures a sample beside
+// it with ADD NEW MEASUREMENT: the simulated instrument reads the dialog's
+// reference, which is kept with OK.
+e2e::LibraryFlow compareInksMeasureFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "compare-inks-measure";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    static int step = 0;
+    static QPointer<InksCompareWidget> window;
+    f.running = [] { return step > 0 && step < 100; };
+    f.start = [](WindowController* w) {
+        step = 1;
+        e2e::triggerLater(w, ActionId::Open);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            if (QApplication::activeModalWidget())
+                return;
+            auto* book = dynamic_cast<ExplorerController*>(w->currentContext());
+            if (step == 1) {
+                if (!book || book->title() != "Designer Colours")
+                    return;
+                QAbstractItemView* view = book->itemView();
+                view->setFocus(Qt::MouseFocusReason);
+                view->selectionModel()->clearSelection();
+                const QModelIndex index = e2e::rowOf(book, "Dusty Rose");
+                if (!index.isValid()) {
+                    e2e::report("FAIL", "no ink Dusty Rose in the book: " + e2e::textsIn(view));
+                    step = 100;
+                    return;
+                }
+                view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                QApplication::processEvents();
+                w->updateActions();
+                step = 2;
+                e2e::triggerLater(w, ActionId::CompareInks);
+            } else if (step == 2) {
+                const QList<InksCompareWidget*> windows = compareWindows();
+                if (windows.isEmpty())
+                    return;
+                window = windows.first();
+                // The measurement goes beside the ink, into its pair.
+                InksCompareListView* list = window->listView();
+                list->selectionModel()->select(list->QListView::model()->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect);
+                step = 3;
+                QMetaObject::invokeMethod(window->command(InksCompareWidget::AddNewMeasurement), "trigger",
+                                          Qt::QueuedConnection);
+            } else if (step >= 4 && step < 7) {
+                ++step; // the list shows the measured ink
+            } else if (step == 7) {
+                if (window) {
+                    reportCompareWindow("MEASURED", window);
+                    window->close();
+                } else {
+                    e2e::report("FAIL", "the compare window closed");
+                }
+                step = 100;
+                stepper->stop();
+            }
+        });
+        stepper->start(100);
+    };
+    f.scenario.dialogs["MeasureSampleDialog"] = [](QWidget* widget) {
+        auto* dialog = dynamic_cast<MeasureSampleDialog*>(widget);
+        static int ticks = 0;
+        if (!dialog || ++ticks < 2)
+            return;
+        if (ticks == 2) {
+            e2e::report("SAMPLE-DIALOG", dialog->windowTitle() + " | " + e2e::textsIn(dialog));
+            if (!e2e::clickButtonIn(dialog, "Simulate measurement"))
+                e2e::report("FAIL", "the sample cannot be measured: " + e2e::buttonsIn(dialog));
+            return;
+        }
+        if (!dialog->measurement().lab().isEmpty() && dialog->okButton()->isEnabled()) {
+            step = 4;
+            e2e::clickButtonIn(dialog, "OK");
+            ticks = -1000;
+        } else if (ticks == 40) {
+            e2e::report("FAIL", "the sample dialog read nothing: " + e2e::textsIn(dialog));
+            step = 100;
+            e2e::clickButtonIn(dialog, "Cancel");
+        }
+    };
+    return f;
+}
+
 // The steps of the remeasure-ink flow: 1 the book opens, 2 the ink is being
 // measured, 3 the reading was kept, 100 the end.
 int g_remeasureStep = 0;
@@ -342,8 +429,8 @@ void reportLab(const char* what, const std::array<double, 3>& lab)
 
 // Opens the demo's ink book, selects its single-measurement ink "Lime",
 // remeasures it from the menu bar's verb: the question is answered Yes, the
-// ink maker's drawdown is measured with the simulated instrument and the
-// reading kept with OK.
+// ink is measured with the simulated instrument and the reading kept with
+// OK.
 e2e::LibraryFlow remeasureInkFlow()
 {
     e2e::LibraryFlow f;
@@ -402,7 +489,7 @@ e2e::LibraryFlow remeasureInkFlow()
         if (ticks == 2) {
             e2e::report("SAMPLE-DIALOG", dialog->windowTitle() + " | " + e2e::textsIn(dialog));
             if (!e2e::clickButtonIn(dialog, "Simulate measurement"))
-                e2e::report("FAIL", "the drawdown cannot be measured: " + e2e::buttonsIn(dialog));
+                e2e::report("FAIL", "the ink cannot be measured: " + e2e::buttonsIn(dialog));
             return;
         }
         const Measure::LabValue lab = dialog->measurement().lab();
@@ -837,6 +924,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return viewMeasurementsFlow("Gloss Proof Paper", true);
     if (name == "compare-inks")
         return compareInksFlow();
+    if (name == "compare-inks-measure")
+        return compareInksMeasureFlow();
     if (name == "remeasure-ink")
         return remeasureInkFlow();
     if (name == "import")
@@ -1389,6 +1478,43 @@ TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
     EXPECT_LE(final, kSpotOnTarget);
 }
 
+// The values the automatic method refined, refined again by a printed
+// sample: the sample of each cycle is read as the press printed those
+// values, and the cycles keep it on target or bring it there, never off it
+// towards the profile's prediction of the refined values.
+TEST_F(LibraryFlows, RefiningByAPrintedSampleAfterTheTestChartsKeepsTheSpotColourOnTarget)
+{
+    const e2e::WizardLog automatic = run("refine-spot-colours");
+    const int iterations = automatic.visits("RSCIterationResultPage");
+    ASSERT_GE(iterations, 1);
+    const QStringList result =
+        rowStarting(automatic.textsOf("RSCIterationResultPage", iterations - 1), " ; Dusty Rose ; ");
+    ASSERT_GE(result.size(), 6) << automatic.textsOf("RSCIterationResultPage", iterations - 1).toStdString();
+    EXPECT_EQ(result.last(), "On target");
+
+    QString err;
+    run("refine-spot-colours-by-sample", &err);
+    const QStringList measured = reportsOf(err, "SAMPLE-MEASURED");
+    ASSERT_EQ(measured.size(), 3) << err.right(3000).toStdString();
+    std::vector<double> differences;
+    for (const QString& m : measured) {
+        const std::vector<double> d = figuresAfter(m, "difference");
+        ASSERT_EQ(d.size(), 1u) << m.toStdString();
+        differences.push_back(d[0]);
+    }
+    std::printf("refine spot colours by a printed sample after the test charts (last chart's delta E %s):",
+                qPrintable(result[result.size() - 2]));
+    for (const double d : differences)
+        std::printf(" %.2f", d);
+    std::printf("\n");
+    for (std::size_t i = 1; i < differences.size(); ++i)
+        if (differences[i - 1] > kSpotOnTarget)
+            EXPECT_LT(differences[i], differences[i - 1]) << i;
+        else
+            EXPECT_LE(differences[i], kSpotOnTarget) << i;
+    EXPECT_LE(differences.back(), kSpotOnTarget);
+}
+
 TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachCycle)
 {
     QString err;
@@ -1746,11 +1872,30 @@ std::optional<printworld::Lab> reportedLab(const QString& err, const QString& wh
     return printworld::Lab{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
 }
 
+// A sample measured beside a book ink in a compare window: the dialog
+// offers "Simulate measurement", which reads the reference Lab 50, 20, -15
+// into the pair beside the ink, named as a new measurement, with the pair's
+// delta E.
+TEST_F(LibraryFlows, CompareInksMeasuresASampleBesideABookInk)
+{
+    QString err;
+    const e2e::WizardLog log = run("compare-inks-measure", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG Add New Measurement |")) << err.right(3000).toStdString();
+    const std::vector<CompareRow> rows = compareRowsOf(err, "MEASURED");
+    ASSERT_GE(rows.size(), 2u) << err.right(3000).toStdString();
+    EXPECT_EQ(rows[0].nameAndKind, "Dusty Rose Designer Colours");
+    EXPECT_TRUE(rows[1].nameAndKind.startsWith("Untitled Measurement")) << rows[1].nameAndKind.toStdString();
+    EXPECT_EQ(std::vector<double>(rows[1].lab, rows[1].lab + 3), (std::vector<double>{50, 20, -15}));
+    cmsCIELab rose{75, 8, 0}, measured{50, 20, -15};
+    EXPECT_NEAR(rows[0].deltaE, cmsCIE2000DeltaE(&rose, &measured, 1, 1, 1), 0.05);
+}
+
 // The demo book's single-measurement ink remeasured from the main window:
-// the simulated instrument reads the ink maker's drawdown the print world
-// holds, a plausible printing variation away from the book's value; the
+// "Simulate measurement" reads the dialog's reference, Lab 50, 20, -15; the
 // book keeps the reading under the ink's name, in memory and in its file.
-TEST_F(LibraryFlows, RemeasuringAnInkStoresWhatTheInstrumentReadOnItsDrawdown)
+TEST_F(LibraryFlows, RemeasuringAnInkStoresTheSimulatedReference)
 {
     QString err;
     const e2e::WizardLog log = DrivenRunTest::run("remeasure-ink", {writeDemoSettings(1), kMainWindowOption}, {}, &err);
@@ -1767,21 +1912,11 @@ TEST_F(LibraryFlows, RemeasuringAnInkStoresWhatTheInstrumentReadOnItsDrawdown)
     EXPECT_NEAR(stated->L, 80, 1e-3);
     EXPECT_NEAR(stated->a, -40, 1e-3);
     EXPECT_NEAR(stated->b, 70, 1e-3);
-    // Not the book's value: the drawdown is off by a printing variation,
-    // read with the instrument's repeatability.
-    const double off = printworld::deltaE76(*read, *stated);
-    EXPECT_GT(off, 0.6);
-    EXPECT_LT(off, 3.3);
-    // What the world holds is what was read: the drawdown of the book's
-    // stored name and the ink's.
-    printworld::World world(printWorld().toStdString());
-    const std::optional<printworld::Drawdown> drawdown = printworld::findDrawdown(world, "designer/Lime");
-    ASSERT_TRUE(drawdown);
-    EXPECT_LT(printworld::deltaE76(*read, drawdown->colour), 0.3);
-    const printworld::Lab variation = printworld::drawdownVariation("designer/Lime");
-    EXPECT_NEAR(drawdown->colour.L, stated->L + variation.L, 1e-3);
-    EXPECT_NEAR(drawdown->colour.a, stated->a + variation.a, 1e-3);
-    EXPECT_NEAR(drawdown->colour.b, stated->b + variation.b, 1e-3);
+    // An ink of a book is nothing the simulated proofer or press printed:
+    // the simulated instrument reads the dialog's reference.
+    EXPECT_NEAR(read->L, 50.0, 1e-4);
+    EXPECT_NEAR(read->a, 20.0, 1e-4);
+    EXPECT_NEAR(read->b, -15.0, 1e-4);
 
     // The book holds the reading, still as a single-measurement ink.
     EXPECT_LT(printworld::deltaE76(*stored, *read), 0.05);
@@ -1792,9 +1927,8 @@ TEST_F(LibraryFlows, RemeasuringAnInkStoresWhatTheInstrumentReadOnItsDrawdown)
     ASSERT_TRUE(line.hasMatch()) << book.toStdString();
     const printworld::Lab filed{line.captured(1).toDouble(), line.captured(2).toDouble(), line.captured(3).toDouble()};
     EXPECT_LT(printworld::deltaE76(filed, *read), 0.05);
-    std::printf("remeasure Lime: stated {%.2f, %.2f, %.2f}, read {%.2f, %.2f, %.2f} (dE76 %.2f), filed {%.2f, %.2f, "
-                "%.2f}\n",
-                stated->L, stated->a, stated->b, read->L, read->a, read->b, off, filed.L, filed.a, filed.b);
+    std::printf("remeasure Lime: stated {%.2f, %.2f, %.2f}, read {%.2f, %.2f, %.2f}, filed {%.2f, %.2f, %.2f}\n",
+                stated->L, stated->a, stated->b, read->L, read->a, read->b, filed.L, filed.a, filed.b);
 }
 
 // The rows of a CGATS file of measurements: device values and Lab by

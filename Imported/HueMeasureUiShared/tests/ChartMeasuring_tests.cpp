@@ -554,3 +554,61 @@ TEST(SinglePatchReading, ReadsThePrintedPatchOfTheLatestSheetAndPaperForANeverPr
     EXPECT_NEAR(drifted[1], expected.a, 1e-3);
     EXPECT_NEAR(drifted[2], expected.b, 1e-3);
 }
+
+// A test chart prints a recipe among variations a fraction of a percent
+// apart: the values read are those of the patch of that very recipe, on a
+// drifted press too, and values no patch carries were never printed.
+TEST(SinglePatchReading, ReadsThePatchOfTheVeryValuesAmongCloseVariations)
+{
+    OwnWorld own;
+    printworld::World world;
+    printworld::DeviceSpec press;
+    press.name = "Variations Press";
+    press.seed = 11;
+    press.drift = 1.0;
+    press.ageHours = 100.0;
+    ASSERT_TRUE(world.setDevice(press));
+    const std::vector<double> recipe{9.9, 33.8, 5.8, 23.4};
+    printworld::ChartTable chart{"variations", {"C", "M", "Y", "K"}, {}, {}};
+    chart.samples.push_back("recipe");
+    chart.values.push_back(recipe);
+    for (std::size_t c = 0; c < recipe.size(); ++c)
+        for (const double step : {-0.3, 0.3}) {
+            std::vector<double> v = recipe;
+            v[c] += step;
+            chart.samples.push_back("variation " + std::to_string(chart.samples.size()));
+            chart.values.push_back(v);
+        }
+    std::string error;
+    const auto sheet = printworld::printChart(world, press.name, chart, &error);
+    ASSERT_TRUE(sheet) << error;
+
+    struct Case
+    {
+        const char* what;
+        std::vector<double> asked;
+        const char* sample; // null: nothing printed carries them
+    };
+    const Case cases[] = {
+        {"the recipe", recipe, "recipe"},
+        {"the recipe as a chart file rounds it", {9.9004, 33.7996, 5.8, 23.4, 0.0}, "recipe"},
+        {"the last variation", {9.9, 33.8, 5.8, 23.7}, "variation 8"},
+        {"between recipe and variation", {9.9, 33.8, 5.8, 23.55}, nullptr},
+        {"a tenth off the recipe", {10.0, 33.8, 5.8, 23.4}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double lab[3] = {-1.0, -1.0, -1.0};
+        const bool read = Measure::simulatedPrintedValuesReading(press.name, c.asked, lab);
+        ASSERT_EQ(read, c.sample != nullptr);
+        if (!c.sample) {
+            EXPECT_EQ(lab[0], -1.0);
+            continue;
+        }
+        // The sheet on file keeps what was laid down to fewer digits.
+        const printworld::Lab expected = world.measure(*sheet, c.sample);
+        EXPECT_NEAR(lab[0], expected.L, 1e-3);
+        EXPECT_NEAR(lab[1], expected.a, 1e-3);
+        EXPECT_NEAR(lab[2], expected.b, 1e-3);
+    }
+}
