@@ -1227,9 +1227,9 @@ TEST_F(LibraryFlows, PressCalibrationQuitOnARefusedSheetResumesWithoutIt)
     // The resume replays the pages before, hidden, and shows the page it was
     // quit on first.
     const std::vector<std::string> pages = {
-        "MeasurePageWizardPage", "DPCPrintOverprintChartPage", "MeasurePageWizardPage", "MeasurePageWizardPage",
-        "MeasurePageWizardPage", "CheckMeasurementsPage",      "SelectProfileNamePage", "CreateStrategyPage",
-        "DPCSummaryPage"};
+        "MeasurePageWizardPage", "DPCPrintOverprintChartPage", "MeasurePageWizardPage",
+        "MeasurePageWizardPage", "MeasurePageWizardPage",      "CheckMeasurementsPage",
+        "SelectProfileNamePage", "CreateStrategyPage",         "DPCSummaryPage"};
     EXPECT_EQ(resumed.classesVisited(), pages);
     ASSERT_GE(resumed.pages.size(), 1u);
     EXPECT_EQ(resumed.pages[0].title.toStdString(), "Measure page 1 of chart 'Demo Press Chart'");
