@@ -37,11 +37,21 @@ void Echo(ZQM_TServer& s)
         "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
 }
 
-// What the server answers as it closes a quiet connection.
+// What the server answers as it closes a quiet connection: its data is a
+// dictionary of the mark "ZQM_CALL_AGAIN" and the server's name.
 ZQ_TAny CallAgain()
 {
-    return ZQ_TAny(static_cast<const ZQ_IPackable&>(
-        ZQM_ETryAgain(ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(ZQ_TString("ZQMD")))));
+    ZQ_TDict mark;
+    mark.Set("ZQM_CALL_AGAIN", ZQ_TAny(ZQ_TString("ZQMD")));
+    return ZQ_TAny(static_cast<const ZQ_IPackable&>(ZQM_ETryAgain(
+        ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(static_cast<const ZQ_IPackable&>(mark)))));
+}
+
+// The same class raised by a method: the call's answer, not the server's.
+ZQ_TAny MethodsTryAgain()
+{
+    return ZQ_TAny(
+        static_cast<const ZQ_IPackable&>(ZQM_ETryAgain(ZQ_TString("busy, try later"), ZQ_TAny(int32_t(7)))));
 }
 
 Bytes EchoFrame(int32_t value)
@@ -383,27 +393,123 @@ TEST(ServerSlowClients, AConnectionDroppedForIdlenessIsToldToCallAgain)
     EXPECT_EQ(ReceiveFrame(quiet), PackReply(false, CallAgain()));
 }
 
-// The client's side of the same: a call answered with ZQM_ETryAgain is made
-// again on a new connection, and its answer there is the call's result.
-TEST(ServerSlowClients, ACallAnsweredWithTryAgainIsMadeAgainOnANewConnection)
+// The client's side of the same: a call answered with the server's own
+// "call again" is made again on a new connection, and its answer there is
+// the call's result; a ZQM_ETryAgain without the server's mark is the call's
+// answer, raised once.
+TEST(ServerSlowClients, OnlyTheServersOwnCallAgainIsMadeAgainOnANewConnection)
+{
+    struct Case
+    {
+        const char* name;
+        ZQ_TAny first; // the answer on the first connection
+        int requests;  // requests the peer reads
+        bool repeated;
+    };
+    const Case cases[] = {
+        {"the server's own call-again", CallAgain(), 2, true},
+        {"a method's ZQM_ETryAgain", MethodsTryAgain(), 1, false},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> requests{0};
+        TestPeer peer(
+            [&](ZQ_TSocket& connection, int index) {
+                Handshake(connection, "ZQMD");
+                bool ok = false;
+                const Bytes body = ReceiveFrame(connection, &ok);
+                if (!ok)
+                    return;
+                ++requests;
+                EXPECT_EQ(MethodOf(UnpackRequest(body)), ZQ_TString("Echo")) << c.name << ", connection " << index;
+                SendAll(connection,
+                        Frame(index == 0 ? PackReply(false, c.first) : PackReply(true, ZQ_TAny(int32_t(42)))));
+            },
+            c.repeated ? 2 : 1);
+        ZQM_TClient client(kLoopback, peer.Port());
+        if (c.repeated) {
+            EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(42))).ToInt32(), 42) << c.name;
+        } else {
+            try {
+                client.Invoke("Echo", ZQ_TAny(int32_t(42)));
+                ADD_FAILURE() << c.name << ": no failure";
+            } catch (const ZQM_ETryAgain& e) {
+                EXPECT_STREQ(e.GetMessage().ToUTF8(), "busy, try later") << c.name;
+                EXPECT_EQ(e.GetData().ToInt32(), 7) << c.name;
+            }
+        }
+        peer.Join();
+        EXPECT_EQ(peer.Accepted(), c.requests) << c.name;
+        EXPECT_EQ(requests.load(), c.requests) << c.name;
+    }
+}
+
+// A method that fails with ZQM_ETryAgain, of its own or as a client of its
+// own raises it after its repeats (with the server's mark), runs once per
+// call, synchronous or not: its caller gets the failure once, without the
+// mark.
+TEST(ServerSlowClients, AMethodThatFailsWithTryAgainRunsOncePerCall)
+{
+    struct Case
+    {
+        const char* name;
+        ZQ_TAny raised;
+        const char* message;
+        ZQ_TAny data; // as the caller gets it
+    };
+    const Case cases[] = {
+        {"its own", MethodsTryAgain(), "busy, try later", ZQ_TAny(int32_t(7))},
+        {"its client's, marked", CallAgain(), "Connection closed by the server; call again",
+         ZQ_TAny(ZQ_TString("ZQMD"))},
+    };
+    for (const Case& c : cases) {
+        for (bool async : {false, true}) {
+            std::atomic<int> runs{0};
+            RunningServer server([&](ZQM_TServer& s) {
+                s.RegisterMethod(
+                    "Fails",
+                    [&](const ZQ_TDict&, ZQ_TAny&) {
+                        ++runs;
+                        zq_cast<ZQ_EException>(c.raised.GetObject())->Raise();
+                    },
+                    async);
+            });
+            ZQM_TClient client(kLoopback, server.Port());
+            client.SetCallTimeout(5000);
+            try {
+                client.Invoke("Fails");
+                ADD_FAILURE() << c.name << ", async " << async << ": no failure";
+            } catch (const ZQM_ETryAgain& e) {
+                EXPECT_STREQ(e.GetMessage().ToUTF8(), c.message) << c.name << ", async " << async;
+                EXPECT_EQ(e.GetData(), c.data) << c.name << ", async " << async;
+            }
+            EXPECT_EQ(runs.load(), 1) << c.name << ", async " << async;
+        }
+    }
+}
+
+// The client's bound on repeats the protocol does not count: a server that
+// answers every call with its own call-again is asked 1 + 100 times, then
+// the caller gets the answer.
+TEST(ServerSlowClients, TheServersCallAgainIsRepeatedAtMostAHundredTimes)
 {
     std::atomic<int> requests{0};
+    const int connections = 1 + 100;
     TestPeer peer(
-        [&](ZQ_TSocket& connection, int index) {
+        [&](ZQ_TSocket& connection, int) {
             Handshake(connection, "ZQMD");
             bool ok = false;
-            const Bytes body = ReceiveFrame(connection, &ok);
+            ReceiveFrame(connection, &ok);
             if (!ok)
                 return;
             ++requests;
-            EXPECT_EQ(MethodOf(UnpackRequest(body)), ZQ_TString("Echo")) << "connection " << index;
-            SendAll(connection,
-                    Frame(index == 0 ? PackReply(false, CallAgain()) : PackReply(true, ZQ_TAny(int32_t(42)))));
+            SendAll(connection, Frame(PackReply(false, CallAgain())));
         },
-        2);
-    ZQM_TClient client(kLoopback, peer.Port());
-    EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(42))).ToInt32(), 42);
+        connections);
+    {
+        ZQM_TClient client(kLoopback, peer.Port());
+        EXPECT_THROW(client.Invoke("Echo", ZQ_TAny(int32_t(1))), ZQM_ETryAgain);
+    }
     peer.Join();
-    EXPECT_EQ(peer.Accepted(), 2);
-    EXPECT_EQ(requests.load(), 2);
+    EXPECT_EQ(requests.load(), connections);
+    EXPECT_EQ(ZQM_TClient::kMaxUncountedRepeats, 100);
 }

@@ -831,7 +831,10 @@ void ZQM_TServer::TellToCallAgain(ZQ_TSocket& socket)
     Lock lock(m_mutex);
     BeginFrame();
     m_frameStream.Pack(false);
-    const ZQM_ETryAgain again(ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(GetServiceName()));
+    ZQ_TDict mark;
+    mark.Set(ZQM_TClient::kCallAgainKey, ZQ_TAny(GetServiceName()));
+    const ZQM_ETryAgain again(ZQ_TString("Connection closed by the server; call again"),
+                              ZQ_TAny(static_cast<const ZQ_IPackable&>(mark)));
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(ZQ_TAny(static_cast<const ZQ_IPackable&>(again))));
     const uint32_t length = m_frameBuffer.GetSize() - 4;
     unsigned char* data = m_frameBuffer.GetData();
@@ -1448,8 +1451,38 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
     WriteReply(socket, success, value);
 }
 
+namespace {
+// A method's failure that carries the mark of this server's own "call
+// again" answer (a handler's own client gave up after its repeats) goes out
+// without it: its caller must not run the method again.
+std::optional<ZQ_TAny> WithoutCallAgainMark(const ZQ_TAny& value)
+{
+    const ZQ_IPackable* object = value.GetCode() == ZQ_TAny::Object ? value.GetObject() : nullptr;
+    const ZQM_ETryAgain* again = zq_cast<ZQM_ETryAgain>(object);
+    if (!again)
+        return std::nullopt;
+    const ZQ_TAny& data = again->GetData();
+    const ZQ_IPackable* held = data.GetCode() == ZQ_TAny::Object ? data.GetObject() : nullptr;
+    const ZQ_TDict* dict = zq_cast<ZQ_TDict>(held);
+    if (!dict || !dict->Contains(ZQM_TClient::kCallAgainKey))
+        return std::nullopt;
+    ZQM_ETryAgain plain(*again);
+    ZQ_TDict rest(*dict);
+    rest.Remove(ZQM_TClient::kCallAgainKey);
+    plain.GetData() = rest.IsEmpty() ? ZQ_TAny((*dict)[ZQM_TClient::kCallAgainKey])
+                                     : ZQ_TAny(static_cast<const ZQ_IPackable&>(rest));
+    return ZQ_TAny(static_cast<const ZQ_IPackable&>(plain));
+}
+} // namespace
+
 [[gnu::hot]] void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
 {
+    if (!success) {
+        if (const std::optional<ZQ_TAny> plain = WithoutCallAgainMark(value)) {
+            WriteReply(socket, false, *plain);
+            return;
+        }
+    }
     // A number or a short text, as most replies are, is framed on the stack:
     // the same bytes as the general path below.
     uint8_t frame[4 + 2 + ZQ_TDataStream::kShortValueRoom];
