@@ -15,6 +15,7 @@
 
 #include <poll.h>
 #include <sys/resource.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -296,6 +297,142 @@ TEST(ServerSlowClients, AConnectionWithARequestWaitingNeverGivesWay)
     // Told so, in case a call of its own was on the way.
     EXPECT_EQ(ReceiveFrame(open[1]), PackReply(false, CallAgain()));
     EXPECT_EQ(server->GetNumberConnections(), ZQM_TServer::kMaxConnections);
+}
+
+namespace {
+// A method whose reply (256 Ki characters, 512 KiB) is far more than the
+// connection's buffers take at once: the server's end of it gets a small
+// send buffer as the method runs.
+void BigReply(ZQM_TServer& s, bool async = false)
+{
+    s.RegisterMethod(
+        "Big",
+        [](const ZQ_TDict& r, ZQ_TAny& reply) {
+            const int small = 16 * 1024;
+            setsockopt(ZQM_TServer::GetClientSocket(r)->GetDescriptor(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+            reply = ZQ_TAny(std::string(256 * 1024, 'x').c_str());
+        },
+        async);
+}
+
+// A greeted connection that asks for `count` big replies at once and never
+// reads them.
+ZQ_TSocket NonReader(uint16_t port, int count)
+{
+    ZQ_TSocket socket = RawConnect(port);
+    ReceiveFrame(socket);
+    const int small = 4096;
+    setsockopt(socket.GetDescriptor(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("Big"));
+    const Bytes frame = Frame(PackObject(request));
+    Bytes burst;
+    for (int i = 0; i < count; ++i)
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    SendAll(socket, burst);
+    return socket;
+}
+
+bool ClosedWithinSeconds(const ZQ_TSocket& socket, int seconds)
+{
+    for (int wait = 0; wait < seconds * 100; ++wait) {
+        if (ClosedNow(socket))
+            return true;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return false;
+}
+
+struct NonReaders
+{
+    const char* name;
+    bool async;
+    int connections;
+    // Sent at once; an asynchronous request is answered before the next
+    // is read, so one reply there stands for several.
+    int requestsEach;
+};
+
+void CallerBesideNonReaders(const NonReaders& c)
+{
+    RunningServer server([&c](ZQM_TServer& s) {
+        Echo(s);
+        BigReply(s, c.async);
+        s.SetFrameDeadline(3000);
+    });
+    ZQM_TClient caller(kLoopback, server.Port(), 1);
+    caller.SetCallTimeout(5000);
+    std::vector<ZQ_TSocket> nonReaders;
+    for (int i = 0; i < c.connections; ++i)
+        nonReaders.push_back(NonReader(server.Port(), c.requestsEach));
+    const auto began = Clock::now();
+    auto slowest = Clock::duration::zero();
+    int failed = 0;
+    std::string firstFailure;
+    for (int i = 0; Clock::now() - began < milliseconds(4000); ++i) {
+        const auto start = Clock::now();
+        try {
+            if (caller.Invoke("Echo", ZQ_TAny(int32_t(i))).ToInt32() != i)
+                ++failed;
+        } catch (const ZQ_EException& e) {
+            if (firstFailure.empty())
+                firstFailure = e.GetMessage().ToUTF8();
+            ++failed;
+        }
+        slowest = std::max(slowest, Clock::now() - start);
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    EXPECT_EQ(failed, 0) << c.name << ": " << firstFailure;
+    EXPECT_LT(slowest, milliseconds(1000)) << c.name;
+    size_t closed = 0;
+    for (int wait = 0; wait < 2000 && closed < nonReaders.size(); ++wait) {
+        closed = 0;
+        for (const ZQ_TSocket& s : nonReaders)
+            closed += ClosedNow(s) ? 1 : 0;
+        if (closed < nonReaders.size())
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_EQ(closed, nonReaders.size()) << c.name;
+    EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(-1))).ToInt32(), -1) << c.name;
+    for (int wait = 0; wait < 200 && server->GetNumberConnections() != 1; ++wait)
+        std::this_thread::sleep_for(milliseconds(10));
+    EXPECT_EQ(server->GetNumberConnections(), 1u) << c.name;
+}
+} // namespace
+
+// Twenty clients ask for replies far larger than they take and never read
+// them: a caller beside them, every 100 ms, is answered within a second each
+// time, and each of the twenty is closed once its reply is late. Replies
+// from the processing thread and from asynchronous ones alike.
+TEST(ServerSlowClients, ACallerBesideClientsThatNeverReadIsServedAtOnce)
+{
+    const NonReaders cases[] = {
+        {"12 replies of 512 KiB each, from the loop", false, 20, 12},
+        {"one reply of 512 KiB each, asynchronous", true, 20, 1},
+    };
+    for (const NonReaders& c : cases)
+        CallerBesideNonReaders(c);
+}
+
+// A client that asks for far more than it reads is dropped once the replies
+// waiting for it pass the bound, long before a frame deadline of a minute;
+// the connection answered in between keeps its replies whole and in order.
+TEST(ServerSlowClients, AClientFarBehindInReadingIsDroppedAtTheBound)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        Echo(s);
+        BigReply(s);
+        s.SetFrameDeadline(60000);
+    });
+    // 40 replies of 512 KiB: 20 MiB, far more than the socket buffers and
+    // the bound of waiting output hold.
+    ZQ_TSocket behind = NonReader(server.Port(), 40);
+    EXPECT_TRUE(ClosedWithinSeconds(behind, 20));
+    ZQM_TClient caller(kLoopback, server.Port(), 1);
+    caller.SetCallTimeout(5000);
+    const ZQ_TAny big = caller.Invoke("Big");
+    EXPECT_EQ(std::string(big.ToUTF8()).size(), size_t(256 * 1024));
+    EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(5))).ToInt32(), 5);
 }
 
 // At the limit, with every other connection kept busy and a newcomer each
