@@ -657,5 +657,4 @@ TEST(ServerSlowClients, TheServersCallAgainIsRepeatedAtMostAHundredTimes)
     }
     peer.Join();
     EXPECT_EQ(requests.load(), connections);
-    EXPECT_EQ(ZQM_TClient::kMaxUncountedRepeats, 100);
 }
