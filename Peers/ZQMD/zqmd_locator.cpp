@@ -104,8 +104,8 @@ int64_t ConnectingUser(int descriptor)
             unsigned state = 0;
             long long uid = -1;
             unsigned long long inode = 0;
-            if (std::sscanf(line.c_str(), " %*u: %63s %63s %X %*s %*s %*s %lld %*s %llu", localText, remoteText,
-                            &state, &uid, &inode)
+            if (std::sscanf(line.c_str(), " %*u: %63s %63s %X %*s %*s %*s %lld %*s %llu", localText, remoteText, &state,
+                            &uid, &inode)
                 != 5)
                 continue;
             // Established and still held by a process: a closed socket's
@@ -220,9 +220,8 @@ void ZQMD_TLocator::RequireOwnUser(const ZQ_TDict& request)
     ZQ_TSocket* socket = GetClientSocket(request);
     const int64_t user = socket ? ConnectingUser(socket->GetDescriptor()) : -1;
     if (user != int64_t(::geteuid()))
-        zq_raise<ZQM_EException>(kFile, __LINE__,
-                                 ZQ_TString("Refused: only processes of the locator's own user may do this"),
-                                 ZQ_TAny());
+        zq_raise<ZQM_EException>(
+            kFile, __LINE__, ZQ_TString("Refused: only processes of the locator's own user may do this"), ZQ_TAny());
 }
 
 ZQ_TString ZQMD_TLocator::Url(const Service& s, bool localCaller)

@@ -51,8 +51,7 @@ ZQ_TAny CallAgain()
 // The same class raised by a method: the call's answer, not the server's.
 ZQ_TAny MethodsTryAgain()
 {
-    return ZQ_TAny(
-        static_cast<const ZQ_IPackable&>(ZQM_ETryAgain(ZQ_TString("busy, try later"), ZQ_TAny(int32_t(7)))));
+    return ZQ_TAny(static_cast<const ZQ_IPackable&>(ZQM_ETryAgain(ZQ_TString("busy, try later"), ZQ_TAny(int32_t(7)))));
 }
 
 Bytes EchoFrame(int32_t value)

@@ -290,7 +290,8 @@ TEST_F(LocatorTest, ShutdownAndCommandsAreTakenOnlyFromTheLocatorsOwnUser)
         {"Shutdown", [](ZQM_TClient& c) { c.Invoke("Shutdown"); }, strangerOfOther.get()},
         {"SendCommand SHUTDOWN",
          [](ZQM_TClient& c) {
-             c.Invoke("SendCommand", ZQ_TAny("Guarded"), ZQ_TAny(uint16_t(0)), ZQ_TAny("SHUTDOWN"), ZQ_TAny(int32_t(0)));
+             c.Invoke("SendCommand", ZQ_TAny("Guarded"), ZQ_TAny(uint16_t(0)), ZQ_TAny("SHUTDOWN"),
+                      ZQ_TAny(int32_t(0)));
          },
          stranger.get()},
         {"SendCommand DEBUGLEVEL",

@@ -747,8 +747,7 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
     ZQM_TConnectionInfo* connection = m_connections.size() == 1 ? m_connections.front() : nullptr;
     if (!connection || connection != m_lastServed || m_expectedServed >= kExpectedRequestsBetweenFullWaits
         || timeout == 0 || !connection->socket || connection->busy || !connection->output.empty()
-        || !connection->input.empty() || m_stopRequested
-        || m_stopPending || m_disconnectPending) {
+        || !connection->input.empty() || m_stopRequested || m_stopPending || m_disconnectPending) {
         m_expectedServed = 0;
         return false;
     }
@@ -902,8 +901,8 @@ bool ZQM_TServer::ServeWriters(int32_t& wait)
     if (wrote || !failed.empty() || !late.empty())
         limit = 0;
     if (due != Clock::time_point::max()) {
-        const int64_t left = std::max<int64_t>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count() + 1);
+        const int64_t left =
+            std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count() + 1);
         if (limit < 0 || left < limit)
             limit = int32_t(std::min<int64_t>(left, INT32_MAX));
     }
@@ -1598,8 +1597,8 @@ std::optional<ZQ_TAny> WithoutCallAgainMark(const ZQ_TAny& value)
     ZQM_ETryAgain plain(*again);
     ZQ_TDict rest(*dict);
     rest.Remove(ZQM_TClient::kCallAgainKey);
-    plain.GetData() = rest.IsEmpty() ? ZQ_TAny((*dict)[ZQM_TClient::kCallAgainKey])
-                                     : ZQ_TAny(static_cast<const ZQ_IPackable&>(rest));
+    plain.GetData() =
+        rest.IsEmpty() ? ZQ_TAny((*dict)[ZQM_TClient::kCallAgainKey]) : ZQ_TAny(static_cast<const ZQ_IPackable&>(rest));
     return ZQ_TAny(static_cast<const ZQ_IPackable&>(plain));
 }
 } // namespace
