@@ -40,6 +40,11 @@ public:
     // Bound on repetitions that the protocol does not count (a server asking
     // to try again, a located server of another name).
     static constexpr int32_t kMaxUncountedRepeats = 100;
+    // The key of the data a server's own "call again" answer carries (a
+    // dictionary of this key and the server's name): only that answer is
+    // repeated, never a ZQM_ETryAgain that a method raised, which the
+    // server sends without the key.
+    static constexpr const char* kCallAgainKey = "ZQM_CALL_AGAIN";
 
     ZQM_TClient();
     ZQM_TClient(const ZQ_TString& host, uint16_t port);

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <list>
@@ -62,6 +63,15 @@ struct ZQM_TConnectionInfo
     // Bumped by every change of the identification, so a request being
     // served knows the URL it was lent is out of date.
     uint32_t identifications = 0;
+    // Reply bytes the peer has not taken yet, whole frames in order, of
+    // which the first has outputSent bytes out: the loop writes them as the
+    // peer reads and serves the others meanwhile. Under the server mutex.
+    std::deque<std::vector<uint8_t>> output;
+    size_t outputSent = 0;
+    size_t outputBytes = 0; // all bytes in output, the sent ones included
+    // When the first frame in output began to wait; it must be out within
+    // the frame deadline from then.
+    std::chrono::steady_clock::time_point outputSince{};
     ~ZQM_TConnectionInfo() { delete socket; }
     // Scheme "tcp", the peer's dotted address (with resolve, the name its
     // reverse look-up gives), its port and the identification as path;
@@ -92,6 +102,9 @@ public:
     // a client that trickles a request holds up no one and is dropped once
     // its time is up; one that never reads its replies is dropped likewise.
     static constexpr int32_t kDefaultFrameDeadline = 10000;
+    // Reply bytes a connection may have waiting, beyond the reply being
+    // queued: a client that falls further behind in reading is dropped.
+    static constexpr size_t kMaxQueuedOutput = 4u * 1024u * 1024u;
     // Far longer than any client keeps a quiet connection; a client whose
     // connection was dropped connects again before its next call.
     static constexpr uint32_t kDefaultIdleConnectionLimit = 15u * 60u * 1000u;
@@ -183,14 +196,26 @@ private:
     // kept open or has a request waiting.
     ZQM_TConnectionInfo* OldestIdleConnection();
     // Answers a connection about to be closed with ZQM_ETryAgain.
-    void TellToCallAgain(ZQ_TSocket& socket);
+    void TellToCallAgain(ZQM_TConnectionInfo& connection);
     // Drops the connections whose request has not come whole within the
     // frame deadline.
     void DropLateRequests();
     void Drop(ZQM_TConnectionInfo* connection, bool errorPath);
-    void WriteFrame(ZQ_TSocket& socket);
+    void WriteFrame(ZQM_TConnectionInfo& connection);
     // SendReply for a caller that already holds the server mutex.
-    void WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value);
+    void WriteReply(ZQM_TConnectionInfo& connection, bool success, const ZQ_TAny& value);
+    // Sends what the peer takes at once and queues the rest behind any
+    // output already waiting; raises when the connection failed or has more
+    // than kMaxQueuedOutput waiting. Under the server mutex.
+    void QueueOrSend(ZQM_TConnectionInfo& connection, const uint8_t* data, size_t n);
+    // Sends queued output while the peer takes it; raises when the
+    // connection failed. Under the server mutex.
+    void SendQueued(ZQM_TConnectionInfo& connection);
+    // Writes queued output as peers take it, waiting at most `wait` ms for
+    // that or for anything to read (then `wait` becomes 0: the readiness is
+    // there to be collected), and drops connections whose queued reply is
+    // not out within the frame deadline. True when anything changed.
+    bool ServeWriters(int32_t& wait);
     void BeginFrame();
     void RegisterWithLocator();
     void LocatorStep();
@@ -295,6 +320,8 @@ private:
     // Steady-clock ticks at which the earliest begun request is late; the
     // largest value while none is begun. The processing thread's alone.
     std::chrono::steady_clock::rep m_requestsLateAt = std::numeric_limits<std::chrono::steady_clock::rep>::max();
+    // Connections with queued output; changed under the mutex.
+    std::atomic<uint32_t> m_writers{0};
     uint32_t m_listenAddress = ZQ_TSocket::kAnyAddress;
     bool m_refusing = false; // the connection limit was reached and logged
 };

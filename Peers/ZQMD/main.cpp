@@ -2,7 +2,8 @@
 // picks a free port. Address: --address A.B.C.D (0.0.0.0 for every
 // interface), else the loopback. --no-registerex makes it refuse
 // "RegisterEx" as a daemon that only knows "Register" does. Prints the port
-// it listens on, then serves until a local client calls "Shutdown".
+// it listens on, then serves until a process of its own user calls
+// "Shutdown".
 #include "Peers/ZQMD/zqmd_locator.h"
 #include "ZQMWare/zqm_moduleinit.h"
 #include "ZQTypes/zq_eexception.h"

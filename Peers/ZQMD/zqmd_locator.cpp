@@ -6,7 +6,14 @@
 #include "ZQTypes/zq_tlist.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 const char* const kFile = "Peers/ZQMD/zqmd_locator";
@@ -34,6 +41,81 @@ uint32_t PeerOf(const ZQ_TDict& request)
 {
     ZQ_TSocket* socket = ZQM_TServer::GetClientSocket(request);
     return socket ? socket->GetRemoteAddress() : 0;
+}
+
+// An address as the kernel's socket tables print it: each 32-bit word of
+// the address's bytes in hexadecimal, then the port.
+std::string TableEnd(const uint8_t* bytes, size_t length, uint16_t port)
+{
+    std::string text;
+    char word[16];
+    for (size_t i = 0; i + 4 <= length; i += 4) {
+        uint32_t value = 0;
+        std::memcpy(&value, bytes + i, 4);
+        std::snprintf(word, sizeof word, "%08X", value);
+        text += word;
+    }
+    std::snprintf(word, sizeof word, ":%04X", unsigned(port));
+    return text + word;
+}
+
+// The user who made the connecting socket of a connection from this machine,
+// from the kernel's tables of TCP sockets: the established entry whose local
+// end is the peer's and whose remote end is ours (in the IPv6 table when the
+// peer came as a mapped IPv4 address). -1 when there is none, as for a peer
+// of another network namespace or one that has closed.
+int64_t ConnectingUser(int descriptor)
+{
+    sockaddr_in peer{};
+    sockaddr_in own{};
+    socklen_t peerLength = sizeof peer;
+    socklen_t ownLength = sizeof own;
+    if (getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0
+        || getsockname(descriptor, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0 || peer.sin_family != AF_INET
+        || own.sin_family != AF_INET)
+        return -1;
+    struct Table
+    {
+        const char* path;
+        bool mapped;
+    };
+    for (const Table table : {Table{"/proc/net/tcp", false}, Table{"/proc/net/tcp6", true}}) {
+        uint8_t peerBytes[16] = {};
+        uint8_t ownBytes[16] = {};
+        size_t length = 4;
+        if (table.mapped) {
+            peerBytes[10] = peerBytes[11] = ownBytes[10] = ownBytes[11] = 0xFF;
+            std::memcpy(peerBytes + 12, &peer.sin_addr.s_addr, 4);
+            std::memcpy(ownBytes + 12, &own.sin_addr.s_addr, 4);
+            length = 16;
+        } else {
+            std::memcpy(peerBytes, &peer.sin_addr.s_addr, 4);
+            std::memcpy(ownBytes, &own.sin_addr.s_addr, 4);
+        }
+        const std::string local = TableEnd(peerBytes, length, ntohs(peer.sin_port));
+        const std::string remote = TableEnd(ownBytes, length, ntohs(own.sin_port));
+        std::ifstream in(table.path);
+        std::string line;
+        std::getline(in, line); // the column names
+        while (std::getline(in, line)) {
+            // "sl: local remote st tx:rx tr:when retrnsmt uid timeout inode"
+            char localText[64] = {};
+            char remoteText[64] = {};
+            unsigned state = 0;
+            long long uid = -1;
+            unsigned long long inode = 0;
+            if (std::sscanf(line.c_str(), " %*u: %63s %63s %X %*s %*s %*s %lld %*s %llu", localText, remoteText, &state,
+                            &uid, &inode)
+                != 5)
+                continue;
+            // Established and still held by a process: a closed socket's
+            // entry no longer tells its owner.
+            constexpr unsigned kEstablished = 1;
+            if (local == localText && remote == remoteText && state == kEstablished && inode != 0)
+                return uid;
+        }
+    }
+    return -1;
 }
 } // namespace
 
@@ -94,7 +176,7 @@ ZQMD_TLocator::ZQMD_TLocator()
     RegisterMethod(
         "Shutdown",
         [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-            RequireLocal(r);
+            RequireOwnUser(r);
             m_shutdownAsked = true;
             reply = true;
             Shutdown();
@@ -113,7 +195,7 @@ ZQMD_TLocator::ZQMD_TLocator()
     RegisterMethod(
         "SendCommand",
         [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-            RequireLocal(r);
+            RequireOwnUser(r);
             const Service* s = FindService(ZQ_TString(TextOf(r["P1"]).c_str()), r["P2"].ToUInt16());
             std::string command = TextOf(r["P3"]);
             ZQ_TDataStream stream(s->socket);
@@ -130,6 +212,16 @@ void ZQMD_TLocator::RequireLocal(const ZQ_TDict& request)
 {
     if (!IsLoopback(PeerOf(request)))
         zq_raise<ZQM_EException>(kFile, __LINE__, ZQ_TString("Refused: only local clients may do this"), ZQ_TAny());
+}
+
+void ZQMD_TLocator::RequireOwnUser(const ZQ_TDict& request)
+{
+    RequireLocal(request);
+    ZQ_TSocket* socket = GetClientSocket(request);
+    const int64_t user = socket ? ConnectingUser(socket->GetDescriptor()) : -1;
+    if (user != int64_t(::geteuid()))
+        zq_raise<ZQM_EException>(
+            kFile, __LINE__, ZQ_TString("Refused: only processes of the locator's own user may do this"), ZQ_TAny());
 }
 
 ZQ_TString ZQMD_TLocator::Url(const Service& s, bool localCaller)

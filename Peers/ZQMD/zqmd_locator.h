@@ -3,8 +3,10 @@
 // clients where a service runs. A registration lasts as long as the
 // service's registration connection, which is never dropped for being quiet;
 // one connection may hold only a few registrations, so that nobody fills the
-// register or squats names. Commands that change the daemon or reach a
-// registered service are taken from loopback clients only.
+// register or squats names. Its debug level is set by loopback clients
+// only; a shutdown, and a command to a registered service, only by a
+// process of the daemon's own user, as the kernel's socket tables show the
+// owner of the calling socket.
 #pragma once
 
 #include "ZQMWare/zqm_tserver.h"
@@ -37,7 +39,7 @@ public:
     // Without "RegisterEx" the daemon answers it with ZQM_ENoSuchServerMethod,
     // as a daemon that only knows "Register" does.
     void SetRegisterExKnown(bool known) { m_registerExKnown = known; }
-    // Serves until a loopback client asks it to shut down.
+    // Serves until a process of its own user asks it to shut down.
     void Serve();
     bool ShutdownAsked() const { return m_shutdownAsked; }
     std::vector<Service> Services();
@@ -51,6 +53,7 @@ private:
     uint16_t Enter(Service service, uint16_t wanted);
     const Service* FindService(const ZQ_TString& name, uint16_t instance) const;
     void RequireLocal(const ZQ_TDict& request);
+    void RequireOwnUser(const ZQ_TDict& request);
     static ZQ_TString Url(const Service& service, bool localCaller);
 
     std::vector<Service> m_services;

@@ -473,6 +473,30 @@ TEST(ClientLocate, FindsAServiceByNameWithEitherLocatorMethod)
     ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
 }
 
+// The client's bounds and the defaults of a new client, in one place.
+TEST(ClientValues, BoundsAndDefaultsArePinned)
+{
+    const ZQM_TClient client;
+    struct Row
+    {
+        const char* name;
+        int64_t value;
+        int64_t expected;
+    };
+    const Row rows[] = {
+        {"repeats not counted (call again, other server name)", ZQM_TClient::kMaxUncountedRepeats, 100},
+        {"greeting time-out, ms", ZQM_TClient::kGreetingTimeOut, 5000},
+        {"largest reply body, bytes", ZQM_TClient::kMaxReplyFrame, 64ll * 1024 * 1024},
+        {"locator port", ZQM_TClient::kDefaultLocatorPort, 8088},
+        {"connection attempts", client.GetConnectAttempts(), 5},
+        {"pause between attempts, ms", client.GetRetryDelay(), 1000},
+        {"repeats after a failed send", client.GetCallRetries(), 5},
+        {"call time-out (none)", client.GetCallTimeout(), -1},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.value, row.expected) << row.name;
+}
+
 TEST(ClientWire, RequestBytesArePinned)
 {
     std::vector<Bytes> requests;

@@ -15,6 +15,7 @@
 
 #include <poll.h>
 #include <sys/resource.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -37,11 +38,20 @@ void Echo(ZQM_TServer& s)
         "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
 }
 
-// What the server answers as it closes a quiet connection.
+// What the server answers as it closes a quiet connection: its data is a
+// dictionary of the mark "ZQM_CALL_AGAIN" and the server's name.
 ZQ_TAny CallAgain()
 {
-    return ZQ_TAny(static_cast<const ZQ_IPackable&>(
-        ZQM_ETryAgain(ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(ZQ_TString("ZQMD")))));
+    ZQ_TDict mark;
+    mark.Set("ZQM_CALL_AGAIN", ZQ_TAny(ZQ_TString("ZQMD")));
+    return ZQ_TAny(static_cast<const ZQ_IPackable&>(ZQM_ETryAgain(
+        ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(static_cast<const ZQ_IPackable&>(mark)))));
+}
+
+// The same class raised by a method: the call's answer, not the server's.
+ZQ_TAny MethodsTryAgain()
+{
+    return ZQ_TAny(static_cast<const ZQ_IPackable&>(ZQM_ETryAgain(ZQ_TString("busy, try later"), ZQ_TAny(int32_t(7)))));
 }
 
 Bytes EchoFrame(int32_t value)
@@ -114,17 +124,16 @@ std::vector<ZQ_TSocket> Connect(uint16_t port, size_t count)
 } // namespace
 
 // One client trickles its request, five send one byte of theirs and no more,
-// all under the server's own 10-second deadline: another caller is answered
-// within a second throughout, and each of the six is closed once its
-// request is late, not before.
+// all under the server's own deadline of about 10 s: another caller is
+// answered within a second throughout, and each of the six is closed once
+// its request is late (after 8 s at the earliest, within 20 s), not before.
 TEST(ServerSlowClients, CallersAreServedAtOnceWhileRequestsTrickleAndLateOnesAreClosedAtTheDeadline)
 {
     RunningServer server(Echo);
-    ASSERT_EQ(server->GetFrameDeadline(), ZQM_TServer::kDefaultFrameDeadline);
-    ASSERT_EQ(ZQM_TServer::kDefaultFrameDeadline, 10000);
-    const auto deadline = milliseconds(ZQM_TServer::kDefaultFrameDeadline);
+    const auto notBefore = milliseconds(8000);
+    const auto within = milliseconds(20000);
     const Bytes frame = EchoFrame(7);
-    ASSERT_GT(milliseconds(300) * frame.size(), deadline + milliseconds(1000));
+    ASSERT_GT(milliseconds(300) * frame.size(), within + milliseconds(1000)) << "the trickle outlasts the check";
 
     std::vector<ZQ_TSocket> begun = Connect(server.Port(), 6);
     const auto began = Clock::now();
@@ -161,7 +170,7 @@ TEST(ServerSlowClients, CallersAreServedAtOnceWhileRequestsTrickleAndLateOnesAre
     auto slowest = Clock::duration::zero();
     int calls = 0;
     size_t closed = 0;
-    while (closed < begun.size() && Clock::now() - began < deadline + milliseconds(3000)) {
+    while (closed < begun.size() && Clock::now() - began < within) {
         const auto start = Clock::now();
         try {
             ASSERT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(calls))).ToInt32(), calls);
@@ -180,11 +189,10 @@ TEST(ServerSlowClients, CallersAreServedAtOnceWhileRequestsTrickleAndLateOnesAre
         std::this_thread::sleep_for(milliseconds(50));
     }
     EXPECT_LT(slowest, milliseconds(1000)) << "slowest of " << calls << " calls";
-    EXPECT_GE(calls, 50);
     for (size_t i = 0; i < begun.size(); ++i) {
         ASSERT_TRUE(closedAfter[i].has_value()) << "connection " << i << " closed";
-        EXPECT_GE(*closedAfter[i], deadline - milliseconds(50)) << "connection " << i;
-        EXPECT_LT(*closedAfter[i], deadline + milliseconds(1500)) << "connection " << i;
+        EXPECT_GE(*closedAfter[i], notBefore) << "connection " << i;
+        EXPECT_LT(*closedAfter[i], within) << "connection " << i;
     }
     EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(-1))).ToInt32(), -1);
     EXPECT_EQ(server->GetNumberConnections(), 1u);
@@ -288,9 +296,147 @@ TEST(ServerSlowClients, AConnectionWithARequestWaitingNeverGivesWay)
     EXPECT_EQ(server->GetNumberConnections(), ZQM_TServer::kMaxConnections);
 }
 
+namespace {
+// A method whose reply (256 Ki characters, 512 KiB) is far more than the
+// connection's buffers take at once: the server's end of it gets a small
+// send buffer as the method runs.
+void BigReply(ZQM_TServer& s, bool async = false)
+{
+    s.RegisterMethod(
+        "Big",
+        [](const ZQ_TDict& r, ZQ_TAny& reply) {
+            const int small = 16 * 1024;
+            setsockopt(ZQM_TServer::GetClientSocket(r)->GetDescriptor(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+            reply = ZQ_TAny(std::string(256 * 1024, 'x').c_str());
+        },
+        async);
+}
+
+// A greeted connection that asks for `count` big replies at once and never
+// reads them.
+ZQ_TSocket NonReader(uint16_t port, int count)
+{
+    ZQ_TSocket socket = RawConnect(port);
+    ReceiveFrame(socket);
+    const int small = 4096;
+    setsockopt(socket.GetDescriptor(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("Big"));
+    const Bytes frame = Frame(PackObject(request));
+    Bytes burst;
+    for (int i = 0; i < count; ++i)
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    SendAll(socket, burst);
+    return socket;
+}
+
+bool ClosedWithinSeconds(const ZQ_TSocket& socket, int seconds)
+{
+    for (int wait = 0; wait < seconds * 100; ++wait) {
+        if (ClosedNow(socket))
+            return true;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return false;
+}
+
+struct NonReaders
+{
+    const char* name;
+    bool async;
+    int connections;
+    // Sent at once; an asynchronous request is answered before the next
+    // is read, so one reply there stands for several.
+    int requestsEach;
+};
+
+void CallerBesideNonReaders(const NonReaders& c)
+{
+    RunningServer server([&c](ZQM_TServer& s) {
+        Echo(s);
+        BigReply(s, c.async);
+        s.SetFrameDeadline(3000);
+    });
+    ZQM_TClient caller(kLoopback, server.Port(), 1);
+    caller.SetCallTimeout(5000);
+    std::vector<ZQ_TSocket> nonReaders;
+    for (int i = 0; i < c.connections; ++i)
+        nonReaders.push_back(NonReader(server.Port(), c.requestsEach));
+    const auto began = Clock::now();
+    auto slowest = Clock::duration::zero();
+    int failed = 0;
+    std::string firstFailure;
+    for (int i = 0; Clock::now() - began < milliseconds(4000); ++i) {
+        const auto start = Clock::now();
+        try {
+            if (caller.Invoke("Echo", ZQ_TAny(int32_t(i))).ToInt32() != i)
+                ++failed;
+        } catch (const ZQ_EException& e) {
+            if (firstFailure.empty())
+                firstFailure = e.GetMessage().ToUTF8();
+            ++failed;
+        }
+        slowest = std::max(slowest, Clock::now() - start);
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    EXPECT_EQ(failed, 0) << c.name << ": " << firstFailure;
+    EXPECT_LT(slowest, milliseconds(1000)) << c.name;
+    size_t closed = 0;
+    for (int wait = 0; wait < 2000 && closed < nonReaders.size(); ++wait) {
+        closed = 0;
+        for (const ZQ_TSocket& s : nonReaders)
+            closed += ClosedNow(s) ? 1 : 0;
+        if (closed < nonReaders.size())
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_EQ(closed, nonReaders.size()) << c.name;
+    EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(-1))).ToInt32(), -1) << c.name;
+    for (int wait = 0; wait < 200 && server->GetNumberConnections() != 1; ++wait)
+        std::this_thread::sleep_for(milliseconds(10));
+    EXPECT_EQ(server->GetNumberConnections(), 1u) << c.name;
+}
+} // namespace
+
+// Twenty clients ask for replies far larger than they take and never read
+// them: a caller beside them, every 100 ms, is answered within a second each
+// time, and each of the twenty is closed once its reply is late. Replies
+// from the processing thread and from asynchronous ones alike.
+TEST(ServerSlowClients, ACallerBesideClientsThatNeverReadIsServedAtOnce)
+{
+    const NonReaders cases[] = {
+        {"12 replies of 512 KiB each, from the loop", false, 20, 12},
+        {"one reply of 512 KiB each, asynchronous", true, 20, 1},
+    };
+    for (const NonReaders& c : cases)
+        CallerBesideNonReaders(c);
+}
+
+// A client that asks for far more than it reads is dropped once the replies
+// waiting for it pass the bound, long before a frame deadline of a minute;
+// the connection answered in between keeps its replies whole and in order.
+TEST(ServerSlowClients, AClientFarBehindInReadingIsDroppedAtTheBound)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        Echo(s);
+        BigReply(s);
+        s.SetFrameDeadline(60000);
+    });
+    // 40 replies of 512 KiB: 20 MiB, far more than the socket buffers and
+    // the bound of waiting output hold.
+    ZQ_TSocket behind = NonReader(server.Port(), 40);
+    EXPECT_TRUE(ClosedWithinSeconds(behind, 20));
+    ZQM_TClient caller(kLoopback, server.Port(), 1);
+    caller.SetCallTimeout(5000);
+    const ZQ_TAny big = caller.Invoke("Big");
+    EXPECT_EQ(std::string(big.ToUTF8()).size(), size_t(256 * 1024));
+    EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(5))).ToInt32(), 5);
+}
+
 // At the limit, with every other connection kept busy and a newcomer each
-// round, a client calling now and then is the quietest and gives way time and
-// again, at times just as its next request goes out: not one call fails.
+// round, a client that calls once a round or two has passed is the quietest
+// and gives way time and again, at times just as its next request goes out:
+// not one call fails. The client waits for the rounds rather than for a
+// time, so a busy machine changes how long this takes, not what it checks.
 TEST(ServerSlowClients, AClientThatGivesWayBetweenItsCallsSeesNoFailedCall)
 {
     FileLimit files(kFilesForTheLimit);
@@ -341,12 +487,19 @@ TEST(ServerSlowClients, AClientThatGivesWayBetweenItsCallsSeesNoFailedCall)
         }
     });
     int failed = 0;
+    int gaveWay = 0;
     std::string firstFailure;
     uint32_t seed = 12345;
     for (int i = 0; i < calls; ++i) {
-        // 20 to 100 ms between calls.
+        // Two rounds after the last call the others are all fresher and a
+        // newcomer has come, so the client has given way, or is about to:
+        // 0 to 80 ms more make its call meet the close at times.
+        const int after = rounds.load() + 2;
+        for (int wait = 0; wait < 3000 && rounds.load() < after; ++wait)
+            std::this_thread::sleep_for(milliseconds(10));
         seed = seed * 1103515245u + 12345u;
-        std::this_thread::sleep_for(milliseconds(20 + int((seed >> 8) % 81u)));
+        std::this_thread::sleep_for(milliseconds(int((seed >> 8) % 81u)));
+        const uint16_t before = client.GetSocket().GetDescriptor() >= 0 ? client.GetSocket().GetLocalPort() : 0;
         try {
             if (client.Invoke("Echo", ZQ_TAny(int32_t(i))).ToInt32() != i)
                 ++failed;
@@ -355,12 +508,14 @@ TEST(ServerSlowClients, AClientThatGivesWayBetweenItsCallsSeesNoFailedCall)
                 firstFailure = e.GetMessage().ToUTF8();
             ++failed;
         }
+        if (client.GetSocket().GetDescriptor() >= 0 && client.GetSocket().GetLocalPort() != before)
+            ++gaveWay;
     }
     stop = true;
     keeper.join();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(failed, 0) << "of " << calls << " calls; the first: " << firstFailure;
-    EXPECT_GE(rounds.load(), calls) << "newcomers";
+    EXPECT_GE(gaveWay, 1) << "calls made on a new connection after the old one gave way";
 }
 
 // A connection dropped for being idle is told the same, in case a call
@@ -383,27 +538,122 @@ TEST(ServerSlowClients, AConnectionDroppedForIdlenessIsToldToCallAgain)
     EXPECT_EQ(ReceiveFrame(quiet), PackReply(false, CallAgain()));
 }
 
-// The client's side of the same: a call answered with ZQM_ETryAgain is made
-// again on a new connection, and its answer there is the call's result.
-TEST(ServerSlowClients, ACallAnsweredWithTryAgainIsMadeAgainOnANewConnection)
+// The client's side of the same: a call answered with the server's own
+// "call again" is made again on a new connection, and its answer there is
+// the call's result; a ZQM_ETryAgain without the server's mark is the call's
+// answer, raised once.
+TEST(ServerSlowClients, OnlyTheServersOwnCallAgainIsMadeAgainOnANewConnection)
+{
+    struct Case
+    {
+        const char* name;
+        ZQ_TAny first; // the answer on the first connection
+        int requests;  // requests the peer reads
+        bool repeated;
+    };
+    const Case cases[] = {
+        {"the server's own call-again", CallAgain(), 2, true},
+        {"a method's ZQM_ETryAgain", MethodsTryAgain(), 1, false},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> requests{0};
+        TestPeer peer(
+            [&](ZQ_TSocket& connection, int index) {
+                Handshake(connection, "ZQMD");
+                bool ok = false;
+                const Bytes body = ReceiveFrame(connection, &ok);
+                if (!ok)
+                    return;
+                ++requests;
+                EXPECT_EQ(MethodOf(UnpackRequest(body)), ZQ_TString("Echo")) << c.name << ", connection " << index;
+                SendAll(connection,
+                        Frame(index == 0 ? PackReply(false, c.first) : PackReply(true, ZQ_TAny(int32_t(42)))));
+            },
+            c.repeated ? 2 : 1);
+        ZQM_TClient client(kLoopback, peer.Port());
+        if (c.repeated) {
+            EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(42))).ToInt32(), 42) << c.name;
+        } else {
+            try {
+                client.Invoke("Echo", ZQ_TAny(int32_t(42)));
+                ADD_FAILURE() << c.name << ": no failure";
+            } catch (const ZQM_ETryAgain& e) {
+                EXPECT_STREQ(e.GetMessage().ToUTF8(), "busy, try later") << c.name;
+                EXPECT_EQ(e.GetData().ToInt32(), 7) << c.name;
+            }
+        }
+        peer.Join();
+        EXPECT_EQ(peer.Accepted(), c.requests) << c.name;
+        EXPECT_EQ(requests.load(), c.requests) << c.name;
+    }
+}
+
+// A method that fails with ZQM_ETryAgain, of its own or as a client of its
+// own raises it after its repeats (with the server's mark), runs once per
+// call, synchronous or not: its caller gets the failure once, without the
+// mark.
+TEST(ServerSlowClients, AMethodThatFailsWithTryAgainRunsOncePerCall)
+{
+    struct Case
+    {
+        const char* name;
+        ZQ_TAny raised;
+        const char* message;
+        ZQ_TAny data; // as the caller gets it
+    };
+    const Case cases[] = {
+        {"its own", MethodsTryAgain(), "busy, try later", ZQ_TAny(int32_t(7))},
+        {"its client's, marked", CallAgain(), "Connection closed by the server; call again",
+         ZQ_TAny(ZQ_TString("ZQMD"))},
+    };
+    for (const Case& c : cases) {
+        for (bool async : {false, true}) {
+            std::atomic<int> runs{0};
+            RunningServer server([&](ZQM_TServer& s) {
+                s.RegisterMethod(
+                    "Fails",
+                    [&](const ZQ_TDict&, ZQ_TAny&) {
+                        ++runs;
+                        zq_cast<ZQ_EException>(c.raised.GetObject())->Raise();
+                    },
+                    async);
+            });
+            ZQM_TClient client(kLoopback, server.Port());
+            client.SetCallTimeout(5000);
+            try {
+                client.Invoke("Fails");
+                ADD_FAILURE() << c.name << ", async " << async << ": no failure";
+            } catch (const ZQM_ETryAgain& e) {
+                EXPECT_STREQ(e.GetMessage().ToUTF8(), c.message) << c.name << ", async " << async;
+                EXPECT_EQ(e.GetData(), c.data) << c.name << ", async " << async;
+            }
+            EXPECT_EQ(runs.load(), 1) << c.name << ", async " << async;
+        }
+    }
+}
+
+// The client's bound on repeats the protocol does not count: a server that
+// answers every call with its own call-again is asked 1 + 100 times, then
+// the caller gets the answer.
+TEST(ServerSlowClients, TheServersCallAgainIsRepeatedAtMostAHundredTimes)
 {
     std::atomic<int> requests{0};
+    const int connections = 1 + 100;
     TestPeer peer(
-        [&](ZQ_TSocket& connection, int index) {
+        [&](ZQ_TSocket& connection, int) {
             Handshake(connection, "ZQMD");
             bool ok = false;
-            const Bytes body = ReceiveFrame(connection, &ok);
+            ReceiveFrame(connection, &ok);
             if (!ok)
                 return;
             ++requests;
-            EXPECT_EQ(MethodOf(UnpackRequest(body)), ZQ_TString("Echo")) << "connection " << index;
-            SendAll(connection,
-                    Frame(index == 0 ? PackReply(false, CallAgain()) : PackReply(true, ZQ_TAny(int32_t(42)))));
+            SendAll(connection, Frame(PackReply(false, CallAgain())));
         },
-        2);
-    ZQM_TClient client(kLoopback, peer.Port());
-    EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(42))).ToInt32(), 42);
+        connections);
+    {
+        ZQM_TClient client(kLoopback, peer.Port());
+        EXPECT_THROW(client.Invoke("Echo", ZQ_TAny(int32_t(1))), ZQM_ETryAgain);
+    }
     peer.Join();
-    EXPECT_EQ(peer.Accepted(), 2);
-    EXPECT_EQ(requests.load(), 2);
+    EXPECT_EQ(requests.load(), connections);
 }

@@ -1,14 +1,22 @@
 // The daemon program itself: started on a free port, found by a client
-// through it, and ended by a loopback shutdown with exit code 0.
+// through it, ended by a shutdown of its own user with exit code 0, and
+// serving a caller beside clients that never read.
 #include "ZQMWare/tests/TestServer.h"
 #include "ZQMWare/zqm_moduleinit.h"
 #include "ZQMWare/zqm_tclient.h"
 #include "ZQMWare/zqm_tserver.h"
 #include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_tdict.h"
+#include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tsocket.h"
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -148,4 +156,90 @@ TEST_P(DaemonProgram, ServesLookupsAndEndsOnALoopbackShutdown)
     EXPECT_TRUE(admin.Invoke("Shutdown").ToBool());
     EXPECT_EQ(daemon.WaitForExit(std::chrono::seconds(20)), 0);
     ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
+}
+
+namespace {
+// A request frame: the big-endian body length and the packed dictionary.
+std::vector<uint8_t> RequestFrame(const ZQ_TDict& request)
+{
+    ZQ_TMemoryStream memory;
+    ZQ_TDataStream stream(&memory);
+    stream.Pack(static_cast<const ZQ_IPackable&>(request));
+    const uint32_t n = memory.GetSize();
+    std::vector<uint8_t> frame = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+    frame.insert(frame.end(), memory.GetData(), memory.GetData() + n);
+    return frame;
+}
+
+bool ClosedNow(const ZQ_TSocket& socket)
+{
+    pollfd p{socket.GetDescriptor(), POLLIN | POLLRDHUP, 0};
+    if (poll(&p, 1, 0) <= 0)
+        return false;
+    return (p.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
+}
+} // namespace
+
+// Twenty local clients ask the daemon for its list of services hundreds of
+// times over and never read the answers: a caller beside them, every
+// 100 ms, is answered within a second each time, and the twenty are closed
+// once their answers are late.
+TEST(DaemonLoad, ACallerBesideClientsThatNeverReadIsServedAtOnce)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__());
+    Daemon daemon;
+    ASSERT_GT(daemon.Pid(), 0);
+    ASSERT_NE(daemon.Port(), 0);
+    // 16 services of long names: each list is some 10 KB.
+    ZQM_TClient registrar(kLoopback, daemon.Port());
+    registrar.SetCallTimeout(5000);
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = std::string(250, char('a' + i)) + std::to_string(i);
+        registrar.Invoke("RegisterEx", ZQ_TAny("here"), ZQ_TAny(name.c_str()), ZQ_TAny(uint16_t(4000 + i)),
+                         ZQ_TAny(uint16_t(0)), ZQ_TAny(uint32_t(1)));
+    }
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("GetServices"));
+    const std::vector<uint8_t> frame = RequestFrame(request);
+    std::vector<uint8_t> burst;
+    for (int i = 0; i < 800; ++i)
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    std::vector<ZQ_TSocket> nonReaders(20);
+    for (ZQ_TSocket& s : nonReaders) {
+        ASSERT_TRUE(s.Connect(kLoopback, daemon.Port()));
+        const int small = 4096;
+        setsockopt(s.GetDescriptor(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        s.Write(burst.data(), uint32_t(burst.size()));
+        s.Flush();
+    }
+    ZQM_TClient caller(kLoopback, daemon.Port());
+    caller.SetCallTimeout(5000);
+    const auto began = std::chrono::steady_clock::now();
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    int failed = 0;
+    while (std::chrono::steady_clock::now() - began < std::chrono::seconds(3)) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            caller.Invoke("GetBuildNumber");
+        } catch (const ZQ_EException&) {
+            ++failed;
+        }
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_LT(slowest, std::chrono::milliseconds(1000));
+    size_t closed = 0;
+    for (int wait = 0; wait < 3000 && closed < nonReaders.size(); ++wait) {
+        closed = size_t(std::count_if(nonReaders.begin(), nonReaders.end(), ClosedNow));
+        if (closed < nonReaders.size())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(closed, nonReaders.size());
+    for (ZQ_TSocket& s : nonReaders)
+        s.Close();
+    ZQM_TClient admin(kLoopback, daemon.Port());
+    admin.SetCallTimeout(5000);
+    EXPECT_TRUE(admin.Invoke("Shutdown").ToBool());
+    EXPECT_EQ(daemon.WaitForExit(std::chrono::seconds(20)), 0);
 }

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <memory>
@@ -223,6 +226,106 @@ TEST_F(LocatorTest, ShutdownFromALocalClientEndsServe)
     EXPECT_TRUE(admin.Invoke("Shutdown").ToBool());
     serving.join();
     EXPECT_TRUE(other.ShutdownAsked());
+}
+
+namespace {
+// A client whose socket is made while this thread's effective user is
+// another one (the system call itself changes this thread only); null when
+// this process may not change users.
+std::unique_ptr<ZQM_TClient> ClientOfUser(uid_t user, uint16_t port)
+{
+    if (::geteuid() != 0 || syscall(SYS_setresuid, -1, user, -1) != 0)
+        return nullptr;
+    std::unique_ptr<ZQM_TClient> client;
+    try {
+        client = std::make_unique<ZQM_TClient>(kLoopback, port, 1);
+        client->SetCallTimeout(5000);
+    } catch (const ZQ_EException& e) {
+        ADD_FAILURE() << "connecting as user " << user << ": " << e.GetMessage().ToUTF8();
+    }
+    const long back = syscall(SYS_setresuid, -1, 0, -1);
+    EXPECT_EQ(back, 0);
+    return client;
+}
+} // namespace
+
+// Another user's process on this machine can neither stop the locator nor
+// have it send a registered service a command, and is told why; it may
+// still look services up and set the locator's debug level. The locator's
+// own user may do all of it.
+TEST_F(LocatorTest, ShutdownAndCommandsAreTakenOnlyFromTheLocatorsOwnUser)
+{
+    constexpr uid_t kNobody = 65534;
+    auto service = MakeService("Guarded");
+    ZQMD_TLocator other;
+    other.Start(0);
+    std::thread serving([&] { other.Serve(); });
+    struct Join
+    {
+        ZQMD_TLocator& locator;
+        std::thread& thread;
+        ~Join()
+        {
+            if (!locator.ShutdownAsked()) {
+                try {
+                    ZQM_TClient(kLoopback, locator.GetPort(), 1).Invoke("Shutdown");
+                } catch (const ZQ_EException&) {
+                }
+            }
+            thread.join();
+        }
+    } join{other, serving};
+    std::unique_ptr<ZQM_TClient> stranger = ClientOfUser(kNobody, m_locator.GetPort());
+    std::unique_ptr<ZQM_TClient> strangerOfOther = ClientOfUser(kNobody, other.GetPort());
+    if (!stranger || !strangerOfOther)
+        GTEST_SKIP() << "needs to make a socket as another user";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(ZQM_TClient&)> call;
+        ZQM_TClient* client;
+    };
+    const Case refused[] = {
+        {"Shutdown", [](ZQM_TClient& c) { c.Invoke("Shutdown"); }, strangerOfOther.get()},
+        {"SendCommand SHUTDOWN",
+         [](ZQM_TClient& c) {
+             c.Invoke("SendCommand", ZQ_TAny("Guarded"), ZQ_TAny(uint16_t(0)), ZQ_TAny("SHUTDOWN"),
+                      ZQ_TAny(int32_t(0)));
+         },
+         stranger.get()},
+        {"SendCommand DEBUGLEVEL",
+         [](ZQM_TClient& c) {
+             c.Invoke("SendCommand", ZQ_TAny("Guarded"), ZQ_TAny(uint16_t(0)), ZQ_TAny("DEBUGLEVEL"),
+                      ZQ_TAny(int32_t(9)));
+         },
+         stranger.get()},
+    };
+    for (const Case& c : refused) {
+        try {
+            c.call(*c.client);
+            ADD_FAILURE() << c.name << ": taken from another user";
+        } catch (const ZQM_EException& e) {
+            EXPECT_STREQ(e.GetMessage().ToUTF8(), "Refused: only processes of the locator's own user may do this")
+                << c.name;
+        }
+    }
+    // Nothing reached the service, and both locators still serve.
+    EXPECT_FALSE(service->ProcessEvents(300));
+    EXPECT_EQ(service->GetDebugLevel(), 0);
+    EXPECT_FALSE(other.ShutdownAsked());
+    EXPECT_NO_THROW(strangerOfOther->Invoke("GetServices"));
+    EXPECT_NO_THROW(stranger->Invoke("LocateEx", ZQ_TAny("Guarded"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0))));
+    EXPECT_TRUE(stranger->Invoke("SetDebugLevel", ZQ_TAny(int32_t(0))).ToBool());
+
+    ZQM_TClient own(kLoopback, m_locator.GetPort());
+    own.SetCallTimeout(5000);
+    own.Invoke("SendCommand", ZQ_TAny("Guarded"), ZQ_TAny(uint16_t(0)), ZQ_TAny("DEBUGLEVEL"), ZQ_TAny(int32_t(9)));
+    EXPECT_TRUE(service->ProcessEvents(2000));
+    EXPECT_EQ(service->GetDebugLevel(), 9);
+    ZQM_TClient ownOfOther(kLoopback, other.GetPort(), 1);
+    ownOfOther.SetCallTimeout(5000);
+    EXPECT_TRUE(ownOfOther.Invoke("Shutdown").ToBool());
 }
 
 // Several clients call through the locator at once and drop their

@@ -284,10 +284,18 @@ bool ConnectionIsStale(int descriptor)
     return !(r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
 }
 
-bool IsTryAgain(const ZQ_TAny& reply)
+// The server's own answer as it closes a connection without reading the
+// request; a method's failure of the same class is the call's answer.
+bool IsServersCallAgain(const ZQ_TAny& reply)
 {
     const ZQ_IPackable* object = reply.GetCode() == ZQ_TAny::Object ? reply.GetObject() : nullptr;
-    return zq_cast<ZQM_ETryAgain>(object) != nullptr;
+    const ZQM_ETryAgain* again = zq_cast<ZQM_ETryAgain>(object);
+    if (!again)
+        return false;
+    const ZQ_TAny& data = again->GetData();
+    const ZQ_IPackable* mark = data.GetCode() == ZQ_TAny::Object ? data.GetObject() : nullptr;
+    const ZQ_TDict* dict = zq_cast<ZQ_TDict>(mark);
+    return dict && dict->Contains(ZQM_TClient::kCallAgainKey);
 }
 } // namespace
 
@@ -507,7 +515,7 @@ bool ZQM_TClient::WaitForClose(int32_t milliseconds)
                 // The server closed this connection without reading the
                 // request (it answers so as it gives the place to another):
                 // the call is made again on a new connection.
-                if (!success && uncounted < kMaxUncountedRepeats && IsTryAgain(reply)) {
+                if (!success && uncounted < kMaxUncountedRepeats && IsServersCallAgain(reply)) {
                     ++uncounted;
                     Reconnect();
                     m_socket.SetReadTimeOut(timeout);

@@ -58,32 +58,6 @@ using Clock = std::chrono::steady_clock;
     return LastTick() + tick;
 }
 
-// A deadline that runs from the first wait it bounds: a frame that is there,
-// or goes out, at once never reads the clock.
-class Deadline
-{
-public:
-    explicit Deadline(int32_t milliseconds) : m_milliseconds(milliseconds) {}
-    // The milliseconds left, raising the time-out once none are.
-    int32_t MillisecondsLeft()
-    {
-        const Clock::time_point now = Clock::now();
-        if (!m_started) {
-            m_at = now + std::chrono::milliseconds(m_milliseconds);
-            m_started = true;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_at - now).count();
-        if (left <= 0)
-            zq_raise<ZQ_ESocketTimeOutException>(kFile, __LINE__);
-        return int32_t(std::min<int64_t>(left, INT32_MAX));
-    }
-
-private:
-    int32_t m_milliseconds;
-    Clock::time_point m_at;
-    bool m_started = false;
-};
-
 // Bytes one receive may take beyond what the frame being read needs: enough
 // for a small request and the start of the next one, so that a call costs a
 // single receive.
@@ -144,25 +118,25 @@ void TakeArrived(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted)
     }
 }
 
-// Writes n bytes before the deadline; a peer that does not read is given up.
-// What the system takes at once goes without arming the time-out.
-[[gnu::hot]] void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Deadline deadline)
+// Sends what the peer takes of n bytes without waiting; raises when the
+// connection failed.
+size_t SendSome(int descriptor, const uint8_t* data, size_t n)
 {
-    socket.Flush();
-    for (uint32_t done = 0; done < n;) {
-        ssize_t r = -1;
-        if (!socket.IsBuffered()) {
-            do
-                r = send(socket.GetDescriptor(), data + done, n - done, MSG_DONTWAIT | MSG_NOSIGNAL);
-            while (r < 0 && errno == EINTR);
-        }
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r;
+        do
+            r = send(descriptor, data + done, n - done, MSG_DONTWAIT | MSG_NOSIGNAL);
+        while (r < 0 && errno == EINTR);
         if (r > 0) {
-            done += uint32_t(r);
+            done += size_t(r);
             continue;
         }
-        socket.SetWriteTimeOut(deadline.MillisecondsLeft());
-        done += socket.Send(data + done, n - done);
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        zq_raise<ZQ_ECouldNotWriteToSocket>(kFile, __LINE__);
     }
+    return done;
 }
 
 ZQ_TObject* CreateServer() { return new ZQM_TServer(); }
@@ -643,7 +617,7 @@ int32_t ZQM_TServer::WaitLimit(int32_t timeout)
     {
         Lock lock(m_mutex);
         for (const ZQM_TConnectionInfo* c : m_connections)
-            if (!c->busy && !c->keptOpen)
+            if (!c->busy && !c->keptOpen && c->output.empty())
                 first = std::min(first, c->lastActivity);
     }
     auto due = Clock::time_point::max();
@@ -686,7 +660,9 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
         const auto limit = std::chrono::milliseconds(m_idleConnectionLimit);
         auto due = Clock::time_point::max();
         for (ZQM_TConnectionInfo* c : m_connections) {
-            const bool mayFallIdle = !c->busy && !c->keptOpen;
+            // One with a reply waiting is not idle: the frame deadline
+            // sees to a peer that does not read it.
+            const bool mayFallIdle = !c->busy && !c->keptOpen && c->output.empty();
             if (c->broken || (mayFallIdle && now - c->lastActivity >= limit))
                 stale.push_back(c);
             else if (mayFallIdle && c->lastActivity < Clock::time_point::max() - limit)
@@ -696,7 +672,7 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
     }
     for (ZQM_TConnectionInfo* c : stale) {
         if (!c->broken)
-            TellToCallAgain(*c->socket);
+            TellToCallAgain(*c);
         Drop(c, true);
     }
 }
@@ -714,9 +690,15 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
     // A request already received is served now, not after the next wait.
     const bool buffered = HasBufferedInput();
     int32_t wait = buffered ? 0 : WaitLimit(timeout);
+    const int32_t waited = wait;
+    // Replies that peers have not taken go out as they read, without
+    // holding up anyone else.
+    const bool wrote = m_writers.load() != 0 && ServeWriters(wait);
     if (!m_socketSet.Select(wait) && !buffered) {
         DropLateRequests();
-        if (wait == timeout)
+        if (wrote)
+            return true;
+        if (waited == timeout)
             return before != m_connections.size();
         DropStaleConnections();
         return before != m_connections.size();
@@ -764,8 +746,8 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
 {
     ZQM_TConnectionInfo* connection = m_connections.size() == 1 ? m_connections.front() : nullptr;
     if (!connection || connection != m_lastServed || m_expectedServed >= kExpectedRequestsBetweenFullWaits
-        || timeout == 0 || !connection->socket || connection->busy || !connection->input.empty() || m_stopRequested
-        || m_stopPending || m_disconnectPending) {
+        || timeout == 0 || !connection->socket || connection->busy || !connection->output.empty()
+        || !connection->input.empty() || m_stopRequested || m_stopPending || m_disconnectPending) {
         m_expectedServed = 0;
         return false;
     }
@@ -809,7 +791,7 @@ void ZQM_TServer::BeginFrame()
     m_frameBuffer.Seek(4);
 }
 
-void ZQM_TServer::WriteFrame(ZQ_TSocket& socket)
+void ZQM_TServer::WriteFrame(ZQM_TConnectionInfo& connection)
 {
     uint32_t length = m_frameBuffer.GetSize() - 4;
     unsigned char* data = m_frameBuffer.GetData();
@@ -817,21 +799,158 @@ void ZQM_TServer::WriteFrame(ZQ_TSocket& socket)
     data[1] = uint8_t(length >> 16);
     data[2] = uint8_t(length >> 8);
     data[3] = uint8_t(length);
-    WriteBefore(socket, data, m_frameBuffer.GetSize(), Deadline(m_frameDeadline));
+    QueueOrSend(connection, data, m_frameBuffer.GetSize());
 }
 
-void ZQM_TServer::TellToCallAgain(ZQ_TSocket& socket)
+void ZQM_TServer::QueueOrSend(ZQM_TConnectionInfo& connection, const uint8_t* data, size_t n)
 {
+    ZQ_TSocket& socket = *connection.socket;
+    size_t done = 0;
+    if (connection.output.empty()) {
+        socket.Flush();
+        done = SendSome(socket.GetDescriptor(), data, n);
+        if (done == n)
+            return;
+        // The peer takes no more now: the rest waits for the loop, which
+        // serves the others meanwhile.
+        connection.outputSince = Clock::now();
+        ++m_writers;
+        Wake();
+    } else if (connection.outputBytes - connection.outputSent > kMaxQueuedOutput) {
+        zq_raise<ZQ_ECouldNotWriteToSocket>(kFile, __LINE__, ZQ_TString("Client does not read its replies"),
+                                            ZQ_TAny(uint32_t(connection.outputBytes - connection.outputSent)));
+    }
+    connection.output.emplace_back(data + done, data + n);
+    connection.outputBytes += n - done;
+}
+
+void ZQM_TServer::SendQueued(ZQM_TConnectionInfo& connection)
+{
+    if (connection.output.empty())
+        return;
+    while (!connection.output.empty()) {
+        std::vector<uint8_t>& front = connection.output.front();
+        connection.outputSent += SendSome(connection.socket->GetDescriptor(), front.data() + connection.outputSent,
+                                          front.size() - connection.outputSent);
+        if (connection.outputSent < front.size())
+            return;
+        connection.outputBytes -= front.size();
+        connection.outputSent = 0;
+        connection.output.pop_front();
+        // The next frame's time runs from now.
+        connection.outputSince = Clock::now();
+    }
+    --m_writers;
+}
+
+bool ZQM_TServer::ServeWriters(int32_t& wait)
+{
+    std::vector<pollfd> polled;
+    std::vector<std::pair<size_t, ZQM_TConnectionInfo*>> writers;
+    std::vector<ZQM_TConnectionInfo*> failed;
+    std::vector<ZQM_TConnectionInfo*> late;
+    bool wrote = false;
+    auto due = Clock::time_point::max();
+    const auto deadline = std::chrono::milliseconds(m_frameDeadline);
+    {
+        Lock lock(m_mutex);
+        const auto now = Clock::now();
+        for (ZQM_TConnectionInfo* c : m_connections) {
+            if (!c->socket)
+                continue;
+            short events = POLLIN;
+            if (!c->output.empty()) {
+                const size_t waiting = c->outputBytes - c->outputSent;
+                try {
+                    SendQueued(*c);
+                } catch (const ZQ_EException&) {
+                    failed.push_back(c);
+                    continue;
+                }
+                wrote = wrote || c->outputBytes - c->outputSent != waiting;
+                if (!c->output.empty()) {
+                    if (now - c->outputSince >= deadline) {
+                        late.push_back(c);
+                        continue;
+                    }
+                    due = std::min(due, c->outputSince + deadline);
+                    writers.emplace_back(polled.size(), c);
+                    events |= POLLOUT;
+                }
+            }
+            polled.push_back({c->socket->GetDescriptor(), events, 0});
+        }
+        polled.push_back({m_wake->Get(0)->GetDescriptor(), POLLIN, 0});
+        if (m_listenSocket.GetDescriptor() >= 0)
+            polled.push_back({m_listenSocket.GetDescriptor(), POLLIN, 0});
+        if (m_locatorConnected && m_locatorClient.GetSocket().GetDescriptor() >= 0)
+            polled.push_back({m_locatorClient.GetSocket().GetDescriptor(), POLLIN, 0});
+    }
+    for (ZQM_TConnectionInfo* c : failed)
+        Drop(c, true);
+    for (ZQM_TConnectionInfo* c : late) {
+        LogValue(5, "Reply not taken within the frame deadline: ", ZQ_TAny(c->GetURLText()));
+        Drop(c, true);
+    }
+    if (writers.empty())
+        return wrote || !failed.empty() || !late.empty();
+    // Waits as the wait would have, and no longer than the first queued
+    // reply may take; what became readable is then seen by the wait with
+    // no time left.
+    int32_t limit = wait;
+    if (wrote || !failed.empty() || !late.empty())
+        limit = 0;
+    if (due != Clock::time_point::max()) {
+        const int64_t left =
+            std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count() + 1);
+        if (limit < 0 || left < limit)
+            limit = int32_t(std::min<int64_t>(left, INT32_MAX));
+    }
+    int ready;
+    do
+        ready = poll(polled.data(), nfds_t(polled.size()), limit);
+    while (ready < 0 && errno == EINTR);
+    wait = 0;
+    if (ready <= 0)
+        return wrote;
+    failed.clear();
+    {
+        Lock lock(m_mutex);
+        for (const auto& [index, c] : writers) {
+            if (!(polled[index].revents & (POLLOUT | POLLERR | POLLHUP)) || !m_live.count(c) || !c->socket)
+                continue;
+            const size_t waiting = c->outputBytes - c->outputSent;
+            try {
+                SendQueued(*c);
+            } catch (const ZQ_EException&) {
+                failed.push_back(c);
+                continue;
+            }
+            wrote = wrote || c->outputBytes - c->outputSent != waiting;
+        }
+    }
+    for (ZQM_TConnectionInfo* c : failed)
+        Drop(c, true);
+    return wrote || !failed.empty();
+}
+
+void ZQM_TServer::TellToCallAgain(ZQM_TConnectionInfo& connection)
+{
+    ZQ_TSocket& socket = *connection.socket;
     // Its client may have sent a call just now, which this server will never
     // read: this answer, ahead of the close, has the client make that call
     // again on a new connection. It goes out only if it can at once; a
-    // client that does not read has its connection closed all the same.
-    if (socket.IsBuffered())
-        return;
+    // client that does not read has its connection closed all the same, as
+    // has one with a reply still waiting (its frame must not be cut).
     Lock lock(m_mutex);
+    if (socket.IsBuffered() || !connection.output.empty())
+        return;
     BeginFrame();
     m_frameStream.Pack(false);
-    const ZQM_ETryAgain again(ZQ_TString("Connection closed by the server; call again"), ZQ_TAny(GetServiceName()));
+    ZQ_TDict mark;
+    mark.Set(ZQM_TClient::kCallAgainKey, ZQ_TAny(GetServiceName()));
+    const ZQM_ETryAgain again(ZQ_TString("Connection closed by the server; call again"),
+                              ZQ_TAny(static_cast<const ZQ_IPackable&>(mark)));
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(ZQ_TAny(static_cast<const ZQ_IPackable&>(again))));
     const uint32_t length = m_frameBuffer.GetSize() - 4;
     unsigned char* data = m_frameBuffer.GetData();
@@ -877,7 +996,7 @@ void ZQM_TServer::Accept()
                 }
                 zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Maximum number of connections reached"));
             }
-            TellToCallAgain(*yielding->socket);
+            TellToCallAgain(*yielding);
             Drop(yielding, true);
         } else {
             m_refusing = false;
@@ -898,7 +1017,7 @@ void ZQM_TServer::Accept()
             m_frameStream.Pack(uint16_t(ZQM_TClient::kMajorVersion));
             m_frameStream.Pack(uint16_t(0));
             m_frameStream.Pack(static_cast<const ZQ_IPackable&>(GetServiceName()));
-            WriteFrame(*record->socket);
+            WriteFrame(*record);
         }
         OnConnectionOpened(record->socket);
     } catch (const ZQ_EException& e) {
@@ -925,7 +1044,7 @@ ZQM_TConnectionInfo* ZQM_TServer::OldestIdleConnection()
         // Not one waiting for an answer, kept open by its handler, with a
         // whole request waiting, or whose reply broke off (the loop drops
         // that one).
-        if (!c->socket || c->busy || c->keptOpen || c->broken || HoldsFrame(c->input))
+        if (!c->socket || c->busy || c->keptOpen || c->broken || HoldsFrame(c->input) || !c->output.empty())
             continue;
         if (c->input.empty())
             quiet.push_back(c);
@@ -1108,7 +1227,7 @@ void ZQM_TServer::DropLateRequests()
                 if (connection->identifications != identifications)
                     connection->requestURL = ZQ_TAny();
                 if (!connection->busy) {
-                    WriteReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
+                    WriteReply(*connection, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
                     connection->lastActivity = Clock::now();
                 }
                 return;
@@ -1124,7 +1243,7 @@ void ZQM_TServer::DropLateRequests()
         // stamp costs. From the full clock: a stamp behind the true time
         // would drop the connection before its limit.
         if (!connection->busy) {
-            WriteReply(connection->socket, true, reply);
+            WriteReply(*connection, true, reply);
             connection->lastActivity = Clock::now();
         }
     } catch (...) {
@@ -1142,6 +1261,12 @@ void ZQM_TServer::Drop(ZQM_TConnectionInfo* connection, bool errorPath)
     delete connection->socket;
     connection->socket = nullptr;
     std::vector<uint8_t>().swap(connection->input);
+    if (!connection->output.empty()) {
+        connection->output.clear();
+        --m_writers;
+    }
+    connection->outputSent = 0;
+    connection->outputBytes = 0;
     if (!connection->busy) {
         m_live.erase(connection);
         delete connection;
@@ -1420,7 +1545,7 @@ void ZQM_TServer::SendAsyncReply(const ZQ_TDict& request, bool success, const ZQ
         zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__);
     }
     try {
-        SendReply(connection->socket, success, value);
+        WriteReply(*connection, success, value);
     } catch (...) {
         connection->busy = false;
         // The processing loop drops it: only that thread may.
@@ -1445,11 +1570,47 @@ void ZQM_TServer::KeepConnectionOpen(const ZQ_TDict& request)
 void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
 {
     Lock lock(m_mutex);
-    WriteReply(socket, success, value);
+    for (ZQM_TConnectionInfo* c : m_connections) {
+        if (socket && c->socket == socket) {
+            WriteReply(*c, success, value);
+            return;
+        }
+    }
+    zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__);
 }
 
-[[gnu::hot]] void ZQM_TServer::WriteReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
+namespace {
+// A method's failure that carries the mark of this server's own "call
+// again" answer (a handler's own client gave up after its repeats) goes out
+// without it: its caller must not run the method again.
+std::optional<ZQ_TAny> WithoutCallAgainMark(const ZQ_TAny& value)
 {
+    const ZQ_IPackable* object = value.GetCode() == ZQ_TAny::Object ? value.GetObject() : nullptr;
+    const ZQM_ETryAgain* again = zq_cast<ZQM_ETryAgain>(object);
+    if (!again)
+        return std::nullopt;
+    const ZQ_TAny& data = again->GetData();
+    const ZQ_IPackable* held = data.GetCode() == ZQ_TAny::Object ? data.GetObject() : nullptr;
+    const ZQ_TDict* dict = zq_cast<ZQ_TDict>(held);
+    if (!dict || !dict->Contains(ZQM_TClient::kCallAgainKey))
+        return std::nullopt;
+    ZQM_ETryAgain plain(*again);
+    ZQ_TDict rest(*dict);
+    rest.Remove(ZQM_TClient::kCallAgainKey);
+    plain.GetData() =
+        rest.IsEmpty() ? ZQ_TAny((*dict)[ZQM_TClient::kCallAgainKey]) : ZQ_TAny(static_cast<const ZQ_IPackable&>(rest));
+    return ZQ_TAny(static_cast<const ZQ_IPackable&>(plain));
+}
+} // namespace
+
+[[gnu::hot]] void ZQM_TServer::WriteReply(ZQM_TConnectionInfo& connection, bool success, const ZQ_TAny& value)
+{
+    if (!success) {
+        if (const std::optional<ZQ_TAny> plain = WithoutCallAgainMark(value)) {
+            WriteReply(connection, false, *plain);
+            return;
+        }
+    }
     // A number or a short text, as most replies are, is framed on the stack:
     // the same bytes as the general path below.
     uint8_t frame[4 + 2 + ZQ_TDataStream::kShortValueRoom];
@@ -1460,9 +1621,9 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
         frame[2] = uint8_t(length >> 8);
         frame[3] = uint8_t(length);
         try {
-            WriteBefore(*socket, frame, 4 + length, Deadline(m_frameDeadline));
+            QueueOrSend(connection, frame, 4 + length);
         } catch (...) {
-            ::shutdown(socket->GetDescriptor(), SHUT_RDWR);
+            ::shutdown(connection.socket->GetDescriptor(), SHUT_RDWR);
             throw;
         }
         return;
@@ -1471,11 +1632,11 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
     m_frameStream.Pack(success);
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(value));
     try {
-        WriteFrame(*socket);
+        WriteFrame(connection);
     } catch (...) {
         // Part of the frame may be out: the connection can carry no further
         // reply, and the processing loop drops it once it sees it shut.
-        ::shutdown(socket->GetDescriptor(), SHUT_RDWR);
+        ::shutdown(connection.socket->GetDescriptor(), SHUT_RDWR);
         throw;
     }
 }
