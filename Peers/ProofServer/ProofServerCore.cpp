@@ -397,7 +397,7 @@ void ProofServer::Impl::runnerLoop()
             if (!running)
                 break;
             reapFinished();
-            pickUpHotFolders();
+            pickUpHotFolders(lk);
             if (!config.manualJobs)
                 for (auto& [id, job] : jobs)
                     if (!job.ended && !job.busy)
@@ -446,6 +446,7 @@ void ProofServer::start()
     }
     m.seedDefaults();
     m.resumeJobs();
+    m.recoverHotFolderDrops();
     {
         std::string error;
         if (!m.commitChanges(m.changesRecorded(), error))

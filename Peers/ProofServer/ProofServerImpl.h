@@ -177,9 +177,14 @@ struct ProofServer::Impl
     // Lists again every job the kept store shows started and not ended, so
     // that it runs again (at start, before the runner).
     void resumeJobs();
-    // Starts a job for each file dropped into a printer's hot folder (under
-    // the lock).
-    void pickUpHotFolders();
+    // Starts a job for each file dropped into a printer's hot folder (called
+    // and returning under the lock, which it lets go while it saves and moves).
+    void pickUpHotFolders(std::unique_lock<std::mutex>& lk);
+    // Hot folder names and their printers.
+    std::map<std::string, int32_t> hotFolderPrinters();
+    // At start: starts the drops a stop cut off between their saved ticket
+    // and their start, and the files moved without a ticket.
+    void recoverHotFolderDrops();
     // When the hot folders are looked at next.
     std::chrono::steady_clock::time_point nextHotFolderLook{};
     // Advances a job by one step (under the lock); a step with file work

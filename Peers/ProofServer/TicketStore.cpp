@@ -161,6 +161,12 @@ std::vector<int32_t> TicketStore::ids(int32_t type) const
     return out;
 }
 
+int32_t TicketStore::nextId(int32_t type) const
+{
+    const auto it = nextId_.find(type);
+    return it == nextId_.end() ? 0 : it->second;
+}
+
 int32_t TicketStore::create(int32_t type)
 {
     int32_t& next = nextId_[type];

@@ -70,6 +70,8 @@ public:
     // Creates the ticket with a given id (seeding); false when it exists.
     bool createWithId(int32_t type, int32_t id);
     bool remove(int32_t type, int32_t id);
+    // The id create gives next when no ticket holds it (at least 0).
+    int32_t nextId(int32_t type) const;
 
     // Reads one element; -1 and 0 both read element 0. Fails for an unset
     // key, a position past the end or another kind (declared keys convert).

@@ -683,6 +683,94 @@ TEST(Proofsimd, AJobKilledAsItsPrintIsReadPrintsItsChartOnceAndIsVerified)
     fs::remove_all(jobs.root);
 }
 
+// Batches of charts dropped into a printer's hot folder while the server is
+// killed again and again, at another moment of its taking them in each time:
+// after the last start every dropped chart is printed once, none is lost
+// and none is replaced by a later drop of the same name.
+TEST(Proofsimd, EveryChartDroppedIntoAHotFolderPrintsOnceHoweverOftenTheServerIsKilled)
+{
+    const ChartJobs jobs{makeTempDir("hotkill")};
+    const fs::path hot = jobs.root / "hotfolder" / ChartJobs::kPrinter;
+    const int rounds = 10;
+    const int killAfterMs[] = {0, 300, 120, 450, 60, 240, 360, 180, 30, 400};
+    int dropped = 0, names = 0;
+    // A later round drops charts under the names of earlier ones, each with
+    // a chart of its own.
+    const auto drop = [&](int n) {
+        const std::string name = "drop " + std::to_string(names++ % 50) + ".it8";
+        const fs::path hidden = hot / ("." + name);
+        std::ofstream(hidden) << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"" << ChartJobs::chartOf(n)
+                              << "\"\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                                 "BEGIN_DATA\nA 0 0 0 0\nB 40 30 20 0\nEND_DATA\n";
+        // Settled already: taken in at the server's next look.
+        fs::last_write_time(hidden, fs::file_time_type::clock::now() - std::chrono::seconds(5));
+        // A name still in the folder waits for its own pick-up first.
+        if (fs::exists(hot / name))
+            return false;
+        fs::rename(hidden, hot / name);
+        return true;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        Child c;
+        const std::string name = startDaemon(c, jobs.root, {}, jobs.daemonArgs());
+        ASSERT_FALSE(name.empty()) << "round " << round;
+        if (round == 0) {
+            ClientSession s(name);
+            ASSERT_TRUE(s.ok());
+            ASSERT_GE(jobs.makePrinter(s), 0);
+        }
+        for (int wait = 0; wait < 400 && !fs::is_directory(hot); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::is_directory(hot)) << "round " << round;
+        const int batch = 20 + (round * 7) % 21;
+        for (int i = 0; i < batch; ++i)
+            dropped += drop(dropped) ? 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs[round]));
+        killHard(c);
+        for (const auto& e : fs::directory_iterator(hot))
+            if (e.path().filename().string()[0] == '.')
+                fs::remove(e.path());
+    }
+    ASSERT_GT(dropped, rounds * 20);
+    ServerConfig cfg;
+    cfg.root = jobs.root;
+    printworld::setFolder(jobs.world);
+    ProofServer after(cfg);
+    ASSERT_NO_THROW(after.start());
+    std::vector<int> unprinted;
+    for (int n = 0; n < dropped; ++n)
+        unprinted.push_back(n);
+    for (int wait = 0; wait < 1200 && !unprinted.empty(); ++wait) {
+        unprinted.erase(std::remove_if(unprinted.begin(), unprinted.end(), [&](int n) { return jobs.sheets(n) > 0; }),
+                        unprinted.end());
+        if (!unprinted.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The jobs that print them have all ended.
+    for (int wait = 0; wait < 400; ++wait) {
+        const std::vector<int32_t> ids = after.ticketIds(3);
+        if (std::none_of(ids.begin(), ids.end(), [&](int32_t id) { return after.jobRunning(id); }))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    after.stop();
+    int never = 0, twice = 0;
+    for (int n = 0; n < dropped; ++n) {
+        const size_t sheets = jobs.sheets(n);
+        EXPECT_EQ(sheets, 1u) << ChartJobs::chartOf(n);
+        never += sheets == 0 ? 1 : 0;
+        twice += sheets > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(never, 0) << "charts never printed, of " << dropped;
+    EXPECT_EQ(twice, 0) << "charts printed more than once, of " << dropped;
+    int waiting = 0;
+    for (const auto& e : fs::directory_iterator(hot))
+        waiting += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(waiting, 0) << "files left in the hot folder";
+    printworld::setFolder(std::string());
+    fs::remove_all(jobs.root);
+}
+
 TEST(Proofsimd, AFullDiskFailsWritesAndKeepsWhatWasThere)
 {
     fs::path root = makeTempDir("fulldisk");
