@@ -408,6 +408,97 @@ TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
     fs::remove_all(root);
 }
 
+// What a kill can leave of a hot folder's drops, and what the next start
+// makes of it; a later drop never moves over a file a job keeps.
+TEST(ProofServerPersistence, StartFinishesTheDropsAKillCutOffAndNoDropReplacesAKeptFile)
+{
+    fs::path root = makeTempDir("drops");
+    printworld::setFolder((root / "world").string());
+    ServerConfig cfg;
+    cfg.root = root;
+    cfg.manualJobs = true;
+    const std::string folder = "hotfolder/Hot Proofer";
+    const auto place = [&](const std::string& relative, const std::string& text) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    };
+    const auto text = [&](const std::string& relative) {
+        std::ifstream in(root / relative);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto kept = [&](int32_t id, const std::string& name) {
+        return folder + "/printed/" + std::to_string(id) + "/" + name;
+    };
+    const auto jobOf = [](ProofServer& server, const std::string& input) {
+        for (int32_t id : server.ticketIds(3))
+            if (auto v = server.read(3, id, "Input/Filename", 4); v && v->s == input)
+                return id;
+        return -1;
+    };
+    int32_t printer = -1, unmoved = -1, moved = -1;
+    {
+        ProofServer before(cfg);
+        before.start();
+        printer = before.createTicket(7);
+        before.write(7, printer, "Output/Prn/Info/Manufacturer/PrnName", -1, WireValue::ofString("Hot Proofer"));
+        // Ids below 40 were given (their jobs since deleted).
+        before.forceNextId(3, 40);
+        // Saved, then killed before its file moved, and after it moved.
+        for (auto [id, name] : {std::pair{&unmoved, "unmoved.it8"}, std::pair{&moved, "moved.it8"}}) {
+            *id = before.createTicket(3);
+            before.write(3, *id, "Input/Filename", -1, WireValue::ofString(kept(*id, name)));
+            before.write(3, *id, "Workflow/ConnectedPrinter/ID", -1, WireValue::ofInt(printer));
+            before.write(3, *id, "Input/HotFolder/Dropped", -1, WireValue::ofString(folder + "/" + name));
+        }
+        place(folder + "/unmoved.it8", "unmoved");
+        place(kept(moved, "moved.it8"), "moved");
+    }
+    ASSERT_EQ(unmoved, 40);
+    // A deleted job's file, and one a server moved before it saved the
+    // ticket (under an id it had not saved as given).
+    place(kept(7, "deleted.it8"), "deleted");
+    place(kept(45, "lost.it8"), "lost");
+    ProofServer after(cfg);
+    after.start();
+    EXPECT_FALSE(fs::exists(root / folder / "unmoved.it8"));
+    EXPECT_EQ(text(kept(unmoved, "unmoved.it8")), "unmoved");
+    EXPECT_EQ(text(kept(moved, "moved.it8")), "moved");
+    const int32_t lost = jobOf(after, kept(45, "lost.it8"));
+    ASSERT_GE(lost, 0) << "the file without a ticket gets one";
+    EXPECT_EQ(after.read(3, lost, "Workflow/ConnectedPrinter/ID", 2)->i, printer);
+    EXPECT_EQ(after.read(3, lost, "Job/Identification/Name", 4)->s, "lost.it8");
+    for (int32_t id : {unmoved, moved, lost}) {
+        EXPECT_TRUE(after.jobRunning(id)) << "job " << id;
+        EXPECT_EQ(after.read(3, id, "Job/Identification/Status", 2)->i, 0) << "job " << id;
+        EXPECT_FALSE(after.read(3, id, "Input/HotFolder/Dropped", 4)) << "job " << id;
+    }
+    EXPECT_EQ(jobOf(after, kept(7, "deleted.it8")), -1) << "a deleted job is not printed again";
+    EXPECT_EQ(text(kept(7, "deleted.it8")), "deleted");
+
+    // The next id's folder holds a file already: the drop waits for an id
+    // of its own and the kept file stays as it was.
+    after.forceNextId(3, 60);
+    place(kept(60, "again.it8"), "kept");
+    place(folder + "/again.it8", "dropped");
+    fs::last_write_time(root / folder / "again.it8", fs::file_time_type::clock::now() - std::chrono::seconds(5));
+    int32_t again = -1;
+    for (int wait = 0; wait < 400 && again < 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int32_t id : after.ticketIds(3))
+            if (auto v = after.read(3, id, "Input/Filename", 4);
+                v && v->s.find("/again.it8") != std::string::npos && after.jobRunning(id))
+                again = id;
+    }
+    ASSERT_GT(again, 60);
+    EXPECT_EQ(text(kept(60, "again.it8")), "kept");
+    EXPECT_EQ(text(kept(again, "again.it8")), "dropped");
+    EXPECT_FALSE(after.ticketExists(3, 60));
+    EXPECT_FALSE(fs::exists(root / folder / "again.it8"));
+    after.stop();
+    printworld::setFolder(std::string());
+    fs::remove_all(root);
+}
+
 namespace {
 
 std::vector<std::string> loginEnv()
