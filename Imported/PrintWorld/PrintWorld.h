@@ -87,6 +87,8 @@ public:
     bool useConfiguration(const std::string& name, const std::string& configuration, std::string* error = nullptr);
     // Ages the device by hours (time passing without waiting for it).
     bool age(const std::string& device, double hours, std::string* error = nullptr);
+    // The device's prints so far, counted in its print log; throws
+    // WorldFileError for a log that is not a regular file of a bounded size.
     std::int64_t prints(const std::string& device) const;
 
     // Records a sheet as printed now in the device's current configuration;
@@ -127,6 +129,10 @@ private:
     // there is none; throws WorldFileError for one that cannot be read.
     std::optional<DeviceSpec> readSpec(const std::string& file) const;
     double ageHours(const DeviceSpec& spec) const;
+    // The sheet the note of a job names, when it reads as that job's sheet
+    // of the chart; nothing otherwise.
+    std::optional<PrintedSheet> jobSheet(const std::string& jobFile, const std::string& chart,
+                                         const std::string& job) const;
     const PrintingModel& model(const DeviceSpec& spec);
 
     std::string m_folder;
