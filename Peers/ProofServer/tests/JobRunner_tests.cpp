@@ -562,8 +562,14 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
     EXPECT_EQ(jobsOf(*fx.server), before) << "a file changed just now is left alone";
     fs::last_write_time(hot / "Section Chart.it8", past);
     fs::last_write_time(hot / ".Copying.it8", past);
+    // The drop's ticket is saved before its file moves; its job starts once
+    // the file is in place.
     std::vector<int32_t> after;
-    for (int i = 0; i < 300 && (after = jobsOf(*fx.server)).size() == before.size(); ++i)
+    const auto started = [&] {
+        after = jobsOf(*fx.server);
+        return after.size() > before.size() && fx.server->jobRunning(after.back());
+    };
+    for (int i = 0; i < 300 && !started(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(after.size(), before.size() + 1);
     const int32_t job = after.back();
