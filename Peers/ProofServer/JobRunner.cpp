@@ -187,6 +187,7 @@ void ProofServer::Impl::onKeyWritten(int32_t type, int32_t id, const std::string
     auto it = jobs.find(id);
     if (it != jobs.end() && !it->second.ended)
         return;
+    keepJob(id);
     Job job;
     job.id = id;
     jobs[id] = job;
@@ -409,6 +410,7 @@ void ProofServer::Impl::recoverHotFolderDrops()
 
 void ProofServer::Impl::endJob(Job& job, int32_t status)
 {
+    keepJob(job.id);
     job.ended = true;
     setKey(3, job.id, kStatus, -1, WireValue::ofInt(status));
 }
@@ -733,6 +735,8 @@ namespace {
 thread_local std::vector<std::function<void()>> deferredFileWork;
 } // namespace
 
+void ProofServer::Impl::dropDeferredFileWork() { deferredFileWork.clear(); }
+
 void ProofServer::Impl::runDeferredFileWork()
 {
     std::vector<std::function<void()>> work;
@@ -745,6 +749,7 @@ bool ProofServer::Impl::deleteJob(int32_t id)
 {
     if (!store.exists(3, id))
         return false;
+    keepJob(id);
     jobs.erase(id);
     std::optional<std::string> pattern = textKey(3, id, "Output/Preview/Filename");
     int pages = std::clamp(intKey(3, id, "Input/PageCount").value_or(1), 1, 16);

@@ -64,7 +64,10 @@ void spawn(Child& c, const std::vector<std::string>& args, const std::vector<std
         for (const auto& e : env)
             putenv(const_cast<char*>(e.c_str()));
         for (const auto& [resource, value] : limits) {
-            rlimit rl{value, value};
+            // The hard limit stays, so that a test can lift the limit again.
+            rlimit rl{};
+            getrlimit(resource, &rl);
+            rl.rlim_cur = value;
             setrlimit(resource, &rl);
         }
         // A write past the file-size limit fails with EFBIG instead.
@@ -891,23 +894,20 @@ TEST(Proofsimd, AFullDiskFailsWritesAndKeepsWhatWasThere)
         std::string huge(limit, 'h');
         EXPECT_FALSE(s.access->setParameter(s.h(), 1, 0, "Disk/Huge", 4, huge.c_str(), -1))
             << "a change the disk refused is not acknowledged";
-        // A job that runs while nothing can be saved does not print: its
-        // print could not be told from none after a kill.
+        // A start that could not be saved is taken back: the job does not
+        // run, and a client may start it again once the disk takes it.
         EXPECT_FALSE(ChartJobs::start(s, job));
-        int32_t status = -1;
-        for (int wait = 0; wait < 400 && status != 80 && status != 49; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            status = statusOf(s, job);
-        }
-        EXPECT_EQ(status, 80);
-        const char* why = nullptr;
-        ASSERT_TRUE(s.access->getParameter(s.h(), 3, job, "Print/ErrorMessage", 4, &why, 0));
-        EXPECT_EQ(std::string(why).rfind("Output failed: the server could not save the job: ", 0), 0u) << why;
+        EXPECT_EQ(statusOf(s, job), 1);
+        const char* huger = nullptr;
+        EXPECT_FALSE(s.access->getParameter(s.h(), 1, 0, "Disk/Huge", 4, &huger, 0));
         EXPECT_EQ(jobs.sheets(0), 0u);
 
+        // Paper data that fits the disk once, but not twice in a backup.
+        std::ofstream(local / "large.icc") << std::string(limit / 2 + 4096, 'l');
+        ASSERT_EQ(lib.putFile(s.block.session, (local / "large.icc").c_str(), "$(PAPER)/large.icc"), 0);
         ComPanelRemoteBlock b{};
         b.size = 540;
-        std::strcpy(b.text, "TIK");
+        std::strcpy(b.text, "TIK,PAP");
         lib.remoteOperation(s.block.session, "remote.system.backup", sizeof b, &b);
         EXPECT_NE(b.result, 0) << "a backup the disk refused";
         EXPECT_TRUE(fs::is_empty(root / "backup"));
@@ -925,6 +925,80 @@ TEST(Proofsimd, AFullDiskFailsWritesAndKeepsWhatWasThere)
     EXPECT_GT(fs::file_size(root / "store.tsv"), 0u);
     fs::remove_all(root);
     fs::remove_all(local);
+}
+
+// Changes the disk refused (a key, a job's start, a job's deletion) are
+// answered as not saved and taken back at once: once the disk takes
+// changes again, and after a kill, none of them is in force and the job
+// answered as not started never prints.
+TEST(Proofsimd, AChangeAnsweredAsNotSavedIsTakenBackAndNeverRunsLater)
+{
+    const ChartJobs jobs{makeTempDir("undone")};
+    const rlim_t limit = 256 * 1024;
+    Child c;
+    std::vector<std::string> args = jobs.daemonArgs();
+    args.insert(args.end(), {"--step-ms", "50"});
+    std::string name = startDaemon(c, jobs.root, {{RLIMIT_FSIZE, limit}}, args);
+    ASSERT_FALSE(name.empty());
+    int32_t refused = -1, control = -1, kept = -1;
+    {
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        const int32_t printer = jobs.makePrinter(s);
+        ASSERT_GE(printer, 0);
+        refused = jobs.makeJob(s, printer, 0, false);
+        control = jobs.makeJob(s, printer, 1, false);
+        kept = jobs.makeJob(s, printer, 2, false);
+        ASSERT_TRUE(refused >= 0 && control >= 0 && kept >= 0);
+        const std::string huge(limit, 'h');
+        EXPECT_FALSE(s.access->setParameter(s.h(), 1, 0, "Disk/Huge", 4, huge.c_str(), -1));
+        const int32_t v = 7;
+        EXPECT_FALSE(s.access->setParameter(s.h(), 1, 0, "Disk/Refused", 2, &v, -1));
+        EXPECT_FALSE(ChartJobs::start(s, refused));
+        ComPanelRemoteBlock b{};
+        b.ticketId = kept;
+        b.ticketType = 3;
+        EXPECT_NE(clientLibrary().remoteOperation(s.block.session, "remote.job.delete", sizeof b, &b), 0);
+        // Taken back before the answer.
+        int32_t got = 0;
+        EXPECT_FALSE(s.access->getParameter(s.h(), 1, 0, "Disk/Refused", 2, &got, 0));
+        EXPECT_EQ(statusOf(s, refused), 1);
+        EXPECT_EQ(statusOf(s, kept), 1) << "the deleted job is there again";
+
+        // The disk takes changes again.
+        rlimit lifted{};
+        ASSERT_EQ(::prlimit(c.pid, RLIMIT_FSIZE, nullptr, &lifted), 0);
+        lifted.rlim_cur = lifted.rlim_max;
+        ASSERT_EQ(::prlimit(c.pid, RLIMIT_FSIZE, &lifted, nullptr), 0);
+        ASSERT_TRUE(ChartJobs::start(s, control));
+        int32_t status = -1;
+        for (int wait = 0; wait < 400 && status != 49 && status != 80; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            status = statusOf(s, control);
+        }
+        EXPECT_EQ(status, 49);
+        EXPECT_EQ(statusOf(s, refused), 1);
+        EXPECT_EQ(jobs.sheets(0), 0u);
+    }
+    killHard(c);
+    name = startDaemon(c, jobs.root, {}, jobs.daemonArgs());
+    ASSERT_FALSE(name.empty());
+    {
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        int32_t got = 0;
+        EXPECT_FALSE(s.access->getParameter(s.h(), 1, 0, "Disk/Refused", 2, &got, 0));
+        const char* huge = nullptr;
+        EXPECT_FALSE(s.access->getParameter(s.h(), 1, 0, "Disk/Huge", 4, &huge, 0));
+        EXPECT_EQ(statusOf(s, refused), 1);
+        EXPECT_EQ(statusOf(s, kept), 1);
+        EXPECT_EQ(statusOf(s, control), 49);
+    }
+    EXPECT_EQ(jobs.sheets(0), 0u) << "the job answered as not started printed";
+    EXPECT_EQ(jobs.sheets(1), 1u);
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c), 0);
+    fs::remove_all(jobs.root);
 }
 
 TEST(Proofsimd, RunningOutOfDescriptorsIsWaitedOut)
