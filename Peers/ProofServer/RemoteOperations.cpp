@@ -207,7 +207,8 @@ void restore(ProofServer::Impl& m, RemoteContext& rc)
     bool ok = true;
     for (const auto& [name, content] : paperFiles)
         ok = companel::writeFileAtomically(m.paths.paper() / name, content, error) && ok;
-    if (what.tickets) {
+    // A restore answered as failed puts no tickets in force.
+    if (what.tickets && ok) {
         std::lock_guard<std::mutex> lk(m.mutex);
         std::istringstream in(*text);
         m.store.load(in);

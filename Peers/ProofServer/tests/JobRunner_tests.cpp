@@ -505,6 +505,18 @@ TEST_F(JobTest, BackupsHoldTheComponentsAskedFor)
     EXPECT_EQ(r.result, 0);
     EXPECT_TRUE(fs::exists(fx.server->root() / "paper" / "glossy.icc"));
     EXPECT_TRUE(fx.server->ticketExists(2, later));
+
+    // A full restore answered as failed, its paper not written, leaves the
+    // tickets as they are.
+    std::ofstream(fx.server->root() / "backup" / "full.tsv") << backup("PAP, TIK", result);
+    fs::remove(fx.server->root() / "paper" / "glossy.icc");
+    fs::create_directories(fx.server->root() / "paper" / "glossy.icc" / "in the way");
+    const std::string tickets = fx.server->dump();
+    std::strcpy(r.fileName, "$(BACKUP)/full.tsv");
+    r.result = 0;
+    ASSERT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.system.restore", sizeof r, &r), 0);
+    EXPECT_NE(r.result, 0);
+    EXPECT_EQ(fx.server->dump(), tickets);
 }
 
 TEST_F(JobTest, RestoreRefusesTicketIdsOutOfRange)
