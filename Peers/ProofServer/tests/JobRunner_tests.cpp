@@ -511,12 +511,14 @@ TEST_F(JobTest, BackupsHoldTheComponentsAskedFor)
     std::ofstream(fx.server->root() / "backup" / "full.tsv") << backup("PAP, TIK", result);
     fs::remove(fx.server->root() / "paper" / "glossy.icc");
     fs::create_directories(fx.server->root() / "paper" / "glossy.icc" / "in the way");
+    const int32_t since = fx.server->createTicket(2);
     const std::string tickets = fx.server->dump();
     std::strcpy(r.fileName, "$(BACKUP)/full.tsv");
     r.result = 0;
     ASSERT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.system.restore", sizeof r, &r), 0);
     EXPECT_NE(r.result, 0);
     EXPECT_EQ(fx.server->dump(), tickets);
+    EXPECT_TRUE(fx.server->ticketExists(2, since));
 }
 
 TEST_F(JobTest, RestoreRefusesTicketIdsOutOfRange)
