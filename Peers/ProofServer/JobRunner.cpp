@@ -332,6 +332,9 @@ void ProofServer::Impl::pickUpHotFolders(std::unique_lock<std::mutex>& lk)
     for (const Drop& d : drops)
         moved.push_back(saved && moveWithoutReplacing(d.from, d.kept));
     lk.lock();
+    // A disk that takes nothing is not asked again four times a second.
+    if (!saved)
+        nextHotFolderLook = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (std::size_t i = 0; i < drops.size(); ++i) {
         const int32_t id = drops[i].id;
         if (!store.exists(3, id))
