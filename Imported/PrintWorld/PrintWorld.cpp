@@ -2,7 +2,8 @@
 // and the configuration it prints in), devices/<key>.<configuration key>.ini
 // (the model of one of its configurations), devices/<key>.log (one line per
 // print), sheets/<chart key>/<stamp>.sheet (one file per printed sheet;
-// stamps sort by time, so the latest is the greatest name). Files of worlds
+// stamps sort by time, so the latest is the greatest name),
+// sheets/<chart key>/<job key>.job (the stamp of a job's sheet). Files of worlds
 // from before configurations lack the configuration lines: such a device
 // prints in its own model and its sheets read through it.
 #include "Imported/PrintWorld/PrintWorld.h"
