@@ -634,17 +634,16 @@ bool World::age(const std::string& name, double hours, std::string* error)
     }
 }
 
-std::int64_t World::prints(const std::string& name) const
+std::int64_t countLogLines(const std::string& log)
 {
-    // One line a print. Read in blocks, so a damaged line costs no more
+    // One line a record. Read in blocks, so a damaged line costs no more
     // memory than a short one; what no log can be (a pipe, a device, a
     // file of more lines than a device prints) is refused with its name.
-    const std::string log = (fs::path(m_folder) / "devices" / (key(name) + ".log")).string();
     const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
             return 0;
-        throw WorldFileError(log + ": the print log cannot be opened: " + std::strerror(errno));
+        throw WorldFileError(log + ": the log cannot be opened: " + std::strerror(errno));
     }
     struct Close
     {
@@ -654,9 +653,9 @@ std::int64_t World::prints(const std::string& name) const
     struct stat st
     {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw WorldFileError(log + ": the print log is not a regular file");
+        throw WorldFileError(log + ": the log is not a regular file");
     if (static_cast<unsigned long long>(st.st_size) > kMaxLog)
-        throw WorldFileError(log + ": the print log is larger than " + std::to_string(kMaxLog) + " bytes");
+        throw WorldFileError(log + ": the log is larger than " + std::to_string(kMaxLog) + " bytes");
     std::int64_t n = 0;
     bool inLine = false;
     char block[65536];
@@ -665,7 +664,7 @@ std::int64_t World::prints(const std::string& name) const
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw WorldFileError(log + ": the print log cannot be read: " + std::strerror(errno));
+            throw WorldFileError(log + ": the log cannot be read: " + std::strerror(errno));
         if (got == 0)
             break; // cut short meanwhile: what is there counts
         for (ssize_t i = 0; i < got; ++i)
@@ -678,6 +677,11 @@ std::int64_t World::prints(const std::string& name) const
         left -= std::uint64_t(got);
     }
     return n + (inLine ? 1 : 0);
+}
+
+std::int64_t World::prints(const std::string& name) const
+{
+    return countLogLines((fs::path(m_folder) / "devices" / (key(name) + ".log")).string());
 }
 
 double World::ageHours(const DeviceSpec& spec) const

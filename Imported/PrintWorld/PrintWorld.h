@@ -143,6 +143,11 @@ private:
     mutable std::map<std::string, std::pair<std::string, DeviceSpec>> m_parsed;
 };
 
+// The records of one of the world's logs (one a line, an empty line none;
+// a missing log has none). Throws WorldFileError naming the log for one
+// that is not a regular file of at most 64 MiB.
+std::int64_t countLogLines(const std::string& log);
+
 // A small, repeatable instrument noise for a reading, seeded by what is
 // read (a sheet: its device and print number) and the sample.
 Lab instrumentNoise(const std::string& what, const std::string& sample);

@@ -373,7 +373,7 @@ TEST_F(PrintWorldTest, APrintCutShortLeavesNoSheetAndGivesNoPrintNumberTwice)
     fs::create_directory(log);
     std::string error;
     EXPECT_FALSE(printChart(world, "Cut", chart, &error));
-    EXPECT_EQ(error, log.string() + ": the print log is not a regular file");
+    EXPECT_EQ(error, log.string() + ": the log is not a regular file");
     EXPECT_EQ(world.sheets("cut").size(), 1u) << "the failed print left a sheet";
     fs::remove(log);
     std::ofstream(log, std::ios::binary) << kept;
@@ -468,10 +468,10 @@ TEST_F(PrintWorldTest, APrintLogThatIsNoBoundedFileIsRefusedWithItsName)
     const std::string kept = contentOf(log);
     // clang-format off
     const struct { const char* what; std::function<void()> make; std::string says; } cases[] = {
-        {"pipe",   [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); }, ": the print log is not a regular file"},
-        {"folder", [&] { fs::create_directory(log); },                  ": the print log is not a regular file"},
+        {"pipe",   [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); }, ": the log is not a regular file"},
+        {"folder", [&] { fs::create_directory(log); },                  ": the log is not a regular file"},
         {"huge",   [&] { std::ofstream(log) << kept; fs::resize_file(log, (std::uintmax_t(64) << 20) + 1); },
-                   ": the print log is larger than 67108864 bytes"},
+                   ": the log is larger than 67108864 bytes"},
     };
     // clang-format on
     for (const auto& c : cases) {
