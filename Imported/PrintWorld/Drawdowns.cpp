@@ -62,7 +62,6 @@ std::string oneLine(std::string text)
     return text;
 }
 
-
 } // namespace
 
 Lab drawdownVariation(const std::string& name)
