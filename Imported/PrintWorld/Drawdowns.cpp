@@ -62,16 +62,6 @@ std::string oneLine(std::string text)
     return text;
 }
 
-std::int64_t readingsOf(const World& world, const std::string& name)
-{
-    std::ifstream in(fileOf(world, name, ".log"));
-    std::int64_t n = 0;
-    std::string line;
-    while (std::getline(in, line))
-        n += line.empty() ? 0 : 1;
-    return n;
-}
-
 } // namespace
 
 Lab drawdownVariation(const std::string& name)
@@ -204,12 +194,19 @@ std::optional<Lab> measureDrawdown(World& world, const std::string& name, const 
     const std::optional<Drawdown> sample = drawdown(world, name, stated, error);
     if (!sample)
         return std::nullopt;
-    const std::int64_t reading = readingsOf(world, sample->name);
+    const std::string log = fileOf(world, sample->name, ".log").string();
+    std::int64_t reading = 0;
+    try {
+        reading = countLogLines(log);
+    } catch (const WorldFileError& e) {
+        if (error)
+            *error = e.what();
+        return std::nullopt;
+    }
     const Lab n = instrumentNoise("drawdown\n" + sample->name, std::to_string(reading));
     // One short line appended in one write, as a device's print log is.
     const std::string line = std::to_string(reading) + "\n";
-    const std::string log = fileOf(world, sample->name, ".log").string();
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd >= 0) {
         if (::write(fd, line.data(), line.size()) != ssize_t(line.size()) && error)
             *error = "the reading log of drawdown '" + sample->name + "' could not be written";

@@ -2,7 +2,8 @@
 // and the configuration it prints in), devices/<key>.<configuration key>.ini
 // (the model of one of its configurations), devices/<key>.log (one line per
 // print), sheets/<chart key>/<stamp>.sheet (one file per printed sheet;
-// stamps sort by time, so the latest is the greatest name). Files of worlds
+// stamps sort by time, so the latest is the greatest name),
+// sheets/<chart key>/<job key>.job (the stamp of a job's sheet). Files of worlds
 // from before configurations lack the configuration lines: such a device
 // prints in its own model and its sheets read through it.
 #include "Imported/PrintWorld/PrintWorld.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -39,6 +41,9 @@ std::mutex gFolderLock;
 std::string gFolder;
 
 constexpr std::size_t kMaxFile = std::size_t(16) << 20;
+// A device's print log: a line of some fifty bytes a print, so over a
+// million prints.
+constexpr std::size_t kMaxLog = std::size_t(64) << 20;
 
 std::int64_t nowMs()
 {
@@ -629,14 +634,54 @@ bool World::age(const std::string& name, double hours, std::string* error)
     }
 }
 
+std::int64_t countLogLines(const std::string& log)
+{
+    // One line a record. Read in blocks, so a damaged line costs no more
+    // memory than a short one; what no log can be (a pipe, a device, a
+    // file of more lines than a device prints) is refused with its name.
+    const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return 0;
+        throw WorldFileError(log + ": the log cannot be opened: " + std::strerror(errno));
+    }
+    struct Close
+    {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw WorldFileError(log + ": the log is not a regular file");
+    if (static_cast<unsigned long long>(st.st_size) > kMaxLog)
+        throw WorldFileError(log + ": the log is larger than " + std::to_string(kMaxLog) + " bytes");
+    std::int64_t n = 0;
+    bool inLine = false;
+    char block[65536];
+    for (std::uint64_t left = std::uint64_t(st.st_size); left > 0;) {
+        const ssize_t got = ::read(fd, block, std::size_t(std::min<std::uint64_t>(left, sizeof block)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw WorldFileError(log + ": the log cannot be read: " + std::strerror(errno));
+        if (got == 0)
+            break; // cut short meanwhile: what is there counts
+        for (ssize_t i = 0; i < got; ++i)
+            if (block[i] == '\n') {
+                n += inLine ? 1 : 0;
+                inLine = false;
+            } else {
+                inLine = true;
+            }
+        left -= std::uint64_t(got);
+    }
+    return n + (inLine ? 1 : 0);
+}
+
 std::int64_t World::prints(const std::string& name) const
 {
-    std::ifstream in((fs::path(m_folder) / "devices" / (key(name) + ".log")).string());
-    std::int64_t n = 0;
-    std::string line;
-    while (std::getline(in, line))
-        n += line.empty() ? 0 : 1;
-    return n;
+    return countLogLines((fs::path(m_folder) / "devices" / (key(name) + ".log")).string());
 }
 
 double World::ageHours(const DeviceSpec& spec) const
@@ -683,15 +728,12 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
     while (locked != 0 && errno == EINTR);
     if (locked != 0)
         return failed("the print log of '" + sheet.device + "' could not be locked");
-    try {
-        // Under the lock, so that two askers of one job print one sheet.
-        if (!sheet.job.empty())
-            for (PrintedSheet& done : sheets(sheet.chart))
-                if (done.job == field(sheet.job))
-                    return std::move(done);
-    } catch (const WorldFileError& e) {
-        return failed(e.what());
-    }
+    // Under the lock, so that two askers of one job print one sheet.
+    const fs::path folder = fs::path(m_folder) / "sheets" / key(sheet.chart);
+    const fs::path jobFile = folder / (key(sheet.job) + ".job");
+    if (!sheet.job.empty())
+        if (std::optional<PrintedSheet> done = jobSheet(jobFile.string(), sheet.chart, field(sheet.job)))
+            return done;
     DeviceSpec spec;
     try {
         spec = device(sheet.device);
@@ -700,7 +742,12 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
     }
     const PrintingModel& m = model(spec);
     const double age = ageHours(spec);
-    const std::int64_t count = prints(sheet.device);
+    std::int64_t count = 0;
+    try {
+        count = prints(sheet.device);
+    } catch (const WorldFileError& e) {
+        return failed(e.what());
+    }
     sheet.configuration = spec.configuration;
     for (auto& values : sheet.values)
         values = m.laidDown(values, age, count);
@@ -717,10 +764,10 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
     // line.
     const std::string line = sheet.stamp + "\t" + key(sheet.chart) + "\n";
     const std::string log = (fs::path(m_folder) / "devices" / (key(sheet.device) + ".log")).string();
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     struct stat before
     {};
-    const bool sized = fd >= 0 && ::fstat(fd, &before) == 0;
+    const bool sized = fd >= 0 && ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
     const auto takeBack = [&] {
         // A print that did not happen gives its number back.
         if (sized && ::ftruncate(fd, before.st_size) == 0)
@@ -732,15 +779,51 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
         takeBack();
         return failed("the print log of '" + sheet.device + "' could not be written");
     }
-    const fs::path folder = fs::path(m_folder) / "sheets" / key(sheet.chart);
     fs::create_directories(folder, ec);
     std::string reason;
+    // The job's note names its sheet before the sheet is there: a print cut
+    // short between the two leaves a note of a sheet that is not, and the
+    // job's next ask prints it.
+    if (!sheet.job.empty() && !companel::writeFileAtomically(jobFile, sheet.stamp + "\n", reason)) {
+        takeBack();
+        return failed(reason);
+    }
     if (!companel::writeFileAtomically(folder / (sheet.stamp + ".sheet"), sheetText(sheet), reason)) {
         takeBack();
         return failed(reason);
     }
     ::close(fd);
     return sheet;
+}
+
+std::optional<PrintedSheet> World::jobSheet(const std::string& jobFile, const std::string& chart,
+                                            const std::string& job) const
+{
+    // Only the job's own sheet is read, found through its note; a note or
+    // sheet that cannot be read is passed by, and the job prints anew.
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(jobFile, ec)))
+        return std::nullopt;
+    std::string error;
+    const auto note = companel::readRegularFile(jobFile, 256, error);
+    if (!note)
+        return std::nullopt;
+    const std::string stamp = note->substr(0, note->find('\n'));
+    if (stamp.empty() || stamp.find_first_not_of("0123456789-") != std::string::npos)
+        return std::nullopt;
+    const fs::path file = fs::path(jobFile).parent_path() / (stamp + ".sheet");
+    const auto text = companel::readRegularFile(file, kMaxFile, error);
+    if (!text)
+        return std::nullopt;
+    try {
+        PrintedSheet done = sheetFrom(*text, file.string());
+        if (done.chart != chart || done.job != job)
+            return std::nullopt;
+        done.stamp = stamp;
+        return done;
+    } catch (const WorldFileError&) {
+        return std::nullopt;
+    }
 }
 
 std::vector<PrintedSheet> World::sheets(const std::string& chart) const

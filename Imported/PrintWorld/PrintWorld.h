@@ -87,6 +87,8 @@ public:
     bool useConfiguration(const std::string& name, const std::string& configuration, std::string* error = nullptr);
     // Ages the device by hours (time passing without waiting for it).
     bool age(const std::string& device, double hours, std::string* error = nullptr);
+    // The device's prints so far, counted in its print log; throws
+    // WorldFileError for a log that is not a regular file of a bounded size.
     std::int64_t prints(const std::string& device) const;
 
     // Records a sheet as printed now in the device's current configuration;
@@ -127,6 +129,10 @@ private:
     // there is none; throws WorldFileError for one that cannot be read.
     std::optional<DeviceSpec> readSpec(const std::string& file) const;
     double ageHours(const DeviceSpec& spec) const;
+    // The sheet the note of a job names, when it reads as that job's sheet
+    // of the chart; nothing otherwise.
+    std::optional<PrintedSheet> jobSheet(const std::string& jobFile, const std::string& chart,
+                                         const std::string& job) const;
     const PrintingModel& model(const DeviceSpec& spec);
 
     std::string m_folder;
@@ -136,6 +142,11 @@ private:
     // the same text again was most of a reading.
     mutable std::map<std::string, std::pair<std::string, DeviceSpec>> m_parsed;
 };
+
+// The records of one of the world's logs (one a line, an empty line none;
+// a missing log has none). Throws WorldFileError naming the log for one
+// that is not a regular file of at most 64 MiB.
+std::int64_t countLogLines(const std::string& log);
 
 // A small, repeatable instrument noise for a reading, seeded by what is
 // read (a sheet: its device and print number) and the sample.

@@ -14,11 +14,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +37,9 @@ constexpr const char* kStatus = "Job/Identification/Status";
 // the sheet is printed, so that a start after a kill finds out from the
 // world whether the sheet is there instead of printing it again.
 constexpr const char* kSheetIdentity = "Print/SheetIdentity";
+// Where a file dropped into a hot folder lay, kept on its ticket until the
+// file is moved and its job started.
+constexpr const char* kDropped = "Input/HotFolder/Dropped";
 
 enum Step {
     Recognise = 0,
@@ -178,6 +187,7 @@ void ProofServer::Impl::onKeyWritten(int32_t type, int32_t id, const std::string
     auto it = jobs.find(id);
     if (it != jobs.end() && !it->second.ended)
         return;
+    keepJob(id);
     Job job;
     job.id = id;
     jobs[id] = job;
@@ -235,7 +245,28 @@ void ProofServer::Impl::resumeJobs()
     }
 }
 
-void ProofServer::Impl::pickUpHotFolders()
+namespace {
+
+// Moves a dropped file to where its job keeps it, never over a file there.
+bool moveWithoutReplacing(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a new link fails on a
+    // file there as well.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+} // namespace
+
+void ProofServer::Impl::pickUpHotFolders(std::unique_lock<std::mutex>& lk)
 {
     // A file still being written is left for a later look: a name starting
     // with "." (copy, then rename) or one changed within the last second.
@@ -250,12 +281,16 @@ void ProofServer::Impl::pickUpHotFolders()
     std::error_code ec;
     // Each printer offers its hot folder, so that an operator finds where to
     // drop a file; of two printers with one folder name the later one takes it.
-    std::map<std::string, int32_t> printers;
-    for (int32_t id : store.ids(7))
-        printers[safeFileName(printerName(id))] = id;
+    const std::map<std::string, int32_t> printers = hotFolderPrinters();
     for (const auto& [name, id] : printers)
         if (!fs::is_directory(paths.hotFolder() / name, ec))
             fs::create_directory(paths.hotFolder() / name, ec);
+    struct Drop
+    {
+        int32_t id;
+        fs::path from, kept;
+    };
+    std::vector<Drop> drops;
     for (const fs::directory_entry& folder : fs::directory_iterator(paths.hotFolder(), ec)) {
         if (!fs::is_directory(fs::symlink_status(folder.path(), ec)))
             continue;
@@ -274,15 +309,101 @@ void ProofServer::Impl::pickUpHotFolders()
         std::sort(dropped.begin(), dropped.end());
         for (const fs::path& file : dropped) {
             const int32_t id = createTicket(3);
+            if (id < 0)
+                break;
             // The file keeps its name, which names the chart it holds.
             const fs::path kept = folder.path() / "printed" / std::to_string(id) / file.filename();
-            fs::create_directories(kept.parent_path(), ec);
-            fs::rename(file, kept, ec);
-            if (ec) {
-                store.remove(3, id);
-                continue;
-            }
             setKey(3, id, "Input/Filename", -1, WireValue::ofString(fs::relative(kept, paths.root(), ec).string()));
+            setKey(3, id, "Workflow/ConnectedPrinter/ID", -1, WireValue::ofInt(printer));
+            setKey(3, id, "Job/Identification/Name", -1, WireValue::ofString(file.filename().string()));
+            store.set(3, id, kDropped, -1, WireValue::ofString(fs::relative(file, paths.root(), ec).string()));
+            drops.push_back({id, file, kept});
+        }
+    }
+    if (drops.empty())
+        return;
+    // Each ticket is on disk before its file moves: a kill at any point
+    // leaves the file in the hot folder or a ticket that knows where it went.
+    const uint64_t intent = changesRecorded();
+    lk.unlock();
+    std::string error;
+    const bool saved = commitChanges(intent, error);
+    std::vector<bool> moved;
+    for (const Drop& d : drops)
+        moved.push_back(saved && moveWithoutReplacing(d.from, d.kept));
+    lk.lock();
+    // A disk that takes nothing is not asked again four times a second.
+    if (!saved)
+        nextHotFolderLook = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        const int32_t id = drops[i].id;
+        if (!store.exists(3, id))
+            continue;
+        if (!moved[i]) {
+            // Left in the hot folder for a later look, under a ticket of its own.
+            store.remove(3, id);
+            notifyOperation(3, id, COMPANEL_OP_DELETE);
+            continue;
+        }
+        store.erase(3, id, kDropped);
+        setKey(3, id, kStatus, -1, WireValue::ofInt(0));
+    }
+}
+
+std::map<std::string, int32_t> ProofServer::Impl::hotFolderPrinters()
+{
+    std::map<std::string, int32_t> printers;
+    for (int32_t id : store.ids(7))
+        printers[safeFileName(printerName(id))] = id;
+    return printers;
+}
+
+void ProofServer::Impl::recoverHotFolderDrops()
+{
+    std::error_code ec;
+    std::set<std::string> named;
+    for (int32_t id : store.ids(3)) {
+        const std::optional<std::string> input = textKey(3, id, "Input/Filename");
+        if (input)
+            named.insert(*input);
+        const std::optional<std::string> from = textKey(3, id, kDropped);
+        if (!from)
+            continue;
+        // Saved, then stopped before its file moved or before it started.
+        const fs::path kept = paths.root() / input.value_or("");
+        if (!fs::exists(fs::symlink_status(kept, ec)))
+            moveWithoutReplacing(paths.root() / *from, kept);
+        store.erase(3, id, kDropped);
+        setKey(3, id, kStatus, -1, WireValue::ofInt(0));
+    }
+    // A file moved by a server that lost its ticket in a kill (one that
+    // moved before it saved): printed now. A deleted job's file lies under
+    // an id handed out before, with no ticket of that id, and stays alone.
+    const int32_t next = store.nextId(3);
+    for (const auto& [name, printer] : hotFolderPrinters()) {
+        const fs::path printed = paths.hotFolder() / name / "printed";
+        if (!fs::is_directory(fs::symlink_status(printed, ec)))
+            continue;
+        std::vector<fs::path> orphans;
+        for (const fs::directory_entry& folder : fs::directory_iterator(printed, ec)) {
+            const std::string number = folder.path().filename().string();
+            if (number.empty() || number.size() > 10 || number.find_first_not_of("0123456789") != std::string::npos
+                || !fs::is_directory(fs::symlink_status(folder.path(), ec)))
+                continue;
+            const long long id = std::stoll(number);
+            if (id < next && !store.exists(3, static_cast<int32_t>(std::min<long long>(id, INT32_MAX))))
+                continue;
+            for (const fs::directory_entry& f : fs::directory_iterator(folder.path(), ec))
+                if (fs::is_regular_file(fs::symlink_status(f.path(), ec))
+                    && !named.count(fs::relative(f.path(), paths.root(), ec).string()))
+                    orphans.push_back(f.path());
+        }
+        std::sort(orphans.begin(), orphans.end());
+        for (const fs::path& file : orphans) {
+            const int32_t id = createTicket(3);
+            if (id < 0)
+                return;
+            setKey(3, id, "Input/Filename", -1, WireValue::ofString(fs::relative(file, paths.root(), ec).string()));
             setKey(3, id, "Workflow/ConnectedPrinter/ID", -1, WireValue::ofInt(printer));
             setKey(3, id, "Job/Identification/Name", -1, WireValue::ofString(file.filename().string()));
             setKey(3, id, kStatus, -1, WireValue::ofInt(0));
@@ -292,6 +413,7 @@ void ProofServer::Impl::pickUpHotFolders()
 
 void ProofServer::Impl::endJob(Job& job, int32_t status)
 {
+    keepJob(job.id);
     job.ended = true;
     setKey(3, job.id, kStatus, -1, WireValue::ofInt(status));
 }
@@ -616,6 +738,8 @@ namespace {
 thread_local std::vector<std::function<void()>> deferredFileWork;
 } // namespace
 
+void ProofServer::Impl::dropDeferredFileWork() { deferredFileWork.clear(); }
+
 void ProofServer::Impl::runDeferredFileWork()
 {
     std::vector<std::function<void()>> work;
@@ -628,6 +752,7 @@ bool ProofServer::Impl::deleteJob(int32_t id)
 {
     if (!store.exists(3, id))
         return false;
+    keepJob(id);
     jobs.erase(id);
     std::optional<std::string> pattern = textKey(3, id, "Output/Preview/Filename");
     int pages = std::clamp(intKey(3, id, "Input/PageCount").value_or(1), 1, 16);

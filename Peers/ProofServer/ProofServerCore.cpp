@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sstream>
@@ -206,9 +208,23 @@ void ProofServer::Impl::seedDefaults()
 
 uint64_t ProofServer::Impl::changesRecorded() const { return storeJournal ? storeJournal->lastAdded() : 0; }
 
-bool ProofServer::Impl::commitChanges(uint64_t seq, std::string& error)
+bool ProofServer::Impl::commitChanges(uint64_t seq, std::string& error, const std::function<void()>& onFailure)
 {
-    return !storeJournal || storeJournal->commit(seq, error);
+    return !storeJournal || storeJournal->commit(seq, error, onFailure);
+}
+
+namespace {
+// The jobs the request on this thread changed, as they were before it
+// (nothing: not listed).
+thread_local std::map<int32_t, std::optional<Job>>* requestJobs = nullptr;
+} // namespace
+
+void ProofServer::Impl::keepJob(int32_t id)
+{
+    if (!requestJobs || requestJobs->count(id))
+        return;
+    const auto it = jobs.find(id);
+    (*requestJobs)[id] = it == jobs.end() ? std::nullopt : std::optional<Job>(it->second);
 }
 
 bool ProofServer::Impl::saveStore(std::string& error)
@@ -330,9 +346,13 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
             Status status = Status::Error;
             bool reply = true;
             uint64_t before = 0, after = 0;
+            TicketStore::UndoLog undo;
+            std::map<int32_t, std::optional<Job>> jobsBefore;
             {
                 std::unique_lock<std::mutex> lk(mutex);
                 before = changesRecorded();
+                store.keepUndo(&undo);
+                requestJobs = &jobsBefore;
                 auto it = requests.find(name);
                 try {
                     if (it == requests.end()) {
@@ -355,14 +375,31 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                 }
                 if (!lk.owns_lock())
                     lk.lock();
+                store.keepUndo(nullptr);
+                requestJobs = nullptr;
                 after = changesRecorded();
             }
-            runDeferredFileWork();
-            // What a reply acknowledges is on disk first.
+            // What a reply acknowledges is on disk first. A change the disk
+            // refused is taken back before the answer says so, and before
+            // a later save could write it: a client that tries again gets
+            // it done once.
             std::string saveError;
-            if (after > before && !commitChanges(after, saveError)) {
+            const auto takeBack = [&] {
+                std::lock_guard<std::mutex> lk(mutex);
+                store.undo(undo);
+                for (auto& [id, job] : jobsBefore) {
+                    if (job)
+                        jobs[id] = *job;
+                    else
+                        jobs.erase(id);
+                }
+            };
+            if (after > before && !commitChanges(after, saveError, takeBack)) {
+                dropDeferredFileWork();
                 status = Status::Error;
                 ctx.error = "the server could not save the change: " + saveError;
+            } else {
+                runDeferredFileWork();
             }
             if (reply) {
                 WireWriter w;
@@ -397,7 +434,7 @@ void ProofServer::Impl::runnerLoop()
             if (!running)
                 break;
             reapFinished();
-            pickUpHotFolders();
+            pickUpHotFolders(lk);
             if (!config.manualJobs)
                 for (auto& [id, job] : jobs)
                     if (!job.ended && !job.busy)
@@ -446,6 +483,7 @@ void ProofServer::start()
     }
     m.seedDefaults();
     m.resumeJobs();
+    m.recoverHotFolderDrops();
     {
         std::string error;
         if (!m.commitChanges(m.changesRecorded(), error))

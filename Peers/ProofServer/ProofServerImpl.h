@@ -155,8 +155,12 @@ struct ProofServer::Impl
     void runnerLoop();
     // Changes recorded so far (under the lock; 0 without persistence).
     uint64_t changesRecorded() const;
-    // Makes the changes up to seq durable (without the lock).
-    bool commitChanges(uint64_t seq, std::string& error);
+    // Makes the changes up to seq durable (without the lock). On a failure
+    // onFailure runs first, before another commit can save what failed.
+    bool commitChanges(uint64_t seq, std::string& error, const std::function<void()>& onFailure = {});
+    // Keeps a job as it is before a request changes it, so that a change
+    // the disk refused can be taken back (under the lock).
+    void keepJob(int32_t id);
     // Folds the journal into a new snapshot (without the lock).
     bool saveStore(std::string& error);
     void sendTo(ClientSession& s, const std::vector<uint8_t>& frame);
@@ -177,9 +181,14 @@ struct ProofServer::Impl
     // Lists again every job the kept store shows started and not ended, so
     // that it runs again (at start, before the runner).
     void resumeJobs();
-    // Starts a job for each file dropped into a printer's hot folder (under
-    // the lock).
-    void pickUpHotFolders();
+    // Starts a job for each file dropped into a printer's hot folder (called
+    // and returning under the lock, which it lets go while it saves and moves).
+    void pickUpHotFolders(std::unique_lock<std::mutex>& lk);
+    // Hot folder names and their printers.
+    std::map<std::string, int32_t> hotFolderPrinters();
+    // At start: starts the drops a stop cut off between their saved ticket
+    // and their start, and the files moved without a ticket.
+    void recoverHotFolderDrops();
     // When the hot folders are looked at next.
     std::chrono::steady_clock::time_point nextHotFolderLook{};
     // Advances a job by one step (under the lock); a step with file work
@@ -194,6 +203,8 @@ struct ProofServer::Impl
     // lock (runDeferredFileWork).
     bool deleteJob(int32_t id);
     static void runDeferredFileWork();
+    // Drops the file work of a request whose change was taken back.
+    static void dropDeferredFileWork();
     FileWork recogniseWork(Job& job);
     FileWork previewWork(Job& job);
     FileWork outputWork(Job& job);

@@ -207,13 +207,16 @@ void restore(ProofServer::Impl& m, RemoteContext& rc)
     bool ok = true;
     for (const auto& [name, content] : paperFiles)
         ok = companel::writeFileAtomically(m.paths.paper() / name, content, error) && ok;
-    if (what.tickets) {
+    // A restore answered as failed puts no tickets in force.
+    if (what.tickets && ok) {
         std::lock_guard<std::mutex> lk(m.mutex);
         std::istringstream in(*text);
         m.store.load(in);
         m.store.set(0, 0, "System/ServerUp", -1, WireValue::ofInt(1));
-        for (auto& [id, job] : m.jobs)
+        for (auto& [id, job] : m.jobs) {
+            m.keepJob(id);
             job.ended = true;
+        }
     }
     b.result = ok ? 0 : -1;
     writeBlock(rc, b);

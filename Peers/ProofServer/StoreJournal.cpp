@@ -151,12 +151,16 @@ bool StoreJournal::flushLocked(std::string& error)
     return true;
 }
 
-bool StoreJournal::commit(uint64_t seq, std::string& error)
+bool StoreJournal::commit(uint64_t seq, std::string& error) { return commit(seq, error, {}); }
+
+bool StoreJournal::commit(uint64_t seq, std::string& error, const std::function<void()>& onFailure)
 {
     std::lock_guard<std::mutex> lk(fileMutex_);
-    if (durable_ >= seq)
+    if (durable_ >= seq || flushLocked(error))
         return true;
-    return flushLocked(error);
+    if (onFailure)
+        onFailure();
+    return false;
 }
 
 bool StoreJournal::compact(const std::string& snapshotText, uint64_t seq, std::string& error)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     // records travel along). False with a reason when the disk refused; the
     // records stay queued and go with the next successful commit.
     bool commit(uint64_t seq, std::string& error);
+    // The same; on a failure onFailure runs before any other commit can
+    // write the queued records, so what it adds travels with them.
+    bool commit(uint64_t seq, std::string& error, const std::function<void()>& onFailure);
 
     // Replaces the snapshot with snapshotText (a dump taken when seq was the
     // last record) and drops the journal records it holds.

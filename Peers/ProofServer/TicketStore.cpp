@@ -161,6 +161,12 @@ std::vector<int32_t> TicketStore::ids(int32_t type) const
     return out;
 }
 
+int32_t TicketStore::nextId(int32_t type) const
+{
+    const auto it = nextId_.find(type);
+    return it == nextId_.end() ? 0 : it->second;
+}
+
 int32_t TicketStore::create(int32_t type)
 {
     int32_t& next = nextId_[type];
@@ -172,6 +178,8 @@ int32_t TicketStore::create(int32_t type)
         ++next;
     if (next > kMaxId)
         return -1;
+    keepNext(type);
+    keepTicket(type, next);
     int32_t id = next++;
     tickets_[{type, id}];
     record("#ticket\t" + std::to_string(type) + "\t" + std::to_string(id));
@@ -183,6 +191,8 @@ bool TicketStore::createWithId(int32_t type, int32_t id)
 {
     if (id < 0 || id > kMaxId || tickets_.count({type, id}))
         return false;
+    keepNext(type);
+    keepTicket(type, id);
     tickets_[{type, id}];
     record("#ticket\t" + std::to_string(type) + "\t" + std::to_string(id));
     if (nextId_[type] <= id) {
@@ -197,6 +207,7 @@ bool TicketStore::remove(int32_t type, int32_t id)
     auto it = tickets_.find({type, id});
     if (it == tickets_.end())
         return false;
+    keepTicket(type, id);
     for (const auto& [key, v] : it->second.keys)
         elements_ -= v.elements.size();
     tickets_.erase(it);
@@ -250,6 +261,7 @@ std::optional<WireValue> TicketStore::set(int32_t type, int32_t id, const std::s
         return std::nullopt;
     if (after > have && elements_ + (after - have) > kMaxElements)
         return std::nullopt;
+    keepKey(type, id, key);
     Value& v = tit->second.keys[key];
     v.kind = value.kind;
     if (whole)
@@ -273,6 +285,7 @@ bool TicketStore::erase(int32_t type, int32_t id, const std::string& key)
     auto kit = tit->second.keys.find(key);
     if (kit == tit->second.keys.end())
         return false;
+    keepKey(type, id, key);
     elements_ -= kit->second.elements.size();
     tit->second.keys.erase(kit);
     record("#erase\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key));
@@ -465,6 +478,7 @@ void TicketStore::recordAll() const
 void TicketStore::load(std::istream& in)
 {
     TicketStore s = parse(in);
+    keepAll();
     tickets_ = std::move(s.tickets_);
     nextId_ = std::move(s.nextId_);
     elements_ = s.elements_;
@@ -475,6 +489,7 @@ void TicketStore::load(std::istream& in)
 void TicketStore::merge(std::istream& in)
 {
     TicketStore s = parse(in);
+    keepAll();
     for (auto& [tid, t] : s.tickets_) {
         Ticket& mine = tickets_[tid];
         for (auto& [key, v] : t.keys) {
@@ -512,10 +527,117 @@ void TicketStore::merge(std::istream& in)
 
 void TicketStore::clear()
 {
+    keepAll();
     tickets_.clear();
     nextId_.clear();
     elements_ = 0;
     record("#clear");
+}
+
+thread_local TicketStore::UndoLog* TicketStore::undoLog_ = nullptr;
+
+void TicketStore::keepUndo(UndoLog* log)
+{
+    if (log)
+        log->store_ = this;
+    undoLog_ = log;
+}
+
+// Only the store the log is for: parsing and replaying go through stores of
+// their own.
+bool TicketStore::keeping() const { return undoLog_ && undoLog_->store_ == this; }
+
+void TicketStore::recordKey(int32_t type, int32_t id, const std::string& key, const Value& v) const
+{
+    const std::string prefix = std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key) + "\t";
+    for (size_t i = 0; i < v.elements.size(); ++i)
+        record(prefix + std::to_string(v.kind) + "\t" + std::to_string(i) + "\t" + formatElementValue(v.elements[i]));
+}
+
+void TicketStore::keepKey(int32_t type, int32_t id, const std::string& key)
+{
+    if (!keeping())
+        return;
+    std::optional<Value> was;
+    if (const Ticket* t = find(type, id))
+        if (auto it = t->keys.find(key); it != t->keys.end())
+            was = it->second;
+    undoLog_->steps_.push_back([type, id, key, was](TicketStore& s) {
+        auto tit = s.tickets_.find({type, id});
+        if (tit == s.tickets_.end())
+            return;
+        if (auto kit = tit->second.keys.find(key); kit != tit->second.keys.end()) {
+            s.elements_ -= kit->second.elements.size();
+            tit->second.keys.erase(kit);
+        }
+        s.record("#erase\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key));
+        if (was) {
+            tit->second.keys[key] = *was;
+            s.elements_ += was->elements.size();
+            s.recordKey(type, id, key, *was);
+        }
+    });
+}
+
+void TicketStore::keepTicket(int32_t type, int32_t id)
+{
+    if (!keeping())
+        return;
+    std::optional<Ticket> was;
+    if (const Ticket* t = find(type, id))
+        was = *t;
+    undoLog_->steps_.push_back([type, id, was](TicketStore& s) {
+        const std::string which = std::to_string(type) + "\t" + std::to_string(id);
+        if (auto it = s.tickets_.find({type, id}); it != s.tickets_.end()) {
+            for (const auto& [key, v] : it->second.keys)
+                s.elements_ -= v.elements.size();
+            s.tickets_.erase(it);
+            s.record("#remove\t" + which);
+        }
+        if (!was)
+            return;
+        s.tickets_[{type, id}] = *was;
+        s.record("#ticket\t" + which);
+        for (const auto& [key, v] : was->keys) {
+            s.elements_ += v.elements.size();
+            s.recordKey(type, id, key, v);
+        }
+    });
+}
+
+void TicketStore::keepNext(int32_t type)
+{
+    if (!keeping())
+        return;
+    const auto it = nextId_.find(type);
+    const int32_t was = it == nextId_.end() ? 0 : it->second;
+    undoLog_->steps_.push_back([type, was](TicketStore& s) {
+        s.nextId_[type] = was;
+        s.record("#next\t" + std::to_string(type) + "\t" + std::to_string(was));
+    });
+}
+
+void TicketStore::keepAll()
+{
+    if (!keeping())
+        return;
+    undoLog_->steps_.push_back([tickets = tickets_, next = nextId_, elements = elements_](TicketStore& s) {
+        s.tickets_ = tickets;
+        s.nextId_ = next;
+        s.elements_ = elements;
+        s.record("#clear");
+        s.recordAll();
+    });
+}
+
+void TicketStore::undo(UndoLog& log)
+{
+    UndoLog* const kept = undoLog_;
+    undoLog_ = nullptr;
+    for (auto step = log.steps_.rbegin(); step != log.steps_.rend(); ++step)
+        (*step)(*this);
+    log.steps_.clear();
+    undoLog_ = kept;
 }
 
 } // namespace proofsim

@@ -70,6 +70,8 @@ public:
     // Creates the ticket with a given id (seeding); false when it exists.
     bool createWithId(int32_t type, int32_t id);
     bool remove(int32_t type, int32_t id);
+    // The id create gives next when no ticket holds it (at least 0).
+    int32_t nextId(int32_t type) const;
 
     // Reads one element; -1 and 0 both read element 0. Fails for an unset
     // key, a position past the end or another kind (declared keys convert).
@@ -97,6 +99,25 @@ public:
 
     void clear();
 
+    // The changes one thread makes to one store while it keeps them, so
+    // that they can be taken back.
+    class UndoLog
+    {
+    public:
+        bool empty() const { return steps_.empty(); }
+
+    private:
+        friend class TicketStore;
+        const TicketStore* store_ = nullptr;
+        std::vector<std::function<void(TicketStore&)>> steps_;
+    };
+    // Starts keeping this thread's changes of this store in log (nullptr:
+    // stops).
+    void keepUndo(UndoLog* log);
+    // Takes back the changes kept in log, the last first, each recorded as
+    // a change of its own; the log is empty afterwards.
+    void undo(UndoLog& log);
+
     // Applies journal records ("<sequence>\t<record>" lines) newer than
     // after; returns the last sequence seen. Throws DumpError naming the
     // line on a broken record, leaving the store as it was.
@@ -113,6 +134,14 @@ private:
             recorder_(line);
     }
     void recordAll() const;
+    bool keeping() const;
+    // What a change is about to replace, kept in this thread's log.
+    void keepKey(int32_t type, int32_t id, const std::string& key);
+    void keepTicket(int32_t type, int32_t id);
+    void keepNext(int32_t type);
+    void keepAll();
+    void recordKey(int32_t type, int32_t id, const std::string& key, const Value& v) const;
+    static thread_local UndoLog* undoLog_;
     std::map<std::pair<int32_t, int32_t>, Ticket> tickets_;
     std::map<int32_t, int32_t> nextId_;
     std::map<std::string, int32_t> declared_;

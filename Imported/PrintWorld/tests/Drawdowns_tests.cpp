@@ -3,11 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +90,57 @@ TEST_F(DrawdownsTest, ReadingsCarryTheInstrumentsRepeatabilityAndDifferFromOneAn
         seen.insert(read->L + 1000.0 * read->a);
     }
     EXPECT_EQ(seen.size(), 4u) << "each reading is a reading of its own";
+}
+
+// A reading log that is no log (a pipe, a folder) fails the reading with
+// its name instead of stalling it; readings go on once it is a log again.
+TEST_F(DrawdownsTest, AReadingLogThatIsNoFileFailsTheReadingWithItsName)
+{
+    World world(m_dir.string());
+    const Lab stated{48, 68, 45};
+    ASSERT_TRUE(measureDrawdown(world, "Book/Ink 1", stated));
+    fs::path log;
+    for (const auto& entry : fs::directory_iterator(m_dir / "drawdowns"))
+        if (entry.path().extension() == ".log")
+            log = entry.path();
+    ASSERT_FALSE(log.empty());
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); }},
+        {"folder", [&] { fs::create_directory(log); }},
+    };
+    for (const auto& c : cases) {
+        fs::remove(log);
+        c.make();
+        std::atomic<bool> done{false};
+        std::string error;
+        std::optional<Lab> read;
+        std::thread reader([&] {
+            read = measureDrawdown(world, "Book/Ink 1", stated, &error);
+            done = true;
+        });
+        for (int wait = 0; wait < 1000 && !done; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int held = -1;
+        if (!done) {
+            ADD_FAILURE() << c.what << ": the reading waits on its log";
+            // A writer that comes and goes lets the counting go on, and a
+            // reader kept open lets the appending go on.
+            const int writer = ::open(log.c_str(), O_WRONLY | O_NONBLOCK);
+            held = ::open(log.c_str(), O_RDONLY | O_NONBLOCK);
+            ::close(writer);
+        }
+        reader.join();
+        if (held >= 0)
+            ::close(held);
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_EQ(error, log.string() + ": the log is not a regular file") << c.what;
+    }
+    fs::remove(log);
+    EXPECT_TRUE(measureDrawdown(world, "Book/Ink 1", stated));
 }
 
 TEST_F(DrawdownsTest, ADrawdownNeedsANameAndAColourAndAWritableWorld)

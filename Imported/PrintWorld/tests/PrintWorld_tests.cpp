@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <functional>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +15,8 @@
 #include <thread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -368,7 +373,7 @@ TEST_F(PrintWorldTest, APrintCutShortLeavesNoSheetAndGivesNoPrintNumberTwice)
     fs::create_directory(log);
     std::string error;
     EXPECT_FALSE(printChart(world, "Cut", chart, &error));
-    EXPECT_EQ(error, "the print log of 'Cut' could not be written");
+    EXPECT_EQ(error, log.string() + ": the log is not a regular file");
     EXPECT_EQ(world.sheets("cut").size(), 1u) << "the failed print left a sheet";
     fs::remove(log);
     std::ofstream(log, std::ios::binary) << kept;
@@ -444,6 +449,101 @@ TEST_F(PrintWorldTest, AJobsChartIsPrintedOnceHoweverOftenItIsAsked)
         EXPECT_EQ(error, "the sheet of 'bad' cannot be kept: " + r.says);
     }
     EXPECT_TRUE(world.sheets("bad").empty());
+    EXPECT_EQ(world.prints("Proofer"), 4);
+}
+
+// A device's print log that is no log (a pipe, a folder, a file larger than
+// any log) fails its prints and its count with the log's name, and stalls
+// nothing; the device prints again once the log is one.
+TEST_F(PrintWorldTest, APrintLogThatIsNoBoundedFileIsRefusedWithItsName)
+{
+    const ChartTable chart{"logged", {"C", "M", "Y", "K"}, {"A"}, {{10, 20, 30, 40}}};
+    World world(m_dir.string());
+    ASSERT_TRUE(printChart(world, "Logged", chart, nullptr));
+    fs::path log;
+    for (const auto& entry : fs::directory_iterator(m_dir / "devices"))
+        if (entry.path().extension() == ".log")
+            log = entry.path();
+    ASSERT_FALSE(log.empty());
+    const std::string kept = contentOf(log);
+    // clang-format off
+    const struct { const char* what; std::function<void()> make; std::string says; } cases[] = {
+        {"pipe",   [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); }, ": the log is not a regular file"},
+        {"folder", [&] { fs::create_directory(log); },                  ": the log is not a regular file"},
+        {"huge",   [&] { std::ofstream(log) << kept; fs::resize_file(log, (std::uintmax_t(64) << 20) + 1); },
+                   ": the log is larger than 67108864 bytes"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        fs::remove(log);
+        c.make();
+        std::atomic<bool> done{false};
+        std::string error;
+        std::optional<PrintedSheet> printed;
+        std::thread printer([&] {
+            printed = printChart(world, "Logged", chart, &error);
+            done = true;
+        });
+        for (int wait = 0; wait < 1000 && !done; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int reader = -1;
+        if (!done) {
+            ADD_FAILURE() << c.what << ": the print waits on its log";
+            // A writer that comes and goes lets the counting go on, and a
+            // reader kept open lets the appending go on.
+            const int writer = ::open(log.c_str(), O_WRONLY | O_NONBLOCK);
+            reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK);
+            ::close(writer);
+        }
+        printer.join();
+        if (reader >= 0)
+            ::close(reader);
+        EXPECT_FALSE(printed) << c.what;
+        EXPECT_EQ(error, log.string() + c.says) << c.what;
+        try {
+            world.prints("Logged");
+            ADD_FAILURE() << c.what << ": counted";
+        } catch (const WorldFileError& e) {
+            EXPECT_EQ(std::string(e.what()), log.string() + c.says) << c.what;
+        }
+        EXPECT_EQ(world.sheets("logged").size(), 1u) << c.what;
+    }
+    fs::remove(log);
+    std::ofstream(log, std::ios::binary) << kept << std::string(100000, 'x') << "\n";
+    const auto next = printChart(world, "Logged", chart, nullptr);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->printNumber, 2) << "a long damaged line counts as one print";
+    EXPECT_EQ(world.prints("Logged"), 3);
+}
+
+// A job's print asks the world for its own sheet only: another sheet of the
+// chart that is damaged is passed by, and a job whose own sheet is damaged
+// prints anew.
+TEST_F(PrintWorldTest, AJobsPrintLooksUpItsOwnSheetAndPassesADamagedOneBy)
+{
+    World world(m_dir.string());
+    const ChartTable chart{"looked", {"C", "M", "Y", "K"}, {"A"}, {{10, 20, 30, 40}}};
+    const auto first = printJobChart(world, "Proofer", chart, "job 1 run a", nullptr);
+    const auto second = printJobChart(world, "Proofer", chart, "job 2 run a", nullptr);
+    ASSERT_TRUE(first && second);
+    fs::path firstFile;
+    for (const auto& folder : fs::directory_iterator(m_dir / "sheets"))
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            if (entry.path().stem() == first->stamp)
+                firstFile = entry.path();
+    ASSERT_FALSE(firstFile.empty());
+    std::ofstream(firstFile, std::ios::trunc) << "#printworld sheet 1\nchart\tlooked\nprint\tsoon\n";
+    std::string error;
+    const auto third = printJobChart(world, "Proofer", chart, "job 3 run a", &error);
+    ASSERT_TRUE(third) << error;
+    EXPECT_EQ(third->printNumber, 2);
+    const auto secondAgain = printJobChart(world, "Proofer", chart, "job 2 run a", &error);
+    ASSERT_TRUE(secondAgain) << error;
+    EXPECT_EQ(secondAgain->stamp, second->stamp) << "printed once";
+    const auto firstAgain = printJobChart(world, "Proofer", chart, "job 1 run a", &error);
+    ASSERT_TRUE(firstAgain) << error;
+    EXPECT_NE(firstAgain->stamp, first->stamp);
+    EXPECT_EQ(firstAgain->printNumber, 3);
     EXPECT_EQ(world.prints("Proofer"), 4);
 }
 

@@ -505,6 +505,20 @@ TEST_F(JobTest, BackupsHoldTheComponentsAskedFor)
     EXPECT_EQ(r.result, 0);
     EXPECT_TRUE(fs::exists(fx.server->root() / "paper" / "glossy.icc"));
     EXPECT_TRUE(fx.server->ticketExists(2, later));
+
+    // A full restore answered as failed, its paper not written, leaves the
+    // tickets as they are.
+    std::ofstream(fx.server->root() / "backup" / "full.tsv") << backup("PAP, TIK", result);
+    fs::remove(fx.server->root() / "paper" / "glossy.icc");
+    fs::create_directories(fx.server->root() / "paper" / "glossy.icc" / "in the way");
+    const int32_t since = fx.server->createTicket(2);
+    const std::string tickets = fx.server->dump();
+    std::strcpy(r.fileName, "$(BACKUP)/full.tsv");
+    r.result = 0;
+    ASSERT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.system.restore", sizeof r, &r), 0);
+    EXPECT_NE(r.result, 0);
+    EXPECT_EQ(fx.server->dump(), tickets);
+    EXPECT_TRUE(fx.server->ticketExists(2, since));
 }
 
 TEST_F(JobTest, RestoreRefusesTicketIdsOutOfRange)
@@ -562,8 +576,14 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
     EXPECT_EQ(jobsOf(*fx.server), before) << "a file changed just now is left alone";
     fs::last_write_time(hot / "Section Chart.it8", past);
     fs::last_write_time(hot / ".Copying.it8", past);
+    // The drop's ticket is saved before its file moves; its job starts once
+    // the file is in place.
     std::vector<int32_t> after;
-    for (int i = 0; i < 300 && (after = jobsOf(*fx.server)).size() == before.size(); ++i)
+    const auto started = [&] {
+        after = jobsOf(*fx.server);
+        return after.size() > before.size() && fx.server->jobRunning(after.back());
+    };
+    for (int i = 0; i < 300 && !started(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(after.size(), before.size() + 1);
     const int32_t job = after.back();

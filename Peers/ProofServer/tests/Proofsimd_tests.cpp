@@ -64,7 +64,10 @@ void spawn(Child& c, const std::vector<std::string>& args, const std::vector<std
         for (const auto& e : env)
             putenv(const_cast<char*>(e.c_str()));
         for (const auto& [resource, value] : limits) {
-            rlimit rl{value, value};
+            // The hard limit stays, so that a test can lift the limit again.
+            rlimit rl{};
+            getrlimit(resource, &rl);
+            rl.rlim_cur = value;
             setrlimit(resource, &rl);
         }
         // A write past the file-size limit fails with EFBIG instead.
@@ -408,6 +411,97 @@ TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
     fs::remove_all(root);
 }
 
+// What a kill can leave of a hot folder's drops, and what the next start
+// makes of it; a later drop never moves over a file a job keeps.
+TEST(ProofServerPersistence, StartFinishesTheDropsAKillCutOffAndNoDropReplacesAKeptFile)
+{
+    fs::path root = makeTempDir("drops");
+    printworld::setFolder((root / "world").string());
+    ServerConfig cfg;
+    cfg.root = root;
+    cfg.manualJobs = true;
+    const std::string folder = "hotfolder/Hot Proofer";
+    const auto place = [&](const std::string& relative, const std::string& text) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    };
+    const auto text = [&](const std::string& relative) {
+        std::ifstream in(root / relative);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto kept = [&](int32_t id, const std::string& name) {
+        return folder + "/printed/" + std::to_string(id) + "/" + name;
+    };
+    const auto jobOf = [](ProofServer& server, const std::string& input) {
+        for (int32_t id : server.ticketIds(3))
+            if (auto v = server.read(3, id, "Input/Filename", 4); v && v->s == input)
+                return id;
+        return -1;
+    };
+    int32_t printer = -1, unmoved = -1, moved = -1;
+    {
+        ProofServer before(cfg);
+        before.start();
+        printer = before.createTicket(7);
+        before.write(7, printer, "Output/Prn/Info/Manufacturer/PrnName", -1, WireValue::ofString("Hot Proofer"));
+        // Ids below 40 were given (their jobs since deleted).
+        before.forceNextId(3, 40);
+        // Saved, then killed before its file moved, and after it moved.
+        for (auto [id, name] : {std::pair{&unmoved, "unmoved.it8"}, std::pair{&moved, "moved.it8"}}) {
+            *id = before.createTicket(3);
+            before.write(3, *id, "Input/Filename", -1, WireValue::ofString(kept(*id, name)));
+            before.write(3, *id, "Workflow/ConnectedPrinter/ID", -1, WireValue::ofInt(printer));
+            before.write(3, *id, "Input/HotFolder/Dropped", -1, WireValue::ofString(folder + "/" + name));
+        }
+        place(folder + "/unmoved.it8", "unmoved");
+        place(kept(moved, "moved.it8"), "moved");
+    }
+    ASSERT_EQ(unmoved, 40);
+    // A deleted job's file, and one a server moved before it saved the
+    // ticket (under an id it had not saved as given).
+    place(kept(7, "deleted.it8"), "deleted");
+    place(kept(45, "lost.it8"), "lost");
+    ProofServer after(cfg);
+    after.start();
+    EXPECT_FALSE(fs::exists(root / folder / "unmoved.it8"));
+    EXPECT_EQ(text(kept(unmoved, "unmoved.it8")), "unmoved");
+    EXPECT_EQ(text(kept(moved, "moved.it8")), "moved");
+    const int32_t lost = jobOf(after, kept(45, "lost.it8"));
+    ASSERT_GE(lost, 0) << "the file without a ticket gets one";
+    EXPECT_EQ(after.read(3, lost, "Workflow/ConnectedPrinter/ID", 2)->i, printer);
+    EXPECT_EQ(after.read(3, lost, "Job/Identification/Name", 4)->s, "lost.it8");
+    for (int32_t id : {unmoved, moved, lost}) {
+        EXPECT_TRUE(after.jobRunning(id)) << "job " << id;
+        EXPECT_EQ(after.read(3, id, "Job/Identification/Status", 2)->i, 0) << "job " << id;
+        EXPECT_FALSE(after.read(3, id, "Input/HotFolder/Dropped", 4)) << "job " << id;
+    }
+    EXPECT_EQ(jobOf(after, kept(7, "deleted.it8")), -1) << "a deleted job is not printed again";
+    EXPECT_EQ(text(kept(7, "deleted.it8")), "deleted");
+
+    // The next id's folder holds a file already: the drop waits for an id
+    // of its own and the kept file stays as it was.
+    after.forceNextId(3, 60);
+    place(kept(60, "again.it8"), "kept");
+    place(folder + "/again.it8", "dropped");
+    fs::last_write_time(root / folder / "again.it8", fs::file_time_type::clock::now() - std::chrono::seconds(5));
+    int32_t again = -1;
+    for (int wait = 0; wait < 400 && again < 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int32_t id : after.ticketIds(3))
+            if (auto v = after.read(3, id, "Input/Filename", 4);
+                v && v->s.find("/again.it8") != std::string::npos && after.jobRunning(id))
+                again = id;
+    }
+    ASSERT_GT(again, 60);
+    EXPECT_EQ(text(kept(60, "again.it8")), "kept");
+    EXPECT_EQ(text(kept(again, "again.it8")), "dropped");
+    EXPECT_FALSE(after.ticketExists(3, 60));
+    EXPECT_FALSE(fs::exists(root / folder / "again.it8"));
+    after.stop();
+    printworld::setFolder(std::string());
+    fs::remove_all(root);
+}
+
 namespace {
 
 std::vector<std::string> loginEnv()
@@ -683,6 +777,94 @@ TEST(Proofsimd, AJobKilledAsItsPrintIsReadPrintsItsChartOnceAndIsVerified)
     fs::remove_all(jobs.root);
 }
 
+// Batches of charts dropped into a printer's hot folder while the server is
+// killed again and again, at another moment of its taking them in each time:
+// after the last start every dropped chart is printed once, none is lost
+// and none is replaced by a later drop of the same name.
+TEST(Proofsimd, EveryChartDroppedIntoAHotFolderPrintsOnceHoweverOftenTheServerIsKilled)
+{
+    const ChartJobs jobs{makeTempDir("hotkill")};
+    const fs::path hot = jobs.root / "hotfolder" / ChartJobs::kPrinter;
+    const int rounds = 10;
+    const int killAfterMs[] = {0, 300, 120, 450, 60, 240, 360, 180, 30, 400};
+    int dropped = 0, names = 0;
+    // A later round drops charts under the names of earlier ones, each with
+    // a chart of its own.
+    const auto drop = [&](int n) {
+        const std::string name = "drop " + std::to_string(names++ % 50) + ".it8";
+        const fs::path hidden = hot / ("." + name);
+        std::ofstream(hidden) << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"" << ChartJobs::chartOf(n)
+                              << "\"\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                                 "BEGIN_DATA\nA 0 0 0 0\nB 40 30 20 0\nEND_DATA\n";
+        // Settled already: taken in at the server's next look.
+        fs::last_write_time(hidden, fs::file_time_type::clock::now() - std::chrono::seconds(5));
+        // A name still in the folder waits for its own pick-up first.
+        if (fs::exists(hot / name))
+            return false;
+        fs::rename(hidden, hot / name);
+        return true;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        Child c;
+        const std::string name = startDaemon(c, jobs.root, {}, jobs.daemonArgs());
+        ASSERT_FALSE(name.empty()) << "round " << round;
+        if (round == 0) {
+            ClientSession s(name);
+            ASSERT_TRUE(s.ok());
+            ASSERT_GE(jobs.makePrinter(s), 0);
+        }
+        for (int wait = 0; wait < 400 && !fs::is_directory(hot); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::is_directory(hot)) << "round " << round;
+        const int batch = 20 + (round * 7) % 21;
+        for (int i = 0; i < batch; ++i)
+            dropped += drop(dropped) ? 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs[round]));
+        killHard(c);
+        for (const auto& e : fs::directory_iterator(hot))
+            if (e.path().filename().string()[0] == '.')
+                fs::remove(e.path());
+    }
+    ASSERT_GT(dropped, rounds * 20);
+    ServerConfig cfg;
+    cfg.root = jobs.root;
+    printworld::setFolder(jobs.world);
+    ProofServer after(cfg);
+    ASSERT_NO_THROW(after.start());
+    std::vector<int> unprinted;
+    for (int n = 0; n < dropped; ++n)
+        unprinted.push_back(n);
+    for (int wait = 0; wait < 1200 && !unprinted.empty(); ++wait) {
+        unprinted.erase(std::remove_if(unprinted.begin(), unprinted.end(), [&](int n) { return jobs.sheets(n) > 0; }),
+                        unprinted.end());
+        if (!unprinted.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The jobs that print them have all ended.
+    for (int wait = 0; wait < 400; ++wait) {
+        const std::vector<int32_t> ids = after.ticketIds(3);
+        if (std::none_of(ids.begin(), ids.end(), [&](int32_t id) { return after.jobRunning(id); }))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    after.stop();
+    int never = 0, twice = 0;
+    for (int n = 0; n < dropped; ++n) {
+        const size_t sheets = jobs.sheets(n);
+        EXPECT_EQ(sheets, 1u) << ChartJobs::chartOf(n);
+        never += sheets == 0 ? 1 : 0;
+        twice += sheets > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(never, 0) << "charts never printed, of " << dropped;
+    EXPECT_EQ(twice, 0) << "charts printed more than once, of " << dropped;
+    int waiting = 0;
+    for (const auto& e : fs::directory_iterator(hot))
+        waiting += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(waiting, 0) << "files left in the hot folder";
+    printworld::setFolder(std::string());
+    fs::remove_all(jobs.root);
+}
+
 TEST(Proofsimd, AFullDiskFailsWritesAndKeepsWhatWasThere)
 {
     fs::path root = makeTempDir("fulldisk");
@@ -712,23 +894,20 @@ TEST(Proofsimd, AFullDiskFailsWritesAndKeepsWhatWasThere)
         std::string huge(limit, 'h');
         EXPECT_FALSE(s.access->setParameter(s.h(), 1, 0, "Disk/Huge", 4, huge.c_str(), -1))
             << "a change the disk refused is not acknowledged";
-        // A job that runs while nothing can be saved does not print: its
-        // print could not be told from none after a kill.
+        // A start that could not be saved is taken back: the job does not
+        // run, and a client may start it again once the disk takes it.
         EXPECT_FALSE(ChartJobs::start(s, job));
-        int32_t status = -1;
-        for (int wait = 0; wait < 400 && status != 80 && status != 49; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            status = statusOf(s, job);
-        }
-        EXPECT_EQ(status, 80);
-        const char* why = nullptr;
-        ASSERT_TRUE(s.access->getParameter(s.h(), 3, job, "Print/ErrorMessage", 4, &why, 0));
-        EXPECT_EQ(std::string(why).rfind("Output failed: the server could not save the job: ", 0), 0u) << why;
+        EXPECT_EQ(statusOf(s, job), 1);
+        const char* huger = nullptr;
+        EXPECT_FALSE(s.access->getParameter(s.h(), 1, 0, "Disk/Huge", 4, &huger, 0));
         EXPECT_EQ(jobs.sheets(0), 0u);
 
+        // Paper data that fits the disk once, but not twice in a backup.
+        std::ofstream(local / "large.icc") << std::string(limit / 2 + 4096, 'l');
+        ASSERT_EQ(lib.putFile(s.block.session, (local / "large.icc").c_str(), "$(PAPER)/large.icc"), 0);
         ComPanelRemoteBlock b{};
         b.size = 540;
-        std::strcpy(b.text, "TIK");
+        std::strcpy(b.text, "TIK,PAP");
         lib.remoteOperation(s.block.session, "remote.system.backup", sizeof b, &b);
         EXPECT_NE(b.result, 0) << "a backup the disk refused";
         EXPECT_TRUE(fs::is_empty(root / "backup"));
@@ -746,6 +925,80 @@ TEST(Proofsimd, AFullDiskFailsWritesAndKeepsWhatWasThere)
     EXPECT_GT(fs::file_size(root / "store.tsv"), 0u);
     fs::remove_all(root);
     fs::remove_all(local);
+}
+
+// Changes the disk refused (a key, a job's start, a job's deletion) are
+// answered as not saved and taken back at once: once the disk takes
+// changes again, and after a kill, none of them is in force and the job
+// answered as not started never prints.
+TEST(Proofsimd, AChangeAnsweredAsNotSavedIsTakenBackAndNeverRunsLater)
+{
+    const ChartJobs jobs{makeTempDir("undone")};
+    const rlim_t limit = 256 * 1024;
+    Child c;
+    std::vector<std::string> args = jobs.daemonArgs();
+    args.insert(args.end(), {"--step-ms", "50"});
+    std::string name = startDaemon(c, jobs.root, {{RLIMIT_FSIZE, limit}}, args);
+    ASSERT_FALSE(name.empty());
+    int32_t refused = -1, control = -1, kept = -1;
+    {
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        const int32_t printer = jobs.makePrinter(s);
+        ASSERT_GE(printer, 0);
+        refused = jobs.makeJob(s, printer, 0, false);
+        control = jobs.makeJob(s, printer, 1, false);
+        kept = jobs.makeJob(s, printer, 2, false);
+        ASSERT_TRUE(refused >= 0 && control >= 0 && kept >= 0);
+        const std::string huge(limit, 'h');
+        EXPECT_FALSE(s.access->setParameter(s.h(), 1, 0, "Disk/Huge", 4, huge.c_str(), -1));
+        const int32_t v = 7;
+        EXPECT_FALSE(s.access->setParameter(s.h(), 1, 0, "Disk/Refused", 2, &v, -1));
+        EXPECT_FALSE(ChartJobs::start(s, refused));
+        ComPanelRemoteBlock b{};
+        b.ticketId = kept;
+        b.ticketType = 3;
+        EXPECT_NE(clientLibrary().remoteOperation(s.block.session, "remote.job.delete", sizeof b, &b), 0);
+        // Taken back before the answer.
+        int32_t got = 0;
+        EXPECT_FALSE(s.access->getParameter(s.h(), 1, 0, "Disk/Refused", 2, &got, 0));
+        EXPECT_EQ(statusOf(s, refused), 1);
+        EXPECT_EQ(statusOf(s, kept), 1) << "the deleted job is there again";
+
+        // The disk takes changes again.
+        rlimit lifted{};
+        ASSERT_EQ(::prlimit(c.pid, RLIMIT_FSIZE, nullptr, &lifted), 0);
+        lifted.rlim_cur = lifted.rlim_max;
+        ASSERT_EQ(::prlimit(c.pid, RLIMIT_FSIZE, &lifted, nullptr), 0);
+        ASSERT_TRUE(ChartJobs::start(s, control));
+        int32_t status = -1;
+        for (int wait = 0; wait < 400 && status != 49 && status != 80; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            status = statusOf(s, control);
+        }
+        EXPECT_EQ(status, 49);
+        EXPECT_EQ(statusOf(s, refused), 1);
+        EXPECT_EQ(jobs.sheets(0), 0u);
+    }
+    killHard(c);
+    name = startDaemon(c, jobs.root, {}, jobs.daemonArgs());
+    ASSERT_FALSE(name.empty());
+    {
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        int32_t got = 0;
+        EXPECT_FALSE(s.access->getParameter(s.h(), 1, 0, "Disk/Refused", 2, &got, 0));
+        const char* huge = nullptr;
+        EXPECT_FALSE(s.access->getParameter(s.h(), 1, 0, "Disk/Huge", 4, &huge, 0));
+        EXPECT_EQ(statusOf(s, refused), 1);
+        EXPECT_EQ(statusOf(s, kept), 1);
+        EXPECT_EQ(statusOf(s, control), 49);
+    }
+    EXPECT_EQ(jobs.sheets(0), 0u) << "the job answered as not started printed";
+    EXPECT_EQ(jobs.sheets(1), 1u);
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c), 0);
+    fs::remove_all(jobs.root);
 }
 
 TEST(Proofsimd, RunningOutOfDescriptorsIsWaitedOut)

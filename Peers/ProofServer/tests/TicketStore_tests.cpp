@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 using namespace proofsim;
@@ -211,4 +212,67 @@ TEST(TicketStore, ReplayingTheRecordedChangesRebuildsTheStore)
     broken.createWithId(1, 0);
     EXPECT_THROW(broken.replay("1\t#ticket\t3\t1\n2\t#set\t3\t1\tK\t2\t0\tx\n", 0), DumpError);
     EXPECT_FALSE(broken.exists(3, 1)) << "a broken journal changes nothing";
+}
+
+// Every kind of change a thread kept is taken back: the store is as before
+// and its records, replayed over the store they started from, give it too.
+TEST(TicketStore, TakesBackTheChangesItKeptAndRecordsTheWayBack)
+{
+    // clang-format off
+    const struct { const char* what; std::function<void(TicketStore&)> change; } cases[] = {
+        {"a new key",        [](TicketStore& s) { s.set(3, 1, "New", -1, WireValue::ofInt(5)); }},
+        {"a key written",    [](TicketStore& s) { s.set(3, 1, "Arr", -1, WireValue::ofString("one")); }},
+        {"a position",       [](TicketStore& s) { s.set(3, 1, "Arr", 4, WireValue::ofInt(8)); }},
+        {"a key erased",     [](TicketStore& s) { s.erase(3, 1, "Arr"); }},
+        {"a ticket made",    [](TicketStore& s) { s.set(3, s.create(3), "K", -1, WireValue::ofInt(1)); }},
+        {"a ticket removed", [](TicketStore& s) { s.remove(3, 1); }},
+        {"an id given",      [](TicketStore& s) { s.createWithId(3, 90); }},
+        {"the store loaded", [](TicketStore& s) { std::istringstream in("0\t0\tK\t2\t0\t1\n"); s.load(in); }},
+        {"the store cleared", [](TicketStore& s) { s.clear(); }},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        TicketStore s;
+        s.createWithId(0, 0);
+        s.createWithId(3, 1);
+        for (int32_t i = 0; i < 3; ++i)
+            s.set(3, 1, "Arr", i, WireValue::ofInt(i + 1));
+        std::ostringstream before;
+        s.dump(before);
+        std::vector<std::string> records;
+        s.setRecorder([&](std::string r) { records.push_back(std::move(r)); });
+        TicketStore::UndoLog undo;
+        s.keepUndo(&undo);
+        c.change(s);
+        s.set(3, 1, "Also", -1, WireValue::ofDouble(2.5));
+        s.keepUndo(nullptr);
+        // Changes after the keeping stops stay.
+        s.set(0, 0, "After", -1, WireValue::ofInt(1));
+        ASSERT_FALSE(undo.empty()) << c.what;
+        s.undo(undo);
+        EXPECT_TRUE(undo.empty()) << c.what;
+        s.erase(0, 0, "After");
+        std::ostringstream after;
+        s.dump(after);
+        EXPECT_EQ(after.str(), before.str()) << c.what;
+
+        std::string journal;
+        for (size_t i = 0; i < records.size(); ++i)
+            journal += std::to_string(i + 1) + "\t" + records[i] + "\n";
+        TicketStore replayed;
+        std::istringstream start(before.str());
+        replayed.load(start);
+        replayed.replay(journal, 0);
+        std::ostringstream again;
+        replayed.dump(again);
+        EXPECT_EQ(again.str(), before.str()) << c.what;
+    }
+    // A store of another thread's keeping, or of none, keeps nothing.
+    TicketStore s, other;
+    s.createWithId(3, 1);
+    TicketStore::UndoLog undo;
+    other.keepUndo(&undo);
+    s.set(3, 1, "K", -1, WireValue::ofInt(1));
+    other.keepUndo(nullptr);
+    EXPECT_TRUE(undo.empty());
 }
