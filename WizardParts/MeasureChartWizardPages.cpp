@@ -408,8 +408,10 @@ bool pageReadsAsBlankPaper(const boost::shared_ptr<Measure::Model>& model, int p
         return false;
     // A printed chart's patches differ by far more than the instrument's
     // repeatability of a few tenths; paper reads the same everywhere.
+    // A test chart of variations around one recipe spans some 16 % of each
+    // ink, which prints many times that spread apart.
     constexpr double kSameReading = 3.0;
-    constexpr double kDifferentInk = 20.0;
+    constexpr double kDifferentInk = 12.0;
     constexpr std::size_t kFewestPatches = 3;
     std::vector<std::array<double, 3>> labs;
     std::vector<double> low, high;

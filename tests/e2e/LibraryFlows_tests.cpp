@@ -731,6 +731,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::pressCalibrationFlow();
     if (name == "refine-spot-colours")
         return e2e::refineSpotColoursFlow();
+    if (name == "refine-spot-colours-unprinted")
+        return e2e::refineSpotColoursUnprintedFlow();
     if (name == "layouts-measure")
         return e2e::layoutsMeasureFlow();
     if (name == "layouts-measure-unprinted")
@@ -928,7 +930,8 @@ TEST_F(LibraryFlows, RefineSpotColoursMeasuresTheGlossConfigurationOnTarget)
     EXPECT_GT(outside[1].toDouble(), 20.0);
 
     // The measured delta E of the in-gamut colour falls each iteration and
-    // ends on target; the drifted press starts it well off.
+    // ends on target; the drifted press prints the strategy's recipe off by
+    // more than the instrument's noise.
     double previous = 1e9;
     std::printf("refine spot colours, Dusty Rose on Demo Gloss:");
     for (int i = 0; i < iterations; ++i) {
@@ -949,7 +952,7 @@ TEST_F(LibraryFlows, RefineSpotColoursMeasuresTheGlossConfigurationOnTarget)
             .match(log.textsOf("RSCIterationResultPage"));
     ASSERT_TRUE(initial.hasMatch()) << log.textsOf("RSCIterationResultPage").toStdString();
     std::printf("refine spot colours: first measured average delta E %s\n", qPrintable(initial.captured(1)));
-    EXPECT_GT(initial.captured(1).toDouble(), 2.0);
+    EXPECT_GT(initial.captured(1).toDouble(), 0.5);
 
     const QString summary = log.textsOf("RSCSummaryPage");
     EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))

@@ -1,0 +1,207 @@
+// The press roads one step off the main one, as a user meets them from the
+// main window on the demo world as run.sh makes it: refine spot colours
+// whose test chart could not go to the press, measured all the same. The
+// flows run in child processes of the library flows' executable
+// (LibraryFlows_tests.cpp dispatches them by name).
+#include "tests/e2e/LibraryFlowScenarios.h"
+
+#include "Imported/PrintWorld/PrintWorld.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QWizard>
+#include <QWizardPage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+constexpr const char* kBlankSheet = "The sheet reads as blank paper";
+constexpr const char* kUnreachable = "cannot be reached";
+
+// The press's hot folder beside the demo's colour settings, and where the
+// flows put it while the press is away.
+QString hotFolder() { return QDir::homePath() + "/hotfolder"; }
+QString hotFolderAway() { return QDir::homePath() + "/hotfolder-away"; }
+
+bool movePressAway() { return QDir().rename(hotFolder(), hotFolderAway()); }
+bool bringPressBack() { return !QDir(hotFolderAway()).exists() || QDir().rename(hotFolderAway(), hotFolder()); }
+
+// The print page's first visit: the press's hot folder gone, "Print" tried,
+// its error read, then Next as a user who thinks the chart went out.
+PageHandler printToAnAbsentPressThenNext(const QString& button)
+{
+    return [button](PageContext& c) {
+        if (c.ticks == 2 && !movePressAway())
+            report("FAIL", "the hot folder cannot be moved away: " + hotFolder());
+        if (c.ticks == 3 && !c.click(button))
+            report("FAIL", "no print button " + button + ": " + buttonsIn(c.wizard));
+        if (c.ticks < 4 || c.texts().contains("Printing"))
+            return;
+        if (c.texts().contains(kUnreachable)) {
+            report("PRINT-FAILED", c.texts());
+            if (c.next())
+                c.done = true;
+        } else if (c.ticks > 60) {
+            report("FAIL", "the print did not fail: " + c.texts());
+            c.done = c.next();
+        }
+    };
+}
+
+} // namespace
+
+LibraryFlow refineSpotColoursUnprintedFlow()
+{
+    LibraryFlow f = refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-unprinted";
+    const PageHandler print = f.scenario.pages["RSCPrintTargetPage"];
+    f.scenario.pages["RSCPrintTargetPage"] = [print](PageContext& c) {
+        static const PageHandler failing = printToAnAbsentPressThenNext("Print test chart");
+        if (c.visit == 1) {
+            failing(c);
+            return;
+        }
+        if (c.ticks == 1 && !bringPressBack())
+            report("FAIL", "the hot folder cannot be brought back: " + hotFolder());
+        print(c);
+    };
+    // The sheet never printed is measured as it lies; once the page says it
+    // reads as paper, the user goes back to print.
+    f.scenario.pages["MeasurePageWizardPage"] = [](PageContext& c) {
+        static int since = -1;
+        if (c.ticks == 1)
+            since = -1;
+        measureWithSimulatedInstrument(c);
+        if (c.visit > 1 || !c.texts().contains(kBlankSheet))
+            return;
+        if (since < 0)
+            since = c.ticks;
+        if (c.ticks - since == 10) {
+            report("BLANK-PAGE", c.texts());
+            if (!c.click("< Back") && !c.click("Back"))
+                report("FAIL", "no way back to print: " + buttonsIn(c.wizard));
+            c.done = true;
+        }
+    };
+    const PageHandler result = f.scenario.pages["RSCIterationResultPage"];
+    f.scenario.pages["RSCIterationResultPage"] = [result](PageContext& c) {
+        if (c.ticks == 1)
+            report("ITERATION-PRINTS", QString::number(printworld::World().prints("DEMO-PRESS")));
+        result(c);
+    };
+    return f;
+}
+
+} // namespace e2e
+
+namespace {
+
+constexpr const char* kRunOption = "--library-run";
+constexpr const char* kProofServerUser = "e2e-library";
+constexpr const char* kProofServerDigest = "2233445566778899aabbccddeeff0011";
+constexpr int kChildLimitMs = 300000;
+
+QStringList reportsOf(const QString& err, const QString& what)
+{
+    QStringList found;
+    const QRegularExpression line("E2E-" + QRegularExpression::escape(what) + " ([^\n]*)");
+    for (auto it = line.globalMatch(err); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
+}
+
+// The cells of the first list row of the texts that starts with the given
+// cells, without the "row:" mark; empty when there is none.
+QStringList rowStarting(const QString& texts, const QString& start)
+{
+    for (const QString& part : texts.split(" | "))
+        if (part.startsWith("row: ") && part.mid(5).startsWith(start))
+            return part.mid(5).split(" ; ");
+    return {};
+}
+
+class PressRoadFlows : public e2e::DrivenRunTest
+{
+protected:
+    PressRoadFlows() : DrivenRunTest(kRunOption, kChildLimitMs, kProofServerUser, kProofServerDigest) {}
+    void SetUp() override
+    {
+        DrivenRunTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startTheDemoAsRunShDoes());
+    }
+    e2e::WizardLog run(const std::string& flow, QString* errOut)
+    {
+        QString err;
+        e2e::WizardLog log = DrivenRunTest::run(flow, {writeDemoSettings(1), "--main-window"}, {}, &err);
+        EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
+        *errOut = err;
+        return log;
+    }
+};
+
+TEST_F(PressRoadFlows, RefineSpotColoursRefusesATestChartThatNeverReachedThePress)
+{
+    QString err;
+    const e2e::WizardLog log = run("refine-spot-colours-unprinted", &err);
+    EXPECT_EQ(log.result, 0);
+    // The print says why it failed.
+    const QStringList failed = reportsOf(err, "PRINT-FAILED");
+    ASSERT_EQ(failed.size(), 1) << err.right(3000).toStdString();
+    EXPECT_TRUE(failed[0].contains("The press's hot folder")) << failed[0].toStdString();
+    // Nothing is refined from the sheet never printed: the page says it reads
+    // as paper, and the user goes back to print.
+    const std::vector<std::string> pages = log.classesVisited();
+    const std::vector<std::string> start = {"RSCSelectSpotColorsPage",       "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage",   "RSCSelectOutOfGamutColorsPage",
+                                            "RSCChooseNumberOfChartPagesPage", "RSCPrintTargetPage",
+                                            "MeasurePageWizardPage",         "RSCPrintTargetPage",
+                                            "MeasurePageWizardPage",         "RSCIterationResultPage"};
+    ASSERT_GE(pages.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + std::ptrdiff_t(start.size())), start);
+    const QString blank = log.textsOf("MeasurePageWizardPage", 0);
+    EXPECT_TRUE(blank.contains("The sheet reads as blank paper: the chart is not printed on it. To print the chart, "
+                               "click Back. To measure the printed chart, put it on the measurement table and "
+                               "click Next."))
+        << blank.toStdString();
+    ASSERT_EQ(reportsOf(err, "BLANK-PAGE").size(), 1);
+    // The first result is of the sheet printed after the press came back:
+    // what the press prints of the recipe, within the instrument's noise.
+    const QStringList prints = reportsOf(err, "ITERATION-PRINTS");
+    ASSERT_FALSE(prints.isEmpty());
+    EXPECT_GE(prints[0].toInt(), 1);
+    const QString result = log.textsOf("RSCIterationResultPage", 0);
+    const QRegularExpressionMatch shown =
+        QRegularExpression("C: \\| ([0-9.]+) \\| % \\| M: \\| ([0-9.]+) \\| % \\| Y: \\| ([0-9.]+) \\| % \\| K: \\| "
+                           "([0-9.]+) \\| % .*\\| Target \\| L: \\| ([0-9.-]+) \\| a: \\| ([0-9.-]+) \\| b: \\| "
+                           "([0-9.-]+) \\|")
+            .match(result);
+    ASSERT_TRUE(shown.hasMatch()) << result.toStdString();
+    std::vector<double> recipe;
+    for (int channel = 1; channel <= 4; ++channel)
+        recipe.push_back(shown.captured(channel).toDouble());
+    const printworld::Lab printed = printworld::World().predict("DEMO-PRESS", recipe);
+    const double dL = shown.captured(5).toDouble() - printed.L, da = shown.captured(6).toDouble() - printed.a,
+                 db = shown.captured(7).toDouble() - printed.b;
+    const double off = std::sqrt(dL * dL + da * da + db * db);
+    std::printf("refine spot colours after a failed print: Dusty Rose %s measured %s %s %s, the press prints "
+                "%.1f %.1f %.1f (%.2f apart)\n",
+                qPrintable(rowStarting(result, " ; Dusty Rose ; ").value(4)), qPrintable(shown.captured(5)),
+                qPrintable(shown.captured(6)), qPrintable(shown.captured(7)), printed.L, printed.a, printed.b, off);
+    EXPECT_LT(off, 1.0) << result.toStdString();
+    const QString summary = log.textsOf("RSCSummaryPage");
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
+        << summary.toStdString();
+}
+
+} // namespace
