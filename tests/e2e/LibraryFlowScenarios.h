@@ -68,6 +68,10 @@ LibraryFlow refineSpotColoursFlow();
 // The same, but the first print finds the press's hot folder gone: the user
 // goes on to measure all the same, then back to print once it is there.
 LibraryFlow refineSpotColoursUnprintedFlow();
+// The same, killed on the measure page of its first test chart.
+LibraryFlow refineSpotColoursKilledFlow();
+// The overprint charts section's list, read and reported.
+LibraryFlow overprintChartsListFlow();
 // The demo's overprint chart of the table instrument, measured with the
 // layouts' measure wizard from the overprint-chart section and saved as
 // "<chart>.txt" in the folder "measured" of the run's home.

@@ -733,6 +733,10 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursFlow();
     if (name == "refine-spot-colours-unprinted")
         return e2e::refineSpotColoursUnprintedFlow();
+    if (name == "refine-spot-colours-killed")
+        return e2e::refineSpotColoursKilledFlow();
+    if (name == "overprint-charts-list")
+        return e2e::overprintChartsListFlow();
     if (name == "layouts-measure")
         return e2e::layoutsMeasureFlow();
     if (name == "layouts-measure-unprinted")

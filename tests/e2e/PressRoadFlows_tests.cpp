@@ -5,10 +5,18 @@
 // (LibraryFlows_tests.cpp dispatches them by name).
 #include "tests/e2e/LibraryFlowScenarios.h"
 
+#include "Controller/LibraryController.h"
+#include "Controller/WindowController.h"
+#include "Controller/ExplorerController.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "View/LibrarySectionLists.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QFile>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QWizard>
@@ -17,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +109,40 @@ LibraryFlow refineSpotColoursUnprintedFlow()
         if (c.ticks == 1)
             report("ITERATION-PRINTS", QString::number(printworld::World().prints("DEMO-PRESS")));
         result(c);
+    };
+    return f;
+}
+
+// Refine spot colours killed on the measure page of its first test chart,
+// as a user's kill -9 or a crash ends it: the temporary chart it measures
+// was registered and never removed.
+LibraryFlow refineSpotColoursKilledFlow()
+{
+    LibraryFlow f = refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-killed";
+    f.scenario.pages["MeasurePageWizardPage"] = [](PageContext& c) {
+        if (c.ticks < 3)
+            return;
+        QStringList held;
+        for (const QFileInfo& file :
+             QDir(QDir::homePath() + "/cms/layouts").entryInfoList({"*.layout"}, QDir::Files, QDir::Name))
+            held << file.completeBaseName();
+        report("LAYOUTS-HELD", held.join(", "));
+        std::raise(SIGKILL);
+    };
+    return f;
+}
+
+// The overprint charts the library lists, read once the main window is up.
+LibraryFlow overprintChartsListFlow()
+{
+    LibraryFlow f;
+    f.scenario.name = "overprint-charts-list";
+    f.section = LayoutsSection;
+    f.object = QStringLiteral("Demo Press Chart");
+    f.start = [](WindowController* w) {
+        ExplorerController* explorer = w->libraryController()->sectionExplorer(LayoutsSection);
+        report("OVERPRINT-CHARTS", explorer ? textsIn(explorer->itemView()) : QString());
     };
     return f;
 }
@@ -202,6 +246,33 @@ TEST_F(PressRoadFlows, RefineSpotColoursRefusesATestChartThatNeverReachedThePres
     const QString summary = log.textsOf("RSCSummaryPage");
     EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
         << summary.toStdString();
+}
+
+// A run killed in the middle of refine spot colours leaves its temporary
+// chart behind; the next start lists the user's overprint charts only, and
+// has cleared the chart away.
+TEST_F(PressRoadFlows, AKilledRefinementsTemporaryChartIsNeverListedAmongTheOverprintCharts)
+{
+    const std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}};
+    const e2e::ChildRun killed =
+        runChild(QCoreApplication::applicationFilePath(),
+                 {kRunOption, "refine-spot-colours-killed", writeDemoSettings(1), "--main-window"}, kChildLimitMs, env);
+    std::fputs(killed.err.toUtf8().constData(), stderr);
+    EXPECT_EQ(killed.exitCode, -200);
+    const QStringList held = reportsOf(killed.err, "LAYOUTS-HELD");
+    ASSERT_EQ(held.size(), 1) << killed.err.right(3000).toStdString();
+    EXPECT_TRUE(held[0].contains("external0")) << held[0].toStdString();
+    ASSERT_TRUE(QFile::exists(cms() + "/layouts/external0.layout"));
+
+    QString err;
+    run("overprint-charts-list", &err);
+    const QStringList lists = reportsOf(err, "OVERPRINT-CHARTS");
+    ASSERT_EQ(lists.size(), 1) << err.right(3000).toStdString();
+    EXPECT_TRUE(lists[0].contains("Demo Press Chart")) << lists[0].toStdString();
+    EXPECT_FALSE(lists[0].contains("external")) << lists[0].toStdString();
+    EXPECT_FALSE(lists[0].contains("2501")) << lists[0].toStdString();
+    EXPECT_FALSE(QFile::exists(cms() + "/layouts/external0.layout"));
+    EXPECT_FALSE(QFile::exists(cms() + "/layouts/external0.it8"));
 }
 
 } // namespace
