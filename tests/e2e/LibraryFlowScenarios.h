@@ -72,6 +72,8 @@ LibraryFlow refineSpotColoursUnprintedFlow();
 LibraryFlow refineSpotColoursKilledFlow();
 // The overprint charts section's list, read and reported.
 LibraryFlow overprintChartsListFlow();
+// Check Gamut on the demo's strategy "Gloss Spots", its figures reported.
+LibraryFlow glossSpotsGamutCheckFlow();
 // The demo's overprint chart of the table instrument, measured with the
 // layouts' measure wizard from the overprint-chart section and saved as
 // "<chart>.txt" in the folder "measured" of the run's home.

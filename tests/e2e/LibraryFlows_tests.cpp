@@ -737,6 +737,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursKilledFlow();
     if (name == "overprint-charts-list")
         return e2e::overprintChartsListFlow();
+    if (name == "gamut-check-gloss-spots")
+        return e2e::glossSpotsGamutCheckFlow();
     if (name == "layouts-measure")
         return e2e::layoutsMeasureFlow();
     if (name == "layouts-measure-unprinted")

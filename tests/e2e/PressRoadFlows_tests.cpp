@@ -5,14 +5,23 @@
 // (LibraryFlows_tests.cpp dispatches them by name).
 #include "tests/e2e/LibraryFlowScenarios.h"
 
+#include "Controller/ActionIds.h"
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
 #include "Controller/ExplorerController.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "Strategies/StrategyGamutCheckController.h"
+#include "Strategies/StrategyGamutCheckWidget.h"
+#include "View/GamutCheckStrategiesList.h"
+#include "View/GamutCheckStrategiesView.h"
 #include "View/LibrarySectionLists.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QProgressBar>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QDir>
@@ -24,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -143,6 +153,65 @@ LibraryFlow overprintChartsListFlow()
     f.start = [](WindowController* w) {
         ExplorerController* explorer = w->libraryController()->sectionExplorer(LayoutsSection);
         report("OVERPRINT-CHARTS", explorer ? textsIn(explorer->itemView()) : QString());
+    };
+    return f;
+}
+
+// Check Gamut of the ink book "Designer Colours" through the strategy
+// "Gloss Spots": the inks' rows and the strategy's figures, once it has run.
+LibraryFlow glossSpotsGamutCheckFlow()
+{
+    LibraryFlow f;
+    f.scenario.name = "gamut-check-gloss-spots";
+    f.section = InkBooksSection;
+    f.object = QStringLiteral("Designer Colours");
+    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 3 && !selectRowsNamed(dialog, {"Gloss Spots"}, "SELECTOR DIALOG ITEM LIST VIEW"))
+            report("FAIL", "Gloss Spots is not offered: " + textsIn(dialog));
+        if (ticks == 5) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QAbstractButton* accept = nullptr;
+            for (QAbstractButton* b : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    accept = b;
+            if (!accept || !accept->isEnabled())
+                report("FAIL", "the chooser cannot accept: " + buttonsIn(dialog));
+            else
+                clickButtonIn(dialog, accept->text().remove('&'));
+        }
+        if (ticks == 40) {
+            report("FAIL", "the chooser stayed open: " + textsIn(dialog));
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+    };
+    static int step = 0;
+    f.running = [] { return step > 0 && step < 100; };
+    f.start = [](WindowController* w) {
+        step = 1;
+        triggerLater(w, ActionId::CheckGamut);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            static int waited = 0;
+            if (QApplication::activeModalWidget() || step >= 100)
+                return;
+            auto* check = dynamic_cast<StrategyGamutCheckController*>(w->currentContext());
+            StrategyGamutCheckWidget* tool = check ? check->tool() : nullptr;
+            const bool ready = tool && tool->isInitialized() && !tool->progressBar()->isVisible()
+                               && tool->strategiesView()->listModel()->rowCount() > 0;
+            if (!ready && ++waited < 200)
+                return;
+            if (!ready) {
+                report("FAIL", "no gamut check opened");
+            } else {
+                report("GAMUT-STRATEGIES", textsIn(tool->strategiesView()->listView()));
+                report("GAMUT-INKS", textsIn(tool->conversionTable()));
+            }
+            step = 100;
+            stepper->stop();
+        });
+        stepper->start(100);
     };
     return f;
 }
@@ -273,6 +342,45 @@ TEST_F(PressRoadFlows, AKilledRefinementsTemporaryChartIsNeverListedAmongTheOver
     EXPECT_FALSE(lists[0].contains("2501")) << lists[0].toStdString();
     EXPECT_FALSE(QFile::exists(cms() + "/layouts/external0.layout"));
     EXPECT_FALSE(QFile::exists(cms() + "/layouts/external0.it8"));
+}
+
+// The strategy "Gloss Spots" prints its own inks, Warm Sand and Signal Red,
+// as themselves: the gamut check says they are kept in the output, and
+// leaves them out of the strategy's figures, instead of comparing them
+// with the paper their process inks leave.
+TEST_F(PressRoadFlows, TheGamutCheckOfAStrategyKeepsItsOwnInksInTheOutput)
+{
+    QString err;
+    run("gamut-check-gloss-spots", &err);
+    const QStringList inks = reportsOf(err, "GAMUT-INKS");
+    const QStringList strategies = reportsOf(err, "GAMUT-STRATEGIES");
+    ASSERT_EQ(inks.size(), 1) << err.right(3000).toStdString();
+    ASSERT_EQ(strategies.size(), 1);
+    std::printf("gamut check of Gloss Spots: %s\n%s\n", qPrintable(strategies[0]), qPrintable(inks[0]));
+    for (const char* ink : {"Warm Sand", "Signal Red"}) {
+        const QStringList row = rowStarting(inks[0], QString(ink) + " ; Designer Colours ; ");
+        ASSERT_FALSE(row.isEmpty()) << ink << "\n" << inks[0].toStdString();
+        EXPECT_TRUE(row.contains("Kept in output")) << ink << ": " << row.join(" ; ").toStdString();
+    }
+    // The strategy's average and largest delta E are those of the inks it
+    // reproduces.
+    double sum = 0.0, largest = 0.0;
+    int reproduced = 0;
+    for (const QString& part : inks[0].split(" | ")) {
+        const QStringList row = part.mid(5).split(" ; ");
+        bool number = false;
+        const double deltaE = row.value(9).toDouble(&number);
+        if (!number)
+            continue;
+        sum += deltaE;
+        largest = std::max(largest, deltaE);
+        ++reproduced;
+    }
+    ASSERT_EQ(reproduced, 5) << inks[0].toStdString();
+    const QStringList gloss = rowStarting(strategies[0], " ; Gloss Spots ; ");
+    ASSERT_GE(gloss.size(), 6) << strategies[0].toStdString();
+    EXPECT_NEAR(gloss[4].toDouble(), sum / reproduced, 0.051) << strategies[0].toStdString();
+    EXPECT_NEAR(gloss[5].toDouble(), largest, 0.051) << strategies[0].toStdString();
 }
 
 } // namespace
