@@ -60,10 +60,12 @@ fi
 # the print world. --fresh makes all of it again.
 demo=$top/build/dev/demo
 if [ "$fresh" = 1 ]; then
-  echo "run.sh: --fresh: the demo world is made afresh (colour library, curves, hot folder, proof server, print world, logs); the build and what lies outside build/dev/demo (your preferences, the shared application data) stay"
+  echo "run.sh: --fresh: the demo world is made afresh (colour library, curves, hot folder, proof server, print world, logs); the build and what lies outside build/dev/demo (your preferences) stay"
   . scripts/demo-afresh
   make_demo_afresh "$demo" build/dev/bin/MakeDemoSettings
 fi
+. scripts/demo-shared-data
+use_demo_shared_data "$demo"
 # The simulated proof server the assistant connects to at start-up: on a
 # free loopback port, with a login made for this run only. The demo's devices
 # are put in only when it starts afresh.
@@ -154,5 +156,5 @@ status=0
 "$program" "$settings" "${program_options[@]}" || status=$?
 echo "run.sh: ChromacoreAssistant ended with exit code $status (0 done, 255 failed, cancelled or wizard not available)."
 report_settings_written_back "$settings" "$before"
-echo "run.sh: log: the LogPath folder of the settings file (the demo's: build/dev/demo/logs/Chromaplan.log)"
+echo "run.sh: log: the LogPath folder of the settings file (the demo's: build/dev/demo/logs/Chromaplan.log); the connection library's: $ZQ_COMMON_APPDATA/Vantrel/Proof/Client/Log"
 exit 0
