@@ -10,6 +10,8 @@
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 
+#include <QCoreApplication>
+
 #include <errno.h>
 #include <lcms2.h>
 
@@ -32,11 +34,14 @@ namespace Measure {
 
 namespace {
 
-// Who wrote a measurement file: the program that runs (its executable's
-// name), not this library.
+// Who wrote a measurement file: the program that runs (the name it gives
+// itself, else its executable's), not this library.
 std::string originator()
 {
-    std::string name = program_invocation_short_name;
+    std::string name = QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString()
+                                                     : std::string(program_invocation_short_name);
+    if (name.empty())
+        name = program_invocation_short_name;
     for (char& c : name)
         if (c == '"' || c == '\n' || c == '\r')
             c = ' ';

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -202,7 +203,8 @@ TEST_F(MeasureWizardTest, SavedMeasurementsCarryTheChartLayoutAndOneOriginator)
     ASSERT_EQ(originators.size(), 1u);
     EXPECT_EQ(originators[0].find(condition), std::string::npos) << originators[0];
     // The program that wrote them, not the library it measures with.
-    EXPECT_EQ(originators[0], std::string("ORIGINATOR \"") + program_invocation_short_name + "\"");
+    ASSERT_FALSE(QCoreApplication::applicationName().isEmpty());
+    EXPECT_EQ(originators[0], "ORIGINATOR \"" + QCoreApplication::applicationName().toStdString() + "\"");
     EXPECT_EQ(originators[0].find("Shared"), std::string::npos) << originators[0];
     EXPECT_EQ(conditions, (std::vector<std::string>{"MEASUREMENT_CONDITION \"" + condition + "\""}));
     EXPECT_EQ(saved->GetMeasurementCondition(), condition);

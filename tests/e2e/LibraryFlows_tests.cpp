@@ -1568,6 +1568,9 @@ TEST_F(LibraryFlows, LayoutsMeasureWizardMeasuresTheOverprintChartThePressPrinte
     const std::map<std::string, MeasuredPatch> patches =
         measuredPatches(home.path() + "/measured/Demo Press Chart.txt");
     ASSERT_EQ(patches.size(), latest->samples.size());
+    // The file names the program that wrote it.
+    const QString saved = readText(home.path() + "/measured/Demo Press Chart.txt");
+    EXPECT_TRUE(saved.contains("\nORIGINATOR \"Chromaplan\"\n")) << saved.left(400).toStdString();
     double darkest = 100.0, mostBlue = 0.0, sumFromPredicted = 0.0;
     int inked = 0;
     for (std::size_t i = 0; i < latest->samples.size(); ++i) {
