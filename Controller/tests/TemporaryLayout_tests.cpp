@@ -190,8 +190,8 @@ TEST_F(TemporaryLayoutTest, AKilledRunsLayoutIsNotListedItsNameIsPassedOverAndTh
         {"this process", own, false},
     };
     for (const auto& m : marks) {
-        std::ofstream(folder + "/" + m.name + ".layout") << "gui = " << m.name << "\nowner = " << m.owner
-                                                         << "\nspectro = dummy\n";
+        std::ofstream(folder + "/" + m.name + ".layout")
+            << "gui = " << m.name << "\nowner = " << m.owner << "\nspectro = dummy\n";
         std::ofstream(folder + "/" + m.name + ".it8") << readText(folder + "/" + ours + ".it8");
     }
     EXPECT_EQ(huemeasure::removeAbandonedTemporaryLayouts(), 3);

@@ -165,7 +165,7 @@ std::array<double, 4> alternateCmyk(const std::string& name)
         const char* name;
         std::array<double, 4> cmyk;
     } kInks[] = {
-        {"Cyan", {1, 0, 0, 0}},       {"Magenta", {0, 1, 0, 0}}, {"Yellow", {0, 0, 1, 0}},
+        {"Cyan", {1, 0, 0, 0}},       {"Magenta", {0, 1, 0, 0}},  {"Yellow", {0, 0, 1, 0}},
         {"Black", {0, 0, 0, 1}},      {"Orange", {0, 0.6, 1, 0}}, {"Green", {0.9, 0, 1, 0}},
         {"Violet", {0.7, 0.9, 0, 0}}, {"Blue", {1, 0.7, 0, 0}},   {"Red", {0, 1, 1, 0}},
     };

@@ -39,7 +39,7 @@ namespace {
 std::string originator()
 {
     std::string name = QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString()
-                                                     : std::string(program_invocation_short_name);
+                                                    : std::string(program_invocation_short_name);
     if (name.empty())
         name = program_invocation_short_name;
     for (char& c : name)
@@ -47,7 +47,6 @@ std::string originator()
             c = ' ';
     return name;
 }
-
 
 // Charts of more patches than this are refused rather than allocated.
 constexpr int kMaxSamples = 100000;

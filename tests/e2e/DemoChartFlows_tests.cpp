@@ -372,8 +372,8 @@ TEST_F(DemoChartFlows, EveryChartPdfOfTheDemoIsAWholeDocumentOfItsPages)
                 orange += hue >= 10 && hue <= 40;
             }
     }
-    std::printf("Demo Press Chart.pdf drawn: %d cyan, %d magenta, %d yellow, %d orange pixels\n", cyan, magenta,
-                yellow, orange);
+    std::printf("Demo Press Chart.pdf drawn: %d cyan, %d magenta, %d yellow, %d orange pixels\n", cyan, magenta, yellow,
+                orange);
     EXPECT_GT(cyan, 0);
     EXPECT_GT(magenta, 0);
     EXPECT_GT(yellow, 0);

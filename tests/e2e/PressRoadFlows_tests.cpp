@@ -275,11 +275,11 @@ TEST_F(PressRoadFlows, RefineSpotColoursRefusesATestChartThatNeverReachedThePres
     // Nothing is refined from the sheet never printed: the page says it reads
     // as paper, and the user goes back to print.
     const std::vector<std::string> pages = log.classesVisited();
-    const std::vector<std::string> start = {"RSCSelectSpotColorsPage",       "RSCSelectStrategyAndInkSetPage",
-                                            "RSCSelectRefiningMethodPage",   "RSCSelectOutOfGamutColorsPage",
+    const std::vector<std::string> start = {"RSCSelectSpotColorsPage",         "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage",     "RSCSelectOutOfGamutColorsPage",
                                             "RSCChooseNumberOfChartPagesPage", "RSCPrintTargetPage",
-                                            "MeasurePageWizardPage",         "RSCPrintTargetPage",
-                                            "MeasurePageWizardPage",         "RSCIterationResultPage"};
+                                            "MeasurePageWizardPage",           "RSCPrintTargetPage",
+                                            "MeasurePageWizardPage",           "RSCIterationResultPage"};
     ASSERT_GE(pages.size(), start.size());
     EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + std::ptrdiff_t(start.size())), start);
     const QString blank = log.textsOf("MeasurePageWizardPage", 0);
