@@ -15,8 +15,11 @@ class TemporaryLayout
 {
 public:
     // Without a name the layout is called "external" and the next number of
-    // a process-wide counter. Raises std::runtime_error("Could not create
-    // layout") when the measurement library refuses the chart.
+    // a process-wide counter (a number whose name another run holds is
+    // passed over). The layout is this process's: never listed among the
+    // user's charts, and gone with the next start should the process be
+    // killed before it removes it. Raises std::runtime_error("Could not
+    // create layout") when the measurement library refuses the chart.
     TemporaryLayout(const TCgats& chart, const std::string& meterName, const std::string& name);
     TemporaryLayout(const TemporaryLayout&) = delete;
     TemporaryLayout& operator=(const TemporaryLayout&) = delete;

@@ -80,6 +80,9 @@ DigitalPressRefineSpotColorsWizard::DigitalPressRefineSpotColorsWizard(
 
     auto params = boost::make_shared<MeasureChartWizardPagesParams>(
         FirstMeasurePageId, MeasurePageIdRange, IterationResultPageId, m_refineCyclesGroup, 2, 3, true);
+    // Each iteration prints its test chart first: a sheet that reads as paper
+    // was not printed, and nothing is refined from it.
+    params->setRefusesBlankSheets(true);
     m_measurePages = boost::make_shared<MeasureChartWizardPages>(this, params);
     m_measurePages->setPageCallback([this](int page, int pages) { return measurePageTitle(page, pages); });
     m_measurePages->setBaseNameCallback([this] { return measurementFileBaseName(); });

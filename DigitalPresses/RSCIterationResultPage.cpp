@@ -104,13 +104,10 @@ bool RSCIterationResultPage::generateRefinements(int patchCount)
 
 void RSCIterationResultPage::measuredSamples(int patchCount, std::vector<double>& samples)
 {
-    const auto data = m_run->wizardData();
-    // The press measured for real: its values count even when the dummy
-    // instrument is chosen in the preferences.
-    if (data->useInlineSpectro() && !data->useDummyMeasurementsForInline())
-        chartMeasurements(patchCount, samples);
-    else
-        InksIterationResultPage::measuredSamples(patchCount, samples);
+    // What the chart's sheet measured, also with the simulated instrument: it
+    // reads the sheet the press printed (paper where none was), so a chart
+    // that never reached the press is never refined as if it had.
+    chartMeasurements(patchCount, samples);
 }
 
 bool RSCIterationResultPage::regenerateOnContinue()

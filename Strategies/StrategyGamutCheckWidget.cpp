@@ -77,7 +77,7 @@ bool convertedLab(const GamutCheckItemModel& item, const StrategyModelPtr& strat
     bool deltaE = true;
     const int exception = strategy->exceptionInkIndex(item.ink());
     const ExceptionType option = exception >= 0 ? strategy->exceptionOption(exception) : -1;
-    if (option == 1) {
+    if (item.isKeptInOutput(strategy)) {
         std::copy(reference.begin(), reference.end(), lab);
         return true;
     }
@@ -731,8 +731,7 @@ bool StrategyGamutCheckWidget::jumpTarget(bool fromDoubleClick, int& hue, int& l
     if (!strategy->referenceLab(m_jumpItem->ink(), reference))
         reference[0] = reference[1] = reference[2] = 0.0;
     double lab[3] = {reference[0], reference[1], reference[2]};
-    const int exception = strategy->exceptionInkIndex(m_jumpItem->ink());
-    const bool keptInOutput = exception >= 0 && strategy->exceptionOption(exception) == 1;
+    const bool keptInOutput = m_jumpItem->isKeptInOutput(strategy);
     if (!m_jumpItem->isDoubleStrike(m_jumpItem->currentStrategy()) && !keptInOutput) {
         lab[0] = lab[1] = lab[2] = 0.0;
         strategy->exceptionLab(m_jumpItem->currentConversion().values, lab, m_jumpItem->ink());

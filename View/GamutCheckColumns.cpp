@@ -77,7 +77,7 @@ void paintGamutCheckInkIcon(QPainter* painter, const GamutCheckItemModel& item, 
     const int option = exceptionOptionFor(strategy, ink);
     QColor right;
     const std::vector<double>& values = item.currentConversion().values;
-    if (option == 1) {
+    if (item.isKeptInOutput(strategy)) {
         right = Qt::black;
     } else if (!values.empty() && strategy) {
         double lab[3] = {100.0, 0.0, 0.0};
@@ -247,7 +247,7 @@ QVariant GamutCheckDEColumnDelegate::defaultData(const QModelIndex& index, int r
     case Qt::DisplayRole: {
         if (doubleStrike)
             return translateToQString("DOUBLE STRIKE");
-        if (option == 1)
+        if (row->isKeptInOutput(strategy))
             return translateToQString("KEPT IN OUTPUT");
         if (option == 4)
             return translateToQString("INK WAS NOT PROOFED.");

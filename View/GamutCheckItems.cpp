@@ -64,7 +64,11 @@ bool GamutCheckItemModel::computeConversions(std::vector<StrategyModelPtr> strat
             std::vector<double> values(static_cast<std::size_t>(std::max(0, strategy->numOutputInks())), 0.0);
             if (!values.empty())
                 strategy->convertSpotColor(m_ink, values, progress);
-            m_conversions[name] = Conversion{values, 0};
+            const std::vector<InkModelPtr> own = strategy->extraOutputInks();
+            const bool ownInk = m_ink && std::any_of(own.begin(), own.end(), [this](const InkModelPtr& ink) {
+                                    return ink && ink->isSameObject(*m_ink);
+                                });
+            m_conversions[name] = Conversion{values, 0, ownInk};
         }
     } catch (const std::exception&) {
         return false;
@@ -103,6 +107,16 @@ bool GamutCheckItemModel::isDoubleStrike(const StrategyModelPtr& strategy) const
         std::min(record.values.size(), static_cast<std::size_t>(std::max(0, strategy->numOutputInks())));
     return std::any_of(record.values.begin(), record.values.begin() + static_cast<std::ptrdiff_t>(n),
                        [](double v) { return v > 1.0; });
+}
+
+bool GamutCheckItemModel::isKeptInOutput(const StrategyModelPtr& strategy) const
+{
+    if (!strategy)
+        return false;
+    const int exception = strategy->exceptionInkIndex(m_ink);
+    if (exception >= 0 && strategy->exceptionOption(exception) == 1)
+        return true;
+    return conversion(strategy).ownInk;
 }
 
 std::array<double, 3> GamutCheckItemModel::referenceLab(const StrategyModelPtr& strategy) const

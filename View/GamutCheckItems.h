@@ -41,6 +41,8 @@ public:
     {
         std::vector<double> values;
         unsigned char missing = 0;
+        // The ink is one of the strategy's own output inks: printed as itself.
+        bool ownInk = false;
     };
 
     GamutCheckItemModel(GamutCheckListModel* listModel, const InkModelPtr& ink);
@@ -65,6 +67,10 @@ public:
     // A value above 1.0 among the strategy's output inks: the ink would be
     // printed twice over.
     bool isDoubleStrike(const StrategyModelPtr& strategy) const;
+    // The strategy prints the ink as itself, so that nothing is reproduced
+    // to compare: an exception that keeps it in the output, or one of the
+    // strategy's own output inks beside its profile's.
+    bool isKeptInOutput(const StrategyModelPtr& strategy) const;
     // What the ink should look like in the strategy: a process ink of the
     // source profile its solid, any other ink the strategy's reference of
     // the spot colour; (0, 0, 0) when neither can be had.

@@ -43,6 +43,9 @@ std::optional<double> inkDeltaE(const GamutCheckItemModel& item, const StrategyM
     if (!ink || ink->isMissing())
         return std::nullopt;
     const GamutCheckItemModel::Conversion& conversion = item.conversion(strategy);
+    // Printed as itself: nothing reproduced to compare.
+    if (conversion.ownInk)
+        return std::nullopt;
     const int exception = strategy->exceptionInkIndex(ink);
     if (exception >= 0) {
         const int option = strategy->exceptionOption(exception);

@@ -202,8 +202,9 @@ namespace blanksheet {
 // times the instrument's repeatability of a few tenths.
 constexpr double kSameReading = 1.0;
 // Amounts of an ink that differ by this much between the patches of a page
-// are expected to read apart...
-constexpr double kDifferentInk = 20.0;
+// are expected to read apart (a test chart of variations around one recipe
+// spans some 16 % of each ink)...
+constexpr double kDifferentInk = 12.0;
 // ...unless the ink's solid is known and, over that range, differs from
 // what was read by less than this.
 constexpr double kPredictedDifference = 2.5;

@@ -1,5 +1,6 @@
 #include "demo/DemoPressChart.h"
 
+#include "Imported/HueChartShared/ChartData.h"
 #include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/GridChart.h"
 #include "Imported/HueChartShared/InkBookChart.h"
@@ -11,6 +12,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 const char* const kDemoPressChart = "Demo Press Chart";
@@ -44,6 +47,35 @@ private:
     std::string m_before;
 };
 
+// The press's inks, one per device field of the chart reference, named as
+// the press's front end and every viewer know them.
+std::vector<std::string> inkNames(const std::string& text)
+{
+    static const struct
+    {
+        const char* field;
+        const char* ink;
+    } kInks[] = {
+        {"CMYK_C", "Cyan"}, {"CMYK_M", "Magenta"}, {"CMYK_Y", "Yellow"}, {"CMYK_K", "Black"}, {"ORANGE", "Orange"},
+    };
+    const std::size_t begin = text.find("BEGIN_DATA_FORMAT");
+    const std::size_t end = text.find("END_DATA_FORMAT", begin);
+    if (begin == std::string::npos || end == std::string::npos)
+        return {};
+    std::istringstream fields(text.substr(begin + 17, end - begin - 17));
+    std::vector<std::string> names;
+    for (std::string field; fields >> field;) {
+        if (field == "SAMPLE_ID" || field == "SAMPLE_NAME")
+            continue;
+        std::string name = field;
+        for (const auto& ink : kInks)
+            if (field == ink.field)
+                name = ink.ink;
+        names.push_back(name);
+    }
+    return names;
+}
+
 void removeAll(const std::vector<std::string>& files)
 {
     std::error_code ignored;
@@ -73,6 +105,9 @@ bool addDemoPressChart(const std::string& cmsFolder, std::string* error)
     const int channels = reference.GetNrProcessColors(0);
     if (perPage <= 0 || columns <= 0 || samples <= 0 || channels <= 0)
         return fail("the reference names no pages");
+    const std::vector<std::string> inks = inkNames(reference.GetText());
+    if (int(inks.size()) != channels)
+        return fail("the reference does not name its inks");
     const int rows = (perPage + columns - 1) / columns;
     double minimumWidth = 0.0, minimumHeight = 0.0, patchWidth = 0.0, patchHeight = 0.0;
     if (TCMS_MeasureChartGetDefaultPatchDimensions(meter, minimumWidth, minimumHeight, patchWidth, patchHeight) != 0)
@@ -97,6 +132,7 @@ bool addDemoPressChart(const std::string& cmsFolder, std::string* error)
         double width = 0.0, height = 0.0;
         if (!chart || TCMS_ChartGetSize(chart.get(), &width, &height) != 0)
             return fail(TCMS_MeasureChartGetLastErrorText());
+        chart->inkNames = inks;
         sheetWidth = std::max(sheetWidth, width);
         sheetHeight = std::max(sheetHeight, height);
         sheets.push_back({chart});

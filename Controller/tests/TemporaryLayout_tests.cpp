@@ -8,8 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,4 +94,112 @@ TEST_F(TemporaryLayoutTest, ATakenNameIsRefusedWithTheLayoutsText)
         EXPECT_STREQ(e.what(), "Could not create layout");
     }
     EXPECT_EQ(TCMS_LayoutExists("taken"), 1);
+}
+
+namespace {
+
+// The layouts the instrument's walk lists, as the program's lists of charts
+// show them.
+std::vector<std::string> listedFor(const char* instrument)
+{
+    std::vector<std::string> names;
+    const auto walk = TCMS_LayoutIterator(0, instrument, 4, 0, -1, false, false, true, -1);
+    while (const char* name = walk ? walk->Next() : nullptr)
+        names.push_back(name);
+    return names;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The owner line a layout's settings file holds; empty without one.
+std::string ownerOf(const std::string& folder, const std::string& name)
+{
+    std::istringstream lines(readText(folder + "/" + name + ".layout"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("owner = ", 0) == 0)
+            return line.substr(8);
+    return std::string();
+}
+
+} // namespace
+
+TEST_F(TemporaryLayoutTest, ATemporaryLayoutIsNeverListedAmongTheUsersCharts)
+{
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("User Chart", m_chart, "dummy", {}, true), 0);
+    auto temporary = createTemporaryLayout(m_chart, "dummy", "");
+    ASSERT_TRUE(temporary);
+    // Measurable by its name for as long as it lives, never listed.
+    EXPECT_EQ(TCMS_LayoutExists(temporary->name().c_str()), 1);
+    EXPECT_EQ(TCMS_LayoutGetNrSamples(temporary->name().c_str()), 4);
+    EXPECT_EQ(listedFor("dummy"), std::vector<std::string>{"User Chart"});
+    // The layout this process holds is no one's to clear away.
+    EXPECT_EQ(huemeasure::removeAbandonedTemporaryLayouts(), 0);
+    EXPECT_EQ(TCMS_LayoutExists(temporary->name().c_str()), 1);
+    EXPECT_EQ(TCMS_LayoutExists("User Chart"), 1);
+}
+
+// A run killed while it measured a chart never removed its layout: the next
+// start removes it, and until then its name is passed over and it is not
+// listed.
+TEST_F(TemporaryLayoutTest, AKilledRunsLayoutIsNotListedItsNameIsPassedOverAndTheNextStartRemovesIt)
+{
+    const std::string folder = m_dir.path().toStdString();
+    // The counter is the process's: the killed run and this one take the
+    // same next number.
+    const std::string probe = createTemporaryLayout(m_chart, "dummy", "")->name();
+    const int next = std::stoi(probe.substr(8)) + 1;
+    const std::string killed = "external" + std::to_string(next);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (auto left = createTemporaryLayout(m_chart, "dummy", ""))
+            ::kill(::getpid(), SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_EQ(TCMS_LayoutExists(killed.c_str()), 1);
+    EXPECT_EQ(ownerOf(folder, killed).rfind(std::to_string(child) + " ", 0), 0u) << ownerOf(folder, killed);
+    EXPECT_TRUE(listedFor("dummy").empty());
+
+    auto mine = createTemporaryLayout(m_chart, "dummy", "");
+    ASSERT_TRUE(mine);
+    const std::string ours = "external" + std::to_string(next + 1);
+    EXPECT_EQ(mine->name(), ours);
+    EXPECT_TRUE(listedFor("dummy").empty());
+
+    // Marks of processes that are gone, or of a process since given the
+    // same id, are abandoned; this process's own is not.
+    const std::string own = ownerOf(folder, ours);
+    ASSERT_FALSE(own.empty());
+    const struct
+    {
+        const char* name;
+        std::string owner;
+        bool removed;
+    } marks[] = {
+        {"same id, other start", own.substr(0, own.find(' ')) + " 1", true},
+        {"no number", "someone", true},
+        {"this process", own, false},
+    };
+    for (const auto& m : marks) {
+        std::ofstream(folder + "/" + m.name + ".layout")
+            << "gui = " << m.name << "\nowner = " << m.owner << "\nspectro = dummy\n";
+        std::ofstream(folder + "/" + m.name + ".it8") << readText(folder + "/" + ours + ".it8");
+    }
+    EXPECT_EQ(huemeasure::removeAbandonedTemporaryLayouts(), 3);
+    EXPECT_EQ(TCMS_LayoutExists(killed.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + killed + ".it8"));
+    for (const auto& m : marks)
+        EXPECT_EQ(TCMS_LayoutExists(m.name), m.removed ? 0 : 1) << m.name;
+    EXPECT_EQ(TCMS_LayoutExists(ours.c_str()), 1);
+    mine.reset();
+    EXPECT_EQ(TCMS_LayoutExists(ours.c_str()), 0);
 }

@@ -5,12 +5,16 @@
 #include "Imported/HueChartShared/ChartWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <string>
+#include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -151,13 +155,48 @@ std::string sheetContent(const TInkBookChartCall& call, int sheet, int perSheet,
     return out.str();
 }
 
-std::string tintTransform(int channels)
+// Rough process equivalents of the named inks, for the alternate space only
+// (what a viewer shows); the ink values stay exact in the DeviceN operands.
+// An ink of another name shows as a mid grey.
+std::array<double, 4> alternateCmyk(const std::string& name)
 {
-    // Gray alternate: white less the summed tints.
+    static const struct
+    {
+        const char* name;
+        std::array<double, 4> cmyk;
+    } kInks[] = {
+        {"Cyan", {1, 0, 0, 0}},       {"Magenta", {0, 1, 0, 0}},  {"Yellow", {0, 0, 1, 0}},
+        {"Black", {0, 0, 0, 1}},      {"Orange", {0, 0.6, 1, 0}}, {"Green", {0.9, 0, 1, 0}},
+        {"Violet", {0.7, 0.9, 0, 0}}, {"Blue", {1, 0.7, 0, 0}},   {"Red", {0, 1, 1, 0}},
+    };
+    for (const auto& ink : kInks)
+        if (strcasecmp(name.c_str(), ink.name) == 0)
+            return ink.cmyk;
+    return {0, 0, 0, 0.4};
+}
+
+// The CMYK alternate of the inks: each ink's tint times its process
+// equivalent, summed and clipped per process ink. The inks' tints lie on the
+// stack, the first deepest; the four results replace them.
+std::string tintTransform(const std::vector<std::string>& inks)
+{
+    const std::size_t n = inks.size();
     std::string body = "{";
-    for (int i = 1; i < channels; ++i)
-        body += " add";
-    return body + " 1 exch sub dup 0 lt { pop 0 } if }";
+    for (std::size_t k = 0; k < 4; ++k) {
+        body += " 0";
+        for (std::size_t i = 0; i < n; ++i) {
+            const double weight = alternateCmyk(inks[i])[k];
+            if (weight == 0.0)
+                continue;
+            // Below the tint: the later tints, the results so far and the sum.
+            body += " " + std::to_string(n - 1 - i + k + 1) + " index " + number(weight) + " mul add";
+        }
+        body += " dup 1 gt { pop 1 } if";
+    }
+    body += " " + std::to_string(n + 4) + " 4 roll";
+    for (std::size_t i = 0; i < n; ++i)
+        body += " pop";
+    return body + " }";
 }
 
 bool writeSheet(const std::string& path, const TInkBookChartCall& call, const std::string& content, double width,
@@ -174,12 +213,12 @@ bool writeSheet(const std::string& path, const TInkBookChartCall& call, const st
     std::string names;
     for (const auto& name : call.outputInkNames)
         names += pdfName(name) + " ";
-    objects.push_back("[/DeviceN [" + names + "] /DeviceGray 7 0 R]");
-    const std::string function = tintTransform(call.numOutputInks);
+    objects.push_back("[/DeviceN [" + names + "] /DeviceCMYK 7 0 R]");
+    const std::string function = tintTransform(call.outputInkNames);
     std::string domain;
     for (int i = 0; i < call.numOutputInks; ++i)
         domain += "0 1 ";
-    objects.push_back("<< /FunctionType 4 /Domain [" + domain + "] /Range [0 1] /Length "
+    objects.push_back("<< /FunctionType 4 /Domain [" + domain + "] /Range [0 1 0 1 0 1 0 1] /Length "
                       + std::to_string(function.size()) + " >>\nstream\n" + function + "\nendstream");
 
     std::string file = "%PDF-1.4\n";

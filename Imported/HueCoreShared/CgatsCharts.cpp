@@ -5,6 +5,7 @@
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Library.h"
 
+#include <errno.h>
 #include <lcms2.h>
 
 #include <cmath>
@@ -229,7 +230,8 @@ int TCMS_CGATSSave(const TCGATS* chart, const char* path)
     if (!chart->xyz.empty())
         fields.insert(fields.end(), {"XYZ_X", "XYZ_Y", "XYZ_Z"});
     cmsIT8SetSheetType(h, "CGATS.17");
-    cmsIT8SetPropertyStr(h, "ORIGINATOR", "\"HueCoreShared\"");
+    // Who wrote the file: the program that runs, not this library.
+    cmsIT8SetPropertyStr(h, "ORIGINATOR", ("\"" + std::string(program_invocation_short_name) + "\"").c_str());
     cmsIT8SetPropertyDbl(h, "INK_SET", chart->inkSet);
     cmsIT8SetPropertyDbl(h, "LAYOUT_ROWS", chart->layout.rows);
     cmsIT8SetPropertyDbl(h, "LAYOUT_COLUMNS", chart->layout.columns);

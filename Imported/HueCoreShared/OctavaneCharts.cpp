@@ -13,6 +13,7 @@
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/Measurement.h"
 
+#include <errno.h>
 #include <boost/make_shared.hpp>
 #include <lcms2.h>
 
@@ -423,7 +424,8 @@ TCgats* TCMS_CGATSNewSpot(const TCMSLibraryPtr&, int, int, int count, int inkCou
     const int bands = spectral ? wavelengthCount : 0;
     std::ostringstream text;
     text.precision(6);
-    text << "CGATS.17\nORIGINATOR \"HueCoreShared\"\nINK_NAMES \"" << joined(names, ",") << "\"\n"
+    text << "CGATS.17\nORIGINATOR \"" << program_invocation_short_name << "\"\nINK_NAMES \"" << joined(names, ",")
+         << "\"\n"
          << "NUMBER_OF_FIELDS " << 1 + inkCount + 3 + bands << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
     for (int i = 1; i <= inkCount; ++i)
         text << '\t' << inkCount << "CLR_" << i;

@@ -13,8 +13,10 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <strings.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -179,6 +181,50 @@ bool readChart(const char* name, ChartFacts& facts)
            && facts.sets <= 1000000;
 }
 
+// The names this process registers as its temporary layouts (a name as
+// often as it is reserved: a refused second registration under a name in
+// use releases only its own reservation).
+std::mutex g_reservedLock;
+std::multiset<std::string> g_reserved;
+
+bool isReserved(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(g_reservedLock);
+    return g_reserved.count(name) != 0;
+}
+
+// A process as its id and its start time (clock ticks after boot, field 22
+// of /proc/<pid>/stat), so that a later process given the same id is not
+// taken for it; empty when the process is not there.
+std::string processMark(const std::string& pid)
+{
+    std::string text;
+    if (!readFile(fs::path("/proc") / pid / "stat", text))
+        return std::string();
+    // The command name may hold spaces and parentheses: fields count from
+    // the last ')'.
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return std::string();
+    std::istringstream fields(text.substr(end + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22)
+            return pid + " " + field;
+    return std::string();
+}
+
+std::string ownMark() { return processMark(std::to_string(::getpid())); }
+
+bool ownerIsGone(const std::string& owner)
+{
+    const std::size_t space = owner.find(' ');
+    const std::string pid = owner.substr(0, space);
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+        return true;
+    return processMark(pid) != owner;
+}
+
 } // namespace
 
 namespace huemeasure {
@@ -188,6 +234,35 @@ void setLayoutFolder(const std::string& f)
     g_folder = f;
 }
 std::string layoutFolder() { return folder().string(); }
+
+void reserveTemporaryLayoutName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(g_reservedLock);
+    g_reserved.insert(name);
+}
+
+void releaseTemporaryLayoutName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(g_reservedLock);
+    const auto it = g_reserved.find(name);
+    if (it != g_reserved.end())
+        g_reserved.erase(it);
+}
+
+int removeAbandonedTemporaryLayouts()
+{
+    int removed = 0;
+    for (const std::string& name : TCMS_LayoutList()) {
+        Settings s;
+        if (!readSettings(name.c_str(), s) || s.count("owner") == 0 || !ownerIsGone(value(s, "owner")))
+            continue;
+        std::error_code ec;
+        fs::remove(chartFile(name.c_str()), ec);
+        if (fs::remove(settingsFile(name.c_str()), ec))
+            ++removed;
+    }
+    return removed;
+}
 } // namespace huemeasure
 
 int TCMS_LayoutExists(const char* name)
@@ -405,6 +480,10 @@ int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const 
     s.emplace("gui", name);
     s.emplace("spectro", meterName);
     s.emplace("inkset", std::to_string(chart.GetInkSetNumber()));
+    // Written with the first settings, so that a process killed right after
+    // leaves no layout that reads as the user's.
+    if (isReserved(name))
+        s.emplace("owner", ownMark());
     if (!writeSettings(name.c_str(), s)) {
         fs::remove(chartFile(name.c_str()), ec);
         return -1;
@@ -488,6 +567,9 @@ std::unique_ptr<TLayoutIterator> TCMS_LayoutIterator(int, const char* instrument
         for (const std::string& name : TCMS_LayoutList()) {
             Settings s;
             if (!readSettings(name.c_str(), s) || strcasecmp(value(s, "spectro").c_str(), instrument) != 0)
+                continue;
+            // A process's temporary layout is no layout of the user's.
+            if (s.count("owner") != 0)
                 continue;
             if (inkSet != 0 && std::atoi(value(s, "inkset", "0").c_str()) != inkSet)
                 continue;

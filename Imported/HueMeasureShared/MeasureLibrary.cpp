@@ -13,6 +13,8 @@ int TCMS_MeasureInit(const TCMSLibraryPtr& library)
     if (!library)
         return -1;
     huemeasure::setLayoutFolder(library->cmsFolder + "/layouts");
+    // What a killed run registered for itself goes with it.
+    huemeasure::removeAbandonedTemporaryLayouts();
     g_started = true;
     return 0;
 }

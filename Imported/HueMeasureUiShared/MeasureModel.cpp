@@ -10,6 +10,9 @@
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 
+#include <QCoreApplication>
+
+#include <errno.h>
 #include <lcms2.h>
 
 #include <boost/make_shared.hpp>
@@ -30,6 +33,20 @@
 namespace Measure {
 
 namespace {
+
+// Who wrote a measurement file: the program that runs (the name it gives
+// itself, else its executable's), not this library.
+std::string originator()
+{
+    std::string name = QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString()
+                                                    : std::string(program_invocation_short_name);
+    if (name.empty())
+        name = program_invocation_short_name;
+    for (char& c : name)
+        if (c == '"' || c == '\n' || c == '\r')
+            c = ' ';
+    return name;
+}
 
 // Charts of more patches than this are refused rather than allocated.
 constexpr int kMaxSamples = 100000;
@@ -452,7 +469,7 @@ boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, boo
     if (samples.empty())
         return boost::make_shared<TCgats>(TCgats::FromText(std::string()));
     const std::vector<std::string>& deviceFields = m_deviceFields;
-    std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\n";
+    std::string text = "CGATS.17\nORIGINATOR \"" + originator() + "\"\n";
     if (!wholeChart)
         text += "KEYWORD \"CHART_PAGE\"\nCHART_PAGE " + std::to_string(page + 1) + "\n";
     if (hasLayoutType(2) && m_perPage > 0 && m_columns > 0) {
@@ -505,7 +522,7 @@ boost::shared_ptr<TCgats> Model::saveDeviceCoordinatesToCgats(int page, const st
     }
     if (samples.empty() || m_deviceFields.empty())
         return {};
-    std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\n";
+    std::string text = "CGATS.17\nORIGINATOR \"" + originator() + "\"\n";
     if (!descriptor.empty()) {
         std::string quoted;
         for (char c : descriptor)

@@ -24,6 +24,7 @@
 #include "Widgets/WarningWidget.h"
 #include "WizardParts/MeasureChartWizardPages.h"
 
+#include <errno.h>
 #include <QAbstractButton>
 #include <boost/make_shared.hpp>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -200,6 +202,10 @@ TEST_F(MeasureWizardTest, SavedMeasurementsCarryTheChartLayoutAndOneOriginator)
     ASSERT_FALSE(condition.empty());
     ASSERT_EQ(originators.size(), 1u);
     EXPECT_EQ(originators[0].find(condition), std::string::npos) << originators[0];
+    // The program that wrote them, not the library it measures with.
+    ASSERT_FALSE(QCoreApplication::applicationName().isEmpty());
+    EXPECT_EQ(originators[0], "ORIGINATOR \"" + QCoreApplication::applicationName().toStdString() + "\"");
+    EXPECT_EQ(originators[0].find("Shared"), std::string::npos) << originators[0];
     EXPECT_EQ(conditions, (std::vector<std::string>{"MEASUREMENT_CONDITION \"" + condition + "\""}));
     EXPECT_EQ(saved->GetMeasurementCondition(), condition);
     EXPECT_TRUE(sizes.empty()) << sizes.front();

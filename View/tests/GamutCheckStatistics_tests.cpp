@@ -95,6 +95,13 @@ protected:
     {
         return GamutCheckStatistics::computeStatistics(*strategyRows, *inkList, formula, tolerance);
     }
+    static bool isOwnOutputInk(const StrategyModelPtr& strategy, const InkModelPtr& ink)
+    {
+        for (const InkModelPtr& own : strategy->extraOutputInks())
+            if (own && ink && own->isSameObject(*ink))
+                return true;
+        return false;
+    }
     // The delta E the row should count, composed from the model's calls.
     static double expectedDeltaE(const GamutCheckItemModel& item, const StrategyModelPtr& strategy)
     {
@@ -119,9 +126,14 @@ TEST_F(GamutCheckStatisticsTest, FillsEachRowFromTheInksItReproduces)
     for (int r = 0; r < 2; ++r) {
         const StrategyModelPtr strategy = row(r).strategy();
         double sum = 0, maximum = 0;
+        int counted = 0;
         std::string maximumName;
         std::vector<bool> used(strategy->outputInks().size(), false);
         for (const auto& item : items) {
+            // An output ink of the strategy's own is printed as itself.
+            if (isOwnOutputInk(strategy, item->ink()))
+                continue;
+            ++counted;
             const double d = expectedDeltaE(*item, strategy);
             sum += d;
             if (d > maximum) {
@@ -134,7 +146,8 @@ TEST_F(GamutCheckStatisticsTest, FillsEachRowFromTheInksItReproduces)
                 used[k] = used[k] || values[k] > 0;
             EXPECT_FALSE(item->isAboveTolerance(strategy));
         }
-        EXPECT_NEAR(row(r).averageDeltaE, sum / 4, 1e-9) << r;
+        EXPECT_EQ(counted, r == 0 ? 4 : 3) << r;
+        EXPECT_NEAR(row(r).averageDeltaE, sum / counted, 1e-9) << r;
         EXPECT_NEAR(row(r).maximumDeltaE, maximum, 1e-9) << r;
         EXPECT_GT(row(r).maximumDeltaE, 0.0);
         EXPECT_EQ(row(r).maximumDeltaEInkName().toStdString(), maximumName) << r;
@@ -149,24 +162,34 @@ TEST_F(GamutCheckStatisticsTest, FillsEachRowFromTheInksItReproduces)
 
 TEST_F(GamutCheckStatisticsTest, AToleranceThatIsNoNumberIsZeroAndMarksEveryInkAbove)
 {
-    // Sky Blue is an output ink of the spot strategy, not of the offset one.
-    const auto item = addInk(inks[1], {offset, spot});
+    const auto item = addInk(inks[2], {offset, spot});
     EXPECT_EQ(run(QStringLiteral("close")), 0.0);
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(row(r).inksUnderTolerancePercent, 0.0);
         EXPECT_TRUE(item->isAboveTolerance(row(r).strategy()));
     }
-    // A tolerance between the two rows' values splits them.
+    // A tolerance between the two rows' values splits them: an ink farther
+    // off, converted for the offset strategy only, raises its maximum.
+    GamutCheckItemModelPtr farther;
+    for (const InkModelPtr& ink : {inks[0], inks[3]}) {
+        GamutCheckItemModel candidate(inkList.get(), ink);
+        ASSERT_TRUE(candidate.computeConversions({offset}, nullptr));
+        if (!farther && expectedDeltaE(candidate, offset) > expectedDeltaE(*item, offset) + 0.1)
+            farther = addInk(ink, {offset});
+    }
+    ASSERT_TRUE(farther);
+    run(QStringLiteral("close"));
     const double low = std::min(row(0).maximumDeltaE, row(1).maximumDeltaE);
     const double high = std::max(row(0).maximumDeltaE, row(1).maximumDeltaE);
     ASSERT_LT(low, high);
     run(QString::number((low + high) / 2));
-    const int within = row(0).maximumDeltaE < row(1).maximumDeltaE ? 0 : 1;
-    EXPECT_EQ(row(within).inksUnderTolerancePercent, 100.0);
-    EXPECT_EQ(row(1 - within).inksUnderTolerancePercent, 0.0);
-    EXPECT_FALSE(item->isAboveTolerance(row(within).strategy()));
-    EXPECT_TRUE(item->isAboveTolerance(row(1 - within).strategy()));
-    EXPECT_TRUE(row(within).best);
+    EXPECT_LT(row(1).maximumDeltaE, row(0).maximumDeltaE);
+    EXPECT_EQ(row(1).inksUnderTolerancePercent, 100.0);
+    EXPECT_EQ(row(0).inksUnderTolerancePercent, 50.0);
+    EXPECT_FALSE(item->isAboveTolerance(spot));
+    EXPECT_FALSE(item->isAboveTolerance(offset));
+    EXPECT_TRUE(farther->isAboveTolerance(offset));
+    EXPECT_TRUE(row(1).best);
 }
 
 TEST_F(GamutCheckStatisticsTest, AnEmptyInkListZeroesEveryRowWithoutReadingTheTolerance)
@@ -196,10 +219,17 @@ TEST_F(GamutCheckStatisticsTest, SkipsMissingKeptAndUnconvertedInksForTheirStrat
     const auto kept = addInk(inks[2], {offset, spot});
     ASSERT_TRUE(spot->setException(inks[2], nullptr, 1, nullptr));
     ASSERT_EQ(spot->exceptionOption(spot->exceptionInkIndex(inks[2])), 1);
+    // An output ink of the spot strategy's own, printed as itself there.
+    ASSERT_TRUE(isOwnOutputInk(spot, inks[1]));
+    ASSERT_FALSE(isOwnOutputInk(offset, inks[1]));
+    const auto own = addInk(inks[1], {offset, spot});
+    EXPECT_TRUE(own->isKeptInOutput(spot));
+    EXPECT_FALSE(own->isKeptInOutput(offset));
 
     run(QStringLiteral("1000"));
-    // Offset: two of three inks counted; the average is over those two.
-    const double offsetMean = (expectedDeltaE(*offsetOnly, offset) + expectedDeltaE(*kept, offset)) / 2;
+    // Offset: three of four inks counted; the average is over those three.
+    const double offsetMean =
+        (expectedDeltaE(*offsetOnly, offset) + expectedDeltaE(*kept, offset) + expectedDeltaE(*own, offset)) / 3;
     EXPECT_NEAR(row(0).averageDeltaE, offsetMean, 1e-9);
     EXPECT_EQ(row(0).inksUnderTolerancePercent, 100.0);
     // Spot: every ink skipped, so nothing counted and the empty list qualifies.

@@ -469,6 +469,8 @@ TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
         {"a printed chart", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{72, -20, -30}}, {{55, 60, -5}}}, false},
         {"one ink amount", {{40, 0, 0, 0}, {45, 0, 0, 0}, {50, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{95, 0, -2}}}, false},
         {"too few patches", {{0, 0, 0, 0}, {90, 0, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}}, false},
+        {"a recipe's variations on paper", {{1.5, 18.3, 1.9, 14.5}, {17.5, 34.3, 17.9, 30.5}, {9.5, 26.3, 9.9, 22.5}}, {{{95, 0, -2}}, {{95.2, 0.1, -2.2}}, {{94.9, -0.1, -1.8}}}, true},
+        {"a recipe's variations printed", {{1.5, 18.3, 1.9, 14.5}, {17.5, 34.3, 17.9, 30.5}, {9.5, 26.3, 9.9, 22.5}}, {{{84, 9, -1}}, {{63, 6, 1}}, {{73, 8, 0}}}, false},
         {"one patch off", {{0, 0, 0, 0}, {50, 0, 0, 0}, {0, 80, 0, 0}}, {{{95, 0, -2}}, {{95, 0, -2}}, {{90, 0, -2}}}, false},
         {"a printed pale ink", {{0, 0, 0, 0}, {0, 0, 0, 50}, {0, 0, 0, 100}}, {{{95, 0, -2}}, {{92.8, 0, -2}}, {{90.5, 0, -2}}}, false},
     };
@@ -507,7 +509,7 @@ TEST(ReadsAsBlankPaper, RefusesOnlyPagesExpectedToShowInkThatReadAsPaper)
 {
     EXPECT_EQ(blanksheet::kSameReading, 1.0);
     EXPECT_EQ(blanksheet::kPredictedDifference, 2.5);
-    EXPECT_EQ(blanksheet::kDifferentInk, 20.0);
+    EXPECT_EQ(blanksheet::kDifferentInk, 12.0);
     EXPECT_EQ(blanksheet::kFewestPatches, 3u);
     using Solid = std::optional<blanksheet::Lab>;
     const std::vector<blanksheet::Lab> paperRead = {{95.1, 0, -2}, {94.9, 0.1, -2}, {95, -0.1, -2.1}};
@@ -525,9 +527,9 @@ TEST(ReadsAsBlankPaper, RefusesOnlyPagesExpectedToShowInkThatReadAsPaper)
         {"expected to read as paper",      tints, paperRead,                                  {lighter(2.4)},  false},
         {"clear coat",                     tints, paperRead,                                  {lighter(0.5)},  false},
         {"pale ink at half its amount",    {{0}, {25}, {50}}, paperRead,                      {lighter(4.5)},  false},
-        {"unknown ink varying enough",     {{0}, {10}, {20}}, paperRead,                      {std::nullopt},  true},
-        {"unknown ink varying too little", {{0}, {10}, {19}}, paperRead,                      {std::nullopt},  false},
-        {"process ink varying too little", {{1}, {10}, {19}}, paperRead,                      {cyan},          false},
+        {"unknown ink varying enough",     {{0}, {6}, {12}}, paperRead,                       {std::nullopt},  true},
+        {"unknown ink varying too little", {{0}, {6}, {11}}, paperRead,                       {std::nullopt},  false},
+        {"process ink varying too little", {{1}, {6}, {12}}, paperRead,                       {cyan},          false},
         {"process ink over black",         {{16.9, 75.3}, {20.9, 75.3}, {12.9, 75.3}}, {{79.1, 0.7, -1.4}, {79.1, 0.5, -1.8}, {79.5, 1.1, -1}}, {cyan, Solid(blanksheet::Lab{16, 0, 0})}, false},
         {"clear coat beside unknown ink",  {{0, 0}, {100, 0}, {0, 30}}, paperRead,            {lighter(0.5), std::nullopt}, true},
         {"too few patches",                {{0}, {100}}, {{95, 0, -2}, {95, 0, -2}},           {cyan},          false},

@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
+#include <QColor>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -336,6 +339,45 @@ TEST_F(DemoChartFlows, EveryChartPdfOfTheDemoIsAWholeDocumentOfItsPages)
     EXPECT_EQ(patches.valuesPerInk.size(), 5u);
     std::printf("Demo Press Chart.pdf: %d pages of %d patches, %s\n", pages, perPage,
                 qPrintable(QRegularExpression("Page size:\\s+([^\n]*)").match(info).captured(1)));
+
+    // Its inks are the press's, by name, and a viewer shows each in its own
+    // colour: the solids of the first page, drawn, are the inks' colours.
+    QFile document(press);
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    const QByteArray bytes = document.readAll();
+    EXPECT_TRUE(bytes.contains("/DeviceN [/Cyan /Magenta /Yellow /Black /Orange ] /DeviceCMYK"))
+        << bytes.left(3000).toStdString();
+    EXPECT_FALSE(bytes.contains("/Channel")) << bytes.left(3000).toStdString();
+    QTemporaryDir drawn;
+    ASSERT_TRUE(drawn.isValid());
+    int status = -1;
+    toolOutput("pdftoppm", {"-r", "20", "-png", press, drawn.filePath("page")}, &status);
+    ASSERT_EQ(status, 0);
+    const QStringList images = QDir(drawn.path()).entryList({"page*.png"}, QDir::Files);
+    ASSERT_EQ(images.size(), pages);
+    // The solids of cyan, magenta, yellow and orange by their hue.
+    int cyan = 0, magenta = 0, yellow = 0, orange = 0;
+    for (const QString& file : images) {
+        const QImage image(drawn.filePath(file));
+        ASSERT_FALSE(image.isNull()) << file.toStdString();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.hsvSaturation() < 200 || c.value() < 200)
+                    continue;
+                const int hue = c.hsvHue();
+                cyan += hue >= 180 && hue <= 210;
+                magenta += hue >= 300 && hue <= 345;
+                yellow += hue >= 45 && hue <= 70;
+                orange += hue >= 10 && hue <= 40;
+            }
+    }
+    std::printf("Demo Press Chart.pdf drawn: %d cyan, %d magenta, %d yellow, %d orange pixels\n", cyan, magenta, yellow,
+                orange);
+    EXPECT_GT(cyan, 0);
+    EXPECT_GT(magenta, 0);
+    EXPECT_GT(yellow, 0);
+    EXPECT_GT(orange, 0);
 }
 
 } // namespace

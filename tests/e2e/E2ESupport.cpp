@@ -449,6 +449,9 @@ QProcessEnvironment DemoRunTest::childEnvironment(const std::map<QString, QStrin
     env.insert("KRN_LOGIN_DIGEST", m_digest);
     env.insert("ZQ_PRINT_WORLD", printWorld());
     env.insert("COMPANEL_HOSTS", proofServerHosts());
+    // As run.sh keeps it: the libraries' shared data in the run's own logs,
+    // not the system's data folder every checkout shares.
+    env.insert("ZQ_COMMON_APPDATA", logs() + "/shared");
     // What the developer's own shell may set must not reach the run.
     env.remove("KRN_LOGIN_FILE");
     env.remove("ZQ_TESSALIN_PROOFHUB");

@@ -65,6 +65,15 @@ LibraryFlow pressCalibrationFlow();
 // The spot colours of the demo's gloss configuration refined by measuring
 // test chart iterations, one in the press's gamut and one outside it.
 LibraryFlow refineSpotColoursFlow();
+// The same, but the first print finds the press's hot folder gone: the user
+// goes on to measure all the same, then back to print once it is there.
+LibraryFlow refineSpotColoursUnprintedFlow();
+// The same, killed on the measure page of its first test chart.
+LibraryFlow refineSpotColoursKilledFlow();
+// The overprint charts section's list, read and reported.
+LibraryFlow overprintChartsListFlow();
+// Check Gamut on the demo's strategy "Gloss Spots", its figures reported.
+LibraryFlow glossSpotsGamutCheckFlow();
 // The demo's overprint chart of the table instrument, measured with the
 // layouts' measure wizard from the overprint-chart section and saved as
 // "<chart>.txt" in the folder "measured" of the run's home.

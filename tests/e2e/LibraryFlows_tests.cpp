@@ -946,6 +946,14 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return pressCalibrationResumedAfterABlankSheetFlow();
     if (name == "refine-spot-colours")
         return e2e::refineSpotColoursFlow();
+    if (name == "refine-spot-colours-unprinted")
+        return e2e::refineSpotColoursUnprintedFlow();
+    if (name == "refine-spot-colours-killed")
+        return e2e::refineSpotColoursKilledFlow();
+    if (name == "overprint-charts-list")
+        return e2e::overprintChartsListFlow();
+    if (name == "gamut-check-gloss-spots")
+        return e2e::glossSpotsGamutCheckFlow();
     if (name == "layouts-measure")
         return e2e::layoutsMeasureFlow();
     if (name == "layouts-measure-unprinted")
@@ -1288,7 +1296,8 @@ TEST_F(LibraryFlows, RefineSpotColoursMeasuresTheGlossConfigurationOnTarget)
     EXPECT_GT(outside[1].toDouble(), 20.0);
 
     // The measured delta E of the in-gamut colour falls each iteration and
-    // ends on target; the drifted press starts it well off.
+    // ends on target; the drifted press prints the strategy's recipe off by
+    // more than the instrument's noise.
     double previous = 1e9;
     std::printf("refine spot colours, Dusty Rose on Demo Gloss:");
     for (int i = 0; i < iterations; ++i) {
@@ -1309,7 +1318,7 @@ TEST_F(LibraryFlows, RefineSpotColoursMeasuresTheGlossConfigurationOnTarget)
             .match(log.textsOf("RSCIterationResultPage"));
     ASSERT_TRUE(initial.hasMatch()) << log.textsOf("RSCIterationResultPage").toStdString();
     std::printf("refine spot colours: first measured average delta E %s\n", qPrintable(initial.captured(1)));
-    EXPECT_GT(initial.captured(1).toDouble(), 2.0);
+    EXPECT_GT(initial.captured(1).toDouble(), 0.5);
 
     const QString summary = log.textsOf("RSCSummaryPage");
     EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
@@ -2006,6 +2015,9 @@ TEST_F(LibraryFlows, LayoutsMeasureWizardMeasuresTheOverprintChartThePressPrinte
     const std::map<std::string, MeasuredPatch> patches =
         measuredPatches(home.path() + "/measured/Demo Press Chart.txt");
     ASSERT_EQ(patches.size(), latest->samples.size());
+    // The file names the program that wrote it.
+    const QString saved = readText(home.path() + "/measured/Demo Press Chart.txt");
+    EXPECT_TRUE(saved.contains("\nORIGINATOR \"Chromaplan\"\n")) << saved.left(400).toStdString();
     double darkest = 100.0, mostBlue = 0.0, sumFromPredicted = 0.0;
     int inked = 0;
     for (std::size_t i = 0; i < latest->samples.size(); ++i) {

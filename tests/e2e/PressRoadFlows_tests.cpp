@@ -1,0 +1,386 @@
+// The press roads one step off the main one, as a user meets them from the
+// main window on the demo world as run.sh makes it: refine spot colours
+// whose test chart could not go to the press, measured all the same. The
+// flows run in child processes of the library flows' executable
+// (LibraryFlows_tests.cpp dispatches them by name).
+#include "tests/e2e/LibraryFlowScenarios.h"
+
+#include "Controller/ActionIds.h"
+#include "Controller/LibraryController.h"
+#include "Controller/WindowController.h"
+#include "Controller/ExplorerController.h"
+#include "Imported/PrintWorld/PrintWorld.h"
+#include "Strategies/StrategyGamutCheckController.h"
+#include "Strategies/StrategyGamutCheckWidget.h"
+#include "View/GamutCheckStrategiesList.h"
+#include "View/GamutCheckStrategiesView.h"
+#include "View/LibrarySectionLists.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QProgressBar>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QWizard>
+#include <QWizardPage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+constexpr const char* kBlankSheet = "The sheet reads as blank paper";
+constexpr const char* kUnreachable = "cannot be reached";
+
+// The press's hot folder beside the demo's colour settings, and where the
+// flows put it while the press is away.
+QString hotFolder() { return QDir::homePath() + "/hotfolder"; }
+QString hotFolderAway() { return QDir::homePath() + "/hotfolder-away"; }
+
+bool movePressAway() { return QDir().rename(hotFolder(), hotFolderAway()); }
+bool bringPressBack() { return !QDir(hotFolderAway()).exists() || QDir().rename(hotFolderAway(), hotFolder()); }
+
+// The print page's first visit: the press's hot folder gone, "Print" tried,
+// its error read, then Next as a user who thinks the chart went out.
+PageHandler printToAnAbsentPressThenNext(const QString& button)
+{
+    return [button](PageContext& c) {
+        if (c.ticks == 2 && !movePressAway())
+            report("FAIL", "the hot folder cannot be moved away: " + hotFolder());
+        if (c.ticks == 3 && !c.click(button))
+            report("FAIL", "no print button " + button + ": " + buttonsIn(c.wizard));
+        if (c.ticks < 4 || c.texts().contains("Printing"))
+            return;
+        if (c.texts().contains(kUnreachable)) {
+            report("PRINT-FAILED", c.texts());
+            if (c.next())
+                c.done = true;
+        } else if (c.ticks > 60) {
+            report("FAIL", "the print did not fail: " + c.texts());
+            c.done = c.next();
+        }
+    };
+}
+
+} // namespace
+
+LibraryFlow refineSpotColoursUnprintedFlow()
+{
+    LibraryFlow f = refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-unprinted";
+    const PageHandler print = f.scenario.pages["RSCPrintTargetPage"];
+    f.scenario.pages["RSCPrintTargetPage"] = [print](PageContext& c) {
+        static const PageHandler failing = printToAnAbsentPressThenNext("Print test chart");
+        if (c.visit == 1) {
+            failing(c);
+            return;
+        }
+        if (c.ticks == 1 && !bringPressBack())
+            report("FAIL", "the hot folder cannot be brought back: " + hotFolder());
+        print(c);
+    };
+    // The sheet never printed is measured as it lies; once the page says it
+    // reads as paper, the user goes back to print.
+    f.scenario.pages["MeasurePageWizardPage"] = [](PageContext& c) {
+        static int since = -1;
+        if (c.ticks == 1)
+            since = -1;
+        measureWithSimulatedInstrument(c);
+        if (c.visit > 1 || !c.texts().contains(kBlankSheet))
+            return;
+        if (since < 0)
+            since = c.ticks;
+        if (c.ticks - since == 10) {
+            report("BLANK-PAGE", c.texts());
+            if (!c.click("< Back") && !c.click("Back"))
+                report("FAIL", "no way back to print: " + buttonsIn(c.wizard));
+            c.done = true;
+        }
+    };
+    const PageHandler result = f.scenario.pages["RSCIterationResultPage"];
+    f.scenario.pages["RSCIterationResultPage"] = [result](PageContext& c) {
+        if (c.ticks == 1)
+            report("ITERATION-PRINTS", QString::number(printworld::World().prints("DEMO-PRESS")));
+        result(c);
+    };
+    return f;
+}
+
+// Refine spot colours killed on the measure page of its first test chart,
+// as a user's kill -9 or a crash ends it: the temporary chart it measures
+// was registered and never removed.
+LibraryFlow refineSpotColoursKilledFlow()
+{
+    LibraryFlow f = refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-killed";
+    f.scenario.pages["MeasurePageWizardPage"] = [](PageContext& c) {
+        if (c.ticks < 3)
+            return;
+        QStringList held;
+        for (const QFileInfo& file :
+             QDir(QDir::homePath() + "/cms/layouts").entryInfoList({"*.layout"}, QDir::Files, QDir::Name))
+            held << file.completeBaseName();
+        report("LAYOUTS-HELD", held.join(", "));
+        std::raise(SIGKILL);
+    };
+    return f;
+}
+
+// The overprint charts the library lists, read once the main window is up.
+LibraryFlow overprintChartsListFlow()
+{
+    LibraryFlow f;
+    f.scenario.name = "overprint-charts-list";
+    f.section = LayoutsSection;
+    f.object = QStringLiteral("Demo Press Chart");
+    f.start = [](WindowController* w) {
+        ExplorerController* explorer = w->libraryController()->sectionExplorer(LayoutsSection);
+        report("OVERPRINT-CHARTS", explorer ? textsIn(explorer->itemView()) : QString());
+    };
+    return f;
+}
+
+// Check Gamut of the ink book "Designer Colours" through the strategy
+// "Gloss Spots": the inks' rows and the strategy's figures, once it has run.
+LibraryFlow glossSpotsGamutCheckFlow()
+{
+    LibraryFlow f;
+    f.scenario.name = "gamut-check-gloss-spots";
+    f.section = InkBooksSection;
+    f.object = QStringLiteral("Designer Colours");
+    f.scenario.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        ++ticks;
+        if (ticks == 3 && !selectRowsNamed(dialog, {"Gloss Spots"}, "SELECTOR DIALOG ITEM LIST VIEW"))
+            report("FAIL", "Gloss Spots is not offered: " + textsIn(dialog));
+        if (ticks == 5) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QAbstractButton* accept = nullptr;
+            for (QAbstractButton* b : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    accept = b;
+            if (!accept || !accept->isEnabled())
+                report("FAIL", "the chooser cannot accept: " + buttonsIn(dialog));
+            else
+                clickButtonIn(dialog, accept->text().remove('&'));
+        }
+        if (ticks == 40) {
+            report("FAIL", "the chooser stayed open: " + textsIn(dialog));
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+    };
+    static int step = 0;
+    f.running = [] { return step > 0 && step < 100; };
+    f.start = [](WindowController* w) {
+        step = 1;
+        triggerLater(w, ActionId::CheckGamut);
+        auto* stepper = new QTimer(w);
+        QObject::connect(stepper, &QTimer::timeout, w, [w, stepper] {
+            static int waited = 0;
+            if (QApplication::activeModalWidget() || step >= 100)
+                return;
+            auto* check = dynamic_cast<StrategyGamutCheckController*>(w->currentContext());
+            StrategyGamutCheckWidget* tool = check ? check->tool() : nullptr;
+            const bool ready = tool && tool->isInitialized() && !tool->progressBar()->isVisible()
+                               && tool->strategiesView()->listModel()->rowCount() > 0;
+            if (!ready && ++waited < 200)
+                return;
+            if (!ready) {
+                report("FAIL", "no gamut check opened");
+            } else {
+                report("GAMUT-STRATEGIES", textsIn(tool->strategiesView()->listView()));
+                report("GAMUT-INKS", textsIn(tool->conversionTable()));
+            }
+            step = 100;
+            stepper->stop();
+        });
+        stepper->start(100);
+    };
+    return f;
+}
+
+} // namespace e2e
+
+namespace {
+
+constexpr const char* kRunOption = "--library-run";
+constexpr const char* kProofServerUser = "e2e-library";
+constexpr const char* kProofServerDigest = "2233445566778899aabbccddeeff0011";
+constexpr int kChildLimitMs = 300000;
+
+QStringList reportsOf(const QString& err, const QString& what)
+{
+    QStringList found;
+    const QRegularExpression line("E2E-" + QRegularExpression::escape(what) + " ([^\n]*)");
+    for (auto it = line.globalMatch(err); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
+}
+
+// The cells of the first list row of the texts that starts with the given
+// cells, without the "row:" mark; empty when there is none.
+QStringList rowStarting(const QString& texts, const QString& start)
+{
+    for (const QString& part : texts.split(" | "))
+        if (part.startsWith("row: ") && part.mid(5).startsWith(start))
+            return part.mid(5).split(" ; ");
+    return {};
+}
+
+class PressRoadFlows : public e2e::DrivenRunTest
+{
+protected:
+    PressRoadFlows() : DrivenRunTest(kRunOption, kChildLimitMs, kProofServerUser, kProofServerDigest) {}
+    void SetUp() override
+    {
+        DrivenRunTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startTheDemoAsRunShDoes());
+    }
+    e2e::WizardLog run(const std::string& flow, QString* errOut)
+    {
+        QString err;
+        e2e::WizardLog log = DrivenRunTest::run(flow, {writeDemoSettings(1), "--main-window"}, {}, &err);
+        EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
+        *errOut = err;
+        return log;
+    }
+};
+
+TEST_F(PressRoadFlows, RefineSpotColoursRefusesATestChartThatNeverReachedThePress)
+{
+    QString err;
+    const e2e::WizardLog log = run("refine-spot-colours-unprinted", &err);
+    EXPECT_EQ(log.result, 0);
+    // The print says why it failed.
+    const QStringList failed = reportsOf(err, "PRINT-FAILED");
+    ASSERT_EQ(failed.size(), 1) << err.right(3000).toStdString();
+    EXPECT_TRUE(failed[0].contains("The press's hot folder")) << failed[0].toStdString();
+    // Nothing is refined from the sheet never printed: the page says it reads
+    // as paper, and the user goes back to print.
+    const std::vector<std::string> pages = log.classesVisited();
+    const std::vector<std::string> start = {"RSCSelectSpotColorsPage",         "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage",     "RSCSelectOutOfGamutColorsPage",
+                                            "RSCChooseNumberOfChartPagesPage", "RSCPrintTargetPage",
+                                            "MeasurePageWizardPage",           "RSCPrintTargetPage",
+                                            "MeasurePageWizardPage",           "RSCIterationResultPage"};
+    ASSERT_GE(pages.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + std::ptrdiff_t(start.size())), start);
+    const QString blank = log.textsOf("MeasurePageWizardPage", 0);
+    EXPECT_TRUE(blank.contains("The sheet reads as blank paper: the chart is not printed on it. To print the chart, "
+                               "click Back. To measure the printed chart, put it on the measurement table and "
+                               "click Next."))
+        << blank.toStdString();
+    ASSERT_EQ(reportsOf(err, "BLANK-PAGE").size(), 1);
+    // The first result is of the sheet printed after the press came back:
+    // what the press prints of the recipe, within the instrument's noise.
+    const QStringList prints = reportsOf(err, "ITERATION-PRINTS");
+    ASSERT_FALSE(prints.isEmpty());
+    EXPECT_GE(prints[0].toInt(), 1);
+    const QString result = log.textsOf("RSCIterationResultPage", 0);
+    const QRegularExpressionMatch shown =
+        QRegularExpression("C: \\| ([0-9.]+) \\| % \\| M: \\| ([0-9.]+) \\| % \\| Y: \\| ([0-9.]+) \\| % \\| K: \\| "
+                           "([0-9.]+) \\| % .*\\| Target \\| L: \\| ([0-9.-]+) \\| a: \\| ([0-9.-]+) \\| b: \\| "
+                           "([0-9.-]+) \\|")
+            .match(result);
+    ASSERT_TRUE(shown.hasMatch()) << result.toStdString();
+    std::vector<double> recipe;
+    for (int channel = 1; channel <= 4; ++channel)
+        recipe.push_back(shown.captured(channel).toDouble());
+    const printworld::Lab printed = printworld::World().predict("DEMO-PRESS", recipe);
+    const double dL = shown.captured(5).toDouble() - printed.L, da = shown.captured(6).toDouble() - printed.a,
+                 db = shown.captured(7).toDouble() - printed.b;
+    const double off = std::sqrt(dL * dL + da * da + db * db);
+    std::printf("refine spot colours after a failed print: Dusty Rose %s measured %s %s %s, the press prints "
+                "%.1f %.1f %.1f (%.2f apart)\n",
+                qPrintable(rowStarting(result, " ; Dusty Rose ; ").value(4)), qPrintable(shown.captured(5)),
+                qPrintable(shown.captured(6)), qPrintable(shown.captured(7)), printed.L, printed.a, printed.b, off);
+    EXPECT_LT(off, 1.0) << result.toStdString();
+    const QString summary = log.textsOf("RSCSummaryPage");
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
+        << summary.toStdString();
+}
+
+// A run killed in the middle of refine spot colours leaves its temporary
+// chart behind; the next start lists the user's overprint charts only, and
+// has cleared the chart away.
+TEST_F(PressRoadFlows, AKilledRefinementsTemporaryChartIsNeverListedAmongTheOverprintCharts)
+{
+    const std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}};
+    const e2e::ChildRun killed =
+        runChild(QCoreApplication::applicationFilePath(),
+                 {kRunOption, "refine-spot-colours-killed", writeDemoSettings(1), "--main-window"}, kChildLimitMs, env);
+    std::fputs(killed.err.toUtf8().constData(), stderr);
+    EXPECT_EQ(killed.exitCode, -200);
+    const QStringList held = reportsOf(killed.err, "LAYOUTS-HELD");
+    ASSERT_EQ(held.size(), 1) << killed.err.right(3000).toStdString();
+    EXPECT_TRUE(held[0].contains("external0")) << held[0].toStdString();
+    ASSERT_TRUE(QFile::exists(cms() + "/layouts/external0.layout"));
+
+    QString err;
+    run("overprint-charts-list", &err);
+    const QStringList lists = reportsOf(err, "OVERPRINT-CHARTS");
+    ASSERT_EQ(lists.size(), 1) << err.right(3000).toStdString();
+    EXPECT_TRUE(lists[0].contains("Demo Press Chart")) << lists[0].toStdString();
+    EXPECT_FALSE(lists[0].contains("external")) << lists[0].toStdString();
+    EXPECT_FALSE(lists[0].contains("2501")) << lists[0].toStdString();
+    EXPECT_FALSE(QFile::exists(cms() + "/layouts/external0.layout"));
+    EXPECT_FALSE(QFile::exists(cms() + "/layouts/external0.it8"));
+}
+
+// The strategy "Gloss Spots" prints its own inks, Warm Sand and Signal Red,
+// as themselves: the gamut check says they are kept in the output, and
+// leaves them out of the strategy's figures, instead of comparing them
+// with the paper their process inks leave.
+TEST_F(PressRoadFlows, TheGamutCheckOfAStrategyKeepsItsOwnInksInTheOutput)
+{
+    QString err;
+    run("gamut-check-gloss-spots", &err);
+    const QStringList inks = reportsOf(err, "GAMUT-INKS");
+    const QStringList strategies = reportsOf(err, "GAMUT-STRATEGIES");
+    ASSERT_EQ(inks.size(), 1) << err.right(3000).toStdString();
+    ASSERT_EQ(strategies.size(), 1);
+    std::printf("gamut check of Gloss Spots: %s\n%s\n", qPrintable(strategies[0]), qPrintable(inks[0]));
+    for (const char* ink : {"Warm Sand", "Signal Red"}) {
+        const QStringList row = rowStarting(inks[0], QString(ink) + " ; Designer Colours ; ");
+        ASSERT_FALSE(row.isEmpty()) << ink << "\n" << inks[0].toStdString();
+        EXPECT_TRUE(row.contains("Kept in output")) << ink << ": " << row.join(" ; ").toStdString();
+    }
+    // The strategy's average and largest delta E are those of the inks it
+    // reproduces.
+    double sum = 0.0, largest = 0.0;
+    int reproduced = 0;
+    for (const QString& part : inks[0].split(" | ")) {
+        const QStringList row = part.mid(5).split(" ; ");
+        bool number = false;
+        const double deltaE = row.value(9).toDouble(&number);
+        if (!number)
+            continue;
+        sum += deltaE;
+        largest = std::max(largest, deltaE);
+        ++reproduced;
+    }
+    ASSERT_EQ(reproduced, 5) << inks[0].toStdString();
+    const QStringList gloss = rowStarting(strategies[0], " ; Gloss Spots ; ");
+    ASSERT_GE(gloss.size(), 6) << strategies[0].toStdString();
+    EXPECT_NEAR(gloss[4].toDouble(), sum / reproduced, 0.051) << strategies[0].toStdString();
+    EXPECT_NEAR(gloss[5].toDouble(), largest, 0.051) << strategies[0].toStdString();
+}
+
+} // namespace
