@@ -197,8 +197,10 @@ bool saveAutomaticRefineTask(RSCRun* run)
         const auto params = data->measureParams();
         const auto model = data->chartModel();
         const int count = params ? run->dialog()->currentId() - params->firstPageId() + 1 : 0;
+        // A page refused as blank paper is measured again once printed: its
+        // readings are no measurements to resume with.
         for (int page = 0; model && page < count; ++page)
-            if (pageHasMeasurements(model, page))
+            if (pageHasMeasurements(model, page) && !pageHoldsRefusedSheet(*params, page))
                 if (auto sheet = model->saveMeasurementsToCgats(page, 4, false, std::string()))
                     pages.push_back(sheet);
         charts.push_back(pages);
