@@ -199,11 +199,20 @@ namespace {
 // refilter brings back: each new row, taken in the order they were sorted
 // in, is looked up by its source row among the shown rows, as if those were
 // in source order, and the rows after it that are not past the row found go
-// in with it. Returns the shown rows with the new ones in their places.
-std::vector<int> rowsWithInserted(const std::vector<int>& shown, const std::vector<int>& inserted)
+// in with it. Gives the shown rows with the new ones in their places, and
+// how many rows Qt renumbers doing it: each run goes in on its own, the last
+// first, and every row after it is renumbered.
+struct Insertion
 {
-    std::vector<int> result;
-    result.reserve(shown.size() + inserted.size());
+    std::vector<int> rows;
+    double renumbered = 0;
+};
+
+Insertion rowsWithInserted(const std::vector<int>& shown, const std::vector<int>& inserted)
+{
+    Insertion result;
+    result.rows.reserve(shown.size() + inserted.size());
+    std::vector<std::pair<int, std::size_t>> runs; // place among the shown rows, rows
     const int count = static_cast<int>(shown.size());
     int low = 0;
     int taken = 0;
@@ -225,15 +234,37 @@ std::vector<int> rowsWithInserted(const std::vector<int>& shown, const std::vect
         else
             while (last < inserted.size() && !(shown[static_cast<std::size_t>(at)] < inserted[last]))
                 ++last;
-        result.insert(result.end(), shown.begin() + taken, shown.begin() + std::max(taken, at));
+        result.rows.insert(result.rows.end(), shown.begin() + taken, shown.begin() + std::max(taken, at));
         taken = std::max(taken, at);
-        result.push_back(first);
-        result.insert(result.end(), inserted.begin() + static_cast<std::ptrdiff_t>(next),
-                      inserted.begin() + static_cast<std::ptrdiff_t>(last));
+        result.rows.push_back(first);
+        result.rows.insert(result.rows.end(), inserted.begin() + static_cast<std::ptrdiff_t>(next),
+                           inserted.begin() + static_cast<std::ptrdiff_t>(last));
+        runs.emplace_back(at, last - next + 1);
         next = last;
     }
-    result.insert(result.end(), shown.begin() + taken, shown.end());
+    result.rows.insert(result.rows.end(), shown.begin() + taken, shown.end());
+    double behind = 0;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        behind += static_cast<double>(run->second);
+        result.renumbered += static_cast<double>(count - run->first) + behind;
+    }
     return result;
+}
+
+// How many rows Qt renumbers hiding rows one run of adjacent rows at a time,
+// the last run first: the shown rows after each run.
+double renumberedHiding(const std::vector<int>& shown, const std::vector<unsigned char>& accept)
+{
+    double renumbered = 0, after = 0;
+    bool inRun = false;
+    for (auto row = shown.rbegin(); row != shown.rend(); ++row) {
+        const bool kept = accept[static_cast<std::size_t>(*row)] != 0;
+        if (!kept && !inRun)
+            renumbered += after;
+        inRun = !kept;
+        after += kept ? 1 : 0;
+    }
+    return renumbered;
 }
 
 } // namespace
@@ -331,13 +362,25 @@ bool SortFilterProxyQtModel::refilterInFewPasses()
                              [&](int a, int b) { return lessThan(index(b), index(a)); });
         endSortCaches();
     }
-    const std::vector<int> target = rowsWithInserted(kept, inserted);
+    const Insertion insertion = rowsWithInserted(kept, inserted);
+    const std::vector<int>& target = insertion.rows;
     // Unsorted, the order is put back by a sort by source row.
     if (unsorted && !std::is_sorted(target.begin(), target.end()))
         return false;
+    // Where Qt renumbers few rows, it hides or brings in the rows itself:
+    // renumbering a row costs far less than a comparison of a sort.
+    const double sortCost = 4.0 * n * std::log2(double(n));
+    const bool hideInOnePass = renumberedHiding(before, plan.accept) > sortCost;
+    const bool insertInOnePass = insertion.renumbered > sortCost;
 
     refilterPlan = &plan;
-    if (kept.size() < before.size()) {
+    if (kept.size() < before.size() && !hideInOnePass) {
+        for (int row = 0; row < n; ++row)
+            at(plan.accept, row) = at(plan.accept, row) && at(wasShown, row);
+        plan.answersFilter = true;
+        invalidateRowsFilter();
+        plan.answersFilter = false;
+    } else if (kept.size() < before.size()) {
         // The hidden rows a persistent index points to stay between their
         // neighbours; all others go last, together.
         std::vector<unsigned char> held(static_cast<std::size_t>(shownCount), 0);
@@ -367,7 +410,18 @@ bool SortFilterProxyQtModel::refilterInFewPasses()
         invalidateRowsFilter();
         plan.answersFilter = false;
     }
-    if (!inserted.empty()) {
+    if (!inserted.empty() && !insertInOnePass) {
+        // Qt sorts the new rows as they were sorted above, and places them.
+        for (std::size_t i = 0; i < inserted.size(); ++i)
+            plan.rank[static_cast<std::size_t>(inserted[i])] = static_cast<int>(i);
+        for (int row : inserted)
+            at(plan.accept, row) = 1;
+        plan.answersFilter = true;
+        plan.answersOrder = true;
+        invalidateRowsFilter();
+        plan.answersFilter = false;
+        plan.answersOrder = false;
+    } else if (!inserted.empty()) {
         // Qt looks up the first new row among the shown ones; with the shown
         // rows below it first and the highest shown row right after them, the
         // new rows go in at that place, and any above the highest at the end.

@@ -362,8 +362,11 @@ TEST(SortFilterProxyQtModel, RefilterOfALongListEndsAsOneRefilterOfQtsProxy)
         {"", 0, {0}},
         {"12", 300, {300, 301, 600}},
         {"1", 700, {5, 700}},
+        {"7", 600, {600}},
+        {"8", 100, {100, 900}},
         {"", 999, {}},
         {"101234", 400, {400}},
+        {"56", 0, {0}},
     };
     struct Counts
     {
