@@ -57,6 +57,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
@@ -611,6 +612,32 @@ QSize minimumOf(QWidget* top)
     return top->minimumSize().expandedTo(top->minimumSizeHint());
 }
 
+// A window opens within the screen it opens on, its title bar included,
+// however large the size it asks for.
+void checkOpensOnScreen(QWidget* top, const QString& where)
+{
+    const QScreen* screen = top->screen();
+    if (!screen || top->isMaximized() || top->isFullScreen())
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = top->frameGeometry();
+    const int titleBar = frame.height() > top->height() ? 0 : kTitleBarHeight;
+    reportOnce("OPENS", QString("%1\t%2 x %3 on %4 x %5")
+                            .arg(where)
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(area.width())
+                            .arg(area.height())
+                            .toStdString());
+    if (frame.width() > area.width() || frame.height() + titleBar > area.height())
+        fault("SIZE", where + "[opens]",
+              QString("%1 x %2 px on a %3 x %4 screen")
+                  .arg(frame.width())
+                  .arg(frame.height())
+                  .arg(area.width())
+                  .arg(area.height()));
+}
+
 // The main window's minimum at each of its screens; other windows' minimums
 // are reported for the table the tests print.
 void checkMinimumSize(QWidget* top, const QString& screen)
@@ -620,8 +647,10 @@ void checkMinimumSize(QWidget* top, const QString& screen)
     const QSize minimum = minimumOf(top);
     const QString where = widgetPath(top) + (screen.isEmpty() ? QString() : "[" + screen + "]");
     reportOnce("MINIMUM", QString("%1\t%2 x %3").arg(where).arg(minimum.width()).arg(minimum.height()).toStdString());
-    if (!qobject_cast<MainWindow*>(top))
+    if (!qobject_cast<MainWindow*>(top)) {
+        checkOpensOnScreen(top, where);
         return;
+    }
     if (minimum.width() > kDisplayWidth || minimum.height() > kDisplayHeight - kTitleBarHeight)
         fault("SIZE", where + "[minimum]",
               QString("%1 x %2 px on a %3 x %4 display")
@@ -1834,12 +1863,14 @@ protected:
     QString walk(const QString& shots, const QStringList& arguments)
     {
         QDir().mkpath(shots);
-        // A screen larger than the wizards' own size, so that they open at it.
         const QString screens = home.path() + "/screens.json";
         QFile config(screens);
         EXPECT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(R"({"screens": [{"name": "walk", "x": 0, "y": 0, "width": 1600, "height": 1200,
-                         "dpi": 96, "dpr": 1}]})");
+        config.write(QString(R"({"screens": [{"name": "walk", "x": 0, "y": 0, "width": %1, "height": %2,
+                         "dpi": 96, "dpr": 1}]})")
+                         .arg(screenSize.width())
+                         .arg(screenSize.height())
+                         .toUtf8());
         config.close();
         const QString err =
             runChild(QCoreApplication::applicationFilePath(),
@@ -1874,6 +1905,9 @@ protected:
 
     QString shares;
     bool printsAsTheDemo = false;
+    // A screen larger than the wizards' own size, so that they open at it;
+    // the smallest display's where a walk looks at what opens on it.
+    QSize screenSize{1600, 1200};
 };
 
 // The wizards that print and measure, on the demo's strategies and proofer
@@ -2162,6 +2196,39 @@ TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
         EXPECT_TRUE(page.endsWith(" of chart 'Demo Press Chart'")) << page.toStdString();
     // The save dialog is Qt's own, with the toolkit's texts: the walk leaves
     // it out.
+    expectPlainEnglish(err);
+}
+
+// The flows walked again on the smallest display the program runs on: every
+// window they open, the large wizards too, opens within it and reads whole.
+class SmallScreenFlowWalk : public FlowScreenWalk
+{
+protected:
+    SmallScreenFlowWalk() { screenSize = QSize(kDisplayWidth, kDisplayHeight); }
+};
+
+TEST_F(SmallScreenFlowWalk, EveryWindowOfRefiningSpotColoursOpensWithinTheScreen)
+{
+    const QString err = walkFlow("refine-spot-colours");
+    EXPECT_FALSE(lines(err, "OPENS").filter("\"Refine spot colors\"\t").isEmpty());
+    // Still open: at 1024 pixels the spot colours' list of the method page
+    // scrolls sideways to its last ink columns.
+    expectPlainEnglish(err, {"QTableView(SPOT COLORS LIST VIEW)[columns past the edge]"});
+}
+
+TEST_F(SmallScreenFlowWalk, TheMeasureOverprintChartWizardOpensWithinTheScreen)
+{
+    const QString err = walkFlow("layouts-measure");
+    EXPECT_FALSE(lines(err, "OPENS").filter("\"Measure Overprint Chart").isEmpty());
+    expectPlainEnglish(err);
+}
+
+TEST_F(SmallScreenFlowWalk, TheSectionsPageAndItsWizardsFitTheScreen)
+{
+    QDir().mkpath(home.path() + "/measurements");
+    writeFile(home.path() + "/measurements/" + kAllSectionsFile, allSectionsChart());
+    const QString err = walkFlow("sections-page");
+    EXPECT_TRUE(err.contains("E2E-SECTIONS-IMPORTED")) << err.right(4000).toStdString();
     expectPlainEnglish(err);
 }
 
