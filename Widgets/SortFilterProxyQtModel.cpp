@@ -315,6 +315,7 @@ bool SortFilterProxyQtModel::refilterInFewPasses()
     // the same order, each hidden and shown once, with the same selection and
     // current row. A hidden row that something holds on to (a view's current
     // row) keeps its neighbours, as Qt gives a current row the one above it.
+    // Where Qt's own pass renumbers few rows, it is left to Qt.
     constexpr int kMinRows = 8192;
     QAbstractItemModel* source = sourceModel();
     const int n = dynamic_cast<ListQtModelBase*>(source) ? source->rowCount() : 0;
@@ -349,29 +350,42 @@ bool SortFilterProxyQtModel::refilterInFewPasses()
             inserted.push_back(row);
     if (kept.size() == before.size() && inserted.empty())
         return true;
-    // Qt sorts the rows it brings back before it places them.
-    if (!unsorted) {
-        const int column = sortColumn();
-        beginSortCaches();
-        const auto index = [source, column](int row) { return source->index(row, column); };
-        if (QSortFilterProxyModel::sortOrder() == Qt::AscendingOrder)
-            std::stable_sort(inserted.begin(), inserted.end(),
-                             [&](int a, int b) { return lessThan(index(a), index(b)); });
-        else
-            std::stable_sort(inserted.begin(), inserted.end(),
-                             [&](int a, int b) { return lessThan(index(b), index(a)); });
-        endSortCaches();
+    // Unsorted, Qt brings the rows back in source order, where they belong;
+    // sorted, it sorts them by its comparison before it places them, and the
+    // places are known once it has.
+    double insertRenumbered = 0;
+    if (unsorted) {
+        const Insertion insertion = rowsWithInserted(kept, inserted);
+        if (!std::is_sorted(insertion.rows.begin(), insertion.rows.end()))
+            return false;
+        insertRenumbered = insertion.renumbered;
+    } else {
+        const double runs = double(std::min(kept.size() + 1, inserted.size()));
+        insertRenumbered = runs * double(kept.size() + inserted.size());
     }
-    const Insertion insertion = rowsWithInserted(kept, inserted);
-    const std::vector<int>& target = insertion.rows;
-    // Unsorted, the order is put back by a sort by source row.
-    if (unsorted && !std::is_sorted(target.begin(), target.end()))
-        return false;
     // Where Qt renumbers few rows, it hides or brings in the rows itself:
     // renumbering a row costs far less than a comparison of a sort.
     const double sortCost = 4.0 * n * std::log2(double(n));
     const bool hideInOnePass = renumberedHiding(before, plan.accept) > sortCost;
-    const bool insertInOnePass = insertion.renumbered > sortCost;
+    const bool insertInOnePass = insertRenumbered > sortCost;
+    const int column = std::max(0, sortColumn());
+    const bool ascending = QSortFilterProxyModel::sortOrder() == Qt::AscendingOrder;
+    const auto comesFirst = [&](int a, int b) {
+        const QModelIndex left = source->index(a, column), right = source->index(b, column);
+        return ascending ? lessThan(left, right) : lessThan(right, left);
+    };
+    // Unsorted, a sort the passes make orders the new rows by source row.
+    for (std::size_t i = 0; i < inserted.size(); ++i)
+        plan.rank[static_cast<std::size_t>(inserted[i])] = static_cast<int>(i);
+    const auto bringIn = [&] {
+        for (int row : inserted)
+            at(plan.accept, row) = 1;
+        plan.answersFilter = true;
+        plan.answersOrder = unsorted;
+        invalidateRowsFilter();
+        plan.answersFilter = false;
+        plan.answersOrder = false;
+    };
 
     refilterPlan = &plan;
     if (kept.size() < before.size() && !hideInOnePass) {
@@ -411,21 +425,20 @@ bool SortFilterProxyQtModel::refilterInFewPasses()
         plan.answersFilter = false;
     }
     if (!inserted.empty() && !insertInOnePass) {
-        // Qt sorts the new rows as they were sorted above, and places them.
-        for (std::size_t i = 0; i < inserted.size(); ++i)
-            plan.rank[static_cast<std::size_t>(inserted[i])] = static_cast<int>(i);
-        for (int row : inserted)
-            at(plan.accept, row) = 1;
-        plan.answersFilter = true;
-        plan.answersOrder = true;
-        invalidateRowsFilter();
-        plan.answersFilter = false;
-        plan.answersOrder = false;
+        if (!unsorted)
+            beginSortCaches();
+        bringIn();
+        if (!unsorted)
+            endSortCaches();
+        if (unsorted && sortColumn() >= 0)
+            QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
     } else if (!inserted.empty()) {
         // Qt looks up the first new row among the shown ones; with the shown
         // rows below it first and the highest shown row right after them, the
         // new rows go in at that place, and any above the highest at the end.
-        const int first = inserted.front();
+        if (!unsorted)
+            beginSortCaches();
+        const int first = unsorted ? inserted.front() : *std::min_element(inserted.begin(), inserted.end(), comesFirst);
         std::vector<int> order;
         order.reserve(kept.size());
         for (int row : kept)
@@ -440,24 +453,31 @@ bool SortFilterProxyQtModel::refilterInFewPasses()
         }
         if (order != kept)
             reorderShownRows(plan, order);
-        for (std::size_t i = 0; i < inserted.size(); ++i)
-            plan.rank[static_cast<std::size_t>(inserted[i])] = static_cast<int>(i);
+        bringIn();
+        if (!unsorted)
+            endSortCaches();
+        // The new rows stand in the order Qt sorted them in; the list takes
+        // the order Qt's one refilter gives.
+        std::vector<unsigned char> isNew(static_cast<std::size_t>(n), 0);
         for (int row : inserted)
-            at(plan.accept, row) = 1;
-        plan.answersFilter = true;
-        plan.answersOrder = true;
-        invalidateRowsFilter();
-        plan.answersFilter = false;
-        plan.answersOrder = false;
-    }
-    std::vector<int> now(static_cast<std::size_t>(rowCount()));
-    for (int i = 0; i < rowCount(); ++i)
-        at(now, i) = mapToSource(index(i, 0)).row();
-    if (unsorted) {
-        if (sortColumn() >= 0)
-            QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
-    } else if (now != target) {
-        reorderShownRows(plan, target);
+            at(isNew, row) = 1;
+        std::vector<int> sorted, now;
+        sorted.reserve(inserted.size());
+        now.reserve(kept.size() + inserted.size());
+        for (int i = 0; i < rowCount(); ++i) {
+            const int row = mapToSource(index(i, 0)).row();
+            now.push_back(row);
+            if (row >= 0 && row < n && at(isNew, row))
+                sorted.push_back(row);
+        }
+        if (unsorted) {
+            if (sortColumn() >= 0)
+                QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
+        } else if (const std::vector<int> target = rowsWithInserted(kept, sorted).rows; now != target) {
+            reorderShownRows(plan, target);
+        }
+    } else if (unsorted && sortColumn() >= 0) {
+        QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
     }
     refilterPlan = nullptr;
     return true;
