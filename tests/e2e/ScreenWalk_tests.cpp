@@ -734,6 +734,28 @@ void saveShot(QWidget* w, const QString& name, const char* kind = "SHOT")
         report(kind, path.toStdString());
 }
 
+// A button of a page that scrolls sideways must still be seen without
+// scrolling: one past the right edge is one the user does not find.
+void checkButtonsWithinScrolledPages(QWidget* main, const QString& screen)
+{
+    for (QPushButton* button : main->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(main) || QString(button->text()).remove('&').trimmed().isEmpty())
+            continue;
+        for (QWidget* p = button->parentWidget(); p && p != main; p = p->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(p);
+            if (!area || qobject_cast<QAbstractItemView*>(p))
+                continue;
+            QWidget* viewport = area->viewport();
+            const int right = button->mapTo(viewport, QPoint(button->width(), 0)).x();
+            if (right > viewport->width())
+                fault("CUT", widgetPath(button) + "[past the edge][" + screen + "]",
+                      QString(button->text()).remove('&')
+                          + QString(" (ends at %1 of %2 px)").arg(right).arg(viewport->width()));
+            break;
+        }
+    }
+}
+
 // A screen of the main window, read again with the window at the size of
 // the smallest display: what does not fit must scroll, not be cut.
 void checkOnSmallestDisplay(QWidget* main, const QString& screen)
@@ -744,6 +766,8 @@ void checkOnSmallestDisplay(QWidget* main, const QString& screen)
     main->resize(QSize(kDisplayWidth, kDisplayHeight - kTitleBarHeight).expandedTo(main->minimumSize()));
     QCoreApplication::processEvents();
     checkWindow(main, screen + " at " + QString::number(kDisplayWidth) + " x " + QString::number(kDisplayHeight));
+    checkButtonsWithinScrolledPages(main, screen + " at " + QString::number(kDisplayWidth) + " x "
+                                              + QString::number(kDisplayHeight));
     saveShot(main, "small-display-" + screen, "DIALOG-SHOT");
     main->resize(was);
     QCoreApplication::processEvents();
@@ -2050,6 +2074,13 @@ TEST_F(FlowScreenWalk, TheInkLimitationWizardReadsAsPlainEnglish)
 // The demo's extended-gamut profile: its viewer, its sections page, the
 // section measuring wizard from the chart to the summary, the section wizard
 // that processes the measured section, and the questions on leaving.
+// Still open: at 1024 x 768 the sections page scrolls sideways to its step
+// buttons (the 260-pixel preview above the guide, the lists' columns and the
+// buttons need more than the page is given beside the library).
+const QStringList kSectionsPageButtonsPastTheEdge = {
+    "QPushButton(MEASURE CHART...)[past the edge]", "QPushButton(IMPORT MEASUREMENTS...)[past the edge]",
+    "QPushButton(PROCESS SECTION...)[past the edge]", "QPushButton(REMOVE)[past the edge]"};
+
 TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEnglish)
 {
     const QString err = walkFlow("section-measuring");
@@ -2074,7 +2105,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
         const QRegularExpression found(QRegularExpression::escape(list) + "/[^\t]*\t" + QString::number(column) + "\t");
         EXPECT_FALSE(columns.filter(found).isEmpty()) << list << " column " << column;
     }
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, kSectionsPageButtonsPastTheEdge);
 }
 
 // A chart measured for every section of the demo's ink set (cyan, magenta,
@@ -2178,7 +2209,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
     const QStringList left = lines(err, "MEASURING-LEFT");
     ASSERT_EQ(left.size(), 1) << err.right(4000).toStdString();
     EXPECT_TRUE(left.front().startsWith("1 | 11.0 cm | 10.4 cm | ")) << left.front().toStdString();
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, kSectionsPageButtonsPastTheEdge);
 }
 
 TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
@@ -2229,7 +2260,7 @@ TEST_F(SmallScreenFlowWalk, TheSectionsPageAndItsWizardsFitTheScreen)
     writeFile(home.path() + "/measurements/" + kAllSectionsFile, allSectionsChart());
     const QString err = walkFlow("sections-page");
     EXPECT_TRUE(err.contains("E2E-SECTIONS-IMPORTED")) << err.right(4000).toStdString();
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, kSectionsPageButtonsPastTheEdge);
 }
 
 TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)
