@@ -19,17 +19,6 @@ namespace {
 
 bool sourceRowOrder(const QModelIndex& left, const QModelIndex& right) { return left.row() < right.row(); }
 
-// A refilter in runs under way (SortFilterProxyQtModel::refilter), on the
-// GUI thread: each source row's acceptance before and after, and the first
-// row still answered as before.
-struct RefilterRuns
-{
-    const SortFilterProxyQtModel* proxy;
-    std::vector<unsigned char> before, now;
-    int end;
-};
-const RefilterRuns* refilterRuns = nullptr;
-
 } // namespace
 
 FilterDelegate::FilterDelegate() = default;
@@ -142,6 +131,17 @@ void SortFilterProxyQtModel::sort(int column, Qt::SortOrder order)
     sortOrder_ = order;
     if (ColumnDelegate* c = columnAt(column); c && c->isGroupColumn())
         groupSortOrder_ = order;
+    beginSortCaches();
+    QSortFilterProxyModel::sort(column, order);
+    endSortCaches();
+    naturalSortRunning = false;
+    updateGroupRows();
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void SortFilterProxyQtModel::beginSortCaches()
+{
     // Rows of a flat list are named by their row alone; a tree's are not.
     const int sourceRows = dynamic_cast<ListQtModelBase*>(sourceModel()) ? sourceModel()->rowCount() : 0;
     sortTextsActive = sourceRows > 0;
@@ -157,7 +157,10 @@ void SortFilterProxyQtModel::sort(int column, Qt::SortOrder order)
             naturalKeyStates.assign(static_cast<std::size_t>(sourceRows), 0);
         }
     }
-    QSortFilterProxyModel::sort(column, order);
+}
+
+void SortFilterProxyQtModel::endSortCaches()
+{
     sortTextsActive = false;
     std::vector<QString>().swap(sortTexts);
     std::vector<unsigned char>().swap(sortTextStates);
@@ -165,10 +168,6 @@ void SortFilterProxyQtModel::sort(int column, Qt::SortOrder order)
     std::vector<unsigned char>().swap(groupTitleStates);
     std::vector<NaturalKeyOrder::Key>().swap(naturalKeys);
     std::vector<unsigned char>().swap(naturalKeyStates);
-    naturalSortRunning = false;
-    updateGroupRows();
-    if (rowCount() > 0 && columnCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void SortFilterProxyQtModel::restoreNaturalOrder() { sort(-1, static_cast<Qt::SortOrder>(groupSortOrder_)); }
@@ -183,49 +182,104 @@ void SortFilterProxyQtModel::resort()
         sort(-1, static_cast<Qt::SortOrder>(groupSortOrder_));
 }
 
+// What a refilter in few passes answers for the source rows while a pass
+// runs: the filter's answer, and the place of each row in the order a sort
+// is to leave.
+struct SortFilterProxyQtModel::RefilterPlan
+{
+    std::vector<unsigned char> accept;
+    std::vector<int> rank;
+    bool answersFilter = false;
+    bool answersOrder = false;
+};
+
+namespace {
+
+// The places where Qt's proxy, without dynamic sorting, puts the rows a
+// refilter brings back: each new row, taken in the order they were sorted
+// in, is looked up by its source row among the shown rows, as if those were
+// in source order, and the rows after it that are not past the row found go
+// in with it. Gives the shown rows with the new ones in their places, and
+// how many rows Qt renumbers doing it: each run goes in on its own, the last
+// first, and every row after it is renumbered.
+struct Insertion
+{
+    std::vector<int> rows;
+    double renumbered = 0;
+};
+
+Insertion rowsWithInserted(const std::vector<int>& shown, const std::vector<int>& inserted)
+{
+    Insertion result;
+    result.rows.reserve(shown.size() + inserted.size());
+    std::vector<std::pair<int, std::size_t>> runs; // place among the shown rows, rows
+    const int count = static_cast<int>(shown.size());
+    int low = 0;
+    int taken = 0;
+    std::size_t next = 0;
+    while (next < inserted.size()) {
+        const int first = inserted[next++];
+        int high = count - 1;
+        while (low <= high) {
+            const int middle = (low + high) / 2;
+            if (first < shown[static_cast<std::size_t>(middle)])
+                high = middle - 1;
+            else
+                low = middle + 1;
+        }
+        const int at = low;
+        std::size_t last = next;
+        if (at >= count)
+            last = inserted.size();
+        else
+            while (last < inserted.size() && !(shown[static_cast<std::size_t>(at)] < inserted[last]))
+                ++last;
+        result.rows.insert(result.rows.end(), shown.begin() + taken, shown.begin() + std::max(taken, at));
+        taken = std::max(taken, at);
+        result.rows.push_back(first);
+        result.rows.insert(result.rows.end(), inserted.begin() + static_cast<std::ptrdiff_t>(next),
+                           inserted.begin() + static_cast<std::ptrdiff_t>(last));
+        runs.emplace_back(at, last - next + 1);
+        next = last;
+    }
+    result.rows.insert(result.rows.end(), shown.begin() + taken, shown.end());
+    double behind = 0;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        behind += static_cast<double>(run->second);
+        result.renumbered += static_cast<double>(count - run->first) + behind;
+    }
+    return result;
+}
+
+// How many rows Qt renumbers hiding rows one run of adjacent rows at a time,
+// the last run first: the shown rows after each run.
+double renumberedHiding(const std::vector<int>& shown, const std::vector<unsigned char>& accept)
+{
+    double renumbered = 0, after = 0;
+    bool inRun = false;
+    for (auto row = shown.rbegin(); row != shown.rend(); ++row) {
+        const bool kept = accept[static_cast<std::size_t>(*row)] != 0;
+        if (!kept && !inRun)
+            renumbered += after;
+        inRun = !kept;
+        after += kept ? 1 : 0;
+    }
+    return renumbered;
+}
+
+} // namespace
+
 void SortFilterProxyQtModel::refilter()
 {
-    // Qt inserts the rows a refilter brings back one run of adjacent rows at
-    // a time, and for each run renumbers every shown row after it: clearing
-    // a search of a long list that showed one row in twenty costs thousands
-    // of passes over the list. Brought back a block of source rows at a time,
-    // front first, the rows after each run are few. The rows a refilter hides
-    // go first, all at once, as Qt removes them; the list ends as one refilter
-    // leaves it. Only for a long flat list shown in its source order, where
-    // Qt places every row brought back by its source row.
-    constexpr int kMinRows = 8192;
-    constexpr int kBlockRows = 4096;
-    QAbstractItemModel* source = sourceModel();
-    const int n = dynamic_cast<ListQtModelBase*>(source) ? source->rowCount() : 0;
-    bool inSourceOrder = n >= kMinRows;
-    RefilterRuns runs{this, std::vector<unsigned char>(inSourceOrder ? static_cast<std::size_t>(n) : 0, 0), {}, -1};
-    for (int i = 0, previous = -1, shown = inSourceOrder ? rowCount() : 0; i < shown && inSourceOrder; ++i) {
-        const int row = mapToSource(index(i, 0)).row();
-        inSourceOrder = row > previous && row < n;
-        if (inSourceOrder)
-            runs.before[static_cast<std::size_t>(row)] = 1;
-        previous = row;
+    if (refilterPlan) {
+        refilterAgain = true;
+        return;
     }
-    if (inSourceOrder) {
-        runs.now.assign(static_cast<std::size_t>(n), 0);
-        int added = 0;
-        for (int row = 0; row < n; ++row) {
-            const auto r = static_cast<std::size_t>(row);
-            runs.now[r] = filterAcceptsRow(row, QModelIndex()) ? 1 : 0;
-            added += runs.now[r] && !runs.before[r];
-        }
-        // Few rows brought back go in one refilter, the filter's answers kept.
-        // A view's answer to a run may refilter another proxy.
-        const RefilterRuns* outer = std::exchange(refilterRuns, &runs);
-        for (runs.end = added < kBlockRows ? n : 0;; runs.end = std::min(n, runs.end + kBlockRows)) {
-            invalidateRowsFilter();
-            if (runs.end == n)
-                break;
-        }
-        refilterRuns = outer;
-    } else {
-        invalidateFilter();
-    }
+    do {
+        refilterAgain = false;
+        if (!refilterInFewPasses())
+            invalidateFilter();
+    } while (refilterAgain);
     if (view && !columns.empty() && groupedSource()) {
         resort();
         // The sort marked the groups' first rows anew; only a collapsed
@@ -235,6 +289,198 @@ void SortFilterProxyQtModel::refilter()
             updateGroupRows();
         }
     }
+}
+
+void SortFilterProxyQtModel::reorderShownRows(RefilterPlan& plan, const std::vector<int>& order)
+{
+    for (std::size_t i = 0; i < order.size(); ++i)
+        plan.rank[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+    plan.answersOrder = true;
+    // A sort by no column orders by source row and never asks lessThan.
+    if (sortColumn() >= 0)
+        QSortFilterProxyModel::sort(sortColumn(), QSortFilterProxyModel::sortOrder());
+    else
+        QSortFilterProxyModel::sort(0, Qt::AscendingOrder);
+    plan.answersOrder = false;
+}
+
+bool SortFilterProxyQtModel::refilterInFewPasses()
+{
+    // Qt brings back each run of adjacent rows on its own and renumbers every
+    // shown row after it, and hides the rows a refilter takes away the same
+    // way: narrowing or clearing the search of a long list costs thousands of
+    // passes over it. Here the shown rows are first put in an order where the
+    // rows to hide lie together, hidden, the new rows brought in together, and
+    // everything put in the order Qt's one refilter leaves: the same rows in
+    // the same order, each hidden and shown once, with the same selection and
+    // current row. A hidden row that something holds on to (a view's current
+    // row) keeps its neighbours, as Qt gives a current row the one above it.
+    // Where Qt's own pass renumbers few rows, it is left to Qt.
+    constexpr int kMinRows = 8192;
+    QAbstractItemModel* source = sourceModel();
+    const int n = dynamic_cast<ListQtModelBase*>(source) ? source->rowCount() : 0;
+    const bool unsorted = sortColumn() < 0;
+    if (n < kMinRows || dynamicSortFilter() || (unsorted && QSortFilterProxyModel::sortOrder() != Qt::AscendingOrder))
+        return false;
+    const auto at = [](auto& v, int i) -> auto& { return v[static_cast<std::size_t>(i)]; };
+
+    const int shownCount = rowCount();
+    std::vector<int> before(static_cast<std::size_t>(shownCount));
+    std::vector<unsigned char> wasShown(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < shownCount; ++i) {
+        const QModelIndex index = mapToSource(this->index(i, 0));
+        const int row = index.row();
+        if (!index.isValid() || row >= n || at(wasShown, row))
+            return false;
+        at(before, i) = row;
+        at(wasShown, row) = 1;
+    }
+    RefilterPlan plan;
+    plan.accept.resize(static_cast<std::size_t>(n));
+    plan.rank.assign(static_cast<std::size_t>(n), 0);
+    for (int row = 0; row < n; ++row)
+        at(plan.accept, row) = filterAcceptsRow(row, QModelIndex()) ? 1 : 0;
+
+    std::vector<int> kept, inserted;
+    for (int row : before)
+        if (at(plan.accept, row))
+            kept.push_back(row);
+    for (int row = 0; row < n; ++row)
+        if (at(plan.accept, row) && !at(wasShown, row))
+            inserted.push_back(row);
+    if (kept.size() == before.size() && inserted.empty())
+        return true;
+    // Unsorted, Qt brings the rows back in source order, where they belong;
+    // sorted, it sorts them by its comparison before it places them, and the
+    // places are known once it has.
+    double insertRenumbered = 0;
+    if (unsorted) {
+        const Insertion insertion = rowsWithInserted(kept, inserted);
+        if (!std::is_sorted(insertion.rows.begin(), insertion.rows.end()))
+            return false;
+        insertRenumbered = insertion.renumbered;
+    } else {
+        const double runs = double(std::min(kept.size() + 1, inserted.size()));
+        insertRenumbered = runs * double(kept.size() + inserted.size());
+    }
+    // Where Qt renumbers few rows, it hides or brings in the rows itself:
+    // renumbering a row costs far less than a comparison of a sort.
+    const double sortCost = 4.0 * n * std::log2(double(n));
+    const bool hideInOnePass = renumberedHiding(before, plan.accept) > sortCost;
+    const bool insertInOnePass = insertRenumbered > sortCost;
+    const int column = std::max(0, sortColumn());
+    const bool ascending = QSortFilterProxyModel::sortOrder() == Qt::AscendingOrder;
+    const auto comesFirst = [&](int a, int b) {
+        const QModelIndex left = source->index(a, column), right = source->index(b, column);
+        return ascending ? lessThan(left, right) : lessThan(right, left);
+    };
+    // Unsorted, a sort the passes make orders the new rows by source row.
+    for (std::size_t i = 0; i < inserted.size(); ++i)
+        plan.rank[static_cast<std::size_t>(inserted[i])] = static_cast<int>(i);
+    const auto bringIn = [&] {
+        for (int row : inserted)
+            at(plan.accept, row) = 1;
+        plan.answersFilter = true;
+        plan.answersOrder = unsorted;
+        invalidateRowsFilter();
+        plan.answersFilter = false;
+        plan.answersOrder = false;
+    };
+
+    refilterPlan = &plan;
+    if (kept.size() < before.size() && !hideInOnePass) {
+        for (int row = 0; row < n; ++row)
+            at(plan.accept, row) = at(plan.accept, row) && at(wasShown, row);
+        plan.answersFilter = true;
+        invalidateRowsFilter();
+        plan.answersFilter = false;
+    } else if (kept.size() < before.size()) {
+        // The hidden rows a persistent index points to stay between their
+        // neighbours; all others go last, together.
+        std::vector<unsigned char> held(static_cast<std::size_t>(shownCount), 0);
+        for (const QModelIndex& index : persistentIndexList())
+            if (index.isValid() && !index.parent().isValid() && index.row() < shownCount)
+                at(held, index.row()) = 1;
+        std::vector<int> order, rest;
+        for (int i = 0; i < shownCount;) {
+            if (at(plan.accept, at(before, i))) {
+                order.push_back(at(before, i++));
+                continue;
+            }
+            int end = i;
+            bool isHeld = false;
+            for (; end < shownCount && !at(plan.accept, at(before, end)); ++end)
+                isHeld = isHeld || at(held, end);
+            std::vector<int>& to = isHeld ? order : rest;
+            to.insert(to.end(), before.begin() + i, before.begin() + end);
+            i = end;
+        }
+        order.insert(order.end(), rest.begin(), rest.end());
+        if (order != before)
+            reorderShownRows(plan, order);
+        for (int row = 0; row < n; ++row)
+            at(plan.accept, row) = at(plan.accept, row) && at(wasShown, row);
+        plan.answersFilter = true;
+        invalidateRowsFilter();
+        plan.answersFilter = false;
+    }
+    if (!inserted.empty() && !insertInOnePass) {
+        if (!unsorted)
+            beginSortCaches();
+        bringIn();
+        if (!unsorted)
+            endSortCaches();
+        if (unsorted && sortColumn() >= 0)
+            QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
+    } else if (!inserted.empty()) {
+        // Qt looks up the first new row among the shown ones; with the shown
+        // rows below it first and the highest shown row right after them, the
+        // new rows go in at that place, and any above the highest at the end.
+        if (!unsorted)
+            beginSortCaches();
+        const int first = unsorted ? inserted.front() : *std::min_element(inserted.begin(), inserted.end(), comesFirst);
+        std::vector<int> order;
+        order.reserve(kept.size());
+        for (int row : kept)
+            if (row < first)
+                order.push_back(row);
+        if (order.size() < kept.size()) {
+            const int highest = *std::max_element(kept.begin(), kept.end());
+            order.push_back(highest);
+            for (int row : kept)
+                if (row > first && row != highest)
+                    order.push_back(row);
+        }
+        if (order != kept)
+            reorderShownRows(plan, order);
+        bringIn();
+        if (!unsorted)
+            endSortCaches();
+        // The new rows stand in the order Qt sorted them in; the list takes
+        // the order Qt's one refilter gives.
+        std::vector<unsigned char> isNew(static_cast<std::size_t>(n), 0);
+        for (int row : inserted)
+            at(isNew, row) = 1;
+        std::vector<int> sorted, now;
+        sorted.reserve(inserted.size());
+        now.reserve(kept.size() + inserted.size());
+        for (int i = 0; i < rowCount(); ++i) {
+            const int row = mapToSource(index(i, 0)).row();
+            now.push_back(row);
+            if (row >= 0 && row < n && at(isNew, row))
+                sorted.push_back(row);
+        }
+        if (unsorted) {
+            if (sortColumn() >= 0)
+                QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
+        } else if (const std::vector<int> target = rowsWithInserted(kept, sorted).rows; now != target) {
+            reorderShownRows(plan, target);
+        }
+    } else if (unsorted && sortColumn() >= 0) {
+        QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
+    }
+    refilterPlan = nullptr;
+    return true;
 }
 
 void SortFilterProxyQtModel::toggleGroup(const std::string& key)
@@ -400,6 +646,14 @@ bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex
         return right.isValid();
     if (!right.isValid())
         return false;
+    if (refilterPlan && refilterPlan->answersOrder && left.model() == sourceModel()
+        && static_cast<std::size_t>(left.row()) < refilterPlan->rank.size()
+        && static_cast<std::size_t>(right.row()) < refilterPlan->rank.size()) {
+        // Qt exchanges the arguments of a descending sort.
+        const int a = refilterPlan->rank[static_cast<std::size_t>(left.row())];
+        const int b = refilterPlan->rank[static_cast<std::size_t>(right.row())];
+        return QSortFilterProxyModel::sortOrder() == Qt::DescendingOrder ? a > b : a < b;
+    }
     const bool natural = isNaturalOrder();
     if (natural && !grouper_)
         return naturalLessThan ? naturalLess(left, right) : left.row() < right.row();
@@ -429,12 +683,9 @@ bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex
 
 bool SortFilterProxyQtModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    if (refilterRuns && refilterRuns->proxy == this && !sourceParent.isValid() && sourceRow >= 0
-        && static_cast<std::size_t>(sourceRow) < refilterRuns->now.size()) {
-        const auto row = static_cast<std::size_t>(sourceRow);
-        return sourceRow < refilterRuns->end ? refilterRuns->now[row] != 0
-                                             : refilterRuns->before[row] && refilterRuns->now[row];
-    }
+    if (refilterPlan && refilterPlan->answersFilter && !sourceParent.isValid() && sourceRow >= 0
+        && static_cast<std::size_t>(sourceRow) < refilterPlan->accept.size())
+        return refilterPlan->accept[static_cast<std::size_t>(sourceRow)] != 0;
     if (groupCollapsingEnabled && (!filter_ || filter_->isInactive()) && view && !columns.empty()) {
         if (ListQtModel* source = groupedSource(); source && sourceRow >= 0 && sourceRow < source->holderCount()) {
             const auto* holder = dynamic_cast<const GroupedListItemHolder*>(source->rawHolderAt(sourceRow));

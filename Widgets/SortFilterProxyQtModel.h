@@ -99,6 +99,17 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    struct RefilterPlan;
+    // A refilter of a long flat list in a few passes that end where Qt's one
+    // refilter ends; false when the list is not one it serves.
+    bool refilterInFewPasses();
+    // Puts the shown rows in the given order of source rows, as a sort.
+    void reorderShownRows(RefilterPlan& plan, const std::vector<int>& order);
+    // The comparison's per-row texts, group titles and keys taken once while
+    // a sort or a refilter's sort of the rows it brings back runs.
+    void beginSortCaches();
+    void endSortCaches();
+
     class ListQtModel* groupedSource() const;
     ColumnDelegate* columnAt(int column) const;
     int compareGroups(const QModelIndex& left, const QModelIndex& right) const;
@@ -126,6 +137,10 @@ private:
     int sortColumn_ = -1;
     bool userEditInProgress = false;
     NaturalLessThan naturalLessThan;
+    // The refilter under way: the filter's and the comparison's answers
+    // while its passes run. A refilter asked meanwhile runs after it.
+    RefilterPlan* refilterPlan = nullptr;
+    bool refilterAgain = false;
     // A sort compares each row about log2(n) times; asking the source for
     // the same text each time costs more than the comparison itself.
     // State per source row: 0 not asked yet, 1 text in sortTexts, 2 no text.

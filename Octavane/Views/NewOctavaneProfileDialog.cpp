@@ -44,6 +44,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <boost/bind/bind.hpp>
@@ -196,6 +197,11 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
         m_fixedProfileName = workData->profileName();
     setInks(initialInks);
     m_inkList->fitWidthAndHeight(0);
+    // Qt opens a window at most two thirds of the screen wide, which on a
+    // small screen cuts the list's columns: the dialog opens at the size its
+    // list needs, within the screen.
+    if (const QScreen* screen = this->screen())
+        resize(sizeHint().boundedTo(screen->availableGeometry().size()));
     setWarningLine();
     if (!editable) {
         m_nameEdit->setEnabled(false);

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <boost/make_shared.hpp>
@@ -176,6 +177,11 @@ OvAssignDataToSectionDialog::OvAssignDataToSectionDialog(QWidget* parent, const 
 
     m_view->fitHeightToRows(std::max<int>(int(parts.size()), 4), 0);
     m_view->fitWidthToColumns(0);
+    // Qt opens a window at most two thirds of the screen wide, which on a
+    // small screen cuts the list's columns: the dialog opens at the size its
+    // list needs, within the screen.
+    if (const QScreen* screen = this->screen())
+        resize(sizeHint().boundedTo(screen->availableGeometry().size()));
     m_view->released.connect([this](const QModelIndex& index, QMouseEvent* event) { onCellClicked(index, event); });
 }
 

@@ -13,12 +13,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QString>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -488,6 +490,32 @@ TEST(ListView, RefiltersWhenShownIfTheFilterChangedWhileHidden)
     filter->changed();
     f.view.refilter();
     EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+}
+
+// A long list sorted by its name column, searched down to nothing and then
+// cleared, shows all its rows in that order again.
+TEST(ListView, ClearedSearchOfALongSortedListKeepsItsOrder)
+{
+    Fixture f;
+    std::vector<ItemModelPtr> items;
+    for (int i = 0; i < 10000; ++i)
+        items.push_back(item(QString("Ink %1").arg((i * 7919) % 10000 + 1, 6, 10, QChar('0')).toStdString()));
+    f.list->append(items);
+    boost::shared_ptr<ContainsFilter> filter(new ContainsFilter);
+    f.view.setFilter(filter);
+    f.view.show();
+    f.view.sortByColumn(0, Qt::AscendingOrder);
+    for (const char* text : {"Ink 0099", "zzz", ""}) {
+        filter->text = text;
+        f.view.refilter();
+    }
+    const std::vector<std::string> shown = f.shownNames();
+    ASSERT_EQ(shown.size(), 10000u);
+    const std::pair<std::size_t, const char*> expected[] = {
+        {0, "Ink 000001"}, {1, "Ink 000002"}, {4095, "Ink 004096"}, {4096, "Ink 004097"}, {9999, "Ink 010000"}};
+    for (const auto& [row, name] : expected)
+        EXPECT_EQ(shown[row], name) << row;
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
 }
 
 TEST(ListView, RegroupsRowsAddedToAGroupedList)

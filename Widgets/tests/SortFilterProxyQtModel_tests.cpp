@@ -289,23 +289,84 @@ TEST(SortFilterProxyQtModel, RefilterAsksAnActiveFilterOncePerRow)
     EXPECT_EQ(g.rows(), (std::vector<std::string>{"red:1", "green:0", "dark red:2", "blue:7"}));
 }
 
-// A long flat list brought back in blocks ends each refilter as one refilter
-// of Qt's own proxy leaves it: the same rows in the same order, as many rows
-// hidden and shown, the same selection and current row; also sorted by its
-// column, which Qt's one refilter serves.
+// Where two lists of source rows first part, for a short message.
+std::string firstDifference(const std::vector<int>& ours, const std::vector<int>& qts)
+{
+    if (ours == qts)
+        return std::string();
+    const auto [a, b] = std::mismatch(ours.begin(), ours.end(), qts.begin(), qts.end());
+    const auto text = [](const std::vector<int>& rows, std::vector<int>::const_iterator at) {
+        return at == rows.end() ? std::string("end") : std::to_string(*at);
+    };
+    return "at " + std::to_string(a - ours.begin()) + " of " + std::to_string(ours.size()) + "/"
+           + std::to_string(qts.size()) + ": " + text(ours, a) + " against " + text(qts, b);
+}
+
+// Qt's own proxy on the same source and filter, refiltered as Qt does it.
+class QtsRefilter : public QSortFilterProxyModel
+{
+public:
+    boost::shared_ptr<ContainsFilter> filter;
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        return filter->acceptsRow(sourceModel(), row, parent);
+    }
+};
+
+// Every refilter of a long flat list ends as one refilter of Qt's own proxy
+// leaves it: the same rows in the same order, as many rows hidden and shown,
+// the same selection and current row. Sorted or not, either way, with ties,
+// with a view or a bare selection model; searches that narrow, widen, clear,
+// and show nothing or one row.
 TEST(SortFilterProxyQtModel, RefilterOfALongListEndsAsOneRefilterOfQtsProxy)
 {
-    class QtsRefilter : public QSortFilterProxyModel
+    enum class Sort {
+        None,
+        Ascending,
+        Descending
+    };
+    struct Case
     {
-    public:
-        boost::shared_ptr<ContainsFilter> filter;
-        void refilter() { invalidateFilter(); }
-
-    protected:
-        bool filterAcceptsRow(int row, const QModelIndex& parent) const override
-        {
-            return filter->acceptsRow(sourceModel(), row, parent);
-        }
+        const char* name;
+        Sort sort;
+        bool ties;
+        bool withView;
+    };
+    const Case cases[] = {
+        {"in source order", Sort::None, false, false},
+        {"in source order, in a view", Sort::None, false, true},
+        {"ascending", Sort::Ascending, false, false},
+        {"descending, in a view", Sort::Descending, false, true},
+        {"ascending with ties, in a view", Sort::Ascending, true, true},
+        {"descending with ties", Sort::Descending, true, false},
+    };
+    // Each search, and the proxy rows made current and selected before it
+    // (as thousandths of the rows shown).
+    struct Step
+    {
+        const char* search;
+        int current;
+        std::vector<int> selected;
+    };
+    const Step steps[] = {
+        {"7", 500, {3, 500, 700, 999}},
+        {"77", 0, {0, 10, 900}},
+        {"7", 999, {999}},
+        {"", 250, {0, 250, 251, 252, 998}},
+        {"zzz", 500, {100, 500}},
+        {"", -1, {}},
+        {"101234", 0, {0, 1, 2, 3}},
+        {"", 0, {0}},
+        {"12", 300, {300, 301, 600}},
+        {"1", 700, {5, 700}},
+        {"7", 600, {600}},
+        {"8", 100, {100, 900}},
+        {"", 999, {}},
+        {"101234", 400, {400}},
+        {"56", 0, {0}},
     };
     struct Counts
     {
@@ -317,66 +378,135 @@ TEST(SortFilterProxyQtModel, RefilterOfALongListEndsAsOneRefilterOfQtsProxy)
         QObject::connect(&model, &QAbstractItemModel::rowsInserted,
                          [&counts](const QModelIndex&, int first, int last) { counts.inserted += last - first + 1; });
     };
-    const auto shown = [](const QAbstractItemModel& model) {
-        std::vector<QString> names;
+    const auto sourceRow = [](const QModelIndex& index) {
+        return static_cast<const QAbstractProxyModel*>(index.model())->mapToSource(index).row();
+    };
+    const auto shown = [sourceRow](const QAbstractItemModel& model) {
+        std::vector<int> rows;
         for (int row = 0; row < model.rowCount(); ++row)
-            names.push_back(model.index(row, 0).data().toString());
-        return names;
+            rows.push_back(sourceRow(model.index(row, 0)));
+        return rows;
     };
-    const auto selected = [shown](const QItemSelectionModel& selection) {
-        std::vector<QString> names;
+    const auto selected = [sourceRow](const QItemSelectionModel& selection) {
+        std::vector<int> rows;
         for (const QModelIndex& index : selection.selectedRows())
-            names.push_back(index.data().toString());
-        std::sort(names.begin(), names.end());
-        return std::make_pair(names, selection.currentIndex().data().toString());
+            rows.push_back(sourceRow(index));
+        std::sort(rows.begin(), rows.end());
+        const QModelIndex current = selection.currentIndex();
+        return std::make_pair(rows, current.isValid() ? sourceRow(current) : -1);
     };
-    for (const bool sorted : {false, true}) {
-        SCOPED_TRACE(sorted ? "sorted by its column" : "in source order");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ListQtModel model;
-        model.setColumns({displayNameColumn()});
+        // With ties the column shows a name's first five digits; the search
+        // still looks at the whole name.
+        boost::shared_ptr<ColumnDelegate> column(new ColumnDelegate);
+        column->setDataGetter([ties = c.ties](const QModelIndex& index, int role) -> QVariant {
+            if (role != Qt::DisplayRole)
+                return QVariant();
+            const std::string name = nameOf(index.data(ItemModelRole).value<ItemModelPtr>());
+            return QString::fromStdString(ties ? name.substr(0, 5) : name);
+        });
+        model.setColumns({column});
         auto list = boost::shared_ptr<ListModel>(new ListModel);
         std::vector<ItemModelPtr> items;
-        // Long enough to be brought back in blocks.
+        // Long enough for the refilter in few passes.
         for (int i = 0; i < 10000; ++i)
             items.push_back(item(std::to_string((i * 7919) % 10000 + 100000)));
         list->append(items);
         model.setSource(list);
         boost::shared_ptr<ContainsFilter> filter(new ContainsFilter);
-        SortFilterProxyQtModel ours;
-        ours.setSourceModel(&model);
-        ours.setColumns(model.columns());
-        ours.setFilter(filter);
+        QTableView ourView, qtsView;
+        std::unique_ptr<SortFilterProxyQtModel> ours(c.withView ? new SortFilterProxyQtModel(&ourView, {})
+                                                                : new SortFilterProxyQtModel);
+        ours->setSourceModel(&model);
+        ours->setColumns(model.columns());
+        ours->setFilter(filter);
         QtsRefilter qts;
         qts.filter = filter;
         qts.setDynamicSortFilter(false);
         qts.setSortCaseSensitivity(Qt::CaseInsensitive);
         qts.setSourceModel(&model);
-        if (sorted) {
-            ours.sort(0, Qt::AscendingOrder);
-            qts.sort(0, Qt::AscendingOrder);
+        if (c.sort != Sort::None) {
+            const Qt::SortOrder order = c.sort == Sort::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+            ours->sort(0, order);
+            qts.sort(0, order);
         }
-        QItemSelectionModel ourSelection(&ours), qtsSelection(&qts);
-        for (QItemSelectionModel* selection : {&ourSelection, &qtsSelection}) {
-            QAbstractItemModel* proxy = selection->model();
-            for (int row : {3, 500, 7000, 9999})
-                selection->select(proxy->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            selection->setCurrentIndex(proxy->index(7000, 0), QItemSelectionModel::NoUpdate);
+        std::unique_ptr<QItemSelectionModel> ourBare, qtsBare;
+        QItemSelectionModel* ourSelection = nullptr;
+        QItemSelectionModel* qtsSelection = nullptr;
+        if (c.withView) {
+            ourView.setModel(ours.get());
+            qtsView.setModel(&qts);
+            ourSelection = ourView.selectionModel();
+            qtsSelection = qtsView.selectionModel();
+        } else {
+            ourBare = std::make_unique<QItemSelectionModel>(ours.get());
+            qtsBare = std::make_unique<QItemSelectionModel>(&qts);
+            ourSelection = ourBare.get();
+            qtsSelection = qtsBare.get();
         }
         Counts ourCounts, qtsCounts;
-        count(ours, ourCounts);
+        count(*ours, ourCounts);
         count(qts, qtsCounts);
-        for (const char* text : {"7", "", "12", "1", ""}) {
-            SCOPED_TRACE(text);
-            filter->text = text;
-            ours.refilter();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string("search \"") + step.search + "\"");
+            for (QItemSelectionModel* selection : {ourSelection, qtsSelection}) {
+                const QAbstractItemModel* proxy = selection->model();
+                const int rows = proxy->rowCount();
+                const auto at = [rows](int thousandths) { return std::min(rows - 1, rows * thousandths / 1000); };
+                selection->clear();
+                for (int row : step.selected)
+                    if (rows > 0)
+                        selection->select(proxy->index(at(row), 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                selection->setCurrentIndex(rows > 0 && step.current >= 0 ? proxy->index(at(step.current), 0)
+                                                                         : QModelIndex(),
+                                           QItemSelectionModel::NoUpdate);
+            }
+            filter->text = step.search;
+            ours->refilter();
             qts.refilter();
-            EXPECT_EQ(shown(ours), shown(qts));
+            EXPECT_EQ(firstDifference(shown(*ours), shown(qts)), "");
             EXPECT_EQ(ourCounts.removed, qtsCounts.removed);
             EXPECT_EQ(ourCounts.inserted, qtsCounts.inserted);
-            EXPECT_EQ(selected(ourSelection), selected(qtsSelection));
+            const auto ourSelected = selected(*ourSelection), qtsSelected = selected(*qtsSelection);
+            EXPECT_EQ(firstDifference(ourSelected.first, qtsSelected.first), "");
+            EXPECT_EQ(ourSelected.second, qtsSelected.second) << "current row";
         }
-        EXPECT_GT(ourCounts.inserted, 10000);
+        EXPECT_GT(ourCounts.inserted, 25000);
+        EXPECT_EQ(ours->sortColumn(), qts.sortColumn());
     }
+}
+
+// Cleared after a search that showed nothing, a list sorted by its column
+// shows every row in that order again, as Qt's proxy does.
+TEST(SortFilterProxyQtModel, ClearingASearchThatShowedNothingGivesTheWholeSortedList)
+{
+    ListQtModel model;
+    model.setColumns({displayNameColumn()});
+    auto list = boost::shared_ptr<ListModel>(new ListModel);
+    std::vector<ItemModelPtr> items;
+    for (int i = 0; i < 10000; ++i)
+        items.push_back(item(std::to_string((i * 7919) % 10000 + 100000)));
+    list->append(items);
+    model.setSource(list);
+    boost::shared_ptr<ContainsFilter> filter(new ContainsFilter);
+    SortFilterProxyQtModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.setColumns(model.columns());
+    proxy.setFilter(filter);
+    proxy.sort(0, Qt::AscendingOrder);
+    filter->text = "zzz";
+    proxy.refilter();
+    ASSERT_EQ(proxy.rowCount(), 0);
+    filter->text.clear();
+    proxy.refilter();
+    ASSERT_EQ(proxy.rowCount(), 10000);
+    const std::pair<int, const char*> expected[] = {
+        {0, "100000"}, {1, "100001"}, {4095, "104095"}, {4096, "104096"}, {9999, "109999"}};
+    for (const auto& [row, name] : expected)
+        EXPECT_EQ(proxy.index(row, 0).data().toString(), QString(name)) << row;
 }
 
 TEST(SortFilterProxyQtModel, CollapsedGroupShowsOnlyItsFirstRow)

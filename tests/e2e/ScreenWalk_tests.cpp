@@ -57,6 +57,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
@@ -611,6 +612,32 @@ QSize minimumOf(QWidget* top)
     return top->minimumSize().expandedTo(top->minimumSizeHint());
 }
 
+// A window opens within the screen it opens on, its title bar included,
+// however large the size it asks for.
+void checkOpensOnScreen(QWidget* top, const QString& where)
+{
+    const QScreen* screen = top->screen();
+    if (!screen || top->isMaximized() || top->isFullScreen())
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = top->frameGeometry();
+    const int titleBar = frame.height() > top->height() ? 0 : kTitleBarHeight;
+    reportOnce("OPENS", QString("%1\t%2 x %3 on %4 x %5")
+                            .arg(where)
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(area.width())
+                            .arg(area.height())
+                            .toStdString());
+    if (frame.width() > area.width() || frame.height() + titleBar > area.height())
+        fault("SIZE", where + "[opens]",
+              QString("%1 x %2 px on a %3 x %4 screen")
+                  .arg(frame.width())
+                  .arg(frame.height())
+                  .arg(area.width())
+                  .arg(area.height()));
+}
+
 // The main window's minimum at each of its screens; other windows' minimums
 // are reported for the table the tests print.
 void checkMinimumSize(QWidget* top, const QString& screen)
@@ -620,8 +647,10 @@ void checkMinimumSize(QWidget* top, const QString& screen)
     const QSize minimum = minimumOf(top);
     const QString where = widgetPath(top) + (screen.isEmpty() ? QString() : "[" + screen + "]");
     reportOnce("MINIMUM", QString("%1\t%2 x %3").arg(where).arg(minimum.width()).arg(minimum.height()).toStdString());
-    if (!qobject_cast<MainWindow*>(top))
+    if (!qobject_cast<MainWindow*>(top)) {
+        checkOpensOnScreen(top, where);
         return;
+    }
     if (minimum.width() > kDisplayWidth || minimum.height() > kDisplayHeight - kTitleBarHeight)
         fault("SIZE", where + "[minimum]",
               QString("%1 x %2 px on a %3 x %4 display")
@@ -705,6 +734,28 @@ void saveShot(QWidget* w, const QString& name, const char* kind = "SHOT")
         report(kind, path.toStdString());
 }
 
+// A button of a page that scrolls sideways must still be seen without
+// scrolling: one past the right edge is one the user does not find.
+void checkButtonsWithinScrolledPages(QWidget* main, const QString& screen)
+{
+    for (QPushButton* button : main->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(main) || QString(button->text()).remove('&').trimmed().isEmpty())
+            continue;
+        for (QWidget* p = button->parentWidget(); p && p != main; p = p->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(p);
+            if (!area || qobject_cast<QAbstractItemView*>(p))
+                continue;
+            QWidget* viewport = area->viewport();
+            const int right = button->mapTo(viewport, QPoint(button->width(), 0)).x();
+            if (right > viewport->width())
+                fault("CUT", widgetPath(button) + "[past the edge][" + screen + "]",
+                      QString(button->text()).remove('&')
+                          + QString(" (ends at %1 of %2 px)").arg(right).arg(viewport->width()));
+            break;
+        }
+    }
+}
+
 // A screen of the main window, read again with the window at the size of
 // the smallest display: what does not fit must scroll, not be cut.
 void checkOnSmallestDisplay(QWidget* main, const QString& screen)
@@ -715,6 +766,8 @@ void checkOnSmallestDisplay(QWidget* main, const QString& screen)
     main->resize(QSize(kDisplayWidth, kDisplayHeight - kTitleBarHeight).expandedTo(main->minimumSize()));
     QCoreApplication::processEvents();
     checkWindow(main, screen + " at " + QString::number(kDisplayWidth) + " x " + QString::number(kDisplayHeight));
+    checkButtonsWithinScrolledPages(main, screen + " at " + QString::number(kDisplayWidth) + " x "
+                                              + QString::number(kDisplayHeight));
     saveShot(main, "small-display-" + screen, "DIALOG-SHOT");
     main->resize(was);
     QCoreApplication::processEvents();
@@ -1834,12 +1887,14 @@ protected:
     QString walk(const QString& shots, const QStringList& arguments)
     {
         QDir().mkpath(shots);
-        // A screen larger than the wizards' own size, so that they open at it.
         const QString screens = home.path() + "/screens.json";
         QFile config(screens);
         EXPECT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(R"({"screens": [{"name": "walk", "x": 0, "y": 0, "width": 1600, "height": 1200,
-                         "dpi": 96, "dpr": 1}]})");
+        config.write(QString(R"({"screens": [{"name": "walk", "x": 0, "y": 0, "width": %1, "height": %2,
+                         "dpi": 96, "dpr": 1}]})")
+                         .arg(screenSize.width())
+                         .arg(screenSize.height())
+                         .toUtf8());
         config.close();
         const QString err =
             runChild(QCoreApplication::applicationFilePath(),
@@ -1874,6 +1929,9 @@ protected:
 
     QString shares;
     bool printsAsTheDemo = false;
+    // A screen larger than the wizards' own size, so that they open at it;
+    // the smallest display's where a walk looks at what opens on it.
+    QSize screenSize{1600, 1200};
 };
 
 // The wizards that print and measure, on the demo's strategies and proofer
@@ -2016,6 +2074,13 @@ TEST_F(FlowScreenWalk, TheInkLimitationWizardReadsAsPlainEnglish)
 // The demo's extended-gamut profile: its viewer, its sections page, the
 // section measuring wizard from the chart to the summary, the section wizard
 // that processes the measured section, and the questions on leaving.
+// Still open: at 1024 x 768 the sections page scrolls sideways to its step
+// buttons (the 260-pixel preview above the guide, the lists' columns and the
+// buttons need more than the page is given beside the library).
+const QStringList kSectionsPageButtonsPastTheEdge = {
+    "QPushButton(MEASURE CHART...)[past the edge]", "QPushButton(IMPORT MEASUREMENTS...)[past the edge]",
+    "QPushButton(PROCESS SECTION...)[past the edge]", "QPushButton(REMOVE)[past the edge]"};
+
 TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEnglish)
 {
     const QString err = walkFlow("section-measuring");
@@ -2040,7 +2105,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
         const QRegularExpression found(QRegularExpression::escape(list) + "/[^\t]*\t" + QString::number(column) + "\t");
         EXPECT_FALSE(columns.filter(found).isEmpty()) << list << " column " << column;
     }
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, kSectionsPageButtonsPastTheEdge);
 }
 
 // A chart measured for every section of the demo's ink set (cyan, magenta,
@@ -2144,7 +2209,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
     const QStringList left = lines(err, "MEASURING-LEFT");
     ASSERT_EQ(left.size(), 1) << err.right(4000).toStdString();
     EXPECT_TRUE(left.front().startsWith("1 | 11.0 cm | 10.4 cm | ")) << left.front().toStdString();
-    expectPlainEnglish(err);
+    expectPlainEnglish(err, kSectionsPageButtonsPastTheEdge);
 }
 
 TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
@@ -2163,6 +2228,39 @@ TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
     // The save dialog is Qt's own, with the toolkit's texts: the walk leaves
     // it out.
     expectPlainEnglish(err);
+}
+
+// The flows walked again on the smallest display the program runs on: every
+// window they open, the large wizards too, opens within it and reads whole.
+class SmallScreenFlowWalk : public FlowScreenWalk
+{
+protected:
+    SmallScreenFlowWalk() { screenSize = QSize(kDisplayWidth, kDisplayHeight); }
+};
+
+TEST_F(SmallScreenFlowWalk, EveryWindowOfRefiningSpotColoursOpensWithinTheScreen)
+{
+    const QString err = walkFlow("refine-spot-colours");
+    EXPECT_FALSE(lines(err, "OPENS").filter("\"Refine spot colors\"\t").isEmpty());
+    // Still open: at 1024 pixels the spot colours' list of the method page
+    // scrolls sideways to its last ink columns.
+    expectPlainEnglish(err, {"QTableView(SPOT COLORS LIST VIEW)[columns past the edge]"});
+}
+
+TEST_F(SmallScreenFlowWalk, TheMeasureOverprintChartWizardOpensWithinTheScreen)
+{
+    const QString err = walkFlow("layouts-measure");
+    EXPECT_FALSE(lines(err, "OPENS").filter("\"Measure Overprint Chart").isEmpty());
+    expectPlainEnglish(err);
+}
+
+TEST_F(SmallScreenFlowWalk, TheSectionsPageAndItsWizardsFitTheScreen)
+{
+    QDir().mkpath(home.path() + "/measurements");
+    writeFile(home.path() + "/measurements/" + kAllSectionsFile, allSectionsChart());
+    const QString err = walkFlow("sections-page");
+    EXPECT_TRUE(err.contains("E2E-SECTIONS-IMPORTED")) << err.right(4000).toStdString();
+    expectPlainEnglish(err, kSectionsPageButtonsPastTheEdge);
 }
 
 TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)
