@@ -854,10 +854,31 @@ std::vector<PrintedSheet> World::sheets(const std::string& chart) const
 
 std::optional<PrintedSheet> World::latestSheet(const std::string& chart) const
 {
-    std::vector<PrintedSheet> all = sheets(chart);
-    if (all.empty())
-        return std::nullopt;
-    return std::move(all.back());
+    // Newest first, so that a reading reads one sheet however often the
+    // chart was printed, and an older damaged sheet never stops it. The
+    // latest sheet damaged fails the reading with its name: an older print
+    // or paper would be a guess.
+    std::vector<std::string> names;
+    std::error_code ec;
+    const fs::path folder = fs::path(m_folder) / "sheets" / key(chart);
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".sheet")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        const std::string file = (folder / *name).string();
+        std::string error;
+        const auto text = companel::readRegularFile(file, kMaxFile, error);
+        if (!text)
+            throw WorldFileError(file + ": " + error);
+        PrintedSheet sheet = sheetFrom(*text, file);
+        // Another chart of the same key is another chart's sheet.
+        if (sheet.chart != chart)
+            continue;
+        sheet.stamp = fs::path(*name).stem().string();
+        return sheet;
+    }
+    return std::nullopt;
 }
 
 Lab World::measure(const PrintedSheet& sheet, const std::string& sample)

@@ -547,6 +547,43 @@ TEST_F(PrintWorldTest, AJobsPrintLooksUpItsOwnSheetAndPassesADamagedOneBy)
     EXPECT_EQ(world.prints("Proofer"), 4);
 }
 
+// The instrument reads the latest sheet of a chart, and only that one: an
+// older damaged sheet never stops the reading; the latest one damaged fails
+// it with its name.
+TEST_F(PrintWorldTest, TheLatestSheetIsReadPastDamagedOnes)
+{
+    World world(m_dir.string());
+    const ChartTable chart{"read", {"C", "M", "Y", "K"}, {"A"}, {{10, 20, 30, 40}}};
+    std::vector<PrintedSheet> printed;
+    for (int i = 0; i < 3; ++i) {
+        const auto sheet = printJobChart(world, "Proofer", chart, "job " + std::to_string(i) + " run a", nullptr);
+        ASSERT_TRUE(sheet);
+        printed.push_back(*sheet);
+    }
+    auto fileOf = [&](const PrintedSheet& sheet) {
+        for (const auto& folder : fs::directory_iterator(m_dir / "sheets"))
+            for (const auto& entry : fs::directory_iterator(folder.path()))
+                if (entry.path().stem() == sheet.stamp && entry.path().extension() == ".sheet")
+                    return entry.path();
+        return fs::path();
+    };
+    const fs::path oldest = fileOf(printed[0]), newest = fileOf(printed[2]);
+    ASSERT_FALSE(oldest.empty());
+    ASSERT_FALSE(newest.empty());
+    std::ofstream(oldest, std::ios::trunc) << "#printworld sheet 1\nchart\tread\nprint\tsoon\n";
+    auto latest = world.latestSheet("read");
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->stamp, printed[2].stamp);
+    fs::remove(newest);
+    fs::create_directory(newest);
+    try {
+        world.latestSheet("read");
+        ADD_FAILURE() << "a latest sheet that is no file was read";
+    } catch (const WorldFileError& e) {
+        EXPECT_NE(std::string(e.what()).find(newest.string()), std::string::npos) << e.what();
+    }
+}
+
 // A device file damaged or edited to hold a value outside its range is
 // refused with its file and line: the reading fails instead of measuring a
 // guess (paper of NaN read every patch as black, a huge drift read cyan as
