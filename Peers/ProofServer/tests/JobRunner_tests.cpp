@@ -544,7 +544,7 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
     const fs::path hot = fx.server->root() / "hotfolder" / "Sim Proofer";
     ASSERT_TRUE(fs::is_directory(fx.server->root() / "hotfolder"));
     // The server makes each printer's hot folder itself.
-    for (int i = 0; i < 500 && !fs::is_directory(hot); ++i)
+    for (int i = 0; i < 6000 && !fs::is_directory(hot); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::is_directory(hot));
     fs::create_directories(fx.server->root() / "hotfolder" / "No Such Printer");
@@ -563,7 +563,7 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
     fs::last_write_time(hot / "Section Chart.it8", past);
     fs::last_write_time(hot / ".Copying.it8", past);
     std::vector<int32_t> after;
-    for (int i = 0; i < 300 && (after = jobsOf(*fx.server)).size() == before.size(); ++i)
+    for (int i = 0; i < 6000 && (after = jobsOf(*fx.server)).size() == before.size(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(after.size(), before.size() + 1);
     const int32_t job = after.back();

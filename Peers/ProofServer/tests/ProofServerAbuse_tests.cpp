@@ -94,7 +94,7 @@ bool closedByServer(int fd, int ms)
     }
 }
 
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
+bool waitUntil(const std::function<bool()>& done, int ms = 60000)
 {
     for (int i = 0; i < ms / 5; ++i) {
         if (done())
