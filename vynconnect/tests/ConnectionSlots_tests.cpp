@@ -333,7 +333,7 @@ void meetAtClaim(const char*)
 {
     std::unique_lock<std::mutex> lock(g_claimMutex);
     if (++g_claimArrivals == 1)
-        g_claimCv.wait_for(lock, std::chrono::milliseconds(300), [] { return g_claimArrivals >= 2; });
+        g_claimCv.wait_for(lock, std::chrono::milliseconds(30000), [] { return g_claimArrivals >= 2; });
     else
         g_claimCv.notify_all();
 }
