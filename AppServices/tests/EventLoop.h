@@ -30,7 +30,7 @@ inline void processEventsWaiting(int ms)
 }
 
 template <class Predicate>
-bool waitUntil(Predicate predicate, int timeoutMs = 5000)
+bool waitUntil(Predicate predicate, int timeoutMs = 60000)
 {
     const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
     while (!predicate()) {

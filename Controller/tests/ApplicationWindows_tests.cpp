@@ -240,7 +240,7 @@ TEST_F(ApplicationWindowsTest, OpenRequestsGoToTheMostRecentlyActiveWindow)
     ASSERT_TRUE(activate(w1));
     Q_EMIT app->_messageFromUniqueWindow("OPEN /x/a^^b.icc^0/y/c.cxf^0");
     EXPECT_EQ(app->pendingFilesToOpen(), (QStringList{"/x/a^b.icc", "/y/c.cxf"}));
-    ASSERT_TRUE(waitUntil([&] { return !logger.log.errors.empty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !logger.log.errors.empty(); }, 60000));
     EXPECT_EQ(logger.log.errors,
               std::vector<std::string>{"Importing is not available in this build; main window 1 did not import: "
                                        "/x/a^b.icc, /y/c.cxf\n"});
@@ -255,7 +255,7 @@ TEST_F(ApplicationWindowsTest, OpenRequestsWaitForAWindow)
     EXPECT_TRUE(logger.log.errors.empty());
     EXPECT_EQ(app->pendingFilesToOpen(), QStringList{"/x/a.icc"});
     app->createWindow();
-    ASSERT_TRUE(waitUntil([&] { return !logger.log.errors.empty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !logger.log.errors.empty(); }, 60000));
     EXPECT_TRUE(containsLine(logger.log.errors, "main window 0 did not import: /x/a.icc\n"));
     EXPECT_TRUE(app->pendingFilesToOpen().isEmpty());
 }

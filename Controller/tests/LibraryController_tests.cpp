@@ -288,10 +288,10 @@ TEST_F(LibraryOverDatabaseTest, ASectionWithoutItsModuleListsTheSectionsObjectsB
     window->mainWindow()->show();
     const std::string first = *expected.begin();
     explorer->searchModel()->setText(QString::fromStdString(first));
-    EXPECT_TRUE(waitUntil([&] { return shown->rowCount() >= 1 && shown->rowCount() < n; }, 3000))
+    EXPECT_TRUE(waitUntil([&] { return shown->rowCount() >= 1 && shown->rowCount() < n; }, 60000))
         << shown->rowCount() << " rows for " << first;
     explorer->searchModel()->setText(QString());
-    ASSERT_TRUE(waitUntil([&] { return shown->rowCount() == n; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return shown->rowCount() == n; }, 60000));
     explorer->listView()->selectRow(0);
     ASSERT_NE(window->libraryController()->selectedColorObjectModel()->selected(), nullptr);
     EXPECT_EQ(window->libraryController()->selectedColorObjectModel()->selected()->name(),

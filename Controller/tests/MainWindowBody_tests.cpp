@@ -185,7 +185,7 @@ TEST_F(MainWindowBodyTest, TheSearchFieldFeedsTheLibrarysSearchTermAndItsClearRe
         QApplication::sendEvent(edit, &key);
     }
     // The field reports after its typing pause.
-    ASSERT_TRUE(waitUntil([&] { return !texts.empty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !texts.empty(); }, 60000));
     EXPECT_EQ(texts.back(), "gr\xc3\xbcn");
     terms->changed();
     EXPECT_TRUE(main->searchWidget()->searchText().isEmpty());

@@ -194,7 +194,7 @@ TEST_F(MainWindowHostingTest, DroppedFilesReachTheControllersImport)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     deliver(window, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    ASSERT_TRUE(waitUntil([&] { return !logger.log.errors.empty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !logger.log.errors.empty(); }, 60000));
     ASSERT_EQ(logger.log.errors.size(), 1u);
     EXPECT_TRUE(containsLine(logger.log.errors, "main window 0 did not import: /tmp/b.icc, /tmp/c d.cxf\n"));
 }

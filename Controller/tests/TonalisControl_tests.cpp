@@ -226,7 +226,7 @@ TEST_F(TonalisControlTest, WatchingAnnouncesNewCurvesButNotThoseAlreadyThere)
     EXPECT_EQ(changes, 0);
 
     std::ofstream(control->curveFolder() + "refdgc/Reference.dgc") << "new";
-    EXPECT_TRUE(waitUntil([&] { return changes >= 1; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return changes >= 1; }, 60000));
 
     EXPECT_TRUE(control->setWatching(false));
     EXPECT_FALSE(control->isWatching());

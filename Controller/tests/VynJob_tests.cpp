@@ -268,7 +268,7 @@ protected:
     // while longer to see whether it comes twice.
     void waitForEnd()
     {
-        for (int i = 0; i < 600 && finishedCount == 0; ++i) {
+        for (int i = 0; i < 1200 && finishedCount == 0; ++i) {
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -282,7 +282,7 @@ protected:
     bool notificationsOn() const
     {
         const std::string line = "notify.enable 3 " + std::to_string(job->jobId());
-        for (int k = 0; k < 400; ++k) {
+        for (int k = 0; k < 2400; ++k) {
             for (const std::string& l : server->sim().journal())
                 if (l.rfind(line, 0) == 0)
                     return true;
@@ -344,13 +344,13 @@ TEST_F(ServerJobTest, TheThreadsOfAnEndedJobGoAtOnce)
     start(progress);
     ASSERT_TRUE(notificationsOn());
     ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
-    for (int i = 0; i < 600 && finishedCount == 0; ++i) {
+    for (int i = 0; i < 12000 && finishedCount == 0; ++i) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(finishedCount, 1);
     const auto ended = Clock::now();
-    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended);
     EXPECT_LT(waited.count(), 500) << "the job threads outlived the printed job";
     EXPECT_EQ(job->state(), 4);
@@ -361,7 +361,7 @@ TEST_F(ServerJobTest, TheThreadsOfAnEndedJobGoAtOnce)
     ASSERT_TRUE(notificationsOn());
     const auto cancelled = Clock::now();
     second.cancel();
-    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
     const auto gone = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled);
     EXPECT_LT(gone.count(), 500) << "the job threads outlived the cancelled job";
     EXPECT_EQ(job->state(), 7);
@@ -386,7 +386,7 @@ TEST_F(ServerJobTest, AJobEndedAtItsAcceptedPreviewIsFollowedToThePrintAndCleane
     using Clock = std::chrono::steady_clock;
     ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
     const auto printed = Clock::now();
-    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - printed);
     EXPECT_LT(waited.count(), 700) << "the job threads outlived the job's print";
     QCoreApplication::processEvents();
@@ -426,7 +426,7 @@ TEST_F(ServerJobTest, TheProgramsEndLetsGoOfAJobTheServerStillPrints)
     underWay->onCancel();
     using Clock = std::chrono::steady_clock;
     const auto cancelled = Clock::now();
-    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(5)));
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled).count(), 500);
     EXPECT_EQ(job->state(), 2);
     EXPECT_TRUE(job->succeeded());
@@ -575,7 +575,7 @@ TEST_F(ServerJobTest, AJobWhoseOnlyReportIsItsFailureIsToldAtOnce)
     std::filesystem::remove(copy); // an input the server cannot read
     ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
     bool ignored = false;
-    for (int i = 0; i < 400 && !ignored; ++i) {
+    for (int i = 0; i < 2400 && !ignored; ++i) {
         ignored = log->hasInfo("VynConnectModel - Ignoring first log message!\n");
         if (!ignored)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -610,7 +610,7 @@ TEST_F(ServerJobTest, ARefusedSubmissionFailsTheJobOnce)
     Progress progress;
     refused->attachProgress(&progress);
     VynJob::startThreads(refused);
-    for (int i = 0; i < 200 && ends == 0; ++i) {
+    for (int i = 0; i < 2400 && ends == 0; ++i) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }

@@ -301,7 +301,7 @@ TEST_F(VynWorkflowTest, APrintWithoutAWorkflowSaysWhetherTheServerAnswered)
     EXPECT_EQ(VynWorkflow::noWorkflowText(name), "Could not create temporary workflow");
     server->stop();
     const std::string unreachable = localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", name}, "");
-    for (int i = 0; i < 200 && VynWorkflow::noWorkflowText(name) != unreachable; ++i)
+    for (int i = 0; i < 6000 && VynWorkflow::noWorkflowText(name) != unreachable; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(temporaryWorkflow("Sim Proofer 24"));
     EXPECT_EQ(VynWorkflow::noWorkflowText(name), unreachable);
@@ -322,7 +322,7 @@ TEST_F(VynWorkflowTest, AServerThatWentAwayIsNamedAsUnreachableAndReachedAgainOn
     server->stop();
     // The connection learns of the server's end a moment later.
     const std::string unreachable = localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", name}, "");
-    for (int i = 0; i < 200 && VynWorkflow::failureText(name, "ERROR PRINTING CHART") != unreachable; ++i)
+    for (int i = 0; i < 6000 && VynWorkflow::failureText(name, "ERROR PRINTING CHART") != unreachable; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(VynWorkflow::failureText(name, "ERROR PRINTING CHART"), unreachable);
     Progress parent;

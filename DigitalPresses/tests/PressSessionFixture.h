@@ -93,7 +93,7 @@ protected:
         for (const auto& session : control.sessions())
             control.removeSession(session);
         // Collect what readers still post before the folders go.
-        waitUntil([&] { return control.pendingReplyReads() == 0; }, 2000);
+        waitUntil([&] { return control.pendingReplyReads() == 0; }, 60000);
         processEventsFor(20);
         resetIncompleteWorkModel();
         printworld::setFolder(std::string());

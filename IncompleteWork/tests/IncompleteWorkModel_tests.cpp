@@ -165,7 +165,7 @@ TEST_F(IncompleteWorkModelTest, ReadsOnlyRegularRecordFilesInsideTheTree)
 
     IncompleteWorkModel model(root());
     auto started = std::async(std::launch::async, [&] { return model.initialize(nullptr); });
-    const bool waited = started.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    const bool waited = started.wait_for(std::chrono::seconds(60)) != std::future_status::ready;
     if (waited) {
         // Let each reader blocked on a FIFO go, so that the test ends.
         while (started.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)

@@ -33,7 +33,7 @@ struct Events
         lines.push_back(std::move(s));
         cv.notify_all();
     }
-    bool waitFor(const std::string& needle, int ms = 5000)
+    bool waitFor(const std::string& needle, int ms = 60000)
     {
         std::unique_lock<std::mutex> lk(m);
         return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] {
@@ -60,7 +60,7 @@ int record(KrnConnection*, int32_t type, int32_t id, const char* key, int32_t ki
     return 0;
 }
 
-bool waitUntil(const std::function<bool()>& f, int ms = 5000)
+bool waitUntil(const std::function<bool()>& f, int ms = 60000)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {

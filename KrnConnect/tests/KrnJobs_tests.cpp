@@ -148,7 +148,7 @@ TEST_F(JobTest, PrintJobStartsTheJobAndReportsALostConnection)
 
     s.sim->announceServerDown();
     int32_t v;
-    for (int i = 0; i < 500 && k.GetIntParameter(c.h, 0, 0, "System/ServerUp", &v, 0) != KRN_ERR_CONNECTION_LOST; ++i)
+    for (int i = 0; i < 12000 && k.GetIntParameter(c.h, 0, 0, "System/ServerUp", &v, 0) != KRN_ERR_CONNECTION_LOST; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(k.PrintJob(c.h, job), KRN_ERR_CONNECTION_LOST);
 }
@@ -177,7 +177,7 @@ int collect(KrnConnection*, int32_t, int32_t id, const char* key, int32_t kind, 
     g_cv.notify_all();
     return 0;
 }
-bool waitSeen(const std::string& line, int ms = 10000)
+bool waitSeen(const std::string& line, int ms = 60000)
 {
     std::unique_lock<std::mutex> lk(g_m);
     return g_cv.wait_for(lk, std::chrono::milliseconds(ms),

@@ -15,7 +15,7 @@ using namespace ModelsTest;
 
 namespace {
 
-void processEventsUntil(const std::function<bool()>& done) { waitUntil(done, 5000); }
+void processEventsUntil(const std::function<bool()>& done) { waitUntil(done, 60000); }
 
 } // namespace
 

@@ -141,7 +141,7 @@ TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
     EXPECT_FALSE(dialog.startButton()->isEnabled());
     EXPECT_FALSE(dialog.stopButton()->isEnabled());
     EXPECT_TRUE(dialog.tolerancesLink()->isEnabled());
-    waitUntil([&] { return !m_messages.empty(); }, 5000);
+    waitUntil([&] { return !m_messages.empty(); }, 60000);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_titles[0], tr("WARNING (LOWERCASE)"));
     EXPECT_EQ(m_messages[0],
@@ -375,7 +375,7 @@ TEST_F(InlineDialogTest, AnExternalListInTheProofersWorkingFolderStandsInForTheP
                       tr("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH."));
             EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 1);
         } else {
-            waitUntil([&] { return !m_messages.empty(); }, 5000);
+            waitUntil([&] { return !m_messages.empty(); }, 60000);
             ASSERT_EQ(m_messages.size(), 1u) << c.line;
             EXPECT_EQ(m_messages[0], c.message);
         }

@@ -485,7 +485,7 @@ TEST_F(RIWizardTest, DrivesFromStrategyThroughInksToTheChartSize)
     EXPECT_EQ(sizePage->title().toStdString(), "ITERATION 1: PROOF TEST CHART");
     EXPECT_EQ(sizePage->inkCount(), 2);
     // The page offers quitting once its change has settled.
-    waitUntil([&] { return wizard.quitLaterButton()->isVisible(); }, 3000);
+    waitUntil([&] { return wizard.quitLaterButton()->isVisible(); }, 60000);
     EXPECT_TRUE(wizard.quitLaterButton()->isVisible());
     sizePage->setPatchCount(12);
     sizePage->fillPageBox()->setChecked(false);

@@ -47,7 +47,7 @@ public:
     {
         ++asked;
         if (blockUntil)
-            for (int i = 0; i < 500 && !blockUntil->load(); ++i)
+            for (int i = 0; i < 6000 && !blockUntil->load(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return references;
     }

@@ -57,7 +57,7 @@ std::vector<std::string> shownNames(const QAbstractItemView* view)
 // Lets queued refilters run; true once the view shows rows rows.
 bool waitForRows(const QAbstractItemView* view, int rows)
 {
-    return waitUntil([&] { return view->model()->rowCount() == rows; }, 2000);
+    return waitUntil([&] { return view->model()->rowCount() == rows; }, 60000);
 }
 
 } // namespace

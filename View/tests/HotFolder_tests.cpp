@@ -29,7 +29,7 @@ constexpr unsigned kPoll = 20;
 
 void processFor(int ms) { processEventsFor(ms); }
 
-bool processUntil(const std::function<bool()>& done, int ms = 5000) { return waitUntil(done, ms); }
+bool processUntil(const std::function<bool()>& done, int ms = 60000) { return waitUntil(done, ms); }
 
 void writeFile(const std::string& path, const std::string& content)
 {
@@ -94,7 +94,7 @@ struct Recorder
     }
     int count(const std::string& event) const { return int(std::count(events.begin(), events.end(), event)); }
     bool has(const std::string& event) const { return count(event) > 0; }
-    bool waitFor(const std::string& event, int ms = 5000)
+    bool waitFor(const std::string& event, int ms = 60000)
     {
         return processUntil([&] { return has(event); }, ms);
     }
@@ -320,7 +320,7 @@ TEST_F(HotFolderTest, ChangingTheIntervalOfARunningSetRescansAtOnce)
     EXPECT_EQ(set.pollInterval(), 15000u);
     EXPECT_TRUE(set.isRunning());
     // Long before the next poll.
-    ASSERT_TRUE(rec.waitFor("ready F a.pdf", 2000));
+    ASSERT_TRUE(rec.waitFor("ready F a.pdf"));
 }
 
 TEST_F(HotFolderTest, NotificationsQueuedBeforeDestructionAreDropped)

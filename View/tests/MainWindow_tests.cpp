@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, DropsHandLocalFilesToTheImportAfterAPause)
     EXPECT_EQ(window->pendingFiles(), (QStringList{"/tmp/b.icc", "/tmp/c d.cxf"}));
     EXPECT_TRUE(host.imported.empty());
 
-    ASSERT_TRUE(waitUntil([&] { return !host.imported.empty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !host.imported.empty(); }, 60000));
     processEventsFor(MainWindow::kDropDelayMs + 200);
     ASSERT_EQ(host.imported.size(), 1u);
     EXPECT_EQ(host.imported[0], (QStringList{"/tmp/b.icc", "/tmp/c d.cxf"}));

@@ -55,7 +55,7 @@ protected:
         meter->calibrate();
         processEventsFor(50);
         meter->continueCalibration();
-        waitUntil([&] { return meter->calibrated(); }, 1950);
+        waitUntil([&] { return meter->calibrated(); }, 60000);
         ASSERT_TRUE(meter->calibrated());
     }
     static void clickSimulate(QWidget* w) { static_cast<MeasureSampleDialog*>(w)->simulateButton()->click(); }
@@ -289,7 +289,7 @@ TEST_F(MeasureSampleTest, EnterMeasuresThenAcceptsAndNeverQuits)
                              pressEnter(w);
                              // The reading arrives through the event loop; a loaded
                              // machine takes longer than one pass.
-                             waitUntil([&] { return !dialog.measurement().isEmpty(); }, 5000);
+                             waitUntil([&] { return !dialog.measurement().isEmpty(); }, 60000);
                              measuredByEnter = !dialog.measurement().isEmpty() && dialog.isVisible();
                              afterReading = defaultButton(w);
                              pressEnter(w);

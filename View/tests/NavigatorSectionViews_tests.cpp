@@ -65,7 +65,7 @@ public:
 };
 
 // Runs queued events until done answers true or five seconds have passed.
-bool processEventsUntil(const std::function<bool()>& done) { return waitUntil(done, 5000); }
+bool processEventsUntil(const std::function<bool()>& done) { return waitUntil(done, 60000); }
 
 // A click on the disclosure triangle, which folds or unfolds the list.
 void clickTriangle(LibrarySectionSourceListView* list)

@@ -194,7 +194,7 @@ std::vector<std::string> shownNames(const CompleterForLineEdit& completer)
 
 bool waitUntilSearched(const CompleterForLineEdit& completer)
 {
-    return waitUntil([&] { return !completer.isSearchPending(); }, 3000);
+    return waitUntil([&] { return !completer.isSearchPending(); }, 60000);
 }
 
 } // namespace

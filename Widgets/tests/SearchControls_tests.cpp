@@ -440,7 +440,7 @@ TEST(SearchWidget, TypingQuicklyReportsTheTextOnceHalfASecondAfterTheLastKey)
         QTest::qWait(50);
     }
     EXPECT_TRUE(s.reported.empty());
-    ASSERT_TRUE(waitUntil([&] { return !s.reported.empty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !s.reported.empty(); }, 60000));
     EXPECT_GE(sinceLastKey.elapsed(), 450);
     processEventsFor(600);
     EXPECT_EQ(s.reported, (std::vector<QString>{"abc"}));

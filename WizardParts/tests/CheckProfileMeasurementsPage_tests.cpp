@@ -295,7 +295,7 @@ TEST_F(CheckPageTest, RepairReplacesThePatchFromItsNeighbours)
     ASSERT_TRUE(page->repairAction()->isEnabled());
     ASSERT_TRUE(page->repairButton()->isEnabled());
     page->repairAction()->trigger();
-    waitUntil([&] { return !(labL(page, 2) < 6.0); }, 2000);
+    waitUntil([&] { return !(labL(page, 2) < 6.0); }, 60000);
     EXPECT_GT(labL(page, 2), 55.0);
     EXPECT_LT(labL(page, 2), 85.0);
     double stored[3];

@@ -212,7 +212,7 @@ TEST(FeedBackPrint, ASecondClickCancelsTheRunningPrint)
     feedback->setPrintFunction(
         [&](Progress* progress, std::string&) {
             progress->setText("SENDING");
-            for (int i = 0; i < 500 && !progress->isCancelled(); ++i)
+            for (int i = 0; i < 6000 && !progress->isCancelled(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             sawCancel = progress->isCancelled();
         },
@@ -247,7 +247,7 @@ TEST(FeedBackPrint, ADoubleClickOnTheButtonPrintsOnceAndDoesNotCancel)
     feedback->setPrintFunction(
         [&](Progress* progress, std::string&) {
             ++prints;
-            for (int i = 0; i < 1000 && !secondClickSent && !progress->isCancelled(); ++i)
+            for (int i = 0; i < 12000 && !secondClickSent && !progress->isCancelled(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             sawCancel = progress->isCancelled();
         },
@@ -360,7 +360,7 @@ TEST(SimplePrint, BusyTextProgressCancelAndOutcome)
         simple->setPrintFunction(
             [&](Progress* progress, std::string& message) {
                 progress->setText("STEP");
-                for (int i = 0; i < 300 && !progress->isCancelled(); ++i) {
+                for (int i = 0; i < 6000 && !progress->isCancelled(); ++i) {
                     if (c.runMode != 1)
                         QCoreApplication::processEvents();
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));

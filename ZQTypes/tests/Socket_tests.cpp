@@ -197,7 +197,7 @@ TEST(Socket, IsClosedSeesPendingConnectionsAndClosedPeers)
     EXPECT_FALSE(server.IsClosed()); // data waits
     server.Read();
     client.Reset();
-    for (int i = 0; i < 500 && !server.IsClosed(); ++i)
+    for (int i = 0; i < 30000 && !server.IsClosed(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(server.IsClosed());
 }

@@ -96,7 +96,7 @@ TEST(Mutex, WakesAThreadWaitingForItWhenFreed)
         m.Unlock();
     });
     std::thread trying([&] {
-        if (m.TryLock(5000))
+        if (m.TryLock(60000))
             m.Unlock();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -143,7 +143,7 @@ TEST(Semaphore, AnotherThreadsReleaseWakesAWaiter)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         s.Release();
     });
-    EXPECT_TRUE(s.TryWait(5000));
+    EXPECT_TRUE(s.TryWait(60000));
     t.join();
 }
 
@@ -156,7 +156,7 @@ TEST(Semaphore, WaiterMayDestroyItOnceReleased)
         std::atomic<bool> waiting{false};
         std::thread waiter([&] {
             waiting = true;
-            EXPECT_TRUE(s->TryWait(5000));
+            EXPECT_TRUE(s->TryWait(60000));
             delete s;
         });
         while (!waiting)
@@ -204,7 +204,7 @@ TEST(Event, SignalWakesTheWaiterThatReleasedTheLock)
     std::thread waiter([&] {
         e.Lock();
         waiting = true;
-        woken = e.TimedWait(5000);
+        woken = e.TimedWait(60000);
         depthAfter = e.GetLockDepth();
         e.Unlock();
     });

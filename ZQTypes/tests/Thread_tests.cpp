@@ -238,7 +238,7 @@ TEST(Thread, AutoDeleteObjectDeletesItself)
     t->SetAutoDelete(true);
     EXPECT_TRUE(t->IsAutoDelete());
     t->Start();
-    EXPECT_TRUE(finished.TryWait(5000)); // released by the destructor
+    EXPECT_TRUE(finished.TryWait(60000)); // released by the destructor
     ZQ_TThread::Sleep(10);
 }
 

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWait = 20000;
+// A bound on waits for a state, only there to end a hung test; a busy
+// machine stretches the job's ticks well past their nominal length.
+constexpr int kWait = 120000;
 
 class ProofJobs : public ::testing::Test
 {
@@ -56,27 +58,38 @@ protected:
         }
         return r.i;
     }
+    // The server notes the request and turns the notifications on under one
+    // lock, and the client sets the job's callbacks before it asks, so a
+    // noted request is one whose notifications reach the proof thread.
     bool waitForRegistration(long job)
     {
-        for (int k = 0; k < 2000; ++k) {
-            for (const std::string& line : server.sim->journal())
-                if (line.rfind("notify.enable 3 " + std::to_string(job) + " ", 0) == 0) {
-                    // The server turns the notifications on right after noting the request.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string line = "notify.enable 3 " + std::to_string(job) + " ";
+        return pollFor([&] {
+            for (const std::string& l : server.sim->journal())
+                if (l.rfind(line, 0) == 0)
                     return true;
-                }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+            return false;
+        });
     }
     // The proof thread's last acts: the closing line, then freeing its
-    // record once the time-out watch let go (a tick or two).
+    // record once the time-out watch let go.
     bool waitForClose(long job)
     {
-        bool closed = plugkit::waitForStatement(
-            "Job " + std::to_string(job) + " on " + name() + ": closing proof thread.", kWait);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return closed;
+        const std::string j = "Job " + std::to_string(job) + " on " + name();
+        return plugkit::waitForStatement(j + ": closing proof thread.", kWait)
+               && plugkit::waitForStatement("MDBG - Deleted handle for " + j + ".", kWait);
+    }
+    // Polls for a state; the bound only guards against a hang.
+    template <typename F>
+    static bool pollFor(F done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
     // Threads of the plug-in's jobs (proof, watch, posting), by their names.
     static int jobThreadCount()
@@ -92,12 +105,7 @@ protected:
     }
     static bool waitForNoJobThread()
     {
-        for (int k = 0; k < 500; ++k) {
-            if (jobThreadCount() == 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return pollFor([] { return jobThreadCount() == 0; });
     }
     void setStatus(long job, int status)
     {

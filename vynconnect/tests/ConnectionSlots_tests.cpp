@@ -187,7 +187,7 @@ namespace {
 // Waits, bounded, until the server holds a login request.
 bool waitForHeldLogin(proofsim::ProofServer& sim)
 {
-    for (int i = 0; i < 500 && sim.heldLogins() == 0; ++i)
+    for (int i = 0; i < 6000 && sim.heldLogins() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return sim.heldLogins() > 0;
 }
@@ -227,7 +227,7 @@ TEST_P(Slots, ResetWhileAConnectIsUnderwayLeavesNoConnectionBehind)
     resetting.join();
     EXPECT_EQ(ok.load(), 1);
     EXPECT_EQ(a.VynConnect_getNbrOfConnections(s.c_str()), -1);
-    for (int i = 0; i < 200 && server.sim->sessionCount() > 0; ++i)
+    for (int i = 0; i < 6000 && server.sim->sessionCount() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server.sim->sessionCount(), 0) << "the reset disconnects the connection it freed";
     // The next server gets a connection of its own.
@@ -333,7 +333,7 @@ void meetAtClaim(const char*)
 {
     std::unique_lock<std::mutex> lock(g_claimMutex);
     if (++g_claimArrivals == 1)
-        g_claimCv.wait_for(lock, std::chrono::milliseconds(300), [] { return g_claimArrivals >= 2; });
+        g_claimCv.wait_for(lock, std::chrono::milliseconds(30000), [] { return g_claimArrivals >= 2; });
     else
         g_claimCv.notify_all();
 }

@@ -284,7 +284,7 @@ void collectTrace(const char* line)
 }
 bool waitForTrace(const std::string& text)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         {
             std::lock_guard<std::mutex> lock(g_traceMutex);
             for (const auto& l : g_trace)
@@ -358,7 +358,7 @@ TEST(JobDispatch, PlainProofJobKeepsTheFirstCallbacksItWasGiven)
     ASSERT_EQ(VynConnect_proofJob(first, nullptr, &oldStatus, s.c_str()), 1);
     ASSERT_EQ(VynConnect_proofJob(second, nullptr, &newStatus, s.c_str()), 1);
     server.sim->write(3, second, "Job/Identification/Status", -1, proofsim::WireValue::ofInt(32));
-    for (int i = 0; i < 300 && g_oldStatusCalls == 0; ++i)
+    for (int i = 0; i < 6000 && g_oldStatusCalls == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(g_oldStatusCalls.load(), 1);
     EXPECT_EQ(g_newStatusCalls.load(), 0);
@@ -396,7 +396,7 @@ TEST(JobDispatch, CallbacksCanBeExchangedWhileAJobReports)
     for (int i = 0; !done; ++i)
         VynConnect_resetFeedback(job, i % 2 ? swapProgressA : swapProgressB, nullptr, onStatus, s.c_str());
     writer.join();
-    for (int i = 0; i < 500 && g_swapA + g_swapB < 200; ++i)
+    for (int i = 0; i < 6000 && g_swapA + g_swapB < 200; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(g_swapA + g_swapB, 200);
     VynConnect_resetFeedback(job, nullptr, nullptr, nullptr, s.c_str());
@@ -437,7 +437,7 @@ TEST(JobDispatch, EqualJobIdsOnTwoServersStayApart)
         g_twoStatuses.clear();
     }
     ASSERT_TRUE(left.sim->runJobToEnd(job, 1000));
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         {
             std::lock_guard<std::mutex> lock(g_twoMutex);
             if (!g_twoStatuses.empty() && g_twoStatuses.back().first == job)
@@ -498,7 +498,7 @@ TEST(JobDispatch, AJobKeepsItsOwnCallbacksWhenAnotherJobStarts)
     ASSERT_EQ(VynConnect_proofJobWithExtendedFeedback(first, nullptr, nullptr, ownStatusA, s.c_str()), 1);
     ASSERT_EQ(VynConnect_proofJobWithExtendedFeedback(second, nullptr, nullptr, ownStatusB, s.c_str()), 1);
     ASSERT_TRUE(server.sim->runJobToEnd(first, 1000));
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         {
             std::lock_guard<std::mutex> lock(g_ownMutex);
             if (!g_ownA.empty())

@@ -209,13 +209,13 @@ TEST(InlineMeasurement, CancelEndsARunningMeasurementAndDeletesTheJob)
                                               nullptr);
         return r;
     });
-    for (int i = 0; i < 500 && server.sim->ticketIds(3).empty(); ++i)
+    for (int i = 0; i < 6000 && server.sim->ticketIds(3).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(server.sim->ticketIds(3).size(), 1u);
     jobId = server.sim->ticketIds(3)[0];
     // The session exists once the job is started: cancel refuses until then.
     bool cancelled = false;
-    for (int i = 0; i < 500 && !(cancelled = inlineMeasurementCancel(c(server.name()), jobId, true)); ++i)
+    for (int i = 0; i < 6000 && !(cancelled = inlineMeasurementCancel(c(server.name()), jobId, true)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(run.get(), 0);

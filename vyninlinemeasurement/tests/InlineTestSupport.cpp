@@ -81,15 +81,15 @@ std::string Server::writeFile(const std::string& relative, const std::string& co
 
 int32_t waitForNotifications(const proofsim::ProofServer& sim)
 {
-    // The server notes the request and enables it under one lock, so a noted
-    // request is an enabled one; the pause covers the client's side.
+    // The server notes the request and enables it under one lock, and the
+    // client set the job's callbacks before it asked, so a noted request is
+    // one whose notifications reach the job. The bound only ends a hung test.
     const std::string prefix = "notify.enable 3 ";
-    for (int k = 0; k < 2000; ++k) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < end) {
         for (const std::string& line : sim.journal())
-            if (line.rfind(prefix, 0) == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (line.rfind(prefix, 0) == 0)
                 return std::atoi(line.c_str() + prefix.size());
-            }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return -1;

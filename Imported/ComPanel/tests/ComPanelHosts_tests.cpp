@@ -77,7 +77,7 @@ TEST(ComPanelHosts, OnlyARegularFileOfBoundedSizeAndLinesIsRead)
         ::setenv("COMPANEL_HOSTS", c.file.c_str(), 1);
         testing::internal::CaptureStderr();
         auto login = std::async(std::launch::async, [&] { return logIn(api, "demo-proof-server"); });
-        if (login.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+        if (login.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
             // Frees a reader stuck on the pipe, so the test ends.
             const int writer = ::open(c.file.c_str(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0)

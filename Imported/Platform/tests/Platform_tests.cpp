@@ -115,7 +115,7 @@ TEST_F(Platform, StopIsPendingWhileTheServiceIgnoresIt)
     int result = -1;
     std::thread stopper([&] { result = m->stop("stubborn"); });
     bool pending = false;
-    for (int i = 0; i < 200 && !pending; ++i) {
+    for (int i = 0; i < 6000 && !pending; ++i) {
         pending = m->stopPending("stubborn");
         if (!pending)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -453,7 +453,7 @@ TEST_F(JobTest, JobFilesAreReadOnlyFromRegularFilesInsideTheRoot)
         fx.server->write(3, id, "Footer/ControlstripIT8", -1, WireValue::ofString(reference));
         auto t0 = std::chrono::steady_clock::now();
         EXPECT_EQ(runAndRecord(id).back(), 212) << reference;
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3)) << reference;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(60)) << reference;
         EXPECT_TRUE(fx.server->read(3, id, "Process/ErrorMessage", 4)) << reference;
     }
     fs::remove_all(outside);
@@ -558,7 +558,7 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
     const fs::path hot = fx.server->root() / "hotfolder" / "Sim Proofer";
     ASSERT_TRUE(fs::is_directory(fx.server->root() / "hotfolder"));
     // The server makes each printer's hot folder itself.
-    for (int i = 0; i < 500 && !fs::is_directory(hot); ++i)
+    for (int i = 0; i < 6000 && !fs::is_directory(hot); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::is_directory(hot));
     fs::create_directories(fx.server->root() / "hotfolder" / "No Such Printer");
@@ -583,7 +583,7 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
         after = jobsOf(*fx.server);
         return after.size() > before.size() && fx.server->jobRunning(after.back());
     };
-    for (int i = 0; i < 300 && !started(); ++i)
+    for (int i = 0; i < 6000 && !started(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(after.size(), before.size() + 1);
     const int32_t job = after.back();

@@ -35,7 +35,7 @@ struct Received
         events.push_back(std::move(s));
         cv.notify_all();
     }
-    bool waitFor(size_t n, int ms = 3000)
+    bool waitFor(size_t n, int ms = 60000)
     {
         std::unique_lock<std::mutex> lk(m);
         return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return events.size() >= n; });

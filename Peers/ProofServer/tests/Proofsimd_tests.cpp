@@ -682,7 +682,7 @@ TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
         return j.verify ? now == 211 || now == 212 : now == 49;
     };
     const auto allEnded = [&] { return std::all_of(started.begin(), started.end(), ended); };
-    for (int wait = 0; wait < 400 && !allEnded(); ++wait)
+    for (int wait = 0; wait < 2400 && !allEnded(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     after.stop();
     // However often it was killed, each job printed its chart once, and its
@@ -762,7 +762,7 @@ TEST(Proofsimd, AJobKilledAsItsPrintIsReadPrintsItsChartOnceAndIsVerified)
         ClientSession s(name);
         ASSERT_TRUE(s.ok());
         int32_t status = -1;
-        for (int wait = 0; wait < 400 && status != 211 && status != 212; ++wait) {
+        for (int wait = 0; wait < 2400 && status != 211 && status != 212; ++wait) {
             status = statusOf(s, id);
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }

@@ -145,7 +145,7 @@ TEST_F(LocatorTest, RegistrationEndsWithItsConnection)
         EXPECT_NO_THROW(admin.Invoke("LocateEx", ZQ_TAny("Brief"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0))));
     }
     ZQM_TClient admin(kLoopback, m_locator.GetPort());
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         try {
             admin.Invoke("LocateEx", ZQ_TAny("Brief"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0)));
         } catch (const ZQM_EException&) {
