@@ -5,13 +5,18 @@
 #include "Imported/HueChartShared/ChartWriter.h"
 #include "Imported/HueChartShared/GridChart.h"
 #include "Models/VariationChartSettings.h"
+#include "View/ChartView.h"
 #include "View/TranslatedTexts.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -249,6 +254,38 @@ TEST_F(VariationChartTest, MergesTheChartsOfSeveralColoursForPrinting)
     std::filesystem::remove(name + ".pdf");
     merged.write();
     EXPECT_TRUE(std::filesystem::exists(name + ".pdf"));
+}
+
+// A third axis of five steps puts five grids side by side, each under its
+// own title: on screen each title stays readable within its grid's width.
+TEST_F(VariationChartTest, TheTitlesOfGridsSideBySideDoNotRunIntoEachOther)
+{
+    std::vector<int> free;
+    for (int c : spot->solidModel()->freeChannels())
+        if (c != mc)
+            free.push_back(c);
+    ASSERT_GE(free.size(), 3u);
+    settings->NumInks = 3;
+    settings->PatchSize = VariationChartSettings::Small;
+    settings->Ink1Settings = {free[0], 40.0, 2.0, 2, 2};
+    settings->Ink2Settings = {free[1], 40.0, 2.0, 2, 2};
+    settings->Ink3Settings = {free[2], 40.0, 2.0, 2, 2};
+    VariationChart chart(spot, 320.0, 450.0);
+    ASSERT_EQ(chart.gridCharts.size(), 5u);
+    ChartView view;
+    view.resize(800, 600);
+    chart.writePage(&view, 0);
+    const QString title = translateToQString("VARIATIONS CHART FOR INK: %1").arg("Deep Red");
+    std::vector<QRectF> titles;
+    for (QGraphicsItem* item : view.chartScene()->items())
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->text() == title)
+            titles.push_back(text->sceneBoundingRect());
+    ASSERT_EQ(titles.size(), 5u);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        EXPECT_GE(titles[i].height(), 6.0) << "too small to read";
+        for (std::size_t j = i + 1; j < titles.size(); ++j)
+            EXPECT_FALSE(titles[i].intersects(titles[j])) << i << " and " << j;
+    }
 }
 
 } // namespace

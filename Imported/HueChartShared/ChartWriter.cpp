@@ -28,6 +28,17 @@ TChart* fail(const std::string& text)
     return nullptr;
 }
 
+// Each chart of a merged page has its title in the band above its grid,
+// small enough not to run into the next chart's, as the printed sheet has it.
+// The size is the font's em in millimetres, at most the band's usual 4; a
+// character is at most about 0.6 em wide on average.
+int fittedLabelSize(const TChartLabel& label)
+{
+    constexpr int kLargest = 4;
+    const double fitted = label.width / (0.6 * double(std::max<std::size_t>(label.text.size(), 1)));
+    return std::isfinite(fitted) ? std::clamp(int(fitted), 1, kLargest) : kLargest;
+}
+
 bool isDeviceField(const std::string& field)
 {
     const auto bar = field.find('_');
@@ -220,7 +231,8 @@ int TCMS_ChartWriteToInterface(TChart* chart, VEDEvive::TChartWriterInterface* w
             writer->drawText(title.c_str(), 4, 0.0, -kTitleBand / 2, 0, 0, false);
         }
         for (const auto& label : chart->labels)
-            writer->drawText(label.text.c_str(), 4, label.x, label.y + kTitleBand / 2, 0, 0, false);
+            writer->drawText(label.text.c_str(), fittedLabelSize(label), label.x, label.y + kTitleBand / 2, 0, 0,
+                             false);
         const double xs[4] = {0.0, right, right, 0.0};
         const double ys[4] = {0.0, 0.0, bottom, bottom};
         writer->drawPolygon(4, xs, ys, false, nullptr);

@@ -8,9 +8,11 @@
 #include "Widgets/ListView.h"
 #include "Widgets/Style.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QObject>
 #include <QStyle>
 
 #include <boost/make_shared.hpp>
@@ -42,9 +44,12 @@ void selectRowsOf(ListView* view, const std::vector<int>& rows)
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-// The lists cannot scroll sideways: each column is as wide as its title and
-// its widest text, and the list as wide as its columns, so that no status or
-// title is cut at the list's edge. The last column takes what room is left.
+// Each column is as wide as its title and its widest text, and the list asks
+// for the width of its columns, so that no status or title is cut at the
+// list's edge; the last column takes what room is left. On a narrow screen a
+// list may be narrower than its columns and scrolls them sideways, so that
+// the step buttons beside it stay on the page. It never gets narrower than
+// its first column, the one that names the row.
 void fitListToTexts(ListView* view)
 {
     if (!view->model())
@@ -66,10 +71,47 @@ void fitListToTexts(ListView* view)
         header->resizeSection(i, needed);
         width += needed;
     }
+    int chrome = 2 * view->frameWidth();
     if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        width += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    view->setMinimumWidth(width);
+        chrome += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->applyWidth(width - 2 * view->frameWidth() + chrome, 0);
+    view->setMinimumWidth(chrome + (count > 0 ? header->sectionSize(0) : 0));
 }
+
+// A list of a fixed number of rows keeps them all in sight when it scrolls
+// its columns sideways: it grows by the scroll bar it then shows.
+class RowsAboveScrollBar : public QObject
+{
+public:
+    RowsAboveScrollBar(ListView* view, int rows) : QObject(view), m_view(view), m_rows(rows)
+    {
+        view->installEventFilter(this);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        const int rowsHeight = m_view->heightForRows(m_rows);
+        const int columns = m_view->sizeHint().width();
+        const bool scrolls = m_view->width() < columns;
+        const int height =
+            rowsHeight + (scrolls ? m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view) : 0);
+        if (m_view->height() != height || m_view->minimumHeight() != height || m_view->maximumHeight() != height)
+            m_view->setFixedHeight(height);
+    }
+
+    ListView* m_view;
+    int m_rows;
+};
 
 } // namespace
 
@@ -106,6 +148,7 @@ SectionsLists::SectionsLists(QWidget* page)
 
     fitListToTexts(m_sectionsView);
     fitListToTexts(m_dataSetView);
+    new RowsAboveScrollBar(m_sectionsView, 4);
 }
 
 SectionsLists::~SectionsLists()

@@ -66,6 +66,9 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
 
     QLabel* listCaption =
         newLabel(TranslatedText(std::string("ADD AND PROCESS MEASUREMENTS FOR EACH PROFILE SECTION:")), this);
+    // On a narrow screen the caption takes two lines rather than pushing the
+    // step buttons past the page's edge.
+    listCaption->setWordWrap(true);
 
     m_lists = std::make_unique<SectionsLists>(this);
     ListView* sectionsView = m_lists->sectionsView();

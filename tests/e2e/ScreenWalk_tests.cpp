@@ -2074,12 +2074,6 @@ TEST_F(FlowScreenWalk, TheInkLimitationWizardReadsAsPlainEnglish)
 // The demo's extended-gamut profile: its viewer, its sections page, the
 // section measuring wizard from the chart to the summary, the section wizard
 // that processes the measured section, and the questions on leaving.
-// Still open: at 1024 x 768 the sections page scrolls sideways to its step
-// buttons (the 260-pixel preview above the guide, the lists' columns and the
-// buttons need more than the page is given beside the library).
-const QStringList kSectionsPageButtonsPastTheEdge = {
-    "QPushButton(MEASURE CHART...)[past the edge]", "QPushButton(IMPORT MEASUREMENTS...)[past the edge]",
-    "QPushButton(PROCESS SECTION...)[past the edge]", "QPushButton(REMOVE)[past the edge]"};
 
 TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEnglish)
 {
@@ -2105,7 +2099,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageAndTheSectionMeasuringWizardReadAsPlainEng
         const QRegularExpression found(QRegularExpression::escape(list) + "/[^\t]*\t" + QString::number(column) + "\t");
         EXPECT_FALSE(columns.filter(found).isEmpty()) << list << " column " << column;
     }
-    expectPlainEnglish(err, kSectionsPageButtonsPastTheEdge);
+    expectPlainEnglish(err);
 }
 
 // A chart measured for every section of the demo's ink set (cyan, magenta,
@@ -2209,7 +2203,7 @@ TEST_F(FlowScreenWalk, TheSectionsPageMenusImportAndEverySectionReadAsPlainEngli
     const QStringList left = lines(err, "MEASURING-LEFT");
     ASSERT_EQ(left.size(), 1) << err.right(4000).toStdString();
     EXPECT_TRUE(left.front().startsWith("1 | 11.0 cm | 10.4 cm | ")) << left.front().toStdString();
-    expectPlainEnglish(err, kSectionsPageButtonsPastTheEdge);
+    expectPlainEnglish(err);
 }
 
 TEST_F(FlowScreenWalk, EveryPageOfTheLayoutsMeasureWizardReadsAsPlainEnglish)
@@ -2260,7 +2254,7 @@ TEST_F(SmallScreenFlowWalk, TheSectionsPageAndItsWizardsFitTheScreen)
     writeFile(home.path() + "/measurements/" + kAllSectionsFile, allSectionsChart());
     const QString err = walkFlow("sections-page");
     EXPECT_TRUE(err.contains("E2E-SECTIONS-IMPORTED")) << err.right(4000).toStdString();
-    expectPlainEnglish(err, kSectionsPageButtonsPastTheEdge);
+    expectPlainEnglish(err);
 }
 
 TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)

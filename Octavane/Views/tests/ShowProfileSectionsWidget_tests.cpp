@@ -46,6 +46,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
@@ -214,8 +215,8 @@ TEST_F(SectionsWidgetTest, RefreshListsTheSectionsAndSelectsTheFirst)
     EXPECT_EQ(widget->lists()->rememberedSelections().size(), 4u);
 }
 
-// The lists cannot scroll sideways: at the page's own size every title and
-// every status text, the longest included, ends inside the list.
+// At the page's own size every title and every status text, the longest
+// included, ends inside the list.
 TEST_F(SectionsWidgetTest, EveryTitleAndStatusShowsWholeAtThePagesSize)
 {
     const std::string file = writeFile("cmyk.txt", chartText(kCmyk, 0.0));
@@ -258,6 +259,34 @@ TEST_F(SectionsWidgetTest, EveryTitleAndStatusShowsWholeAtThePagesSize)
             }
         }
     }
+    widget->hide();
+}
+
+// The room the page has beside the library on the smallest screen: the
+// step buttons stay on the page, the lists scroll their columns instead, and
+// the sections list keeps its four rows in sight above its scroll bar.
+TEST_F(SectionsWidgetTest, OnANarrowScreenTheStepButtonsStayOnThePage)
+{
+    constexpr int kNarrowPage = 809;
+    widget->show();
+    QApplication::processEvents();
+    EXPECT_LE(widget->minimumSizeHint().width(), kNarrowPage);
+    widget->resize(kNarrowPage, widget->heightForWidth(kNarrowPage));
+    QApplication::processEvents();
+    for (QPushButton* button :
+         {widget->measureButton(), widget->importButton(), widget->processButton(), widget->removeButton()}) {
+        const QRect placed(button->mapTo(widget.get(), QPoint(0, 0)), button->size());
+        EXPECT_LE(placed.right(), kNarrowPage - 1) << button->text().toStdString();
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    ListView* sections = widget->lists()->sectionsView();
+    for (ListView* view : {sections, widget->lists()->dataSetView()}) {
+        EXPECT_LT(view->viewport()->width(), view->horizontalHeader()->length()) << view->objectName().toStdString();
+        EXPECT_TRUE(view->horizontalScrollBar()->isVisible()) << view->objectName().toStdString();
+    }
+    const QModelIndex last = sections->model()->index(sections->model()->rowCount() - 1, 0);
+    EXPECT_LE(sections->visualRect(last).bottom(), sections->viewport()->height() - 1);
+    EXPECT_FALSE(sections->verticalScrollBar()->isVisible());
     widget->hide();
 }
 
