@@ -319,9 +319,9 @@ void RSCPrintTargetPage::makeChart()
         if (const int recorded = meter ? meter->meterType(record->SpectroName) : 0)
             meterType = recorded;
     }
-    const ChartDescription description(inlineMode ? 3 : meterType, device,
-                                       strategy ? strategy->inkSetNumber() : -1, std::string(), title,
-                                       "Refine Spot Colors Iteration Chart", true, data.fillPage());
+    const ChartDescription description(inlineMode ? 3 : meterType, device, strategy ? strategy->inkSetNumber() : -1,
+                                       std::string(), title, "Refine Spot Colors Iteration Chart", true,
+                                       data.fillPage());
     const auto chart = data.refinement() ? data.refinement()->chart() : nullptr;
     std::string error;
     m_chart =

@@ -412,10 +412,9 @@ TEST_F(PressRoadFlows, RefineSpotColoursQuitOnARefusedSheetResumesWithoutIt)
     const std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}};
     // The quit page is left by closing the wizard, not measured to its end:
     // the driven run less its check that every measure page was.
-    const e2e::ChildRun quit = runChild(QCoreApplication::applicationFilePath(),
-                                        {kRunOption, "refine-spot-colours-quit-on-blank", writeDemoSettings(1),
-                                         "--main-window"},
-                                        kChildLimitMs, env);
+    const e2e::ChildRun quit = runChild(
+        QCoreApplication::applicationFilePath(),
+        {kRunOption, "refine-spot-colours-quit-on-blank", writeDemoSettings(1), "--main-window"}, kChildLimitMs, env);
     std::fputs(quit.err.toUtf8().constData(), stderr);
     expectNoSanitizerReport(quit.err, false);
     EXPECT_TRUE(quit.err.contains("E2E-DONE flow")) << quit.err.right(3000).toStdString();
