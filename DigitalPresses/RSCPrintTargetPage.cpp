@@ -306,17 +306,23 @@ void RSCPrintTargetPage::makeChart()
     const std::string title = translateReplacingToQString("REFINE SPOT COLORS, ITERATION %1",
                                                           {"%1", std::to_string(data.iteration() + 1)}, std::string())
                                   .toStdString();
-    const ChartDescription description(inlineMode ? 3 : connectedMeterType(), device,
-                                       strategy ? strategy->inkSetNumber() : -1, std::string(), title,
-                                       "Refine Spot Colors Iteration Chart", true, data.fillPage());
-    const auto chart = data.refinement() ? data.refinement()->chart() : nullptr;
     // A resumed task's chart is the one the quit task made, so that its
-    // measuring reads the sheet printed from it.
+    // measuring reads the sheet printed from it: laid out for the instrument
+    // the task recorded, which a resume reaches before it is connected.
     std::string chartId;
+    int meterType = connectedMeterType();
     const auto record = automaticRecord(data);
     if (record && (m_run->dialog()->isResuming() || m_run->dialog()->justResumed()) && data.iteration() >= 0
-        && std::size_t(data.iteration()) < record->IterationChartIds.size())
+        && std::size_t(data.iteration()) < record->IterationChartIds.size()) {
         chartId = record->IterationChartIds[std::size_t(data.iteration())];
+        const Measure::Meter* meter = Measure::Meter::instance();
+        if (const int recorded = meter ? meter->meterType(record->SpectroName) : 0)
+            meterType = recorded;
+    }
+    const ChartDescription description(inlineMode ? 3 : meterType, device, strategy ? strategy->inkSetNumber() : -1,
+                                       std::string(), title, "Refine Spot Colors Iteration Chart", true,
+                                       data.fillPage());
+    const auto chart = data.refinement() ? data.refinement()->chart() : nullptr;
     std::string error;
     m_chart =
         chart ? description.createInstance(ChartCgatsPair::fromRefinementChart(*chart), &error, chartId) : nullptr;

@@ -70,6 +70,12 @@ LibraryFlow refineSpotColoursFlow();
 LibraryFlow refineSpotColoursUnprintedFlow();
 // The same, killed on the measure page of its first test chart.
 LibraryFlow refineSpotColoursKilledFlow();
+// The same, quit with "Quit now and continue later" on the measure page
+// that refused the sheet the press never printed.
+LibraryFlow refineSpotColoursQuitOnABlankSheetFlow();
+// That quit refinement resumed: the measure page refuses the sheet again,
+// Back to print with the press there, then the cycle to its end.
+LibraryFlow refineSpotColoursResumedAfterABlankSheetFlow();
 // The overprint charts section's list, read and reported.
 LibraryFlow overprintChartsListFlow();
 // Check Gamut on the demo's strategy "Gloss Spots", its figures reported.

@@ -950,6 +950,10 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursUnprintedFlow();
     if (name == "refine-spot-colours-killed")
         return e2e::refineSpotColoursKilledFlow();
+    if (name == "refine-spot-colours-quit-on-blank")
+        return e2e::refineSpotColoursQuitOnABlankSheetFlow();
+    if (name == "refine-spot-colours-resumed-after-blank")
+        return e2e::refineSpotColoursResumedAfterABlankSheetFlow();
     if (name == "overprint-charts-list")
         return e2e::overprintChartsListFlow();
     if (name == "gamut-check-gloss-spots")

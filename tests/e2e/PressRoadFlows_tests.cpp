@@ -123,6 +123,86 @@ LibraryFlow refineSpotColoursUnprintedFlow()
     return f;
 }
 
+namespace {
+
+// The answer a user gives to the wizard's questions: the quit saved, the
+// unfinished refinement resumed, no report.
+QString saveOrResume(QMessageBox* box)
+{
+    for (QAbstractButton* b : box->buttons())
+        for (const char* wanted : {"Save and quit", "Resume"})
+            if (QString(b->text()).remove('&').compare(wanted, Qt::CaseInsensitive) == 0)
+                return QString(wanted);
+    return box->text().contains("save a report") ? QString("No") : QString();
+}
+
+} // namespace
+
+LibraryFlow refineSpotColoursQuitOnABlankSheetFlow()
+{
+    LibraryFlow f = refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-quit-on-blank";
+    f.scenario.answerBox = saveOrResume;
+    f.scenario.pages["RSCPrintTargetPage"] = printToAnAbsentPressThenNext("Print test chart");
+    auto since = std::make_shared<int>(-1);
+    f.scenario.pages["MeasurePageWizardPage"] = [since](PageContext& c) {
+        measureWithSimulatedInstrument(c);
+        if (!c.texts().contains(kBlankSheet))
+            return;
+        if (*since < 0)
+            *since = c.ticks;
+        if (c.ticks - *since == 10) {
+            report("BLANK-PAGE", c.page->title() + " | " + c.texts());
+            c.done = c.click("Quit now and continue later");
+            if (!c.done)
+                report("FAIL", "no way to quit: " + buttonsIn(c.wizard));
+        }
+    };
+    return f;
+}
+
+LibraryFlow refineSpotColoursResumedAfterABlankSheetFlow()
+{
+    LibraryFlow f = refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-resumed-after-blank";
+    f.scenario.answerBox = saveOrResume;
+    // The resume replays the method's choice hidden: the method page the
+    // user sees is the cycle's end.
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
+        if (c.ticks > 3)
+            c.done = c.click("Finish");
+    };
+    const PageHandler print = printThenNext("Print test chart");
+    f.scenario.pages["RSCPrintTargetPage"] = [print](PageContext& c) {
+        if (c.ticks == 1 && c.visit == 1 && !bringPressBack())
+            report("FAIL", "the hot folder cannot be brought back: " + hotFolder());
+        print(c);
+    };
+    auto refused = std::make_shared<bool>(false);
+    auto since = std::make_shared<int>(-1);
+    f.scenario.pages["MeasurePageWizardPage"] = [refused, since](PageContext& c) {
+        measureWithSimulatedInstrument(c);
+        if (*refused || !c.texts().contains(kBlankSheet))
+            return;
+        if (*since < 0)
+            *since = c.ticks;
+        if (c.ticks - *since == 10) {
+            report("BLANK-PAGE", c.page->title() + " | " + c.texts());
+            *refused = true;
+            if (!c.click("< Back") && !c.click("Back"))
+                report("FAIL", "no way back to print: " + buttonsIn(c.wizard));
+            c.done = true;
+        }
+    };
+    const PageHandler result = f.scenario.pages["RSCIterationResultPage"];
+    f.scenario.pages["RSCIterationResultPage"] = [result](PageContext& c) {
+        if (c.ticks == 1)
+            report("ITERATION-PRINTS", QString::number(printworld::World().prints("DEMO-PRESS")));
+        result(c);
+    };
+    return f;
+}
+
 // Refine spot colours killed on the measure page of its first test chart,
 // as a user's kill -9 or a crash ends it: the temporary chart it measures
 // was registered and never removed.
@@ -244,6 +324,34 @@ QStringList rowStarting(const QString& texts, const QString& start)
     return {};
 }
 
+// The first iteration's result is of a sheet the press printed: what the
+// press prints of the recipe, within the instrument's noise.
+void expectTheFirstResultOfAPrintedSheet(const e2e::WizardLog& log, const QString& err, const char* when)
+{
+    const QStringList prints = reportsOf(err, "ITERATION-PRINTS");
+    ASSERT_FALSE(prints.isEmpty());
+    EXPECT_GE(prints[0].toInt(), 1);
+    const QString result = log.textsOf("RSCIterationResultPage", 0);
+    const QRegularExpressionMatch shown =
+        QRegularExpression("C: \\| ([0-9.]+) \\| % \\| M: \\| ([0-9.]+) \\| % \\| Y: \\| ([0-9.]+) \\| % \\| K: \\| "
+                           "([0-9.]+) \\| % .*\\| Target \\| L: \\| ([0-9.-]+) \\| a: \\| ([0-9.-]+) \\| b: \\| "
+                           "([0-9.-]+) \\|")
+            .match(result);
+    ASSERT_TRUE(shown.hasMatch()) << result.toStdString();
+    std::vector<double> recipe;
+    for (int channel = 1; channel <= 4; ++channel)
+        recipe.push_back(shown.captured(channel).toDouble());
+    const printworld::Lab printed = printworld::World().predict("DEMO-PRESS", recipe);
+    const double dL = shown.captured(5).toDouble() - printed.L, da = shown.captured(6).toDouble() - printed.a,
+                 db = shown.captured(7).toDouble() - printed.b;
+    const double off = std::sqrt(dL * dL + da * da + db * db);
+    std::printf("refine spot colours %s: Dusty Rose %s measured %s %s %s, the press prints "
+                "%.1f %.1f %.1f (%.2f apart)\n",
+                when, qPrintable(rowStarting(result, " ; Dusty Rose ; ").value(4)), qPrintable(shown.captured(5)),
+                qPrintable(shown.captured(6)), qPrintable(shown.captured(7)), printed.L, printed.a, printed.b, off);
+    EXPECT_LT(off, 1.0) << result.toStdString();
+}
+
 class PressRoadFlows : public e2e::DrivenRunTest
 {
 protected:
@@ -288,31 +396,58 @@ TEST_F(PressRoadFlows, RefineSpotColoursRefusesATestChartThatNeverReachedThePres
                                "click Next."))
         << blank.toStdString();
     ASSERT_EQ(reportsOf(err, "BLANK-PAGE").size(), 1);
-    // The first result is of the sheet printed after the press came back:
-    // what the press prints of the recipe, within the instrument's noise.
-    const QStringList prints = reportsOf(err, "ITERATION-PRINTS");
-    ASSERT_FALSE(prints.isEmpty());
-    EXPECT_GE(prints[0].toInt(), 1);
-    const QString result = log.textsOf("RSCIterationResultPage", 0);
-    const QRegularExpressionMatch shown =
-        QRegularExpression("C: \\| ([0-9.]+) \\| % \\| M: \\| ([0-9.]+) \\| % \\| Y: \\| ([0-9.]+) \\| % \\| K: \\| "
-                           "([0-9.]+) \\| % .*\\| Target \\| L: \\| ([0-9.-]+) \\| a: \\| ([0-9.-]+) \\| b: \\| "
-                           "([0-9.-]+) \\|")
-            .match(result);
-    ASSERT_TRUE(shown.hasMatch()) << result.toStdString();
-    std::vector<double> recipe;
-    for (int channel = 1; channel <= 4; ++channel)
-        recipe.push_back(shown.captured(channel).toDouble());
-    const printworld::Lab printed = printworld::World().predict("DEMO-PRESS", recipe);
-    const double dL = shown.captured(5).toDouble() - printed.L, da = shown.captured(6).toDouble() - printed.a,
-                 db = shown.captured(7).toDouble() - printed.b;
-    const double off = std::sqrt(dL * dL + da * da + db * db);
-    std::printf("refine spot colours after a failed print: Dusty Rose %s measured %s %s %s, the press prints "
-                "%.1f %.1f %.1f (%.2f apart)\n",
-                qPrintable(rowStarting(result, " ; Dusty Rose ; ").value(4)), qPrintable(shown.captured(5)),
-                qPrintable(shown.captured(6)), qPrintable(shown.captured(7)), printed.L, printed.a, printed.b, off);
-    EXPECT_LT(off, 1.0) << result.toStdString();
+    // The first result is of the sheet printed after the press came back.
+    expectTheFirstResultOfAPrintedSheet(log, err, "after a failed print");
     const QString summary = log.textsOf("RSCSummaryPage");
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
+        << summary.toStdString();
+}
+
+// A refinement quit on the measure page that refused its unprinted sheet
+// keeps nothing of that sheet: resumed, the page waits with nothing read,
+// refuses the sheet again, and once the chart is printed the cycle goes on
+// with the printed sheet's readings.
+TEST_F(PressRoadFlows, RefineSpotColoursQuitOnARefusedSheetResumesWithoutIt)
+{
+    const std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}};
+    // The quit page is left by closing the wizard, not measured to its end:
+    // the driven run less its check that every measure page was.
+    const e2e::ChildRun quit = runChild(
+        QCoreApplication::applicationFilePath(),
+        {kRunOption, "refine-spot-colours-quit-on-blank", writeDemoSettings(1), "--main-window"}, kChildLimitMs, env);
+    std::fputs(quit.err.toUtf8().constData(), stderr);
+    expectNoSanitizerReport(quit.err, false);
+    EXPECT_TRUE(quit.err.contains("E2E-DONE flow")) << quit.err.right(3000).toStdString();
+    const e2e::WizardLog quitLog(quit.err);
+    EXPECT_TRUE(quitLog.failures.isEmpty()) << quitLog.failures.join('\n').toStdString();
+    ASSERT_EQ(reportsOf(quit.err, "PRINT-FAILED").size(), 1) << quit.err.right(3000).toStdString();
+    EXPECT_EQ(quitLog.visits("MeasurePageWizardPage"), 1);
+    EXPECT_EQ(quitLog.visits("RSCIterationResultPage"), 0);
+    ASSERT_EQ(reportsOf(quit.err, "BLANK-PAGE").size(), 1);
+    EXPECT_EQ(quitLog.boxes.filter("This will save your work").size(), 1) << quitLog.boxes.join('\n').toStdString();
+    EXPECT_EQ(printworld::World().prints("DEMO-PRESS"), 0);
+
+    // Every measure page of the resumed run waited with nothing read (the
+    // driven run checks it).
+    QString err;
+    const e2e::WizardLog resumed = run("refine-spot-colours-resumed-after-blank", &err);
+    EXPECT_EQ(resumed.result, 0);
+    EXPECT_EQ(resumed.boxes.filter("resume it or start a new one").size(), 1) << resumed.boxes.join('\n').toStdString();
+    // The resume replays the pages before, hidden, and shows the page it was
+    // quit on first; it refuses the sheet again, and Back prints.
+    const std::vector<std::string> pages = resumed.classesVisited();
+    const std::vector<std::string> start = {"MeasurePageWizardPage", "RSCPrintTargetPage", "MeasurePageWizardPage",
+                                            "RSCIterationResultPage"};
+    ASSERT_GE(pages.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + std::ptrdiff_t(start.size())), start);
+    EXPECT_EQ(pages.back(), "RSCSummaryPage");
+    ASSERT_GE(resumed.pages.size(), 1u);
+    EXPECT_EQ(resumed.pages[0].readWhileWaiting, 0);
+    EXPECT_TRUE(resumed.textsOf("MeasurePageWizardPage", 0).contains("The sheet reads as blank paper"))
+        << resumed.textsOf("MeasurePageWizardPage", 0).toStdString();
+    EXPECT_EQ(reportsOf(err, "BLANK-PAGE").size(), 1);
+    expectTheFirstResultOfAPrintedSheet(resumed, err, "resumed after a refused sheet");
+    const QString summary = resumed.textsOf("RSCSummaryPage");
     EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
         << summary.toStdString();
 }
