@@ -174,6 +174,7 @@ RSCPrintTargetPage::RSCPrintTargetPage(RSCRun* run) : InlineMeasurementPrintPage
     setOfflineContentWidget(m_preview);
     m_printOnly = boost::make_shared<SimplePrintImplementation>(1);
     m_printOnly->setPrintText(trKey("PRINT TEST CHART"));
+    m_printOnly->setSuccessText(trKey("THE CHART WENT TO THE PRESS."));
     setOfflinePrintImplementation(m_printOnly);
     m_inlinePreview = new RSCInlinePreviewWidget(this);
     setInlineContentWidget(m_inlinePreview);

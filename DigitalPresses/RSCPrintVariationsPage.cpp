@@ -121,6 +121,7 @@ RSCPrintVariationsPage::RSCPrintVariationsPage(RSCRun* run, int nextPageId) : Pr
 
     m_print = boost::make_shared<SimplePrintImplementation>(1);
     m_print->setPrintText(trKey("PRINT VARIATIONS CHARTS"));
+    m_print->setSuccessText(trKey("THE CHART WENT TO THE PRESS."));
     m_print->setLinkText(trKey("PRINT SETTINGS..."));
     m_print->setPrintFunction([this](Progress* progress, std::string& error) { printCharts(progress, error); }, 1, 1);
     setImplementation(m_print);

@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -73,6 +74,14 @@ void MeasureSamplePreviewWidget::setLab(const std::optional<std::array<double, 3
     m_swatch->setPixmap(pixmap);
     m_lab->setValues(labRowValues(values).data(), nullptr);
     m_lab->show();
+    // The dialog was sized before any values showed, and a minimum width of
+    // its own keeps its layout from growing it: it grows to fit them here.
+    if (QWidget* top = window(); top && top != this && top->layout()) {
+        top->layout()->activate();
+        const QSize needed = top->size().expandedTo(top->sizeHint());
+        if (needed != top->size())
+            top->resize(needed);
+    }
 }
 
 void MeasureSampleDialog::setSpectroReadyCheck(const SpectroReadyCheck& check) { readyCheck() = check; }

@@ -10,6 +10,7 @@
 #include "Widgets/ColorValueWidget.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -183,6 +184,11 @@ TEST_F(MeasureSampleTest, SimulatedMeasurementsAreShownAndTheLastOneIsAccepted)
              EXPECT_FALSE(dialog.confirmationLabel()->isHidden());
              dialog.setSimulatedReader(printedColour({60.0, -5.0, 30.0}));
              clickSimulate(w);
+             // The values show whole: the dialog grew to fit them.
+             QCoreApplication::processEvents();
+             const LabValueWidget* values = dialog.preview()->labWidget();
+             EXPECT_GE(values->height(), values->minimumSizeHint().height());
+             EXPECT_GE(dialog.height(), dialog.sizeHint().height());
              dialog.okButton()->click();
          }},
     });

@@ -1292,6 +1292,9 @@ TEST_F(LibraryFlows, RefineSpotColoursMeasuresTheGlossConfigurationOnTarget)
     EXPECT_EQ(pages[pages.size() - 2], "RSCSelectRefiningMethodPage");
     EXPECT_EQ(pages.back(), "RSCSummaryPage");
     EXPECT_TRUE(log.textsOf("RSCPrintTargetPage").contains("Chart size: "));
+    // A print the press took says so, as the press calibration's does.
+    EXPECT_TRUE(log.textsOf("RSCPrintTargetPage").contains("The chart went to the press."))
+        << log.textsOf("RSCPrintTargetPage").toStdString();
 
     // The colour outside the press's gamut is named with its distance.
     const QStringList outside = rowStarting(log.textsOf("RSCSelectOutOfGamutColorsPage"), " ; ");
