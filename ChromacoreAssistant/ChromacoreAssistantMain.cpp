@@ -272,6 +272,15 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     dialog.hide();
     if (!spectroReadyForRun(settings))
         return -1;
+    // The wizard offers the proof server's proofers: a server gone while the
+    // instrument was made ready would leave an empty list without a word.
+    if (!VynJob::serverAnswers(settings.getIP())) {
+        showCriticalAlert(
+            tr("INITIALIZATION ERROR"),
+            translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE REFINEMENT AGAIN.",
+                                        Placeholder("%1", settings.getIP()), std::string()));
+        return -1;
+    }
     if (!confirmStrategyMeasurementMode(strategy))
         return -1;
     auto print = boost::make_shared<ProoferPreferencesModel>();

@@ -599,19 +599,32 @@ TEST_F(PrintFailureFlows, ADoubleClickOnProofTestChartPrintsTheChart)
     EXPECT_FALSE(end[2].contains("Proofing was cancelled.")) << end[2].toStdString();
 }
 
-// The proof server stopped while check and recalibrate waits for the
-// instrument's calibration: the program says the server cannot be reached,
-// not that the proofer is disabled.
+// The proof server stopped while a wizard waits for the instrument's
+// calibration: the program says the server cannot be reached, not that the
+// proofer is disabled (check and recalibrate), and opens no refine-inks
+// wizard on an empty list of proofers.
 TEST_F(PrintFailureFlows, AServerGoneDuringTheCalibrationIsNamedAsUnreachable)
 {
-    const QString err = runAnswered("server-gone-during-calibration", 2);
-    ASSERT_TRUE(err.contains("E2E-CALIBRATION-DIALOG")) << err.right(3000).toStdString();
-    EXPECT_FALSE(err.contains("is currently disabled")) << err.right(3000).toStdString();
-    EXPECT_TRUE(err.contains(QString("The proof server %1 cannot be reached, so the proofer's state cannot be read. "
-                                     "Check that the server is running, then start the check and recalibration "
-                                     "again.")
-                                 .arg(proofServerName())))
-        << err.right(3000).toStdString();
+    const struct
+    {
+        int type;
+        const char* says;
+    } cases[] = {
+        {2, "The proof server %1 cannot be reached, so the proofer's state cannot be read. Check that the server is "
+            "running, then start the check and recalibration again."},
+        {1, "The proof server %1 cannot be reached, so its proofers cannot be listed. Check that the server is "
+            "running, then start the refinement of the inks again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        if (c.type != cases[0].type)
+            ASSERT_NO_FATAL_FAILURE(restartProofServer());
+        const QString err = runAnswered("server-gone-during-calibration", c.type);
+        ASSERT_TRUE(err.contains("E2E-CALIBRATION-DIALOG")) << err.right(3000).toStdString();
+        EXPECT_FALSE(err.contains("is currently disabled")) << err.right(3000).toStdString();
+        EXPECT_FALSE(err.contains("E2E-PAGE")) << "no wizard page: " << err.right(3000).toStdString();
+        EXPECT_TRUE(err.contains(QString(c.says).arg(proofServerName()))) << err.right(3000).toStdString();
+    }
 }
 
 } // namespace
