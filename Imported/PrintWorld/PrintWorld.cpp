@@ -826,29 +826,45 @@ std::optional<PrintedSheet> World::jobSheet(const std::string& jobFile, const st
     }
 }
 
-std::vector<PrintedSheet> World::sheets(const std::string& chart) const
+namespace {
+
+// The sheet files of a chart's folder, oldest first (their names begin with
+// the print's time).
+std::vector<std::string> sheetNames(const fs::path& folder)
 {
     std::vector<std::string> names;
     std::error_code ec;
-    const fs::path folder = fs::path(m_folder) / "sheets" / key(chart);
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".sheet")
             names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// The sheet in a chart's folder under the name, or none when it is another
+// chart's of the same key; a sheet that cannot be read fails with its name.
+std::optional<PrintedSheet> World::sheetOf(const std::string& chart, const std::string& name) const
+{
+    const std::string file = (fs::path(m_folder) / "sheets" / key(chart) / name).string();
+    std::string error;
+    const auto text = companel::readRegularFile(file, kMaxFile, error);
+    if (!text)
+        throw WorldFileError(file + ": " + error);
+    PrintedSheet sheet = sheetFrom(*text, file);
+    if (sheet.chart != chart)
+        return std::nullopt;
+    sheet.stamp = fs::path(name).stem().string();
+    return sheet;
+}
+
+std::vector<PrintedSheet> World::sheets(const std::string& chart) const
+{
     std::vector<PrintedSheet> out;
-    for (const auto& name : names) {
-        const std::string file = (folder / name).string();
-        std::string error;
-        const auto text = companel::readRegularFile(file, kMaxFile, error);
-        if (!text)
-            throw WorldFileError(file + ": " + error);
-        PrintedSheet sheet = sheetFrom(*text, file);
-        // Another chart of the same key is another chart's sheet.
-        if (sheet.chart == chart) {
-            sheet.stamp = fs::path(name).stem().string();
-            out.push_back(std::move(sheet));
-        }
-    }
+    for (const auto& name : sheetNames(fs::path(m_folder) / "sheets" / key(chart)))
+        if (auto sheet = sheetOf(chart, name))
+            out.push_back(std::move(*sheet));
     return out;
 }
 
@@ -858,26 +874,10 @@ std::optional<PrintedSheet> World::latestSheet(const std::string& chart) const
     // chart was printed, and an older damaged sheet never stops it. The
     // latest sheet damaged fails the reading with its name: an older print
     // or paper would be a guess.
-    std::vector<std::string> names;
-    std::error_code ec;
-    const fs::path folder = fs::path(m_folder) / "sheets" / key(chart);
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".sheet")
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        const std::string file = (folder / *name).string();
-        std::string error;
-        const auto text = companel::readRegularFile(file, kMaxFile, error);
-        if (!text)
-            throw WorldFileError(file + ": " + error);
-        PrintedSheet sheet = sheetFrom(*text, file);
-        // Another chart of the same key is another chart's sheet.
-        if (sheet.chart != chart)
-            continue;
-        sheet.stamp = fs::path(*name).stem().string();
-        return sheet;
-    }
+    const std::vector<std::string> names = sheetNames(fs::path(m_folder) / "sheets" / key(chart));
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        if (auto sheet = sheetOf(chart, *name))
+            return sheet;
     return std::nullopt;
 }
 

@@ -131,6 +131,7 @@ private:
     double ageHours(const DeviceSpec& spec) const;
     // The sheet the note of a job names, when it reads as that job's sheet
     // of the chart; nothing otherwise.
+    std::optional<PrintedSheet> sheetOf(const std::string& chart, const std::string& name) const;
     std::optional<PrintedSheet> jobSheet(const std::string& jobFile, const std::string& chart,
                                          const std::string& job) const;
     const PrintingModel& model(const DeviceSpec& spec);
