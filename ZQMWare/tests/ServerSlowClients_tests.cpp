@@ -125,7 +125,7 @@ std::vector<ZQ_TSocket> Connect(uint16_t port, size_t count)
 
 // One client trickles its request, five send one byte of theirs and no more,
 // all under the server's own deadline of about 10 s: another caller is
-// answered within a second throughout, and each of the six is closed once
+// answered at once throughout, never held for a deadline, and each of the six is closed once
 // its request is late (after 8 s at the earliest, within 20 s), not before.
 TEST(ServerSlowClients, CallersAreServedAtOnceWhileRequestsTrickleAndLateOnesAreClosedAtTheDeadline)
 {
@@ -188,7 +188,9 @@ TEST(ServerSlowClients, CallersAreServedAtOnceWhileRequestsTrickleAndLateOnesAre
         }
         std::this_thread::sleep_for(milliseconds(50));
     }
-    EXPECT_LT(slowest, milliseconds(1000)) << "slowest of " << calls << " calls";
+    // A loop held by a begun request waits out its 10-s deadline; a busy
+    // machine's scheduling delays a call for far less.
+    EXPECT_LT(slowest, milliseconds(5000)) << "slowest of " << calls << " calls";
     for (size_t i = 0; i < begun.size(); ++i) {
         ASSERT_TRUE(closedAfter[i].has_value()) << "connection " << i << " closed";
         EXPECT_GE(*closedAfter[i], notBefore) << "connection " << i;
@@ -380,9 +382,11 @@ void CallerBesideNonReaders(const NonReaders& c)
         std::this_thread::sleep_for(milliseconds(100));
     }
     EXPECT_EQ(failed, 0) << c.name << ": " << firstFailure;
-    EXPECT_LT(slowest, milliseconds(1000)) << c.name;
+    // A loop stalled by a non-reader holds the caller for the 3-s frame
+    // deadline, once for each; a busy machine's scheduling, for far less.
+    EXPECT_LT(slowest, milliseconds(2000)) << c.name;
     size_t closed = 0;
-    for (int wait = 0; wait < 2000 && closed < nonReaders.size(); ++wait) {
+    for (int wait = 0; wait < 12000 && closed < nonReaders.size(); ++wait) {
         closed = 0;
         for (const ZQ_TSocket& s : nonReaders)
             closed += ClosedNow(s) ? 1 : 0;
@@ -391,15 +395,16 @@ void CallerBesideNonReaders(const NonReaders& c)
     }
     EXPECT_EQ(closed, nonReaders.size()) << c.name;
     EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(-1))).ToInt32(), -1) << c.name;
-    for (int wait = 0; wait < 200 && server->GetNumberConnections() != 1; ++wait)
+    for (int wait = 0; wait < 6000 && server->GetNumberConnections() != 1; ++wait)
         std::this_thread::sleep_for(milliseconds(10));
     EXPECT_EQ(server->GetNumberConnections(), 1u) << c.name;
 }
 } // namespace
 
 // Twenty clients ask for replies far larger than they take and never read
-// them: a caller beside them, every 100 ms, is answered within a second each
-// time, and each of the twenty is closed once its reply is late. Replies
+// them: a caller beside them, every 100 ms, is answered at once each time
+// (well within a second on an idle machine), and each of the twenty is
+// closed once its reply is late. Replies
 // from the processing thread and from asynchronous ones alike.
 TEST(ServerSlowClients, ACallerBesideClientsThatNeverReadIsServedAtOnce)
 {

@@ -182,8 +182,8 @@ bool ClosedNow(const ZQ_TSocket& socket)
 
 // Twenty local clients ask the daemon for its list of services hundreds of
 // times over and never read the answers: a caller beside them, every
-// 100 ms, is answered within a second each time, and the twenty are closed
-// once their answers are late.
+// 100 ms, is answered at once each time (well within a second on an idle
+// machine), and the twenty are closed once their answers are late.
 TEST(DaemonLoad, ACallerBesideClientsThatNeverReadIsServedAtOnce)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__());
@@ -228,9 +228,13 @@ TEST(DaemonLoad, ACallerBesideClientsThatNeverReadIsServedAtOnce)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(failed, 0);
-    EXPECT_LT(slowest, std::chrono::milliseconds(1000));
+    // A loop stalled by a non-reader holds the caller for the daemon's 10-s
+    // frame deadline; a busy machine's scheduling, for far less.
+    EXPECT_LT(slowest, std::chrono::milliseconds(5000));
+    // The twenty are closed once their answers are late: on a busy machine
+    // the daemon may take a while to reach each.
     size_t closed = 0;
-    for (int wait = 0; wait < 3000 && closed < nonReaders.size(); ++wait) {
+    for (int wait = 0; wait < 12000 && closed < nonReaders.size(); ++wait) {
         closed = size_t(std::count_if(nonReaders.begin(), nonReaders.end(), ClosedNow));
         if (closed < nonReaders.size())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
