@@ -168,7 +168,7 @@ TEST_F(StartupEndToEnd, WithoutTheProofServerTheStartUpFails)
     writeFile(settingsFile, original);
     proofServer->stop();
     const ProgramRun r = run({settingsFile});
-    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
     // The server the file names and what to do, not only that it failed.
     EXPECT_TRUE(r.err.contains(QString("The proof server could not be reached.\n\nThe settings file names the proof "
                                        "server %1 (ProofServer in the section [Paths]), which does not answer. Check "
@@ -241,16 +241,16 @@ TEST_F(StartupEndToEnd, WithoutALogFolderNothingIsDoneAndTheUserIsTold)
     const QString original = "[Wizard]\nType=1\n[Recalibration]\nAverage=false,9.5\n";
     writeFile(settingsFile, original);
     ProgramRun r = run({settingsFile});
-    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("names no log folder")) << r.err.toStdString();
     EXPECT_EQ(readAll(settingsFile), original);
 
     r = run({});
-    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Usage: ChromacoreAssistant")) << r.err.toStdString();
 
     r = run({home.path() + "/missing.ini"});
-    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/missing.ini"));
 }
 
@@ -269,7 +269,7 @@ TEST_F(StartupEndToEnd, AnUnreadableSettingsFileIsShownInABoxTitledInEnglish)
     file.close();
     const ProgramRun r = runChild(kProgram, {settingsFile}, 120000,
                                   {{"QT_QPA_PLATFORM", "xcb;offscreen"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
     const QString line = "settings file " + settingsFile
                          + " names no log folder (LogPath in [Wizard]) or cannot be read; nothing was done.";
     EXPECT_TRUE(r.err.contains("ChromacoreAssistant: the " + line)) << r.err.toStdString();
