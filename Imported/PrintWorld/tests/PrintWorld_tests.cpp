@@ -352,6 +352,17 @@ std::string contentOf(const fs::path& file)
     return out.str();
 }
 
+// The print log of the one device that printed in a world's folder; empty
+// when there is none.
+fs::path printLogIn(const fs::path& world)
+{
+    fs::path log;
+    for (const auto& entry : fs::directory_iterator(world / "devices"))
+        if (entry.path().extension() == ".log")
+            log = entry.path();
+    return log;
+}
+
 // A print stopped between its sheet and its line in the device's print log
 // (a kill, a log that cannot be written) must not leave a sheet whose print
 // number the next print takes again: two sheets of one number read with the
@@ -361,10 +372,7 @@ TEST_F(PrintWorldTest, APrintCutShortLeavesNoSheetAndGivesNoPrintNumberTwice)
     const ChartTable chart{"cut", {"C", "M", "Y", "K"}, {"A"}, {{10, 20, 30, 40}}};
     World world(m_dir.string());
     ASSERT_TRUE(printChart(world, "Cut", chart, nullptr));
-    fs::path log;
-    for (const auto& entry : fs::directory_iterator(m_dir / "devices"))
-        if (entry.path().extension() == ".log")
-            log = entry.path();
+    const fs::path log = printLogIn(m_dir);
     ASSERT_FALSE(log.empty());
     const std::string kept = contentOf(log);
     // A log that cannot be appended to fails the print, and nothing of it
@@ -460,10 +468,7 @@ TEST_F(PrintWorldTest, APrintLogThatIsNoBoundedFileIsRefusedWithItsName)
     const ChartTable chart{"logged", {"C", "M", "Y", "K"}, {"A"}, {{10, 20, 30, 40}}};
     World world(m_dir.string());
     ASSERT_TRUE(printChart(world, "Logged", chart, nullptr));
-    fs::path log;
-    for (const auto& entry : fs::directory_iterator(m_dir / "devices"))
-        if (entry.path().extension() == ".log")
-            log = entry.path();
+    const fs::path log = printLogIn(m_dir);
     ASSERT_FALSE(log.empty());
     const std::string kept = contentOf(log);
     // clang-format off
