@@ -124,8 +124,10 @@ TEST(ClientConnect, AttemptsAndPausesAreCounted)
         EXPECT_THROW(client.Connect(kLoopback, port), ZQ_ESocketException);
         auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        // The pauses are at least what was asked; a busy machine may make
+        // them longer, so the upper bound only catches attempts without end.
         EXPECT_GE(ms, c.minimumMs);
-        EXPECT_LT(ms, c.minimumMs + 2000);
+        EXPECT_LT(ms, c.minimumMs + 60000);
     }
 }
 

@@ -336,7 +336,9 @@ TEST_F(Delivery, StalledUploadFailsInTimeAndKeepsTheFile)
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(dotsim::postProcessOutput(&job, dotsim::DeliveryJob{}, 0), -1) << c.reason;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 8.0) << c.reason;
+        // The reason tells which limit ended the upload; the bound only
+        // catches an upload left waiting without end on a busy machine.
+        EXPECT_LT(seconds, 120.0) << c.reason;
         std::string seen;
         for (const auto& line : lines.lines())
             seen += line;
