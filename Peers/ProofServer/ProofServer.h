@@ -40,8 +40,10 @@ struct ServerConfig
     size_t maxSessions = 128;                      // connections served at once; more are closed
     std::chrono::milliseconds loginTimeout{10000}; // from connecting to a successful login
     std::chrono::milliseconds frameTimeout{30000}; // for one frame, once its first byte came
+    std::chrono::milliseconds writeTimeout{5000};  // a session whose output makes no way this long is closed
     uint32_t maxLoginFrameBytes = 64 * 1024;       // largest frame before login
     uint32_t maxBytesBeforeLogin = 256 * 1024;     // all frames before login together
+    size_t maxQueuedOutput = 4u << 20;             // output waiting for a session; more closes it
 };
 
 class ProofServer

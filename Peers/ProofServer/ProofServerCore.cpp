@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sstream>
@@ -126,13 +127,105 @@ void ProofServer::Impl::sendTo(ClientSession& s, const std::vector<uint8_t>& fra
     std::lock_guard<std::mutex> lk(s.writeMutex);
     if (s.dead || s.fd < 0)
         return;
-    try {
-        companel::sendFrame(s.fd, frame);
-    } catch (const WireError&) {
-        // A client that does not read its socket loses its session.
-        s.dead = true;
-        ::shutdown(s.fd, SHUT_RDWR);
+    if (frame.size() > companel::kMaxFrameBytes) {
+        dropOutput(s);
+        return;
     }
+    if (s.pendingOffset == s.pending.size()) {
+        s.pending.clear();
+        s.pendingOffset = 0;
+        s.lastProgress = std::chrono::steady_clock::now();
+    }
+    const uint32_t n = static_cast<uint32_t>(frame.size());
+    for (int i = 0; i < 4; ++i)
+        s.pending.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    s.pending.insert(s.pending.end(), frame.begin(), frame.end());
+    // A client that does not read its socket loses its session once this
+    // much waits for it.
+    if (!sendPending(s) || s.pending.size() - s.pendingOffset > config.maxQueuedOutput) {
+        dropOutput(s);
+        return;
+    }
+    if (s.pendingOffset < s.pending.size()) {
+        std::lock_guard<std::mutex> fl(flushMutex);
+        waitingOutput.insert(s.shared_from_this());
+        flushCv.notify_one();
+    }
+}
+
+bool ProofServer::Impl::sendPending(ClientSession& s)
+{
+    while (s.pendingOffset < s.pending.size()) {
+        const ssize_t w = ::send(s.fd, s.pending.data() + s.pendingOffset, s.pending.size() - s.pendingOffset,
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        }
+        s.pendingOffset += static_cast<size_t>(w);
+        s.lastProgress = std::chrono::steady_clock::now();
+    }
+    s.pending.clear();
+    s.pendingOffset = 0;
+    return true;
+}
+
+void ProofServer::Impl::dropOutput(ClientSession& s)
+{
+    s.dead = true;
+    if (s.fd >= 0)
+        ::shutdown(s.fd, SHUT_RDWR);
+    s.pending.clear();
+    s.pendingOffset = 0;
+    std::lock_guard<std::mutex> fl(flushMutex);
+    if (waitingOutput.erase(s.shared_from_this()))
+        flushDrained.notify_all();
+}
+
+void ProofServer::Impl::flushLoop()
+{
+    for (;;) {
+        std::vector<std::shared_ptr<ClientSession>> waiting;
+        {
+            std::unique_lock<std::mutex> fl(flushMutex);
+            flushCv.wait(fl, [&] { return !flushing || !waitingOutput.empty(); });
+            if (!flushing)
+                return;
+            waiting.assign(waitingOutput.begin(), waitingOutput.end());
+        }
+        std::vector<pollfd> polled;
+        for (const auto& s : waiting) {
+            std::lock_guard<std::mutex> lk(s->writeMutex);
+            polled.push_back(pollfd{s->dead ? -1 : s->fd, POLLOUT, 0});
+        }
+        // Short, so that new sessions with output join the next round soon.
+        ::poll(polled.data(), polled.size(), 50);
+        const auto now = std::chrono::steady_clock::now();
+        for (const auto& s : waiting) {
+            std::lock_guard<std::mutex> lk(s->writeMutex);
+            if (s->dead || s->fd < 0 || !sendPending(*s) || now - s->lastProgress >= config.writeTimeout) {
+                dropOutput(*s);
+                continue;
+            }
+            if (s->pendingOffset == s->pending.size()) {
+                std::lock_guard<std::mutex> fl(flushMutex);
+                waitingOutput.erase(s);
+                flushDrained.notify_all();
+            }
+        }
+    }
+}
+
+void ProofServer::Impl::waitForOutput(const ClientSession* s, std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock<std::mutex> fl(flushMutex);
+    flushDrained.wait_until(fl, deadline, [&] {
+        if (!s)
+            return waitingOutput.empty();
+        return std::none_of(waitingOutput.begin(), waitingOutput.end(),
+                            [s](const std::shared_ptr<ClientSession>& w) { return w.get() == s; });
+    });
 }
 
 void ProofServer::Impl::notifyKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v)
@@ -254,7 +347,7 @@ void ProofServer::Impl::reapFinished()
 void ProofServer::Impl::closeSession(ClientSession& s)
 {
     std::lock_guard<std::mutex> lk(s.writeMutex);
-    s.dead = true;
+    dropOutput(s);
     if (s.fd >= 0) {
         ::close(s.fd);
         s.fd = -1;
@@ -289,8 +382,6 @@ void ProofServer::Impl::acceptLoop()
         }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        timeval tv{5, 0};
-        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
         auto s = std::make_shared<ClientSession>();
         s->fd = fd;
         s->id = nextSession++;
@@ -416,6 +507,8 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
     } catch (const std::exception&) {
         // Malformed, oversized, overdue or broken stream: the session ends.
     }
+    // A peer that stopped sending may still read what it was answered.
+    waitForOutput(s.get(), std::chrono::steady_clock::now() + config.writeTimeout);
     std::lock_guard<std::mutex> lk(mutex);
     closeSession(*s);
     if (sessions.erase(s->id))
@@ -513,6 +606,11 @@ void ProofServer::start()
     m.listenFd = fd;
     m.boundPort = ntohs(sa.sin_port);
     m.running = true;
+    {
+        std::lock_guard<std::mutex> fl(m.flushMutex);
+        m.flushing = true;
+    }
+    m.flushThread = std::thread([&m] { m.flushLoop(); });
     m.acceptThread = std::thread([&m] { m.acceptLoop(); });
     m.runnerThread = std::thread([&m] { m.runnerLoop(); });
 }
@@ -539,6 +637,10 @@ void ProofServer::stop()
         std::lock_guard<std::mutex> lk(m.mutex);
         // Last words to every session: the server goes down.
         m.setKey(0, 0, "System/ServerUp", -1, WireValue::ofInt(0));
+    }
+    m.waitForOutput(nullptr, std::chrono::steady_clock::now() + m.config.writeTimeout);
+    {
+        std::lock_guard<std::mutex> lk(m.mutex);
         for (auto& [id, s] : m.sessions) {
             std::lock_guard<std::mutex> wl(s->writeMutex);
             if (s->fd >= 0)
@@ -551,6 +653,14 @@ void ProofServer::stop()
     for (auto& s : all)
         if (s->thread.joinable())
             s->thread.join();
+    {
+        std::lock_guard<std::mutex> fl(m.flushMutex);
+        m.flushing = false;
+        m.waitingOutput.clear();
+    }
+    m.flushCv.notify_all();
+    if (m.flushThread.joinable())
+        m.flushThread.join();
     {
         std::lock_guard<std::mutex> lk(m.mutex);
         m.sessions.clear();

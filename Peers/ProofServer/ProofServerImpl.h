@@ -1,7 +1,8 @@
 // Inside of the simulated proof server, shared by its source files: client
 // sessions with their notification registrations, the request and remote
 // operation tables, and the running jobs. One mutex guards all state; pushes
-// are written under it, so each session sees notifications in order. File
+// are queued under it, so each session sees notifications in order, and go
+// out as the peer takes them, so a peer that stops reading holds up no one. File
 // work (client files, backups, job inputs, outputs and measurements) runs
 // outside it, and every change is journalled to disk before its reply.
 #pragma once
@@ -19,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -45,7 +47,7 @@ struct NotificationRegistration
     std::map<std::pair<int32_t, int32_t>, Enabled> enabled;
 };
 
-struct ClientSession
+struct ClientSession : std::enable_shared_from_this<ClientSession>
 {
     int fd = -1;
     int32_t id = 0;
@@ -55,6 +57,11 @@ struct ClientSession
     uint64_t bytesBeforeLogin = 0;
     bool dead = false; // guarded by writeMutex, as fd is once the session runs
     std::mutex writeMutex;
+    // Framed output the peer has not taken yet, from pendingOffset on
+    // (writeMutex); while some waits, the session is in waitingOutput.
+    std::vector<uint8_t> pending;
+    size_t pendingOffset = 0;
+    std::chrono::steady_clock::time_point lastProgress;
     std::map<int32_t, NotificationRegistration> registrations;
     std::thread thread;
 };
@@ -121,6 +128,18 @@ struct ProofServer::Impl
     std::thread acceptThread;
     std::thread runnerThread;
     std::condition_variable runnerCv;
+    // Sessions with output waiting, written on by flushLoop. Taken after a
+    // session's writeMutex, never before it.
+    std::mutex flushMutex;
+    std::condition_variable flushCv;      // output waits, or the flusher ends
+    std::condition_variable flushDrained; // a session's output went out or it was dropped
+    std::set<std::shared_ptr<ClientSession>> waitingOutput;
+    bool flushing = false; // the flusher runs (flushMutex)
+    std::thread flushThread;
+    void flushLoop();
+    // Waits until no output waits (for one session, or for all) or the
+    // deadline passes.
+    void waitForOutput(const ClientSession* s, std::chrono::steady_clock::time_point deadline);
     std::map<int32_t, std::shared_ptr<ClientSession>> sessions;
     std::vector<std::shared_ptr<ClientSession>> finished;
     int32_t nextSession = 1;
@@ -163,7 +182,13 @@ struct ProofServer::Impl
     void keepJob(int32_t id);
     // Folds the journal into a new snapshot (without the lock).
     bool saveStore(std::string& error);
+    // Queues a frame for the session and sends what the peer takes now;
+    // never waits for the peer.
     void sendTo(ClientSession& s, const std::vector<uint8_t>& frame);
+    // Both with the session's writeMutex held. False when the connection
+    // failed; otherwise sends what the socket takes without waiting.
+    bool sendPending(ClientSession& s);
+    void dropOutput(ClientSession& s);
     void note(const std::string& op, int32_t type, int32_t id, const std::string& what);
 
     // Writes one element as the server and notifies matching registrations.

@@ -357,3 +357,131 @@ TEST(ProofServerAbuse, TheClientLibraryCopiesRegularFilesOnlyAndNeverThroughLink
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>()), "untouched");
     fs::remove_all(local);
 }
+
+namespace {
+
+// A logged-in raw session with a small receive buffer that reads nothing
+// after its login and, when asked, its registration for every ticket.
+int nonReader(uint16_t port, bool registers)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int small = 4096;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    timeval tv{60, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    if (call(fd, 1, "login", loginArgs("non-reader")) != 0
+        || (registers
+            && call(fd, 2, "notify.register", companel::WireWriter().i32(COMPANEL_NEW_NOTIFICATION).i32(1).i32(0))
+                   != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+// Sessions that stop reading (notifications pushed at them, or the replies
+// to their own requests) never hold up the server for anyone else: their
+// output waits in a bounded queue, and a session whose queue passes the
+// bound is closed.
+TEST(ProofServerAbuse, SessionsThatStopReadingHoldUpNoOneElse)
+{
+    // Long enough that a server waiting on one of them would be seen.
+    constexpr auto kWriteTimeout = std::chrono::seconds(60);
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.writeTimeout = kWriteTimeout;
+        c.frameTimeout = std::chrono::milliseconds(120000);
+    });
+    const uint16_t port = fx.server->port();
+    const int32_t ticket = fx.server->createTicket(2);
+    const std::string big(256 * 1024, 'x');
+    ASSERT_TRUE(fx.server->write(2, ticket, "Test/Big", -1, WireValue::ofString(big)));
+
+    std::vector<int> stalled;
+    for (int i = 0; i < 4; ++i)
+        stalled.push_back(nonReader(port, true));
+    // One asks for the big key again and again and never reads the answers.
+    const int flooder = nonReader(port, false);
+    stalled.push_back(flooder);
+    for (int fd : stalled)
+        ASSERT_GE(fd, 0);
+
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> done{false};
+    std::atomic<long long> slowestWriteMs{0};
+    std::thread writer([&] {
+        // 16 MiB of notifications for each registered session.
+        for (int i = 0; i < 64; ++i) {
+            const auto start = Clock::now();
+            fx.server->write(2, ticket, "Test/Big", -1, WireValue::ofString(big + std::to_string(i)));
+            const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+            slowestWriteMs = std::max(slowestWriteMs.load(), ms);
+        }
+        done = true;
+    });
+    std::thread flood([&] {
+        companel::WireWriter args;
+        args.i32(2).i32(ticket).str("Test/Big").i32(4).i32(0); // kind 4: a string
+        try {
+            for (uint32_t id = 10; id < 74; ++id)
+                companel::sendFrame(flooder, requestFrame(id, "ticket.get", args));
+        } catch (const companel::WireError&) {
+            // Closed by the server on the way: what it should do.
+        }
+    });
+    // A client beside them is answered as ever.
+    int caller = connectTo(port);
+    ASSERT_EQ(call(caller, 1, "login", loginArgs("caller")), 0);
+    int calls = 0, failed = 0;
+    long long slowestCallMs = 0;
+    for (uint32_t id = 2; !done || calls < 20; ++id) {
+        const auto start = Clock::now();
+        if (call(caller, id, "ticket.ids", companel::WireWriter().i32(2)) != 0)
+            ++failed;
+        slowestCallMs = std::max<long long>(
+            slowestCallMs, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        ++calls;
+    }
+    writer.join();
+    flood.join();
+    EXPECT_EQ(failed, 0);
+    // Only a server that waited for a non-reader comes near its time-out.
+    const long long bound = std::chrono::duration_cast<std::chrono::milliseconds>(kWriteTimeout).count() / 2;
+    EXPECT_LT(slowestWriteMs.load(), bound) << "the slowest server-side write, ms";
+    EXPECT_LT(slowestCallMs, bound) << "the slowest call of " << calls << ", ms";
+    for (int fd : stalled) {
+        EXPECT_TRUE(closedByServer(fd, 60000)) << "a session far behind in reading is closed";
+        ::close(fd);
+    }
+    EXPECT_EQ(call(caller, 999, "ticket.ids", companel::WireWriter().i32(2)), 0);
+    ::close(caller);
+}
+
+// Output that makes no way for the write time-out ends its session, however
+// little of it waits.
+TEST(ProofServerAbuse, OutputThatMakesNoWayForTheWriteTimeOutEndsItsSession)
+{
+    ServerFixture fx(true, [](ServerConfig& c) {
+        c.writeTimeout = std::chrono::milliseconds(300);
+        c.maxQueuedOutput = size_t(1) << 30;
+    });
+    const int32_t ticket = fx.server->createTicket(2);
+    const int fd = nonReader(fx.server->port(), true);
+    ASSERT_GE(fd, 0);
+    const std::string big(256 * 1024, 'y');
+    for (int i = 0; i < 64 && fx.server->connectionCount() > 0; ++i)
+        fx.server->write(2, ticket, "Test/Big", -1, WireValue::ofString(big + std::to_string(i)));
+    EXPECT_TRUE(closedByServer(fd, 60000));
+    ::close(fd);
+    ClientSession c(fx.server->serverName());
+    EXPECT_TRUE(c.ok());
+}
