@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -161,7 +162,15 @@ bool ProofServer::Impl::sendPending(ClientSession& s)
         if (w < 0) {
             if (errno == EINTR)
                 continue;
-            return errno == EAGAIN || errno == EWOULDBLOCK;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                return false;
+            // A peer that reads, but never all: what it took goes, so the
+            // queue holds only what waits.
+            if (s.pendingOffset >= (size_t(1) << 20) && 2 * s.pendingOffset >= s.pending.size()) {
+                s.pending.erase(s.pending.begin(), s.pending.begin() + std::ptrdiff_t(s.pendingOffset));
+                s.pendingOffset = 0;
+            }
+            return true;
         }
         s.pendingOffset += static_cast<size_t>(w);
         s.lastProgress = std::chrono::steady_clock::now();
