@@ -47,16 +47,21 @@ bool waitReadable(int fd, int ms)
     return ::poll(&p, 1, ms) == 1;
 }
 
-void reply(int fd, const std::string& text)
+// False when the client took none of it for the silence limit (the socket's
+// send time-out) or is gone: its session ends.
+bool reply(int fd, const std::string& text)
 {
     const std::string line = text + "\r\n";
     size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::send(fd, line.data() + done, line.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
-            return;
+            return false;
         done += size_t(n);
     }
+    return true;
 }
 
 // One command line without its CR LF; false on silence, end or overlong input.
@@ -133,6 +138,10 @@ void FtpPeer::serve()
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
+        // A client that stops reading its replies holds the one session no
+        // longer than a silent one does.
+        const timeval limit{kSilenceMs / 1000, (kSilenceMs % 1000) * 1000};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         session(fd);
         ::close(fd);
     }
@@ -140,33 +149,35 @@ void FtpPeer::serve()
 
 void FtpPeer::session(int fd)
 {
-    reply(fd, "220 test peer ready");
+    bool answered = true;
+    const auto reply = [&](const std::string& text) { answered = answered && ::reply(fd, text); };
+    reply("220 test peer ready");
     bool user = false, in = false;
     std::string cwd; // relative to the root, "" at the top
     int data = -1;   // passive listener
     std::string line;
-    while (!stop_ && readLine(fd, line)) {
+    while (!stop_ && answered && readLine(fd, line)) {
         note(line);
         const size_t sp = line.find(' ');
         std::string verb = line.substr(0, sp), arg = sp == std::string::npos ? "" : line.substr(sp + 1);
         for (char& c : verb)
             c = char(std::toupper(static_cast<unsigned char>(c)));
         if (verb == "QUIT") {
-            reply(fd, "221 bye");
+            reply("221 bye");
             break;
         } else if (verb == "USER") {
             user = arg == options_.user;
             in = false;
-            reply(fd, "331 password please");
+            reply("331 password please");
         } else if (verb == "PASS") {
             in = user && arg == options_.password;
-            reply(fd, in ? "230 logged in" : "530 login incorrect");
+            reply(in ? "230 logged in" : "530 login incorrect");
         } else if (verb == "AUTH") {
-            reply(fd, "502 no TLS here");
+            reply("502 no TLS here");
         } else if (!in) {
-            reply(fd, "530 not logged in");
+            reply("530 not logged in");
         } else if (verb == "PWD") {
-            reply(fd, "257 \"/" + cwd + "\"");
+            reply("257 \"/" + cwd + "\"");
         } else if (verb == "CWD") {
             std::string target = !arg.empty() && arg[0] == '/' ? arg.substr(1) : (cwd.empty() ? arg : cwd + "/" + arg);
             while (!target.empty() && target.back() == '/')
@@ -175,12 +186,12 @@ void FtpPeer::session(int fd)
             if (safeRelative(target) && ::stat((options_.root + "/" + target).c_str(), &st) == 0
                 && S_ISDIR(st.st_mode)) {
                 cwd = target;
-                reply(fd, "250 ok");
+                reply("250 ok");
             } else {
-                reply(fd, "550 no such folder");
+                reply("550 no such folder");
             }
         } else if (verb == "TYPE") {
-            reply(fd, "200 type set");
+            reply("200 type set");
         } else if (verb == "EPSV" || verb == "PASV") {
             if (data >= 0)
                 ::close(data);
@@ -188,27 +199,27 @@ void FtpPeer::session(int fd)
             // A stalling server takes little before it stops reading.
             data = listenLoopback(port, options_.stallUploads ? 4096 : 0);
             if (data < 0)
-                reply(fd, "425 no data connection");
+                reply("425 no data connection");
             else if (verb == "EPSV")
-                reply(fd, "229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)");
+                reply("229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)");
             else
-                reply(fd, "227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + ","
-                              + std::to_string(port % 256) + ")");
+                reply("227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + ","
+                      + std::to_string(port % 256) + ")");
         } else if (verb == "STOR") {
             if (data < 0) {
-                reply(fd, "425 use PASV first");
+                reply("425 use PASV first");
                 continue;
             }
             const std::string name = arg;
             const bool ok =
                 !options_.refuseUploads && !name.empty() && name.find('/') == std::string::npos && safeRelative(name);
             if (!ok) {
-                reply(fd, "553 not allowed");
+                reply("553 not allowed");
                 ::close(data);
                 data = -1;
                 continue;
             }
-            reply(fd, "150 send it");
+            reply("150 send it");
             const int conn = waitReadable(data, kSilenceMs) ? ::accept4(data, nullptr, nullptr, SOCK_CLOEXEC) : -1;
             ::close(data);
             data = -1;
@@ -221,7 +232,7 @@ void FtpPeer::session(int fd)
                 }
                 if (conn >= 0)
                     ::close(conn);
-                reply(fd, "451 upload failed");
+                reply("451 upload failed");
                 continue;
             }
             const std::string path = options_.root + "/" + (cwd.empty() ? "" : cwd + "/") + name;
@@ -242,9 +253,9 @@ void FtpPeer::session(int fd)
                 ::close(out);
             if (conn >= 0)
                 ::close(conn);
-            reply(fd, good ? "226 stored" : "451 upload failed");
+            reply(good ? "226 stored" : "451 upload failed");
         } else {
-            reply(fd, "502 not implemented");
+            reply("502 not implemented");
         }
     }
     if (data >= 0)

@@ -9,12 +9,18 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Peers/FtpPeer/FtpPeer.h"
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -389,4 +395,61 @@ TEST_F(Delivery, SeparationFilesAreEachDeliveredOrReportedInPlace)
     fs::remove(out("proof_Black.tif"));
     EXPECT_EQ(dotsim::postProcessOutput(&job, request, 0), -1);
     job.outputInks = nullptr;
+}
+
+namespace {
+
+int connectToPeer(int port, int receiveBuffer)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+// The peer serves one session at a time: a client that sends commands and
+// never reads the replies must not hold it for ever, or every later
+// delivery to it would wait without end.
+TEST(FtpPeerSessions, AClientThatReadsNoRepliesLetsTheNextOneIn)
+{
+    ScratchFolder scratch;
+    FtpPeer peer({(scratch.path() / "server").string(), "proofer", "right"});
+    ASSERT_NE(peer.port(), 0);
+    const int greedy = connectToPeer(peer.port(), 4096);
+    ASSERT_GE(greedy, 0);
+    ::fcntl(greedy, F_SETFL, ::fcntl(greedy, F_GETFL) | O_NONBLOCK);
+    // Commands until neither side's buffers take more: the peer's replies
+    // are then stuck in front of its next read.
+    const std::string noop = "NOOP\r\n";
+    int refusedInARow = 0;
+    for (int i = 0; i < 2000000 && refusedInARow < 200; ++i) {
+        if (::send(greedy, noop.data(), noop.size(), MSG_NOSIGNAL) < 0) {
+            ++refusedInARow;
+            ::usleep(1000);
+        } else {
+            refusedInARow = 0;
+        }
+    }
+    EXPECT_EQ(refusedInARow, 200) << "the peer read every command";
+    const int next = connectToPeer(peer.port(), 0);
+    ASSERT_GE(next, 0);
+    // Far beyond the peer's limit on a client that takes nothing.
+    const timeval wait{120, 0};
+    ::setsockopt(next, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char greeting[64] = {};
+    const ssize_t n = ::recv(next, greeting, sizeof greeting - 1, 0);
+    EXPECT_GT(n, 0) << "the next client was not served: " << std::strerror(errno);
+    EXPECT_EQ(std::string(greeting).rfind("220 ", 0), 0u) << greeting;
+    ::close(next);
+    ::close(greedy);
 }
