@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QWizard>
 #include <QWizardPage>
 #include <gtest/gtest.h>
@@ -356,17 +355,6 @@ protected:
         const QStringList runs = QDir(logs).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         return runs.isEmpty() ? QString() : logs + "/" + runs.last();
     }
-
-    // The instrument type the program's settings store prefers, which the
-    // simulated instrument then is (the demo settings file names "dummy").
-    void preferInstrument(int type) const
-    {
-        QSettings store(home.path() + "/config/Vantrel/Chromaplan.ini", QSettings::IniFormat);
-        store.setValue("UseDummySpectro", true);
-        store.setValue("PreferredSpectro", type);
-        store.sync();
-        ASSERT_EQ(store.status(), QSettings::NoError);
-    }
 };
 
 QStringList reportsOf(const QString& err, const QString& what)
@@ -496,7 +484,7 @@ TEST_F(UnprintedAndResumeFlowsOnTheDemo, ARefinementQuitAfterItsChartWasPrintedM
 TEST_F(UnprintedAndResumeFlowsOnTheDemo, ARefinementResumedWithAnotherInstrumentMeasuresTheSheetAsItWasLaidOut)
 {
     const QString settings = writeDemoSettings(1);
-    ASSERT_NO_FATAL_FAILURE(preferInstrument(2)); // strip
+    ASSERT_TRUE(preferInstrument(2)); // strip
     QString quitErr;
     const e2e::WizardLog quit = runUnmeasured("quit-after-print", {settings}, &quitErr);
     EXPECT_EQ(quit.result, -1);
@@ -508,7 +496,7 @@ TEST_F(UnprintedAndResumeFlowsOnTheDemo, ARefinementResumedWithAnotherInstrument
     const QString chartId = printed[0].section(" | ", 0, 0);
     ASSERT_FALSE(chartId.isEmpty());
 
-    ASSERT_NO_FATAL_FAILURE(preferInstrument(1)); // handheld
+    ASSERT_TRUE(preferInstrument(1)); // handheld
     ASSERT_NO_FATAL_FAILURE(restartProofServer());
     QString err;
     const e2e::WizardLog resumed = runUnmeasured("resume-after-print", {settings}, &err);
