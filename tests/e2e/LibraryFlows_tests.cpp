@@ -997,6 +997,12 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursQuitOnABlankSheetFlow();
     if (name == "refine-spot-colours-resumed-after-blank")
         return e2e::refineSpotColoursResumedAfterABlankSheetFlow();
+    if (name == "refine-spot-colours-quit-after-print")
+        return e2e::refineSpotColoursQuitAfterPrintFlow();
+    if (name == "refine-spot-colours-resumed-and-quit-again")
+        return e2e::refineSpotColoursResumedAndQuitAgainFlow();
+    if (name == "refine-spot-colours-resumed-after-print")
+        return e2e::refineSpotColoursResumedAfterPrintFlow();
     if (name == "overprint-charts-list")
         return e2e::overprintChartsListFlow();
     if (name == "gamut-check-gloss-spots")

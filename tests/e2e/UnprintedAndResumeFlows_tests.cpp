@@ -4,8 +4,6 @@
 // has been written. The child side's scenarios are found by name through
 // unprintedAndResumeScenario; the tests drive them in a child process of
 // the e2e.Wizards executable.
-#include "Imported/HueMeasureUiShared/MeasureModel.h"
-#include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/WizardDriver.h"
@@ -72,27 +70,6 @@ e2e::PageHandler printAndWaitForTheSheet()
         if (c.texts().contains("Chart successfully sent to proofer.") && demoPrints() > *before && c.next())
             c.done = true;
     };
-}
-
-// Reports the chart a measure page measures as the measuring lays it out:
-// its identity, pages, columns and patches on each page.
-void reportMeasuredLayout(const e2e::PageContext& c)
-{
-    auto* view =
-        dynamic_cast<Measure::View*>(c.page ? c.page->findChild<QWidget*>(QStringLiteral("MEASURE VIEW")) : nullptr);
-    const auto model = view ? view->model() : nullptr;
-    if (!model) {
-        e2e::report("FAIL", "the measure page shows no chart: " + c.texts());
-        return;
-    }
-    QStringList perPage;
-    for (int page = 0; page < model->nrPages(2); ++page)
-        perPage << QString::number(model->pageIterator(2, page).size());
-    e2e::report("MEASURED-LAYOUT", QString("%1 | pages %2 | columns %3 | patches %4")
-                                       .arg(QString::fromStdString(model->chartId()))
-                                       .arg(model->nrPages(2))
-                                       .arg(model->nrColumns())
-                                       .arg(perPage.join(' ')));
 }
 
 // Next on a print page without printing, as a user who prints elsewhere.
@@ -205,7 +182,7 @@ e2e::Scenario quitAfterPrint()
         }
         if (c.ticks == 5) {
             e2e::report("QUIT-PAGE", c.page->title());
-            reportMeasuredLayout(c);
+            e2e::reportMeasuredLayout(c);
             c.done = c.click("Quit now and continue later");
         }
     };
@@ -230,7 +207,7 @@ e2e::Scenario resumeAfterPrint()
     };
     s.pages["MeasurePageWizardPage"] = [](e2e::PageContext& c) {
         if (c.ticks == 1)
-            reportMeasuredLayout(c);
+            e2e::reportMeasuredLayout(c);
         e2e::measureWithSimulatedInstrument(c);
     };
     return s;
@@ -508,7 +485,7 @@ TEST_F(UnprintedAndResumeFlowsOnTheDemo, ARefinementResumedWithAnotherInstrument
     const QStringList ofThePrintedChart = layouts.filter(chartId + " | ");
     ASSERT_FALSE(ofThePrintedChart.isEmpty()) << layouts.join('\n').toStdString();
     for (const QString& layout : ofThePrintedChart)
-        EXPECT_EQ(layout, printed[0]);
+        EXPECT_EQ(layout.toStdString(), printed[0].toStdString());
     const int pages = printed[0].section(" | ", 1, 1).section(' ', 1).toInt();
     int measuredOfIt = 0;
     for (const e2e::PageSeen& page : resumed.pages)
