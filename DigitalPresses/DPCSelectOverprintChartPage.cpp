@@ -79,6 +79,11 @@ std::string DPCSelectOverprintChartPage::instrumentName() const
     if (m_data && m_data->inlineMeasurement())
         return "Generic";
     const Measure::Meter* meter = Measure::Meter::instance();
+    // A resumed calibration measures the chart it printed, one of the
+    // instrument it recorded, which need not be the one connected now.
+    if (const auto record = meter && isResumingWizard(m_data) ? m_data->resumedRecord() : nullptr)
+        if (const int type = meter->meterType(record->spectroName))
+            return Measure::Meter::meterName(type);
     return meter ? meter->meterName() : std::string();
 }
 

@@ -61,6 +61,18 @@ std::string currentMeterName()
     return meter ? meter->meterName() : std::string();
 }
 
+// The instrument a saved calibration names: the chart a resumed calibration
+// printed is one of the instrument it recorded, whichever is connected now.
+std::string recordedMeterName(const DPCWizardData& data)
+{
+    const auto resumed = data.resumedRecord();
+    const Measure::Meter* meter = Measure::Meter::instance();
+    if (resumed && meter && !data.chartPath().empty() && resumed->chartName == data.chartPath())
+        if (const int type = meter->meterType(resumed->spectroName))
+            return Measure::Meter::meterName(type);
+    return currentMeterName();
+}
+
 int removalMode(const WizardWithHistory& wizard)
 {
     return wizard.wasResumed() ? NoQuestion : ConfirmRunningMeasurement;
@@ -309,7 +321,7 @@ bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
         strategies.emplace_back(strategy.name, strategy.inkSetNumber);
     const auto press = configuration ? configuration->press() : nullptr;
     auto record = boost::make_shared<IncompleteProfileRecord>(
-        m_data->profileName(), currentMeterName(), m_data->inkSetNumber(), unsigned(files.size()),
+        m_data->profileName(), recordedMeterName(*m_data), m_data->inkSetNumber(), unsigned(files.size()),
         configuration ? configuration->pressId() : std::string(), configuration ? configuration->cmsId() : -1, id,
         m_data->chartPath(), m_data->largeChart(), m_data->profileKeywords(), m_data->profileDescription(),
         m_data->createStrategies(), strategies, m_condition ? m_condition() : -1);

@@ -38,6 +38,22 @@ const QString kEmptyLine = QStringLiteral("\n\n");
 
 int removalMode(RSCRun* run) { return run->dialog()->wasResumed() ? NoQuestion : ConfirmRunningMeasurement; }
 
+// The instrument the current test chart is laid out for: the chart of a
+// resumed task is the quit task's, laid out for the instrument that task
+// recorded, whichever is connected now; a chart made since is the connected
+// instrument's.
+std::string chartMeterName(const RSCRefineSpotColorsModel& data, const Measure::Meter& meter)
+{
+    const auto resumed = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(data.resumeRecord());
+    const auto& ids = data.iterationChartIds();
+    const std::size_t iteration = std::size_t(data.iteration());
+    if (resumed && data.iteration() >= 0 && iteration < ids.size() && !ids[iteration].empty()
+        && iteration < resumed->IterationChartIds.size() && resumed->IterationChartIds[iteration] == ids[iteration])
+        if (const int type = meter.meterType(resumed->SpectroName))
+            return Measure::Meter::meterName(type);
+    return meter.meterName();
+}
+
 // What every saver reads of one spot colour of the cycle.
 struct SpotColorState
 {
@@ -224,7 +240,7 @@ bool saveAutomaticRefineTask(RSCRun* run)
     record->PageId = run->quitLaterStage();
     record->CurrentSpotColorIndex = -1;
     if (Measure::Meter* meter = Measure::Meter::instance()) {
-        record->SpectroName = meter->meterName();
+        record->SpectroName = chartMeterName(*data, *meter);
         record->MeasurementCondtion = int(meter->getMeasurementCondition());
     }
     record->NumPatchesPerInk = data->patchesPerInk();

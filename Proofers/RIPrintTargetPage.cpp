@@ -236,7 +236,14 @@ bool RIPrintTargetPage::storeRecord()
         return true;
     try {
         record->PageId = RIRun::recordPageOf(RIRun::PrintPageId);
-        record->SpectroName = Measure::Meter::instance()->meterName();
+        // The instrument the chart is laid out for: a resumed chart keeps the
+        // one it was printed for, whichever is connected now.
+        if (m_chart)
+            record->SpectroName = Measure::Meter::meterName(m_chart->description().meterType);
+        else if (resumingRecordedChart())
+            record->SpectroName = m_run->resumedRecord()->SpectroName;
+        else
+            record->SpectroName = Measure::Meter::instance()->meterName();
         if (auto preferences = m_run->prooferPreferences()) {
             auto copy = boost::make_shared<ProoferPreferencesModel>();
             copyPreferences(*copy, *preferences);
@@ -330,6 +337,14 @@ bool RIPrintTargetPage::makeRefinement()
     return true;
 }
 
+bool RIPrintTargetPage::resumingRecordedChart() const
+{
+    const auto resumed = m_run->resumedRecord();
+    const int iteration = m_run->data()->iteration();
+    return resumed && (m_run->dialog()->isResuming() || m_run->dialog()->justResumed()) && iteration >= 0
+           && std::size_t(iteration) < resumed->IterationChartIds.size();
+}
+
 bool RIPrintTargetPage::makeChart(int iteration)
 {
     auto data = m_run->data();
@@ -341,17 +356,20 @@ bool RIPrintTargetPage::makeChart(int iteration)
                                     ? refinementChartPair(data->proofer(), *data->refinement()->chart(), true)
                                     : ChartCgatsPair();
     // A resumed run's chart is the one the quit run made, so that its
-    // measuring reads the sheet printed from it.
+    // measuring reads the sheet printed from it: laid out for the instrument
+    // the run recorded, which need not be the one connected now.
     std::string chartId;
-    const auto resumed = m_run->resumedRecord();
-    if (resumed && (m_run->dialog()->isResuming() || m_run->dialog()->justResumed()) && iteration >= 1
-        && std::size_t(iteration - 1) < resumed->IterationChartIds.size())
-        chartId = resumed->IterationChartIds[std::size_t(iteration - 1)];
+    int meterType = Measure::Meter::instance()->meterType();
+    if (resumingRecordedChart()) {
+        const auto resumed = m_run->resumedRecord();
+        chartId = resumed->IterationChartIds[std::size_t(data->iteration())];
+        if (const int recorded = Measure::Meter::instance()->meterType(resumed->SpectroName))
+            meterType = recorded;
+    }
     std::string error;
     for (bool chartOption : {true, false}) {
-        ChartDescription description(Measure::Meter::instance()->meterType(), data->printDeviceInfo(),
-                                     strategy ? strategy->inkSetNumber() : -1, std::string(), title, name, true,
-                                     chartOption);
+        ChartDescription description(meterType, data->printDeviceInfo(), strategy ? strategy->inkSetNumber() : -1,
+                                     std::string(), title, name, true, chartOption);
         m_chart = description.createInstance(pair, &error, chartId);
         if (m_chart)
             return true;

@@ -50,6 +50,8 @@ private:
     void onCurrentIdChanged(int id);
     bool makeRefinement();
     bool makeChart(int iteration);
+    // Whether this iteration's chart is the one a resumed run printed.
+    bool resumingRecordedChart() const;
     void describeSize();
     // storeInRecord, false when the record could not be written.
     bool storeRecord();

@@ -40,9 +40,12 @@
 #include <QSettings>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -661,6 +664,76 @@ TEST_F(CalibrationChartTest, ResumeSelectsTheSavedChartOrStopsWhenItIsGone)
     record->chartName = (m_layouts / "gone.it8").string();
     EXPECT_FALSE(page->autoAdvanceOnResume());
     EXPECT_EQ(page->errorMessage(), "CHART IS NOT AVAILABLE: 'gone'");
+}
+
+// A calibration quit on the measure page of a chart of the strip instrument
+// and resumed with a table instrument connected: the resume finds that
+// chart, stops on the page it was quit on, and quitting again keeps the
+// strip instrument in the record.
+TEST_F(CalibrationChartTest, AResumedCalibrationMeasuresTheChartOfTheInstrumentItRecorded)
+{
+    const std::string strip = Measure::Meter::meterName(Measure::Meter::Strip);
+    addLayout("strip_a", "Chart A", strip, false, {"a1.pdf"});
+    addLayout("table_b", "Chart B", Measure::Meter::meterName(Measure::Meter::Table), false, {"b1.pdf"});
+    struct Connected
+    {
+        explicit Connected(int type)
+        {
+            Measure::Meter::instance()->setDummy(type);
+            Measure::Meter::instance()->reconnect(true);
+        }
+        ~Connected()
+        {
+            Measure::Meter::instance()->setDummy(0);
+            Measure::Meter::instance()->reconnect(true);
+        }
+    } table(Measure::Meter::Table);
+    ASSERT_EQ(Measure::Meter::instance()->meterType(), int(Measure::Meter::Table));
+    auto saved = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+    saved->digitalPressId = "WS-1";
+    saved->cmsId = 2;
+    saved->pageId = DigitalPressCalibrateWizard::FirstMeasurePage;
+    saved->chartName = (m_layouts / "strip_a.it8").string();
+    saved->spectroName = strip;
+    saved->strategyInkSet = 2;
+    incompleteWorkModel()->storeIncompleteProfileRecord(configuration("WS-1", 2), saved, {});
+
+    const auto wizard = makeWizard(2);
+    wizard->data()->setResumedRecord(savedRecord(2));
+    int landed = -1;
+    std::string chart;
+    QStringList boxes;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            if (box->text().contains("DO YOU WANT TO CONTINUE?") && box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+            else
+                box->reject();
+            return;
+        }
+        if (landed >= 0 || (wizard->isResuming() && waited.elapsed() < 30000) || !wizard->isVisible())
+            return;
+        landed = wizard->currentId();
+        chart = wizard->data()->chartPath();
+        if (landed == DigitalPressCalibrateWizard::FirstMeasurePage)
+            QTimer::singleShot(0, wizard.get(), [&] { wizard->quitLater(); });
+        else
+            wizard->done(QDialog::Rejected);
+    });
+    poll.start(20);
+    wizard->execResuming(saved->pageId, QString(), QString());
+    poll.stop();
+    EXPECT_EQ(landed, int(DigitalPressCalibrateWizard::FirstMeasurePage)) << boxes.join('\n').toStdString();
+    EXPECT_EQ(chart, saved->chartName);
+    EXPECT_EQ(boxes.filter("CHART IS NOT AVAILABLE").size(), 0) << boxes.join('\n').toStdString();
+    const auto record = savedRecord(2);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->chartName, saved->chartName);
+    EXPECT_EQ(record->spectroName, strip);
 }
 
 TEST_F(CalibrationChartTest, PrintHandsCopiesOfTheSelectedPagesToTheHotFolder)

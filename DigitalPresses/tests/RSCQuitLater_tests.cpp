@@ -6,6 +6,7 @@
 
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
 #include "View/TranslatedTexts.h"
@@ -141,6 +142,50 @@ TEST_F(RSCQuitLaterTest, AutomaticTaskKeepsTheLiveSessionKeyButNotACancelledOne)
         incompleteWorkModel()->removeRefineSpotColorsRecord(configuration("WS-1", 1));
         inlineMeasurementSessionSignal().removeSession(session);
     }
+}
+
+// A resumed automatic task quit again names the instrument its current
+// chart was laid out for: the quit task's one while that chart is the quit
+// task's, the connected one for a chart made since or a record that names
+// none the program knows.
+TEST_F(RSCQuitLaterTest, AutomaticTaskNamesTheInstrumentItsChartIsLaidOutFor)
+{
+    const std::string strip = Measure::Meter::meterName(Measure::Meter::Strip);
+    const std::string table = Measure::Meter::meterName(Measure::Meter::Table);
+    Measure::Meter::instance()->setDummy(Measure::Meter::Table);
+    Measure::Meter::instance()->reconnect(true);
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(Automatic);
+    addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.1, 0.2, 0.3, 0.4});
+    data->spotColors() = {findInk("Spot", "Deep Red")};
+    // clang-format off
+    const struct { const char* name; bool resumed; const char* recorded; const char* current; std::string saved; } cases[] = {
+        {"the resumed chart",        true,  "STRIP SPECTROPHOTOMETER", "chart-2", strip},
+        {"a chart made since",       true,  "STRIP SPECTROPHOTOMETER", "chart-3", table},
+        {"an unknown instrument",    true,  "Mystery Meter",           "chart-2", table},
+        {"a task never resumed",     false, "",                        "chart-2", table},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto resumed = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
+        resumed->SpectroName = c.recorded;
+        resumed->IterationChartIds = {"chart-1", "chart-2"};
+        data->setResumeRecord(c.resumed ? resumed : nullptr);
+        data->setIteration(1);
+        data->setIterationChartId(0, "chart-1");
+        data->setIterationChartId(1, c.current);
+        m_wizard->setResult(-1);
+        saveRefineTaskAndQuit(m_wizard.get());
+        const auto record = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(saved());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->SpectroName, c.saved);
+        EXPECT_EQ(record->IterationChartIds, (std::vector<std::string>{"chart-1", c.current}));
+        incompleteWorkModel()->removeRefineSpotColorsRecord(configuration("WS-1", 1));
+    }
+    data->setResumeRecord(nullptr);
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
 }
 
 TEST_F(RSCQuitLaterTest, PlainQuestionSavesOnlyOnSaveAndQuit)

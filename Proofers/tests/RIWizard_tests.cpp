@@ -32,6 +32,7 @@
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/FeedBackPrintImplementation.h"
 #include "WizardParts/InksRefinement.h"
+#include "WizardParts/MeasureChartWizardPages.h"
 #include "Widgets/WarningWidget.h"
 
 #include <boost/make_shared.hpp>
@@ -1072,6 +1073,134 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
     resumed.execResuming(RefineInks::resumeStepCount(record), QString(), QString());
     poll.stop();
     EXPECT_EQ(landed, int(RIWizard::ResultPageId));
+}
+
+// The layout keywords of a chart's header (rows, columns, pages, patch size,
+// paging), one a line.
+std::string layoutKeywords(const std::string& cgatsText)
+{
+    std::istringstream lines(cgatsText.substr(0, cgatsText.find("BEGIN_DATA_FORMAT")));
+    std::string out;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("LAYOUT_", 0) == 0 || line.rfind("PATCHES_PER_PAGE ", 0) == 0
+            || line.rfind("NUMBER_OF_COLS ", 0) == 0)
+            out += line + "\n";
+    return out;
+}
+
+// A run quit on the measure page of a chart printed for one instrument type
+// and resumed with another one connected, or none: the resumed chart is the
+// printed one laid out as it was printed, its measuring reads that sheet,
+// and the run's record goes on naming the instrument it was printed for.
+TEST_F(RIWizardTest, AResumedChartKeepsTheLayoutOfTheInstrumentItWasPrintedFor)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Strip, true);
+    PrintedProofer printer(m_dir, "Proof Paper", 1.0);
+    const std::string strip = Measure::Meter::meterName(Measure::Meter::Strip);
+    std::string runFolder, chartId, chartLayout;
+    double printedWidth = 0.0, printedHeight = 0.0;
+    int printedPages = 0;
+    {
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        wizard.show();
+        driveToPrintPage(wizard, 4);
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+        printer.print(wizard);
+        const auto chart = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage())->chart();
+        chartId = chart->chartId();
+        chartLayout = layoutKeywords(chart->cgats()->GetText());
+        ASSERT_TRUE(chart->getSize(printedWidth, printedHeight));
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::FirstMeasurePageId));
+        printedPages = wizard.data()->measureParams()->model()->nrPages(2);
+        runFolder = wizard.recorder()->runFolder();
+        wizard.done(QDialog::Rejected);
+    }
+    ASSERT_GT(printedPages, 0);
+    ASSERT_NE(chartLayout.find("LAYOUT_ROWS"), std::string::npos) << chartLayout;
+    const auto sheet = printworld::World().latestSheet(chartId);
+    ASSERT_TRUE(sheet);
+
+    // clang-format off
+    const struct { int connected; bool measured; } cases[] = {
+        {Measure::Meter::Table,    true},
+        {Measure::Meter::Handheld, false},
+        {Measure::Meter::NoMeter,  false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connected);
+        auto record = loadRefineInksRecordFolder(runFolder);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->SpectroName, strip);
+        ASSERT_EQ(record->IterationChartIds, std::vector<std::string>{chartId});
+        Measure::Meter::instance()->setDummy(c.connected);
+        Measure::Meter::instance()->reconnect(true);
+        ASSERT_EQ(Measure::Meter::instance()->meterType(), c.connected);
+
+        RIWizard resumed(nullptr, record, false);
+        int landed = -1, readings = 0, resultId = -1;
+        bool laidOut = false;
+        QStringList boxes, misread;
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->text();
+                box->reject();
+                return;
+            }
+            if (resumed.isResuming() || !resumed.isVisible()) {
+                if (waited.elapsed() > 30000)
+                    resumed.done(QDialog::Rejected);
+                return;
+            }
+            if (landed < 0) {
+                landed = resumed.currentId();
+                const auto* print = dynamic_cast<RIPrintTargetPage*>(resumed.page(RIWizard::PrintPageId));
+                const auto chart = print ? print->chart() : nullptr;
+                double width = 0.0, height = 0.0;
+                laidOut = chart && chart->getSize(width, height);
+                EXPECT_EQ(chart ? chart->chartId() : std::string(), chartId);
+                EXPECT_EQ(chart ? chart->description().meterType : -1, int(Measure::Meter::Strip));
+                EXPECT_EQ(chart ? layoutKeywords(chart->cgats()->GetText()) : std::string(), chartLayout);
+                EXPECT_EQ(width, printedWidth);
+                EXPECT_EQ(height, printedHeight);
+                const auto model = resumed.data()->measureParams()->model();
+                EXPECT_EQ(model ? model->nrPages(2) : -1, printedPages);
+                EXPECT_EQ(resumed.recorder()->record()->SpectroName, strip);
+            }
+            if (c.measured && resumed.currentId() != int(RIWizard::ResultPageId) && waited.elapsed() < 30000) {
+                Measure::Meter::instance()->pressSimulatedStart();
+                return;
+            }
+            resultId = resumed.currentId();
+            if (const auto model = c.measured ? resumed.data()->measureParams()->model() : nullptr) {
+                printworld::World world;
+                for (int page = 0; page < model->nrPages(2); ++page)
+                    for (Measure::Sample* sample : model->pageIterator(2, page)) {
+                        const double* lab = sample->measurement(4)->measurement();
+                        const printworld::Lab printed = world.measure(*sheet, sample->id());
+                        ++readings;
+                        if (!lab || lab[0] != printed.L || lab[1] != printed.a || lab[2] != printed.b)
+                            misread << QString::fromStdString(sample->id());
+                    }
+            }
+            resumed.done(QDialog::Rejected);
+        });
+        poll.start(50);
+        resumed.execResuming(RefineInks::resumeStepCount(record), QString(), QString());
+        poll.stop();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+        EXPECT_EQ(landed, int(RIWizard::FirstMeasurePageId));
+        EXPECT_TRUE(laidOut);
+        if (c.measured) {
+            EXPECT_EQ(resultId, int(RIWizard::ResultPageId));
+            EXPECT_EQ(readings, int(sheet->samples.size()));
+            EXPECT_TRUE(misread.isEmpty()) << misread.join(' ').toStdString();
+        }
+    }
 }
 
 TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)

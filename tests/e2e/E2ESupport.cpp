@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTimer>
 #include <QVariant>
 
@@ -435,6 +436,16 @@ QString DemoRunTest::writeDemoSettings(int type, std::map<QString, QString> chan
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(out.join('\n').toUtf8());
     return path;
+}
+
+bool DemoRunTest::preferInstrument(int type) const
+{
+    // Where the program's settings store lies in the environment the child gets.
+    QSettings store(home.path() + "/config/Vantrel/Chromaplan.ini", QSettings::IniFormat);
+    store.setValue("UseDummySpectro", true);
+    store.setValue("PreferredSpectro", type);
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
 QProcessEnvironment DemoRunTest::childEnvironment(const std::map<QString, QString>& changes) const

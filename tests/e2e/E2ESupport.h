@@ -145,6 +145,10 @@ protected:
     // The demo settings file with the folders of this run and the proof
     // server; changes: "Section/Key" to value, added when the file lacks it.
     QString writeDemoSettings(int type, std::map<QString, QString> changes = {});
+    // The instrument type the program's settings store prefers, which the
+    // simulated instrument then is (the demo settings file names "dummy");
+    // false when the store cannot be written.
+    bool preferInstrument(int type) const;
 
     // The environment run.sh gives the program, with the changes given.
     QProcessEnvironment childEnvironment(const std::map<QString, QString>& changes = {}) const;

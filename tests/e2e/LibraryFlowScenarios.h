@@ -76,6 +76,13 @@ LibraryFlow refineSpotColoursQuitOnABlankSheetFlow();
 // That quit refinement resumed: the measure page refuses the sheet again,
 // Back to print with the press there, then the cycle to its end.
 LibraryFlow refineSpotColoursResumedAfterABlankSheetFlow();
+// The same, quit with "Quit now and continue later" on the measure page of
+// its first test chart once the press printed it; that task resumed and
+// quit again there; and resumed once more and measured to the cycle's end.
+// Their measure pages report the layout they measure.
+LibraryFlow refineSpotColoursQuitAfterPrintFlow();
+LibraryFlow refineSpotColoursResumedAndQuitAgainFlow();
+LibraryFlow refineSpotColoursResumedAfterPrintFlow();
 // The overprint charts section's list, read and reported.
 LibraryFlow overprintChartsListFlow();
 // Check Gamut on the demo's strategy "Gloss Spots", its figures reported.

@@ -906,6 +906,45 @@ e2e::LibraryFlow pressCalibrationResumedAfterABlankSheetFlow()
     return f;
 }
 
+// The press calibration's chart printed, then left with "Quit now and
+// continue later" on its first measure page before measuring.
+e2e::LibraryFlow pressCalibrationQuitAfterPrintFlow()
+{
+    e2e::LibraryFlow f = e2e::pressCalibrationFlow();
+    f.scenario.name = "press-calibration-quit-after-print";
+    f.scenario.pages["MeasurePageWizardPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 5) {
+            e2e::report("QUIT-PAGE", c.page->title());
+            c.done = c.click("Quit now and continue later");
+            if (!c.done)
+                e2e::report("FAIL", "no way to quit: " + e2e::buttonsIn(c.wizard));
+        }
+    };
+    return f;
+}
+
+// The quit calibration resumed: it stops on the page it was quit on, of the
+// chart it printed, and is measured to the profile. The chart page is
+// replayed hidden; shown, the resume stopped there.
+e2e::LibraryFlow pressCalibrationResumedAfterPrintFlow()
+{
+    e2e::LibraryFlow f = e2e::pressCalibrationFlow();
+    f.scenario.name = "press-calibration-resumed-after-print";
+    f.scenario.dialogs["DigitalPressChooseProfileDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        if (++ticks == 4 && !e2e::clickButtonIn(dialog, "Continue"))
+            e2e::report("FAIL", "the resume cannot go on: " + e2e::buttonsIn(dialog));
+    };
+    f.scenario.pages["DPCSelectOverprintChartPage"] = [](e2e::PageContext& c) {
+        if (c.ticks < 3)
+            return;
+        e2e::report("FAIL", "the resume stopped on the chart page: " + c.texts());
+        QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+        c.done = true;
+    };
+    return f;
+}
+
 e2e::LibraryFlow flowNamed(const std::string& name)
 {
     if (name == "section-measuring-offered")
@@ -944,6 +983,10 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return pressCalibrationQuitOnABlankSheetFlow();
     if (name == "press-calibration-resumed-after-blank")
         return pressCalibrationResumedAfterABlankSheetFlow();
+    if (name == "press-calibration-quit-after-print")
+        return pressCalibrationQuitAfterPrintFlow();
+    if (name == "press-calibration-resumed-after-print")
+        return pressCalibrationResumedAfterPrintFlow();
     if (name == "refine-spot-colours")
         return e2e::refineSpotColoursFlow();
     if (name == "refine-spot-colours-unprinted")
@@ -954,6 +997,12 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursQuitOnABlankSheetFlow();
     if (name == "refine-spot-colours-resumed-after-blank")
         return e2e::refineSpotColoursResumedAfterABlankSheetFlow();
+    if (name == "refine-spot-colours-quit-after-print")
+        return e2e::refineSpotColoursQuitAfterPrintFlow();
+    if (name == "refine-spot-colours-resumed-and-quit-again")
+        return e2e::refineSpotColoursResumedAndQuitAgainFlow();
+    if (name == "refine-spot-colours-resumed-after-print")
+        return e2e::refineSpotColoursResumedAfterPrintFlow();
     if (name == "overprint-charts-list")
         return e2e::overprintChartsListFlow();
     if (name == "gamut-check-gloss-spots")
@@ -1254,6 +1303,49 @@ TEST_F(LibraryFlows, PressCalibrationQuitOnARefusedSheetResumesWithoutIt)
     ASSERT_FALSE(icc.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
     const double error = profileErrorAgainstThePress(icc, world);
     std::printf("press calibration resumed after a refused blank sheet: mean dE00 %.2f\n", error);
+    EXPECT_GE(error, 0.0);
+    EXPECT_LT(error, 2.0);
+}
+
+// A calibration quit after its chart was printed, with the table instrument
+// its chart is laid out for, and resumed with a strip instrument: the resume
+// stops on the page it was quit on, of that chart, and the profile is of
+// the sheet printed before the quit.
+TEST_F(LibraryFlows, PressCalibrationResumedWithAnotherInstrumentMeasuresTheChartItPrinted)
+{
+    ASSERT_TRUE(preferInstrument(3)); // table
+    const QString err =
+        runChild(QCoreApplication::applicationFilePath(),
+                 {kRunOption, "press-calibration-quit-after-print", writeDemoSettings(1), kMainWindowOption},
+                 kChildLimitMs, {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}})
+            .err;
+    std::fputs(err.toUtf8().constData(), stderr);
+    expectNoSanitizerReport(err, false);
+    EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
+    const e2e::WizardLog quit(err);
+    EXPECT_TRUE(quit.failures.isEmpty()) << quit.failures.join('\n').toStdString();
+    EXPECT_EQ(quit.visits("MeasurePageWizardPage"), 1);
+    EXPECT_EQ(quit.boxes.filter("This will save your work").size(), 1) << quit.boxes.join('\n').toStdString();
+    printworld::World world;
+    ASSERT_EQ(world.sheets("Demo Press Chart").size(), 1u);
+
+    ASSERT_TRUE(preferInstrument(2)); // strip
+    const e2e::WizardLog resumed = run("press-calibration-resumed-after-print");
+    EXPECT_EQ(resumed.result, 0);
+    EXPECT_EQ(resumed.boxes.filter("not available").size(), 0) << resumed.boxes.join('\n').toStdString();
+    const std::vector<std::string> pages = {"MeasurePageWizardPage", "MeasurePageWizardPage", "MeasurePageWizardPage",
+                                            "CheckMeasurementsPage", "SelectProfileNamePage", "CreateStrategyPage",
+                                            "DPCSummaryPage"};
+    EXPECT_EQ(resumed.classesVisited(), pages);
+    ASSERT_GE(resumed.pages.size(), 1u);
+    EXPECT_EQ(resumed.pages[0].title.toStdString(), "Measure page 1 of chart 'Demo Press Chart'");
+    // Nothing was printed again: the profile is of the sheet printed before
+    // the quit.
+    EXPECT_EQ(world.sheets("Demo Press Chart").size(), 1u);
+    const QString icc = storedFile(cms() + "/profiles", "Demo Matte Calibrated", ".icc");
+    ASSERT_FALSE(icc.isEmpty()) << QDir(cms() + "/profiles").entryList().join(", ").toStdString();
+    const double error = profileErrorAgainstThePress(icc, world);
+    std::printf("press calibration resumed with another instrument: mean dE00 %.2f\n", error);
     EXPECT_GE(error, 0.0);
     EXPECT_LT(error, 2.0);
 }

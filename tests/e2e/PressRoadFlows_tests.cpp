@@ -203,6 +203,60 @@ LibraryFlow refineSpotColoursResumedAfterABlankSheetFlow()
     return f;
 }
 
+// Refine spot colours quit with "Quit now and continue later" on the
+// measure page of its first test chart once the press printed it, the
+// layout measured reported first.
+LibraryFlow refineSpotColoursQuitAfterPrintFlow()
+{
+    LibraryFlow f = refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-quit-after-print";
+    f.scenario.answerBox = saveOrResume;
+    f.scenario.pages["MeasurePageWizardPage"] = [](PageContext& c) {
+        if (c.ticks != 5)
+            return;
+        reportMeasuredLayout(c);
+        c.done = c.click("Quit now and continue later");
+        if (!c.done)
+            report("FAIL", "no way to quit: " + buttonsIn(c.wizard));
+    };
+    return f;
+}
+
+// That refinement resumed and quit again on the page it stopped on, before
+// measuring.
+LibraryFlow refineSpotColoursResumedAndQuitAgainFlow()
+{
+    LibraryFlow f = refineSpotColoursQuitAfterPrintFlow();
+    f.scenario.name = "refine-spot-colours-resumed-and-quit-again";
+    return f;
+}
+
+// The refinement resumed once more and measured: the cycle to its end.
+LibraryFlow refineSpotColoursResumedAfterPrintFlow()
+{
+    LibraryFlow f = refineSpotColoursFlow();
+    f.scenario.name = "refine-spot-colours-resumed-after-print";
+    f.scenario.answerBox = saveOrResume;
+    // The resume replays the method's choice hidden: the method page the
+    // user sees is the cycle's end.
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
+        if (c.ticks > 3)
+            c.done = c.click("Finish");
+    };
+    f.scenario.pages["MeasurePageWizardPage"] = [](PageContext& c) {
+        if (c.ticks == 1)
+            reportMeasuredLayout(c);
+        measureWithSimulatedInstrument(c);
+    };
+    const PageHandler result = f.scenario.pages["RSCIterationResultPage"];
+    f.scenario.pages["RSCIterationResultPage"] = [result](PageContext& c) {
+        if (c.ticks == 1)
+            report("ITERATION-PRINTS", QString::number(printworld::World().prints("DEMO-PRESS")));
+        result(c);
+    };
+    return f;
+}
+
 // Refine spot colours killed on the measure page of its first test chart,
 // as a user's kill -9 or a crash ends it: the temporary chart it measures
 // was registered and never removed.
@@ -447,6 +501,54 @@ TEST_F(PressRoadFlows, RefineSpotColoursQuitOnARefusedSheetResumesWithoutIt)
         << resumed.textsOf("MeasurePageWizardPage", 0).toStdString();
     EXPECT_EQ(reportsOf(err, "BLANK-PAGE").size(), 1);
     expectTheFirstResultOfAPrintedSheet(resumed, err, "resumed after a refused sheet");
+    const QString summary = resumed.textsOf("RSCSummaryPage");
+    EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
+        << summary.toStdString();
+}
+
+// Quit with a table instrument once the press printed the first test chart,
+// resumed with a strip instrument and quit again before measuring, then
+// resumed once more: every resume measures the printed sheet as the chart
+// was laid out for the table instrument, and the first result is of it.
+TEST_F(PressRoadFlows, RefineSpotColoursResumedWithAnotherInstrumentKeepsTheLayoutItPrinted)
+{
+    const std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}};
+    // The quit runs leave their page unmeasured: the driven run less its
+    // check that every measure page was.
+    const auto quitRun = [&](const char* flow) {
+        const e2e::ChildRun r = runChild(QCoreApplication::applicationFilePath(),
+                                         {kRunOption, flow, writeDemoSettings(1), "--main-window"}, kChildLimitMs, env);
+        std::fputs(r.err.toUtf8().constData(), stderr);
+        expectNoSanitizerReport(r.err, false);
+        EXPECT_TRUE(r.err.contains("E2E-DONE flow")) << r.err.right(3000).toStdString();
+        const e2e::WizardLog log(r.err);
+        EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
+        EXPECT_EQ(log.visits("MeasurePageWizardPage"), 1);
+        EXPECT_EQ(log.boxes.filter("This will save your work").size(), 1) << log.boxes.join('\n').toStdString();
+        return reportsOf(r.err, "MEASURED-LAYOUT");
+    };
+    ASSERT_TRUE(preferInstrument(3)); // table
+    const QStringList printed = quitRun("refine-spot-colours-quit-after-print");
+    ASSERT_EQ(printed.size(), 1);
+    ASSERT_EQ(printworld::World().prints("DEMO-PRESS"), 1);
+
+    ASSERT_TRUE(preferInstrument(2)); // strip
+    const QStringList again = quitRun("refine-spot-colours-resumed-and-quit-again");
+    EXPECT_EQ(again.join('\n').toStdString(), printed.join('\n').toStdString());
+
+    QString err;
+    const e2e::WizardLog resumed = run("refine-spot-colours-resumed-after-print", &err);
+    EXPECT_EQ(resumed.result, 0);
+    const QStringList layouts = reportsOf(err, "MEASURED-LAYOUT");
+    ASSERT_FALSE(layouts.isEmpty());
+    EXPECT_EQ(layouts[0].toStdString(), printed[0].toStdString());
+    std::printf("refine spot colours resumed with another instrument: printed %s, measured %s\n",
+                qPrintable(printed[0]), qPrintable(layouts[0]));
+    // The first result is of the sheet printed before the first quit.
+    const QStringList prints = reportsOf(err, "ITERATION-PRINTS");
+    ASSERT_FALSE(prints.isEmpty());
+    EXPECT_EQ(prints[0], "1");
+    expectTheFirstResultOfAPrintedSheet(resumed, err, "resumed with another instrument");
     const QString summary = resumed.textsOf("RSCSummaryPage");
     EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
         << summary.toStdString();

@@ -19,11 +19,15 @@
 #include <QWizardPage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,6 +182,7 @@ e2e::Scenario quitAfterPrint()
         }
         if (c.ticks == 5) {
             e2e::report("QUIT-PAGE", c.page->title());
+            e2e::reportMeasuredLayout(c);
             c.done = c.click("Quit now and continue later");
         }
     };
@@ -199,6 +204,11 @@ e2e::Scenario resumeAfterPrint()
             if (QString(b->text()).remove('&').compare("Resume", Qt::CaseInsensitive) == 0)
                 return QString("Resume");
         return box->text().contains("save a report") ? QString("No") : QString();
+    };
+    s.pages["MeasurePageWizardPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 1)
+            e2e::reportMeasuredLayout(c);
+        e2e::measureWithSimulatedInstrument(c);
     };
     return s;
 }
@@ -299,7 +309,7 @@ protected:
     // A run whose measure pages are not all measured to their end (one quit
     // or cancelled on, one replayed from its record): DrivenRunTest::run
     // less its check that every visit of a measure page was measured.
-    e2e::WizardLog runUnmeasured(const std::string& name, const QStringList& arguments)
+    e2e::WizardLog runUnmeasured(const std::string& name, const QStringList& arguments, QString* errOut = nullptr)
     {
         const std::map<QString, QString> env = {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}};
         const QString err =
@@ -308,6 +318,8 @@ protected:
                 .err;
         std::fputs(err.toUtf8().constData(), stderr);
         expectNoSanitizerReport(err, false);
+        if (errOut)
+            *errOut = err;
         e2e::WizardLog log(err);
         EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
         return log;
@@ -321,6 +333,36 @@ protected:
         return runs.isEmpty() ? QString() : logs + "/" + runs.last();
     }
 };
+
+QStringList reportsOf(const QString& err, const QString& what)
+{
+    QStringList found;
+    const QRegularExpression line("E2E-" + QRegularExpression::escape(what) + " ([^\n]*)");
+    for (auto it = line.globalMatch(err); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
+}
+
+// SAMPLE_ID to Lab of a measurement file.
+std::map<QString, std::vector<double>> readingsOf(const QString& cgats)
+{
+    std::map<QString, std::vector<double>> out;
+    const int begin = cgats.indexOf("BEGIN_DATA_FORMAT"), end = cgats.indexOf("END_DATA_FORMAT");
+    if (begin < 0 || end < begin)
+        return out;
+    const QStringList fields = cgats.mid(begin + 17, end - begin - 17).simplified().split(' ');
+    const int id = int(fields.indexOf("SAMPLE_ID")), l = int(fields.indexOf("LAB_L")), a = int(fields.indexOf("LAB_A")),
+              b = int(fields.indexOf("LAB_B"));
+    const int data = cgats.indexOf("BEGIN_DATA\n"), dataEnd = cgats.indexOf("END_DATA\n", data);
+    if (id < 0 || l < 0 || a < 0 || b < 0 || data < 0 || dataEnd < data)
+        return out;
+    for (const QString& row : cgats.mid(data + 11, dataEnd - data - 11).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList cells = row.simplified().split(' ');
+        if (cells.size() == fields.size())
+            out[cells[id]] = {cells[l].toDouble(), cells[a].toDouble(), cells[b].toDouble()};
+    }
+    return out;
+}
 
 // The refinement's figures of the second iteration, as the main road of
 // the demo gives them (3.25 -> 0.30, both colours on target).
@@ -410,6 +452,76 @@ TEST_F(UnprintedAndResumeFlowsOnTheDemo, ARefinementQuitAfterItsChartWasPrintedM
     ASSERT_FALSE(cgats.isEmpty()) << refineInksRun().toStdString();
     EXPECT_FALSE(cgats.contains(QRegularExpression("\\b9[45]\\.\\d+\\s+-?0\\.\\d+\\s+-2\\.\\d+")))
         << cgats.toStdString();
+}
+
+// Quit with a strip instrument after the second chart was printed, resumed
+// with a handheld one: the resumed run measures the sheet as the chart was
+// laid out for the strip instrument, reads what the proofer printed, and
+// its record goes on naming the strip instrument.
+TEST_F(UnprintedAndResumeFlowsOnTheDemo, ARefinementResumedWithAnotherInstrumentMeasuresTheSheetAsItWasLaidOut)
+{
+    const QString settings = writeDemoSettings(1);
+    ASSERT_TRUE(preferInstrument(2)); // strip
+    QString quitErr;
+    const e2e::WizardLog quit = runUnmeasured("quit-after-print", {settings}, &quitErr);
+    EXPECT_EQ(quit.result, -1);
+    ASSERT_EQ(quit.visits("MeasurePageWizardPage"), 2);
+    const QString quitRun = refineInksRun();
+    EXPECT_TRUE(readText(quitRun + "/record.xml").contains("STRIP SPECTROPHOTOMETER")) << quitRun.toStdString();
+    const QStringList printed = reportsOf(quitErr, "MEASURED-LAYOUT");
+    ASSERT_EQ(printed.size(), 1) << quitErr.right(3000).toStdString();
+    const QString chartId = printed[0].section(" | ", 0, 0);
+    ASSERT_FALSE(chartId.isEmpty());
+
+    ASSERT_TRUE(preferInstrument(1)); // handheld
+    ASSERT_NO_FATAL_FAILURE(restartProofServer());
+    QString err;
+    const e2e::WizardLog resumed = runUnmeasured("resume-after-print", {settings}, &err);
+    EXPECT_EQ(resumed.result, 0);
+    EXPECT_EQ(resumed.boxes.filter("unfinished inks refinement").size(), 1) << resumed.boxes.join('\n').toStdString();
+    // The pages the resumed run measured of the printed chart are laid out
+    // as the quit run's page of that chart was.
+    const QStringList layouts = reportsOf(err, "MEASURED-LAYOUT");
+    const QStringList ofThePrintedChart = layouts.filter(chartId + " | ");
+    ASSERT_FALSE(ofThePrintedChart.isEmpty()) << layouts.join('\n').toStdString();
+    for (const QString& layout : ofThePrintedChart)
+        EXPECT_EQ(layout.toStdString(), printed[0].toStdString());
+    const int pages = printed[0].section(" | ", 1, 1).section(' ', 1).toInt();
+    int measuredOfIt = 0;
+    for (const e2e::PageSeen& page : resumed.pages)
+        if (page.className == "MeasurePageWizardPage" && page.title.contains("Iteration 2")) {
+            ++measuredOfIt;
+            EXPECT_TRUE(page.title.contains(QRegularExpression(QString("page \\d+ of %1\\b").arg(pages))))
+                << page.title.toStdString();
+        }
+    EXPECT_EQ(measuredOfIt, pages);
+    std::fprintf(stderr, "E2E-RESUMED-LAYOUT printed: %s; resumed: %s\n", qPrintable(printed[0]),
+                 qPrintable(ofThePrintedChart.join(" / ")));
+
+    // Its readings are what the proofer printed of that chart.
+    printworld::World world(printWorld().toStdString());
+    const auto sheet = world.latestSheet(chartId.toStdString());
+    ASSERT_TRUE(sheet);
+    const QString run = refineInksRun();
+    ASSERT_NE(run, quitRun);
+    std::map<QString, std::vector<double>> read;
+    for (int page = 0; page < pages; ++page)
+        read.merge(readingsOf(readText(run + QString("/Iteration1/chart%1.cgats").arg(page))));
+    EXPECT_EQ(read.size(), sheet->samples.size()) << run.toStdString();
+    int apart = 0;
+    double largest = 0.0;
+    for (const auto& [sample, lab] : read) {
+        const printworld::Lab expected = world.measure(*sheet, sample.toStdString());
+        const double d = std::hypot(lab[0] - expected.L, lab[1] - expected.a, lab[2] - expected.b);
+        largest = std::max(largest, d);
+        apart += d > 0.01;
+    }
+    EXPECT_EQ(apart, 0) << "largest difference " << largest;
+    expectTheMainRoadsSecondIteration(lastTextsOf(resumed, "RIResultPage"));
+    // The resumed run's record names the instrument the chart was laid out for.
+    const QString record = readText(run + "/record.xml");
+    EXPECT_TRUE(record.contains("STRIP SPECTROPHOTOMETER")) << record.toStdString();
+    EXPECT_FALSE(record.contains("HANDHELD SPECTROPHOTOMETER")) << record.toStdString();
 }
 
 TEST_F(UnprintedAndResumeFlowsOnTheDemo, LeavingOnTheSummarySaysTheRefinementsWereSaved)

@@ -304,6 +304,24 @@ void start()
 
 } // namespace
 
+void reportMeasuredLayout(const PageContext& c)
+{
+    auto* view = dynamic_cast<Measure::View*>(measureView(c.page));
+    const auto model = view ? view->model() : nullptr;
+    if (!model) {
+        report("FAIL", "the measure page shows no chart: " + c.texts());
+        return;
+    }
+    QStringList perPage;
+    for (int page = 0; page < model->nrPages(2); ++page)
+        perPage << QString::number(model->pageIterator(2, page).size());
+    report("MEASURED-LAYOUT", QString("%1 | pages %2 | columns %3 | patches %4")
+                                  .arg(QString::fromStdString(model->chartId()))
+                                  .arg(model->nrPages(2))
+                                  .arg(model->nrColumns())
+                                  .arg(perPage.join(' ')));
+}
+
 void measureWithSimulatedInstrument(PageContext& c)
 {
     Driver& d = driver();

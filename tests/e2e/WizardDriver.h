@@ -73,6 +73,10 @@ QString textsIn(QWidget* root);
 // showed while it waited (E2E-MEASURE-WAITING) and, once it was left, its
 // readings (E2E-MEASURE-READ). The default handler of a measure page.
 void measureWithSimulatedInstrument(PageContext& c);
+// Reports (E2E-MEASURED-LAYOUT) the chart a measure page measures as the
+// measuring lays it out: "<chart id> | pages <n> | columns <n> | patches
+// <per page, space-separated>".
+void reportMeasuredLayout(const PageContext& c);
 
 // Answers a handler gives for a page: a function per page class name; the
 // default handler presses Next when it is enabled (a measure page is
