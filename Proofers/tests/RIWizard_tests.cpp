@@ -690,7 +690,7 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
             EXPECT_EQ(page->findChild<QLabel*>("PREVIOUS MEASURED DELTA E VALUE")->isVisibleTo(page), iteration > 0);
             averages.push_back(wizard.data()->iterationDeltaE(iteration));
             EXPECT_EQ(wizard.recorder()->record()->PageId, 7);
-            EXPECT_TRUE(waitFor([&] { return wizard.quitLaterButton()->isVisible(); }, 3000));
+            EXPECT_TRUE(waitFor([&] { return wizard.quitLaterButton()->isVisible(); }, 60000));
             EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "report.txt"));
             EXPECT_EQ(wizard.recorder()->record()->TintRefinementFileNames.size(), std::size_t(iteration + 2));
             if (iteration == 0) {

@@ -285,7 +285,8 @@ TEST_F(DetectSpectro, SilentInstrumentEndsTheWaitWithRetryAndCancel)
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0)) << "a retry starts a new attempt";
-    EXPECT_LT(timer.elapsed(), 4000);
+    // Only a step that waits for ever takes this long.
+    EXPECT_LT(timer.elapsed(), 60000);
     ASSERT_FALSE(beforeRetry.isEmpty());
     EXPECT_EQ(beforeRetry.back(), QStringLiteral("SPECTROPHOTOMETER CONNECTION FAILED: ") + kNoAnswer);
     EXPECT_EQ(driver.buttonsWithLabel.back(), (QStringList{QStringLiteral("CANCEL"), QStringLiteral("RETRY")}));

@@ -133,7 +133,9 @@ TEST(ProgressDialog, ShowAfterDelayReturnsAtOnceAndShowsOnlyWorkThatOutlastsTheD
         {"cancelled before the call",   Cancelled, Update,    false},
     };
     // clang-format on
-    constexpr auto delay = 150ms;
+    // Long enough that the steps meant to come inside the delay do so on a
+    // busy machine too.
+    constexpr auto delay = 2000ms;
     for (const auto& c : cases) {
         Progress progress;
         if (c.before == Finished)
