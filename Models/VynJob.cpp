@@ -45,6 +45,12 @@ VynJob::Sleeper& sleeper()
     return s;
 }
 
+std::chrono::milliseconds& watchdogPeriod()
+{
+    static std::chrono::milliseconds period{1000};
+    return period;
+}
+
 std::function<bool(const std::string&)>& connectionCheck()
 {
     static std::function<bool(const std::string&)> check;
@@ -499,8 +505,13 @@ void VynJob::watchdog()
     // Silent seconds since the last feedback, through the checks.
     int quiet = 0;
     const std::string job = idOn(m_jobId, m_serverName);
+    std::chrono::milliseconds period;
+    {
+        std::lock_guard<std::mutex> g(settingsLock());
+        period = watchdogPeriod();
+    }
     for (;;) {
-        waitWhileFollowed(std::chrono::milliseconds(1000));
+        waitWhileFollowed(period);
         bool actedOn = false;
         {
             std::lock_guard<std::mutex> g(m_mutex);
@@ -713,6 +724,12 @@ void VynJob::sleepFor(std::chrono::milliseconds duration)
         s(duration);
     else
         std::this_thread::sleep_for(duration);
+}
+
+void VynJob::setWatchdogPeriod(std::chrono::milliseconds period)
+{
+    std::lock_guard<std::mutex> g(settingsLock());
+    watchdogPeriod() = period;
 }
 
 void VynJob::setConnectionCheck(std::function<bool(const std::string&)> check)

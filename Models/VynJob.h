@@ -102,6 +102,9 @@ public:
     using Sleeper = std::function<void(std::chrono::milliseconds)>;
     static void setSleeper(Sleeper sleeper);
     static void sleepFor(std::chrono::milliseconds duration);
+    // The watchdog's wait between its looks at a job, a second; tests
+    // lengthen it so that only the job's end can cut that wait short.
+    static void setWatchdogPeriod(std::chrono::milliseconds period);
     // Whether the server answers a request now, over the connection kept
     // for it; the watchdog's check of a silent job unless a test replaces it.
     static bool serverAnswers(const std::string& serverName);

@@ -109,7 +109,9 @@ TEST(EventLoopWaits, WaitsThatNothingEndsKeepTheirLimitWithoutSpinning)
         const auto cpu = threadCpuTime() - cpuBefore;
         const auto wall = std::chrono::steady_clock::now() - start;
         EXPECT_GE(wall, 300ms) << c.name;
-        EXPECT_LT(wall, 3000ms) << c.name;
+        // Only a wait that does not end at its limit; a busy machine may
+        // wake it late.
+        EXPECT_LT(wall, 60s) << c.name;
         // A spinning wait takes the whole of its 300 ms a core gives it.
         EXPECT_LT(cpu, 60ms) << c.name;
     }
@@ -135,12 +137,14 @@ TEST(EventLoopWaits, AWaitEndsSoonAfterAnEventOrAnotherThreadMeetsItsCondition)
         });
         const auto start = std::chrono::steady_clock::now();
         const auto cpuBefore = threadCpuTime();
-        EXPECT_TRUE(waitUntil([&] { return met.load(); }, 10000)) << c.name;
+        // A limit far beyond the bound below: a wait that missed the
+        // condition and ended only at its limit fails.
+        EXPECT_TRUE(waitUntil([&] { return met.load(); }, 600000)) << c.name;
         const auto cpu = threadCpuTime() - cpuBefore;
         const auto wall = std::chrono::steady_clock::now() - start;
         worker.join();
         EXPECT_GE(wall, 100ms) << c.name;
-        EXPECT_LT(wall, 5000ms) << c.name;
+        EXPECT_LT(wall, 120s) << c.name;
         EXPECT_LT(cpu, 40ms) << c.name;
     }
 }

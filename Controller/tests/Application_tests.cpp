@@ -153,7 +153,8 @@ TEST(ApplicationInitialisation, RunsOnAWorkerAndStopsAtResultOrFullProgress)
         QWidget dialog;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Application::instance()->runInitialization(&progress, &dialog), c.expected) << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << c.name;
+        // Only a wait for ever takes this long.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 60s) << c.name;
         EXPECT_DOUBLE_EQ(progress.value(), c.finalValue) << c.name;
     }
     TestApplication::script = {};

@@ -108,7 +108,8 @@ TEST_F(SingleInstanceTest, FirstInstanceListensPrivatelyAndGetsOpenRequests)
               QFile::Permissions());
 
     sendToRunningInstance(Application::buildOpenMessage({"/jobs/a^b.pdf", "/jobs/c d.pdf"}));
-    processEventsFor(200);
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    processEventsFor(50); // a second message would come now
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received[0], "OPEN /jobs/a^^b.pdf^0/jobs/c d.pdf^0");
     EXPECT_EQ(Application::instance()->pendingFilesToOpen(), (QStringList{"/jobs/a^b.pdf", "/jobs/c d.pdf"}));
@@ -150,7 +151,8 @@ TEST_F(SingleInstanceTest, DropsForeignAndOversizedMessages)
     processEventsFor(100);
     EXPECT_TRUE(received.isEmpty());
     sendToRunningInstance("OPEN ok^0");
-    processEventsFor(200);
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    processEventsFor(50);
     EXPECT_EQ(received, QStringList{"OPEN ok^0"});
 }
 

@@ -203,7 +203,8 @@ TEST_F(VynConnectControlTest, WaitsForAStoppingLocalServerUpToItsLimit)
     VynConnectControl::connectAndLoadProofers(&again);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(300));
-    EXPECT_LT(waited, std::chrono::seconds(10));
+    // The limit set here, not the two minutes the program waits by default.
+    EXPECT_LT(waited, std::chrono::seconds(60));
     EXPECT_TRUE(log->hasError("The local proof server is still stopping; going on without waiting\n"));
     EXPECT_DOUBLE_EQ(again.value(), 100.0);
 }

@@ -59,6 +59,7 @@ protected:
     {
         EXPECT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
         VynJob::setSleeper({});
+        VynJob::setWatchdogPeriod(std::chrono::seconds(1));
         VynJob::setConnectionCheck({});
         VynConnectControl::destroy();
         QCoreApplication::processEvents();
@@ -335,11 +336,16 @@ TEST_F(ServerJobTest, APrintedJobEndsOnceAndCleansUp)
     EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
 }
 
+// The watchdog's wait between its looks, made longer than any wait of the
+// tests, so that a job's threads can only go before it when the job's end
+// wakes them.
+void lengthenTheWatchdogsWait() { VynJob::setWatchdogPeriod(std::chrono::minutes(10)); }
+
 // The program's end waits for the job threads (at most a few seconds) and
 // a job's end wakes them: right after a print that wait is short.
 TEST_F(ServerJobTest, TheThreadsOfAnEndedJobGoAtOnce)
 {
-    using Clock = std::chrono::steady_clock;
+    lengthenTheWatchdogsWait();
     Progress progress;
     start(progress);
     ASSERT_TRUE(notificationsOn());
@@ -349,21 +355,15 @@ TEST_F(ServerJobTest, TheThreadsOfAnEndedJobGoAtOnce)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(finishedCount, 1);
-    const auto ended = Clock::now();
-    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ended);
-    EXPECT_LT(waited.count(), 500) << "the job threads outlived the printed job";
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60))) << "the job threads outlived the printed job";
     EXPECT_EQ(job->state(), 4);
 
-    // A cancel while the watchdog waits out its second.
+    // A cancel while the watchdog waits.
     Progress second;
     start(second);
     ASSERT_TRUE(notificationsOn());
-    const auto cancelled = Clock::now();
     second.cancel();
-    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
-    const auto gone = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled);
-    EXPECT_LT(gone.count(), 500) << "the job threads outlived the cancelled job";
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60))) << "the job threads outlived the cancelled job";
     EXPECT_EQ(job->state(), 7);
 }
 
@@ -372,6 +372,7 @@ TEST_F(ServerJobTest, TheThreadsOfAnEndedJobGoAtOnce)
 // go, and the job stays ended at its preview.
 TEST_F(ServerJobTest, AJobEndedAtItsAcceptedPreviewIsFollowedToThePrintAndCleanedUp)
 {
+    lengthenTheWatchdogsWait();
     Progress progress;
     start(progress, true);
     ASSERT_TRUE(notificationsOn());
@@ -383,12 +384,8 @@ TEST_F(ServerJobTest, AJobEndedAtItsAcceptedPreviewIsFollowedToThePrintAndCleane
     EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_TRUE(server->sim().ticketExists(3, job->jobId()));
 
-    using Clock = std::chrono::steady_clock;
     ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
-    const auto printed = Clock::now();
-    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - printed);
-    EXPECT_LT(waited.count(), 700) << "the job threads outlived the job's print";
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60))) << "the job threads outlived the job's print";
     QCoreApplication::processEvents();
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(job->state(), 2);
@@ -408,6 +405,7 @@ TEST_F(ServerJobTest, AJobEndedAtItsAcceptedPreviewIsFollowedToThePrintAndCleane
 // still prints it from its ticket and copy. A job still under way is kept.
 TEST_F(ServerJobTest, TheProgramsEndLetsGoOfAJobTheServerStillPrints)
 {
+    lengthenTheWatchdogsWait();
     Progress running;
     start(running);
     ASSERT_TRUE(notificationsOn());
@@ -424,10 +422,7 @@ TEST_F(ServerJobTest, TheProgramsEndLetsGoOfAJobTheServerStillPrints)
     EXPECT_FALSE(VynJob::waitForThreads(std::chrono::milliseconds(300)));
     EXPECT_EQ(underWay->state(), 1);
     underWay->onCancel();
-    using Clock = std::chrono::steady_clock;
-    const auto cancelled = Clock::now();
-    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled).count(), 500);
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60))) << "the job threads outlived the cancelled job";
     EXPECT_EQ(job->state(), 2);
     EXPECT_TRUE(job->succeeded());
     EXPECT_FALSE(job->isClosed());

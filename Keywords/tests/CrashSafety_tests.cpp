@@ -1,6 +1,7 @@
 // A writer process is killed with SIGKILL at seeded points; the file must
 // then pass SQLite's integrity check, hold every reported object whole and
 // no partial one, and open again as the bridge opens it.
+#include "Keywords/SQLiteDatabase.h"
 #include "Keywords/SQLiteObjectDatabase.h"
 
 #include "TestSupport.h"
@@ -117,7 +118,8 @@ TEST(CrashSafety, AnotherProcessHoldingTheWriteLockGivesABoundedError)
     EXPECT_THROW(SQLiteObjectDatabase::open(path, false, std::chrono::milliseconds(200)), Error_KeywordsError);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(db->insertObject(keyOf(1), ObjectMetaData()), Error_KeywordsError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Bounded by the database's own 400 ms, not by the default time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, SQLiteDatabase::defaultBusyTimeout / 2);
     EXPECT_EQ(db->transactionDepth(), 0);
     holder.kill();
     db->insertObject(keyOf(1), ObjectMetaData());

@@ -2,6 +2,7 @@
 // the error names the file and the cause, a damaged file can be set aside
 // for a new database, and a lock is waited for only as long as asked.
 #include "Keywords/Errors.h"
+#include "Keywords/SQLiteDatabase.h"
 #include "Keywords/SQLiteObjectDatabase.h"
 #include "Keywords/TransactionGuard.h"
 
@@ -165,7 +166,9 @@ TEST(LockedFile, IsReportedWithTheFileAfterTheWaitAndOpensOnceReleased)
             << copy;
         const auto waited = std::chrono::steady_clock::now() - start;
         EXPECT_GE(waited, kShortWait - std::chrono::milliseconds(20)) << copy;
-        EXPECT_LT(waited, std::chrono::seconds(5)) << copy;
+        // The short wait, not the default one: a busy machine is late by
+        // far less than that.
+        EXPECT_LT(waited, SQLiteDatabase::defaultBusyTimeout / 2) << copy;
     }
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);

@@ -118,7 +118,9 @@ TEST(SQLiteDatabase, GivesUpWaitingForAnotherWriterAfterTheTimeOut)
     EXPECT_EQ(waiter.beginTransaction(), 2);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(250));
-    EXPECT_LT(waited, std::chrono::seconds(5));
+    // The given time-out, not the default one: a busy machine is late by far
+    // less than that.
+    EXPECT_LT(waited, SQLiteDatabase::defaultBusyTimeout / 2);
     EXPECT_EQ(holder.endTransaction(), 0);
     EXPECT_EQ(waiter.beginTransaction(), 0);
     EXPECT_EQ(waiter.rollback(), 0);

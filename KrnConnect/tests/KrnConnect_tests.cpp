@@ -341,7 +341,8 @@ TEST(KrnConnect, SilentServerIsNotAlive)
         s.sim->silenceRemote("remote.system.isalive", true);
         auto t0 = std::chrono::steady_clock::now();
         EXPECT_FALSE(krn().IsAlive(c.h));
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+        // The 300 ms set above, not the default half minute.
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(15));
         s.sim->silenceRemote("remote.system.isalive", false);
         EXPECT_TRUE(krn().IsAlive(c.h));
     }

@@ -123,18 +123,31 @@ TEST_F(JobTest, CreatesAJobWithoutAWorkflowAndItsOwnPrinter)
 
 TEST_F(JobTest, RetriesNewTicketTenTimes)
 {
+    // The job tickets the server was asked for since the journal was cleared.
+    auto jobTicketRequests = [&] {
+        int n = 0;
+        for (const auto& line : s.sim->journal())
+            n += line.rfind("ticket.new 3 ", 0) == 0 ? 1 : 0;
+        return n;
+    };
     s.sim->refuseNewTicket(9);
+    s.sim->clearJournal();
     int32_t job = -1;
     EXPECT_EQ(k.CreateJobInWorkflow(c.h, "a.tif", workflow, &job), KRN_OK);
     EXPECT_GE(job, 1);
+    EXPECT_EQ(jobTicketRequests(), 10);
 
     s.sim->refuseNewTicket(10);
+    s.sim->clearJournal();
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(k.CreateJobInWorkflow(c.h, "a.tif", workflow, &job), KRN_ERR_JOB_CREATE);
     auto took = std::chrono::steady_clock::now() - t0;
     EXPECT_EQ(job, KRN_ERR_JOB_CREATE);
+    EXPECT_EQ(jobTicketRequests(), 10);
+    // Nine pauses between the ten tries; the upper bound only catches a
+    // retry without end.
     EXPECT_GT(took, std::chrono::milliseconds(800));
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(60));
 }
 
 TEST_F(JobTest, PrintJobStartsTheJobAndReportsALostConnection)

@@ -557,6 +557,7 @@ TEST_F(RIWizardTest, PrintWithoutHotFolderReportsTheFailureAndUnlocksTheWizard)
     // The failure comes back as a message box; answer it from a poll so
     // that a box opened late is still found, and give up after a bound.
     QString message;
+    constexpr qint64 kGiveUpMs = 120000;
     QElapsedTimer waited;
     waited.start();
     QTimer poll;
@@ -565,14 +566,14 @@ TEST_F(RIWizardTest, PrintWithoutHotFolderReportsTheFailureAndUnlocksTheWizard)
             message = box->text();
             box->accept();
             poll.stop();
-        } else if (waited.elapsed() > 20000) {
+        } else if (waited.elapsed() > kGiveUpMs) {
             poll.stop();
         }
     });
     poll.start(20);
     printButton->click();
     poll.stop();
-    EXPECT_LT(waited.elapsed(), 20000);
+    EXPECT_LT(waited.elapsed(), kGiveUpMs);
     EXPECT_EQ(message, QStringLiteral("Could not get mounted hot folder"));
     // The wizard is usable again and the print can be tried once more.
     EXPECT_TRUE(wizard.button(QWizard::BackButton)->isEnabled());
@@ -690,7 +691,7 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
             EXPECT_EQ(page->findChild<QLabel*>("PREVIOUS MEASURED DELTA E VALUE")->isVisibleTo(page), iteration > 0);
             averages.push_back(wizard.data()->iterationDeltaE(iteration));
             EXPECT_EQ(wizard.recorder()->record()->PageId, 7);
-            EXPECT_TRUE(waitFor([&] { return wizard.quitLaterButton()->isVisible(); }, 3000));
+            EXPECT_TRUE(waitFor([&] { return wizard.quitLaterButton()->isVisible(); }, 60000));
             EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "report.txt"));
             EXPECT_EQ(wizard.recorder()->record()->TintRefinementFileNames.size(), std::size_t(iteration + 2));
             if (iteration == 0) {

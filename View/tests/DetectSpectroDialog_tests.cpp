@@ -285,7 +285,8 @@ TEST_F(DetectSpectro, SilentInstrumentEndsTheWaitWithRetryAndCancel)
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0)) << "a retry starts a new attempt";
-    EXPECT_LT(timer.elapsed(), 4000);
+    // Only a step that waits for ever takes this long.
+    EXPECT_LT(timer.elapsed(), 60000);
     ASSERT_FALSE(beforeRetry.isEmpty());
     EXPECT_EQ(beforeRetry.back(), QStringLiteral("SPECTROPHOTOMETER CONNECTION FAILED: ") + kNoAnswer);
     EXPECT_EQ(driver.buttonsWithLabel.back(), (QStringList{QStringLiteral("CANCEL"), QStringLiteral("RETRY")}));
@@ -327,6 +328,8 @@ TEST_F(DetectSpectro, TimeOutDoesNotRunWhileTheUserMeasuresTheReference)
 
 TEST_F(DetectSpectro, ClosingTheDialogEndsAWaitingStep)
 {
+    // An answer time-out far beyond the bound below.
+    DetectSpectroDialog::setAnswerTimeout(120000);
     meter().setDummy(M::Table);
     meter().setSimulatedSilence(true);
     DialogDriver driver([](DetectSpectroDialog& d, DialogDriver&) {
@@ -336,7 +339,7 @@ TEST_F(DetectSpectro, ClosingTheDialogEndsAWaitingStep)
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(ensureSpectroReady(nullptr, 0, 0, 0));
-    EXPECT_LT(timer.elapsed(), 3000) << "the 5 s answer time-out was not needed";
+    EXPECT_LT(timer.elapsed(), 60000) << "the answer time-out was not needed";
     EXPECT_EQ(DialogDriver::dialog(), nullptr);
 
     // While calibrating too: the calibration is cancelled.

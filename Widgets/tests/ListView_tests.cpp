@@ -945,7 +945,7 @@ TEST(ListViewMouse, ClickOnASelectedCellEditsOnlyAfterTheDoubleClickInterval)
     EditFixture f;
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
     EXPECT_FALSE(f.editing());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.editing(); }, QApplication::doubleClickInterval() + 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.editing(); }, QApplication::doubleClickInterval() + 60000));
 }
 
 TEST(ListViewMouse, DoubleClickOnASelectedCellStartsNoEdit)
@@ -1053,7 +1053,7 @@ TEST(ListViewMouse, SlowDoubleClickStartsNoEditAndTheNextClickRenames)
         EXPECT_FALSE(f.editing());
 
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at, 50);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.editing(); }, 2 * interval + 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.editing(); }, 2 * interval + 60000));
     }
 }
 

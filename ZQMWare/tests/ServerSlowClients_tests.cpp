@@ -218,15 +218,17 @@ TEST(ServerSlowClients, ConnectionsWithARequestBegunGiveWayAtTheLimit)
     testing::internal::CaptureStdout();
     const auto start = Clock::now();
     try {
+        // Served by the place given up, not once a begun request's 10-s
+        // deadline has passed; a busy machine delays it for far less.
         ZQM_TClient caller(kLoopback, server.Port(), 1);
-        caller.SetCallTimeout(1000);
+        caller.SetCallTimeout(5000);
         EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(3))).ToInt32(), 3);
     } catch (const ZQ_EException& e) {
         ADD_FAILURE() << "caller: " << e.GetMessage().ToUTF8();
     }
     const auto took = Clock::now() - start;
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_LT(took, milliseconds(1000));
+    EXPECT_LT(took, milliseconds(5000));
     EXPECT_EQ(log.find("Maximum number of connections reached"), std::string::npos) << "nothing was refused";
     int closed = 0;
     for (int wait = 0; wait < 100 && closed == 0; ++wait) {

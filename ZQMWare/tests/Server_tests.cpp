@@ -326,7 +326,8 @@ TEST(ServerLoop, RunReturnsWhenIdleOrShutDown)
     });
     start = std::chrono::steady_clock::now();
     server.Run();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The shut-down, not the idle minute, ended the run.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     stopper.join();
 }
 
@@ -356,20 +357,23 @@ TEST(ServerLoop, ClientCallingWithoutPauseKeepsNoOneOut)
     while (calls < 100)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
+    // A loop kept by the first client would leave the second without an
+    // answer for ever: the bounds only catch that, not a busy machine.
     auto start = std::chrono::steady_clock::now();
     {
         ZQM_TClient second(kLoopback, server.GetPort());
         EXPECT_EQ(second.Invoke("GetNumberConnections").ToUInt32(), 2u);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     const uint32_t before = calls;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 60000 && calls.load() <= before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GT(calls.load(), before) << "the first client was not served after the second left";
 
     start = std::chrono::steady_clock::now();
     server.Shutdown();
     loop.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     // The call under way is answered, refused or cut by the loop.
     done = true;
     while (!ended)

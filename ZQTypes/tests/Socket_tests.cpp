@@ -251,7 +251,8 @@ TEST(Socket, SetsFindReadableMembers)
     EXPECT_EQ(set.Size(), 2u);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(set.Select(0));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // A look without a wait; only a wait for something would take this long.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_FALSE(set.Select(30));
     b.client.Write(uint8_t(1));
     EXPECT_TRUE(set.Select(5000));

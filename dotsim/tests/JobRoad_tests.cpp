@@ -873,7 +873,9 @@ TEST_F(JobRoad, StalledFtpDeliveryFailsTheProofAndKeepsTheRenderedFile)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(plugin.proof(save(t, "stalled.tct")), -1) << plugin.transcript();
     deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", nullptr);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+    // The message below names the one-second stall; the bound only tells
+    // it from the default stall of a minute.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 45.0);
     EXPECT_TRUE(plugin.saw("the server took no data for 1 seconds")) << plugin.transcript();
     EXPECT_TRUE(plugin.saw("Error while post-processing the job")) << plugin.transcript();
     // The rendered proof stays, and the failure says where.
@@ -1052,9 +1054,7 @@ TEST_F(JobRoad, SeparationsThatHoldLessDataThanTheirHeaderClaimsAreRefusedBefore
         const std::string file = folder.input(std::string(c.name) + ".tif").string();
         writeClaimingSeparation(file, c.width, c.height, c.compression, c.stripOffset, c.stripBytes, c.dataBytes);
         const Ticket t = ticketOf("Unscreened", c.name, {file});
-        const auto start = std::chrono::steady_clock::now();
         const int rc = plugin.proof(save(t, "claims.tct"));
-        const auto took = std::chrono::steady_clock::now() - start;
         if (!c.reason) {
             EXPECT_EQ(rc, 0) << plugin.transcript();
             EXPECT_TRUE(fs::exists(folder.out() / (std::string(c.name) + ".tif")));
@@ -1063,8 +1063,13 @@ TEST_F(JobRoad, SeparationsThatHoldLessDataThanTheirHeaderClaimsAreRefusedBefore
         EXPECT_EQ(rc, -1) << plugin.transcript();
         EXPECT_TRUE(plugin.saw("The input file " + file + " " + c.reason)) << plugin.transcript();
         EXPECT_FALSE(fs::exists(folder.out() / (std::string(c.name) + ".tif")));
-        // Refused from the header, before a page's buffers exist.
-        EXPECT_LT(took, std::chrono::seconds(1));
+        // Refused from the header, before a page's buffers exist: the render
+        // ends in the page's settings, the stage before its buffers, and
+        // neither loads screens nor reports progress.
+        ASSERT_FALSE(plugin.feedback().empty());
+        EXPECT_EQ(plugin.feedback().back(), "TS_KERNEL_ERR  Error while getting page settings \n");
+        for (const std::string& heard : plugin.feedback())
+            EXPECT_TRUE(heard.rfind("progress ", 0) != 0 && heard.rfind("caption ", 0) != 0) << heard;
     }
 }
 

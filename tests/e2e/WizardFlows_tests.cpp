@@ -45,8 +45,10 @@ constexpr const char* kProofServerDigest = "00112233445566778899aabbccddeeff";
 constexpr int kChildLimitMs = 480000;
 constexpr const char* kProoferProfile = "Sim Proof CMYK";
 // From the last click to the program's return after a print: the proof
-// job's threads are gone with the job, so the end waits for none of them.
-constexpr int kPromptExitMs = 500;
+// job's threads are gone with the job, so the end never waits out its five
+// seconds for them (that they go with the job is the job-thread tests'
+// check; this bound leaves a busy machine room).
+constexpr int kPromptExitMs = 2500;
 
 // ---- The scenarios, inside the program -----------------------------------------
 
@@ -569,7 +571,8 @@ TEST_F(WizardFlowsOnATestProofer, APrintTheServerFailsTellsTheUserItsReasonAtOnc
     EXPECT_TRUE(messages[0].contains("cannot be read")) << messages[0].toStdString();
     const QRegularExpressionMatch after = QRegularExpression("E2E-PRINT-MESSAGE-AFTER-MS (\\d+)").match(err);
     ASSERT_TRUE(after.hasMatch());
-    EXPECT_LT(after.captured(1).toInt(), 15000);
+    // At once, not after the two silent minutes that end a job.
+    EXPECT_LT(after.captured(1).toInt(), 60000);
     EXPECT_EQ(log.visits("MeasurePageWizardPage"), 0);
 }
 

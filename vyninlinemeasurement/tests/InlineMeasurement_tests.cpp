@@ -191,7 +191,8 @@ TEST(InlineMeasurement, GivesUpAfterItsDeadlineInsteadOfPollingForever)
                                             nullptr),
               0);
     setenv("VYNIM_INLINE_TIMEOUT", inlinetest::kMeasurementTimeout, 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    // The deadline of one second set above, not the tests' minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_STREQ(getLastInlineMeasurementStatus(jobId), "no measurement from the proof server within 1 seconds");
     EXPECT_EQ(VynConnect_connectionIsValid(server.name().c_str()), false);
 }

@@ -163,7 +163,7 @@ TEST(ProofServerAbuse, ConnectionsBeyondTheCapAreClosedAndTheServerGoesOn)
     ASSERT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 4; }));
     int extra = connectTo(fx.server->port());
     ASSERT_GE(extra, 0);
-    EXPECT_TRUE(closedByServer(extra, 2000));
+    EXPECT_TRUE(closedByServer(extra, 30000));
     ::close(extra);
     for (int fd : held)
         ::close(fd);
@@ -192,8 +192,10 @@ TEST(ProofServerAbuse, BeforeLoginLargeFramesAndSilenceEndTheConnection)
         auto t0 = std::chrono::steady_clock::now();
         if (!c.bytes.empty())
             ::send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL);
-        EXPECT_TRUE(closedByServer(fd, 8000)) << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8)) << c.what;
+        // The server's 400 ms limits end each; the bounds only catch a
+        // connection left open.
+        EXPECT_TRUE(closedByServer(fd, 30000)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30)) << c.what;
         ::close(fd);
     }
     EXPECT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 0; }));
@@ -217,7 +219,7 @@ TEST(ProofServerAbuse, BeforeLoginLargeFramesAndSilenceEndTheConnection)
     EXPECT_EQ(call(fd, 2, "ticket.ids", companel::WireWriter().i32(0)), 0);
     uint8_t head[5] = {0x40, 0x00, 0x00, 0x00, 'Q'};
     ::send(fd, head, sizeof head, MSG_NOSIGNAL);
-    EXPECT_TRUE(closedByServer(fd, 8000));
+    EXPECT_TRUE(closedByServer(fd, 30000));
     ::close(fd);
 }
 

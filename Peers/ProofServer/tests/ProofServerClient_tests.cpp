@@ -306,7 +306,8 @@ TEST_F(ClientTest, RemoteAliveCheckAnswersAndCanBeSilencedOrRefused)
     b.result = -1;
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_NE(lib.remoteOperation(c.block.session, "remote.system.isalive", sizeof b, &b), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    // The 300 ms set above, not the default half minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(15));
     EXPECT_EQ(b.result, -1);
     unsetenv("COMPANEL_TIMEOUT_MS");
     EXPECT_NE(lib.remoteOperation(c.block.session, "remote.unknown", sizeof b, &b), 0);

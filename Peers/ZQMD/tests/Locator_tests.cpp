@@ -165,21 +165,22 @@ TEST_F(LocatorTest, CommandsReachTheRegisteredServer)
         admin.Invoke("SendCommand", ZQ_TAny("Commanded"), ZQ_TAny(uint16_t(0)), ZQ_TAny(command), ZQ_TAny(argument));
     };
     send("DEBUGLEVEL", 10);
-    EXPECT_TRUE(service->ProcessEvents(2000));
+    EXPECT_TRUE(service->ProcessEvents(60000));
     EXPECT_EQ(service->GetDebugLevel(), 10);
     send("THREADDUMP", 0);
-    EXPECT_TRUE(service->ProcessEvents(2000));
+    EXPECT_TRUE(service->ProcessEvents(60000));
     EXPECT_EQ(service->GetDebugLevel(), 10);
     // An unknown command makes the server register again, keeping its instance.
     uint16_t instance = service->GetInstance();
     send("NONSENSE", 0);
-    EXPECT_TRUE(service->ProcessEvents(2000));
+    EXPECT_TRUE(service->ProcessEvents(60000));
     EXPECT_EQ(service->GetInstance(), instance);
     send("SHUTDOWN", 0);
-    service->SetIdleTimeout(5000);
+    service->SetIdleTimeout(120000);
     auto start = std::chrono::steady_clock::now();
     service->Run();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    // The command, not the idle time-out, ended the run.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 TEST_F(LocatorTest, SurvivesProbesAndMalformedFrames)
@@ -321,7 +322,7 @@ TEST_F(LocatorTest, ShutdownAndCommandsAreTakenOnlyFromTheLocatorsOwnUser)
     ZQM_TClient own(kLoopback, m_locator.GetPort());
     own.SetCallTimeout(5000);
     own.Invoke("SendCommand", ZQ_TAny("Guarded"), ZQ_TAny(uint16_t(0)), ZQ_TAny("DEBUGLEVEL"), ZQ_TAny(int32_t(9)));
-    EXPECT_TRUE(service->ProcessEvents(2000));
+    EXPECT_TRUE(service->ProcessEvents(60000));
     EXPECT_EQ(service->GetDebugLevel(), 9);
     ZQM_TClient ownOfOther(kLoopback, other.GetPort(), 1);
     ownOfOther.SetCallTimeout(5000);

@@ -162,7 +162,7 @@ TEST(IT8BadFiles, OnlyRegularFilesAreRead)
          {std::string("/dev/zero"), std::string("/dev/null"), fifo.string(), kBadFolder.string()}) {
         SCOPED_TRACE(path);
         auto outcome = std::make_shared<std::atomic<int>>(1);
-        EXPECT_TRUE(finishesWithin(std::chrono::seconds(5), [path, outcome] {
+        EXPECT_TRUE(finishesWithin(std::chrono::seconds(60), [path, outcome] {
             IT8Data record;
             try {
                 record.readFile(path.c_str());

@@ -180,7 +180,8 @@ TEST_F(Road, ReferenceThatIsNoRegularFileGivesZero)
         const auto start = std::chrono::steady_clock::now();
         int rows = -5, cols = -5;
         EXPECT_EQ(createChart(IdDTP41, out.c_str(), reference, 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        // Only a read without end takes this long.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
         EXPECT_TRUE(filesInDir().empty());
     }
 }
