@@ -175,6 +175,13 @@ public:
     void ReplyAsyncException(const ZQ_TDict& request, const ZQ_EException& exception);
     void SendAsyncReply(const ZQ_TDict& request, bool success, const ZQ_TAny& value);
     void SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value);
+    // Writes bytes that are no reply (a command on a connection kept open)
+    // as replies go: behind the output waiting there, as far as the peer
+    // takes them now, the rest from the loop; a peer that does not read
+    // holds up no one and is dropped at the bounds a reply has. Raises
+    // ZQM_EConnectionDropped for a socket that is not one of this server's
+    // connections.
+    void SendBytes(ZQ_TSocket* socket, const uint8_t* data, size_t n);
     static ZQ_TSocket* GetClientSocket(const ZQ_TDict& request);
 
 private:

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <boost/signals2/connection.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -534,13 +535,22 @@ TEST_F(ServerJobTest, TheWatchdogTimesOutAJobALiveServerStaysSilentAboutFor121Se
 TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
 {
     // Reports that never arrive: the job's callbacks are turned off before
-    // the server runs it. Time passes quickly; the connection answers.
-    VynJob::setSleeper([](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    // the server runs it. The watchdog's seconds pass quickly, but only once
+    // the server has run the job, as beside a server that prints within its
+    // two minutes however slowly this machine runs the test; the connection
+    // answers.
+    std::atomic<bool> ran{false};
+    VynJob::setSleeper([&ran](std::chrono::milliseconds) {
+        for (int i = 0; i < 60000 && !ran; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     Progress progress;
     start(progress);
     ASSERT_TRUE(notificationsOn());
     VynConnect_resetCallBacks(job->jobId(), server->name().c_str());
     ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    ran = true;
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(job->state(), 4);

@@ -4,6 +4,7 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_tdatastream.h"
 #include "ZQTypes/zq_tlist.h"
+#include "ZQTypes/zq_tmemorystream.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -191,18 +192,21 @@ ZQMD_TLocator::ZQMD_TLocator()
         },
         false);
     // Writes a command (and its int32 argument for "DEBUGLEVEL") on a
-    // service's registration connection.
+    // service's registration connection, queued as replies are: a service
+    // that does not read its commands holds up no other caller and loses
+    // its registration with its connection.
     RegisterMethod(
         "SendCommand",
         [this](const ZQ_TDict& r, ZQ_TAny& reply) {
             RequireOwnUser(r);
             const Service* s = FindService(ZQ_TString(TextOf(r["P1"]).c_str()), r["P2"].ToUInt16());
             std::string command = TextOf(r["P3"]);
-            ZQ_TDataStream stream(s->socket);
+            ZQ_TMemoryStream bytes;
+            ZQ_TDataStream stream(&bytes);
             stream.Pack(static_cast<const ZQ_IPackable&>(ZQ_TString(command.c_str())));
             if (command == "DEBUGLEVEL")
                 stream.Pack(r["P4"].ToInt32());
-            s->socket->Flush();
+            SendBytes(s->socket, bytes.GetData(), bytes.GetSize());
             reply = true;
         },
         false);

@@ -154,7 +154,9 @@ TEST(ProgressDialog, ShowAfterDelayReturnsAtOnceAndShowsOnlyWorkThatOutlastsTheD
         std::this_thread::sleep_for(delay + 20ms);
         switch (c.after) {
         case Update: progress.setValue(50); break;
-        case EventLoop: processFor(50ms); break;
+        // Shown from the event loop, however late a busy machine (or a
+        // timer as coarse as Qt makes long ones) lets its timer fire.
+        case EventLoop: waitUntil([&] { return dialog.isVisible(); }); break;
         case Finishes:
             progress.setValue(100);
             processFor(50ms);

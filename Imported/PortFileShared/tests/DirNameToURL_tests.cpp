@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,7 +57,10 @@ TEST(DirNameToURL, RefusesWhatDoesNotFit)
 
 TEST(PortFile, NetworkFoldersAreFoundBelowTheShareRoot)
 {
-    const auto root = std::filesystem::temp_directory_path() / "pfs-share-root";
+    // A folder of this run's own: runs beside it make and remove theirs.
+    std::string pattern = (std::filesystem::temp_directory_path() / "pfs-share-root-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path root = pattern;
     std::filesystem::create_directories(root / "HOST" / "hot_folders" / "prismoracharts");
     ::setenv("ZQ_SHARE_ROOT", root.c_str(), 1);
     EXPECT_TRUE(PFS_isdir("\\\\HOST\\hot_folders\\prismoracharts"));

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
 TEST(PressCurveCalculator, KeepsAnExistingColourSettingsRoot)
 {
     namespace fs = std::filesystem;
-    const fs::path first = fs::temp_directory_path() / "tandema-root-first";
-    const fs::path second = fs::temp_directory_path() / "tandema-root-second";
+    // Folders of this run's own: runs beside it make and remove theirs.
+    std::string pattern = (fs::temp_directory_path() / "tandema-root-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path first = fs::path(pattern) / "first";
+    const fs::path second = fs::path(pattern) / "second";
     fs::create_directories(first);
     fs::create_directories(second);
     struct Case
@@ -31,8 +36,7 @@ TEST(PressCurveCalculator, KeepsAnExistingColourSettingsRoot)
         EXPECT_EQ(TandemaCalculator::pscalc_setCMSRoot(c.folder, c.flags), c.result) << c.folder;
         EXPECT_EQ(TandemaCalculator::pscalc_getCMSRoot(), c.root) << c.folder;
     }
-    fs::remove_all(first);
-    fs::remove_all(second);
+    fs::remove_all(pattern);
 }
 
 } // namespace

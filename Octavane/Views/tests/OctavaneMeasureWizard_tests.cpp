@@ -29,8 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -131,8 +133,10 @@ TEST_F(MeasureWizardTest, RunningGivesNoModelWhenTheUserLeaves)
 // spreads; patches not measured yet take no part.
 TEST(MeasuresAsOneColour, TellsABlankSheetFromAPrintedChart)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "one-colour-chart";
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: runs beside it make and remove theirs.
+    std::string pattern = (std::filesystem::temp_directory_path() / "one-colour-chart-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     std::ofstream(dir / "Chart.it8")
         << "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 4\nNUMBER_OF_FIELDS 5\n"
            "BEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\n"

@@ -482,6 +482,9 @@ TEST(ProofServerAbuse, OutputThatMakesNoWayForTheWriteTimeOutEndsItsSession)
     const std::string big(256 * 1024, 'y');
     for (int i = 0; i < 64 && fx.server->connectionCount() > 0; ++i)
         fx.server->write(2, ticket, "Test/Big", -1, WireValue::ofString(big + std::to_string(i)));
+    // The server ends it while nothing reads; reading before that would make
+    // way for the output and keep the session.
+    EXPECT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 0; }));
     EXPECT_TRUE(closedByServer(fd, 60000));
     ::close(fd);
     ClientSession c(fx.server->serverName());

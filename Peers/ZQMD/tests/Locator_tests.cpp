@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <atomic>
@@ -114,6 +116,25 @@ void RegisterExAt(ZQM_TClient& client, const char* name)
 {
     client.Invoke("RegisterEx", ZQ_TAny("here"), ZQ_TAny(name), ZQ_TAny(uint16_t(4000)), ZQ_TAny(uint16_t(0)),
                   ZQ_TAny(uint32_t(1)));
+}
+
+// The descriptor of this process whose TCP peer is the given socket's own
+// address: a server's end of a connection a test made to it; -1 if none.
+int PeerSocketInThisProcess(int clientSocket)
+{
+    sockaddr_in own{};
+    socklen_t length = sizeof own;
+    if (::getsockname(clientSocket, reinterpret_cast<sockaddr*>(&own), &length) != 0)
+        return -1;
+    for (int fd = 0; fd < 4096; ++fd) {
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        if (fd != clientSocket && ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0
+            && peer.sin_family == AF_INET && peer.sin_port == own.sin_port
+            && peer.sin_addr.s_addr == own.sin_addr.s_addr)
+            return fd;
+    }
+    return -1;
 }
 } // namespace
 
@@ -327,6 +348,73 @@ TEST_F(LocatorTest, ShutdownAndCommandsAreTakenOnlyFromTheLocatorsOwnUser)
     ZQM_TClient ownOfOther(kLoopback, other.GetPort(), 1);
     ownOfOther.SetCallTimeout(5000);
     EXPECT_TRUE(ownOfOther.Invoke("Shutdown").ToBool());
+}
+
+// A service that reads none of the commands sent to it: once its connection
+// takes no more they wait in the locator's queue while everyone else is
+// served, and past the queue's bounds the service's connection goes, with
+// its registration.
+TEST_F(LocatorTest, AServiceThatReadsNoCommandsHoldsUpNoOtherCaller)
+{
+    ZQM_TClient deaf(kLoopback, m_locator.GetPort());
+    deaf.SetCallTimeout(60000);
+    RegisterExAt(deaf, "Deaf");
+    // From here on it reads nothing. Small buffers at both ends (the
+    // locator's end is a socket of this process) fill after a few commands.
+    const int small = 4096;
+    ASSERT_EQ(::setsockopt(deaf.GetSocket().GetDescriptor(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    const int locatorsEnd = PeerSocketInThisProcess(deaf.GetSocket().GetDescriptor());
+    ASSERT_GE(locatorsEnd, 0);
+    ASSERT_EQ(::setsockopt(locatorsEnd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+
+    const std::string command(200, 'C');
+    std::atomic<bool> flooding{true};
+    std::atomic<int> sent{0};
+    std::string floodEnd;
+    std::thread flood([&] {
+        ZQM_TClient own(kLoopback, m_locator.GetPort());
+        own.SetCallTimeout(60000);
+        try {
+            for (int i = 0; i < 500000; ++i) {
+                own.Invoke("SendCommand", ZQ_TAny("Deaf"), ZQ_TAny(uint16_t(0)), ZQ_TAny(command.c_str()),
+                           ZQ_TAny(int32_t(0)));
+                ++sent;
+            }
+        } catch (const ZQ_EException& e) {
+            floodEnd = e.GetMessage().ToUTF8();
+        }
+        flooding = false;
+    });
+    // Beside it another caller is answered throughout; a locator stuck on
+    // the deaf connection answers no one again.
+    ZQM_TClient other(kLoopback, m_locator.GetPort());
+    other.SetCallTimeout(60000);
+    int answered = 0;
+    std::string otherFailure;
+    while (flooding) {
+        try {
+            other.Invoke("GetServices");
+            ++answered;
+        } catch (const ZQ_EException& e) {
+            otherFailure = e.GetMessage().ToUTF8();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    flood.join();
+    EXPECT_EQ(otherFailure, "");
+    EXPECT_GT(answered, 0);
+    // The flood ended because the service went, not at its count: more was
+    // sent than its connection could hold unread.
+    EXPECT_FALSE(floodEnd.empty());
+    EXPECT_GT(sent.load(), 200);
+    EXPECT_THROW(other.Invoke("LocateEx", ZQ_TAny("Deaf"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0))), ZQM_EException);
+    // And the locator still takes commands for a service that reads them.
+    auto service = MakeService("Listening");
+    ZQM_TClient own(kLoopback, m_locator.GetPort());
+    own.Invoke("SendCommand", ZQ_TAny("Listening"), ZQ_TAny(uint16_t(0)), ZQ_TAny("DEBUGLEVEL"), ZQ_TAny(int32_t(7)));
+    EXPECT_TRUE(service->ProcessEvents(60000));
+    EXPECT_EQ(service->GetDebugLevel(), 7);
 }
 
 // Several clients call through the locator at once and drop their

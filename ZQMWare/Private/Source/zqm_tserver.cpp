@@ -1579,6 +1579,25 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
     zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__);
 }
 
+void ZQM_TServer::SendBytes(ZQ_TSocket* socket, const uint8_t* data, size_t n)
+{
+    Lock lock(m_mutex);
+    for (ZQM_TConnectionInfo* c : m_connections) {
+        if (socket && c->socket == socket) {
+            try {
+                QueueOrSend(*c, data, n);
+            } catch (...) {
+                // Part of the bytes may be out: the processing loop drops
+                // the connection once it sees it shut.
+                ::shutdown(c->socket->GetDescriptor(), SHUT_RDWR);
+                throw;
+            }
+            return;
+        }
+    }
+    zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__);
+}
+
 namespace {
 // A method's failure that carries the mark of this server's own "call
 // again" answer (a handler's own client gave up after its repeats) goes out
