@@ -390,8 +390,18 @@ TEST_F(PrintWorldTest, APrintCutShortLeavesNoSheetAndGivesNoPrintNumberTwice)
     EXPECT_EQ(next->printNumber, 1);
 
     // Printers killed at any moment of a print: every sheet they left has
-    // a number of its own, one the log counts.
+    // a number of its own, one the log counts. Each is killed only once it
+    // has printed a sheet, however slowly a busy machine lets it start, and
+    // then at some moment of the prints after it.
+    const auto sheetsOnPaper = [&] {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(m_dir / "sheets", ec), end; !ec && it != end; it.increment(ec))
+            n += it->path().extension() == ".sheet" ? 1 : 0;
+        return n;
+    };
     for (int k = 0; k < 40; ++k) {
+        const std::size_t before = sheetsOnPaper();
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -399,7 +409,9 @@ TEST_F(PrintWorldTest, APrintCutShortLeavesNoSheetAndGivesNoPrintNumberTwice)
             for (;;)
                 printChart(printer, "Killed", chart, nullptr);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + (k * 7919) % 23000));
+        for (int i = 0; i < 120000 && sheetsOnPaper() <= before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds((k * 7919) % 23000));
         ::kill(pid, SIGKILL);
         ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
     }
@@ -412,7 +424,7 @@ TEST_F(PrintWorldTest, APrintCutShortLeavesNoSheetAndGivesNoPrintNumberTwice)
         EXPECT_LT(s.printNumber, after.prints("Killed"));
         given += ++numbers[s.printNumber] > 1;
     }
-    EXPECT_GE(numbers.size(), 10u) << "the printers were killed before they printed";
+    EXPECT_GE(numbers.size(), 40u) << "a printer was killed before it printed";
     EXPECT_EQ(given, 0) << "print numbers given again, of " << numbers.size() + given << " sheets";
 }
 
