@@ -334,8 +334,7 @@ TEST_F(IncompleteWorkModelTest, AKilledStoreLeavesTheLastAcknowledgedRecordOrThe
     std::mt19937 random(53);
     int baseline = -1; // the generation found at the last start
     int cycles = 0, advanced = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (cycles < 40 && std::chrono::steady_clock::now() < deadline) {
+    while (cycles < 40) {
         ++cycles;
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -354,12 +353,16 @@ TEST_F(IncompleteWorkModelTest, AKilledStoreLeavesTheLastAcknowledgedRecordOrThe
             }
         }
         ::close(fds[1]);
+        // Killed once it has stored a generation, however slowly a busy
+        // machine lets it start, at some moment of the stores after it.
+        int acknowledged = baseline, value = 0;
+        if (::read(fds[0], &value, sizeof value) == sizeof value)
+            acknowledged = value;
         ::usleep(useconds_t(std::uniform_int_distribution<int>(1000, 40000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
-        int acknowledged = baseline, value = 0;
         while (::read(fds[0], &value, sizeof value) == sizeof value)
             acknowledged = value;
         ::close(fds[0]);
@@ -378,7 +381,7 @@ TEST_F(IncompleteWorkModelTest, AKilledStoreLeavesTheLastAcknowledgedRecordOrThe
         advanced += found > baseline;
         baseline = found;
     }
-    EXPECT_GT(advanced, 0) << "no store went through in " << cycles << " cycles";
+    EXPECT_EQ(advanced, cycles) << "a cycle whose acknowledged store did not stay";
 }
 
 TEST_F(IncompleteWorkModelTest, ReportsProgressPerFolderAndPerGroup)

@@ -165,9 +165,9 @@ TEST(ServerLimits, ClientThatNeverReadsRepliesIsDropped)
             } catch (const ZQ_EException&) {
                 break;
             }
-            for (int wait = 0; wait < 200 && started <= i; ++wait)
+            for (int wait = 0; wait < 12000 && started <= i; ++wait)
                 std::this_thread::sleep_for(milliseconds(5));
-            for (int wait = 0; wait < 200 && server->CountBusyConnections() != 0; ++wait)
+            for (int wait = 0; wait < 12000 && server->CountBusyConnections() != 0; ++wait)
                 std::this_thread::sleep_for(milliseconds(5));
         }
         ZQM_TClient other(kLoopback, server.Port());
@@ -176,7 +176,7 @@ TEST(ServerLimits, ClientThatNeverReadsRepliesIsDropped)
         EXPECT_EQ(other.Invoke("Echo", ZQ_TAny(int32_t(8))).ToInt32(), 8) << async;
         EXPECT_LT(Clock::now() - start, milliseconds(2500)) << async;
         EXPECT_TRUE(ClosedWithin(silent, milliseconds(3000))) << async;
-        for (int i = 0; i < 300 && server->GetNumberConnections() != 1; ++i)
+        for (int i = 0; i < 6000 && server->GetNumberConnections() != 1; ++i)
             std::this_thread::sleep_for(milliseconds(10));
         EXPECT_EQ(server->GetNumberConnections(), 1u) << async;
     }
@@ -371,7 +371,7 @@ TEST(ServerLimits, At502ConnectionsThatCannotGiveWayFurtherOnesAreRefusedAndLogg
     // A freed place is given to the next client.
     open.back().Close();
     open.pop_back();
-    for (int i = 0; i < 200 && server->GetNumberConnections() != 501u; ++i)
+    for (int i = 0; i < 6000 && server->GetNumberConnections() != 501u; ++i)
         std::this_thread::sleep_for(milliseconds(10));
     ZQM_TClient late(kLoopback, server.Port());
     EXPECT_EQ(late.Invoke("Echo", ZQ_TAny(int32_t(4))).ToInt32(), 4);

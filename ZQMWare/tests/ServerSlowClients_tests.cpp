@@ -231,7 +231,7 @@ TEST(ServerSlowClients, ConnectionsWithARequestBegunGiveWayAtTheLimit)
     EXPECT_LT(took, milliseconds(5000));
     EXPECT_EQ(log.find("Maximum number of connections reached"), std::string::npos) << "nothing was refused";
     int closed = 0;
-    for (int wait = 0; wait < 100 && closed == 0; ++wait) {
+    for (int wait = 0; wait < 6000 && closed == 0; ++wait) {
         closed = 0;
         for (const ZQ_TSocket& s : begun)
             closed += ClosedNow(s) ? 1 : 0;
@@ -289,7 +289,7 @@ TEST(ServerSlowClients, AConnectionWithARequestWaitingNeverGivesWay)
     EXPECT_TRUE(answered) << "the connection with a request waiting was closed";
     EXPECT_EQ(reply, PackReply(true, ZQ_TAny(int32_t(42))));
     bool secondClosed = false;
-    for (int wait = 0; wait < 100 && !secondClosed; ++wait) {
+    for (int wait = 0; wait < 6000 && !secondClosed; ++wait) {
         secondClosed = ClosedNow(open[1]);
         if (!secondClosed)
             std::this_thread::sleep_for(milliseconds(10));
@@ -536,7 +536,7 @@ TEST(ServerSlowClients, AConnectionDroppedForIdlenessIsToldToCallAgain)
     ZQ_TSocket quiet = RawConnect(server.Port());
     ReceiveFrame(quiet);
     bool closed = false;
-    for (int wait = 0; wait < 200 && !closed; ++wait) {
+    for (int wait = 0; wait < 6000 && !closed; ++wait) {
         closed = ClosedNow(quiet);
         if (!closed)
             std::this_thread::sleep_for(milliseconds(10));

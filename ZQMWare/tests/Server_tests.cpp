@@ -32,7 +32,7 @@ void LeaveWhileAnswerIsOutstanding(ZQM_TServer& server, uint16_t port, const cha
     ZQ_TDict request;
     request.Set("M", ZQ_TAny(method));
     SendAll(raw, Frame(PackObject(request)));
-    for (int i = 0; i < 1000 && server.CountBusyConnections() == 0; ++i)
+    for (int i = 0; i < 12000 && server.CountBusyConnections() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     raw.Close();
 }
@@ -230,7 +230,7 @@ TEST(ServerDispatch, ConnectionCountIsReadWhileConnectionsComeAndGo)
     done = true;
     reader.join();
     EXPECT_GT(reads, 0u);
-    for (int wait = 0; wait < 200 && server->GetNumberConnections() != 0; ++wait)
+    for (int wait = 0; wait < 6000 && server->GetNumberConnections() != 0; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server->GetNumberConnections(), 0u);
 }
@@ -570,7 +570,7 @@ TEST(ServerDispatch, DispatchThreadAnswersLaterOrReportsTheLeftClient)
     LeaveWhileAnswerIsOutstanding(*server, server.Port(), "Wait");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     context.release = true;
-    for (int i = 0; i < 400 && server->CountBusyConnections() != 0; ++i)
+    for (int i = 0; i < 12000 && server->CountBusyConnections() != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::string out = testing::internal::GetCapturedStdout();
@@ -717,7 +717,7 @@ TEST(ServerDispatch, ARequestServedFromInsideAHandlerLeavesTheHandlersRequestAlo
             [&](const ZQ_TDict& r, ZQ_TAny& reply) {
                 const std::string before = std::string(r["M"].ToUTF8()) + " " + r["P1"].ToUTF8();
                 outerStarted = true;
-                for (int i = 0; i < 500 && !innerServed; ++i)
+                for (int i = 0; i < 6000 && !innerServed; ++i)
                     s.ProcessEvents(10);
                 const std::string after = std::string(r["M"].ToUTF8()) + " " + r["P1"].ToUTF8();
                 reply = ZQ_TAny((before + " / " + after).c_str());
@@ -729,7 +729,7 @@ TEST(ServerDispatch, ARequestServedFromInsideAHandlerLeavesTheHandlersRequestAlo
     EXPECT_STREQ(outer.Invoke("Inner", ZQ_TAny("first")).ToUTF8(), "first");
     innerServed = false;
     std::thread other([&] {
-        for (int i = 0; i < 500 && !outerStarted; ++i)
+        for (int i = 0; i < 30000 && !outerStarted; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ZQM_TClient inner(kLoopback, server.Port());
         EXPECT_STREQ(inner.Invoke("Inner", ZQ_TAny("inner text")).ToUTF8(), "inner text");

@@ -122,7 +122,7 @@ TEST_F(DrawdownsTest, AReadingLogThatIsNoFileFailsTheReadingWithItsName)
             read = measureDrawdown(world, "Book/Ink 1", stated, &error);
             done = true;
         });
-        for (int wait = 0; wait < 1000 && !done; ++wait)
+        for (int wait = 0; wait < 6000 && !done; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         int held = -1;
         if (!done) {

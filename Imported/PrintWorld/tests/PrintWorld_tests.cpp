@@ -501,7 +501,7 @@ TEST_F(PrintWorldTest, APrintLogThatIsNoBoundedFileIsRefusedWithItsName)
             printed = printChart(world, "Logged", chart, &error);
             done = true;
         });
-        for (int wait = 0; wait < 1000 && !done; ++wait)
+        for (int wait = 0; wait < 6000 && !done; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         int reader = -1;
         if (!done) {

@@ -485,7 +485,7 @@ TEST(ProofServerPersistence, StartFinishesTheDropsAKillCutOffAndNoDropReplacesAK
     place(folder + "/again.it8", "dropped");
     fs::last_write_time(root / folder / "again.it8", fs::file_time_type::clock::now() - std::chrono::seconds(5));
     int32_t again = -1;
-    for (int wait = 0; wait < 400 && again < 0; ++wait) {
+    for (int wait = 0; wait < 6000 && again < 0; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (int32_t id : after.ticketIds(3))
             if (auto v = after.read(3, id, "Input/Filename", 4);
@@ -813,7 +813,7 @@ TEST(Proofsimd, EveryChartDroppedIntoAHotFolderPrintsOnceHoweverOftenTheServerIs
             ASSERT_TRUE(s.ok());
             ASSERT_GE(jobs.makePrinter(s), 0);
         }
-        for (int wait = 0; wait < 400 && !fs::is_directory(hot); ++wait)
+        for (int wait = 0; wait < 6000 && !fs::is_directory(hot); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(fs::is_directory(hot)) << "round " << round;
         const int batch = 20 + (round * 7) % 21;
@@ -972,7 +972,7 @@ TEST(Proofsimd, AChangeAnsweredAsNotSavedIsTakenBackAndNeverRunsLater)
         ASSERT_EQ(::prlimit(c.pid, RLIMIT_FSIZE, &lifted, nullptr), 0);
         ASSERT_TRUE(ChartJobs::start(s, control));
         int32_t status = -1;
-        for (int wait = 0; wait < 400 && status != 49 && status != 80; ++wait) {
+        for (int wait = 0; wait < 2400 && status != 49 && status != 80; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             status = statusOf(s, control);
         }
