@@ -37,9 +37,13 @@ int openDescriptors()
     return n;
 }
 
-int connectTo(uint16_t port)
+// receiveBuffer: the socket's receive buffer, set before the connection
+// (0: the system's); timeoutSeconds: how long a read waits.
+int connectTo(uint16_t port, int receiveBuffer = 0, int timeoutSeconds = 5)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(port);
@@ -48,7 +52,7 @@ int connectTo(uint16_t port)
         ::close(fd);
         return -1;
     }
-    timeval tv{5, 0};
+    timeval tv{timeoutSeconds, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     return fd;
 }
@@ -366,19 +370,9 @@ namespace {
 // after its login and, when asked, its registration for every ticket.
 int nonReader(uint16_t port, bool registers)
 {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int small = 4096;
-    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
-        ::close(fd);
+    const int fd = connectTo(port, 4096, 60);
+    if (fd < 0)
         return -1;
-    }
-    timeval tv{60, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     if (call(fd, 1, "login", loginArgs("non-reader")) != 0
         || (registers
             && call(fd, 2, "notify.register", companel::WireWriter().i32(COMPANEL_NEW_NOTIFICATION).i32(1).i32(0))
