@@ -29,8 +29,10 @@ constexpr int kErrorTextSize = 1024;
 // asked after this many silent seconds, so that the user learns of a lost
 // server within seconds, not minutes. A live one answers and the job goes on.
 constexpr int kSilentSecondsBeforeCheck = 10;
-// A server that answers but says nothing of the job this long has lost it:
-// the job ends as timed out rather than wait for ever.
+// After this many silent seconds (and again after every further as many) a
+// job is timed out when its server cannot be reached at that moment. A
+// server that answers may still print a long job: the job goes on, and the
+// user can cancel it.
 constexpr int kSilentSecondsBeforeTimeOut = 120;
 
 std::mutex& settingsLock()
@@ -501,8 +503,9 @@ void VynJob::startThreads(boost::shared_ptr<VynJob> job)
 
 void VynJob::watchdog()
 {
+    // Silent seconds towards the next quick look at the connection.
     int silence = 0;
-    // Silent seconds since the last feedback, through the checks.
+    // Silent seconds towards the next time-out check.
     int quiet = 0;
     const std::string job = idOn(m_jobId, m_serverName);
     std::chrono::milliseconds period;
@@ -530,25 +533,25 @@ void VynJob::watchdog()
                 checkUnannouncedEnd();
             continue;
         }
-        const bool timeUp = ++quiet > kSilentSecondsBeforeTimeOut;
-        if (!timeUp && silence < kSilentSecondsBeforeCheck) {
+        const bool timeOutCheck = ++quiet > kSilentSecondsBeforeTimeOut;
+        if (!timeOutCheck && silence < kSilentSecondsBeforeCheck) {
             ++silence;
             if (!actedOn)
                 checkUnannouncedEnd();
             continue;
         }
         logInfoStream() << "VynConnectModel - job " << job << ": validating connection." << '\n';
-        const bool answers = connectionAnswers(m_serverName);
-        if (answers) {
+        if (connectionAnswers(m_serverName)) {
             silence = 0;
+            if (timeOutCheck)
+                quiet = 0;
             checkUnannouncedEnd();
-            if (!timeUp)
-                continue;
+            continue;
         }
         logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
         std::lock_guard<std::mutex> g(m_mutex);
         if (!followedToEndLocked())
-            endLocked(TimedOut, answers
+            endLocked(TimedOut, timeOutCheck
                                     ? localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.")
                                     : serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
         return;

@@ -203,8 +203,8 @@ struct ColourSettingsFolders
 // the connection control on it and a charts folder in its root. Proof jobs
 // poll quickly: a quick job may end before its reports are turned on, and
 // the watchdog then finds its end on the server after a short silence. A
-// watchdog second lasts 10 ms, so that the two silent minutes after which a
-// job is given up stay longer than any step of the server's jobs here.
+// watchdog second lasts 10 ms, so that its looks at the server's state and
+// connection stay few beside the requests of the jobs themselves.
 class ProofServerJobTest : public LoggedTest
 {
 protected:

@@ -503,33 +503,149 @@ TEST_F(ServerJobTest, TheWatchdogTimesOutASilentJobOnALostConnection)
     EXPECT_FALSE(job->isClosed());
 }
 
-TEST_F(ServerJobTest, TheWatchdogTimesOutAJobALiveServerStaysSilentAboutFor121Seconds)
+// Watchdog seconds that pass at once up to a count and then stand still
+// until released, with the connection checks counted; shared with the
+// watchdog thread, which may still be in a second when the test ends.
+struct HeldSilence
 {
-    // Time passes at once; the server answers every check but never steps
-    // the job. The connection is checked every eleventh silent second; the
-    // 121st ends the job.
-    std::atomic<int> seconds{0};
-    VynJob::setSleeper([&](std::chrono::milliseconds d) {
-        if (d == std::chrono::milliseconds(1000))
-            ++seconds;
-        std::this_thread::yield();
-    });
+    explicit HeldSilence(int seconds) : until(seconds) {}
+    void install(const std::shared_ptr<HeldSilence>& self)
+    {
+        VynJob::setSleeper([self](std::chrono::milliseconds d) {
+            if (d != std::chrono::milliseconds(1000))
+                return;
+            std::unique_lock<std::mutex> lock(self->lock);
+            if (self->seconds < self->until) {
+                ++self->seconds;
+                self->changed.notify_all();
+                return;
+            }
+            self->changed.wait(lock, [&self] { return self->released; });
+        });
+        VynJob::setConnectionCheck([self](const std::string&) {
+            ++self->checks;
+            return true;
+        });
+    }
+    // Whether the count was reached before the job ended (within a minute).
+    bool reached(const VynJob& job)
+    {
+        std::unique_lock<std::mutex> lock(this->lock);
+        for (int i = 0; i < 1200 && seconds < until && job.state() < 4; ++i)
+            changed.wait_for(lock, std::chrono::milliseconds(50));
+        return seconds == until;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        released = true;
+        changed.notify_all();
+    }
+
+    const int until;
+    std::mutex lock;
+    std::condition_variable changed;
+    int seconds = 0;
+    bool released = false;
     std::atomic<int> checks{0};
-    VynJob::setConnectionCheck([&](const std::string&) {
-        ++checks;
-        return true;
-    });
-    Progress progress;
-    start(progress);
-    waitForEnd();
-    EXPECT_EQ(finishedCount, 1);
-    EXPECT_EQ(job->state(), 6);
-    EXPECT_EQ(job->message(), localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
-    EXPECT_EQ(seconds.load(), 121);
-    EXPECT_EQ(checks.load(), 11);
-    EXPECT_TRUE(log->hasError("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
-                              + ": Calling time-out.\n"));
-    EXPECT_TRUE(server->sim().ticketExists(3, job->jobId()));
+};
+
+// A server that answers may print a long job: a job it stays silent about
+// through several periods of 121 seconds goes on, its connection checked
+// every eleventh silent second, and ends as the server or the user ends it.
+TEST_F(ServerJobTest, ASilentJobOnALiveConnectionGoesOnUntilTheServerOrTheUserEndsIt)
+{
+    const std::string cancelled = localized("PROOFING WAS CANCELLED BY THE USER.");
+    const struct
+    {
+        const char* what;
+        bool userCancels;
+        int state;
+    } cases[] = {{"the server prints it", false, 4}, {"the user cancels it", true, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finishedCount = 0;
+        const int silentSeconds = 3 * 121 + 5;
+        auto silence = std::make_shared<HeldSilence>(silentSeconds);
+        silence->install(silence);
+        Progress progress;
+        start(progress);
+        ASSERT_TRUE(notificationsOn());
+        const bool reached = silence->reached(*job);
+        if (!reached)
+            silence->release();
+        ASSERT_TRUE(reached);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(job->state(), 1) << job->message();
+        EXPECT_EQ(finishedCount, 0);
+        EXPECT_EQ(silence->checks.load(), silentSeconds / 11);
+        EXPECT_FALSE(log->hasError("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
+                                   + ": Calling time-out.\n"));
+
+        if (c.userCancels)
+            progress.cancel();
+        else
+            EXPECT_TRUE(server->sim().runJobToEnd(job->jobId()));
+        for (int i = 0; i < 1200 && job->state() < 4; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        silence->release();
+        waitForEnd();
+        EXPECT_EQ(finishedCount, 1);
+        EXPECT_EQ(job->state(), c.state) << job->message();
+        EXPECT_EQ(job->succeeded(), !c.userCancels);
+        if (c.userCancels) {
+            EXPECT_EQ(job->message(), cancelled);
+            bool aborted = false;
+            for (const auto& line : server->sim().journal())
+                aborted = aborted || line.find("remote.job.abort") != std::string::npos;
+            EXPECT_TRUE(aborted);
+        }
+        EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
+        VynJob::setSleeper({});
+        VynJob::setConnectionCheck({});
+    }
+}
+
+// A job is timed out, with the time-out's own text, where its connection is
+// gone when it has been silent for 121 seconds (or a further 121); found
+// gone at one of the quick checks between, it ends as a lost connection.
+TEST_F(ServerJobTest, ASilentJobWhoseConnectionIsGoneAtItsTimeOutCheckTimesOut)
+{
+    const std::string timeOut = localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.");
+    const std::string lost =
+        localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", server->name()}, "");
+    // clang-format off
+    const struct { const char* what; int goneAtCheck; int seconds; const std::string& message; } cases[] = {
+        {"gone at the first time-out check",  11, 121, timeOut},
+        {"gone at the second time-out check", 22, 242, timeOut},
+        {"gone at the quick check after it",  12, 132, lost},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finishedCount = 0;
+        auto seconds = std::make_shared<std::atomic<int>>(0);
+        VynJob::setSleeper([seconds](std::chrono::milliseconds d) {
+            if (d == std::chrono::milliseconds(1000))
+                ++*seconds;
+            std::this_thread::yield();
+        });
+        auto checks = std::make_shared<std::atomic<int>>(0);
+        VynJob::setConnectionCheck([checks, gone = c.goneAtCheck](const std::string&) { return ++*checks < gone; });
+        Progress progress;
+        start(progress);
+        waitForEnd();
+        EXPECT_EQ(finishedCount, 1);
+        EXPECT_EQ(job->state(), 6);
+        EXPECT_EQ(job->message(), c.message);
+        EXPECT_EQ(seconds->load(), c.seconds);
+        EXPECT_EQ(checks->load(), c.goneAtCheck);
+        EXPECT_TRUE(log->hasError("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
+                                  + ": Calling time-out.\n"));
+        // A timed-out job keeps its ticket.
+        EXPECT_TRUE(server->sim().ticketExists(3, job->jobId()));
+        EXPECT_FALSE(job->isClosed());
+    }
 }
 
 TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
