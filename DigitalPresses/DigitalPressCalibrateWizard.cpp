@@ -203,6 +203,10 @@ void DigitalPressCalibrateWizard::restoreSavedMeasurements(const boost::shared_p
 boost::shared_ptr<Measure::Model> DigitalPressCalibrateWizard::loadChart(const std::string& chartPath)
 {
     const auto params = m_data->measurePagesParams();
+    // The profile the configuration prints with now tells of inks no ink
+    // book knows; a configuration without one leaves such inks to the user.
+    const auto configuration = m_data->configuration();
+    params->setPatchPrediction(profilePatchPrediction(configuration ? configuration->profile() : nullptr));
     params->loadChart(chartPath, this, std::string());
     m_data->setChosenChartPath(chartPath);
     addChartPages();

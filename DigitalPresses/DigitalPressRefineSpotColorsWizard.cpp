@@ -245,6 +245,12 @@ void DigitalPressRefineSpotColorsWizard::onChartFileChanged(const std::string& c
     if (!params)
         return;
     const bool inline_ = m_wizardData->useInlineSpectro();
+    // The chart is made in the strategy's inks: what its profile says the
+    // patches print as tells of inks no ink book knows.
+    auto prediction = strategyPatchPrediction(m_wizardData->strategy());
+    if (!prediction && m_wizardData->pressConfiguration())
+        prediction = profilePatchPrediction(m_wizardData->pressConfiguration()->profile());
+    params->setPatchPrediction(std::move(prediction));
     if (inline_) {
         params->loadChart(std::string(), this, std::string());
         m_measurePages->setup(nullptr);

@@ -226,6 +226,9 @@ void CheckAndRecalibrateWizard::onChartReady(const std::string& chartPath, bool 
     const auto params = isCycle ? m_cycleMeasureParams : m_relinearizationMeasureParams;
     if (!params)
         return;
+    // The charts are printed in the proofer's inks: its output profile tells
+    // of inks no ink book knows.
+    params->setPatchPrediction(profilePatchPrediction(m_proofer ? m_proofer->outputProfile() : nullptr));
     params->loadChart(chartPath, this, std::string());
     Progress progress;
     progress.setText(translateToQString("ADDING CHART PAGES...").toStdString());

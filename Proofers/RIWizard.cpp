@@ -332,6 +332,12 @@ void RIWizard::onChartChanged(const std::string& layoutName)
     // The measure pages read the layout's chart reference file.
     const std::string chartPath =
         layoutName.empty() ? std::string() : appendPath(huemeasure::layoutFolder(), layoutName + ".it8");
+    // The chart is made in the strategy's inks: what its profile says the
+    // patches print as tells of inks no ink book knows.
+    auto prediction = strategyPatchPrediction(m_data->strategy());
+    if (!prediction && m_data->proofer())
+        prediction = profilePatchPrediction(m_data->proofer()->outputProfile());
+    params->setPatchPrediction(std::move(prediction));
     params->loadChart(chartPath, this, std::string());
     if (layoutName.empty())
         m_measurePages->setup(nullptr);

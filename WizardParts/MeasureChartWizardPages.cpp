@@ -10,6 +10,7 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Models/InkModel.h"
 #include "View/ProgressDialog.h"
@@ -403,73 +404,40 @@ void clearPageMeasurements(const boost::shared_ptr<Measure::Model>& model, int p
         sample->clearMeasurements({4});
 }
 
-bool readsAsBlankPaper(const std::vector<BlankSheetPatch>& patches,
-                       const std::vector<std::optional<blanksheet::Lab>>& solids)
-{
-    using namespace blanksheet;
-    if (patches.size() < kFewestPatches)
-        return false;
-    Lab mean{0.0, 0.0, 0.0};
-    for (const BlankSheetPatch& patch : patches)
-        for (std::size_t k = 0; k < 3; ++k)
-            mean[k] += patch.lab[k] / double(patches.size());
-    auto deltaE = [](const Lab& x, const Lab& y) {
-        const double dL = x[0] - y[0], da = x[1] - y[1], db = x[2] - y[2];
-        return std::sqrt(dL * dL + da * da + db * db);
-    };
-    for (const BlankSheetPatch& patch : patches)
-        if (deltaE(patch.lab, mean) > kSameReading)
-            return false;
-    // The readings are alike. The chart expects them apart where an ink's
-    // amounts differ clearly between the patches, unless that ink's solid
-    // is known to differ from what was read by too little to show over
-    // that range (a clear coat, a pale ink at low amounts): a printed page
-    // of such inks reads alike and is the user's to take.
-    std::size_t channels = 0;
-    for (const BlankSheetPatch& patch : patches)
-        channels = std::max(channels, patch.device.size());
-    for (std::size_t c = 0; c < channels; ++c) {
-        double low = 1e9, high = -1e9;
-        for (const BlankSheetPatch& patch : patches) {
-            const double amount = c < patch.device.size() ? patch.device[c] : 0.0;
-            low = std::min(low, amount);
-            high = std::max(high, amount);
-        }
-        if (high - low < kDifferentInk)
-            continue;
-        const std::optional<Lab> solid = c < solids.size() ? solids[c] : std::nullopt;
-        if (!solid || std::min(high - low, 100.0) / 100.0 * deltaE(*solid, mean) >= kPredictedDifference)
-            return true;
-    }
-    return false;
-}
-
-bool pageReadsAsBlankPaper(const boost::shared_ptr<Measure::Model>& model, int pageIndex)
+blanksheet::Verdict pageSheetVerdict(const boost::shared_ptr<Measure::Model>& model, int pageIndex,
+                                     const blanksheet::PatchPrediction& predict)
 {
     if (!model)
-        return false;
+        return blanksheet::Verdict::Taken;
     std::vector<BlankSheetPatch> patches;
     for (Measure::Sample* sample : model->pageIterator(2, pageIndex)) {
         const double* lab = sample->measurement(4)->measurement();
         if (!lab)
-            return false;
+            return blanksheet::Verdict::Taken;
         patches.push_back({sample->device(), {lab[0], lab[1], lab[2]}});
     }
-    // Each channel's solid as the chart's inks name it in the ink books.
+    // Each channel's solid as the chart's inks name it in the ink books,
+    // else among the colour library's own inks (its process inks are known
+    // without a colour-settings database).
     std::vector<std::optional<blanksheet::Lab>> solids;
     for (const auto& [book, name] : model->channelInks()) {
         const InkModelPtr ink = book.empty() || name.empty() ? InkModelPtr() : findInk(book, name);
-        if (ink && ink->tinkHandle() && !ink->isMissing())
+        if (ink && ink->tinkHandle() && !ink->isMissing()) {
             solids.emplace_back(ink->lab());
-        else
+        } else if (TInk* own = book.empty() || name.empty() ? nullptr : TIDB_GetInk(book.c_str(), name.c_str())) {
+            solids.emplace_back(blanksheet::Lab{own->lab[0], own->lab[1], own->lab[2]});
+            TInk_Kill(own);
+        } else {
             solids.emplace_back(std::nullopt);
+        }
     }
-    return readsAsBlankPaper(patches, solids);
+    return sheetVerdict(patches, solids, predict);
 }
 
 bool pageHoldsRefusedSheet(const MeasureChartWizardPagesParams& params, int pageIndex)
 {
-    return params.refusesBlankSheets() && pageReadsAsBlankPaper(params.model(), pageIndex);
+    return params.refusesBlankSheets()
+           && pageSheetVerdict(params.model(), pageIndex, params.patchPrediction()) == blanksheet::Verdict::Refused;
 }
 
 bool isWizardResuming(QWidget* page)

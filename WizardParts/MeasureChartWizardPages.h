@@ -5,6 +5,8 @@
 // chart page, and follows the wizard's current page.
 #pragma once
 
+#include "WizardParts/BlankSheetCheck.h"
+
 #include <QString>
 
 #include <boost/function.hpp>
@@ -68,6 +70,10 @@ public:
     // the instrument reads.
     bool refusesBlankSheets() const { return m_refusesBlankSheets; }
     void setRefusesBlankSheets(bool refuses) { m_refusesBlankSheets = refuses; }
+    // What the chart's own profile or strategy says its patches print as,
+    // for inks no ink book knows; empty (the default) where nothing does.
+    const blanksheet::PatchPrediction& patchPrediction() const { return m_patchPrediction; }
+    void setPatchPrediction(blanksheet::PatchPrediction prediction) { m_patchPrediction = std::move(prediction); }
     int numPages() const;
     int numSamples() const;
 
@@ -83,6 +89,7 @@ private:
     std::string m_timeStamp;
     bool m_compactView;
     bool m_refusesBlankSheets = false;
+    blanksheet::PatchPrediction m_patchPrediction;
     int m_initialStepCount = 0;
 };
 
@@ -196,43 +203,14 @@ std::string measurementsFolder();
 bool pageHasMeasurements(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
 bool pageFullyMeasured(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
 void clearPageMeasurements(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
-// The blank-sheet rule's limits, in delta E (CIE 1976) and percent of ink.
-namespace blanksheet {
-// Every reading of bare paper lies within this of the page's mean: a few
-// times the instrument's repeatability of a few tenths.
-constexpr double kSameReading = 1.0;
-// Amounts of an ink that differ by this much between the patches of a page
-// are expected to read apart (a test chart of variations around one recipe
-// spans some 16 % of each ink)...
-constexpr double kDifferentInk = 12.0;
-// ...unless the ink's solid is known and, over that range, differs from
-// what was read by less than this.
-constexpr double kPredictedDifference = 2.5;
-constexpr std::size_t kFewestPatches = 3;
-using Lab = std::array<double, 3>;
-} // namespace blanksheet
-
-// One measured patch: the ink amounts asked for (percent per channel) and
-// what was read.
-struct BlankSheetPatch
-{
-    std::vector<double> device;
-    blanksheet::Lab lab;
-};
-// Whether the readings of a page are those of a sheet with nothing printed
-// on it: every reading lies within kSameReading of the page's mean, while
-// the chart expects them apart. It does where a channel's amounts differ by
-// kDifferentInk or more and its solid (one per channel, nullopt where not
-// known) is not known to differ from the mean read by less than
-// kPredictedDifference over that range. Fewer than kFewestPatches patches
-// never read as blank.
-bool readsAsBlankPaper(const std::vector<BlankSheetPatch>& patches,
-                       const std::vector<std::optional<blanksheet::Lab>>& solids);
-// The same for a measured page of a chart, the solids taken from the ink
-// books for the chart's inks.
-bool pageReadsAsBlankPaper(const boost::shared_ptr<Measure::Model>& model, int pageIndex);
+// The verdict on a measured page of a chart: the solids taken from the ink
+// books for the chart's inks, the prediction (may be empty) for inks no
+// book knows.
+blanksheet::Verdict pageSheetVerdict(const boost::shared_ptr<Measure::Model>& model, int pageIndex,
+                                     const blanksheet::PatchPrediction& predict = {});
 // Whether the page's readings are of a sheet the pages refuse as blank
-// paper: nothing of it is kept, in a saved unfinished task neither.
+// paper (with the params' prediction): nothing of it is kept, in a saved
+// unfinished task neither.
 bool pageHoldsRefusedSheet(const MeasureChartWizardPagesParams& params, int pageIndex);
 bool isWizardResuming(QWidget* page);
 // A text usable as one file-name component: path separators, control

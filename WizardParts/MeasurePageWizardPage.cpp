@@ -176,7 +176,12 @@ QString MeasurePageWizardPage::autoSaveFileName() const
 
 bool MeasurePageWizardPage::validatePage()
 {
-    if (!m_measured) {
+    if (!m_measured && m_unforeseenSheet) {
+        // The user takes the readings the page warned of.
+        m_unforeseenSheet = false;
+        m_measured = true;
+        m_impl->pageMeasured(m_pageNumber - 1, m_view->model());
+    } else if (!m_measured) {
         clearReadingsToMeasureAgain();
         if (m_impl->controller())
             m_impl->controller()->start();
@@ -324,6 +329,7 @@ void MeasurePageWizardPage::clearReadingsToMeasureAgain()
     if (!m_remeasureClears)
         return;
     m_remeasureClears = false;
+    m_unforeseenSheet = false;
     clearPageMeasurements(m_view->model(), m_pageNumber - 1);
     m_view->viewport()->update();
 }
@@ -488,6 +494,26 @@ void MeasurePageWizardPage::refuseBlankSheet()
     measuringEnds();
 }
 
+void MeasurePageWizardPage::warnOfUnforeseenSheet()
+{
+    // The readings stay on view and go only when the page is measured again
+    // or left through Back, as a refused sheet's do; Next takes them.
+    m_measured = false;
+    m_remeasureClears = true;
+    m_unforeseenSheet = true;
+    const QString text =
+        trKey("THE SHEET READS AS BLANK PAPER, AND NOTHING TELLS WHETHER THE CHART'S INKS WOULD SHOW ON IT. IF THE "
+              "CHART IS PRINTED ON THE SHEET, CLICK %1 TO TAKE THE READINGS. TO PRINT THE CHART, CLICK %2. TO "
+              "MEASURE THE PAGE AGAIN, CLICK %3.")
+            .arg(nextName(), wizardButtonName(wizard(), QWizard::BackButton), trKey("THE PLAY BUTTON"));
+    m_label->setText(text);
+    setBackEnabled(true);
+    setNextEnabled(true);
+    m_view->resetSelection();
+    m_view->setSelectionMode(0);
+    measuringEnds();
+}
+
 void MeasurePageWizardPage::showMessage(int message, const std::string& text)
 {
     const QString next = nextName();
@@ -574,9 +600,15 @@ void MeasurePageWizardPage::showMessage(int message, const std::string& text)
     case 16: {
         const bool resuming = isWizardResuming(this);
         m_measured = resuming || pageFullyMeasured(m_view->model(), m_pageNumber - 1);
-        if (m_measured && !resuming && params()->refusesBlankSheets()
-            && pageReadsAsBlankPaper(m_view->model(), m_pageNumber - 1)) {
-            refuseBlankSheet();
+        const blanksheet::Verdict verdict =
+            m_measured && !resuming && params()->refusesBlankSheets()
+                ? pageSheetVerdict(m_view->model(), m_pageNumber - 1, params()->patchPrediction())
+                : blanksheet::Verdict::Taken;
+        if (verdict != blanksheet::Verdict::Taken) {
+            if (verdict == blanksheet::Verdict::Refused)
+                refuseBlankSheet();
+            else
+                warnOfUnforeseenSheet();
             m_lastMessage = message;
             return;
         }

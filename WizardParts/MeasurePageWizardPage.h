@@ -43,6 +43,10 @@ public:
     void showMessage(int message, const std::string& text);
     // A page measured from a sheet that reads as bare paper is not taken.
     void refuseBlankSheet();
+    // A sheet that reads as bare paper where nothing tells whether the
+    // chart's inks would show: the page says so and waits, and Next takes
+    // the readings.
+    void warnOfUnforeseenSheet();
     // Back from a refused blank sheet: the pages before show the chart's
     // own colours again, not the paper it was read as.
     void onCleanedUp() override;
@@ -69,6 +73,8 @@ public:
     int pageNumber() const { return m_pageNumber; }
     bool measured() const { return m_measured; }
     bool remeasureClears() const { return m_remeasureClears; }
+    // Readings that read as paper wait for the user's Next to be taken.
+    bool offersUnforeseenSheet() const { return m_unforeseenSheet; }
     bool resumeHere() const { return m_resumeHere; }
     int lastMessage() const { return m_lastMessage; }
     Measure::View* view() const { return m_view; }
@@ -104,6 +110,7 @@ private:
     int m_lastMessage = 0;
     bool m_measured = false;
     bool m_remeasureClears = false;
+    bool m_unforeseenSheet = false;
     bool m_autoScaleArmed = false;
     int m_preferredWidth = -1;
     int m_preferredHeight = -1;

@@ -147,6 +147,27 @@ TEST(CalibrationSummaryTexts, MeasurementConditionsAsProfileText)
         EXPECT_EQ(measurementConditionText(c.condition), c.text) << c.condition;
 }
 
+// The measure pages take what the profile the configuration prints with
+// says of the chart's patches, for inks no ink book knows; a configuration
+// without a profile gives them nothing to predict with.
+TEST_F(CalibrationSummaryTest, TheMeasurePagesPredictTheChartByTheConfigurationsProfile)
+{
+    const std::string chart = addGridLayout({0, 100});
+    ASSERT_FALSE(configuration("WS-1", 1)->profile());
+    {
+        const auto wizard = makeWizard(1);
+        ASSERT_TRUE(wizard->loadChart(chart));
+        EXPECT_FALSE(wizard->data()->measurePagesParams()->patchPrediction());
+    }
+    const auto profile = findProfile("Offset CMYK");
+    ASSERT_TRUE(profile);
+    configuration("WS-1", 1)->setProfile(profile);
+    ASSERT_TRUE(configuration("WS-1", 1)->profile());
+    const auto wizard = makeWizard(1);
+    ASSERT_TRUE(wizard->loadChart(chart));
+    EXPECT_TRUE(predictsAsProfile(wizard->data()->measurePagesParams()->patchPrediction(), profile));
+}
+
 TEST_F(CalibrationSummaryTest, FinishedCalibrationMakesAssignsAndUsesTheProfile)
 {
     const std::string chart = addGridLayout({0, 50, 100});

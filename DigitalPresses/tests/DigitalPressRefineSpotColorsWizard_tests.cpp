@@ -19,6 +19,7 @@
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 #include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/tests/MeasurePagesTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -296,6 +297,29 @@ TEST_F(RSCWizardTest, AcceptRemovesTheTaskOfARefinedInkUnlessDeclined)
         if (session)
             inlineMeasurementSessionSignal().removeSession(session);
     }
+}
+
+// The chart is made in the strategy's inks: the measure pages take what the
+// strategy's profile says of its patches, for inks no ink book knows.
+// Without a strategy the configuration's profile would, and this one has
+// none.
+TEST_F(RSCWizardTest, TheMeasurePagesPredictTheChartByTheStrategysProfile)
+{
+    chart({{0, 0, 0, 0}, {100, 0, 0, 0}, {0, 100, 0, 0}});
+    const std::string path = (m_dir / "chart.txt").string();
+    const auto wizard = makeWizard(true);
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(wizard->wizardData()->strategy());
+    ASSERT_TRUE(strategy);
+    const auto profile = strategy->effectiveProfile();
+    ASSERT_TRUE(profile);
+    wizard->wizardData()->chartFileChanged(path);
+    ASSERT_TRUE(wizard->wizardData()->measureParams()->model());
+    EXPECT_TRUE(predictsAsProfile(wizard->wizardData()->measureParams()->patchPrediction(), profile));
+
+    ASSERT_FALSE(configuration("WS-1", 1)->profile());
+    const auto without = makeWizard(false);
+    without->wizardData()->chartFileChanged(path);
+    EXPECT_FALSE(without->wizardData()->measureParams()->patchPrediction());
 }
 
 TEST_F(RSCWizardTest, ChartWithoutFileRemovesTheIterationResultStep)

@@ -30,6 +30,7 @@
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/MeasureChartWizardPages.h"
 #include "WizardParts/MeasurePageWizardPage.h"
+#include "WizardParts/tests/MeasurePagesTestSupport.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QAbstractButton>
@@ -427,6 +428,27 @@ TEST_F(CRCyclesTest, AChartNeverPrintedReadsAsBlankPaperAndIsNotChecked)
         ASSERT_TRUE(lab) << i;
         EXPECT_NEAR(lab[0], printworld::blankPaper().L, 0.5) << i;
     }
+    wizard.hide();
+}
+
+// The charts are printed in the proofer's inks: the measure pages take what
+// its output profile says of their patches, for inks no ink book knows.
+TEST_F(CRCyclesTest, TheMeasurePagesPredictTheChartByTheProofersOutputProfile)
+{
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(defaultTolerances());
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    const QDeadlineTimer limit(30000);
+    while (!dynamic_cast<MeasurePageWizardPage*>(wizard.currentPage()) && !limit.hasExpired()
+           && wizard.currentId() != wizard.pageId(CycleResult)) {
+        wizard.next();
+        processEventsWaiting(kEventWaitTickMs);
+    }
+    ASSERT_TRUE(dynamic_cast<MeasurePageWizardPage*>(wizard.currentPage())) << wizard.currentId();
+    const auto params = wizard.data()->cycleMeasureParams();
+    ASSERT_TRUE(params && params->model());
+    EXPECT_TRUE(predictsAsProfile(params->patchPrediction(), proofer()->outputProfile()));
     wizard.hide();
 }
 

@@ -12,6 +12,7 @@
 #include "Proofers/ChartInstance.h"
 #include "Proofers/RefineInksTasks.h"
 #include "Proofers/tests/FakeRIRun.h"
+#include "WizardParts/tests/MeasurePagesTestSupport.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -536,6 +537,24 @@ TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndReco
     ASSERT_EQ(wizard.recorder()->record()->TintRefinementFileNames.size(), 1u);
     EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "0.txt"));
 
+    wizard.hide();
+}
+
+// The test chart is made in the strategy's inks: the measure pages take
+// what the strategy's profile says of its patches, for inks no ink book
+// knows.
+TEST_F(RIWizardTest, TheMeasurePagesPredictTheChartByTheStrategysProfile)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Strip, false);
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    wizard.show();
+    driveToPrintPage(wizard, 4);
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+    const auto params = wizard.data()->measureParams();
+    ASSERT_TRUE(params && params->model());
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(wizard.data()->strategy());
+    ASSERT_TRUE(strategy);
+    EXPECT_TRUE(predictsAsProfile(params->patchPrediction(), strategy->effectiveProfile()));
     wizard.hide();
 }
 

@@ -7,6 +7,8 @@
 #include "View/ProgressDialog.h"
 #include "View/SpectroActions.h"
 #include "Widgets/StatusBarSpectroWidget.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -17,6 +19,8 @@
 #include "Widgets/WizardHistory.h"
 #include "Widgets/WizardSteps.h"
 #include "Widgets/tests/EventLoop.h"
+#include "Models/ProfileModel.h"
+#include "WizardParts/BlankSheetCheck.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -39,6 +43,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -375,7 +380,7 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     EXPECT_EQ(w.wizard.currentId(), kFirst);
     EXPECT_FALSE(w.page(1)->measured());
     EXPECT_TRUE(measuredPages.empty());
-    EXPECT_TRUE(pageReadsAsBlankPaper(w.params->model(), 0));
+    EXPECT_EQ(pageSheetVerdict(w.params->model(), 0), blanksheet::Verdict::Refused);
     EXPECT_TRUE(pageHoldsRefusedSheet(*w.params, 0));
     const QString next = wizardButtonName(&w.wizard, QWizard::NextButton);
     const QString back = wizardButtonName(&w.wizard, QWizard::BackButton);
@@ -396,7 +401,7 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     ASSERT_TRUE(startInstrument(controller));
     ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kFirst + 1; }));
     EXPECT_TRUE(w.page(1)->measured());
-    EXPECT_FALSE(pageReadsAsBlankPaper(w.params->model(), 0));
+    EXPECT_EQ(pageSheetVerdict(w.params->model(), 0), blanksheet::Verdict::Taken);
     EXPECT_EQ(measuredPages, (std::vector<int>{0}));
 
     // Without the refusal the blank sheet of the second page is taken.
@@ -406,7 +411,7 @@ TEST_F(MeasurePagesTest, ABlankSheetIsRefusedUntilThePrintedChartIsMeasured)
     elsewhere.wizard.next();
     ASSERT_TRUE(startInstrument(elsewhere.pages->imp()->controller()));
     ASSERT_TRUE(waitUntil([&] { return elsewhere.wizard.currentId() == kFirst + 1; }));
-    EXPECT_TRUE(pageReadsAsBlankPaper(elsewhere.params->model(), 0));
+    EXPECT_EQ(pageSheetVerdict(elsewhere.params->model(), 0), blanksheet::Verdict::Refused);
     EXPECT_FALSE(pageHoldsRefusedSheet(*elsewhere.params, 0));
 }
 
@@ -460,6 +465,218 @@ TEST_F(MeasurePagesTest, APrintedPageOfPaleInksIsTaken)
     EXPECT_GT(lightest - darkest, 3.0);
 }
 
+// A one-page chart of three patches of a spot ink no ink book knows (its
+// channel beside the process inks names no ink), at the given amounts.
+std::string writeSpotChart(const QTemporaryDir& dir, const std::string& name, const std::array<double, 3>& amounts)
+{
+    std::string text = "CGATS.17\nORIGINATOR \"test\"\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 3\n"
+                       "KEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS 3\nNUMBER_OF_SETS 3\nBEGIN_DATA_FORMAT\n"
+                       "SAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tSPOT_1\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+    for (std::size_t i = 0; i < amounts.size(); ++i)
+        text += std::to_string(i + 1) + "\t0\t0\t0\t0\t" + std::to_string(amounts[i]) + "\n";
+    text += "END_DATA\n";
+    const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+    QFile file(QString::fromStdString(path));
+    file.open(QIODevice::WriteOnly);
+    file.write(text.data(), qint64(text.size()));
+    return path;
+}
+
+// The profile of a press with the process inks and a spot ink of the given
+// solid, made from the inks by the colour library.
+boost::shared_ptr<ProfileModel> spotInkProfile(const printworld::Lab& solid)
+{
+    TInk spot;
+    std::snprintf(spot.group, sizeof spot.group, "%s", "press spots");
+    std::snprintf(spot.name, sizeof spot.name, "%s", "spot");
+    spot.lab[0] = solid.L;
+    spot.lab[1] = solid.a;
+    spot.lab[2] = solid.b;
+    std::vector<TInk*> inks;
+    for (const char* process : {"cyan", "magenta", "yellow", "black"})
+        inks.push_back(TIDB_GetInk("process", process));
+    inks.push_back(&spot);
+    char name[128] = {};
+    TProc* handle = TCMS_ProcNew(inks.data(), int(inks.size()), -1, nullptr, name, int(sizeof name), 0);
+    for (std::size_t i = 0; i + 1 < inks.size(); ++i)
+        TInk_Kill(inks[i]);
+    return handle ? ProfileModel::fromHandle(handle, ProfileModel::Owned) : boost::shared_ptr<ProfileModel>();
+}
+
+const QString kRefusedText = "THE SHEET READS AS BLANK PAPER: THE CHART IS NOT PRINTED ON IT. TO PRINT THE CHART, "
+                             "CLICK %1. TO MEASURE THE PRINTED CHART, PUT IT ON THE MEASUREMENT TABLE AND CLICK %2.";
+const QString kUnforeseenText =
+    "THE SHEET READS AS BLANK PAPER, AND NOTHING TELLS WHETHER THE CHART'S INKS WOULD SHOW ON IT. IF THE CHART IS "
+    "PRINTED ON THE SHEET, CLICK %1 TO TAKE THE READINGS. TO PRINT THE CHART, CLICK %2. TO MEASURE THE PAGE AGAIN, "
+    "CLICK %3.";
+
+// Charts of a pale spot ink, a clear coat and an ink nothing predicts, each
+// printed properly or not at all, measured on the page as the user meets it
+// in a wizard that prints its chart first. The chart's own profile tells
+// what no ink book does: a sheet the profile expects to show ink is refused,
+// one it expects to read as paper is taken; where nothing predicts the ink,
+// the page warns and Next takes the readings. A printed chart always goes on.
+TEST_F(MeasurePagesTest, APrintedChartOfInksNoBookKnowsIsNeverADeadEnd)
+{
+    using V = blanksheet::Verdict;
+    const printworld::Lab pale{90.5, 0.0, -2.0};
+    const printworld::Lab clear{94.6, 0.0, -2.0};
+    const std::array<double, 3> solidAndTints{0, 50, 100};
+    const std::array<double, 3> lowTints{0, 15, 30};
+    // clang-format off
+    // The last column: the verdict without the profile, from the books
+    // alone, Unforeseen where the readings are alike.
+    const struct { const char* what; printworld::Lab solid; std::array<double, 3> amounts; bool printed; bool profiled; V verdict; V booksAlone; } cases[] = {
+        {"pale spot ink printed",              pale,  solidAndTints, true,  true,  V::Taken,      V::Taken},
+        {"pale spot ink printed at low tints", pale,  lowTints,      true,  true,  V::Taken,      V::Unforeseen},
+        {"pale spot ink not printed",          pale,  solidAndTints, false, true,  V::Refused,    V::Unforeseen},
+        {"clear coat printed",                 clear, solidAndTints, true,  true,  V::Taken,      V::Unforeseen},
+        {"clear coat not printed",             clear, solidAndTints, false, true,  V::Taken,      V::Unforeseen},
+        {"unpredicted ink printed",            clear, solidAndTints, true,  false, V::Unforeseen, V::Unforeseen},
+        {"unpredicted ink not printed",        pale,  solidAndTints, false, false, V::Unforeseen, V::Unforeseen},
+    };
+    // clang-format on
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string chart = writeSpotChart(dir, "spot chart " + std::to_string(++n) + ".it8", c.amounts);
+        printworld::World world;
+        printworld::DeviceSpec spec;
+        spec.name = "Spot Press " + std::to_string(n);
+        spec.solids = {{55, -37, -50}, {48, 74, -3}, {89, -5, 93}, {16, 0, 0}, c.solid};
+        std::string error;
+        ASSERT_TRUE(world.setDevice(spec, &error)) << error;
+        if (c.printed)
+            ASSERT_TRUE(printworld::printChartFile(world, spec.name, chart, &error)) << error;
+
+        MeasureWizard w(chart);
+        w.params->setRefusesBlankSheets(true);
+        boost::shared_ptr<ProfileModel> profile;
+        if (c.profiled) {
+            profile = spotInkProfile(c.solid);
+            ASSERT_TRUE(profile);
+            w.params->setPatchPrediction(profilePatchPrediction(profile));
+        }
+        std::vector<int> measuredPages;
+        w.pages->setPageMeasuredCallback(
+            [&](int index, boost::shared_ptr<Measure::Model>) { measuredPages.push_back(index); });
+        w.pages->setup(nullptr);
+        w.wizard.show();
+        w.wizard.next();
+        const auto controller = w.pages->imp()->controller();
+        ASSERT_TRUE(startInstrument(controller));
+        MeasurePageWizardPage* page = w.page(1);
+        const QString next = wizardButtonName(&w.wizard, QWizard::NextButton);
+        const QString back = wizardButtonName(&w.wizard, QWizard::BackButton);
+        const QString refused = kRefusedText.arg(back, next);
+        const QString unforeseen = kUnforeseenText.arg(next, back, "THE PLAY BUTTON");
+        ASSERT_TRUE(waitUntil([&] {
+            return w.wizard.currentId() == kNext || page->label()->text() == refused
+                   || page->label()->text() == unforeseen;
+        })) << page->label()->text().toStdString();
+        EXPECT_EQ(pageSheetVerdict(w.params->model(), 0, w.params->patchPrediction()), c.verdict);
+        EXPECT_EQ(pageSheetVerdict(w.params->model(), 0), c.booksAlone);
+        switch (c.verdict) {
+        case V::Taken:
+            EXPECT_EQ(w.wizard.currentId(), kNext) << page->label()->text().toStdString();
+            EXPECT_EQ(measuredPages, (std::vector<int>{0}));
+            break;
+        case V::Refused:
+            EXPECT_EQ(page->label()->text(), refused);
+            EXPECT_EQ(w.wizard.currentId(), kFirst);
+            EXPECT_TRUE(measuredPages.empty());
+            EXPECT_TRUE(pageHoldsRefusedSheet(*w.params, 0));
+            break;
+        case V::Unforeseen: {
+            // The warning, and a way on: Next takes the readings as read.
+            EXPECT_EQ(page->label()->text(), unforeseen);
+            EXPECT_EQ(w.wizard.currentId(), kFirst);
+            EXPECT_TRUE(measuredPages.empty());
+            EXPECT_FALSE(pageHoldsRefusedSheet(*w.params, 0));
+            EXPECT_TRUE(page->offersUnforeseenSheet());
+            EXPECT_TRUE(w.wizard.button(QWizard::NextButton)->isEnabled());
+            EXPECT_TRUE(w.wizard.button(QWizard::BackButton)->isEnabled());
+            auto* play = page->findChild<QToolButton*>("PLAY BUTTON");
+            ASSERT_TRUE(play);
+            EXPECT_TRUE(play->isEnabled());
+            w.wizard.next();
+            EXPECT_EQ(w.wizard.currentId(), kNext);
+            EXPECT_TRUE(page->measured());
+            EXPECT_EQ(measuredPages, (std::vector<int>{0}));
+            EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
+            break;
+        }
+        }
+    }
+}
+
+// On the warning of a sheet that nothing predicts, Back (to print the
+// chart) and the play button each drop the readings, so that the page is
+// measured afresh, as after a refused sheet; the warning then comes again.
+TEST_F(MeasurePagesTest, BackOrPlayFromTheWarningOfAnUnforeseenSheetMeasuresThePageAfresh)
+{
+    const std::string chart = writeSpotChart(dir, "unforeseen.it8", {0, 50, 100});
+    MeasureWizard w(chart);
+    w.params->setRefusesBlankSheets(true);
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    const auto controller = w.pages->imp()->controller();
+    MeasurePageWizardPage* page = w.page(1);
+    for (const bool throughBack : {true, false}) {
+        SCOPED_TRACE(throughBack ? "back" : "play");
+        ASSERT_TRUE(startInstrument(controller));
+        ASSERT_TRUE(waitUntil([&] { return page->offersUnforeseenSheet(); })) << page->label()->text().toStdString();
+        ASSERT_TRUE(pageHasMeasurements(w.params->model(), 0));
+        if (throughBack) {
+            w.wizard.back();
+            EXPECT_NE(w.wizard.currentId(), kFirst);
+            EXPECT_FALSE(pageHasMeasurements(w.params->model(), 0));
+            EXPECT_FALSE(page->offersUnforeseenSheet());
+            w.wizard.next();
+        } else {
+            page->onPlayClicked();
+            EXPECT_FALSE(page->offersUnforeseenSheet());
+            EXPECT_FALSE(pageHasMeasurements(w.params->model(), 0));
+        }
+        EXPECT_EQ(w.wizard.currentId(), kFirst);
+    }
+}
+
+// A profile predicts a chart of as many channels as it has inks, in its
+// order, and nothing for a chart of one channel more or less.
+TEST(ProfilePatchPrediction, PredictsChartsInTheProfilesInksOnly)
+{
+    EXPECT_FALSE(profilePatchPrediction(nullptr));
+    EXPECT_FALSE(strategyPatchPrediction(nullptr));
+    EXPECT_FALSE(strategyPatchPrediction(spotInkProfile({90.5, 0.0, -2.0})));
+    const auto profile = spotInkProfile({90.5, 0.0, -2.0});
+    ASSERT_TRUE(profile);
+    const auto predict = profilePatchPrediction(profile);
+    ASSERT_TRUE(predict);
+    // clang-format off
+    const struct { const char* what; std::vector<double> device; std::optional<blanksheet::Lab> lab; } cases[] = {
+        {"paper",              {0, 0, 0, 0, 0},      blanksheet::Lab{95.0, 0.0, -2.0}},
+        {"the spot ink solid", {0, 0, 0, 0, 100},    blanksheet::Lab{90.5, 0.0, -2.0}},
+        {"beyond the solid",   {0, 0, 0, 0, 150},    blanksheet::Lab{90.5, 0.0, -2.0}},
+        {"one channel less",   {0, 0, 0, 100},       std::nullopt},
+        {"one channel more",   {0, 0, 0, 0, 100, 0}, std::nullopt},
+        {"no channel",         {},                   std::nullopt},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<blanksheet::Lab> lab = predict(c.device);
+        ASSERT_EQ(lab.has_value(), c.lab.has_value());
+        if (lab)
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR((*lab)[k], (*c.lab)[k], 1.0) << k;
+    }
+    // A profile closed meanwhile predicts nothing.
+    profile->releaseHandle();
+    EXPECT_FALSE(predict({0, 0, 0, 0, 100}));
+}
+
 // A page reads as paper when its patches differ in ink but not in reading.
 TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
 {
@@ -497,49 +714,95 @@ TEST(PageReadsAsBlankPaper, NeedsPatchesOfDifferentInkThatAllReadAlike)
         for (Measure::Sample* sample : model->pageIterator(2, 0))
             sample->measurement(4)->set(c.labs[k++].data());
         ASSERT_EQ(k, c.labs.size()) << c.what;
-        EXPECT_EQ(pageReadsAsBlankPaper(model, 0), c.blank) << c.what;
+        EXPECT_EQ(pageSheetVerdict(model, 0) == blanksheet::Verdict::Refused, c.blank) << c.what;
     }
 }
 
 // The rule's limits, each met and missed by a little: readings alike within
 // kSameReading of their mean, an ink's amounts differing by kDifferentInk,
 // a known solid expecting kPredictedDifference over that range, and
-// kFewestPatches.
-TEST(ReadsAsBlankPaper, RefusesOnlyPagesExpectedToShowInkThatReadAsPaper)
+// kFewestPatches. An ink no book knows and nothing predicts leaves the page
+// to the user.
+TEST(SheetVerdict, RefusesOnlyPagesExpectedToShowInkThatReadAsPaper)
 {
     EXPECT_EQ(blanksheet::kSameReading, 1.0);
     EXPECT_EQ(blanksheet::kPredictedDifference, 2.5);
     EXPECT_EQ(blanksheet::kDifferentInk, 12.0);
     EXPECT_EQ(blanksheet::kFewestPatches, 3u);
     using Solid = std::optional<blanksheet::Lab>;
+    using V = blanksheet::Verdict;
     const std::vector<blanksheet::Lab> paperRead = {{95.1, 0, -2}, {94.9, 0.1, -2}, {95, -0.1, -2.1}};
     const Solid cyan = blanksheet::Lab{55, -37, -50};
     auto lighter = [](double dE) { return Solid(blanksheet::Lab{95 - dE, 0, -2}); };
     const std::vector<std::vector<double>> tints = {{0}, {50}, {100}};
     // clang-format off
-    const struct { const char* what; std::vector<std::vector<double>> device; std::vector<blanksheet::Lab> labs; std::vector<Solid> solids; bool blank; } cases[] = {
-        {"unprinted process ink",          tints, paperRead,                                  {cyan},          true},
-        {"alike within the limit",         tints, {{94.1, 0, -2}, {95, 0, -2}, {95.9, 0, -2}}, {cyan},          true},
-        {"apart beyond the limit",         tints, {{93.9, 0, -2}, {95, 0, -2}, {96.1, 0, -2}}, {cyan},          false},
-        {"unprinted pale ink",             tints, paperRead,                                  {lighter(4.5)},  true},
-        {"printed pale ink",               tints, {{95, 0, -2}, {92.8, 0, -2}, {90.5, 0, -2}}, {lighter(4.5)},  false},
-        {"expected just apart",            tints, paperRead,                                  {lighter(2.6)},  true},
-        {"expected to read as paper",      tints, paperRead,                                  {lighter(2.4)},  false},
-        {"clear coat",                     tints, paperRead,                                  {lighter(0.5)},  false},
-        {"pale ink at half its amount",    {{0}, {25}, {50}}, paperRead,                      {lighter(4.5)},  false},
-        {"unknown ink varying enough",     {{0}, {6}, {12}}, paperRead,                       {std::nullopt},  true},
-        {"unknown ink varying too little", {{0}, {6}, {11}}, paperRead,                       {std::nullopt},  false},
-        {"process ink varying too little", {{1}, {6}, {12}}, paperRead,                       {cyan},          false},
-        {"process ink over black",         {{16.9, 75.3}, {20.9, 75.3}, {12.9, 75.3}}, {{79.1, 0.7, -1.4}, {79.1, 0.5, -1.8}, {79.5, 1.1, -1}}, {cyan, Solid(blanksheet::Lab{16, 0, 0})}, false},
-        {"clear coat beside unknown ink",  {{0, 0}, {100, 0}, {0, 30}}, paperRead,            {lighter(0.5), std::nullopt}, true},
-        {"too few patches",                {{0}, {100}}, {{95, 0, -2}, {95, 0, -2}},           {cyan},          false},
+    const struct { const char* what; std::vector<std::vector<double>> device; std::vector<blanksheet::Lab> labs; std::vector<Solid> solids; V verdict; } cases[] = {
+        {"unprinted process ink",          tints, paperRead,                                  {cyan},          V::Refused},
+        {"alike within the limit",         tints, {{94.1, 0, -2}, {95, 0, -2}, {95.9, 0, -2}}, {cyan},          V::Refused},
+        {"apart beyond the limit",         tints, {{93.9, 0, -2}, {95, 0, -2}, {96.1, 0, -2}}, {cyan},          V::Taken},
+        {"unprinted pale ink",             tints, paperRead,                                  {lighter(4.5)},  V::Refused},
+        {"printed pale ink",               tints, {{95, 0, -2}, {92.8, 0, -2}, {90.5, 0, -2}}, {lighter(4.5)},  V::Taken},
+        {"expected just apart",            tints, paperRead,                                  {lighter(2.6)},  V::Refused},
+        {"expected to read as paper",      tints, paperRead,                                  {lighter(2.4)},  V::Taken},
+        {"clear coat",                     tints, paperRead,                                  {lighter(0.5)},  V::Taken},
+        {"pale ink at half its amount",    {{0}, {25}, {50}}, paperRead,                      {lighter(4.5)},  V::Taken},
+        {"unknown ink varying enough",     {{0}, {6}, {12}}, paperRead,                       {std::nullopt},  V::Unforeseen},
+        {"unknown ink varying too little", {{0}, {6}, {11}}, paperRead,                       {std::nullopt},  V::Taken},
+        {"process ink varying too little", {{1}, {6}, {12}}, paperRead,                       {cyan},          V::Taken},
+        {"process ink over black",         {{16.9, 75.3}, {20.9, 75.3}, {12.9, 75.3}}, {{79.1, 0.7, -1.4}, {79.1, 0.5, -1.8}, {79.5, 1.1, -1}}, {cyan, Solid(blanksheet::Lab{16, 0, 0})}, V::Taken},
+        {"clear coat beside unknown ink",  {{0, 0}, {100, 0}, {0, 30}}, paperRead,            {lighter(0.5), std::nullopt}, V::Unforeseen},
+        {"process ink beside unknown ink", {{0, 0}, {100, 0}, {0, 30}}, paperRead,            {cyan, std::nullopt},         V::Refused},
+        {"too few patches",                {{0}, {100}}, {{95, 0, -2}, {95, 0, -2}},           {cyan},          V::Taken},
     };
     // clang-format on
     for (const auto& c : cases) {
         std::vector<BlankSheetPatch> patches;
         for (std::size_t i = 0; i < c.device.size(); ++i)
             patches.push_back({c.device[i], c.labs[i]});
-        EXPECT_EQ(readsAsBlankPaper(patches, c.solids), c.blank) << c.what;
+        EXPECT_EQ(sheetVerdict(patches, c.solids), c.verdict) << c.what;
+    }
+}
+
+// Where no book gives an ink's solid, what the chart's profile says its
+// patches print as tells: the patch with the most of the ink against the
+// same patch with the least of it, each limit met and missed by a little.
+TEST(SheetVerdict, TakesWhatTheChartsProfileSaysOfInksNoBookKnows)
+{
+    using V = blanksheet::Verdict;
+    using Solid = std::optional<blanksheet::Lab>;
+    const std::vector<blanksheet::Lab> paperRead = {{95.1, 0, -2}, {94.9, 0.1, -2}, {95, -0.1, -2.1}};
+    // A profile of paper and one ink whose solid lies dE solid from the
+    // paper, mixed linearly; an ink over black shows a tenth as much.
+    auto profile = [](double solid) {
+        return blanksheet::PatchPrediction([solid](const std::vector<double>& d) -> std::optional<blanksheet::Lab> {
+            const double black = d.size() > 1 ? d[1] / 100.0 : 0.0;
+            return blanksheet::Lab{95.0 - d[0] / 100.0 * solid * (1.0 - 0.9 * black) - 80.0 * black, 0, -2};
+        });
+    };
+    const blanksheet::PatchPrediction cannotTell = [](const std::vector<double>&) {
+        return std::optional<blanksheet::Lab>();
+    };
+    const std::vector<std::vector<double>> tints = {{0}, {50}, {100}};
+    // clang-format off
+    const struct { const char* what; std::vector<std::vector<double>> device; std::vector<blanksheet::Lab> labs; blanksheet::PatchPrediction predict; std::vector<Solid> solids; V verdict; } cases[] = {
+        {"pale spot ink not printed",       tints, paperRead,                                  profile(4.5), {std::nullopt}, V::Refused},
+        {"pale spot ink printed",           tints, {{95, 0, -2}, {92.8, 0, -2}, {90.5, 0, -2}}, profile(4.5), {std::nullopt}, V::Taken},
+        {"predicted just apart",            tints, paperRead,                                  profile(2.5), {std::nullopt}, V::Refused},
+        {"predicted to read as paper",      tints, paperRead,                                  profile(2.4), {std::nullopt}, V::Taken},
+        {"clear coat",                      tints, paperRead,                                  profile(0.4), {std::nullopt}, V::Taken},
+        {"pale spot ink at low amounts",    {{0}, {20}, {40}}, paperRead,                      profile(4.5), {std::nullopt}, V::Taken},
+        {"pale spot ink over black",        {{0, 90}, {50, 90}, {100, 90}}, {{23, 0, -2}, {22.8, 0, -2}, {22.6, 0, -2}}, profile(10.0), {std::nullopt, std::nullopt}, V::Taken},
+        {"the same ink on paper",           tints, paperRead,                                  profile(10.0), {std::nullopt}, V::Refused},
+        {"nothing predicts the ink",        tints, paperRead,                                  {},           {std::nullopt}, V::Unforeseen},
+        {"the profile cannot tell",         tints, paperRead,                                  cannotTell,   {std::nullopt}, V::Unforeseen},
+        {"a book's solid before the profile", tints, paperRead,                                profile(0.4), {blanksheet::Lab{55, -37, -50}}, V::Refused},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::vector<BlankSheetPatch> patches;
+        for (std::size_t i = 0; i < c.device.size(); ++i)
+            patches.push_back({c.device[i], c.labs[i]});
+        EXPECT_EQ(sheetVerdict(patches, c.solids, c.predict), c.verdict) << c.what;
     }
 }
 
