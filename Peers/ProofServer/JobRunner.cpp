@@ -40,6 +40,13 @@ constexpr const char* kSheetIdentity = "Print/SheetIdentity";
 // Where a file dropped into a hot folder lay, kept on its ticket until the
 // file is moved and its job started.
 constexpr const char* kDropped = "Input/HotFolder/Dropped";
+// A run a client (or a hot folder) started and that has not ended: set with
+// the start, in the same saved change, so a start the disk refused goes with
+// it, and removed at the end. A new ticket's status is 0 as well, so the
+// status alone cannot tell a start from a ticket made and never started.
+// Its value is the ticket's own id: keys copied into another ticket start
+// nothing there.
+constexpr const char* kStarted = "Job/Identification/Started";
 
 enum Step {
     Recognise = 0,
@@ -192,6 +199,7 @@ void ProofServer::Impl::onKeyWritten(int32_t type, int32_t id, const std::string
     job.id = id;
     jobs[id] = job;
     store.set(3, id, "Job/Identification/Cancelled", -1, WireValue::ofInt(0));
+    store.set(3, id, kStarted, -1, WireValue::ofInt(id));
     // A new run prints a sheet of its own.
     store.erase(3, id, kSheetIdentity);
     runnerCv.notify_all();
@@ -200,8 +208,9 @@ void ProofServer::Impl::onKeyWritten(int32_t type, int32_t id, const std::string
 void ProofServer::Impl::resumeJobs()
 {
     // The list of running jobs lives in memory only; the tickets say which
-    // jobs were started (status 0 acknowledged) and had not ended when the
-    // server went down, a kill included. A job that had not reached its
+    // jobs were started (a start acknowledged) and had not ended when the
+    // server went down, a kill included. A ticket no one started is left as
+    // it is, whatever its status. A job that had not reached its
     // print runs again from its first step: a step half done before the
     // stop is done whole, and one that cannot be done now ends the job with
     // its error as usual. A printed job goes on after its print. One whose
@@ -210,7 +219,7 @@ void ProofServer::Impl::resumeJobs()
     // that identity before it prints one.
     for (int32_t id : store.ids(3)) {
         const std::optional<int32_t> status = intKey(3, id, kStatus);
-        if (!status || jobs.count(id))
+        if (!status || jobs.count(id) || intKey(3, id, kStarted) != id)
             continue;
         bool running = false;
         int step = Recognise;
@@ -415,6 +424,7 @@ void ProofServer::Impl::endJob(Job& job, int32_t status)
 {
     keepJob(job.id);
     job.ended = true;
+    store.erase(3, job.id, kStarted);
     setKey(3, job.id, kStatus, -1, WireValue::ofInt(status));
 }
 

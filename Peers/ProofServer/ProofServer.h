@@ -43,7 +43,7 @@ struct ServerConfig
     std::chrono::milliseconds writeTimeout{5000};  // a session whose output makes no way this long is closed
     uint32_t maxLoginFrameBytes = 64 * 1024;       // largest frame before login
     uint32_t maxBytesBeforeLogin = 256 * 1024;     // all frames before login together
-    size_t maxQueuedOutput = 4u << 20;             // output waiting for a session; more closes it
+    size_t maxQueuedOutput = 4u << 20; // output waiting for a session beside its largest frame; more closes it
 };
 
 class ProofServer

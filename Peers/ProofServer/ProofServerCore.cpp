@@ -123,27 +123,60 @@ void ProofServer::Impl::note(const std::string& op, int32_t type, int32_t id, co
     }
 }
 
-void ProofServer::Impl::sendTo(ClientSession& s, const std::vector<uint8_t>& frame)
+namespace {
+// Frames from this size on are kept track of, so that the largest waiting
+// one can be left out of the queue's bound; a smaller largest frame counts.
+constexpr size_t kTrackedFrameBytes = 64 * 1024;
+} // namespace
+
+size_t ProofServer::Impl::queuedBeyondLargest(const ClientSession& s, size_t adding)
 {
-    std::lock_guard<std::mutex> lk(s.writeMutex);
+    size_t largest = adding;
+    for (const auto& f : s.largeFrames)
+        if (f.end > s.pendingOffset)
+            largest = std::max(largest, std::min(f.size, f.end - s.pendingOffset)); // what of it waits
+    return s.pending.size() - s.pendingOffset + adding - largest;
+}
+
+void ProofServer::Impl::sendTo(ClientSession& s, const std::vector<uint8_t>& frame) { queueFrame(s, frame, false); }
+
+void ProofServer::Impl::sendReply(ClientSession& s, const std::vector<uint8_t>& frame) { queueFrame(s, frame, true); }
+
+void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait)
+{
+    std::unique_lock<std::mutex> lk(s.writeMutex);
     if (s.dead || s.fd < 0)
         return;
     if (frame.size() > companel::kMaxFrameBytes) {
         dropOutput(s);
         return;
     }
+    const size_t framed = frame.size() + 4;
+    // Only a frame the bound could never hold waits: smaller replies of a
+    // client that asks without reading fill the queue and end the session.
+    // The flusher drops a session whose output makes no way, which ends
+    // the wait too.
+    if (mayWait && framed > config.maxQueuedOutput) {
+        s.outputMoved.wait(
+            lk, [&] { return s.dead || s.fd < 0 || queuedBeyondLargest(s, framed) <= config.maxQueuedOutput; });
+        if (s.dead || s.fd < 0)
+            return;
+    }
     if (s.pendingOffset == s.pending.size()) {
         s.pending.clear();
         s.pendingOffset = 0;
+        s.largeFrames.clear();
         s.lastProgress = std::chrono::steady_clock::now();
     }
     const uint32_t n = static_cast<uint32_t>(frame.size());
     for (int i = 0; i < 4; ++i)
         s.pending.push_back(static_cast<uint8_t>(n >> (8 * i)));
     s.pending.insert(s.pending.end(), frame.begin(), frame.end());
+    if (framed >= kTrackedFrameBytes)
+        s.largeFrames.push_back({s.pending.size(), framed});
     // A client that does not read its socket loses its session once this
-    // much waits for it.
-    if (!sendPending(s) || s.pending.size() - s.pendingOffset > config.maxQueuedOutput) {
+    // much waits for it beside its largest frame.
+    if (!sendPending(s) || queuedBeyondLargest(s) > config.maxQueuedOutput) {
         dropOutput(s);
         return;
     }
@@ -156,6 +189,7 @@ void ProofServer::Impl::sendTo(ClientSession& s, const std::vector<uint8_t>& fra
 
 bool ProofServer::Impl::sendPending(ClientSession& s)
 {
+    const size_t before = s.pendingOffset;
     while (s.pendingOffset < s.pending.size()) {
         const ssize_t w = ::send(s.fd, s.pending.data() + s.pendingOffset, s.pending.size() - s.pendingOffset,
                                  MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -164,12 +198,18 @@ bool ProofServer::Impl::sendPending(ClientSession& s)
                 continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK)
                 return false;
+            while (!s.largeFrames.empty() && s.largeFrames.front().end <= s.pendingOffset)
+                s.largeFrames.pop_front();
             // A peer that reads, but never all: what it took goes, so the
             // queue holds only what waits.
             if (s.pendingOffset >= (size_t(1) << 20) && 2 * s.pendingOffset >= s.pending.size()) {
                 s.pending.erase(s.pending.begin(), s.pending.begin() + std::ptrdiff_t(s.pendingOffset));
+                for (auto& f : s.largeFrames)
+                    f.end -= s.pendingOffset;
                 s.pendingOffset = 0;
             }
+            if (s.pendingOffset != before)
+                s.outputMoved.notify_all();
             return true;
         }
         s.pendingOffset += static_cast<size_t>(w);
@@ -177,6 +217,8 @@ bool ProofServer::Impl::sendPending(ClientSession& s)
     }
     s.pending.clear();
     s.pendingOffset = 0;
+    s.largeFrames.clear();
+    s.outputMoved.notify_all();
     return true;
 }
 
@@ -187,6 +229,8 @@ void ProofServer::Impl::dropOutput(ClientSession& s)
         ::shutdown(s.fd, SHUT_RDWR);
     s.pending.clear();
     s.pendingOffset = 0;
+    s.largeFrames.clear();
+    s.outputMoved.notify_all();
     std::lock_guard<std::mutex> fl(flushMutex);
     if (waitingOutput.erase(s.shared_from_this()))
         flushDrained.notify_all();
@@ -226,15 +270,20 @@ void ProofServer::Impl::flushLoop()
     }
 }
 
-void ProofServer::Impl::waitForOutput(const ClientSession* s, std::chrono::steady_clock::time_point deadline)
+void ProofServer::Impl::waitForOutput(const ClientSession* s,
+                                      std::optional<std::chrono::steady_clock::time_point> deadline)
 {
     std::unique_lock<std::mutex> fl(flushMutex);
-    flushDrained.wait_until(fl, deadline, [&] {
+    const auto drained = [&] {
         if (!s)
             return waitingOutput.empty();
         return std::none_of(waitingOutput.begin(), waitingOutput.end(),
                             [s](const std::shared_ptr<ClientSession>& w) { return w.get() == s; });
-    });
+    };
+    if (deadline)
+        flushDrained.wait_until(fl, *deadline, drained);
+    else
+        flushDrained.wait(fl, drained);
 }
 
 void ProofServer::Impl::notifyKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v)
@@ -507,17 +556,30 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                 if (status == Status::Error)
                     w.str(ctx.error);
                 std::vector<uint8_t> out = w.take();
-                if (status != Status::Error)
+                // A frame is all the wire carries of one answer: a larger
+                // one is refused by name, and the session goes on.
+                if (status != Status::Error && out.size() + body.data().size() > companel::kMaxFrameBytes) {
+                    WireWriter refusal;
+                    refusal.u8(static_cast<uint8_t>(FrameType::Reply))
+                        .u32(requestId)
+                        .i32(static_cast<int32_t>(Status::Error))
+                        .str("the answer (" + std::to_string(body.data().size())
+                             + " bytes) is larger than a frame may be");
+                    out = refusal.take();
+                } else if (status != Status::Error) {
                     out.insert(out.end(), body.data().begin(), body.data().end());
-                sendTo(*s, out);
+                }
+                body = WireWriter();
+                sendReply(*s, out);
             }
             frame.clear();
         }
     } catch (const std::exception&) {
         // Malformed, oversized, overdue or broken stream: the session ends.
     }
-    // A peer that stopped sending may still read what it was answered.
-    waitForOutput(s.get(), std::chrono::steady_clock::now() + config.writeTimeout);
+    // A peer that stopped sending may still read what it was answered, as
+    // long as it takes it.
+    waitForOutput(s.get(), std::nullopt);
     std::lock_guard<std::mutex> lk(mutex);
     closeSession(*s);
     if (sessions.erase(s->id))

@@ -61,6 +61,17 @@ struct ClientSession : std::enable_shared_from_this<ClientSession>
     // (writeMutex); while some waits, the session is in waitingOutput.
     std::vector<uint8_t> pending;
     size_t pendingOffset = 0;
+    // Where the larger frames waiting in pending end, and their sizes: the
+    // largest one is left out of the queue's bound, so that a reply or a
+    // notification of any size the wire carries reaches a peer that reads.
+    struct WaitingFrame
+    {
+        size_t end;
+        size_t size;
+    };
+    std::deque<WaitingFrame> largeFrames;
+    // Output went out, or the session was dropped (writeMutex).
+    std::condition_variable outputMoved;
     std::chrono::steady_clock::time_point lastProgress;
     std::map<int32_t, NotificationRegistration> registrations;
     std::thread thread;
@@ -138,8 +149,9 @@ struct ProofServer::Impl
     std::thread flushThread;
     void flushLoop();
     // Waits until no output waits (for one session, or for all) or the
-    // deadline passes.
-    void waitForOutput(const ClientSession* s, std::chrono::steady_clock::time_point deadline);
+    // deadline passes; without a deadline, until the session's output went
+    // out or the flusher dropped it for making no way.
+    void waitForOutput(const ClientSession* s, std::optional<std::chrono::steady_clock::time_point> deadline);
     std::map<int32_t, std::shared_ptr<ClientSession>> sessions;
     std::vector<std::shared_ptr<ClientSession>> finished;
     int32_t nextSession = 1;
@@ -185,10 +197,18 @@ struct ProofServer::Impl
     // Queues a frame for the session and sends what the peer takes now;
     // never waits for the peer.
     void sendTo(ClientSession& s, const std::vector<uint8_t>& frame);
-    // Both with the session's writeMutex held. False when the connection
+    // The same for a reply (without the server lock): one larger than the
+    // queue's bound first waits while the peer takes what is ahead of it,
+    // until it fits beside it.
+    void sendReply(ClientSession& s, const std::vector<uint8_t>& frame);
+    void queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait);
+    // All with the session's writeMutex held. False when the connection
     // failed; otherwise sends what the socket takes without waiting.
     bool sendPending(ClientSession& s);
     void dropOutput(ClientSession& s);
+    // Output waiting for the session that counts against maxQueuedOutput:
+    // all of it but its largest frame, a frame of `adding` bytes included.
+    static size_t queuedBeyondLargest(const ClientSession& s, size_t adding = 0);
     void note(const std::string& op, int32_t type, int32_t id, const std::string& what);
 
     // Writes one element as the server and notifies matching registrations.

@@ -187,7 +187,8 @@ Status onNewTicket(ProofServer::Impl& m, RequestContext& c)
     int32_t id = m.createTicket(type);
     if (id < 0)
         return Status::Refused;
-    // A new job is not started: the status key is 0 only once it is printed.
+    // A new job reads status 0 ("unknown job state") but is not started:
+    // only a client's write of 0 starts it (see the job runner).
     if (type == 3)
         m.store.set(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
     c.out.i32(id);

@@ -104,15 +104,19 @@ std::string escapeField(const std::string& s)
 {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
+    // Runs without a special character are copied whole: values reach
+    // many megabytes.
+    size_t from = 0;
+    for (size_t at; (at = s.find_first_of("\\\t\n\r", from)) != std::string::npos; from = at + 1) {
+        out.append(s, from, at - from);
+        switch (s[at]) {
         case '\\': out += "\\\\"; break;
         case '\t': out += "\\t"; break;
         case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        default: out += "\\r"; break;
         }
     }
+    out.append(s, from, std::string::npos);
     return out;
 }
 
@@ -549,6 +553,8 @@ bool TicketStore::keeping() const { return undoLog_ && undoLog_->store_ == this;
 
 void TicketStore::recordKey(int32_t type, int32_t id, const std::string& key, const Value& v) const
 {
+    if (!recorder_)
+        return;
     const std::string prefix = std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key) + "\t";
     for (size_t i = 0; i < v.elements.size(); ++i)
         record(prefix + std::to_string(v.kind) + "\t" + std::to_string(i) + "\t" + formatElementValue(v.elements[i]));

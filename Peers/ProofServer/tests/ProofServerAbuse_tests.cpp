@@ -10,9 +10,11 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <mutex>
 #include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -483,4 +485,248 @@ TEST(ProofServerAbuse, OutputThatMakesNoWayForTheWriteTimeOutEndsItsSession)
     ::close(fd);
     ClientSession c(fx.server->serverName());
     EXPECT_TRUE(c.ok());
+}
+
+namespace {
+
+// Letters in a sequence of their own for each seed, so that a reply cut,
+// shifted or mixed with another shows.
+std::string letters(size_t n, uint32_t seed)
+{
+    std::string s(n, 'a');
+    uint32_t x = seed;
+    for (char& c : s) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>('a' + (x >> 16) % 26);
+    }
+    return s;
+}
+
+std::string fileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string text(fs::exists(file) ? fs::file_size(file) : 0, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    return text;
+}
+
+void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+} // namespace
+
+// A reply of any size the server takes reaches a client that reads it,
+// whole: files up to the largest one a client may put, two at once on one
+// session, a large key's value and the notification of its change, and a
+// backup fetched as the connection library fetches it. Each case has a
+// session of its own, and each session goes on afterwards.
+TEST(ProofServerAbuse, LargeRepliesReachAReadingClientWhole)
+{
+    ServerFixture fx;
+    const auto& lib = clientLibrary();
+    const fs::path local = makeTempDir("large");
+    const auto goesOn = [](ClientSession& c) {
+        int32_t v = 1;
+        return c.access->setParameter(c.h(), 1, 0, "Still/There", 2, &v, -1) != 0;
+    };
+    const size_t sizes[] = {8'000'000, 12'000'000, 15'900'000, companel::kMaxFieldBytes};
+    for (const size_t size : sizes) {
+        ClientSession c(fx.server->serverName());
+        ASSERT_TRUE(c.ok());
+        const std::string content = letters(size, static_cast<uint32_t>(size));
+        writeFile(local / "put.bin", content);
+        EXPECT_EQ(lib.putFile(c.block.session, (local / "put.bin").c_str(), "$(OUTPUT)/large.bin"), 0) << size;
+        EXPECT_EQ(lib.getFile(c.block.session, (local / "got.bin").c_str(), "$(OUTPUT)/large.bin"), 0)
+            << size << " bytes";
+        const std::string got = fileText(local / "got.bin");
+        EXPECT_EQ(got.size(), size);
+        EXPECT_TRUE(got == content) << size << " bytes arrived changed";
+        EXPECT_TRUE(goesOn(c)) << "after " << size << " bytes";
+        fs::remove(local / "got.bin");
+    }
+
+    {
+        // Two large files at once on one session, each whole.
+        ClientSession c(fx.server->serverName());
+        ASSERT_TRUE(c.ok());
+        const std::string first = letters(12'000'000, 1), second = letters(15'900'000, 2);
+        writeFile(fx.server->root() / "output" / "first.bin", first);
+        writeFile(fx.server->root() / "output" / "second.bin", second);
+        int firstResult = -1, secondResult = -1;
+        std::thread other(
+            [&] { firstResult = lib.getFile(c.block.session, (local / "first.bin").c_str(), "$(OUTPUT)/first.bin"); });
+        secondResult = lib.getFile(c.block.session, (local / "second.bin").c_str(), "$(OUTPUT)/second.bin");
+        other.join();
+        EXPECT_EQ(firstResult, 0);
+        EXPECT_EQ(secondResult, 0);
+        EXPECT_TRUE(fileText(local / "first.bin") == first) << "the first of two at once";
+        EXPECT_TRUE(fileText(local / "second.bin") == second) << "the second of two at once";
+        EXPECT_TRUE(goesOn(c)) << "after two at once";
+    }
+
+    {
+        // A large key: its value read back, and its change told to a listener.
+        ClientSession c(fx.server->serverName()), listener(fx.server->serverName());
+        ASSERT_TRUE(c.ok() && listener.ok());
+        const int32_t ticket = fx.server->createTicket(2);
+        struct Heard
+        {
+            std::mutex m;
+            std::condition_variable cv;
+            std::string value;
+            bool told = false;
+        } heard;
+        ComPanelNotificationHandlers h{};
+        h.size = sizeof h;
+        h.version = 2;
+        h.context = &heard;
+        h.keyChanged = [](void* ctx, int32_t, int32_t, const char*, int32_t kind, const void* value, int32_t) -> int {
+            auto* hd = static_cast<Heard*>(ctx);
+            std::lock_guard<std::mutex> lk(hd->m);
+            hd->value = kind == 4 ? static_cast<const char*>(value) : "";
+            hd->told = true;
+            hd->cv.notify_all();
+            return 1;
+        };
+        const char* keys[] = {"Test/Large", nullptr};
+        int32_t nid = COMPANEL_NEW_NOTIFICATION;
+        ASSERT_TRUE(listener.access->registerNotification(listener.h(), &nid, &h, 0, keys));
+        ASSERT_TRUE(listener.access->enableNotification(listener.h(), 2, ticket, nid, 1, keys));
+        const std::string large = letters(12'000'000, 3);
+        ASSERT_TRUE(c.access->setParameter(c.h(), 2, ticket, "Test/Large", 4, large.c_str(), -1));
+        const char* read = nullptr;
+        EXPECT_TRUE(c.access->getParameter(c.h(), 2, ticket, "Test/Large", 4, &read, 0));
+        EXPECT_TRUE(read && read == large) << "the value read back";
+        EXPECT_TRUE(goesOn(c)) << "after reading a large value";
+        // The listener's session ends when the server drops it, which would
+        // leave it waiting here for nothing: the bound is only a hang guard.
+        std::unique_lock<std::mutex> lk(heard.m);
+        EXPECT_TRUE(heard.cv.wait_for(lk, std::chrono::seconds(60), [&] { return heard.told; }));
+        EXPECT_EQ(heard.value.size(), large.size());
+        EXPECT_TRUE(heard.value == large) << "the value the listener was told";
+        lk.unlock();
+        EXPECT_TRUE(goesOn(listener)) << "after hearing a large value";
+        ASSERT_TRUE(fx.server->write(2, ticket, "Test/Large", -1, WireValue::ofString("small")));
+    }
+
+    {
+        // A backup of about 10 MB: made, then fetched by the name it answers.
+        ClientSession c(fx.server->serverName());
+        ASSERT_TRUE(c.ok());
+        for (const auto& e : fs::directory_iterator(fx.server->root() / "paper"))
+            fs::remove(e.path());
+        writeFile(fx.server->root() / "paper" / "paper.icc", letters(5'200'000, 4));
+        ComPanelRemoteBlock b{};
+        b.size = COMPANEL_REMOTE_BLOCK_SIZE;
+        std::strcpy(b.text, "PAP, TIK");
+        ASSERT_EQ(lib.remoteOperation(c.block.session, "remote.system.backup", sizeof b, &b), 0);
+        ASSERT_EQ(b.result, 0);
+        const std::string name = b.fileName;
+        ASSERT_EQ(name.rfind("$(BACKUP)/", 0), 0u) << name;
+        const std::string made = fileText(fx.server->root() / "backup" / name.substr(10));
+        EXPECT_GT(made.size(), 10'000'000u);
+        EXPECT_EQ(lib.getFile(c.block.session, (local / "backup.tsv").c_str(), name.c_str()), 0);
+        EXPECT_EQ(fileText(local / "backup.tsv").size(), made.size());
+        EXPECT_TRUE(fileText(local / "backup.tsv") == made) << "the backup fetched";
+        EXPECT_TRUE(goesOn(c)) << "after the backup";
+    }
+    fs::remove_all(local);
+}
+
+// A client that asks for large files and reads nothing is still ended once
+// its output makes no way for the write time-out, the second reply waiting
+// behind the first included; a client beside it is served.
+TEST(ProofServerAbuse, AClientThatNeverReadsALargeReplyIsEnded)
+{
+    ServerFixture fx(true, [](ServerConfig& c) { c.writeTimeout = std::chrono::milliseconds(300); });
+    writeFile(fx.server->root() / "output" / "large.bin", letters(12'000'000, 5));
+    const int fd = nonReader(fx.server->port(), false);
+    ASSERT_GE(fd, 0);
+    companel::WireWriter args;
+    args.str("$(OUTPUT)/large.bin");
+    companel::sendFrame(fd, requestFrame(2, "file.get", args));
+    companel::sendFrame(fd, requestFrame(3, "file.get", args));
+    EXPECT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 0; }));
+    EXPECT_TRUE(closedByServer(fd, 60000));
+    ::close(fd);
+    ClientSession c(fx.server->serverName());
+    EXPECT_TRUE(c.ok());
+}
+
+// A client that sends its last request and closes its side goes on
+// receiving the answer as long as it takes bytes, beyond the write
+// time-out; the time-out counts only while nothing goes out.
+TEST(ProofServerAbuse, AReplyGoesOutWholeAfterItsClientStoppedSending)
+{
+    ServerFixture fx(true, [](ServerConfig& c) { c.writeTimeout = std::chrono::milliseconds(2000); });
+    const std::string content = letters(12'000'000, 6);
+    writeFile(fx.server->root() / "output" / "large.bin", content);
+    const int fd = connectTo(fx.server->port(), 32 * 1024, 60);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(call(fd, 1, "login", loginArgs("half-closed")), 0);
+    companel::WireWriter args;
+    args.str("$(OUTPUT)/large.bin");
+    companel::sendFrame(fd, requestFrame(2, "file.get", args));
+    ::shutdown(fd, SHUT_WR);
+    // Read in steps of at most 16 KiB with a pause of 5 ms after each, far
+    // shorter than the time-out: the 733 steps or more take longer than
+    // the time-out, whatever the machine.
+    std::string received;
+    std::vector<char> buf(16 * 1024);
+    for (;;) {
+        const ssize_t r = ::recv(fd, buf.data(), buf.size(), 0);
+        if (r <= 0)
+            break;
+        received.append(buf.data(), static_cast<size_t>(r));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+    // Length, frame type, request id, status, the text's length and the text.
+    ASSERT_EQ(received.size(), 4 + 1 + 4 + 4 + 4 + content.size()) << "the reply was cut";
+    std::vector<uint8_t> frame(received.begin() + 4, received.end());
+    companel::WireReader r(frame);
+    EXPECT_EQ(r.u8(), 'R');
+    EXPECT_EQ(r.u32(), 2u);
+    EXPECT_EQ(r.i32(), 0);
+    const std::string got = r.str();
+    EXPECT_EQ(got.size(), content.size());
+    EXPECT_TRUE(got == content) << "the reply arrived changed";
+}
+
+// An answer larger than the wire's frame (a ticket holding several large
+// values, opened whole) is refused by name, and its session goes on; one
+// just under the frame goes out whole.
+TEST(ProofServerAbuse, AnAnswerLargerThanAFrameIsRefusedAndTheSessionGoesOn)
+{
+    // Kept in memory only: what is under test is the wire.
+    ServerFixture fx(true, [](ServerConfig& c) { c.persist = false; });
+    const int32_t ticket = fx.server->createTicket(2);
+    const size_t valueBytes = 15'000'000;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(fx.server->write(2, ticket, "Large/" + std::to_string(i), -1,
+                                     WireValue::ofString(std::string(valueBytes, static_cast<char>('a' + i)))));
+    const int fd = connectTo(fx.server->port(), 0, 60);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(call(fd, 1, "login", loginArgs("opener")), 0);
+    const auto open = [&](uint32_t request, uint32_t& elements) {
+        companel::sendFrame(fd, requestFrame(request, "ticket.open", companel::WireWriter().i32(2).i32(ticket)));
+        std::vector<uint8_t> reply;
+        if (!companel::recvFrame(fd, reply))
+            return std::string("closed");
+        companel::WireReader r(reply);
+        r.u8();
+        r.u32();
+        const int32_t status = r.i32();
+        if (status != 0)
+            return std::to_string(status) + " " + r.str();
+        elements = r.u32();
+        return std::string("0");
+    };
+    uint32_t elements = 0;
+    // Four values of 15 MB: about 60 MB, under the 64 MiB frame.
+    EXPECT_EQ(open(2, elements), "0");
+    EXPECT_EQ(elements, 4u);
+    ASSERT_TRUE(fx.server->write(2, ticket, "Large/4", -1, WireValue::ofString(std::string(valueBytes, 'e'))));
+    EXPECT_EQ(open(3, elements), "-1 the answer (75000119 bytes) is larger than a frame may be");
+    EXPECT_EQ(call(fd, 4, "ticket.ids", companel::WireWriter().i32(2)), 0) << "the session goes on";
+    ::close(fd);
 }

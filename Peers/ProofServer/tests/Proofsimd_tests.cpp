@@ -347,7 +347,8 @@ TEST(ProofServerPersistence, DemoSeedLoads)
 // Which kept jobs a start lists again (those started and not ended), and
 // where each goes on: from its first step, unless it had printed (on after
 // its print) or its print was under way (its sheet identity saved: at its
-// print, which asks the print world first).
+// print, which asks the print world first). A ticket never started stays,
+// whatever its status says.
 TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
 {
     struct Case
@@ -358,6 +359,7 @@ TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
         bool runsAgain;
         int32_t afterAStep; // its status after one step (inputs are unreadable)
         const char* says;   // the key its error is in
+        bool started = true;
     };
     const char* process = "Process/ErrorMessage";
     const char* print = "Print/ErrorMessage";
@@ -373,6 +375,8 @@ TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
         {65, false, false, false, 65, nullptr},  {80, false, false, false, 80, nullptr},
         {81, false, false, false, 81, nullptr},  {211, true, true, false, 211, nullptr},
         {212, true, true, false, 212, nullptr},
+        {0, false, false, false, 0, nullptr, false},   {64, false, false, false, 64, nullptr, false},
+        {48, true, true, false, 48, nullptr, false},   {208, true, true, false, 208, nullptr, false},
     };
     // clang-format on
     fs::path root = makeTempDir("resume");
@@ -381,24 +385,39 @@ TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
     cfg.root = root;
     cfg.manualJobs = true;
     std::vector<int32_t> ids;
+    int32_t copy = -1;
     {
         ProofServer before(cfg);
         before.start();
         for (const Case& c : cases) {
             const int32_t id = before.createTicket(3);
             before.write(3, id, "Workflow/Verify/Active", -1, WireValue::ofInt(c.verify ? 1 : 0));
+            if (c.started)
+                before.write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
             if (c.printing)
                 before.write(3, id, "Print/SheetIdentity", -1, WireValue::ofString("job " + std::to_string(id)));
-            before.write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(c.status));
+            if (c.started)
+                before.write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(c.status));
+            else // a status kept, as a new ticket has one, without any start
+                before.seed("3\t" + std::to_string(id) + "\tJob/Identification/Status\t2\t0\t"
+                            + std::to_string(c.status) + "\n");
             ids.push_back(id);
         }
+        // A started job's keys copied into another ticket start nothing there.
+        copy = before.createTicket(3);
+        std::istringstream keys(before.dumpTicket(3, ids[1]));
+        std::string copied;
+        for (std::string line; std::getline(keys, line);)
+            if (line[0] != '#')
+                copied += "3\t" + std::to_string(copy) + line.substr(line.find('\t', 2)) + "\n";
+        before.seed(copied);
     } // stopped with the jobs where they are, as a kill leaves them
     ProofServer after(cfg);
     after.start();
     for (size_t i = 0; i < ids.size(); ++i) {
         const Case& c = cases[i];
         const std::string which = "status " + std::to_string(c.status) + (c.verify ? " with verification" : "")
-                                  + (c.printing ? ", printing" : "");
+                                  + (c.printing ? ", printing" : "") + (c.started ? "" : ", never started");
         EXPECT_EQ(after.jobRunning(ids[i]), c.runsAgain) << which;
         EXPECT_EQ(after.read(3, ids[i], "Job/Identification/Status", 2)->i, c.status) << "untouched until it steps";
         after.stepJob(ids[i]);
@@ -406,6 +425,9 @@ TEST(ProofServerPersistence, StartRunsAgainTheJobsThatHadNotEnded)
         if (c.says)
             EXPECT_TRUE(after.read(3, ids[i], c.says, 4)) << which;
     }
+    ASSERT_TRUE(after.read(3, copy, "Job/Identification/Started", 2));
+    EXPECT_EQ(after.read(3, copy, "Job/Identification/Status", 2)->i, 64);
+    EXPECT_FALSE(after.jobRunning(copy)) << "a copy of a started job's keys";
     after.stop();
     printworld::setFolder(std::string());
     fs::remove_all(root);
@@ -565,7 +587,9 @@ struct ChartJobs
     }
     static std::string chartOf(int n) { return "kill chart " + std::to_string(n); }
     // A job of its own chart, not started; -1 when the server refused it.
-    int32_t makeJob(ClientSession& s, int32_t printer, int n, bool verify) const
+    // classify: its status set to 1 ("not classified"), as the connection
+    // library does; else it keeps the status a new ticket has.
+    int32_t makeJob(ClientSession& s, int32_t printer, int n, bool verify, bool classify = true) const
     {
         const fs::path file = root / "inputs" / ("chart " + std::to_string(n) + ".it8");
         fs::create_directories(file.parent_path());
@@ -573,11 +597,12 @@ struct ChartJobs
                             << "\"\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
                                "BEGIN_DATA\nA 0 0 0 0\nB 40 30 20 0\nEND_DATA\n";
         int32_t id = -1, unstarted = 1, active = verify ? 1 : 0;
-        const bool made = s.access->newTicket(s.h(), 3, &id)
-                          && s.access->setParameter(s.h(), 3, id, "Input/Filename", 4, file.c_str(), -1)
-                          && s.access->setParameter(s.h(), 3, id, "Workflow/ConnectedPrinter/ID", 2, &printer, -1)
-                          && s.access->setParameter(s.h(), 3, id, "Workflow/Verify/Active", 2, &active, -1)
-                          && s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &unstarted, -1);
+        const bool made =
+            s.access->newTicket(s.h(), 3, &id)
+            && s.access->setParameter(s.h(), 3, id, "Input/Filename", 4, file.c_str(), -1)
+            && s.access->setParameter(s.h(), 3, id, "Workflow/ConnectedPrinter/ID", 2, &printer, -1)
+            && s.access->setParameter(s.h(), 3, id, "Workflow/Verify/Active", 2, &active, -1)
+            && (!classify || s.access->setParameter(s.h(), 3, id, "Job/Identification/Status", 2, &unstarted, -1));
         return made ? id : -1;
     }
     static bool start(ClientSession& s, int32_t id)
@@ -999,6 +1024,107 @@ TEST(Proofsimd, AChangeAnsweredAsNotSavedIsTakenBackAndNeverRunsLater)
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitExit(c), 0);
     fs::remove_all(jobs.root);
+}
+
+// A restart runs only the jobs whose start a client asked for and the
+// server saved, after a stop and after a kill alike. Job tickets never
+// started stay as they are: one whose keys were written one by one, one
+// that is nothing but a new ticket, and one whose start the full disk
+// refused; none of them fails or prints. A start acknowledged before the
+// stop runs after it, also on a ticket still at the status a new ticket
+// has.
+TEST(Proofsimd, ARestartRunsOnlyTheJobsAClientStarted)
+{
+    struct Stop
+    {
+        const char* what;
+        int signal;
+    };
+    for (const Stop stop : {Stop{"a stop", SIGTERM}, Stop{"a kill", SIGKILL}}) {
+        const ChartJobs jobs{makeTempDir("unstarted")};
+        const rlim_t limit = 256 * 1024;
+        Child c;
+        std::vector<std::string> args = jobs.daemonArgs();
+        // Nothing runs before the stop, so whatever runs after it was listed
+        // again by the start.
+        args.push_back("--manual-jobs");
+        std::string name = startDaemon(c, jobs.root, {{RLIMIT_FSIZE, limit}}, args);
+        ASSERT_FALSE(name.empty()) << stop.what;
+        struct Made
+        {
+            const char* what;
+            int32_t id = -1;
+            int chart = -1; // -1: no input
+            bool started = false;
+        };
+        std::vector<Made> made;
+        {
+            ClientSession s(name);
+            ASSERT_TRUE(s.ok()) << stop.what;
+            const int32_t printer = jobs.makePrinter(s);
+            ASSERT_GE(printer, 0);
+            Made keys{"keys written one by one", jobs.makeJob(s, printer, 0, false, false), 0};
+            Made bare{"a new ticket only"};
+            ASSERT_TRUE(s.access->newTicket(s.h(), 3, &bare.id));
+            Made classified{"started", jobs.makeJob(s, printer, 1, false), 1, true};
+            Made fresh{"started at a new ticket's status", jobs.makeJob(s, printer, 2, false, false), 2, true};
+            Made refused{"a start the disk refused", jobs.makeJob(s, printer, 3, false, false), 3};
+            for (const Made* m : {&keys, &classified, &fresh, &refused})
+                ASSERT_GE(m->id, 0) << m->what;
+            ASSERT_TRUE(ChartJobs::start(s, classified.id));
+            ASSERT_TRUE(ChartJobs::start(s, fresh.id));
+            const std::string huge(limit, 'h');
+            EXPECT_FALSE(s.access->setParameter(s.h(), 1, 0, "Disk/Huge", 4, huge.c_str(), -1));
+            EXPECT_FALSE(ChartJobs::start(s, refused.id)) << "a start the disk refused is not acknowledged";
+            made = {keys, bare, classified, fresh, refused};
+            for (const Made& m : made)
+                EXPECT_EQ(statusOf(s, m.id), 0) << m.what << ", before " << stop.what;
+        }
+        // The disk takes changes again, so that a stop can save.
+        rlimit lifted{};
+        ASSERT_EQ(::prlimit(c.pid, RLIMIT_FSIZE, nullptr, &lifted), 0);
+        lifted.rlim_cur = lifted.rlim_max;
+        ASSERT_EQ(::prlimit(c.pid, RLIMIT_FSIZE, &lifted, nullptr), 0);
+        if (stop.signal == SIGTERM) {
+            kill(c.pid, SIGTERM);
+            ASSERT_EQ(waitExit(c), 0) << stop.what;
+        } else {
+            killHard(c);
+        }
+
+        name = startDaemon(c, jobs.root, {}, jobs.daemonArgs());
+        ASSERT_FALSE(name.empty()) << stop.what;
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok()) << stop.what;
+        // The runner steps every running job in each of its rounds, so by
+        // the time the started ones have printed, one listed with them would
+        // have left its status too.
+        const auto startedEnded = [&] {
+            return std::all_of(made.begin(), made.end(), [&](const Made& m) {
+                const int32_t status = statusOf(s, m.id);
+                return !m.started || status == 49 || status == 80;
+            });
+        };
+        for (int wait = 0; wait < 2400 && !startedEnded(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        for (const Made& m : made) {
+            const std::string which = std::string(m.what) + ", after " + stop.what;
+            const char* error = nullptr;
+            const bool failed = s.access->getParameter(s.h(), 3, m.id, "Process/ErrorMessage", 4, &error, 0);
+            EXPECT_FALSE(failed) << which << ": " << (failed ? error : "");
+            if (m.started) {
+                EXPECT_EQ(statusOf(s, m.id), 49) << which;
+                EXPECT_EQ(jobs.sheets(m.chart), 1u) << which;
+            } else {
+                EXPECT_EQ(statusOf(s, m.id), 0) << which;
+                if (m.chart >= 0)
+                    EXPECT_EQ(jobs.sheets(m.chart), 0u) << which;
+            }
+        }
+        kill(c.pid, SIGTERM);
+        EXPECT_EQ(waitExit(c), 0);
+        fs::remove_all(jobs.root);
+    }
 }
 
 TEST(Proofsimd, RunningOutOfDescriptorsIsWaitedOut)
