@@ -2,6 +2,7 @@
 
 #include "DigitalPresses/DPCSelectOverprintChartPage.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/PressHotFolder.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
 #include "AppServices/PathHelpers.h"
@@ -34,24 +35,26 @@
 
 namespace {
 
-// The press's hot folder, or the reason in the user's words why a chart
-// cannot go there: a folder that is not there is one the press's front end
-// does not serve now, and would only fill a local folder nobody prints from.
-std::string reachableHotFolder(const DigitalPressModel* press)
+QString trKey(const char* key) { return translateToQString(key); }
+
+// The chart's print files in page order, when every file its layout records
+// is there: a chart with a file missing cannot go to the press whole.
+std::vector<std::string> printFilesOfLayout(const std::string& layout)
 {
     std::string folder;
-    try {
-        folder = press ? press->hotfolderPath() : std::string();
-    } catch (const std::exception&) {
-        folder = press->hotfolderUrl();
+    std::vector<std::string> files;
+    for (const std::string& name : TCMS_GetPdfFileNames(layout.c_str(), &folder)) {
+        files.push_back(appendPath(folder, name));
+        if (!isExistingFile(files.back()))
+            return {};
     }
-    if (folder.empty() || !isExistingDirectory(folder))
-        throw std::runtime_error(
-            localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.", {"%1", folder}, std::string()));
-    return folder;
+    return files;
 }
 
-QString trKey(const char* key) { return translateToQString(key); }
+std::string noPrintFileText(const std::string& chartName)
+{
+    return localizeReplace1("THE OVERPRINT CHART '%1' HAS NO PRINT FILE.", {"%1", chartName}, std::string());
+}
 
 } // namespace
 
@@ -95,7 +98,14 @@ void DPCPrintOverprintChartPage::initializePage()
         prefs->setMode(0);
         prefs->setValues({}, std::string());
     }
-    setWarning(QString());
+    // A chart without its print file is told before the print, which could
+    // only fail.
+    const bool printable = inlineMode || !m_data || !printFilesOfLayout(layoutNameOfChart(m_data->chartPath())).empty();
+    setWarning(printable ? QString() : QString::fromStdString(noPrintFileText(chart.toStdString())));
+    setPrintEnabled(printable);
+    // The instruction to print does not stand beside the reason it cannot.
+    if (!printable)
+        setBottomText(QString());
 }
 
 bool DPCPrintOverprintChartPage::validatePage()
@@ -176,19 +186,22 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
     if (!configuration)
         throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
     const std::string layout = layoutNameOfChart(chart);
-    std::string folder;
-    const std::vector<std::string> names = TCMS_GetPdfFileNames(layout.c_str(), &folder);
+    const std::string chartName = TCMS_LayoutGetGUIName(layout.c_str());
+    const std::vector<std::string> pages = printFilesOfLayout(layout);
+    if (pages.empty()) {
+        FaultJournal::ErrorLogger::instance().writeError("The chart has no print file: " + layout + "\n");
+        throw std::runtime_error(noPrintFileText(chartName));
+    }
     const auto prefs = printingPreferences();
     const std::vector<std::int32_t> selected = prefs ? prefs->valuesForJob() : std::vector<std::int32_t>();
     std::vector<std::string> files;
-    if (selected.empty()) {
-        for (const std::string& name : names)
-            files.push_back(appendPath(folder, name));
-    } else {
-        for (const std::int32_t page : selected)
-            if (page >= 0 && std::size_t(page) < names.size())
-                files.push_back(appendPath(folder, names[std::size_t(page)]));
-    }
+    if (selected.empty())
+        files = pages;
+    for (const std::int32_t page : selected)
+        if (page >= 0 && std::size_t(page) < pages.size())
+            files.push_back(pages[std::size_t(page)]);
+    if (files.empty())
+        throw noChosenPageInChart(chartName);
     const std::string hotFolder = reachableHotFolder(configuration->press().get());
     // The layout keeps its own PDF files: the hot folder gets copies.
     bool handedOver = false;
@@ -196,10 +209,7 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
         handedOver = configuration->copyChartToHotfolder(files, layout, true, prefs, m_data->chartLength(), nullptr,
                                                          false, false);
     } catch (const std::exception& e) {
-        FaultJournal::ErrorLogger::instance().writeError(std::string("Could not hand the chart over: ") + e.what()
-                                                         + "\n");
-        throw std::runtime_error(localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
-                                                  {"%1", hotFolder}, std::string()));
+        throw handOverFailed(hotFolder, e.what());
     }
     if (progress)
         progress->setValue(100);

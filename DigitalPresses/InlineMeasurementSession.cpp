@@ -3,6 +3,7 @@
 // thread's events going on, the cancel order, the lock on the received
 // measurement file and the end of the session with its received files.
 #include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/PressHotFolder.h"
 
 #include "Imported/PrintWorld/ChartSheets.h"
 
@@ -380,6 +381,9 @@ void PressInlineMeasurementSession::sendChart(const JsonStructPtr& ticket,
     }
     if (!m_calibration)
         throw std::runtime_error("Failed to find DigitalPressCalibration: " + sessionKey());
+    // The folder the front end does not serve is named to the user, as the
+    // press's other prints name it.
+    reachableHotFolder(m_calibration->press().get());
     const std::string name = "Profiling_Chart_SPM" + currentTimeStamp();
     DigitalPressCalibrationModel::InlineSettings settings;
     settings.first = std::uint32_t(std::strtoul(sessionKey().c_str(), nullptr, 10));

@@ -3,6 +3,7 @@
 #include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/PressHotFolder.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
@@ -53,31 +54,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The press's hot folder, or the reason in the user's words why a chart
-// cannot go there: a folder that is not there is one the press's front end
-// does not serve now; making it here would only fill a local folder nobody
-// prints from.
-std::string reachableHotFolder(const DigitalPressModel& press)
-{
-    std::string folder;
-    try {
-        folder = press.hotfolderPath();
-    } catch (const std::exception&) {
-        folder = press.hotfolderUrl();
-    }
-    if (folder.empty() || !std::filesystem::is_directory(std::filesystem::u8path(folder)))
-        throw std::runtime_error(
-            localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.", {"%1", folder}, std::string()));
-    return folder;
-}
-
-std::runtime_error handOverFailed(const std::string& hotFolder, const std::string& reason)
-{
-    logErrorStream() << "Could not hand the chart over: " << reason << "\n";
-    return std::runtime_error(localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
-                                               {"%1", hotFolder}, std::string()));
-}
 
 QString trKey(const char* key) { return translateToQString(key); }
 
@@ -397,7 +373,7 @@ void RSCPrintTargetPage::print(Progress* progress, std::string& error)
         throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
     if (progress)
         progress->setText(localizeKey("CHECKING HOT FOLDER..."));
-    const std::string hotFolder = reachableHotFolder(*press);
+    const std::string hotFolder = reachableHotFolder(press.get());
     const std::filesystem::path cold = std::filesystem::u8path(hotFolder) / "cold";
     logInfoStream() << "Checking if cold folder exists...\n";
     std::error_code ec;
@@ -435,6 +411,7 @@ void RSCPrintTargetPage::print(Progress* progress, std::string& error)
         if (!moveToHotFolder(files, m_chart->name(), heights))
             refused();
     } else {
+        bool anyPage = false;
         for (std::size_t k = 0; k < pages.size(); ++k) {
             const std::int32_t page = pages[k];
             const std::string base = m_chart->name() + " (page " + std::to_string(page + 1) + ")";
@@ -445,6 +422,7 @@ void RSCPrintTargetPage::print(Progress* progress, std::string& error)
             // The writer gives the pages in order; a page it does not have
             // is not handed over as another one.
             if (page >= 0 && std::size_t(page) < files.size()) {
+                anyPage = true;
                 const std::string file = files[std::size_t(page)];
                 if (!moveToHotFolder({file}, base, {sheetHeight(file)}))
                     refused();
@@ -454,6 +432,9 @@ void RSCPrintTargetPage::print(Progress* progress, std::string& error)
             if (progress)
                 progress->setValue(int(100 * (k + 1) / pages.size()));
         }
+        // A print that sent no page must not read as one that went.
+        if (!anyPage)
+            throw noChosenPageInChart(m_chart->name());
     }
     if (progress) {
         progress->setValue(100);

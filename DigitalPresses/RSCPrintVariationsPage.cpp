@@ -1,5 +1,6 @@
 #include "DigitalPresses/RSCPrintVariationsPage.h"
 
+#include "DigitalPresses/PressHotFolder.h"
 #include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCChooseVariationsPage.h"
@@ -231,37 +232,49 @@ void RSCPrintVariationsPage::onPrintSettings()
 void RSCPrintVariationsPage::printCharts(Progress* progress, std::string& error)
 {
     const boost::shared_ptr<VariationChart> chart = m_combined;
-    if (chart) {
-        if (progress)
-            progress->setText(localizeKey("GENERATING PDF FILES..."));
-        const std::vector<std::string>& files = chart->outputFileNames;
-        // Without the colour settings' folder the names would be relative.
-        if (files.empty() || !std::filesystem::path(files.front()).is_absolute())
-            throw std::runtime_error(localizeKey("ERROR GENERATING GRID CHARTS"));
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(files.front()).parent_path(), ec);
-        chart->write();
-        // The library's result is not reported; a file that is not there
-        // must not be handed over as printed.
-        for (const auto& file : files)
-            if (!std::filesystem::is_regular_file(file, ec))
-                throw std::runtime_error("could not write " + file);
-        if (progress)
-            progress->setText(localizeKey("MOVING PDF FILES TO HOT FOLDER..."));
-        std::vector<double> sizes;
-        for (const auto& file : files) {
-            int pages = 0;
-            double width = 0.0, height = 0.0;
-            TCMS_ChartFileGetSize(file.c_str(), &pages, &width, &height);
-            sizes.push_back(height);
-        }
-        const auto configuration = m_run->wizardData()->pressConfiguration();
-        if (!configuration)
-            throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
-        if (!configuration->moveChartToHotfolder(files, kChartName, true, m_run->printingPreferences(), sizes, nullptr,
-                                                 false, false))
-            error = localizeKey("FILES ALREADY EXIST IN THE HOTFOLDER");
+    // Without a chart nothing would go to the press.
+    if (!chart) {
+        logErrorStream() << "No variations chart to print\n";
+        throw std::runtime_error(localizeKey("THERE IS NO VARIATIONS CHART TO PRINT."));
     }
+    const auto configuration = m_run->wizardData()->pressConfiguration();
+    if (!configuration)
+        throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
+    if (progress)
+        progress->setText(localizeKey("CHECKING HOT FOLDER..."));
+    const std::string hotFolder = reachableHotFolder(configuration->press().get());
+    if (progress)
+        progress->setText(localizeKey("GENERATING PDF FILES..."));
+    const std::vector<std::string>& files = chart->outputFileNames;
+    // Without the colour settings' folder the names would be relative.
+    if (files.empty() || !std::filesystem::path(files.front()).is_absolute())
+        throw std::runtime_error(localizeKey("ERROR GENERATING GRID CHARTS"));
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(files.front()).parent_path(), ec);
+    chart->write();
+    // The library's result is not reported; a file that is not there
+    // must not be handed over as printed.
+    for (const auto& file : files)
+        if (!std::filesystem::is_regular_file(file, ec))
+            throw std::runtime_error("could not write " + file);
+    if (progress)
+        progress->setText(localizeKey("MOVING PDF FILES TO HOT FOLDER..."));
+    std::vector<double> sizes;
+    for (const auto& file : files) {
+        int pages = 0;
+        double width = 0.0, height = 0.0;
+        TCMS_ChartFileGetSize(file.c_str(), &pages, &width, &height);
+        sizes.push_back(height);
+    }
+    bool handedOver = false;
+    try {
+        handedOver = configuration->moveChartToHotfolder(files, kChartName, true, m_run->printingPreferences(), sizes,
+                                                         nullptr, false, false);
+    } catch (const std::exception& e) {
+        throw handOverFailed(hotFolder, e.what());
+    }
+    if (!handedOver)
+        error = localizeKey("FILES ALREADY EXIST IN THE HOTFOLDER");
     if (progress)
         progress->setValue(100);
 }

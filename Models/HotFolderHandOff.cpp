@@ -12,6 +12,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProcessHandles.h"
+#include "AppServices/TextLookup.h"
 
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
@@ -204,6 +205,13 @@ bool DigitalPressCalibrationModel::handOff(const std::vector<std::string>& pageF
 {
     if (!m_press)
         throw std::runtime_error("Error resolving hotfolder File URL");
+    // A hand-off of no page would report a print that never reached the
+    // press.
+    if (pageFiles.empty()) {
+        logErrorStream() << "No chart pages to hand over: " << jobName << '\n';
+        throw std::runtime_error(localizeReplace1(
+            "NOTHING OF THE CHART '%1' WENT TO THE PRESS: IT HAS NO PAGE TO SEND.", {"%1", jobName}, std::string()));
+    }
     const std::string hotFolder = m_press->hotfolderPath();
     if (!isExistingDirectory(hotFolder)) {
         logErrorStream() << "Hot folder does not exist: " << hotFolder << '\n';

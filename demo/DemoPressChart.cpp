@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-const char* const kDemoPressChart = "Demo Press Chart";
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,19 +81,17 @@ void removeAll(const std::vector<std::string>& files)
         fs::remove(file, ignored);
 }
 
-} // namespace
-
-bool addDemoPressChart(const std::string& cmsFolder, std::string* error)
+// Draws the print file of one layout of the layout folder set now.
+bool addPrintFile(const fs::path& layouts, const std::string& layout, std::string* error)
 {
     auto fail = [&](const std::string& why) {
-        *error = "the demo press chart: " + why;
+        *error = "the demo press chart " + layout + ": " + why;
         return false;
     };
-    const fs::path layouts = fs::path(cmsFolder) / "layouts";
     const fs::path pdfFolder = layouts / "pdf";
-    const LayoutFolderFor folder(layouts.string());
-    const TCgats reference((layouts / (std::string(kDemoPressChart) + ".it8")).string().c_str());
-    const char* meter = TCMS_LayoutGetSpectrophotometer(kDemoPressChart);
+    const char* const name = layout.c_str();
+    const TCgats reference((layouts / (layout + ".it8")).string().c_str());
+    const char* meter = TCMS_LayoutGetSpectrophotometer(name);
     if (!reference.IsValid() || !meter)
         return fail("the layout or its reference cannot be read");
     // The layout's own paging: as many patches a page, in rows of columns.
@@ -124,8 +120,8 @@ bool addDemoPressChart(const std::string& cmsFolder, std::string* error)
             reference.GetCoordinates(0, sample, percent.data());
             values.push_back(std::move(percent));
         }
-        const std::string title = TCMS_LayoutGetGUIName(kDemoPressChart) + " - page " + std::to_string(page + 1)
-                                  + " of " + std::to_string(pages);
+        const std::string title =
+            TCMS_LayoutGetGUIName(name) + " - page " + std::to_string(page + 1) + " of " + std::to_string(pages);
         std::shared_ptr<TChart> chart(TCMS_MeasureChartNewWithPatches(meter, rows, columns, patchWidth, patchHeight, 1,
                                                                       0, -1.0, values, title.c_str()),
                                       TCMS_ChartKill);
@@ -138,7 +134,7 @@ bool addDemoPressChart(const std::string& cmsFolder, std::string* error)
         sheets.push_back({chart});
     }
     // A sheet as large as a chart with the sheet's margins: a chart a sheet.
-    const std::string base = (pdfFolder / kDemoPressChart).string();
+    const std::string base = (pdfFolder / name).string();
     const std::vector<std::shared_ptr<TChart>> printed =
         TCMS_MergedChartNew(sheets, base, sheetWidth + 20.0, sheetHeight + 28.0);
     if (int(printed.size()) != pages)
@@ -155,14 +151,35 @@ bool addDemoPressChart(const std::string& cmsFolder, std::string* error)
             parts.push_back(file);
     }
     const std::string target = base + ".pdf";
-    int merged = 0;
-    const bool joined = TCMS_ChartMakeMergedPdf(target.c_str(), parts, &merged) == 0 && merged == MergedPdfOk;
-    removeAll(parts);
-    if (!joined)
-        return fail("its pages cannot be joined into " + target);
-    if (TCMS_SetPdfFileNames(kDemoPressChart, pdfFolder.string(), {fs::path(target).filename().string()}) != 0) {
+    // A chart of one page is written as the file already.
+    if (parts != std::vector<std::string>{target}) {
+        int merged = 0;
+        const bool joined = TCMS_ChartMakeMergedPdf(target.c_str(), parts, &merged) == 0 && merged == MergedPdfOk;
+        removeAll(parts);
+        if (!joined)
+            return fail("its pages cannot be joined into " + target);
+    }
+    if (TCMS_SetPdfFileNames(name, pdfFolder.string(), {fs::path(target).filename().string()}) != 0) {
         removeAll({target});
         return fail("the layout does not record its PDF");
+    }
+    return true;
+}
+
+} // namespace
+
+bool addDemoPressCharts(const std::string& cmsFolder, std::string* error)
+{
+    const fs::path layouts = fs::path(cmsFolder) / "layouts";
+    const LayoutFolderFor folder(layouts.string());
+    // Every chart a user can choose to print: a layout that is not the
+    // program's own, read-only one.
+    for (const std::string& layout : TCMS_LayoutList()) {
+        std::string pdfs;
+        if (TCMS_LayoutGetIsReadOnly(layout.c_str()) != 0 || !TCMS_GetPdfFileNames(layout.c_str(), &pdfs).empty())
+            continue;
+        if (!addPrintFile(layouts, layout, error))
+            return false;
     }
     return true;
 }

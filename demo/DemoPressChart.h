@@ -1,14 +1,14 @@
-// The PDF the demo press's calibration prints its overprint chart from,
-// drawn from the layout "Demo Press Chart": one page for each page of the
-// layout, its patches laid out for the layout's instrument as the program
-// lays out a layout's measurement chart, joined into the one file the layout
-// names. The demo builder writes the layout; this adds its chart.
+// The PDF files the demo's presses print their overprint charts from, drawn
+// from the layouts: for every chart a user can choose (each layout that is
+// not a read-only one of the program's) that has none yet, one page for
+// each page of the layout, its patches laid out for the layout's instrument
+// as the program lays out a layout's measurement chart, joined into the one
+// file the layout then names. The demo builder writes the layouts; this
+// adds their charts.
 #pragma once
 
 #include <string>
 
-extern const char* const kDemoPressChart;
-
-// False with a reason when the chart cannot be drawn or written; nothing of
-// a failed call is left in the layout's PDF folder.
-bool addDemoPressChart(const std::string& cmsFolder, std::string* error);
+// False with a reason when a chart cannot be drawn or written; nothing of a
+// failed chart is left in the layouts' PDF folder.
+bool addDemoPressCharts(const std::string& cmsFolder, std::string* error);

@@ -1,7 +1,7 @@
 // Makes the demo's colour-settings and curve folders: make-demo-settings
 // <colour-settings folder> <curve folder>. The folders are made afresh;
 // beside them the press front end's hot folder "hotfolder". The demo's
-// extended-gamut profile and its press chart are made by the program's own
+// extended-gamut profile and its press charts are made by the program's own
 // code, on the folder the builder made.
 //
 // make-demo-settings --register-proofers <colour-settings folder> <store
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(argv[1], ec);
     std::filesystem::remove_all(argv[2], ec);
     if (!huecore::buildDemoWorld(argv[1], argv[2], &error) || !addDemoExtendedGamutProfile(argv[1], argv[2], &error)
-        || !addDemoPressChart(argv[1], &error)) {
+        || !addDemoPressCharts(argv[1], &error)) {
         std::cerr << "MakeDemoSettings: " << error << '\n';
         return 1;
     }

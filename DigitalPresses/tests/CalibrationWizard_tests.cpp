@@ -32,10 +32,15 @@
 #include "Models/InlineMeasurementSession.h"
 #include "Models/PrintingPreferences.h"
 #include "View/KeywordsListEdit.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/WarningWidget.h"
 #include "Widgets/WizardSteps.h"
 #include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/SimplePrintImplementation.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
 #include <QAction>
 #include <QSettings>
 #include <QComboBox>
@@ -598,6 +603,17 @@ protected:
         return files;
     }
 
+    // The texts of the page's warnings that show.
+    static QString shownWarnings(QWidget& page)
+    {
+        QStringList texts;
+        // The warning widget is no QObject class of its own.
+        for (auto* child : page.findChildren<QWidget*>())
+            if (auto* warning = dynamic_cast<WarningWidget*>(child); warning && warning->hasWarning())
+                texts << warning->label()->text();
+        return texts.join(" | ");
+    }
+
     fs::path m_layouts;
 };
 
@@ -781,6 +797,103 @@ TEST_F(CalibrationChartTest, APrintToAHotFolderThatIsNotThereSaysWhichFolder)
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
                                                           {"%1", fs::path(m_hot).string()}, std::string()));
+    }
+}
+
+// A chart whose print file the layout does not record, or records but is
+// gone, is told on the print page before any print, and its print sends
+// nothing and says why; a chart with its file prints as before.
+TEST_F(CalibrationChartTest, AChartWithoutItsPrintFileIsToldBeforeThePrint)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    // clang-format off
+    const struct { const char* what; std::vector<std::string> pdfs; bool removeFile; bool printable; } cases[] = {
+        {"no print file recorded",         {},         false, false},
+        {"the recorded print file is gone", {"n1.pdf"}, true,  false},
+        {"one of two print files is gone",  {"n1.pdf", "n2.pdf"}, true, false},
+        {"its print file is there",         {"n1.pdf"}, false, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_layouts);
+        fs::create_directories(m_layouts);
+        fs::remove_all(m_hot);
+        fs::create_directories(m_hot);
+        addLayout("chart_n", "Chart N", meter, false, c.pdfs);
+        if (c.removeFile)
+            fs::remove(m_dir / "pdf" / c.pdfs.back());
+        const auto wizard = makeWizard(2);
+        wizard->restart();
+        auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+        ASSERT_TRUE(print);
+        print->initializePage();
+        const std::string told =
+            localizeReplace1("THE OVERPRINT CHART '%1' HAS NO PRINT FILE.", {"%1", "Chart N"}, std::string());
+        EXPECT_EQ(print->hasWarning(), !c.printable);
+        EXPECT_EQ(shownWarnings(*print).contains(QString::fromStdString(told)), !c.printable)
+            << shownWarnings(*print).toStdString();
+        ASSERT_TRUE(print->printWidget());
+        EXPECT_EQ(print->printWidget()->isEnabled(), c.printable);
+
+        std::string error;
+        if (c.printable) {
+            print->print(nullptr, error);
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(handedOver().size(), 1u);
+            continue;
+        }
+        try {
+            print->print(nullptr, error);
+            ADD_FAILURE() << "a chart without its print file printed";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), told);
+        }
+        EXPECT_TRUE(handedOver().empty());
+    }
+}
+
+// A page selection that holds no page of the chart sends nothing, and the
+// print says so in place of the chart having gone to the press; a selection
+// of its last page sends that page.
+TEST_F(CalibrationChartTest, APageSelectionWithoutAPageOfTheChartSendsNothingAndSaysSo)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_p", "Chart P", meter, false, {"p1.pdf", "p2.pdf"});
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+    ASSERT_TRUE(print);
+    print->initializePage();
+    const QString nothing = QString::fromStdString(localizeReplace1(
+        "NO PAGE CHOSEN IN THE PRINT SETTINGS IS A PAGE OF THE CHART '%1'.", {"%1", "Chart P"}, std::string()));
+    // clang-format off
+    const struct { std::vector<std::int32_t> pages; std::vector<std::string> sent; bool told; } cases[] = {
+        {{2},     {},         true},
+        {{5, 7},  {},         true},
+        {{1},     {"p2 "},    false},
+        {{2, 1},  {"p2 "},    false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.pages));
+        fs::remove_all(m_hot);
+        fs::create_directories(m_hot);
+        wizard->data()->printingPreferences()->setMode(1);
+        wizard->data()->printingPreferences()->setValues(c.pages, "");
+        // Printed as the user prints: the page's print button.
+        auto* widget = dynamic_cast<SimplePrintWidget*>(print->printWidget());
+        ASSERT_TRUE(widget);
+        widget->printButton()->click();
+        waitUntil([&] { return !widget->busy(); }, 60000);
+        const QString shown = widget->warningWidget()->label()->text();
+        EXPECT_EQ(widget->warningWidget()->hasWarning(), c.told) << shown.toStdString();
+        EXPECT_EQ(shown == nothing, c.told) << shown.toStdString();
+        EXPECT_EQ(shown == translateToQString("THE CHART WENT TO THE PRESS."), !c.told) << shown.toStdString();
+        const auto files = handedOver();
+        ASSERT_EQ(files.size(), c.sent.size()) << ::testing::PrintToString(files);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(files[i].rfind(c.sent[i], 0), 0u) << files[i];
     }
 }
 

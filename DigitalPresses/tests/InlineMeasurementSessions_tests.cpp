@@ -3,6 +3,7 @@
 
 #include "Controller/tests/MessageBoxAnswerer.h"
 
+#include "AppServices/TextLookup.h"
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
@@ -528,6 +529,25 @@ TEST_F(SessionTest, ACancelledSimulationKeepsTheTicketAndCancelsTheSession)
     EXPECT_TRUE(fs::exists(ticket->fileName));
     EXPECT_EQ(session->state(), 5);
     EXPECT_FALSE(inlineMeasurementSessionSignal().findSession(session->sessionKey()));
+}
+
+// A press whose hot folder is not there gets no ticket: the session says
+// which folder and what to do, as the press's other prints do.
+TEST_F(SessionTest, ATicketForAHotFolderThatIsNotThereNamesTheFolder)
+{
+    auto session =
+        inlineMeasurementSessionSignal().createSession(configuration("WS-1", 1), false, chart({{0, 0, 0, 0}}));
+    const JsonStructPtr ticket = ticketFor(session);
+    ASSERT_FALSE(ticket->error) << ticket->errorText;
+    fs::remove_all(m_hot);
+    try {
+        session->sendChart(ticket, {}, nullptr);
+        ADD_FAILURE() << "a ticket went to a hot folder that is not there";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                                          {"%1", fs::path(m_hot).string()}, std::string()));
+    }
+    EXPECT_FALSE(fs::exists(m_hot));
 }
 
 TEST_F(SessionTest, ASimulationWithoutAJsonFolderFails)

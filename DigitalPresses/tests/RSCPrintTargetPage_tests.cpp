@@ -389,6 +389,56 @@ TEST_F(RSCPrintTargetPageTest, AHotFolderThatIsNotThereIsNamedAndNotMade)
     EXPECT_FALSE(std::filesystem::exists(m_hot));
 }
 
+// A page selection that holds no page of the test chart sends nothing and
+// says so; a selection of its one page sends it.
+TEST_F(RSCPrintTargetPageTest, APageSelectionWithoutAPageOfTheChartSendsNothingAndSaysSo)
+{
+    ConnectedStripReader meter;
+    data->setCycleSpotColors(spots({"Deep Red", "Leaf"}));
+    data->setPatchesPerInk(5);
+    data->setNumChartPages(1);
+    page->initializePage();
+    ASSERT_TRUE(page->chartInstance()) << warningText(*page);
+    const auto handedOver = [this] {
+        const auto files = listing(m_hot);
+        // The pages in the ticket folder, beside their tickets and references.
+        return std::count_if(files.begin(), files.end(), [](const std::string& f) {
+            const auto extension = std::filesystem::path(f).extension();
+            return f.find("pdf/") == 0 && extension != ".xml" && extension != ".it8";
+        });
+    };
+    // clang-format off
+    const struct { std::vector<std::int32_t> pages; long sent; } cases[] = {
+        {{1},    0},
+        {{4, 9}, 0},
+        {{0},    1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.pages));
+        std::filesystem::remove_all(m_hot);
+        std::filesystem::create_directories(m_hot);
+        wizard->printingPreferences()->setMode(1);
+        wizard->printingPreferences()->setValues(c.pages, "");
+        Progress progress;
+        std::string error;
+        if (c.sent > 0) {
+            page->print(&progress, error);
+            EXPECT_TRUE(error.empty()) << error;
+        } else {
+            try {
+                page->print(&progress, error);
+                ADD_FAILURE() << "a print of no page went through";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          localizeReplace1("NO PAGE CHOSEN IN THE PRINT SETTINGS IS A PAGE OF THE CHART '%1'.",
+                                           {"%1", "Refine Spot Colors Iteration Chart"}, std::string()));
+            }
+        }
+        EXPECT_EQ(handedOver(), c.sent) << ::testing::PrintToString(listing(m_hot));
+    }
+}
+
 TEST_F(RSCPrintTargetPageTest, InlineModeShowsTheCountsOfTheRefinement)
 {
     data->setCycleSpotColors(spots({"Deep Red", "Leaf", "Sky Blue"}));

@@ -10,6 +10,7 @@
 #include "Widgets/tests/EventLoop.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
@@ -19,6 +20,7 @@
 #include "Models/VariationChartSettings.h"
 #include "View/LengthUnit.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/WarningWidget.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 #include "WizardParts/SimplePrintImplementation.h"
@@ -193,27 +195,51 @@ TEST_F(RSCPrintVariationsTest, PrintingWritesThePdfFilesIntoTheHotFolder)
         EXPECT_FALSE(fs::exists(name)) << name;
 }
 
-TEST_F(RSCPrintVariationsTest, WithoutAnyEntryNothingIsPrinted)
+// Without a chart nothing can go to the press: the print fails and says
+// why, rather than telling that the chart went.
+TEST_F(RSCPrintVariationsTest, WithoutAnyEntryThePrintSendsNothingAndSaysSo)
 {
     chooseSpotColors({"Deep Red"}, false);
     startHere();
     EXPECT_FALSE(page->combinedChart());
     Progress progress;
     std::string error;
-    page->printCharts(&progress, error);
-    EXPECT_TRUE(error.empty());
-    EXPECT_EQ(progress.value(), 100);
+    try {
+        page->printCharts(&progress, error);
+        ADD_FAILURE() << "a print without a chart went through";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), localizeKey("THERE IS NO VARIATIONS CHART TO PRINT."));
+    }
     EXPECT_TRUE(pdfFilesIn(hotFolder()).empty());
+    // As the user prints: the page's print button shows the failure.
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    widget->printButton()->click();
+    EXPECT_TRUE(widget->warningWidget()->hasWarning());
+    EXPECT_EQ(widget->warningWidget()->label()->text(), trKey("THERE IS NO VARIATIONS CHART TO PRINT."));
 }
 
-TEST_F(RSCPrintVariationsTest, AMissingHotFolderFailsThePrint)
+// The press's hot folder gone: the print names the folder and what to do, as
+// the other press print pages do, and writes no chart for nothing.
+TEST_F(RSCPrintVariationsTest, AMissingHotFolderFailsThePrintAndNamesIt)
 {
     chooseSpotColors({"Deep Red"});
     startHere();
-    fs::remove_all(hotFolder());
+    ASSERT_TRUE(page->combinedChart());
+    const fs::path hot = hotFolder();
+    fs::remove_all(hot);
     Progress progress;
     std::string error;
-    EXPECT_THROW(page->printCharts(&progress, error), std::exception);
+    try {
+        page->printCharts(&progress, error);
+        ADD_FAILURE() << "printed into a hot folder that is not there";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                                          {"%1", hot.string()}, std::string()));
+    }
+    EXPECT_FALSE(fs::exists(hot));
+    for (const auto& name : page->combinedChart()->outputFileNames)
+        EXPECT_FALSE(fs::exists(name)) << name;
 }
 
 TEST_F(RSCPrintVariationsTest, PrintingLocksTheQuitLaterButton)

@@ -535,9 +535,10 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
         {root / "layouts" / "Demo Overprint IO.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
         // The overprint chart the press is calibrated with on its orange
         // configuration, measured on the table instrument, its reference the
-        // layout's chart. The PDF the press prints is drawn from it by the
-        // program's chart code, which the demo's own builder runs after this
-        // one (demo/DemoPressChart.h), and recorded with the layout then.
+        // layout's chart. The PDF the press prints of it, as of every chart
+        // here a user can choose, is drawn from the layout by the program's
+        // chart code, which the demo's own builder runs after this one
+        // (demo/DemoPressChart.h), and recorded with the layout then.
         {root / "layouts" / "Demo Press Chart.layout",
          "gui = Demo Press Chart\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 2\ninks = 5\nhighres = 0\n"
          "readonly = 0\n"},

@@ -1,6 +1,7 @@
 #include "Models/tests/PressFixture.h"
 #include "Models/tests/DigitPattern.h"
 
+#include "AppServices/TextLookup.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/PrintWorld/PrintWorld.h"
@@ -199,6 +200,47 @@ TEST_F(HandOffTest, MissingHotFolderAndUnusablePagesRaise)
         EXPECT_STREQ(e.what(), "Hotfolder does not exist");
     }
     EXPECT_TRUE(logged("Hot folder does not exist: " + m_hot));
+}
+
+// A hand-off of no page sends nothing: it fails with the chart's name and
+// what to do, whichever way the pages go, and one page goes as before.
+TEST_F(HandOffTest, AHandOffOfNoPageFailsAndNamesTheChart)
+{
+    const std::string told = localizeReplace1("NOTHING OF THE CHART '%1' WENT TO THE PRESS: IT HAS NO PAGE TO SEND.",
+                                              {"%1", "Demo Chart"}, std::string());
+    // clang-format off
+    const struct { const char* what; bool copy; std::vector<std::string> pages; } cases[] = {
+        {"copy of no page", true,  {}},
+        {"move of no page", false, {}},
+        {"copy of a page",  true,  {"one.pdf"}},
+        {"move of a page",  false, {"one.pdf"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(fs::path(m_hot) / "pdf");
+        m_errors.clear();
+        std::vector<std::string> files;
+        for (const auto& p : c.pages)
+            files.push_back(page(p));
+        const auto handOff = [&] {
+            return c.copy ? conf->copyChartToHotfolder(files, "Demo Chart", false, unset(), 1.0, nullptr, false, false)
+                          : conf->moveChartToHotfolder(files, "Demo Chart", false, unset(), {}, nullptr, false, false);
+        };
+        if (!files.empty()) {
+            EXPECT_TRUE(handOff());
+            EXPECT_EQ(filesIn("pdf"), (Files{"one.pdf", "one.xml"}));
+            continue;
+        }
+        try {
+            handOff();
+            ADD_FAILURE() << "a hand-off of no page went through";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), told);
+        }
+        EXPECT_TRUE(logged("No chart pages to hand over: Demo Chart"));
+        EXPECT_TRUE(filesIn("pdf").empty());
+    }
 }
 
 TEST_F(HandOffTest, PrintsThePageOnThePressFromTheChartReferenceBesideIt)

@@ -380,4 +380,47 @@ TEST_F(DemoChartFlows, EveryChartPdfOfTheDemoIsAWholeDocumentOfItsPages)
     EXPECT_GT(orange, 0);
 }
 
+// Every overprint chart of the demo a user can choose to print (each layout
+// that is not a read-only one of the program's) records its print file, and
+// the file is there: a document of as many pages as its reference pages,
+// each titled with the chart's name and page, a patch for every sample.
+TEST_F(DemoChartFlows, EveryChartAUserCanChooseHasItsPrintFile)
+{
+    QStringList charts;
+    for (const QFileInfo& layout : QDir(cms() + "/layouts").entryInfoList({"*.layout"}, QDir::Files, QDir::Name)) {
+        QFile file(layout.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << layout.filePath().toStdString();
+        const QString record = QString::fromUtf8(file.readAll());
+        if (QRegularExpression("(^|\\n)readonly = 1\\n").match(record).hasMatch())
+            continue;
+        const QString name = layout.completeBaseName();
+        SCOPED_TRACE(name.toStdString());
+        charts << name;
+        const QString pdf = QRegularExpression("\\npdf = ([^\\n]*)\\n").match(record).captured(1);
+        const QString folder = QRegularExpression("\\npdffolder = ([^\\n]*)\\n").match(record).captured(1);
+        ASSERT_EQ(pdf, name + ".pdf") << record.toStdString();
+        const QString path = folder + "/" + pdf;
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+        int status = -1;
+        toolOutput("qpdf", {"--check", path}, &status);
+        EXPECT_EQ(status, 0);
+        QFile reference(cms() + "/layouts/" + name + ".it8");
+        ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+        const QString chart = QString::fromUtf8(reference.readAll());
+        const int sets = QRegularExpression("NUMBER_OF_SETS (\\d+)").match(chart).captured(1).toInt();
+        const int perPage = QRegularExpression("PATCHES_PER_PAGE (\\d+)").match(chart).captured(1).toInt();
+        ASSERT_GT(perPage, 0);
+        const int pages = (sets + perPage - 1) / perPage;
+        const QString info = toolOutput("pdfinfo", {path});
+        EXPECT_EQ(QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt(), pages) << info.toStdString();
+        for (int page = 1; page <= pages; ++page)
+            EXPECT_EQ(toolOutput("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), path, "-"})
+                          .trimmed(),
+                      QString("%1 - page %2 of %3").arg(name).arg(page).arg(pages));
+        EXPECT_EQ(printedPatches(path).patches, sets);
+        std::printf("%s: %d page(s), %d patches\n", qPrintable(pdf), pages, sets);
+    }
+    EXPECT_EQ(charts, (QStringList{"Demo CMYK Chart", "Demo Overprint I1", "Demo Overprint IO", "Demo Press Chart"}));
+}
+
 } // namespace

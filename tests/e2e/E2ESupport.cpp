@@ -198,9 +198,9 @@ bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error)
     const std::string cms = (home + "/cms").toStdString();
     const std::string dgc = (home + "/dgc").toStdString();
     // The whole world as MakeDemoSettings makes it, the extended-gamut
-    // profile with its task record and the press chart included.
+    // profile with its task record and the press charts included.
     return wholeWorld ? huecore::buildDemoWorld(cms, dgc, error) && addDemoExtendedGamutProfile(cms, dgc, error)
-                            && addDemoPressChart(cms, error)
+                            && addDemoPressCharts(cms, error)
                       : huecore::buildDemoColourSettings(cms, dgc, error);
 }
 

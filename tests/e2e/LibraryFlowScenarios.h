@@ -83,6 +83,11 @@ LibraryFlow refineSpotColoursResumedAfterABlankSheetFlow();
 LibraryFlow refineSpotColoursQuitAfterPrintFlow();
 LibraryFlow refineSpotColoursResumedAndQuitAgainFlow();
 LibraryFlow refineSpotColoursResumedAfterPrintFlow();
+// A new profile of the demo's gloss configuration: its first chart printed
+// and measured, then the wizard left on the check page; a print refused
+// before the print, or a page refused as blank paper, is reported and the
+// wizard left there.
+LibraryFlow pressCalibrationOnDemoGlossFlow();
 // The overprint charts section's list, read and reported.
 LibraryFlow overprintChartsListFlow();
 // Check Gamut on the demo's strategy "Gloss Spots", its figures reported.

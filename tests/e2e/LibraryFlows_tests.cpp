@@ -987,6 +987,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return pressCalibrationQuitAfterPrintFlow();
     if (name == "press-calibration-resumed-after-print")
         return pressCalibrationResumedAfterPrintFlow();
+    if (name == "press-calibration-demo-gloss")
+        return e2e::pressCalibrationOnDemoGlossFlow();
     if (name == "refine-spot-colours")
         return e2e::refineSpotColoursFlow();
     if (name == "refine-spot-colours-unprinted")

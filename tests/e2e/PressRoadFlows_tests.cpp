@@ -22,9 +22,11 @@
 #include <QDialogButtonBox>
 #include <QProgressBar>
 #include <QTimer>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QFile>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -119,6 +121,64 @@ LibraryFlow refineSpotColoursUnprintedFlow()
         if (c.ticks == 1)
             report("ITERATION-PRINTS", QString::number(printworld::World().prints("DEMO-PRESS")));
         result(c);
+    };
+    return f;
+}
+
+// The press calibration of the demo's gloss configuration as a new user
+// starts it: Set Profile, a new profile, the first chart offered printed
+// with the page's print button and its page measured, then the wizard left
+// on the check page. A print page that refuses to print before the print,
+// and a measure page that refuses its sheet as blank paper, are reported
+// and the wizard is left there.
+LibraryFlow pressCalibrationOnDemoGlossFlow()
+{
+    LibraryFlow f = pressCalibrationFlow();
+    f.scenario.name = "press-calibration-demo-gloss";
+    f.object = "Demo Gloss - Demo Press (demo-press-server)";
+    auto printed = std::make_shared<bool>(false);
+    f.scenario.pages["DPCPrintOverprintChartPage"] = [printed](PageContext& c) {
+        if (c.ticks < 3)
+            return;
+        if (!*printed) {
+            QAbstractButton* print = c.button("Print overprint chart");
+            if (print && !print->isEnabled()) {
+                report("PRINT-REFUSED", c.texts());
+                QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+                c.done = true;
+                return;
+            }
+            *printed = c.click("Print overprint chart");
+            if (!*printed && c.ticks > 40) {
+                report("FAIL", "no print button: " + buttonsIn(c.wizard));
+                c.done = true;
+            }
+            return;
+        }
+        if (c.texts().contains("Printing"))
+            return;
+        report("PRINT-DONE", c.texts());
+        c.done = c.next();
+    };
+    auto since = std::make_shared<int>(-1);
+    f.scenario.pages["MeasurePageWizardPage"] = [since](PageContext& c) {
+        measureWithSimulatedInstrument(c);
+        if (!c.texts().contains(kBlankSheet))
+            return;
+        if (*since < 0)
+            *since = c.ticks;
+        if (c.ticks - *since == 10) {
+            report("BLANK-PAGE", c.page->title() + " | " + c.texts());
+            QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+            c.done = true;
+        }
+    };
+    f.scenario.pages["CheckMeasurementsPage"] = [](PageContext& c) {
+        if (c.ticks == 3) {
+            report("CHECK-PAGE", c.texts());
+            QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+            c.done = true;
+        }
     };
     return f;
 }
@@ -424,6 +484,106 @@ protected:
         return log;
     }
 };
+
+// The press's hot folder, as the demo's front end names it.
+QString pressHotFolder(const QString& cms)
+{
+    QFile frontEnd(cms + "/dfe/frontend.ini");
+    if (!frontEnd.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = QString::fromUtf8(frontEnd.readAll());
+    return QUrl(QRegularExpression("\\nhotfolder = (file://[^\\n]*)\\n").match(text).captured(1)).toLocalFile();
+}
+
+// The files below a folder, by their paths from it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// The gloss configuration's calibration prints the chart it offers first,
+// "Demo Overprint IO": its page reaches the press's hot folder with its
+// ticket, the press prints it, and the measure page reads the printed
+// sheet.
+TEST_F(PressRoadFlows, PressCalibrationOnDemoGlossPrintsItsChartAndReadsThePrintedSheet)
+{
+    const QString hot = pressHotFolder(cms());
+    ASSERT_TRUE(QDir(hot).exists()) << hot.toStdString();
+    ASSERT_TRUE(filesBelow(hot).isEmpty()) << filesBelow(hot).join(", ").toStdString();
+    QString err;
+    const e2e::WizardLog log = run("press-calibration-demo-gloss", &err);
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = {"DPCSelectOverprintChartPage", "DPCPrintOverprintChartPage",
+                                            "MeasurePageWizardPage", "CheckMeasurementsPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    ASSERT_GE(log.pages.size(), 2u);
+    EXPECT_EQ(log.pages[1].title, "Print the overprint chart Demo Overprint IO");
+    const QStringList done = reportsOf(err, "PRINT-DONE");
+    ASSERT_EQ(done.size(), 1) << err.right(3000).toStdString();
+    EXPECT_TRUE(done[0].contains("The chart went to the press.")) << done[0].toStdString();
+
+    // The page, its ticket and its chart reference are in the hot folder.
+    const QStringList handed = filesBelow(hot);
+    std::printf("hot folder after the print: %s\n", qPrintable(handed.join(", ")));
+    const QRegularExpression page("^pdf/Demo Overprint IO [0-9_-]+\\.(pdf|xml|it8)$");
+    EXPECT_EQ(handed.filter(page).size(), 3) << handed.join(", ").toStdString();
+    EXPECT_EQ(handed.filter(QRegularExpression("\\.pdf$")).size(), 1) << handed.join(", ").toStdString();
+
+    // The press printed every patch of the chart, and the measure page read
+    // that sheet, not blank paper.
+    QFile reference(cms() + "/layouts/Demo Overprint IO.it8");
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    const int patches =
+        QRegularExpression("NUMBER_OF_SETS (\\d+)").match(QString::fromUtf8(reference.readAll())).captured(1).toInt();
+    ASSERT_GT(patches, 0);
+    printworld::World world;
+    const auto sheet = world.latestSheet("Demo Overprint IO");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->device, "DEMO-PRESS");
+    EXPECT_EQ(sheet->samples.size(), std::size_t(patches));
+    EXPECT_TRUE(reportsOf(err, "BLANK-PAGE").isEmpty()) << reportsOf(err, "BLANK-PAGE").join('\n').toStdString();
+    ASSERT_GE(log.pages.size(), 3u);
+    EXPECT_EQ(log.pages[2].patches, patches);
+    EXPECT_EQ(log.pages[2].readWhenLeft, patches);
+    EXPECT_EQ(reportsOf(err, "CHECK-PAGE").size(), 1);
+}
+
+// The same chart without its print file (a layout whose PDF was cleared):
+// the print page says so before any print and offers no print, and nothing
+// reaches the press.
+TEST_F(PressRoadFlows, PressCalibrationTellsBeforeThePrintThatItsChartHasNoPrintFile)
+{
+    const QString layout = cms() + "/layouts/Demo Overprint IO.layout";
+    QFile file(layout);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList kept;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+        if (!line.startsWith("pdf =") && !line.startsWith("pdffolder ="))
+            kept << line;
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(kept.join('\n').toUtf8());
+    file.close();
+    const QString hot = pressHotFolder(cms());
+    QString err;
+    const e2e::WizardLog log = run("press-calibration-demo-gloss", &err);
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = {"DPCSelectOverprintChartPage", "DPCPrintOverprintChartPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    const QStringList refused = reportsOf(err, "PRINT-REFUSED");
+    ASSERT_EQ(refused.size(), 1) << err.right(3000).toStdString();
+    EXPECT_TRUE(refused[0].contains("The overprint chart 'Demo Overprint IO' has no print file, so nothing of it can "
+                                    "go to the press. Click Back and choose another chart."))
+        << refused[0].toStdString();
+    EXPECT_FALSE(refused[0].contains("The chart went to the press.")) << refused[0].toStdString();
+    EXPECT_FALSE(refused[0].contains("Print overprint chart and click Next.")) << refused[0].toStdString();
+    EXPECT_TRUE(filesBelow(hot).isEmpty()) << filesBelow(hot).join(", ").toStdString();
+    EXPECT_FALSE(printworld::World().latestSheet("Demo Overprint IO"));
+}
 
 TEST_F(PressRoadFlows, RefineSpotColoursRefusesATestChartThatNeverReachedThePress)
 {
