@@ -30,6 +30,7 @@
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "View/MeasureSampleDialog.h"
+#include "View/tests/ShownWhole.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/PopupMenu.h"
 #include "tests/e2e/E2ESupport.h"
@@ -330,6 +331,14 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
+// What the sample dialog does not show whole with its reading, as the user
+// sees it: "whole" when all shows.
+void reportShownWhole(QWidget* dialog)
+{
+    const QStringList faults = ShownWhole::faultsOf(dialog);
+    e2e::report("SAMPLE-DIALOG-SHOWN", faults.isEmpty() ? QString("whole") : faults.join("; "));
+}
+
 // Opens an ink book, compares one of its inks, and measures a sample beside
 // it with ADD NEW MEASUREMENT: the simulated instrument reads the dialog's
 // reference, which is kept with OK.
@@ -406,6 +415,7 @@ e2e::LibraryFlow compareInksMeasureFlow()
             return;
         }
         if (!dialog->measurement().lab().isEmpty() && dialog->okButton()->isEnabled()) {
+            reportShownWhole(dialog);
             step = 4;
             e2e::clickButtonIn(dialog, "OK");
             ticks = -1000;
@@ -494,6 +504,7 @@ e2e::LibraryFlow remeasureInkFlow()
         }
         const Measure::LabValue lab = dialog->measurement().lab();
         if (!lab.isEmpty() && dialog->okButton()->isEnabled()) {
+            reportShownWhole(dialog);
             reportLab("READ", {lab.l(), lab.a(), lab.b()});
             g_remeasureStep = 3;
             e2e::clickButtonIn(dialog, "OK");
@@ -1998,6 +2009,8 @@ TEST_F(LibraryFlows, CompareInksMeasuresASampleBesideABookInk)
     EXPECT_EQ(log.result, 0);
     EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
     EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG Add New Measurement |")) << err.right(3000).toStdString();
+    // The reading shows whole: heading, rows and title, on a 1024 x 768 screen.
+    EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG-SHOWN whole\n")) << err.right(3000).toStdString();
     const std::vector<CompareRow> rows = compareRowsOf(err, "MEASURED");
     ASSERT_GE(rows.size(), 2u) << err.right(3000).toStdString();
     EXPECT_EQ(rows[0].nameAndKind, "Dusty Rose Designer Colours");
@@ -2018,6 +2031,7 @@ TEST_F(LibraryFlows, RemeasuringAnInkStoresTheSimulatedReference)
     ASSERT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
     EXPECT_TRUE(err.contains("E2E-REMEASURE-ENABLED yes")) << err.right(3000).toStdString();
     EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG Remeasure Ink for Ink Book |")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG-SHOWN whole\n")) << err.right(3000).toStdString();
     EXPECT_EQ(log.boxes, QStringList{"Chromaplan | The previous measurement will be lost. Do you want to continue "
                                      "remeasuring?"});
     const std::optional<printworld::Lab> stated = reportedLab(err, "STATED");
