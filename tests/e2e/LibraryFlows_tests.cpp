@@ -972,6 +972,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return viewMeasurementsFlow("Proof Paper", false);
     if (name == "view-measurements-repair")
         return viewMeasurementsFlow("Gloss Proof Paper", true);
+    if (name == "view-measurements-octavane")
+        return viewMeasurementsFlow("Octavane Press", false);
     if (name == "compare-inks")
         return compareInksFlow();
     if (name == "compare-inks-measure")
@@ -1826,6 +1828,23 @@ TEST_F(LibraryFlows, ViewMeasurementsOfTheDemosProfilesListsThePatchesTheyWereMa
     }
 }
 
+// The demo's extended-gamut profile of the library's own format opens as a
+// user's own does: its task record is there, so no box says it cannot be
+// restored; the viewer shows it and its measurements, and its sections can
+// be opened.
+TEST_F(LibraryFlows, TheDemosOctavanePressOpensWithoutAnErrorBox)
+{
+    QString err;
+    const e2e::WizardLog log = run("view-measurements-octavane", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join("\n").toStdString();
+    for (const char* report : {"E2E-SELECTED Octavane Press", "E2E-VIEWER-BUTTONS Open Sections (enabled)",
+                               "E2E-MEASUREMENTS 27 patches on 1 pages"})
+        EXPECT_TRUE(err.contains(report)) << report << "\n" << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains("octavane profile record")) << err.right(3000).toStdString();
+}
+
 // A profile file imported from the File menu becomes a profile of the
 // library under its name without the file's extension.
 TEST_F(LibraryFlows, ImportOfAProfileFileFromTheMenu)
@@ -2381,8 +2400,9 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
         return f.endsWith("/CMYK/original-measurements/CMYK Measured");
     });
     ASSERT_NE(kept, records.end()) << records.join(", ").toStdString();
-    // One task record, the demo profile's: the store replaced it.
-    EXPECT_EQ(QDir(cms() + "/w/iwr/octavane-profile").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1)
+    // One task record for each extended-gamut profile of the demo (this one
+    // and Octavane Press): the store replaced the saved profile's record.
+    EXPECT_EQ(QDir(cms() + "/w/iwr/octavane-profile").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2)
         << records.join(", ").toStdString();
     TCgats keptData = TCgats::FromText(readText(*kept).toStdString());
     ASSERT_TRUE(keptData.IsValid());
