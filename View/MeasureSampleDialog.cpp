@@ -14,17 +14,22 @@
 #include "Models/ColorLibraryContext.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Widgets/ColorValueWidget.h"
+#include "Widgets/Labels.h"
 #include "Widgets/WidgetHolder.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -51,6 +56,9 @@ MeasureSamplePreviewWidget::MeasureSamplePreviewWidget(QWidget* parent) : QWidge
     ColorValueWidget::TitleOptions title;
     title.title = translateToQString("MEASUREMENT");
     m_lab = new LabValueWidget(this, title, Qt::Vertical);
+    // The grid keeps its title within 80 pixels, which elides this heading
+    // in a wide font: the heading is one short word and shows whole.
+    m_lab->titleLabel()->setMaximumWidth(QWIDGETSIZE_MAX);
     m_lab->hide();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,14 +82,53 @@ void MeasureSamplePreviewWidget::setLab(const std::optional<std::array<double, 3
     m_swatch->setPixmap(pixmap);
     m_lab->setValues(labRowValues(values).data(), nullptr);
     m_lab->show();
-    // The dialog was sized before any values showed, and a minimum width of
-    // its own keeps its layout from growing it: it grows to fit them here.
-    if (QWidget* top = window(); top && top != this && top->layout()) {
-        top->layout()->activate();
-        const QSize needed = top->size().expandedTo(top->sizeHint());
-        if (needed != top->size())
-            top->resize(needed);
+}
+
+void MeasureSampleDialog::setVisible(bool visible)
+{
+    if (visible)
+        fitToContent();
+    QDialog::setVisible(visible);
+}
+
+bool MeasureSampleDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The layout has taken the change (values shown, a text reworded, a
+    // widget added) by now; the size must follow it.
+    if (event->type() == QEvent::LayoutRequest)
+        fitToContent();
+    return handled;
+}
+
+void MeasureSampleDialog::fitToContent()
+{
+    QLayout* top = layout();
+    if (!top)
+        return;
+    top->activate();
+    // A window's layout gives it the minimum height of its wrapped texts at
+    // their narrowest, not at the dialog's width: taller texts would squeeze
+    // the rows below them, so the height is asked for the width itself.
+    const QSize hint = sizeHint();
+    const int w = std::max(width(), hint.width());
+    const int forWidth = hasHeightForWidth() ? heightForWidth(w) : -1;
+    const int h = std::max({height(), forWidth > 0 ? forWidth : hint.height(), minimumSizeHint().height()});
+    if (w == width() && h == height())
+        return;
+    QSize size(w, h);
+    if (const QScreen* shown = screen()) {
+        // Never past the screen, its frame included (before the first show
+        // there is no frame yet: a title bar's room is kept for it).
+        const QRect frame = frameGeometry();
+        int frameHeight = frame.height() - geometry().height();
+        if (frameHeight <= 0)
+            frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        const QRect area = shown->availableGeometry();
+        size = size.boundedTo(QSize(area.width() - (frame.width() - geometry().width()), area.height() - frameHeight));
     }
+    if (size != this->size())
+        resize(size);
 }
 
 void MeasureSampleDialog::setSpectroReadyCheck(const SpectroReadyCheck& check) { readyCheck() = check; }

@@ -91,6 +91,9 @@ public:
     bool quitLaterRequested() const { return m_quitLaterRequested; }
 
     void done(int result) override;
+    // Sized to its content before it shows and whenever that changes, for
+    // every caller: nothing it holds is squeezed or cut.
+    void setVisible(bool visible) override;
 
     QLabel* instructionLabel() const { return m_instruction; }
     QLabel* confirmationLabel() const { return m_confirmation; }
@@ -103,6 +106,7 @@ public:
     SpectroActionsWidget* actionsWidget() const { return m_actions; }
 
 protected:
+    bool event(QEvent* event) override;
     // The printed sample as the reader gives it, else the reference values
     // (with the reference spectrum when there is one).
     virtual Measure::Measurement simulatedMeasurement();
@@ -116,6 +120,9 @@ protected:
     virtual bool confirmConditionChange();
 
 private:
+    // Grows (never shrinks) to what the layout needs at the dialog's width,
+    // within the screen.
+    void fitToContent();
     void simulateMeasurement();
     void takeReading(const Measure::Measurement& reading, const std::string& name);
     void resumeListening();

@@ -26,6 +26,8 @@
 #include "View/ColorObjectListView.h"
 #include "View/MeasureSampleDialog.h"
 #include "View/TranslatedTexts.h"
+#include "View/tests/EnglishTexts.h"
+#include "View/tests/ShownWhole.h"
 #include "Widgets/Style.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
@@ -173,20 +175,26 @@ protected:
 
 TEST_F(MeasureSampleTest, AMeasuredSampleCorrectsThePreviousValues)
 {
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
     const auto item = conversion(0);
     const std::vector<double> previous = item->solidModel()->values(1).values;
     const auto predicted = labOf(previous);
     printworld::PrintedSheet sheet = printPreviousValues();
     const printworld::Lab printed = printworld::World().measure(sheet, "S1");
     QString instruction;
+    // The reading accepts the dialog at once: the user reads it as opened.
+    QStringList notShownWhole;
     whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
         instruction = dialog->instructionLabel()->text();
+        QCoreApplication::processEvents();
+        notShownWhole = ShownWhole::faultsOf(dialog);
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
         EXPECT_TRUE(dialog->quitLaterButton());
         simulatePrintedSample(dialog);
     });
     ASSERT_EQ(measureSpotColorSample(wizard.get(), item, true), 0);
     EXPECT_NE(instruction.indexOf(QString::fromStdString(inks[0]->name())), -1) << instruction.toStdString();
+    EXPECT_TRUE(notShownWhole.isEmpty()) << notShownWhole.join("; ").toStdString();
 
     // The simulated instrument reads the patch the press printed with the
     // previous values, not the reference the dialog was given.

@@ -42,7 +42,9 @@
 #include "View/MeasureSampleDialog.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/TranslatedTexts.h"
+#include "View/tests/EnglishTexts.h"
 #include "View/tests/ModalScript.h"
+#include "View/tests/ShownWhole.h"
 #include "Widgets/ColumnDelegate.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/RangeValueModel.h"
@@ -733,12 +735,14 @@ protected:
     }
 
     // What one run of the measuring dialog showed: its title, whether the
-    // simulated instrument was offered, and the Lab it read (accepted).
+    // simulated instrument was offered, the Lab it read (accepted), and what
+    // it did not show whole once it showed the reading.
     struct Reading
     {
         QString title;
         bool offered = false;
         std::optional<std::array<double, 3>> lab;
+        QStringList notShownWhole;
     };
     static ModalScript::Step simulateAndAccept(Reading* reading)
     {
@@ -748,6 +752,8 @@ protected:
                     reading->offered = dialog->simulateButton() && dialog->simulateButton()->isEnabled();
                     if (reading->offered)
                         dialog->simulateButton()->click();
+                    QCoreApplication::processEvents();
+                    reading->notShownWhole = ShownWhole::faultsOf(dialog);
                     const Measure::LabValue lab = dialog->measurement().lab();
                     if (!lab.isEmpty() && dialog->okButton()->isEnabled()) {
                         reading->lab = std::array<double, 3>{lab.l(), lab.a(), lab.b()};
@@ -771,9 +777,10 @@ double deltaE76(const std::array<double, 3>& x, const std::array<double, 3>& y)
 // An ink of a book is nothing the simulated proofer or press printed: the
 // simulated instrument reads the dialog's reference, Lab 50, 20, -15, with
 // or without a selected ink, and the book keeps it as a single-measurement
-// ink.
+// ink. The dialog shows the reading whole, in the user's English.
 TEST_F(InkMeasuringTest, MeasuringAnInkReadsTheReferenceAndStoresIt)
 {
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
     const std::array<double, 3> reference{50.0, 20.0, -15.0};
     struct Case
     {
@@ -803,6 +810,7 @@ TEST_F(InkMeasuringTest, MeasuringAnInkReadsTheReferenceAndStoresIt)
             ASSERT_TRUE(script.done());
         }
         EXPECT_EQ(reading.title, translateToQString(c.title));
+        EXPECT_TRUE(reading.notShownWhole.isEmpty()) << reading.notShownWhole.join("; ").toStdString();
         ASSERT_TRUE(reading.offered);
         ASSERT_TRUE(reading.lab);
         EXPECT_EQ(*reading.lab, reference);

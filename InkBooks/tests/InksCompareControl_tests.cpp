@@ -9,6 +9,8 @@
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/MeasureSampleDialog.h"
+#include "View/tests/EnglishTexts.h"
+#include "View/tests/ShownWhole.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
@@ -270,9 +272,11 @@ TEST_F(CompareControlTest, WindowDeletedWithoutCloseIsForgotten)
 
 // A sample to compare is nothing the simulated proofer or press printed:
 // ADD NEW MEASUREMENT and REPLACE INK WITH MEASUREMENT read the dialog's
-// reference, Lab 50, 20, -15, into the cell, beside a book ink or not.
+// reference, Lab 50, 20, -15, into the cell, beside a book ink or not. The
+// dialog shows the reading whole, in the user's English.
 TEST_F(CompareControlTest, MeasuringIntoACellReadsTheReference)
 {
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
     const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
     SpectroPreferences::instance()->setUseDummySpectro(true);
     MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
@@ -311,12 +315,15 @@ TEST_F(CompareControlTest, MeasuringIntoACellReadsTheReference)
         }
         QString title;
         bool offered = false;
+        QStringList notShownWhole;
         ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
                                  auto* dialog = static_cast<MeasureSampleDialog*>(w);
                                  title = dialog->windowTitle();
                                  offered = dialog->simulateButton() && dialog->simulateButton()->isEnabled();
                                  if (offered)
                                      dialog->simulateButton()->click();
+                                 QCoreApplication::processEvents();
+                                 notShownWhole = ShownWhole::faultsOf(dialog);
                                  if (dialog->okButton()->isEnabled())
                                      dialog->okButton()->click();
                                  else
@@ -328,6 +335,7 @@ TEST_F(CompareControlTest, MeasuringIntoACellReadsTheReference)
             widget->onAddNewMeasurement();
         ASSERT_TRUE(script.done());
         EXPECT_EQ(title, translateToQString(c.title));
+        EXPECT_TRUE(notShownWhole.isEmpty()) << notShownWhole.join("; ").toStdString();
         EXPECT_TRUE(offered);
         const auto item = widget->pairModel()->pair(0)->item(row);
         ASSERT_TRUE(item->hasInk);

@@ -24,7 +24,9 @@
 #include "View/MeasureSampleDialog.h"
 #include "View/ProfileSelectorWidget.h"
 #include "View/TranslatedTexts.h"
+#include "View/tests/EnglishTexts.h"
 #include "View/tests/ModalScript.h"
+#include "View/tests/ShownWhole.h"
 #include "Widgets/ColorValueWidget.h"
 #include "WizardParts/CheckProfileMeasurementsPage.h"
 
@@ -511,6 +513,7 @@ TEST_F(ProfileLayoutAssignTest, RemeasuringNamesTheChartAndKeepsTheChosenLayoutI
 // b +3.1, so that the remeasure shows, and the session keeps it.
 TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedReadsItsStoredValueShifted)
 {
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
     const std::string strip = Measure::Meter::meterName(2);
     const ProfileModelPtr p = withSidecarLine("Mixed Press", "format=vantrel");
     addLayout("Four", 4, strip);
@@ -532,6 +535,9 @@ TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedReadsItsStoredValue
     SpectroPreferences::instance()->setUseDummySpectro(true);
     MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
     std::optional<std::array<double, 3>> read;
+    // What the dialog did not show whole with the reading, in the user's
+    // English.
+    QStringList notShownWhole;
     ModalScript script({{isModal<ProfileLayoutAssignDialog>(),
                          [&](QWidget* w) {
                              auto* dialog = static_cast<ProfileLayoutAssignDialog*>(w);
@@ -542,6 +548,8 @@ TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedReadsItsStoredValue
                          [&](QWidget* w) {
                              auto* dialog = static_cast<MeasureSampleDialog*>(w);
                              dialog->simulateButton()->click();
+                             QCoreApplication::processEvents();
+                             notShownWhole = ShownWhole::faultsOf(dialog);
                              const Measure::LabValue lab = dialog->measurement().lab();
                              if (!lab.isEmpty())
                                  read = std::array<double, 3>{lab.l(), lab.a(), lab.b()};
@@ -559,6 +567,7 @@ TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedReadsItsStoredValue
     else
         ::unsetenv("ZQ_PRINT_WORLD");
     ASSERT_TRUE(read);
+    EXPECT_TRUE(notShownWhole.isEmpty()) << notShownWhole.join("; ").toStdString();
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NEAR((*read)[i], expected[i], 1e-6) << i;
     EXPECT_TRUE(session->isModified());

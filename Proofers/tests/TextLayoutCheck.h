@@ -1,13 +1,10 @@
 // Where the texts of a page are drawn: the rectangles of its visible labels,
 // buttons and group titles, the pairs that cover each other and the texts
-// cut at their widget's size; and the English catalogue, loaded for a test
-// that must see the lengths the user reads.
+// cut at their widget's size; with the English catalogue of EnglishTexts.h,
+// loaded for a test that must see the lengths the user reads.
 #pragma once
 
-#include "Imported/KestrixShared/Kestrix.h"
-#include "Imported/WideFileShared/WideFile.h"
-#include "View/TranslatedTexts.h"
-#include "Widgets/Style.h"
+#include "View/tests/EnglishTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -207,36 +204,5 @@ inline QStringList rawKeys(QWidget* root)
     }
     return out;
 }
-
-class CatalogueFolder : public Kestrix::Packages::Package
-{
-public:
-    explicit CatalogueFolder(const std::string& folder) : m_folder(WideFile::Utf8ToUnicode(folder)) {}
-    Kestrix::FileSpec GetFolder() const override { return Kestrix::FileSpec(m_folder); }
-
-private:
-    std::u16string m_folder;
-};
-
-// The program's English texts for the scope's life, instead of the keys.
-class EnglishTexts
-{
-public:
-    explicit EnglishTexts(const std::string& resources)
-    {
-        Kestrix::Packages::GetInstance().PushPackage(new CatalogueFolder(resources));
-        Kestrix::Localization::Reload();
-        // The widgets' own lookup, as the program installs it.
-        setTranslator([](const std::string& key) { return translateToQString(key); });
-    }
-    ~EnglishTexts()
-    {
-        setTranslator(TranslatorFunction());
-        Kestrix::Packages::GetInstance().Clear();
-        Kestrix::Localization::Reload();
-    }
-    EnglishTexts(const EnglishTexts&) = delete;
-    EnglishTexts& operator=(const EnglishTexts&) = delete;
-};
 
 } // namespace TextLayout

@@ -1,13 +1,18 @@
 #include "View/MeasureSampleDialog.h"
 #include "View/SpectroActions.h"
 #include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
+#include "View/tests/EnglishTexts.h"
 #include "View/tests/ModalScript.h"
+#include "View/tests/ShownWhole.h"
 
 #include "AppServices/tests/EventLoop.h"
 #include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Widgets/ColorValueWidget.h"
+#include "Widgets/Labels.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,10 +20,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -184,11 +193,15 @@ TEST_F(MeasureSampleTest, SimulatedMeasurementsAreShownAndTheLastOneIsAccepted)
              EXPECT_FALSE(dialog.confirmationLabel()->isHidden());
              dialog.setSimulatedReader(printedColour({60.0, -5.0, 30.0}));
              clickSimulate(w);
-             // The values show whole: the dialog grew to fit them.
+             // The values show whole: the dialog grew to fit them at its
+             // width (its size hint is that of a narrower dialog, whose
+             // wrapped texts take more lines).
              QCoreApplication::processEvents();
              const LabValueWidget* values = dialog.preview()->labWidget();
              EXPECT_GE(values->height(), values->minimumSizeHint().height());
-             EXPECT_GE(dialog.height(), dialog.sizeHint().height());
+             EXPECT_GE(dialog.height(), dialog.heightForWidth(dialog.width()));
+             const QStringList faults = ShownWhole::faultsOf(&dialog);
+             EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
              dialog.okButton()->click();
          }},
     });
@@ -409,6 +422,119 @@ TEST_F(MeasureSampleTest, WithNothingPrintedTheSimulatedInstrumentReadsTheRefere
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(labOf(dialog.measurement()), (std::array<double, 3>{50.0, 20.0, -15.0}));
     EXPECT_FALSE(dialog.preview()->labWidget()->isHidden());
+}
+
+// Each caller opens the dialog its own way: its title, how it describes the
+// sample, whether the reading waits for OK, whether the user may quit for
+// later, and what it shows beside the values. Every way shows the dialog
+// whole in the user's English, as opened and with the values read: the
+// heading above them, each row at its own height, the title in the bar,
+// all on a 1024 x 768 screen.
+TEST_F(MeasureSampleTest, EveryCallersWayShowsTheDialogWhole)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    QPixmap swatch(12, 12);
+    swatch.fill(Qt::darkYellow);
+    const QString spotSample = translateReplacingToQString("THE SAMPLE OF SPOT COLOR %1 '%2' (LOWERCASE)",
+                                                           {"%1", pixmapToHtmlImage(swatch).toStdString()},
+                                                           {"%2", "Designer Orange"}, std::string());
+    const QString patch = translateToQString("THE SELECTED SAMPLE (LOWERCASE)");
+    const QString page = translateToQString("PAGE %1 OF CHART '%2' (LOWERCASE)").arg(2).arg("Demo Press Chart");
+    struct Way
+    {
+        const char* caller;
+        const char* title; // null: the dialog's own
+        int instrument;
+        QString sample, place;
+        bool confirm;
+        bool quitLater;
+        bool chartView;
+    };
+    // clang-format off
+    const Way ways[] = {
+        {"compare inks, add",          "ADD NEW MEASUREMENT",          Measure::Meter::Table,    {}, {}, true, false, false},
+        {"compare inks, replace",      "REPLACE INK WITH MEASUREMENT", Measure::Meter::Table,    {}, {}, true, false, false},
+        {"ink book, measure",          "MEASURE INK FOR INKBOOK",      Measure::Meter::Table,    {}, {}, true, false, false},
+        {"ink book, remeasure",        "REMEASURE INK FOR INKBOOK",    Measure::Meter::Handheld, {}, {}, true, false, false},
+        {"spot colour, table",         nullptr, Measure::Meter::Table,    spotSample, {}, false, true, false},
+        {"spot colour, hand-held",     nullptr, Measure::Meter::Handheld, {}, spotSample, false, true, false},
+        {"spot colour, last cycle",    nullptr, Measure::Meter::Table,    spotSample, {}, false, false, false},
+        {"patch again",                "MEASURE PATCH AGAIN", Measure::Meter::Table, patch, page, true, false, true},
+    };
+    // clang-format on
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.caller);
+        connectMeter(way.instrument, Measure::Meter::M1);
+        MeasureSampleDialog dialog(nullptr, Qt::Sheet, -1);
+        if (way.title)
+            dialog.setWindowTitle(translateToQString(way.title));
+        dialog.setConfirmMeasurement(way.confirm);
+        if (way.quitLater)
+            dialog.addQuitLaterButton();
+        if (!way.sample.isEmpty() || !way.place.isEmpty())
+            dialog.setSampleDescription(way.sample, way.place);
+        if (way.chartView)
+            dialog.setExtraWidget(new Measure::View(nullptr));
+        dialog.setReferenceValues(50.0, 20.0, -15.0);
+        dialog.setSimulatedReader(printedColour({47.25, -108.5, 101.75}));
+        QStringList opened, read;
+        bool readingShown = false;
+        ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                                 QCoreApplication::processEvents();
+                                 opened = ShownWhole::faultsOf(w);
+                                 clickSimulate(w);
+                                 if (!dialog.isVisible())
+                                     return; // accepted with the reading
+                                 QCoreApplication::processEvents();
+                                 readingShown = !dialog.preview()->labWidget()->isHidden()
+                                                && !dialog.confirmationLabel()->isHidden();
+                                 read = ShownWhole::faultsOf(w);
+                                 dialog.okButton()->click();
+                             }}});
+        ASSERT_TRUE(dialog.measure());
+        ASSERT_TRUE(script.done());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(opened.isEmpty()) << "as opened: " << opened.join("; ").toStdString();
+        if (way.confirm) {
+            EXPECT_TRUE(readingShown);
+            EXPECT_TRUE(read.isEmpty()) << "with the reading: " << read.join("; ").toStdString();
+            EXPECT_EQ(dialog.preview()->labWidget()->titleLabel()->text(), translateToQString("MEASUREMENT"));
+        }
+    }
+}
+
+// The dialog grows to what it holds up to the screen, its title bar
+// included: a content that needs the whole screen gets it, one a pixel
+// taller is held to the screen.
+TEST_F(MeasureSampleTest, TheDialogGrowsToItsContentUpToTheScreen)
+{
+    const auto shownHeight = [](int extraHeight, int* needed, int* room) {
+        MeasureSampleDialog dialog(nullptr, Qt::Sheet, -1);
+        auto* extra = new QWidget;
+        extra->setFixedSize(300, extraHeight);
+        dialog.setExtraWidget(extra);
+        int shown = -1;
+        ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                                 QCoreApplication::processEvents();
+                                 shown = w->height();
+                                 *needed = w->heightForWidth(w->width());
+                                 const int bar = w->frameGeometry().height() - w->height();
+                                 *room = w->screen()->availableGeometry().height()
+                                         - (bar > 0 ? bar : w->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+                                 static_cast<QDialog*>(w)->reject();
+                             }}});
+        dialog.measure();
+        return shown;
+    };
+    int needed = 0, room = 0;
+    shownHeight(100, &needed, &room);
+    ASSERT_GT(room, needed);
+    // The content's height beyond the extra widget's stays the same.
+    const int fitting = 100 + (room - needed);
+    EXPECT_EQ(shownHeight(fitting, &needed, &room), room);
+    EXPECT_EQ(needed, room);
+    EXPECT_EQ(shownHeight(fitting + 1, &needed, &room), room);
+    EXPECT_EQ(needed, room + 1);
 }
 
 TEST(MeasureSamplePreviewWidget, ShowsASwatchAndValuesOrNothing)

@@ -11,6 +11,9 @@
 #include "Imported/HueToolsShared/ProcEditor.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "Preferences/SpectroPreferences.h"
+#include "View/TranslatedTexts.h"
+#include "View/tests/EnglishTexts.h"
+#include "View/tests/ShownWhole.h"
 #include "Widgets/ColorValueWidget.h"
 #include "Widgets/PopupMenu.h"
 
@@ -343,6 +346,7 @@ TEST_F(CheckPageTest, FixingWithoutSelectionOrEditorWarns)
 
 TEST_F(CheckPageTest, RemeasuredPatchReplacesTheStoredOne)
 {
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
     const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
     SpectroPreferences::instance()->setUseDummySpectro(true);
     MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
@@ -352,11 +356,16 @@ TEST_F(CheckPageTest, RemeasuredPatchReplacesTheStoredOne)
     settle();
     page->view()->selectSample(3, false, true);
     QString title;
+    // What the dialog did not show whole with the reading, in the user's
+    // English.
+    QStringList notShownWhole;
     QTimer::singleShot(0, [&] {
         auto* dialog = dynamic_cast<RemeasurePatchDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         title = dialog->windowTitle();
         dialog->simulateButton()->click();
+        QCoreApplication::processEvents();
+        notShownWhole = ShownWhole::faultsOf(dialog);
         dialog->okButton()->click();
     });
     page->remeasureSelectedPatch();
@@ -364,7 +373,8 @@ TEST_F(CheckPageTest, RemeasuredPatchReplacesTheStoredOne)
     MeasureSampleDialog::setSpectroReadyCheck({});
     SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
     Measure::finalize();
-    EXPECT_EQ(title, "MEASURE PATCH AGAIN");
+    EXPECT_EQ(title, translateToQString("MEASURE PATCH AGAIN"));
+    EXPECT_TRUE(notShownWhole.isEmpty()) << notShownWhole.join("; ").toStdString();
     // The chart was never printed in this world: the simulated instrument
     // reads the dialog's reference, L 60 + 10.3.
     EXPECT_NEAR(labL(page, 3), 70.3, 1e-6);

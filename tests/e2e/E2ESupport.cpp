@@ -198,7 +198,7 @@ bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error)
     const std::string cms = (home + "/cms").toStdString();
     const std::string dgc = (home + "/dgc").toStdString();
     // The whole world as MakeDemoSettings makes it, the extended-gamut
-    // profile with its task record and the press charts included.
+    // profiles with their task records and the press charts included.
     return wholeWorld ? huecore::buildDemoWorld(cms, dgc, error) && addDemoExtendedGamutProfile(cms, dgc, error)
                             && addDemoPressCharts(cms, error)
                       : huecore::buildDemoColourSettings(cms, dgc, error);

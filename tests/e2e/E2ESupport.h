@@ -74,7 +74,7 @@ void clickMenuEntry(QMenu* menu, QAction* entry);
 
 // The demo's colour settings in home as MakeDemoSettings makes them: cms and
 // dgc, and for the whole world the press's hot folder beside them and the
-// extended-gamut profile with its task record. False with a reason.
+// extended-gamut profiles with their task records. False with a reason.
 bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error);
 
 // The same, copied from the one this test program built for all its runs,

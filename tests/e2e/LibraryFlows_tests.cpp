@@ -30,6 +30,7 @@
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "View/MeasureSampleDialog.h"
+#include "View/tests/ShownWhole.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/PopupMenu.h"
 #include "tests/e2e/E2ESupport.h"
@@ -330,6 +331,14 @@ e2e::LibraryFlow compareInksFlow()
     return f;
 }
 
+// What the sample dialog does not show whole with its reading, as the user
+// sees it: "whole" when all shows.
+void reportShownWhole(QWidget* dialog)
+{
+    const QStringList faults = ShownWhole::faultsOf(dialog);
+    e2e::report("SAMPLE-DIALOG-SHOWN", faults.isEmpty() ? QString("whole") : faults.join("; "));
+}
+
 // Opens an ink book, compares one of its inks, and measures a sample beside
 // it with ADD NEW MEASUREMENT: the simulated instrument reads the dialog's
 // reference, which is kept with OK.
@@ -406,6 +415,7 @@ e2e::LibraryFlow compareInksMeasureFlow()
             return;
         }
         if (!dialog->measurement().lab().isEmpty() && dialog->okButton()->isEnabled()) {
+            reportShownWhole(dialog);
             step = 4;
             e2e::clickButtonIn(dialog, "OK");
             ticks = -1000;
@@ -494,6 +504,7 @@ e2e::LibraryFlow remeasureInkFlow()
         }
         const Measure::LabValue lab = dialog->measurement().lab();
         if (!lab.isEmpty() && dialog->okButton()->isEnabled()) {
+            reportShownWhole(dialog);
             reportLab("READ", {lab.l(), lab.a(), lab.b()});
             g_remeasureStep = 3;
             e2e::clickButtonIn(dialog, "OK");
@@ -961,6 +972,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return viewMeasurementsFlow("Proof Paper", false);
     if (name == "view-measurements-repair")
         return viewMeasurementsFlow("Gloss Proof Paper", true);
+    if (name == "view-measurements-octavane")
+        return viewMeasurementsFlow("Octavane Press", false);
     if (name == "compare-inks")
         return compareInksFlow();
     if (name == "compare-inks-measure")
@@ -1817,6 +1830,23 @@ TEST_F(LibraryFlows, ViewMeasurementsOfTheDemosProfilesListsThePatchesTheyWereMa
     }
 }
 
+// The demo's extended-gamut profile of the library's own format opens as a
+// user's own does: its task record is there, so no box says it cannot be
+// restored; the viewer shows it and its measurements, and its sections can
+// be opened.
+TEST_F(LibraryFlows, TheDemosOctavanePressOpensWithoutAnErrorBox)
+{
+    QString err;
+    const e2e::WizardLog log = run("view-measurements-octavane", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join("\n").toStdString();
+    for (const char* report : {"E2E-SELECTED Octavane Press", "E2E-VIEWER-BUTTONS Open Sections (enabled)",
+                               "E2E-MEASUREMENTS 27 patches on 1 pages"})
+        EXPECT_TRUE(err.contains(report)) << report << "\n" << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains("octavane profile record")) << err.right(3000).toStdString();
+}
+
 // A profile file imported from the File menu becomes a profile of the
 // library under its name without the file's extension.
 TEST_F(LibraryFlows, ImportOfAProfileFileFromTheMenu)
@@ -2000,6 +2030,8 @@ TEST_F(LibraryFlows, CompareInksMeasuresASampleBesideABookInk)
     EXPECT_EQ(log.result, 0);
     EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
     EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG Add New Measurement |")) << err.right(3000).toStdString();
+    // The reading shows whole: heading, rows and title, on a 1024 x 768 screen.
+    EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG-SHOWN whole\n")) << err.right(3000).toStdString();
     const std::vector<CompareRow> rows = compareRowsOf(err, "MEASURED");
     ASSERT_GE(rows.size(), 2u) << err.right(3000).toStdString();
     EXPECT_EQ(rows[0].nameAndKind, "Dusty Rose Designer Colours");
@@ -2020,6 +2052,7 @@ TEST_F(LibraryFlows, RemeasuringAnInkStoresTheSimulatedReference)
     ASSERT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
     EXPECT_TRUE(err.contains("E2E-REMEASURE-ENABLED yes")) << err.right(3000).toStdString();
     EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG Remeasure Ink for Ink Book |")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-SAMPLE-DIALOG-SHOWN whole\n")) << err.right(3000).toStdString();
     EXPECT_EQ(log.boxes, QStringList{"Chromaplan | The previous measurement will be lost. Do you want to continue "
                                      "remeasuring?"});
     const std::optional<printworld::Lab> stated = reportedLab(err, "STATED");
@@ -2369,8 +2402,9 @@ TEST_F(LibraryFlows, SectionMeasuringWizardMeasuresASectionOfTheExtendedGamutPro
         return f.endsWith("/CMYK/original-measurements/CMYK Measured");
     });
     ASSERT_NE(kept, records.end()) << records.join(", ").toStdString();
-    // One task record, the demo profile's: the store replaced it.
-    EXPECT_EQ(QDir(cms() + "/w/iwr/octavane-profile").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1)
+    // One task record for each extended-gamut profile of the demo (this one
+    // and Octavane Press): the store replaced the saved profile's record.
+    EXPECT_EQ(QDir(cms() + "/w/iwr/octavane-profile").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2)
         << records.join(", ").toStdString();
     TCgats keptData = TCgats::FromText(readText(*kept).toStdString());
     ASSERT_TRUE(keptData.IsValid());
