@@ -10,10 +10,12 @@
 #include "Controller/Application.h"
 #include "Controller/ExplorerController.h"
 #include "Controller/LibraryController.h"
+#include "Controller/PreferencesPaneIds.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
@@ -32,6 +34,7 @@
 #include "View/MeasureSampleDialog.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/PopupMenu.h"
+#include "Widgets/PreferencesDialog.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/LibraryFlowScenarios.h"
 #include "tests/e2e/WizardDriver.h"
@@ -39,6 +42,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -58,6 +62,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 #include <QUrl>
@@ -265,6 +270,58 @@ e2e::LibraryFlow listDuplicatedSectionsFlow()
     f.section = kDuplicated[0].section;
     f.object = kDuplicated[0].original;
     f.start = [](WindowController* w) { reportDuplicatedSections(w->libraryController()); };
+    return f;
+}
+
+// Preferences, Spectrophotometer: the simulated instrument unticked, the row
+// of the instrument chosen, the simulated one ticked again, OK. What the
+// pane shows before OK is reported (E2E-PANE <row> | <enabled|disabled>).
+e2e::LibraryFlow preferInstrumentFlow(const QString& row)
+{
+    static QString chosen;
+    chosen = row;
+    e2e::LibraryFlow f;
+    f.scenario.name = "prefer-instrument";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    f.start = [](WindowController* w) { e2e::triggerLater(w, ActionId::Preferences); };
+    f.scenario.dialogs["CplPreferencesDialog"] = [](QWidget* widget) {
+        static int ticks = 0;
+        auto* dialog = dynamic_cast<PreferencesDialog*>(widget);
+        if (!dialog || ++ticks != 3)
+            return;
+        dialog->setCurrentPane(dialog->paneById(SpectrophotometerPaneId));
+        auto* dummy = dialog->findChild<QCheckBox*>("USE DUMMY SPECTRO");
+        auto* combo = dialog->findChild<QComboBox*>("PREFERRED SPECTRO COMBOBOX");
+        if (!dummy || !combo || combo->findText(chosen) < 0) {
+            e2e::report("FAIL", "no instrument row " + chosen + ": " + e2e::textsIn(dialog));
+            dialog->reject();
+            return;
+        }
+        if (dummy->isChecked())
+            dummy->click();
+        combo->setCurrentIndex(combo->findText(chosen));
+        dummy->click();
+        e2e::report("PANE", combo->currentText() + " | " + (combo->isEnabled() ? "enabled" : "disabled"));
+        if (!e2e::clickButtonIn(dialog, "OK"))
+            dialog->accept();
+    };
+    return f;
+}
+
+// The instrument the start prepared: the preferred type and the type the
+// simulated instrument stands in for (E2E-METER <preferred> | <simulated>).
+e2e::LibraryFlow reportInstrumentFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "report-instrument";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    f.start = [](WindowController*) {
+        const Measure::Meter& meter = *Measure::Meter::instance();
+        e2e::report("METER", QString::fromStdString(Measure::Meter::meterName(meter.preferredMeter())) + " | "
+                                 + QString::fromStdString(Measure::Meter::meterName(meter.getDummy())));
+    };
     return f;
 }
 
@@ -1072,6 +1129,12 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return importFlow();
     if (name == "import-damaged")
         return importFlow("Damaged.icc", false);
+    if (name == "prefer-strip-instrument")
+        return preferInstrumentFlow("Strip-reading spectrophotometer");
+    if (name == "prefer-table-instrument")
+        return preferInstrumentFlow("Table spectrophotometer");
+    if (name == "report-instrument")
+        return reportInstrumentFlow();
     if (name == "duplicate-twice")
         return duplicateTwiceFlow();
     if (name == "list-duplicated")
@@ -1850,6 +1913,33 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     std::printf(" stored %.2f\n", final);
     EXPECT_LT(final, differences.front());
     EXPECT_LE(final, kSpotOnTarget);
+}
+
+// Preferences, Spectrophotometer, each instrument of the list chosen with the
+// simulated one ticked again: the next start simulates that instrument.
+TEST_F(LibraryFlows, TheInstrumentChosenInPreferencesIsTheOneTheNextStartUses)
+{
+    // clang-format off
+    const struct { const char* flow; const char* row; const char* meter; int stored; } cases[] = {
+        {"prefer-strip-instrument", "Strip-reading spectrophotometer", "STRIP SPECTROPHOTOMETER", 2},
+        {"prefer-table-instrument", "Table spectrophotometer",         "TABLE SPECTROPHOTOMETER", 3},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flow);
+        QString err;
+        const e2e::WizardLog log = run(c.flow, &err);
+        EXPECT_EQ(log.result, 0);
+        EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
+        EXPECT_TRUE(err.contains(QString("E2E-PANE %1 | disabled").arg(c.row))) << err.right(3000).toStdString();
+        QSettings stored(home.path() + "/config/Vantrel/Chromaplan.ini", QSettings::IniFormat);
+        EXPECT_EQ(stored.value("PreferredSpectro").toInt(), c.stored);
+        EXPECT_TRUE(stored.value("UseDummySpectro").toBool());
+
+        QString next;
+        run("report-instrument", &next);
+        EXPECT_TRUE(next.contains(QString("E2E-METER %1 | %1").arg(c.meter))) << next.right(3000).toStdString();
+    }
 }
 
 // The names each section listed (E2E-NAMES), by section.
