@@ -104,12 +104,11 @@ bool SpectroPreferencesPane::selectPreferred(const QString& text)
 
 void SpectroPreferencesPane::onDummyToggled(bool on)
 {
-    if (on) {
+    // The simulated instrument stands in for the chosen type, so the choice
+    // stays; with none chosen it is a table instrument, and the list says so.
+    if (on && m_preferred->currentIndex() <= 0)
         selectPreferred(meterDisplayName(Measure::Meter::Table));
-        m_preferred->setEnabled(false);
-    } else {
-        m_preferred->setEnabled(true);
-    }
+    m_preferred->setEnabled(!on);
 }
 
 void SpectroPreferencesPane::load()

@@ -127,7 +127,7 @@ int validateInkBookRename(QWidget* parent, const boost::shared_ptr<InkBookModel>
     if (book && newName == book->bookName())
         return 0;
     return checkName(parent, false, newName, "RENAME INK BOOK", "INK BOOK NAMES CANNOT START OR END WITH SPACES.",
-                     findInkBook(newName) != nullptr,
+                     findInkBook(newName) != nullptr || inkBookUsingName(newName, book.get()) != nullptr,
                      "AN INK BOOK WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.",
                      "RENAME INK BOOK");
 }
@@ -135,7 +135,7 @@ int validateInkBookRename(QWidget* parent, const boost::shared_ptr<InkBookModel>
 int validateNewInkBookName(QWidget* parent, const std::string& name)
 {
     return checkName(parent, true, name, "CREATE INK BOOK", "INK BOOK NAMES CANNOT START OR END WITH SPACES.",
-                     findInkBook(name) != nullptr,
+                     !isInkBookNameFree(name),
                      "AN INK BOOK WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.",
                      "CREATE INK BOOK");
 }

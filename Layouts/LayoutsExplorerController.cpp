@@ -74,7 +74,11 @@ void warn(QWidget* parent, const char* titleKey, const QString& text)
 
 // The library keeps one layout per name whatever its capitals, so a copy's
 // name must be free there as well as among the listed models.
-bool isFreeLayoutName(const std::string& name) { return !findLayout(name) && !TCMS_LayoutExists(name.c_str()); }
+// No chart stores or shows the name, and the library holds no layout of it.
+bool isFreeLayoutName(const std::string& name)
+{
+    return !findLayout(name) && !isLayoutNameTaken(name) && !TCMS_LayoutExists(name.c_str());
+}
 
 std::string utf8(const QVariant& text) { return text.toString().toUtf8().toStdString(); }
 

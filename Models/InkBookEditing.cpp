@@ -48,12 +48,17 @@ std::string nameBase(const std::string& name)
     return name;
 }
 
+// An ink of the book is stored or shown under the name: the book's lists
+// show inks by their shown names.
 bool bookHasInk(const TCMSLibraryPtr& library, const std::string& book, const std::string& ink)
 {
     TInk* handle = TIDB_GetInk(library, book.c_str(), ink.c_str());
-    if (handle)
+    if (handle) {
         TInk_Kill(handle);
-    return handle != nullptr;
+        return true;
+    }
+    char stored[kMaxStoredNameBytes + 1] = {};
+    return TIDB_GUINameToZQNameOfInk(library, book.c_str(), ink.c_str(), stored) == 0;
 }
 
 } // namespace
@@ -269,7 +274,7 @@ void InkBookModel::rename(const std::string& newName, Progress* progress)
 {
     const auto library = colorLibrary();
     const Keywords::ObjectMetaData record = databaseRecord();
-    if (findInkBook(newName))
+    if (findInkBook(newName) || inkBookUsingName(newName, this))
         throw std::runtime_error("INK BOOK WITH THIS NAME ALREADY EXISTS");
     if (!flushAs(newName, progress))
         throw std::runtime_error("COULD NOT CREATE INK BOOK");
@@ -319,7 +324,7 @@ bool InkBookModel::checkCorruption(std::string& logPath)
 
 std::string makeUniqueInkBookName(const std::string& name, const std::vector<std::string>& takenNames)
 {
-    return makeUniqueName(name, {}, takenNames, [](const std::string& candidate) { return !findInkBook(candidate); });
+    return makeUniqueName(name, {}, takenNames, isInkBookNameFree);
 }
 
 std::function<std::string(Progress*)> addInkAtTask(const InkBookModelPtr& book, const ColorObjectModelPtr& ink,

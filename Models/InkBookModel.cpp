@@ -76,6 +76,27 @@ InkBookModelPtr findInkBook(const std::string& name)
     return root ? root->inkBooks()->findInkBook(name) : InkBookModelPtr();
 }
 
+InkBookModelPtr inkBookUsingName(const std::string& name, const InkBookModel* except)
+{
+    const auto& root = colorObjectDatabaseModel();
+    if (!root || !root->inkBooks() || name.empty())
+        return InkBookModelPtr();
+    InkBooksModel& books = *root->inkBooks();
+    for (int i = 0, n = books.numInkBooks(); i < n; ++i) {
+        const InkBookModelPtr book = books.inkBook(i);
+        if (book && book.get() != except
+            && (strcmp_ci(book->bookName().c_str(), name.c_str()) == 0
+                || strcmp_ci(book->name().c_str(), name.c_str()) == 0))
+            return book;
+    }
+    return InkBookModelPtr();
+}
+
+bool isInkBookNameFree(const std::string& name)
+{
+    return !findInkBook(name) && !inkBookUsingName(name) && !TIDB_BookExists(colorLibrary(), name.c_str());
+}
+
 InkBookModelPtr findInkBookOrPlaceholder(const std::string& name)
 {
     InkBookModelPtr book = findInkBook(name);

@@ -161,10 +161,17 @@ Keywords::ObjectKey makeInkBookEntryKey(const std::string& bookName, int page, i
 InkBookModelPtr makeMissingInkBookModel(const std::string& name);
 // The book of that name in the model tree, or null.
 InkBookModelPtr findInkBook(const std::string& name);
+// The listed book, other than except, stored or shown under the name
+// (without regard to case), or null. The list shows books by their shown
+// names, so a book made or renamed must not take one of those either.
+InkBookModelPtr inkBookUsingName(const std::string& name, const InkBookModel* except = nullptr);
+// No book is stored or shown under the name.
+bool isInkBookNameFree(const std::string& name);
 InkBookModelPtr findInkBookOrPlaceholder(const std::string& name);
 std::string inkBookDisplayName(const std::string& storedName);
 std::string inkBookFileName(const std::string& storedName);
-// A free name for a new book: the name, else name_(2), name_(3), ...
+// A free name for a new book (isInkBookNameFree): the name, else
+// name_(2), name_(3), ...
 std::string makeUniqueInkBookName(const std::string& name, const std::vector<std::string>& takenNames);
 
 // The two adding operations as tasks with saving on; each holds the book

@@ -3,6 +3,7 @@
 
 #include "Keywords/ObjectMetaData.h"
 
+#include "Models/LayoutNames.h"
 #include "Models/ModelTexts.h"
 
 #include "AppServices/LogStreams.h"
@@ -246,5 +247,6 @@ LayoutModelPtr createLayoutModel(const std::string& name, bool removeOnDestroy)
 
 std::string makeUniqueLayoutName(const std::string& baseName)
 {
-    return makeUniqueName(baseName, {}, {}, [](const std::string& name) { return !findLayout(name); });
+    return makeUniqueName(baseName, {}, {},
+                          [](const std::string& name) { return !findLayout(name) && !isLayoutNameTaken(name); });
 }

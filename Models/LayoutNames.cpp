@@ -20,7 +20,7 @@ bool isEciClassicLayoutName(const std::string& name) { return name == kEciClassi
 
 bool isReservedLayoutName(const std::string& name) { return isLegacyLayoutName(name) || isEciClassicLayoutName(name); }
 
-bool isLayoutNameTaken(const std::string& name)
+bool isLayoutNameTaken(const std::string& name, const std::string& renamed)
 {
     if (strcmp_ci(name.c_str(), kLegacyName) == 0 || strcmp_ci(name.c_str(), kEciClassicName) == 0)
         return true;
@@ -29,8 +29,13 @@ bool isLayoutNameTaken(const std::string& name)
         return false;
     LayoutsModel& layouts = *database->layouts();
     const int n = layouts.numLayouts();
-    for (int i = 0; i < n; ++i)
-        if (strcmp_ci(layouts.layout(i)->layoutName().c_str(), name.c_str()) == 0)
+    for (int i = 0; i < n; ++i) {
+        const LayoutModelPtr layout = layouts.layout(i);
+        if (!layout || (!renamed.empty() && layout->layoutName() == renamed))
+            continue;
+        if (strcmp_ci(layout->layoutName().c_str(), name.c_str()) == 0
+            || strcmp_ci(layout->name().c_str(), name.c_str()) == 0)
             return true;
+    }
     return false;
 }

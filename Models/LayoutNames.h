@@ -10,6 +10,8 @@ bool isLegacyLayoutName(const std::string& name);
 bool isEciClassicLayoutName(const std::string& name);
 // Either of the two names above.
 bool isReservedLayoutName(const std::string& name);
-// A listed chart or a reserved layout has the name, without regard to
-// case: the library keeps one layout per name whatever its capitals.
-bool isLayoutNameTaken(const std::string& name);
+// A listed chart, stored or shown under the name, or a reserved layout has
+// the name, without regard to case: the library keeps one layout per name
+// whatever its capitals, and the list shows charts by their shown names.
+// The names of the chart stored as renamed do not count.
+bool isLayoutNameTaken(const std::string& name, const std::string& renamed = std::string());

@@ -69,6 +69,24 @@ std::string loc(const std::string& key) { return localize(key, std::string()); }
 
 bool onGuiThread() { return QThread::currentThread() == qApp->thread(); }
 
+// The proof-job texts that end by telling the user to print again, which
+// this window does not offer (a run ends its use), and each cause told with
+// what the user can do instead.
+struct PrintAgainText
+{
+    const char* printed;
+    const char* here;
+};
+const PrintAgainText kPrintAgainTexts[] = {
+    {"THE PROOF SERVER %1 CANNOT BE REACHED.",
+     "THE PROOF SERVER %1 CANNOT BE REACHED. CLOSE THE WINDOW AND START THE CHECK AGAIN."},
+    {"THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.",
+     "THE CONNECTION TO THE PROOF SERVER %1 WAS LOST. CLOSE THE WINDOW AND START THE CHECK AGAIN."},
+    {"TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.",
+     "TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER. CLOSE THE WINDOW AND START THE CHECK "
+     "AGAIN."},
+};
+
 // The printer's measurements as the session reads them: one Lab row per
 // patch of the chart, in its order.
 boost::shared_ptr<TCgats> labChart(const TCGATS& measured)
@@ -282,6 +300,19 @@ QString InlineCheckAndRecalibrateDialog::informationText() const
     return text;
 }
 
+std::string InlineCheckAndRecalibrateDialog::failureText(const std::string& cause, const std::string& serverName)
+{
+    const Placeholder server("%1", serverName);
+    for (const PrintAgainText& t : kPrintAgainTexts)
+        if (cause == localizeReplace1(t.printed, server, std::string()))
+            return localizeReplace1(t.here, server, std::string());
+    const std::string advice = loc("CLOSE THE WINDOW AND START THE CHECK AGAIN.");
+    if (cause.empty())
+        return advice;
+    const char last = cause.back();
+    return cause + (last == '.' || last == '!' || last == '?' ? " " : ". ") + advice;
+}
+
 QString InlineCheckAndRecalibrateDialog::statusText() const
 {
     std::lock_guard lock(m_mutex);
@@ -299,7 +330,11 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
         return;
     joinWorker();
     if (!m_recalibration) {
-        QMessageBox::warning(this, trKey("WARNING"), trKey("RECALIBRATION ERROR"), QMessageBox::Ok);
+        QMessageBox::warning(
+            this, trKey("WARNING"),
+            QString::fromStdString(localizeReplace1("RECALIBRATION ERROR: %1",
+                                                    {"%1", failureText(std::string(), std::string())}, std::string())),
+            QMessageBox::Ok);
         return;
     }
     // Refused from here on, also after a paper refusal, until a run has ended.
@@ -581,9 +616,11 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
     const boost::shared_ptr<VynWorkflow> workflow = makeProoferTemporaryWorkflow(m_proofer);
     if (!workflow) {
         const auto& connection = m_proofer->connectionModel();
-        errorMessage = VynWorkflow::noWorkflowText(connection ? connection->serverName() : std::string());
+        m_printServer = connection ? connection->serverName() : std::string();
+        errorMessage = VynWorkflow::noWorkflowText(m_printServer);
         return nullptr;
     }
+    m_printServer = workflow->serverName();
     const std::string folder = workingFolder(*m_proofer);
     std::error_code ignored;
     fs::create_directory(fs::u8path(folder), ignored);
@@ -671,7 +708,7 @@ void InlineCheckAndRecalibrateDialog::runCycles()
         if (!given && external.size() > position && (!resumed || !(int(position) == startCycle || relinearizing))) {
             auto loaded = boost::make_shared<TCgats>(external[position].c_str());
             if (loaded->GetErrorCode() != 0 || loaded->GetNrSamples(0) <= 0) {
-                reportError(loc("ERROR LOADING EXTERNAL MEASUREMENTS"));
+                reportError(failureText(loc("ERROR LOADING EXTERNAL MEASUREMENTS"), std::string()));
                 m_runState = Finished;
                 post();
                 return;
@@ -700,7 +737,7 @@ void InlineCheckAndRecalibrateDialog::runCycles()
                 if (!measurement)
                     throw std::runtime_error(errorMessage);
             } else if (recorded > 0 && (!chart || !sameSamples(*measurement, *chart))) {
-                reportError(loc("MEASUREMENT AND CHART SAMPLES DO NOT MATCH"));
+                reportError(failureText(loc("MEASUREMENT AND CHART SAMPLES DO NOT MATCH"), std::string()));
                 m_runResult = RecordedRunEnded;
                 break;
             }
@@ -739,10 +776,8 @@ void InlineCheckAndRecalibrateDialog::runCycles()
             const char* key = relinearizing ? "RELINEARIZATION ERROR" : "RECALIBRATION ERROR";
             // The bar showed the step that failed; a full one would read as done.
             reportProgress(0);
-            if (!errorMessage.empty())
-                reportError(localizeReplace1(std::string(key) + ": %1", {"%1", errorMessage}, std::string()));
-            else
-                reportError(loc(key));
+            reportError(localizeReplace1(std::string(key) + ": %1", {"%1", failureText(errorMessage, m_printServer)},
+                                         std::string()));
             break;
         }
         if (m_runResult != StopRequested)
@@ -845,7 +880,8 @@ void InlineCheckAndRecalibrateDialog::finishStoppedRun()
         } catch (const std::exception& e) {
             QMessageBox::warning(
                 this, trKey("WARNING"),
-                QString::fromStdString(localizeReplace1("RECALIBRATION ERROR: %1", {"%1", e.what()}, std::string())),
+                QString::fromStdString(localizeReplace1("RECALIBRATION ERROR: %1",
+                                                        {"%1", failureText(e.what(), std::string())}, std::string())),
                 QMessageBox::Ok);
         }
     } else {

@@ -85,6 +85,12 @@ public:
     bool recordedMeasurementsMatch(const TCgats* firstCycle, const TCgats* relinearization);
     std::size_t recordedMeasurementCount() const { return m_recorded.size(); }
 
+    // What the window tells of a failure: the cause, then what the user can
+    // do here. A run ends the window's use, so a cause that tells the user to
+    // print again is told with closing the window and starting the check
+    // again instead. serverName: the proof server the chart went to.
+    static std::string failureText(const std::string& cause, const std::string& serverName);
+
     // 0 within tolerance, 1 a used threshold missed, 2 the paper of the
     // check is off; adds the cycle's row to the table.
     int evaluateCycle(int cycle, bool setRunResult, bool* allOnTarget);
@@ -174,6 +180,8 @@ private:
     // The outcome of a run was saved on the proofer.
     std::atomic<bool> m_saved{false};
     std::thread m_worker;
+    // The proof server of the step's print, for the worker's failure text.
+    std::string m_printServer;
     // Measurements restored from dropped files, in step order; changed only
     // while no run is under way.
     std::vector<boost::shared_ptr<TCgats>> m_recorded;

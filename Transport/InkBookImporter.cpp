@@ -114,7 +114,7 @@ QString InkBookImporter::doUniqueName(const std::string& baseName, const std::ve
         taken.push_back(each.toStdString());
     return QString::fromStdString(makeUniqueName(base, {}, taken, [](const std::string& candidate) {
         const InkBookModelPtr book = findInkBook(candidate);
-        return !book || mergeableBook(book);
+        return book ? mergeableBook(book) : isInkBookNameFree(candidate);
     }));
 }
 

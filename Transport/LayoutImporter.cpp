@@ -9,6 +9,7 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LayoutModel.h"
+#include "Models/LayoutNames.h"
 #include "Models/LayoutsModel.h"
 #include "View/LengthUnit.h"
 #include "View/NameRules.h"
@@ -36,12 +37,12 @@ std::string withoutExtension(const std::string& name)
 }
 
 // The first of base, base_(2), ... that no taken name equals (ignoring case)
-// and no layout has.
+// and no layout stores or shows.
 std::string uniqueLayoutName(const std::string& base, const std::vector<std::string>& taken)
 {
     return makeUniqueName(base, {}, {}, [&taken](const std::string& candidate) {
         const QString c = QString::fromStdString(candidate);
-        return !findLayout(candidate) && !TCMS_LayoutExists(candidate.c_str())
+        return !findLayout(candidate) && !isLayoutNameTaken(candidate) && !TCMS_LayoutExists(candidate.c_str())
                && std::none_of(taken.begin(), taken.end(), [&c](const std::string& t) {
                       return QString::fromStdString(t).compare(c, Qt::CaseInsensitive) == 0;
                   });

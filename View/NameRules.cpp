@@ -91,13 +91,14 @@ int checkProfileName(QWidget* parent, const std::string& name, bool iccProfile, 
 namespace {
 
 // The rules that chart and ink-limitation names share; taken says whether
-// an object of the name exists, without regard to case.
+// an object other than the one of the old name has the name, without regard
+// to case.
 struct ObjectNameRules
 {
     const char* defaultTitleKey;
     const char* outerWhitespaceKey;
     const char* existsKey;
-    bool (*taken)(const std::string& name);
+    bool (*taken)(const std::string& name, const std::string& oldName);
 };
 
 int checkObjectName(const ObjectNameRules& rules, QWidget* parent, const std::string& newName, bool okOnly,
@@ -110,7 +111,7 @@ int checkObjectName(const ObjectNameRules& rules, QWidget* parent, const std::st
         return kAccepted;
     if (hasOuterWhitespace(newName))
         return warnOuterWhitespace(w, rules.outerWhitespaceKey);
-    if (!rules.taken(newName))
+    if (!rules.taken(newName, oldName))
         return kAccepted;
     // The object found is the one being renamed, in other capitals.
     if (!oldName.empty() && strcmp_ci(oldName.c_str(), newName.c_str()) == 0)
@@ -118,7 +119,10 @@ int checkObjectName(const ObjectNameRules& rules, QWidget* parent, const std::st
     return warn(w, translateToQString(rules.existsKey).arg(QString::fromUtf8(newName)), w.title);
 }
 
-bool isInkLimitationNameTaken(const std::string& name) { return findInkLimitation(name) != nullptr; }
+bool isInkLimitationNameTaken(const std::string& name, const std::string&)
+{
+    return findInkLimitation(name) != nullptr;
+}
 
 } // namespace
 

@@ -72,16 +72,81 @@ TEST_F(SpectroPaneTest, OffersNoneAndTheAvailableInstrumentsAndFourConditions)
     EXPECT_EQ(preferred()->currentIndex(), 1);
 }
 
-TEST_F(SpectroPaneTest, SimulatedInstrumentLocksTheTableType)
+TEST_F(SpectroPaneTest, SimulatedInstrumentLocksTheTypeItStandsFor)
 {
-    prefs().setUseDummySpectro(true);
-    prefs().setPreferredSpectro(Measure::Meter::Strip);
+    // clang-format off
+    const struct { int stored; int shown; } cases[] = {
+        {Measure::Meter::Strip,   Measure::Meter::Strip},
+        {Measure::Meter::Table,   Measure::Meter::Table},
+        // With none preferred the simulated instrument is a table one.
+        {Measure::Meter::NoMeter, Measure::Meter::Table},
+        // A type the list does not offer: the simulated one the pane stores.
+        {Measure::Meter::Inline,  Measure::Meter::Table},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        prefs().setUseDummySpectro(true);
+        prefs().setPreferredSpectro(c.stored);
+        open();
+        EXPECT_EQ(preferred()->currentText().toStdString(), meterText(c.shown).toStdString()) << c.stored;
+        EXPECT_FALSE(preferred()->isEnabled());
+        child<QCheckBox>("USE DUMMY SPECTRO")->setChecked(false);
+        EXPECT_TRUE(preferred()->isEnabled());
+        EXPECT_EQ(preferred()->currentText().toStdString(), meterText(c.shown).toStdString()) << c.stored;
+        dialog->reject();
+    }
+}
+
+// Every row of the list, chosen with the simulated instrument off and then
+// with it ticked again: what the pane stores is what the next start, which
+// reads the stored preferences afresh, connects or simulates.
+TEST_F(SpectroPaneTest, TheInstrumentChosenInThePaneIsTheOneTheNextStartUses)
+{
     open();
-    EXPECT_EQ(preferred()->currentText(), meterText(Measure::Meter::Table));
-    EXPECT_FALSE(preferred()->isEnabled());
-    child<QCheckBox>("USE DUMMY SPECTRO")->setChecked(false);
-    EXPECT_TRUE(preferred()->isEnabled());
-    EXPECT_EQ(preferred()->currentText(), meterText(Measure::Meter::Table));
+    QStringList rows;
+    for (int i = 0; i < preferred()->count(); ++i)
+        rows << preferred()->itemText(i);
+    dialog->reject();
+    const QString none = translateToQString("<NONE>");
+    ASSERT_EQ(rows, (QStringList{none, meterText(Measure::Meter::Strip), meterText(Measure::Meter::Table)}));
+    // clang-format off
+    const struct { QString row; bool simulated; int shown; int stored; } cases[] = {
+        {none,                              false, Measure::Meter::NoMeter, Measure::Meter::NoMeter},
+        {none,                              true,  Measure::Meter::Table,   Measure::Meter::Table},
+        {meterText(Measure::Meter::Strip),  false, Measure::Meter::Strip,   Measure::Meter::Strip},
+        {meterText(Measure::Meter::Strip),  true,  Measure::Meter::Strip,   Measure::Meter::Strip},
+        {meterText(Measure::Meter::Table),  false, Measure::Meter::Table,   Measure::Meter::Table},
+        {meterText(Measure::Meter::Table),  true,  Measure::Meter::Table,   Measure::Meter::Table},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const std::string label = c.row.toStdString() + (c.simulated ? ", simulated" : "");
+        for (const bool before : {false, true}) {
+            prefs().setUseDummySpectro(before);
+            prefs().setPreferredSpectro(Measure::Meter::Table);
+            prefs().save();
+            open();
+            QCheckBox* dummy = child<QCheckBox>("USE DUMMY SPECTRO");
+            dummy->setChecked(false);
+            ASSERT_TRUE(pane->selectPreferred(c.row)) << label;
+            dummy->setChecked(c.simulated);
+            EXPECT_EQ(preferred()->currentText().toStdString(), (c.shown ? meterText(c.shown) : none).toStdString())
+                << label;
+            dialog->accept();
+            EXPECT_EQ(QSettings().value("PreferredSpectro").toInt(), c.stored) << label;
+            EXPECT_EQ(QSettings().value("UseDummySpectro").toBool(), c.simulated) << label;
+
+            // The next start: the preferences as stored, a fresh meter.
+            SpectroControl::destroy();
+            Measure::finalize();
+            prefs() = SpectroPreferences();
+            prefs().load();
+            ASSERT_TRUE(SpectroControl::create());
+            const Measure::Meter& meter = *Measure::Meter::instance();
+            EXPECT_EQ(meter.preferredMeter(), c.stored) << label;
+            EXPECT_EQ(meter.getDummy(), c.simulated ? c.shown : 0) << label;
+        }
+    }
 }
 
 TEST_F(SpectroPaneTest, LoadShowsAndSaveStoresThePolicyModeAndSwitches)

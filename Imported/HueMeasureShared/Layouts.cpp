@@ -547,6 +547,12 @@ int TCMS_LayoutRename(const char* oldName, const char* newName)
         fs::rename(chartFile(newName), chartFile(oldName), back);
         return -1;
     }
+    // The chart is shown under the name the user gave it. Each file is
+    // replaced whole, so an end in between leaves the chart renamed and
+    // shown under its old name at worst.
+    s.erase("gui");
+    s.emplace("gui", newName);
+    writeSettings(newName, s);
     return 0;
 }
 

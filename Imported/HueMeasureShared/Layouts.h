@@ -60,6 +60,8 @@ int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const 
                             const std::set<int>& layoutTypes, bool flag);
 // Refused for read-only layouts.
 int TCMS_LayoutRemove(const char* name);
+// Refused for read-only layouts and a name already taken; the layout is
+// shown under its new name from then on.
 int TCMS_LayoutRename(const char* oldName, const char* newName);
 // A changeable copy under the new name, without the display name and the
 // chart files of the original; refused when the new name is taken.

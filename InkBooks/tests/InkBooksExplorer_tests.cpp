@@ -78,6 +78,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -97,6 +98,10 @@ protected:
         ASSERT_EQ(TIDB_FlushBook(m_library, "Target", nullptr, nullptr), 0);
         std::ofstream(m_dir / "cms" / "idb" / "idb_designer_col.res")
             << "type=1\nguiname=Designer Colours\npages=1\nrows=2\ncolumns=2\n";
+        // A book one of whose inks is shown under a name of its own.
+        std::ofstream(m_dir / "cms" / "idb" / "idb_Corals_col.res")
+            << "type=1\npages=1\nrows=2\ncolumns=2\nink=0 0 0|Coral|lab|C|60 40 30\n"
+               "ink=0 0 1|coral-2|lab|C2|62 40 30|Coral (2)\n";
         // A book whose file holds a line that is no ink entry.
         std::ofstream(m_dir / "cms" / "idb" / "idb_Broken_col.res")
             << "type=1\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Fine|lab|F|50 0 0\nink=garbage\n";
@@ -396,6 +401,108 @@ TEST_F(InkBooksExplorerTest, DuplicatingABookGivesAUniqueCopyOpenForRenaming)
     const InkBookModelPtr duplicate = book(copy);
     ASSERT_TRUE(duplicate);
     EXPECT_EQ(duplicate->numOccupiedPositions(), book("Spot")->numOccupiedPositions());
+}
+
+std::string folded(const std::string& name) { return QString::fromStdString(name).toCaseFolded().toStdString(); }
+
+// Each book the library holds, as the next start lists it: no name, shown or
+// stored, belongs to two books.
+void expectEveryBookNamedApart(const TCMSLibraryPtr& library)
+{
+    std::map<std::string, std::string> owners;
+    for (const std::string& stored : TIDB_GetBookNames(library)) {
+        char shown[1024] = {};
+        ASSERT_EQ(TIDB_ZQNameToGUINameOfBook(library, stored.c_str(), shown), 0) << stored;
+        for (const std::string& name : {stored, std::string(shown)}) {
+            const auto [owner, fresh] = owners.emplace(folded(name), stored);
+            EXPECT_TRUE(fresh || owner->second == stored)
+                << "\"" << name << "\" names both " << owner->second << " and " << stored;
+        }
+    }
+}
+
+// Duplicate from the Edit menu, twice on the same original book, as the
+// user does: each copy takes the name the list shows with the next free
+// number, and is listed under it after a restart.
+TEST_F(InkBooksExplorerTest, EachDuplicateOfABookIsNamedApartFromEveryBook)
+{
+    // clang-format off
+    const struct { const char* stored; ViewType view; const char* first; const char* second; } cases[] = {
+        {"designer", ViewType::List, "Designer Colours_(2)", "Designer Colours_(3)"},
+        {"Spot",     ViewType::Icon, "Spot Colours_(2)",     "Spot Colours_(3)"},
+        {"Target",   ViewType::List, "Target_(2)",           "Target_(3)"},
+        {"process",  ViewType::Icon, "Process Colours_(2)",  "Process Colours_(3)"},
+    };
+    // clang-format on
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    for (const auto& c : cases) {
+        explorer->onViewTypeChosen(c.view);
+        for (const char* expected : {c.first, c.second}) {
+            SCOPED_TRACE(std::string(c.stored) + " to " + expected);
+            select(explorer, {book(c.stored)});
+            QAction* duplicate = window->actions()->action(ActionId::Duplicate);
+            ASSERT_TRUE(duplicate && duplicate->isEnabled());
+            duplicate->trigger();
+            EXPECT_EQ(explorer->newInkBookName(), expected);
+            const InkBookModelPtr copy = book(expected);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->name(), expected);
+            EXPECT_EQ(copy->numOccupiedPositions(), book(c.stored)->numOccupiedPositions());
+        }
+    }
+    expectEveryBookNamedApart(m_library);
+}
+
+// Duplicate of an ink, twice on the same original, in the grouped list of
+// the books and in the list of its open book: the copy takes the ink's name
+// with the next number that no ink of the book stores or shows.
+TEST_F(InkBooksExplorerTest, EachDuplicateOfAnInkIsNamedApartFromEveryInkOfItsBook)
+{
+    // clang-format off
+    const struct { bool openBook; const char* book; const char* ink; const char* first; const char* second; } cases[] = {
+        {false, "Spot",   "Leaf",     "Leaf (2)",     "Leaf (3)"},
+        {true,  "Spot",   "Sky Blue", "Sky Blue (2)", "Sky Blue (3)"},
+        // "Coral (2)" is what another ink of the book is shown as.
+        {false, "Corals", "Coral",    "Coral (3)",    "Coral (4)"},
+        {true,  "Corals", "Coral",    "Coral (5)",    "Coral (6)"},
+    };
+    // clang-format on
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    for (const auto& c : cases) {
+        for (const char* expected : {c.first, c.second}) {
+            SCOPED_TRACE(std::string(c.book) + "/" + c.ink + " to " + expected + (c.openBook ? " in the book" : ""));
+            const InkModelPtr source = findInk(c.book, c.ink);
+            ASSERT_TRUE(source);
+            if (c.openBook) {
+                books->openInkBook(book(c.book), true);
+                InkBookExplorerController* explorer = books->inkBookExplorer().get();
+                explorer->onViewTypeChosen(ViewType::List);
+                // The book's verbs follow the list that has the focus.
+                window->mainWindow()->show();
+                QApplication::setActiveWindow(window->mainWindow());
+                explorer->listView()->setFocus();
+                explorer->listView()->selectColorObjects({source}, 1, QAbstractItemView::EnsureVisible);
+                explorer->updateWindowActions();
+            } else {
+                if (window->currentContext() != books)
+                    window->activateContext(books);
+                books->onViewTypeChosen(ViewType::GroupedList);
+                books->groupedView()->selectColorObjects({source}, 1, QAbstractItemView::EnsureVisible);
+                books->updateWindowActions();
+            }
+            QAction* duplicate = window->actions()->action(ActionId::Duplicate);
+            ASSERT_TRUE(duplicate && duplicate->isEnabled());
+            duplicate->trigger();
+            const InkModelPtr copy = book(c.book)->syncInk(expected);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->name(), expected);
+            std::set<std::string> shown;
+            for (const InkModelPtr& ink : book(c.book)->inks())
+                EXPECT_TRUE(shown.insert(folded(ink->name())).second) << ink->name() << " shown twice";
+        }
+    }
 }
 
 TEST_F(InkBooksExplorerTest, ModelsOfferDropsOnlyOnWritableBooksAndNeverRenameTheDesignerBook)

@@ -57,6 +57,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <algorithm>
@@ -371,6 +372,88 @@ TEST_F(LayoutsExplorerTest, DuplicatesUnderTheNextFreeNumberAndOpensTheNameEdito
     ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
     explorer->duplicateSelected();
     EXPECT_EQ(said, translateToQString("THIS OVERPRINT CHART IS READ-ONLY AND CANNOT BE DUPLICATED."));
+}
+
+// Each chart the library holds, as the next start lists it: no name, shown
+// or stored, belongs to two charts.
+void expectEveryChartNamedApart()
+{
+    std::map<QString, std::string> owners;
+    for (const std::string& stored : TCMS_LayoutList())
+        for (const std::string& name : {stored, TCMS_LayoutGetGUIName(stored.c_str())}) {
+            const auto [owner, fresh] = owners.emplace(QString::fromStdString(name).toCaseFolded(), stored);
+            EXPECT_TRUE(fresh || owner->second == stored)
+                << "\"" << name << "\" names both " << owner->second << " and " << stored;
+        }
+}
+
+// Duplicate from the Edit menu, twice on the same original: the copy takes
+// the chart's library name with the next number that no chart stores or
+// shows, and a chart renamed in the list is shown under its new name.
+TEST_F(LayoutsExplorerTest, EachDuplicateIsNamedApartFromEveryChart)
+{
+    // A chart shipped with a shown name of its own, and one shown under the
+    // name the first copy of it would take.
+    addLayout("Delta", "gui = Delta Chart\ninks = 4\ninkset = 0\nspectro = STRIP SPECTROPHOTOMETER\n");
+    addLayout("Epsilon", "gui = Delta_(2)\ninks = 4\ninkset = 0\nspectro = STRIP SPECTROPHOTOMETER\n");
+    for (const char* name : {"Delta", "Epsilon"})
+        ASSERT_TRUE(colorObjectDatabaseModel()->layouts()->refreshLayout(name)) << name;
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    QAbstractItemView* view = explorer->itemView();
+    ASSERT_TRUE(explorer->applyLayoutName(view->model()->index(rowOf(view, "Alpha"), 0), QString("Gamma")));
+    ASSERT_TRUE(findLayout("Gamma"));
+    EXPECT_EQ(findLayout("Gamma")->name(), "Gamma");
+    // clang-format off
+    const struct { const char* original; const char* first; const char* second; } cases[] = {
+        {"Gamma", "Gamma_(2)", "Gamma_(3)"},
+        {"Beta",  "Beta_(2)",  "Beta_(3)"},
+        {"Delta", "Delta_(3)", "Delta_(4)"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        for (const char* expected : {c.first, c.second}) {
+            SCOPED_TRACE(std::string(c.original) + " to " + expected);
+            select(explorer, {c.original});
+            QAction* duplicate = window->actions()->action(ActionId::Duplicate);
+            ASSERT_TRUE(duplicate->isEnabled());
+            duplicate->trigger();
+            const auto copy = boost::dynamic_pointer_cast<LayoutModel>(explorer->selectedLayout());
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->layoutName(), expected);
+            EXPECT_EQ(copy->name(), expected);
+        }
+    expectEveryChartNamedApart();
+}
+
+// A chart is renamed to no name another chart shows; its own shown name, or
+// one just apart from another's, it may take.
+TEST_F(LayoutsExplorerTest, ARenameTakesNoNameAnotherChartShows)
+{
+    addLayout("Delta", "gui = Delta Chart\ninks = 4\ninkset = 0\nspectro = STRIP SPECTROPHOTOMETER\n");
+    ASSERT_TRUE(colorObjectDatabaseModel()->layouts()->refreshLayout("Delta"));
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    QAbstractItemView* view = explorer->itemView();
+    const QModelIndex beta = view->model()->index(rowOf(view, "Beta"), 0);
+    const QModelIndex delta = view->model()->index(rowOf(view, "Delta"), 0);
+    {
+        QString said;
+        ModalScript script({answerMessageBox(QMessageBox::Cancel, &said)});
+        EXPECT_EQ(explorer->validateLayoutName(beta, QString("delta chart")), 2);
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(said, translateToQString("AN OVERPRINT CHART WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A "
+                                           "DIFFERENT NAME.")
+                            .arg("delta chart"));
+    }
+    EXPECT_EQ(explorer->validateLayoutName(beta, QString("Delta Chart 2")), 0);
+    EXPECT_EQ(explorer->validateLayoutName(delta, QString("Delta Chart")), 0);
+    ASSERT_TRUE(explorer->applyLayoutName(delta, QString("Delta Chart")));
+    ASSERT_TRUE(findLayout("Delta Chart"));
+    EXPECT_EQ(findLayout("Delta Chart")->name(), "Delta Chart");
+    expectEveryChartNamedApart();
 }
 
 TEST_F(LayoutsExplorerTest, RenamingCommitsOnlyANewNameThatPassesTheRules)

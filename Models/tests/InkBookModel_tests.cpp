@@ -543,6 +543,41 @@ TEST_F(InkBookTest, SavesUnderAnotherNameRenamesAndRemoves)
     EXPECT_EQ(makeUniqueInkBookName("Fresh", {}), "Fresh");
 }
 
+// The lists show a book under its shown name: a new or renamed book takes
+// neither another book's stored name nor its shown one, whatever the case.
+TEST_F(InkBookTest, ANameABookShowsIsTakenAsItsStoredNameIs)
+{
+    // clang-format off
+    const struct { const char* name; bool free; const char* unique; } cases[] = {
+        {"Spot",            false, "Spot_(2)"},
+        {"Spot Colours",    false, "Spot Colours_(2)"},
+        {"PROCESS COLOURS", false, "PROCESS COLOURS_(2)"},
+        {"Spot Colours_(2)", true, "Spot Colours_(2)"},
+        {"Spot Colour",     true,  "Spot Colour"},
+        {"Process Colours 2", true, "Process Colours 2"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(isInkBookNameFree(c.name), c.free) << c.name;
+        EXPECT_EQ(makeUniqueInkBookName(c.name, {}), c.unique) << c.name;
+    }
+    const auto spot = findInkBook("Spot");
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(inkBookUsingName("spot colours"), spot);
+    EXPECT_EQ(inkBookUsingName("Spot Colours", spot.get()), nullptr);
+    try {
+        spot->rename("Process Colours", nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "INK BOOK WITH THIS NAME ALREADY EXISTS");
+    }
+    EXPECT_EQ(spot->bookName(), "Spot");
+    // Its own shown name a book may take as its stored one.
+    spot->rename("Spot Colours", nullptr);
+    EXPECT_EQ(spot->bookName(), "Spot Colours");
+    EXPECT_EQ(spot->name(), "Spot Colours");
+}
+
 TEST_F(InkBookTest, ACorruptBookIsReportedProtectedAndLeftOnDiskUntouched)
 {
     const std::string text = "type=1\npages=1\nrows=2\ncolumns=1\nink=0 0 0|Kept|lab|K|50 0 0\nink=0 1 oops\n";

@@ -246,6 +246,29 @@ TEST_F(LayoutModelTest, PreviewModelRemovesItsLayoutWhenReleased)
     EXPECT_TRUE(m_collection.refreshed.empty());
 }
 
+// The list shows a chart under its shown name: renamed, a chart is shown
+// under the new name and keeps the rest of its settings.
+TEST_F(LayoutModelTest, ARenamedChartIsShownUnderItsNewName)
+{
+    // clang-format off
+    const struct { const char* stored; const char* settings; const char* renamed; } cases[] = {
+        {"shipped", "gui = Shipped Chart\nspectro = TABLE SPECTROPHOTOMETER\n", "Mine"},
+        {"plain",   "spectro = TABLE SPECTROPHOTOMETER\n",                    "Plain Chart"},
+        {"same",    "gui = same\nspectro = TABLE SPECTROPHOTOMETER\n",        "Same Chart"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        addLayout(c.stored, c.settings, "chart-twopages.it8");
+        LayoutModelPtr layout = createLayoutModel(c.stored, false);
+        layout->rename(c.renamed);
+        EXPECT_EQ(layout->layoutName(), c.renamed);
+        EXPECT_EQ(layout->name(), c.renamed) << c.stored;
+        EXPECT_STREQ(TCMS_LayoutGetSpectrophotometer(c.renamed), "TABLE SPECTROPHOTOMETER") << c.stored;
+        EXPECT_EQ(layout->numPatches(), 10) << c.stored;
+        EXPECT_FALSE(fs::exists(m_folder / (std::string(c.stored) + ".layout"))) << c.stored;
+    }
+}
+
 TEST_F(LayoutModelTest, FindsCollectionModelsAndMakesUniqueNames)
 {
     addLayout("Chart", "", "");

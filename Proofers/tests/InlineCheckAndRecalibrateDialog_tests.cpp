@@ -3,6 +3,7 @@
 #include "Proofers/ProoferRecalibrationSession.h"
 
 #include "Proofers/tests/RecalibrationFixture.h"
+#include "Proofers/tests/TextLayoutCheck.h"
 
 #include "AppServices/TextLookup.h"
 #include "AppServices/tests/EventLoop.h"
@@ -144,15 +145,97 @@ TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
     waitUntil([&] { return !m_messages.empty(); }, 60000);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_titles[0], tr("WARNING (LOWERCASE)"));
-    EXPECT_EQ(m_messages[0],
-              translateReplacingToQString(
-                  "RECALIBRATION ERROR: %1",
-                  {"%1", localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", "server"}, "")},
-                  std::string()));
+    EXPECT_EQ(m_messages[0], translateReplacingToQString(
+                                 "RECALIBRATION ERROR: %1",
+                                 {"%1", localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED. CLOSE THE WINDOW AND "
+                                                         "START THE CHECK AGAIN.",
+                                                         {"%1", "server"}, "")},
+                                 std::string()));
     // The status no longer reads as if the chart were still on its way.
     EXPECT_EQ(dialog.statusLabel()->text(), tr("RECALIBRATION ERROR."));
     dialog.reject();
     EXPECT_FALSE(dialog.outcomeSaved());
+}
+
+// Every failure the window can show, in the user's words: a run ends the
+// window's use (START stays greyed), so each tells what the user can do
+// instead, and none to print again.
+TEST_F(InlineDialogTest, EveryFailureTellsWhatTheUserCanDoFromThisWindow)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    const Placeholder server("%1", "demo-proof-server");
+    const std::string closeAndStart = "Close the window and start the check and recalibration again.";
+    // clang-format off
+    const struct { std::string cause; std::string told; } cases[] = {
+        {localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", server, ""),
+         "The proof server demo-proof-server cannot be reached. Close the window, and once the server is running, "
+         "start the check and recalibration again."},
+        {localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", server, ""),
+         "The connection to the proof server demo-proof-server was lost while the chart was printing. Close the "
+         "window, and once the server is running, start the check and recalibration again."},
+        {localize("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.", ""),
+         "The proof server sent no word of the job for two minutes, so it was given up. Close the window, check the "
+         "job on the server, then start the check and recalibration again."},
+        {localizeReplace1("THE PROOF SERVER %1 DID NOT ACCEPT THE PRINT JOB.", server, ""),
+         "The proof server demo-proof-server did not accept the chart for printing. " + closeAndStart},
+        {localizeReplace1("THE CHART FILE %1 COULD NOT BE COPIED FOR PRINTING.", {"%1", "/proof/inline/job.pdf"}, ""),
+         "The chart file /proof/inline/job.pdf could not be copied for printing. " + closeAndStart},
+        {localize("ERROR PRINTING CHART", ""),                 "Error printing the chart. " + closeAndStart},
+        {localize("Could not create temporary workflow", ""),  "Could not create temporary workflow. " + closeAndStart},
+        // A proof server's own word of a failed job.
+        {"Printer offline",                                   "Printer offline. " + closeAndStart},
+        {localize("COULD NOT SAVE CHART.", ""),                "Could not save chart. " + closeAndStart},
+        {"Missing chart document /resources/test_chart.pdf",  "Missing chart document /resources/test_chart.pdf. " + closeAndStart},
+        {localize("DID NOT RECEIVE MEASUREMENTS.", ""),        "Did not receive measurements. " + closeAndStart},
+        {localize("ERROR LOADING EXTERNAL MEASUREMENTS", ""),  "Error loading the external measurements. " + closeAndStart},
+        {localize("MEASUREMENT AND CHART SAMPLES DO NOT MATCH", ""), "The measurement and chart samples do not match. " + closeAndStart},
+        // A step that failed without a word of its own.
+        {"",                                                   closeAndStart},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const std::string told = InlineCheckAndRecalibrateDialog::failureText(c.cause, "demo-proof-server");
+        EXPECT_EQ(told, c.told) << c.cause;
+        EXPECT_FALSE(QString::fromStdString(told).contains("print again", Qt::CaseInsensitive)) << told;
+    }
+    // A recalibration that missed a threshold: more cycles are a new check.
+    EXPECT_EQ(localize("IF THE PROBLEM PERSISTS, YOU CAN RUN ADDITIONAL RECALIBRATION CYCLES,", ""),
+              "If the problem persists, you can close the window and start the check again for more recalibration "
+              "cycles,");
+
+    // Through the window: a run without its proof server, one whose list of
+    // external measurements names a missing file, and a proofer without a
+    // profile, whose session cannot be made.
+    const std::string folder = (m_dir / "proof").string();
+    fs::create_directories(m_dir / "proof" / "inline");
+    std::ofstream(m_dir / "proof" / "inline" / "externalmeasurements.txt") << (m_dir / "missing.txt").string() << "\n";
+    // clang-format off
+    const struct { std::string folder, profile; bool runs; QString shown; } runs[] = {
+        {"",     "Proof Paper", true,
+         "Recalibration error: The proof server server cannot be reached. Close the window, and once the server is "
+         "running, start the check and recalibration again."},
+        {folder, "Proof Paper", true,  QString::fromStdString("Error loading the external measurements. " + closeAndStart)},
+        {"",     "No Such Profile", false, QString::fromStdString("Recalibration error: " + closeAndStart)},
+    };
+    // clang-format on
+    for (const auto& r : runs) {
+        connection->folder = r.folder;
+        connection->profile = r.profile;
+        m_messages.clear();
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+        dialog.startRecalibration();
+        if (r.runs) {
+            waitIdle(dialog);
+            waitUntil([&] { return !m_messages.empty(); }, 60000);
+            EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::Error));
+            // One run per window: neither button is offered after it.
+            EXPECT_FALSE(dialog.startButton()->isEnabled());
+            EXPECT_FALSE(dialog.stopButton()->isEnabled());
+        }
+        ASSERT_EQ(m_messages.size(), 1u) << r.shown.toStdString();
+        EXPECT_EQ(m_messages[0].toStdString(), r.shown.toStdString());
+        dialog.reject();
+    }
 }
 
 TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)
@@ -347,7 +430,11 @@ TEST_F(InlineDialogTest, AnExternalListInTheProofersWorkingFolderStandsInForTheP
     fs::current_path(m_dir);
     const QString printed = translateReplacingToQString(
         "RECALIBRATION ERROR: %1",
-        {"%1", localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED.", {"%1", "server"}, "")}, "");
+        {"%1", localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED. CLOSE THE WINDOW AND START THE CHECK AGAIN.",
+                                {"%1", "server"}, "")},
+        "");
+    const QString unloaded = QString::fromStdString(
+        InlineCheckAndRecalibrateDialog::failureText(localize("ERROR LOADING EXTERNAL MEASUREMENTS", ""), ""));
     // clang-format off
     const struct { fs::path list; std::string line; int runResult; QString message; } cases[] = {
         // Ignored: the run prints, and without a proof server it fails.
@@ -355,10 +442,8 @@ TEST_F(InlineDialogTest, AnExternalListInTheProofersWorkingFolderStandsInForTheP
         {working, file + "\r",                        InlineCheckAndRecalibrateDialog::CheckDone, QString()},
         // A relative entry names a file of the working folder.
         {working, "kept.txt",                         InlineCheckAndRecalibrateDialog::CheckDone, QString()},
-        {working, (m_dir / "missing.txt").string(),   InlineCheckAndRecalibrateDialog::Error,
-         tr("ERROR LOADING EXTERNAL MEASUREMENTS")},
-        {working, "check.txt",                        InlineCheckAndRecalibrateDialog::Error,
-         tr("ERROR LOADING EXTERNAL MEASUREMENTS")},
+        {working, (m_dir / "missing.txt").string(),   InlineCheckAndRecalibrateDialog::Error,     unloaded},
+        {working, "check.txt",                        InlineCheckAndRecalibrateDialog::Error,     unloaded},
     };
     // clang-format on
     for (const auto& c : cases) {

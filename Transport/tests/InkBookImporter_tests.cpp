@@ -178,6 +178,25 @@ TEST_F(InkBookImporterTest, WriteProtectedNameIsNotSuggested)
     EXPECT_FALSE(importer->mergesWithExisting());
 }
 
+// The list shows books by their shown names: an archive named like one is
+// offered a numbered name, one named just apart its own.
+TEST_F(InkBookImporterTest, ANameAnotherBookShowsIsNotSuggested)
+{
+    // clang-format off
+    const struct { const char* file; const char* suggested; } cases[] = {
+        {"Process Colours.fp", "Process Colours_(2)"},
+        {"spot colours.fp",    "spot colours_(2)"},
+        {"Process Colour.fp",  "Process Colour"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto importer = importerFor(exportSpot(c.file));
+        ASSERT_TRUE(importer) << c.file;
+        EXPECT_EQ(importer->importName().toStdString(), c.suggested) << c.file;
+        EXPECT_FALSE(importer->mergesWithExisting()) << c.file;
+    }
+}
+
 TEST_F(InkBookImporterTest, DamagedOrOversizedPackagesFailWithoutLeavingBooks)
 {
     const std::string big(kMaxPackageEntryBytes + 1, 'a');

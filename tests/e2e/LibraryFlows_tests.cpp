@@ -10,10 +10,12 @@
 #include "Controller/Application.h"
 #include "Controller/ExplorerController.h"
 #include "Controller/LibraryController.h"
+#include "Controller/PreferencesPaneIds.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
@@ -33,6 +35,7 @@
 #include "View/tests/ShownWhole.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/PopupMenu.h"
+#include "Widgets/PreferencesDialog.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/LibraryFlowScenarios.h"
 #include "tests/e2e/WizardDriver.h"
@@ -40,6 +43,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -59,6 +63,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 #include <QUrl>
@@ -164,6 +169,159 @@ e2e::LibraryFlow exportFromContextMenuFlow()
         });
         QMetaObject::invokeMethod(
             explorer, [explorer] { explorer->onContextMenuRequested(QPoint()); }, Qt::QueuedConnection);
+    };
+    return f;
+}
+
+// An object of each section that has a Duplicate verb, duplicated twice
+// from its original.
+struct Duplicated
+{
+    int section;
+    const char* original;
+};
+const Duplicated kDuplicated[] = {
+    {InkBooksSection, "Designer Colours"}, {StrategiesSection, "Offset Simulation"},  {ProfilesSection, "Offset CMYK"},
+    {LayoutsSection, "Demo CMYK Chart"},   {InkLimitationsSection, "Demo Gloss 320"},
+};
+
+// The names the section's list shows, one level into groups.
+QStringList namesInSection(LibraryController* library, int section)
+{
+    library->setSection(section);
+    ExplorerController* explorer = library->sectionExplorer(section);
+    QAbstractItemView* view = explorer ? explorer->itemView() : nullptr;
+    QStringList names;
+    if (!view || !view->model())
+        return names;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (const auto object = explorer->colorObjectAt(index))
+            names << QString::fromStdString(object->name());
+        for (int inner = 0; inner < model->rowCount(index); ++inner)
+            if (const auto object = explorer->colorObjectAt(model->index(inner, 0, index)))
+                names << QString::fromStdString(object->name());
+    }
+    return names;
+}
+
+// Reports the names of every section duplicated in (E2E-NAMES <section> |
+// <name> | ...).
+void reportDuplicatedSections(LibraryController* library)
+{
+    for (const Duplicated& d : kDuplicated)
+        e2e::report("NAMES", QString::number(d.section) + " | " + namesInSection(library, d.section).join(" | "));
+}
+
+// Each original is selected and duplicated from the Edit menu's verb, twice;
+// the name editor the copy opens is left as the user leaves it, by choosing
+// the next row.
+e2e::LibraryFlow duplicateTwiceFlow()
+{
+    static int step = 0;
+    static bool finished = false;
+    e2e::LibraryFlow f;
+    f.scenario.name = "duplicate-twice";
+    f.section = kDuplicated[0].section;
+    f.object = kDuplicated[0].original;
+    f.start = [](WindowController* w) {
+        auto* stepper = new QTimer(w->mainWindow());
+        QObject::connect(stepper, &QTimer::timeout, stepper, [w, stepper] {
+            // A copy is saved behind a progress window with an event loop
+            // of its own: no step starts while one runs.
+            static bool inStep = false;
+            if (inStep || QApplication::activeModalWidget())
+                return;
+            LibraryController* library = w->libraryController();
+            const int n = int(std::size(kDuplicated));
+            if (step >= 2 * n) {
+                stepper->stop();
+                reportDuplicatedSections(library);
+                finished = true;
+                return;
+            }
+            const Duplicated& d = kDuplicated[step / 2];
+            ++step;
+            if (!e2e::selectObject(library, w, d.section, d.original))
+                return;
+            QAction* duplicate = menuBarAction(w, "Duplicate");
+            e2e::report("MENU-DUPLICATE", QString("%1 %2")
+                                              .arg(d.original)
+                                              .arg(!duplicate               ? "missing"
+                                                   : duplicate->isEnabled() ? "enabled"
+                                                                            : "disabled"));
+            if (duplicate && duplicate->isEnabled()) {
+                inStep = true;
+                duplicate->trigger();
+                inStep = false;
+            }
+        });
+        stepper->start(200);
+    };
+    f.running = [] { return !finished; };
+    return f;
+}
+
+// The next start: the names the sections list.
+e2e::LibraryFlow listDuplicatedSectionsFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "list-duplicated";
+    f.section = kDuplicated[0].section;
+    f.object = kDuplicated[0].original;
+    f.start = [](WindowController* w) { reportDuplicatedSections(w->libraryController()); };
+    return f;
+}
+
+// Preferences, Spectrophotometer: the simulated instrument unticked, the row
+// of the instrument chosen, the simulated one ticked again, OK. What the
+// pane shows before OK is reported (E2E-PANE <row> | <enabled|disabled>).
+e2e::LibraryFlow preferInstrumentFlow(const QString& row)
+{
+    static QString chosen;
+    chosen = row;
+    e2e::LibraryFlow f;
+    f.scenario.name = "prefer-instrument";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    f.start = [](WindowController* w) { e2e::triggerLater(w, ActionId::Preferences); };
+    f.scenario.dialogs["CplPreferencesDialog"] = [](QWidget* widget) {
+        static int ticks = 0;
+        auto* dialog = dynamic_cast<PreferencesDialog*>(widget);
+        if (!dialog || ++ticks != 3)
+            return;
+        dialog->setCurrentPane(dialog->paneById(SpectrophotometerPaneId));
+        auto* dummy = dialog->findChild<QCheckBox*>("USE DUMMY SPECTRO");
+        auto* combo = dialog->findChild<QComboBox*>("PREFERRED SPECTRO COMBOBOX");
+        if (!dummy || !combo || combo->findText(chosen) < 0) {
+            e2e::report("FAIL", "no instrument row " + chosen + ": " + e2e::textsIn(dialog));
+            dialog->reject();
+            return;
+        }
+        if (dummy->isChecked())
+            dummy->click();
+        combo->setCurrentIndex(combo->findText(chosen));
+        dummy->click();
+        e2e::report("PANE", combo->currentText() + " | " + (combo->isEnabled() ? "enabled" : "disabled"));
+        if (!e2e::clickButtonIn(dialog, "OK"))
+            dialog->accept();
+    };
+    return f;
+}
+
+// The instrument the start prepared: the preferred type and the type the
+// simulated instrument stands in for (E2E-METER <preferred> | <simulated>).
+e2e::LibraryFlow reportInstrumentFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "report-instrument";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    f.start = [](WindowController*) {
+        const Measure::Meter& meter = *Measure::Meter::instance();
+        e2e::report("METER", QString::fromStdString(Measure::Meter::meterName(meter.preferredMeter())) + " | "
+                                 + QString::fromStdString(Measure::Meter::meterName(meter.getDummy())));
     };
     return f;
 }
@@ -984,6 +1142,16 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return importFlow();
     if (name == "import-damaged")
         return importFlow("Damaged.icc", false);
+    if (name == "prefer-strip-instrument")
+        return preferInstrumentFlow("Strip-reading spectrophotometer");
+    if (name == "prefer-table-instrument")
+        return preferInstrumentFlow("Table spectrophotometer");
+    if (name == "report-instrument")
+        return reportInstrumentFlow();
+    if (name == "duplicate-twice")
+        return duplicateTwiceFlow();
+    if (name == "list-duplicated")
+        return listDuplicatedSectionsFlow();
     if (name == "export-menu")
         return exportFromMenuFlow();
     if (name == "export-context")
@@ -1760,6 +1928,77 @@ TEST_F(LibraryFlows, RefineSpotColoursByAPrintedSampleBringsTheSampleCloserEachC
     std::printf(" stored %.2f\n", final);
     EXPECT_LT(final, differences.front());
     EXPECT_LE(final, kSpotOnTarget);
+}
+
+// Preferences, Spectrophotometer, each instrument of the list chosen with the
+// simulated one ticked again: the next start simulates that instrument.
+TEST_F(LibraryFlows, TheInstrumentChosenInPreferencesIsTheOneTheNextStartUses)
+{
+    // clang-format off
+    const struct { const char* flow; const char* row; const char* meter; int stored; } cases[] = {
+        {"prefer-strip-instrument", "Strip-reading spectrophotometer", "STRIP SPECTROPHOTOMETER", 2},
+        {"prefer-table-instrument", "Table spectrophotometer",         "TABLE SPECTROPHOTOMETER", 3},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flow);
+        QString err;
+        const e2e::WizardLog log = run(c.flow, &err);
+        EXPECT_EQ(log.result, 0);
+        EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
+        EXPECT_TRUE(err.contains(QString("E2E-PANE %1 | disabled").arg(c.row))) << err.right(3000).toStdString();
+        QSettings stored(home.path() + "/config/Vantrel/Chromaplan.ini", QSettings::IniFormat);
+        EXPECT_EQ(stored.value("PreferredSpectro").toInt(), c.stored);
+        EXPECT_TRUE(stored.value("UseDummySpectro").toBool());
+
+        QString next;
+        run("report-instrument", &next);
+        EXPECT_TRUE(next.contains(QString("E2E-METER %1 | %1").arg(c.meter))) << next.right(3000).toStdString();
+    }
+}
+
+// The names each section listed (E2E-NAMES), by section.
+std::map<int, QStringList> reportedNames(const QString& err)
+{
+    std::map<int, QStringList> names;
+    const QRegularExpression line("^E2E-NAMES (\\d+) \\| (.*)$", QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(err); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        names[m.captured(1).toInt()] = m.captured(2).split(" | ");
+    }
+    return names;
+}
+
+// Duplicate from the Edit menu, twice on the same original, in every section
+// that offers it: each copy is listed under the original's name with the
+// next number, no name is listed twice, and the next start lists the same.
+TEST_F(LibraryFlows, EachDuplicateIsNamedApartAndKeepsItsNameAfterARestart)
+{
+    QString err;
+    const e2e::WizardLog log = run("duplicate-twice", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
+    EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join('\n').toStdString();
+    const std::map<int, QStringList> duplicated = reportedNames(err);
+    for (const Duplicated& d : kDuplicated) {
+        SCOPED_TRACE(d.original);
+        EXPECT_TRUE(err.contains(QString("E2E-MENU-DUPLICATE %1 enabled").arg(d.original)))
+            << err.right(3000).toStdString();
+        ASSERT_TRUE(duplicated.count(d.section)) << err.right(3000).toStdString();
+        const QStringList& names = duplicated.at(d.section);
+        for (const QString& expected :
+             {QString(d.original), QString(d.original) + "_(2)", QString(d.original) + "_(3)"})
+            EXPECT_EQ(names.count(expected), 1) << expected.toStdString() << " in " << names.join(", ").toStdString();
+        QStringList folded;
+        for (const QString& name : names)
+            folded << name.toCaseFolded();
+        folded.removeDuplicates();
+        EXPECT_EQ(folded.size(), names.size()) << names.join(", ").toStdString();
+    }
+
+    QString after;
+    run("list-duplicated", &after);
+    EXPECT_EQ(reportedNames(after), duplicated) << after.right(3000).toStdString();
 }
 
 // The profile selected in the list is exported from the File menu and from

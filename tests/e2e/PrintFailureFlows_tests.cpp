@@ -218,7 +218,8 @@ e2e::Scenario checkScenario()
 
 // The inline dialog: the server is stopped (or, with kill, ended once the
 // job runs), the run started, and its end reported with the error box it
-// showed and the bar's value (E2E-INLINE-END <ms> | <bar> | <box> | <status>).
+// showed, the bar's value and whether START is offered again
+// (E2E-INLINE-END <ms> | <bar> | start <offered|greyed> | <box> | <status>).
 e2e::Scenario inlineScenario(bool kill)
 {
     e2e::Scenario s;
@@ -258,8 +259,13 @@ e2e::Scenario inlineScenario(bool kill)
             e2e::report("FAIL",
                         "the inline run has not ended after " + QString::number(kPrintEndLimitMs) + " ms: " + status);
         auto* bar = dialog->findChild<QProgressBar*>();
+        QWidget* start = dialog->findChild<QWidget*>("START");
         e2e::report("INLINE-END", QString::number(sinceStart.elapsed()) + " | "
-                                      + QString::number(bar ? bar->value() : -1) + " | " + r.lastBox + " | " + status);
+                                      + QString::number(bar ? bar->value() : -1) + " | start "
+                                      + (!start               ? "missing"
+                                         : start->isEnabled() ? "offered"
+                                                              : "greyed")
+                                      + " | " + r.lastBox + " | " + status);
         step = 3;
         if (!e2e::clickButtonIn(dialog, "Close"))
             QMetaObject::invokeMethod(dialog, "close", Qt::QueuedConnection);
@@ -551,31 +557,39 @@ TEST_F(PrintFailureFlows, TheInlineDialogTellsOfAServerThatIsAwayOrGoesAndRunsOn
 {
     const QString name = proofServerName();
     QString err = runAnswered("print-failures-inline-down", 3);
-    QStringList end = reported(err, "INLINE-END", 4);
-    ASSERT_EQ(end.size(), 4) << err.right(3000).toStdString();
+    QStringList end = reported(err, "INLINE-END", 5);
+    ASSERT_EQ(end.size(), 5) << err.right(3000).toStdString();
     std::fprintf(stderr, "E2E-FIGURES inline, server down: %s ms, bar %s, \"%s\"\n", end[0].toUtf8().constData(),
-                 end[1].toUtf8().constData(), end[2].toUtf8().constData());
-    EXPECT_EQ(end[2], QString("Recalibration error: The proof server %1 cannot be reached. Check that it is running, "
-                              "then print again.")
-                          .arg(name));
+                 end[1].toUtf8().constData(), end[3].toUtf8().constData());
+    // A run ends the window's use: the user is told to close it and start
+    // the check again, never to print again.
+    EXPECT_EQ(end[2], "start greyed");
+    EXPECT_EQ(end[3].toStdString(), QString("Recalibration error: The proof server %1 cannot be reached. Close the "
+                                            "window, and once the server is running, start the check and "
+                                            "recalibration again.")
+                                        .arg(name)
+                                        .toStdString());
     EXPECT_EQ(end[1], "0");
 
     // Each run is a program of its own: the server is started again as the
     // next run.sh starts it.
     ASSERT_NO_FATAL_FAILURE(restartProofServer());
     err = runAnswered("print-failures-inline-killed", 3);
-    end = reported(err, "INLINE-END", 4);
-    ASSERT_EQ(end.size(), 4) << err.right(3000).toStdString();
+    end = reported(err, "INLINE-END", 5);
+    ASSERT_EQ(end.size(), 5) << err.right(3000).toStdString();
     std::fprintf(stderr, "E2E-FIGURES inline, server ended during the job: %s ms, bar %s, \"%s\"\n",
-                 end[0].toUtf8().constData(), end[1].toUtf8().constData(), end[2].toUtf8().constData());
+                 end[0].toUtf8().constData(), end[1].toUtf8().constData(), end[3].toUtf8().constData());
     {
         std::lock_guard<std::mutex> g(m_lock);
         EXPECT_TRUE(m_jobRunningWhenEnded) << "the job had ended before the server";
     }
     EXPECT_LT(end[0].toInt(), kLostServerReportedWithinMs);
-    EXPECT_EQ(end[2], QString("Recalibration error: The connection to the proof server %1 was lost while the chart "
-                              "was printing. Check that the server is running, then print again.")
-                          .arg(name));
+    EXPECT_EQ(end[2], "start greyed");
+    EXPECT_EQ(end[3].toStdString(), QString("Recalibration error: The connection to the proof server %1 was lost "
+                                            "while the chart was printing. Close the window, and once the server is "
+                                            "running, start the check and recalibration again.")
+                                        .arg(name)
+                                        .toStdString());
     EXPECT_EQ(end[1], "0");
 
     ASSERT_NO_FATAL_FAILURE(restartProofServer());
