@@ -1436,9 +1436,7 @@ void RIResultPage::storeInRecord()
         }
         recorder->writeRecordFile();
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, translated("MESSAGE"),
-                             replaced("FAILED TO WRITE RECORD %1", translated(e.what()).toStdString()),
-                             QMessageBox::Ok);
+        m_run->reportRecordFailure(e, "FAILED TO WRITE RECORD %1");
     }
 }
 
