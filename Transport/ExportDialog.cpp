@@ -280,6 +280,7 @@ struct TemporaryFile
 {
     QString path;
     bool created = false;
+    bool exhausted = false;
     int error = 0;
 };
 
@@ -287,7 +288,7 @@ TemporaryFile temporaryFileBeside(const QString& target)
 {
     const QFileInfo info(target);
     TemporaryFile temporary;
-    for (int n = 1; n < 1000; ++n) {
+    for (int n = 1; n <= 1000; ++n) {
         const QString name =
             QStringLiteral(".%1.exporting%2").arg(info.fileName(), n == 1 ? QString() : QStringLiteral("-%1").arg(n));
         temporary.path = info.dir().filePath(name);
@@ -303,6 +304,11 @@ TemporaryFile temporaryFileBeside(const QString& target)
         if (temporary.error != EEXIST)
             return temporary;
     }
+    // Every name is some file's: the exporter gets a path it cannot write,
+    // inside one of them, so that it writes over none, and the user is told
+    // that the names are taken.
+    temporary.path = info.dir().filePath(QStringLiteral(".%1.exporting/no free name").arg(info.fileName()));
+    temporary.exhausted = true;
     return temporary;
 }
 
@@ -565,7 +571,7 @@ ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, c
         std::filesystem::remove(written, removed);
         // The exporter may have failed without telling why the file could
         // not be written: the folder that took no private file says it.
-        if (result->systemError == 0 && !temporary.created && temporary.error != 0)
+        if (temporary.exhausted || (result->systemError == 0 && !temporary.created && temporary.error != 0))
             result->systemError = temporary.error;
         if (result->systemError != 0) {
             if (!result->message.isEmpty())

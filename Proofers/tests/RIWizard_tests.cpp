@@ -1374,6 +1374,30 @@ TEST_F(RIWizardTest, ARunFolderThatTakesNoFileIsToldOnTheWizardOncePerCause)
     wizard.hide();
 }
 
+// A run whose folder cannot be made is not started: the user is told which
+// folder cannot be written and why.
+TEST_F(RIWizardTest, ARunWhoseFolderCannotBeMadeSaysWhichFolderAndWhy)
+{
+    const fs::path logging = m_dir / "logging" / "refine-inks";
+    fs::create_directories(logging);
+    ToldBoxes boxes;
+    int error = 0;
+    bool recording = true;
+    {
+        const ReadOnlyFolder readOnly(logging.string());
+        error = readOnly.errorNumber;
+        if (error == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        recording = wizard.isRecording();
+    }
+    EXPECT_FALSE(recording);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              QString::fromStdString("COULD NOT CREATE TASK RECORDER: THE FOLDER " + logging.string()
+                                     + " CANNOT BE WRITTEN (" + std::strerror(error) + ")."));
+}
+
 // The first page of a run that starts from a proofer keeps the strategy in
 // the run's folder as it is set up, before the wizard is on the screen: its
 // failure is told on the wizard once the wizard is shown.

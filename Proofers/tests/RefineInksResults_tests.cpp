@@ -283,9 +283,9 @@ TEST_F(RIResultPageTest, AReportThatCannotBeWrittenNamesTheFileAndKeepsTheEarlie
         }
         EXPECT_FALSE(saved);
         EXPECT_FALSE(cancelled);
-        EXPECT_EQ(page->reportProblem(), QString::fromStdString("THE FILE report.txt COULD NOT BE WRITTEN IN THE FOLDER "
-                                                                + folder.string() + " (" + std::strerror(error)
-                                                                + ")."));
+        EXPECT_EQ(page->reportProblem(),
+                  QString::fromStdString("THE FILE report.txt COULD NOT BE WRITTEN IN THE FOLDER " + folder.string()
+                                         + " (" + std::strerror(error) + ")."));
         std::ifstream in(folder / "report.txt");
         std::stringstream text;
         text << in.rdbuf();

@@ -177,7 +177,8 @@ TEST_F(ExceptionsCsvTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
     ::StrategiesTest::answerNextMessageBox(box, QMessageBox::Ok);
     widget->exportToCsv();
     EXPECT_TRUE(box.shown);
-    EXPECT_TRUE(box.text.startsWith("THE FILE out.csv COULD NOT BE WRITTEN IN THE FOLDER " + dir.filePath("missing") + " ("))
+    EXPECT_TRUE(
+        box.text.startsWith("THE FILE out.csv COULD NOT BE WRITTEN IN THE FOLDER " + dir.filePath("missing") + " ("))
         << box.text.toStdString();
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());

@@ -184,4 +184,37 @@ TEST_F(ExportFailuresTest, WithRoomEveryKindReplacesTheFileAndKeepsTheUsersOwn)
     }
 }
 
+// Files of the user's under every private name the export would try: it
+// writes over none of them and says why it could not write; with one of
+// those names free again, it writes through that one.
+TEST_F(ExportFailuresTest, PrivateNamesThatAreAllTakenAreNeitherReplacedNorRemoved)
+{
+    const ExportKind kind = kinds().front();
+    ASSERT_TRUE(kind.exporter);
+    const fs::path folder = m_dir / "crowded";
+    fs::create_directories(folder);
+    write(folder / kind.fileName, "earlier export");
+    write(folder / ("." + kind.fileName + ".exporting"), "the user's own");
+    for (int n = 2; n <= 1000; ++n)
+        write(folder / ("." + kind.fileName + ".exporting-" + std::to_string(n)), "the user's own");
+    const std::map<std::string, std::string> before = contents(folder);
+    const QString target = QString::fromStdString((folder / kind.fileName).string());
+    ExporterTaskResultPtr result = exportReplacingFile(kind.exporter, target, nullptr);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->success);
+    EXPECT_EQ(result->message, expectedMessage(kind, folder, EEXIST));
+    EXPECT_EQ(contents(folder), before);
+
+    fs::remove(folder / ("." + kind.fileName + ".exporting-1000"));
+    result = exportReplacingFile(kind.exporter, target, nullptr);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->success) << result->message.toStdString();
+    std::map<std::string, std::string> after = contents(folder);
+    EXPECT_EQ(after.size(), before.size() - 1);
+    EXPECT_NE(after[kind.fileName], "earlier export");
+    after.erase(kind.fileName);
+    for (const auto& [name, bytes] : after)
+        EXPECT_EQ(bytes, "the user's own") << name;
+}
+
 } // namespace
