@@ -255,8 +255,69 @@ bool removeFolderTree(const std::string& path)
 bool copyFile(const std::string& source, const std::string& target, bool overwrite)
 {
     std::error_code ec;
-    const auto options = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;
-    return fs::copy_file(toPath(source), toPath(target), options, ec) && !ec;
+    return copyFile(source, target, overwrite, ec);
+}
+
+// Through read and write, so that a write refused part-way (a full disk)
+// keeps the system's reason, which the library's one-call kernel copy
+// reports only as an input/output error.
+bool copyFile(const std::string& source, const std::string& target, bool overwrite, std::error_code& error)
+{
+    error.clear();
+    int in = -1, out = -1;
+    const auto fail = [&](int code) {
+        error.assign(code != 0 ? code : EIO, std::generic_category());
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            ::close(out);
+        return false;
+    };
+    in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(errno);
+    struct stat from = {};
+    if (::fstat(in, &from) != 0)
+        return fail(errno);
+    if (!S_ISREG(from.st_mode))
+        return fail(ENOTSUP);
+    struct stat to = {};
+    if (::stat(target.c_str(), &to) == 0) {
+        // A file is never copied onto itself: truncating it would lose it.
+        if (!overwrite || (to.st_dev == from.st_dev && to.st_ino == from.st_ino))
+            return fail(EEXIST);
+        if (!S_ISREG(to.st_mode))
+            return fail(ENOTSUP);
+    }
+    out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (overwrite ? 0 : O_EXCL),
+                 from.st_mode & 07777);
+    if (out < 0)
+        return fail(errno);
+    if (::fchmod(out, from.st_mode & 07777) != 0)
+        return fail(errno);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(errno);
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, std::size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return fail(put < 0 ? errno : EIO);
+            done += put;
+        }
+    }
+    ::close(in);
+    in = -1;
+    const int closed = ::close(out);
+    out = -1;
+    return closed == 0 || fail(errno);
 }
 
 bool moveFile(const std::string& source, const std::string& target, bool overwrite)

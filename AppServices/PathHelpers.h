@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Kestrix {
@@ -56,6 +57,8 @@ bool createEmptyFile(const std::string& path);
 bool removePath(const std::string& path);
 bool removeFolderTree(const std::string& path);
 bool copyFile(const std::string& source, const std::string& target, bool overwrite);
+// The same, with the system's reason of a failure in error.
+bool copyFile(const std::string& source, const std::string& target, bool overwrite, std::error_code& error);
 bool moveFile(const std::string& source, const std::string& target, bool overwrite);
 bool copyFolder(const std::string& source, const std::string& target, bool overwrite);
 // Makes the file writable by its owner again (the counterpart of clearing

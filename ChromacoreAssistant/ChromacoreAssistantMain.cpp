@@ -363,11 +363,9 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
     }
 }
 
-// The file gets the tolerances the run ended with: those it was read with
-// unless the user changed them in the wizard. The calling program takes the
-// file as the run's result, so a file that cannot be written is told, with
-// the reason; false then.
-bool writeBack(WizardInitializationSettings& settings, const WizardRunSettings& run, int wizardType)
+} // namespace
+
+bool writeBackRunSettings(WizardInitializationSettings& settings, const WizardRunSettings& run, int wizardType)
 {
     const CAndRTolerances& t = run.tolerances;
     settings.setProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
@@ -380,14 +378,13 @@ bool writeBack(WizardInitializationSettings& settings, const WizardRunSettings& 
         return true;
     logErrorStream() << "Could not write the settings file " << settings.path() << ": " << settings.writeError()
                      << '\n';
-    showCriticalAlert(tr("INITIALIZATION ERROR"),
+    // The run has ended: this is no failure of the start-up.
+    showCriticalAlert(tr("RESULT NOT WRITTEN BACK"),
                       translateToQString("THE SETTINGS FILE %1 COULD NOT BE WRITTEN BACK (%2). IT STILL HOLDS WHAT IT "
                                          "HELD BEFORE THIS RUN, NOT THE RESULT OF THE RUN.")
                           .arg(QString::fromStdString(settings.path()), QString::fromStdString(settings.writeError())));
     return false;
 }
-
-} // namespace
 
 bool startupAlertsHaveAScreen(const char* platform, const char* display, const char* waylandDisplay)
 {
@@ -559,7 +556,7 @@ int chromacoreAssistantMain(int argc, char** argv)
                     WizardRunSettings run = WizardRunSettings::fromPreferences();
                     takeRecalibrationSettings(*wizardSettings, wizardType == 3, run);
                     result = dispatchWizard(*wizardSettings, dialog, run);
-                    if (!writeBack(*wizardSettings, run, wizardType))
+                    if (!writeBackRunSettings(*wizardSettings, run, wizardType))
                         result = -1;
                 }
             }

@@ -6,6 +6,8 @@
 class QString;
 class QTranslator;
 class QWidget;
+class WizardInitializationSettings;
+struct WizardRunSettings;
 
 // Returns the process exit code: 0 done (also when another instance runs or
 // the wizard type is above 3), -1 failure or cancellation.
@@ -37,3 +39,10 @@ void reportEarlyStartupFailure(int argc, char** argv, const std::string& text, b
 // The settings file asks for no wizard there is: the progress dialog goes
 // before the alert says which values the file may give. Returns -1.
 int refuseUnknownWizard(QWidget& progressDialog);
+
+// At the end of a run the file gets the tolerances the run ended with: those
+// it was read with unless the user changed them in the wizard. The calling
+// program takes the file as the run's result, so a file that cannot be
+// written is told, with the file and the reason, in an alert titled "RESULT
+// NOT WRITTEN BACK"; false then.
+bool writeBackRunSettings(WizardInitializationSettings& settings, const WizardRunSettings& run, int wizardType);

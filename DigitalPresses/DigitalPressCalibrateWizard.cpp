@@ -2,6 +2,8 @@
 // the measure pages, quitting to continue later and resuming.
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
 
+#include "Proofers/RecordFailureReporter.h"
+
 #include "DigitalPresses/CheckMeasurementsPage.h"
 #include "DigitalPresses/DPCPrintOverprintChartPage.h"
 #include "DigitalPresses/DPCSelectOverprintChartPage.h"
@@ -352,7 +354,8 @@ bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
             store->storeInlineMeasurementSessionRecord(previous->inlineSessionId, {});
     } catch (const std::exception& error) {
         FaultJournal::ErrorLogger::instance().writeError(std::string(error.what()) + "\n");
-        QMessageBox::warning(this, trKey("ERROR"), trKey("COULD NOT SAVE THE UNFINISHED CALIBRATION."),
+        QMessageBox::warning(this, trKey("ERROR"),
+                             withRecordWriteProblem(trKey("COULD NOT SAVE THE UNFINISHED CALIBRATION."), error),
                              QMessageBox::Ok);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "DigitalPresses/RSCQuitLater.h"
 
+#include "Proofers/RecordFailureReporter.h"
+
 #include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
@@ -125,7 +127,8 @@ bool store(RSCRun* run, const boost::shared_ptr<RefineSpotColorsRecord>& record,
                                                     charts);
     } catch (const std::exception& e) {
         logErrorStream() << e.what() << "\n";
-        QMessageBox::warning(run->dialog(), translated("ERROR"), translated("COULD NOT SAVE REFINE SPOT COLORS TASK."),
+        QMessageBox::warning(run->dialog(), translated("ERROR"),
+                             withRecordWriteProblem(translated("COULD NOT SAVE REFINE SPOT COLORS TASK."), e),
                              QMessageBox::Ok);
         return false;
     }

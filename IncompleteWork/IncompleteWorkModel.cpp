@@ -1,6 +1,8 @@
 // The task-record model: the record folder tree, numbering, storing with
 // rollback, removal, the global instance and the refine-inks look-ups.
 #include "IncompleteWork/IncompleteWorkModel.h"
+
+#include "IncompleteWork/RecordWriteError.h"
 #include "IncompleteWork/IncompleteProfileRecord.h"
 #include "IncompleteWork/InlineMeasurementSessionRecord.h"
 #include "IncompleteWork/OctavaneProfileRecord.h"
@@ -540,11 +542,12 @@ void IncompleteWorkModel::replaceRecord(const IncompleteWorkRecordPtr& previous,
     if (record) {
         std::string newFolder;
         const int savedNumber = record->recordNumber();
+        const std::string kind = currentKindFolderName(record->type());
         try {
-            const std::string kind = currentKindFolderName(record->type());
             const int n = newRecordFolder(kind, newFolder);
             if (write_file_atomically_utf8(appendPath(newFolder, kIncomplete).c_str(), std::string()) != 0)
-                throw std::runtime_error("Could not mark the record folder " + newFolder);
+                throwRecordWriteError("Could not mark the record folder " + newFolder, newFolder,
+                                      appendPath(newFolder, kIncomplete), errno);
             record->setRecordNumber(n);
             record->beginStore(newFolder);
             if (!save)
@@ -557,7 +560,8 @@ void IncompleteWorkModel::replaceRecord(const IncompleteWorkRecordPtr& previous,
                     replaced.parent_path().filename().string() + "/" + replaced.filename().string() + "\n";
                 supersedesMarker = appendPath(newFolder, kSupersedes);
                 if (write_file_atomically_utf8(supersedesMarker.c_str(), name) != 0)
-                    throw std::runtime_error("Could not mark the record folder " + newFolder);
+                    throwRecordWriteError("Could not mark the record folder " + newFolder, newFolder, supersedesMarker,
+                                          errno);
             }
             syncTree(newFolder);
             syncFolder(kindFolderPath(kind));
@@ -578,6 +582,14 @@ void IncompleteWorkModel::replaceRecord(const IncompleteWorkRecordPtr& previous,
                 removeFolderTree(newFolder);
             }
             logErrorStream() << "Error when writing incomplete work record to file: " << e.what() << '\n';
+            // The user is told of the folder that keeps the unfinished
+            // tasks of this kind, not of the record's own, now removed.
+            const auto* write = dynamic_cast<const RecordWriteError*>(&e);
+            const auto* system = dynamic_cast<const fs::filesystem_error*>(&e);
+            const int error = write ? write->systemError() : system ? system->code().value() : 0;
+            if (error != 0)
+                throw RecordWriteError(e.what(), kindFolderPath(kind), write ? write->file() : system->path1().string(),
+                                       error);
             throw;
         }
     }
@@ -907,8 +919,9 @@ std::vector<std::string> writeIterationCharts(const std::string& folder, std::si
     const std::string iterationFolder = appendPath(folder, "Iteration" + std::to_string(j));
     fs::create_directory(iterationFolder);
     std::vector<std::string> names;
+    errno = 0;
     if (!writeChartFiles(charts, iterationFolder, &names))
-        throw std::runtime_error("Failed to write measurements");
+        throwRecordWriteError("Failed to write measurements", iterationFolder, iterationFolder, errno);
     return names;
 }
 
@@ -925,8 +938,10 @@ void writeRefineSpotColorsRecordFiles(const IncompleteWorkRecordPtr& record, con
     if (auto automatic = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(record)) {
         for (std::size_t i = 0; i < refinements.size(); ++i) {
             const std::string name = std::to_string(i) + ".txt";
+            errno = 0;
             if (TCMS_SpotColorRefinementWriteToFile(refinements[i].get(), appendPath(folder, name).c_str()) != 0)
-                throw std::runtime_error("Failed to write spot color refinement file");
+                throwRecordWriteError("Failed to write spot color refinement file", folder, appendPath(folder, name),
+                                      errno);
             automatic->SpotColorRefinementFileNames.push_back(name);
         }
         for (std::size_t j = 0; j < charts.size(); ++j)
@@ -942,8 +957,9 @@ void writeIncompleteProfileRecordFiles(const IncompleteWorkRecordPtr& record, co
     auto profile = boost::dynamic_pointer_cast<IncompleteProfileRecord>(record);
     if (!profile)
         throw std::runtime_error("Unrecognised IncompleteProfileRecord type");
+    errno = 0;
     if (!writeChartFiles(charts, folder, nullptr))
-        throw std::runtime_error("Failed to write measurements");
+        throwRecordWriteError("Failed to write measurements", folder, folder, errno);
     profile->numMeasurementFiles = unsigned(charts.size());
     saveIncompleteProfileRecord(appendPath(folder, fileName), profile);
 }
@@ -998,10 +1014,15 @@ bool writeChartFiles(const std::vector<boost::shared_ptr<TCgats>>& charts, const
         if (!chart || chart->GetErrorCode() != 0) {
             logErrorStream() << "Error generating CGATS: " << (chart ? chart->GetErrorText() : std::string("no chart"))
                              << '\n';
+            errno = 0;
             return false;
         }
+        errno = 0;
         if (chart->SaveAs(appendPath(folder, name).c_str()) != 0) {
+            // The caller tells the system's reason; the log must not change it.
+            const int error = errno;
             logErrorStream() << "Error saving CGATS file: " << chart->GetErrorText() << '\n';
+            errno = error;
             return false;
         }
         written.push_back(name);
@@ -1022,8 +1043,9 @@ void writeRefineInksRecordFiles(const IncompleteWorkRecordPtr& record, const std
     refineInks->TintRefinementFileNames.clear();
     for (std::size_t i = 0; i < tints.size(); ++i) {
         const std::string name = std::to_string(i) + ".txt";
+        errno = 0;
         if (TCMS_TintRefinementWriteToFile(tints[i].get(), appendPath(folder, name).c_str()) != 0)
-            throw std::runtime_error("Failed to write tint refinement file");
+            throwRecordWriteError("Failed to write tint refinement file", folder, appendPath(folder, name), errno);
         refineInks->TintRefinementFileNames.push_back(name);
     }
     refineInks->IterationCgatsFileNames.clear();

@@ -2,6 +2,8 @@
 // write there.
 #include "IncompleteWork/RefineInksRecorder.h"
 
+#include "IncompleteWork/RecordWriteError.h"
+
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
@@ -13,6 +15,7 @@
 #include "Imported/WideFileShared/WideFile.h"
 #include "Models/StrategyModel.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <cctype>
@@ -46,17 +49,21 @@ RefineInksRecorder::RefineInksRecorder(const RefineInksRecordPtr& record, Clock 
     if (!m_record)
         throw std::runtime_error("No record specified");
     const std::string logging = refineInksLoggingFolder();
+    errno = 0;
     if (!isExistingDirectory(logging) && !makeDirectory(logging))
-        throw std::runtime_error("Could not create refine inks logging folder");
+        throwRecordWriteError("Could not create refine inks logging folder", parentPath(logging), logging, errno);
     removeOldRunFolders(logging);
     const std::string base = appendPath(logging, clock ? clock() : currentTimeStamp());
     std::string candidate = base;
     for (int n = 2; isExistingDirectory(candidate); ++n)
         candidate = base + "_(" + std::to_string(n) + ")";
+    errno = 0;
     if (!makeDirectory(candidate))
-        throw std::runtime_error("Could not create refine inks record folder");
+        throwRecordWriteError("Could not create refine inks record folder", logging, candidate, errno);
+    errno = 0;
     if (!createEmptyFile(appendPath(candidate, "crash-marker")))
-        throw std::runtime_error("Could not create refine inks record crash marker file");
+        throwRecordWriteError("Could not create refine inks record crash marker file", candidate,
+                              appendPath(candidate, "crash-marker"), errno);
     m_runFolder = candidate;
     m_record->setFolder(candidate);
     writeRecordFile();
@@ -88,7 +95,15 @@ void RefineInksRecorder::removeOldRunFolders(const std::string& logging)
     }
 }
 
-void RefineInksRecorder::writeRecordFile() { saveRefineInksRecord(recordFilePath(m_runFolder), m_record); }
+void RefineInksRecorder::writeRecordFile()
+{
+    try {
+        saveRefineInksRecord(recordFilePath(m_runFolder), m_record);
+    } catch (const RecordWriteError& error) {
+        // The run folder is the folder the user is told of.
+        throw RecordWriteError(error.what(), m_runFolder, error.file(), error.systemError());
+    }
+}
 
 void RefineInksRecorder::exportStrategy(const boost::shared_ptr<StrategyModel>& strategy, const std::string& baseName,
                                         Progress* progress)
@@ -96,8 +111,10 @@ void RefineInksRecorder::exportStrategy(const boost::shared_ptr<StrategyModel>& 
     const std::string name = baseName.empty() && strategy ? strategy->strategyName() : baseName;
     requireSafeFileName(name);
     const std::string path = appendPath(m_runFolder, name + ".fp");
-    if (!strategy || TCMS_ColTransfExport(strategy->handle(), path.c_str(), progress, &exportProgress) != 0)
+    if (!strategy)
         throw std::runtime_error("Failed to export strategy file");
+    if (TCMS_ColTransfExport(strategy->handle(), path.c_str(), progress, &exportProgress) != 0)
+        throwRecordWriteError("Failed to export strategy file", m_runFolder, path, errno);
 }
 
 int RefineInksRecorder::exportProgress(void* context, float value)
@@ -114,8 +131,10 @@ void RefineInksRecorder::writeTintRefinement(int index, const boost::shared_ptr<
     if (index < 0)
         throw std::runtime_error("Wrong index");
     const std::string name = std::to_string(index) + ".txt";
+    errno = 0;
     if (TCMS_TintRefinementWriteToFile(refinement.get(), appendPath(m_runFolder, name).c_str()) != 0)
-        throw std::runtime_error("Failed to write tint refinement file");
+        throwRecordWriteError("Failed to write tint refinement file", m_runFolder, appendPath(m_runFolder, name),
+                              errno);
     auto& names = m_record->TintRefinementFileNames;
     while (names.size() <= std::size_t(index))
         names.emplace_back();
@@ -131,11 +150,13 @@ void RefineInksRecorder::saveIterationCgats(int iteration, int page, const boost
     if (iteration < 0 || page < 0)
         throw std::runtime_error("Wrong index");
     const std::string dir = appendPath(m_runFolder, "Iteration" + std::to_string(iteration));
+    errno = 0;
     if (!isExistingDirectory(dir) && !makeDirectory(dir))
-        throw std::runtime_error("Could not create folder for cgats");
+        throwRecordWriteError("Could not create folder for cgats", m_runFolder, dir, errno);
     const std::string name = "chart" + std::to_string(page) + ".cgats";
+    errno = 0;
     if (cgats->SaveAs(appendPath(dir, name).c_str()) != 0)
-        throw std::runtime_error("Failed to save cgats");
+        throwRecordWriteError("Failed to save cgats", m_runFolder, appendPath(dir, name), errno);
     auto& iterations = m_record->IterationCgatsFileNames;
     while (iterations.size() <= std::size_t(iteration))
         iterations.emplace_back();
@@ -150,16 +171,21 @@ void RefineInksRecorder::writeReport(const ReportWriter& report)
     std::ostringstream text;
     if (report)
         report(text);
-    if (!text || write_file_atomically_utf8(appendPath(m_runFolder, "report.txt").c_str(), text.str()) != 0)
+    if (!text)
         throw std::runtime_error("Could not open report file for write");
+    if (write_file_atomically_utf8(appendPath(m_runFolder, "report.txt").c_str(), text.str()) != 0)
+        throwRecordWriteError("Could not open report file for write", m_runFolder,
+                              appendPath(m_runFolder, "report.txt"), errno);
 }
 
 void RefineInksRecorder::deleteCrashMarker()
 {
     if (m_markerDeleted)
         return;
+    errno = 0;
     if (!removePath(appendPath(m_runFolder, "crash-marker")))
-        throw std::runtime_error("Failed to delete crash marker");
+        throwRecordWriteError("Failed to delete crash marker", m_runFolder, appendPath(m_runFolder, "crash-marker"),
+                              errno);
     m_markerDeleted = true;
 }
 

@@ -3,6 +3,8 @@
 // file functions. The library is initialised once per process and every
 // operation has a parser of its own, so documents never share state.
 #include "IncompleteWork/Serialization.h"
+
+#include "IncompleteWork/RecordWriteError.h"
 #include "AppServices/PathHelpers.h"
 #include "Imported/XmlParseUtils/XmlParseUtils.h"
 #include "Imported/WideFileShared/WideFile.h"
@@ -21,6 +23,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -442,8 +445,11 @@ void readRecordDocument(const std::string& bytes, const std::string& rootName, R
 
 void writeDocumentFile(const std::string& path, const std::string& bytes)
 {
-    if (write_file_atomically_utf8(path.c_str(), bytes) != 0)
-        throw std::runtime_error("Could not write file: " + path + " (" + std::strerror(errno) + ")");
+    if (write_file_atomically_utf8(path.c_str(), bytes) != 0) {
+        const int error = errno;
+        throwRecordWriteError("Could not write file: " + path + " (" + std::strerror(error) + ")",
+                              std::filesystem::path(path).parent_path().string(), path, error);
+    }
 }
 
 void writeDocumentStream(std::ostream& out, const std::string& bytes)

@@ -122,7 +122,8 @@ constexpr std::size_t kMaxDocumentAttributes = 1000;
 
 // The file functions: the document is built completely first, then written
 // next to the target, checked, synced and renamed over it, so a failed save
-// leaves the previous file as it was. std::runtime_error on failure.
+// leaves the previous file as it was. std::runtime_error on failure, a
+// RecordWriteError (its folder the file's) when the system gave a reason.
 void writeDocumentFile(const std::string& path, const std::string& bytes);
 std::string readDocumentFile(const std::string& path);
 // std::runtime_error "Could not write record" when the stream fails.

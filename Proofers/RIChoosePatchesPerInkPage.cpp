@@ -92,7 +92,7 @@ void RIChoosePatchesPerInkPage::storeInRecord()
     record->NumPatchesPerInk = numPatchesPerInk();
     // The fill choice belongs to the chart as much as the count does.
     record->FillPage = m_run->data()->fillPage();
-    writeRecord(this, m_run, "FAILED TO WRITE RECORD %1");
+    writeRecord(m_run, "FAILED TO WRITE RECORD %1");
 }
 
 bool RIChoosePatchesPerInkPage::autoAdvanceOnResume()

@@ -20,12 +20,9 @@ namespace {
 
 QString translated(const char* key) { return translateToQString(key); }
 
-void warnRecordFailure(QWidget* parent, const std::exception& e)
+void warnRecordFailure(RIRun* run, const std::exception& e)
 {
-    QMessageBox::warning(parent, translated("MESSAGE"),
-                         translateReplacingToQString("FAILED TO WRITE RECORD: %1",
-                                                     {"%1", translated(e.what()).toStdString()}, std::string()),
-                         QMessageBox::Ok);
+    run->reportRecordFailure(e, "FAILED TO WRITE RECORD: %1");
 }
 
 } // namespace
@@ -64,7 +61,7 @@ void RISummaryPage::storeInRecord()
         recorder->record()->PageId = RIRun::recordPageOf(RIRun::SummaryPageId);
         recorder->writeRecordFile();
     } catch (const std::exception& e) {
-        warnRecordFailure(this, e);
+        warnRecordFailure(run(), e);
     }
 }
 
@@ -96,7 +93,7 @@ void RISummaryPage::initializePage()
             if (auto recorder = run()->recorder())
                 recorder->deleteCrashMarker();
         } catch (const std::exception& e) {
-            warnRecordFailure(this, e);
+            warnRecordFailure(run(), e);
         }
     } catch (const std::exception& e) {
         m_congratulation->clear();

@@ -35,15 +35,14 @@ QString replaced(const char* key, const std::string& value)
     return translateReplacingToQString(key, {"%1", value}, std::string());
 }
 
-void writeRecord(QWidget* page, RIRun* run, const char* failureKey)
+void writeRecord(RIRun* run, const char* failureKey)
 {
     try {
         if (!run->recorder())
             throw std::runtime_error("No task recorder");
         run->recorder()->writeRecordFile();
     } catch (const std::exception& e) {
-        QMessageBox::warning(page, translated("MESSAGE"), replaced(failureKey, translated(e.what()).toStdString()),
-                             QMessageBox::Ok);
+        run->reportRecordFailure(e, failureKey);
     }
 }
 

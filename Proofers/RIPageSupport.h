@@ -22,8 +22,9 @@ namespace RIPageSupport {
 
 QString translated(const char* key);
 QString replaced(const char* key, const std::string& value);
-// Writes the run's record; a failure is reported and the wizard goes on.
-void writeRecord(QWidget* page, RIRun* run, const char* failureKey);
+// Writes the run's record; a failure is reported on the run's wizard and the
+// wizard goes on.
+void writeRecord(RIRun* run, const char* failureKey);
 boost::shared_ptr<RefineInksRecord> recordOf(RIRun* run);
 boost::shared_ptr<StrategyModel> strategyOf(RIRun* run);
 // The mapped and excluded notes of a new choice of inks or strategy.

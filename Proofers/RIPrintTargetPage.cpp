@@ -64,10 +64,9 @@ boost::shared_ptr<RefineInksRecord> recordOf(RIRun* run)
     return run->recorder() ? run->recorder()->record() : nullptr;
 }
 
-void showRecordFailure(QWidget* page, const std::exception& e)
+void showRecordFailure(RIRun* run, const std::exception& e)
 {
-    QMessageBox::warning(page, translated("MESSAGE"),
-                         replaced("FAILED TO WRITE RECORD %1", translated(e.what()).toStdString()), QMessageBox::Ok);
+    run->reportRecordFailure(e, "FAILED TO WRITE RECORD %1");
 }
 
 // The inks to refine, in the order of the selected inks, each with its
@@ -264,7 +263,7 @@ bool RIPrintTargetPage::storeRecord()
         }
         m_run->recorder()->writeRecordFile();
     } catch (const std::exception& e) {
-        showRecordFailure(this, e);
+        showRecordFailure(m_run, e);
         return false;
     }
     return true;
@@ -295,7 +294,7 @@ bool RIPrintTargetPage::validatePage()
             record->PageId = RIRun::recordPageOf(RIRun::FirstMeasurePageId);
             m_run->recorder()->writeRecordFile();
         } catch (const std::exception& e) {
-            showRecordFailure(this, e);
+            showRecordFailure(m_run, e);
         }
     }
     return true;

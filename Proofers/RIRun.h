@@ -9,6 +9,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <exception>
+
 class MeasureChartWizardPages;
 class ProoferPreferencesModel;
 class QAbstractButton;
@@ -64,6 +66,10 @@ public:
     // Continues with the unfinished run of this record instead; false when
     // the run goes on as it is.
     virtual bool resumeFromRecord(const boost::shared_ptr<RefineInksRecord>& record) = 0;
+    // Tells, on the wizard, that the run's record could not be written: key
+    // is the message with %1 for the failure, whose text is translated when
+    // translate is set. A cause already told in this run is only logged.
+    virtual void reportRecordFailure(const std::exception& error, const char* key, bool translate = true) = 0;
 
 protected:
     ~RIRun() = default;

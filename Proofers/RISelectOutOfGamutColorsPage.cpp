@@ -103,7 +103,7 @@ void RISelectOutOfGamutColorsPage::storeInRecord()
                                           [&ink](const InkModelPtr& t) { return t && t->isSameObject(*ink); });
         entry->Flags = isTicked ? (entry->Flags | 2) : (entry->Flags & ~2);
     }
-    writeRecord(this, m_run, "FAILED TO WRITE RECORD: %1");
+    writeRecord(m_run, "FAILED TO WRITE RECORD: %1");
 }
 
 bool RISelectOutOfGamutColorsPage::autoAdvanceOnResume()

@@ -71,8 +71,7 @@ void RISelectProoferPage::initializePage()
         if (m_run->recorder() && strategy)
             m_run->recorder()->exportStrategy(strategy, m_run->data()->name(), nullptr);
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, translated("MESSAGE"), replaced("FAILED TO WRITE RECORD: %1", e.what()),
-                             QMessageBox::Ok);
+        m_run->reportRecordFailure(e, "FAILED TO WRITE RECORD: %1", false);
     }
 }
 
@@ -180,7 +179,7 @@ void RISelectProoferPage::storeInRecord()
         record->OriginalStrategyName = m_run->data()->name();
         record->StrategyInkSet = strategy->inkSetNumber();
     }
-    writeRecord(this, m_run, "FAILED TO WRITE RECORD: %1");
+    writeRecord(m_run, "FAILED TO WRITE RECORD: %1");
 }
 
 bool RISelectProoferPage::autoAdvanceOnResume()

@@ -135,7 +135,7 @@ void RISelectSpotColorsPage::storeInRecord()
                                                               std::array<double, 3>{lab[0], lab[1], lab[2]}, flags));
     }
     record->Inks = entries;
-    writeRecord(this, m_run, "FAILED TO WRITE RECORD %1");
+    writeRecord(m_run, "FAILED TO WRITE RECORD %1");
 }
 
 bool RISelectSpotColorsPage::autoAdvanceOnResume()

@@ -88,7 +88,7 @@ void RISelectStrategyAndInkSetPage::storeInRecord()
         record->StrategyName = strategy->strategyName();
         record->StrategyInkSet = strategy->inkSetNumber();
     }
-    writeRecord(this, m_run, "FAILED TO WRITE RECORD %1");
+    writeRecord(m_run, "FAILED TO WRITE RECORD %1");
 }
 
 bool RISelectStrategyAndInkSetPage::autoAdvanceOnResume()

@@ -11,6 +11,7 @@
 #include "Proofers/RIPrintTargetPage.h"
 #include "Proofers/RefineInksResults.h"
 #include "Proofers/RefineInksTasks.h"
+#include "Proofers/RecordFailureReporter.h"
 
 #include "AppServices/PathHelpers.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
@@ -105,6 +106,10 @@ RIWizard::~RIWizard()
 
 void RIWizard::setupPages()
 {
+    // The run's record keeps it resumable: a record that cannot be written
+    // costs the user that.
+    m_recordFailures =
+        new RecordFailureReporter(this, "THE REFINEMENT GOES ON, BUT THE RUN CAN NO LONGER BE RESUMED LATER.");
     setDefaultSize(QSize(1300, 900), 0);
     setSecondSize(QSize(800, 600));
     setAcceptDrops(true);
@@ -197,7 +202,10 @@ void RIWizard::startRecording()
         m_recorder->writeRecordFile();
     } catch (const std::exception& e) {
         m_recorder.reset();
-        warn(this, "MESSAGE", replaced("COULD NOT CREATE TASK RECORDER: %1", e.what()));
+        // The wizard ends without being shown: the message stands on the
+        // window it was opened from.
+        warn(parentWidget() ? parentWidget() : this, "MESSAGE",
+             replaced("COULD NOT CREATE TASK RECORDER: %1", recordFailureText(e, false).toStdString()));
     }
 }
 
@@ -246,14 +254,21 @@ void RIWizard::closeRecording()
         if (m_recorder)
             m_recorder->deleteCrashMarker();
     } catch (const std::exception& e) {
-        warnRecordFailure(e.what());
+        warnRecordFailure(e);
     }
 }
 
-void RIWizard::warnRecordFailure(const std::string& what)
+void RIWizard::warnRecordFailure(const std::exception& error)
 {
-    warn(this, "MESSAGE", replaced("FAILED TO WRITE RECORD %1", what));
+    reportRecordFailure(error, "FAILED TO WRITE RECORD %1", false);
 }
+
+void RIWizard::reportRecordFailure(const std::exception& error, const char* key, bool translate)
+{
+    m_recordFailures->report(error, key, translate);
+}
+
+QStringList RIWizard::toldRecordFailures() const { return m_recordFailures->told(); }
 
 void RIWizard::cancelWizard()
 {
@@ -301,7 +316,7 @@ void RIWizard::saveAndQuit()
             throw std::runtime_error("No task recorder");
         m_recorder->storeAsIncompleteWork(prooferLookup(m_data->proofer()));
     } catch (const std::exception& e) {
-        warnRecordFailure(e.what());
+        warnRecordFailure(e);
         return;
     }
     QWizard::done(QDialog::Rejected);
@@ -373,7 +388,7 @@ void RIWizard::onPageMeasured(int page, const boost::shared_ptr<Measure::Model>&
             throw std::runtime_error("No measurements to store");
         m_recorder->saveIterationCgats(m_data->iteration(), page, model->saveMeasurementsToCgats(page, 4, false, ""));
     } catch (const std::exception& e) {
-        warnRecordFailure(e.what());
+        warnRecordFailure(e);
     }
 }
 

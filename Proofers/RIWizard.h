@@ -9,6 +9,8 @@
 #include "Preferences/WizardRunSettings.h"
 #include "Widgets/WizardHistory.h"
 
+#include <QStringList>
+
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -21,6 +23,7 @@ class ProoferModel;
 class ProoferPreferencesModel;
 class QAbstractButton;
 class RIData;
+class RecordFailureReporter;
 class RefineInksRecord;
 class RefineInksRecorder;
 class ScopedConnection;
@@ -65,6 +68,9 @@ public:
 
     void restoreFromFolder(const std::string& folder);
     bool resumeFromRecord(const boost::shared_ptr<RefineInksRecord>& record) override;
+    void reportRecordFailure(const std::exception& error, const char* key, bool translate = true) override;
+    // The record failures told in this run, in order.
+    QStringList toldRecordFailures() const;
     bool checkRecordStrategy(const boost::shared_ptr<RefineInksRecord>& record);
     void restartWithRecord(const boost::shared_ptr<RefineInksRecord>& record);
 
@@ -93,7 +99,7 @@ private:
     void storeCurrentPageState();
     // The page's state stored and the crash marker removed; failures shown.
     void closeRecording();
-    void warnRecordFailure(const std::string& what);
+    void warnRecordFailure(const std::exception& error);
 
     boost::shared_ptr<WizardStepGroup> m_iterationsGroup;
     boost::shared_ptr<MeasureChartWizardPages> m_measurePages;
@@ -106,5 +112,6 @@ private:
     boost::shared_ptr<RefineInksRecorder> m_recorder;
     boost::shared_ptr<RefineInksRecord> m_resumedRecord;
     bool m_wantsRestart = false;
+    RecordFailureReporter* m_recordFailures = nullptr;
     std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
 };

@@ -47,6 +47,9 @@
 #include <boost/make_shared.hpp>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1052,7 +1055,10 @@ bool InksIterationResultPage::validatePage()
             if (answer == QMessageBox::Yes) {
                 bool cancelled = false;
                 if (!saveReport(cancelled) && !cancelled) {
-                    QMessageBox::warning(this, translated("MESSAGE"), translated("FAILED TO SAVE REPORT"),
+                    const QString problem = reportProblem();
+                    QMessageBox::warning(this, translated("MESSAGE"),
+                                         translated("FAILED TO SAVE REPORT")
+                                             + (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem),
                                          QMessageBox::Ok);
                     return false;
                 }
@@ -1159,6 +1165,7 @@ void InksIterationResultPage::showAllColumns(bool on)
 
 bool InksIterationResultPage::saveReport(bool& cancelled)
 {
+    m_reportProblem.clear();
     const auto refinement = this->refinement();
     const QString defaultName = QString::fromUtf8(encodeIllegalFileNameCharacters(m_data->reportFileName()).c_str());
     const QString path = getSaveFileNameWithValidName(this, translated("SAVE REPORT"), defaultName,
@@ -1177,16 +1184,30 @@ bool InksIterationResultPage::saveReport(bool& cancelled)
             logErrorStream() << "Failed to save report verification charts: " << e.what() << '\n';
         }
     }
-    std::ofstream out(std::filesystem::u8path(path.toUtf8().toStdString()),
-                      std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    std::ostringstream out(std::ios::out | std::ios::binary);
     try {
         refinement->writeReport(out);
     } catch (const std::exception&) {
         return false;
     }
-    return bool(out);
+    if (!out)
+        return false;
+    // Written beside the file and renamed over it: a report that cannot be
+    // written leaves no half a file, nor takes the place of an earlier one.
+    // The flush is checked on its own: the commit does not see a write that
+    // fails only when the buffer goes out (a full disk).
+    const std::string text = out.str();
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush()
+                         && file.commit();
+    if (!written) {
+        const QFileInfo info(path);
+        m_reportProblem = translated("THE FILE %1 COULD NOT BE WRITTEN IN THE FOLDER %2 (%3).")
+                              .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), file.errorString());
+        file.cancelWriting();
+    }
+    return written;
 }
 
 std::vector<VerificationPage> verificationPages(int entries, int maxRows, int maxColumns)
@@ -1436,9 +1457,7 @@ void RIResultPage::storeInRecord()
         }
         recorder->writeRecordFile();
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, translated("MESSAGE"),
-                             replaced("FAILED TO WRITE RECORD %1", translated(e.what()).toStdString()),
-                             QMessageBox::Ok);
+        m_run->reportRecordFailure(e, "FAILED TO WRITE RECORD %1");
     }
 }
 

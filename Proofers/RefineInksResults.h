@@ -157,6 +157,9 @@ public:
     void updateInstructions();
     void setAfterContinuingNote(const QString& note);
     bool saveReport(bool& cancelled);
+    // Why the last saveReport could not write the file the user chose: the
+    // file, its folder and the reason; empty when nothing was written.
+    QString reportProblem() const { return m_reportProblem; }
     // The three families of verification files beside the report; throws
     // std::runtime_error on the first failure.
     void saveVerificationCharts(const std::string& reportPath);
@@ -205,6 +208,7 @@ private:
     std::vector<boost::shared_ptr<RefinedInkInfoItem>> selectedItems() const;
 
     InksRefinementWizardModel* m_data;
+    QString m_reportProblem;
     boost::shared_ptr<RefinementChart> m_chart;
     QAction* m_pause;
     QAction* m_continue;

@@ -157,16 +157,22 @@ void exportExceptionsCsv(QWidget* parent, const StrategyModelPtr& strategy, cons
     GeneralPreferences::save();
 
     // Written beside the target and renamed over it, so that a failed export
-    // never leaves a half-written file in place of an earlier one.
+    // never leaves a half-written file in place of an earlier one. The flush
+    // is checked on its own: the commit does not see a write that fails
+    // only when the buffer goes out (a full disk), and would rename an empty
+    // file over the earlier one.
     const std::string csv = csvText();
     QSaveFile file(chosen);
     const bool written = file.open(QIODevice::WriteOnly)
                          && file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size())
-                         && file.commit();
+                         && file.flush() && file.commit();
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();
+        const QFileInfo info(chosen);
         QMessageBox::warning(parent, translateToQString("MESSAGE"),
-                             translateToQString("THE CSV FILE COULD NOT BE WRITTEN: %1").arg(reason), QMessageBox::Ok);
+                             translateToQString("THE FILE %1 COULD NOT BE WRITTEN IN THE FOLDER %2 (%3).")
+                                 .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), reason),
+                             QMessageBox::Ok);
     }
 }

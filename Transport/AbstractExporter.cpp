@@ -15,6 +15,13 @@ QStringList AbstractExporter::doFileExtensions() const { return {".prc"}; }
 QString AbstractExporter::doFileFilter() const { return translateToQString("PARCELOR FILES (*.prc)"); }
 double AbstractExporter::doProgressWeight() const { return 1.0; }
 bool AbstractExporter::doIsCancellable() const { return false; }
+QString AbstractExporter::doWriteFailureText() const { return QString(); }
+
+void AbstractExporter::setSystemError(int error)
+{
+    if (m_result)
+        m_result->systemError = error;
+}
 
 bool AbstractExporter::runExport(const QString& path, Progress* progress, QString& message) noexcept
 {

@@ -22,6 +22,9 @@ struct ExporterTaskResult
     std::atomic<bool> finished{false};
     std::atomic<bool> success{false};
     QString message;
+    // The system's reason (errno) when the file could not be written; 0
+    // when the export failed for another reason or did not fail.
+    int systemError = 0;
 };
 
 using ExporterTaskResultPtr = boost::shared_ptr<ExporterTaskResult>;
@@ -44,6 +47,9 @@ public:
     QString name() const { return doName(); }
     QPixmap icon() const { return doIcon(); }
     QString kindText() const { return doKindText(); }
+    // What the exporter says when its file cannot be written, before the
+    // file and the reason (empty when it has nothing of its own to say).
+    QString writeFailureText() const { return doWriteFailureText(); }
 
     bool exportTo(const QString& path, Progress* progress);
     // Returns at once; exportFinished follows on the GUI thread. The
@@ -60,7 +66,10 @@ protected:
     virtual QString doName() const = 0;
     virtual QPixmap doIcon() const = 0;
     virtual QString doKindText() const = 0;
+    virtual QString doWriteFailureText() const;
     virtual bool doExport(const QString& path, Progress* progress, QString& message) = 0;
+    // Called by doExport, on its thread, when the file could not be written.
+    void setSystemError(int error);
 
 private:
     bool runExport(const QString& path, Progress* progress, QString& message) noexcept;

@@ -19,6 +19,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
+
 namespace {
 
 void finish(Progress* progress)
@@ -51,6 +53,7 @@ QPixmap ColorObjectExporter::doIcon() const { return m_item->smallIconPixmap(); 
 QString ColorObjectExporter::doKindText() const { return m_item->kindString(); }
 
 QStringList ICCProfileExporter::doFileExtensions() const { return {".icc", ".icm"}; }
+QString ICCProfileExporter::doWriteFailureText() const { return translateToQString("FAILED TO COPY ICC PROFILE"); }
 QString ICCProfileExporter::doFileFilter() const { return translateToQString("ICC PROFILES (*.icc *.icm)"); }
 
 bool ICCProfileExporter::doExport(const QString& path, Progress* progress, QString& message)
@@ -61,7 +64,9 @@ bool ICCProfileExporter::doExport(const QString& path, Progress* progress, QStri
         finish(progress);
         return false;
     }
-    if (!copyFile(source, path.toUtf8().toStdString(), true)) {
+    std::error_code error;
+    if (!copyFile(source, path.toUtf8().toStdString(), true, error)) {
+        setSystemError(error.value());
         message = translateToQString("FAILED TO COPY ICC PROFILE");
         finish(progress);
         return false;
@@ -88,8 +93,10 @@ bool InkBookExporter::doExport(const QString& path, Progress* progress, QString&
         }
         char error[1024] = {};
         exported = TIDB_ExportInkBook(library, scratch.c_str(), path.toUtf8().constData(), error) == 0;
-        if (!exported)
+        if (!exported) {
+            setSystemError(errno);
             message = QString::fromUtf8(error);
+        }
         TIDB_RemoveBook(library, scratch.c_str());
     }
     finish(progress);
@@ -97,6 +104,7 @@ bool InkBookExporter::doExport(const QString& path, Progress* progress, QString&
 }
 
 bool LayoutExporter::doIsCancellable() const { return true; }
+QString LayoutExporter::doWriteFailureText() const { return translateToQString("ERROR EXPORTING OVERPRINT CHART."); }
 
 bool LayoutExporter::doExport(const QString& path, Progress* progress, QString& message)
 {
@@ -104,6 +112,7 @@ bool LayoutExporter::doExport(const QString& path, Progress* progress, QString& 
     const std::string name = layout ? layout->layoutName() : colorObject()->name();
     const bool exported = TCMS_LayoutExportFP(name.c_str(), path.toUtf8().constData()) == 0;
     if (!exported) {
+        setSystemError(errno);
         logErrorStream() << "Exporting Overprint chart " << name << " failed." << std::endl;
         message = translateToQString("ERROR EXPORTING OVERPRINT CHART.");
     }
@@ -120,6 +129,7 @@ bool StrategyExporter::doExport(const QString& path, Progress* progress, QString
         strategy
         && TCMS_ColTransfExport(strategy->handle(), path.toUtf8().constData(), progress, &exportProgressCallback) == 0;
     if (!exported) {
+        setSystemError(strategy ? errno : 0);
         const std::string reason = lastErrorText();
         logErrorStream() << "Exporting strategy " << (strategy ? strategy->strategyName() : std::string())
                          << " failed: " << reason << std::endl;

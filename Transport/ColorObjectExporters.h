@@ -37,6 +37,7 @@ public:
 protected:
     QStringList doFileExtensions() const override;
     QString doFileFilter() const override;
+    QString doWriteFailureText() const override;
     bool doExport(const QString& path, Progress* progress, QString& message) override;
 };
 
@@ -56,6 +57,7 @@ public:
 
 protected:
     bool doIsCancellable() const override;
+    QString doWriteFailureText() const override;
     bool doExport(const QString& path, Progress* progress, QString& message) override;
 };
 

@@ -1,12 +1,17 @@
 #include "DummyImporter.h"
 
+#include "ImportPanes.h"
 #include "AppServices/Progress.h"
+#include "Imported/HueCoreShared/PackageFileCheck.h"
 #include "View/TranslatedTexts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 
 QString uniqueNameAmong(const QString& base, const std::vector<QString>& namesInUse)
 {
@@ -22,12 +27,67 @@ QString uniqueNameAmong(const QString& base, const std::vector<QString>& namesIn
     }
 }
 
+QString archiveFileProblem(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return translateToQString("THE FILE CANNOT BE READ (%1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (in.peek() == std::char_traits<char>::eof())
+        return translateToQString("THE FILE IS EMPTY.");
+    in.close();
+    using huecore::PackageFileDamage;
+    const PackageFileDamage damage = huecore::packageFileDamage(path);
+    switch (damage.kind) {
+    case PackageFileDamage::None: break;
+    case PackageFileDamage::Unreadable:
+        return translateToQString("THE FILE CANNOT BE READ (%1).")
+            .arg(QString::fromLocal8Bit(std::strerror(damage.systemError)));
+    case PackageFileDamage::NoEndRecord:
+        return translateToQString(
+                   "THE FILE HOLDS %1 BYTES AND ENDS BEFORE THE ARCHIVE'S TABLE OF CONTENTS: IT IS CUT SHORT OR DAMAGED.")
+            .arg(qulonglong(damage.fileSize));
+    case PackageFileDamage::BytesAfterEnd:
+        return translateToQString("THE FILE HOLDS %1 BYTES AFTER THE END OF THE ARCHIVE: IT IS DAMAGED.")
+            .arg(qulonglong(damage.bytesAfterEnd));
+    case PackageFileDamage::DirectoryOutside:
+        return translateToQString(
+            "THE ARCHIVE'S TABLE OF CONTENTS RUNS PAST THE END OF THE FILE: IT IS CUT SHORT OR DAMAGED.");
+    case PackageFileDamage::DirectoryDamaged: return translateToQString("THE ARCHIVE'S TABLE OF CONTENTS IS DAMAGED.");
+    case PackageFileDamage::EntryDamaged:
+        return translateToQString("THE ARCHIVE'S ENTRY '%1' IS DAMAGED.").arg(QString::fromStdString(damage.entry));
+    }
+    return QString();
+}
+
 DummyImporter::DummyImporter(ImportBatch* batch, const QString& archivePath, const QString& kindText,
-                             const QPixmap& icon)
-    : AbstractImporter(batch, archivePath), m_kindText(kindText), m_icon(icon)
+                             const QPixmap& icon, const QString& problem)
+    : AbstractImporter(batch, archivePath), m_kindText(kindText), m_icon(icon), m_problem(problem)
 {}
 
 bool DummyImporter::doIsImportable() const { return false; }
+
+// The list shows why a file was refused, not only that it was.
+QString DummyImporter::doNotImportableText() const
+{
+    if (m_problem.isEmpty())
+        return AbstractImporter::doNotImportableText();
+    return translateToQString("CANNOT IMPORT (ERROR READING ARCHIVE)") + QLatin1Char(' ') + m_problem;
+}
+
+QString DummyImporter::doArchiveNotImportableText() const
+{
+    if (m_problem.isEmpty())
+        return AbstractImporter::doArchiveNotImportableText();
+    return translateToQString("IT WAS NOT POSSIBLE TO READ THE ARCHIVE. IT CANNOT BE IMPORTED.") + QLatin1Char(' ')
+           + m_problem;
+}
+
+QWidget* DummyImporter::doCreatePreviewPane(QWidget* parent)
+{
+    if (m_problem.isEmpty())
+        return AbstractImporter::doCreatePreviewPane(parent);
+    return new PreviewErrorPane(parent, m_problem);
+}
 
 // Every name is refused, silently: there is nothing to name.
 int DummyImporter::doValidateName(const QString&, QWidget*) { return 2; }
@@ -56,6 +116,14 @@ bool refuse(Progress* progress, QString& message, const char* key, const std::st
 
 bool DummyImporter::doImport(Progress* progress, QString& message)
 {
+    if (!m_problem.isEmpty()) {
+        message = doArchiveNotImportableText();
+        if (progress) {
+            progress->log(Progress::Error, message.toStdString());
+            progress->setValue(100);
+        }
+        return false;
+    }
     return refuse(progress, message, "IMPORT OF THIS OBJECT TYPE IS NOT SUPPORTED.", std::string());
 }
 
@@ -74,7 +142,10 @@ QWidget* DummyImporter::doCreateImportPane(QWidget* parent)
 {
     auto* pane = new QWidget(parent);
     pane->setObjectName("IMPORT NOT SUPPORTED PANE");
-    auto* label = new QLabel(translateToQString("IMPORT OF THIS OBJECT TYPE IS NOT SUPPORTED."), pane);
+    auto* label = new QLabel(m_problem.isEmpty() ? translateToQString("IMPORT OF THIS OBJECT TYPE IS NOT SUPPORTED.")
+                                                 : doArchiveNotImportableText(),
+                             pane);
+    label->setWordWrap(true);
     label->setObjectName("PANE TEXT");
     label->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(pane);

@@ -1,5 +1,6 @@
 #include "ExportDialog.h"
 
+#include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProgressSequence.h"
 #include "Preferences/GeneralPreferences.h"
@@ -28,8 +29,13 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -265,9 +271,58 @@ public:
 ExportDialog* g_currentExportDialog = nullptr;
 ExportDialog::FolderChooser g_folderChooser;
 
-// A private file beside the target, so that a failed or partial export
-// never replaces the file that is already there.
-QString temporaryPathBeside(const QString& target) { return target + QStringLiteral(".exporting"); }
+// A private file beside the target, made here so that it is new: a failed
+// or partial export then never replaces or removes a file that is already
+// there, neither the target nor one that happens to have the private name.
+// Empty, with the system's reason, when the folder takes no new file; the
+// name the exporter is given is then one that does not exist.
+struct TemporaryFile
+{
+    QString path;
+    bool created = false;
+    bool exhausted = false;
+    int error = 0;
+};
+
+TemporaryFile temporaryFileBeside(const QString& target)
+{
+    const QFileInfo info(target);
+    TemporaryFile temporary;
+    for (int n = 1; n <= 1000; ++n) {
+        const QString name =
+            QStringLiteral(".%1.exporting%2").arg(info.fileName(), n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        temporary.path = info.dir().filePath(name);
+        const int fd =
+            ::open(QFile::encodeName(temporary.path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            temporary.created = true;
+            temporary.error = 0;
+            return temporary;
+        }
+        temporary.error = errno;
+        if (temporary.error != EEXIST)
+            return temporary;
+    }
+    // Every name is some file's: the exporter gets a path it cannot write,
+    // inside one of them, so that it writes over none, and the user is told
+    // that the names are taken.
+    temporary.path = info.dir().filePath(QStringLiteral(".%1.exporting/no free name").arg(info.fileName()));
+    temporary.exhausted = true;
+    return temporary;
+}
+
+// The user is told of the file they chose, never of the private one, and
+// why it could not be written.
+QString writeFailureMessage(const AbstractExporter& exporter, const QString& target, int error)
+{
+    const QFileInfo info(target);
+    const QString sentence = translateToQString("THE FILE %1 COULD NOT BE WRITTEN IN THE FOLDER %2 (%3).")
+                                 .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()),
+                                      QString::fromLocal8Bit(std::strerror(error)));
+    const QString heading = exporter.writeFailureText();
+    return heading.isEmpty() ? sentence : heading + QLatin1Char(' ') + sentence;
+}
 
 } // namespace
 
@@ -486,7 +541,7 @@ void ExportDialog::exportItems()
 ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, const QString& target,
                                           ProgressQObject* progress)
 {
-    const QString temporary = temporaryPathBeside(target);
+    const TemporaryFile temporary = temporaryFileBeside(target);
     // A local loop instead of spinning: the wait uses no processor time and
     // ends exactly when the export reports back.
     QEventLoop loop;
@@ -495,21 +550,38 @@ ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, c
         finished = true;
         loop.quit();
     });
-    exporter->startExport(temporary, progress);
+    exporter->startExport(temporary.path, progress);
     if (!finished)
         loop.exec();
 
     const ExporterTaskResultPtr result = exporter->exportResult();
+    const std::filesystem::path written = QFile::encodeName(temporary.path).toStdString();
     std::error_code error;
     if (result && result->success) {
-        std::filesystem::rename(temporary.toStdString(), target.toStdString(), error);
+        std::filesystem::rename(written, QFile::encodeName(target).toStdString(), error);
         if (error) {
             result->success = false;
-            result->message = QString::fromStdString(error.message());
+            result->systemError = error.value();
         }
     }
-    if (!result || !result->success)
-        std::filesystem::remove(temporary.toStdString(), error);
+    if (!result)
+        return result;
+    if (!result->success) {
+        std::error_code removed;
+        std::filesystem::remove(written, removed);
+        // The exporter may have failed without telling why the file could
+        // not be written: the folder that took no private file says it.
+        if (temporary.exhausted || (result->systemError == 0 && !temporary.created && temporary.error != 0))
+            result->systemError = temporary.error;
+        if (result->systemError != 0) {
+            if (!result->message.isEmpty())
+                logErrorStream() << "Export to " << target.toStdString() << " failed: " << result->message.toStdString()
+                                 << '\n';
+            result->message = writeFailureMessage(*exporter, target, result->systemError);
+        } else {
+            result->message.replace(temporary.path, target);
+        }
+    }
     return result;
 }
 

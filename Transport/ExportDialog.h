@@ -95,10 +95,13 @@ boost::shared_ptr<ColumnDelegate> createFileaNameColumnDelegate();
 // cancelled.
 QString chooseExportFolder(QWidget* parent, const QString& caption, const QString& start);
 
-// Runs the exporter on its worker into a file beside target and puts it in
-// place only when the export succeeded, so a failed or partial export never
-// replaces the file already there. Waits in a local event loop; the result
-// is the exporter's, with a failed rename reported in it.
+// Runs the exporter on its worker into a new private file beside target and
+// puts it in place only when the export succeeded, so a failed or partial
+// export never replaces the file already there and leaves nothing behind.
+// Waits in a local event loop; the result is the exporter's, with a failed
+// rename reported in it. A file that could not be written is told by the
+// name the user chose, its folder and the system's reason, after the
+// exporter's writeFailureText.
 ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, const QString& target,
                                           ProgressQObject* progress);
 

@@ -103,9 +103,13 @@ AbstractImporterPtr ImportBatch::makeImporter(const QString& archivePath)
     // A known code whose importer kind is not installed in this program
     // reads as a type this program does not recognise.
     const bool placeholderRow = row != std::end(kArchiveRows) && !row->importable;
+    // A file that cannot be read as an archive says why: a package cut short
+    // is not a file of some other kind.
+    const QString problem =
+        code == TCMS::ArchiveInvalid ? archiveFileProblem(archivePath.toUtf8().toStdString()) : QString();
     return boost::make_shared<DummyImporter>(
         this, archivePath, translateToQString(placeholderRow ? row->kindText : kUnrecognisedText),
-        QPixmap(QString::fromLatin1(placeholderRow ? row->icon : kUnrecognisedIcon)));
+        QPixmap(QString::fromLatin1(placeholderRow ? row->icon : kUnrecognisedIcon)), problem);
 }
 
 void ImportBatch::nameFreshly(AbstractImporter& importer)

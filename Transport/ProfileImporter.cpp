@@ -34,6 +34,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +126,7 @@ bool ProfileExporter::doExport(const QString& path, Progress* progress, QString&
     ProfileModelPtr opened = profile && profile->handle() ? profile : openDatabaseProfile(name);
     const bool exported = opened && TCMS_ProcExport(opened->handle(), path.toUtf8().constData(), tags) == 0;
     if (!exported) {
+        setSystemError(opened ? errno : 0);
         const std::string reason = lastErrorText();
         logErrorStream() << "Exporting profile " << name << " failed: " << reason << std::endl;
         message = QString::fromUtf8(reason.c_str());

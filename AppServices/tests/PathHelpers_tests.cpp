@@ -1,5 +1,6 @@
 #include "AppServices/PathHelpers.h"
 #include "TestSupport.h"
+#include "WriteFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,41 @@ TEST(PathShell, OpenWithPassesThePathAsOneArgumentAndSharesFailHonestly)
     EXPECT_FALSE(toUncPath("/tmp/x", out));
     EXPECT_EQ(out, "unchanged");
     EXPECT_FALSE(connectNetworkShare("\\\\server\\share", "user", "secret"));
+}
+
+// A copy that fails tells the system's reason: a full disk, a missing
+// folder; a file is never copied onto itself, and a copy keeps its bytes and
+// its permission bits.
+TEST(PathFiles, CopyTellsTheReasonOfAFailureAndNeverCopiesAFileOntoItself)
+{
+    TempFolder dir;
+    const std::string big(200 * 1024, 'x');
+    std::ofstream(dir.path / "src.txt") << big;
+    fs::permissions(dir.path / "src.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::error_code error;
+    EXPECT_TRUE(copyFile(dir.str("src.txt"), dir.str("copy.txt"), false, error));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(readAll(dir.path / "copy.txt"), big);
+    EXPECT_EQ(fs::status(dir.path / "copy.txt").permissions(), fs::status(dir.path / "src.txt").permissions());
+
+    EXPECT_FALSE(copyFile(dir.str("src.txt"), dir.str("copy.txt"), false, error));
+    EXPECT_EQ(error.value(), EEXIST);
+    EXPECT_FALSE(copyFile(dir.str("src.txt"), dir.str("src.txt"), true, error));
+    EXPECT_EQ(error.value(), EEXIST);
+    EXPECT_EQ(readAll(dir.path / "src.txt"), big);
+    EXPECT_FALSE(copyFile(dir.str("src.txt"), dir.str("no/such/folder/copy.txt"), true, error));
+    EXPECT_EQ(error.value(), ENOENT);
+    EXPECT_FALSE(copyFile(dir.str("missing.txt"), dir.str("copy.txt"), true, error));
+    EXPECT_EQ(error.value(), ENOENT);
+    EXPECT_EQ(readAll(dir.path / "copy.txt"), big);
+
+    fs::create_directories(dir.path / "full");
+    FullDisk disk(dir.str("full"));
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    ASSERT_TRUE(disk.fill());
+    EXPECT_FALSE(copyFile(dir.str("src.txt"), dir.str("full/copy.txt"), true, error));
+    EXPECT_EQ(error.value(), ENOSPC);
 }
 
 } // namespace

@@ -1,6 +1,13 @@
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "AppServices/Resources.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "Controller/Application.h"
+#include "Imported/HueToolsShared/WizardInitializationSettings.h"
+#include "Preferences/WizardRunSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -8,6 +15,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,6 +84,46 @@ TEST_F(StartupAlerts, AFailureBeforeTheApplicationShowsItsLineInABox)
     // A sentence of its own in the box.
     EXPECT_EQ(shown[0].text, QStringLiteral("The settings file /tmp/x.ini names no log folder (LogPath in [Wizard]) or "
                                             "cannot be read; nothing was done."));
+}
+
+// The run is over when its result cannot be written back: the box says
+// that, with the file and the reason, not that the start-up failed; the
+// file keeps what it held.
+TEST_F(StartupAlerts, AResultNotWrittenBackIsToldAsSuchWithTheFileAndTheReason)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("wizard.ini");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Wizard]\nType=2\n");
+    }
+    WizardInitializationSettings settings(path.toStdString());
+    WizardRunSettings run;
+    run.tolerances.maxNrInlineCycli = 7;
+    int error = 0;
+    bool written = true;
+    {
+        const ReadOnlyFolder readOnly(folder.path().toStdString());
+        error = readOnly.errorNumber;
+        if (error == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        written = writeBackRunSettings(settings, run, 2);
+    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Result not written back"));
+    EXPECT_EQ(shown[0].text, "The settings file " + path + " could not be written back ("
+                                 + QString::fromLocal8Bit(std::strerror(error))
+                                 + "). It still holds what it held before this run, not the result of the run.");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Wizard]\nType=2\n"));
+
+    // With a folder that takes the file, it is written and nothing is told.
+    shown.clear();
+    EXPECT_TRUE(writeBackRunSettings(settings, run, 2));
+    EXPECT_TRUE(shown.empty());
 }
 
 // An unknown wizard type: no empty progress window behind the alert, and

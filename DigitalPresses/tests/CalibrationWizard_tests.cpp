@@ -48,6 +48,10 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <cstring>
+
+#include "AppServices/tests/WriteFailures.h"
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -322,6 +326,39 @@ TEST_F(CalibrationWizardTest, QuitLaterSavesTheRunAndResumesFromTheRecord)
     ASSERT_EQ(answerer.texts().size(), 1);
     EXPECT_EQ(answerer.texts()[0], "THE MEASUREMENT CONDITION OF THE ATTATCHED SPECTROPHOTOMETER IS CURRENTLY M2 WHILE "
                                    "IT WAS M1 DURING THE RECORDING OF THE SESSION THAT IS BEING RESTORED.");
+}
+
+// The unfinished-task folder takes no file: the user is told which folder
+// and why the calibration was not saved, and the wizard stays open.
+TEST_F(CalibrationWizardTest, QuitLaterIntoAFolderThatTakesNoFileSaysWhichFolderAndWhy)
+{
+    auto wizard = makeWizard(3);
+    wizard->restart();
+    wizard->show();
+    const fs::path tasks = m_dir / "tasks" / "w" / "iwr";
+    fs::create_directories(tasks);
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    int error = 0;
+    {
+        const ReadOnlyFolder readOnly(tasks.string());
+        error = readOnly.errorNumber;
+        if (error == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        wizard->quitLater();
+    }
+    ASSERT_EQ(answerer.texts().size(), 2);
+    const QString told = answerer.texts()[1];
+    EXPECT_TRUE(told.startsWith("COULD NOT SAVE THE UNFINISHED CALIBRATION. THE FOLDER "
+                                + QString::fromStdString(tasks.string()) + "/"))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QString(" CANNOT BE WRITTEN (") + std::strerror(error) + ").")) << told.toStdString();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(savedRecord(3));
+
+    // With a folder that takes files, the same quit saves the calibration.
+    wizard->quitLater();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_TRUE(savedRecord(3));
 }
 
 TEST_F(CalibrationWizardTest, QuittingOnTheNamePageKeepsWhatWasTyped)

@@ -1,5 +1,7 @@
 #include "DigitalPresses/RSCQuitLater.h"
 
+#include "AppServices/tests/WriteFailures.h"
+
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
@@ -15,6 +17,8 @@
 
 #include <QAbstractButton>
 #include <QTimer>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,39 @@ TEST_F(RSCQuitLaterTest, AutomaticTaskNamesTheInstrumentItsChartIsLaidOutFor)
     data->setResumeRecord(nullptr);
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
+}
+
+// The unfinished-task folder takes no file: the user is told which folder
+// and why the task was not saved, and the wizard stays open.
+TEST_F(RSCQuitLaterTest, ATaskFolderThatTakesNoFileIsNamedWithTheReason)
+{
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(Manual);
+    addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.2, 0.2, 0.3, 0.4});
+    m_wizard->showQuitLaterButton(true, 4, QString());
+    const fs::path tasks = m_dir / "tasks" / "w" / "iwr";
+    fs::create_directories(tasks);
+    MessageBoxAnswerer answerer(QMessageBox::Ok);
+    int error = 0;
+    {
+        const ReadOnlyFolder readOnly(tasks.string());
+        error = readOnly.errorNumber;
+        if (error == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        saveRefineTaskAndQuit(m_wizard.get());
+    }
+    ASSERT_EQ(answerer.texts().size(), 1);
+    const QString told = answerer.texts()[0];
+    EXPECT_TRUE(told.startsWith(tr("COULD NOT SAVE REFINE SPOT COLORS TASK.") + " THE FOLDER "
+                                + QString::fromStdString(tasks.string()) + "/"))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QString(" CANNOT BE WRITTEN (") + std::strerror(error) + ").")) << told.toStdString();
+    EXPECT_EQ(m_wizard->result(), -1);
+    EXPECT_FALSE(saved());
+
+    saveRefineTaskAndQuit(m_wizard.get());
+    EXPECT_EQ(m_wizard->result(), int(QDialog::Rejected));
+    EXPECT_TRUE(saved());
 }
 
 TEST_F(RSCQuitLaterTest, PlainQuestionSavesOnlyOnSaveAndQuit)

@@ -1,6 +1,7 @@
 #include "ArchiveTypes.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "PackageFileCheck.h"
 
 #include <unzip.h>
 
@@ -26,9 +27,17 @@ bool isZipHeader(const unsigned char* bytes, std::size_t size)
 }
 
 // The code in the package's manifest, or ArchiveUnknown when there is no
-// readable manifest or its code is outside the known range.
+// manifest or its code is outside the known range; ArchiveInvalid, with the
+// reason, for a package that is not whole: cut short, it would otherwise
+// read as a file of no known kind.
 int packageType(const char* path)
 {
+    const huecore::PackageFileDamage damage = huecore::packageFileDamage(path);
+    if (damage.kind != huecore::PackageFileDamage::None) {
+        error_set(
+            (std::string("TCMSDB_GetArchiveType: ") + path + ": " + huecore::packageFileDamageText(damage)).c_str());
+        return TCMS::ArchiveInvalid;
+    }
     unzFile zip = unzOpen64(path);
     if (!zip)
         return TCMS::ArchiveUnknown;

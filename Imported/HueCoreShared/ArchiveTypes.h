@@ -28,7 +28,8 @@ enum ArchiveType {
 } // namespace TCMS
 
 // The kind of the archive at the UTF-8 path: ArchiveInvalid when the file
-// cannot be read (reason in error_get()), ArchiveUnknown when it is readable
-// but of no recognised kind. A package names its kind in a "manifest" entry
+// cannot be read or is a package that is not whole (reason in error_get(),
+// the damage from huecore::packageFileDamage), ArchiveUnknown when it is
+// readable but of no recognised kind. A package names its kind in a "manifest" entry
 // holding "ArchiveType=<code>"; only the first bytes of that entry are read.
 int TCMSDB_GetArchiveType(const char* utf8Path);

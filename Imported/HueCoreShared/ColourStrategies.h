@@ -45,7 +45,8 @@ void TCMS_ColTransfKill(TColTransf* strategy);
 // Exports the strategy as a strategy package (StrategyPackages.h) with the
 // profiles, curves and ink books it refers to. The progress
 // function gets the context and a percentage; an answer of 1 stops the
-// export, which then leaves no file. 0 on success, -1 on failure, -2 when
+// export, which then leaves no file. 0 on success, -1 on failure (errno the
+// system's reason when the file could not be written, else 0), -2 when
 // stopped.
 int TCMS_ColTransfExport(const TColTransf* strategy, const char* path, void* context, int (*progress)(void*, float));
 const char* TCMS_ColTransfGetName(const TColTransf* strategy);

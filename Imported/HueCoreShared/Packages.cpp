@@ -6,7 +6,9 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -40,24 +42,105 @@ void setError(char* error, const std::string& text)
         std::snprintf(error, 1024, "%s", text.c_str());
 }
 
+// The package's file through stdio, keeping the system's reason of the
+// first call that failed: on a full disk that is a write or the close,
+// and the caller must be told that, not only that the package failed.
+struct WriteState
+{
+    int error = 0;
+    void fail()
+    {
+        if (error == 0)
+            error = errno != 0 ? errno : EIO;
+    }
+};
+
+voidpf ZCALLBACK openFile(voidpf opaque, const void* name, int mode)
+{
+    const char* how = (mode & ZLIB_FILEFUNC_MODE_CREATE) ? "wb" : (mode & ZLIB_FILEFUNC_MODE_EXISTING) ? "r+b" : "rb";
+    errno = 0;
+    std::FILE* file = std::fopen(static_cast<const char*>(name), how);
+    if (!file)
+        static_cast<WriteState*>(opaque)->fail();
+    return file;
+}
+
+uLong ZCALLBACK readFile(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    return uLong(std::fread(buffer, 1, size, static_cast<std::FILE*>(stream)));
+}
+
+uLong ZCALLBACK writeFile(voidpf opaque, voidpf stream, const void* buffer, uLong size)
+{
+    errno = 0;
+    const std::size_t written = std::fwrite(buffer, 1, size, static_cast<std::FILE*>(stream));
+    if (written != size)
+        static_cast<WriteState*>(opaque)->fail();
+    return uLong(written);
+}
+
+ZPOS64_T ZCALLBACK tellFile(voidpf, voidpf stream) { return ZPOS64_T(::ftello(static_cast<std::FILE*>(stream))); }
+
+long ZCALLBACK seekFile(voidpf opaque, voidpf stream, ZPOS64_T offset, int origin)
+{
+    const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
+                       : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                          : SEEK_SET;
+    errno = 0;
+    if (::fseeko(static_cast<std::FILE*>(stream), off_t(offset), whence) == 0)
+        return 0;
+    static_cast<WriteState*>(opaque)->fail();
+    return -1;
+}
+
+int ZCALLBACK closeFile(voidpf opaque, voidpf stream)
+{
+    errno = 0;
+    // Buffered bytes reach the disk here: a full disk shows at the close.
+    if (std::fclose(static_cast<std::FILE*>(stream)) == 0)
+        return 0;
+    static_cast<WriteState*>(opaque)->fail();
+    return EOF;
+}
+
+int ZCALLBACK fileError(voidpf, voidpf stream) { return std::ferror(static_cast<std::FILE*>(stream)); }
+
 } // namespace
 
 int TCMSDB_WritePackage(const char* path, int archiveType, const char* name,
                         const std::vector<std::pair<std::string, std::string>>& entries)
 {
-    if (!path || !*path || !name)
+    if (!path || !*path || !name) {
+        errno = EINVAL;
         return -1;
-    zipFile zip = zipOpen64(path, APPEND_STATUS_CREATE);
-    if (!zip)
+    }
+    WriteState state;
+    zlib_filefunc64_def files = {};
+    files.zopen64_file = &openFile;
+    files.zread_file = &readFile;
+    files.zwrite_file = &writeFile;
+    files.ztell64_file = &tellFile;
+    files.zseek64_file = &seekFile;
+    files.zclose_file = &closeFile;
+    files.zerror_file = &fileError;
+    files.opaque = &state;
+    zipFile zip = zipOpen2_64(path, APPEND_STATUS_CREATE, nullptr, &files);
+    if (!zip) {
+        errno = state.error != 0 ? state.error : EIO;
         return -1;
+    }
     std::ostringstream manifest;
     manifest << "ArchiveType=" << archiveType << "\nName=" << name << "\n";
     bool ok = addEntry(zip, "manifest", manifest.str());
     for (const auto& entry : entries)
         ok = ok && entry.first != "manifest" && addEntry(zip, entry.first, entry.second);
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;
-    if (!ok)
+    if (!ok) {
+        // An entry refused by name is no fault of the file system.
+        const int error = state.error != 0 ? state.error : EINVAL;
         std::remove(path);
+        errno = error;
+    }
     return ok ? 0 : -1;
 }
 
@@ -66,15 +149,19 @@ int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const ch
     setError(error, "");
     if (!book || !TIDB_BookExists(library, book)) {
         setError(error, std::string("unknown ink book ") + (book ? book : ""));
+        errno = 0;
         return -1;
     }
     std::string bytes;
     if (!readWholeFile(TIDB_BookFile(library, book), bytes)) {
         setError(error, std::string("cannot read ink book ") + book);
+        errno = 0;
         return -1;
     }
     if (TCMSDB_WritePackage(path, TCMS::ArchiveInkBook, book, {{"book", bytes}}) != 0) {
-        setError(error, std::string("cannot write ") + (path ? path : ""));
+        const int reason = errno;
+        setError(error, std::string("cannot write ") + (path ? path : "") + ": " + std::strerror(reason));
+        errno = reason;
         return -1;
     }
     return 0;

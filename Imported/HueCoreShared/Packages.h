@@ -12,7 +12,8 @@
 #include <vector>
 
 // Writes the package at the UTF-8 path (an existing file is replaced). 0 on
-// success; -1 when it cannot be written, which leaves no file behind.
+// success; -1 when it cannot be written, which leaves no file behind, with
+// errno the system's reason (EINVAL for an entry named "manifest").
 int TCMSDB_WritePackage(const char* path, int archiveType, const char* name,
                         const std::vector<std::pair<std::string, std::string>>& entries);
 
@@ -29,7 +30,8 @@ int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
                        std::vector<std::pair<std::string, std::string>>& entries, char* error);
 
 // Exports the book as an ink-book package. 0 on success; otherwise non-zero
-// with the reason in error (1024 bytes, always terminated).
+// with the reason in error (1024 bytes, always terminated) and errno the
+// system's reason when the file could not be written, else 0.
 int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const char* path, char* error);
 
 // Reads an ink-book package into a new temporary book whose stored name goes

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,8 @@ thread_local MissingNames lastMissingNames;
 
 int TCMS_ProcExport(TProc* proc, const char* path, const TCMSPrivateTags& privateTags)
 {
+    // errno tells the caller whether the file was what failed.
+    errno = 0;
     if (!proc || !proc->data || !path || !*path) {
         error_set("no profile or no path");
         return 1;
@@ -94,6 +97,7 @@ int TCMS_ProcExport(TProc* proc, const char* path, const TCMSPrivateTags& privat
     std::string icc;
     if (!profileBytes(proc->data->profile, icc)) {
         error_set(("Little CMS could not write the profile " + proc->data->name).c_str());
+        errno = 0;
         return 1;
     }
     Sidecar sidecar = proc->data->sidecar;
@@ -104,20 +108,25 @@ int TCMS_ProcExport(TProc* proc, const char* path, const TCMSPrivateTags& privat
     for (const auto& [key, value] : privateTags) {
         if (key.empty() || value.size() > kMaxPackageEntryBytes) {
             error_set(("private tag too large for a package: " + key).c_str());
+            errno = 0;
             return 1;
         }
         entries.emplace_back(kTagPrefix + key, std::string(value.begin(), value.end()));
     }
     const std::string temporary = std::string(path) + ".partial";
     if (TCMSDB_WritePackage(temporary.c_str(), TCMS::ArchiveProfile, proc->data->name.c_str(), entries) != 0) {
-        error_set((std::string("could not write ") + path).c_str());
+        const int reason = errno;
+        error_set((std::string("could not write ") + path + ": " + std::strerror(reason)).c_str());
+        errno = reason;
         return 1;
     }
     std::error_code ec;
     fs::rename(temporary, path, ec);
     if (ec) {
-        fs::remove(temporary, ec);
+        std::error_code removed;
+        fs::remove(temporary, removed);
         error_set((std::string("could not write ") + path + ": " + ec.message()).c_str());
+        errno = ec.value();
         return 1;
     }
     return 0;

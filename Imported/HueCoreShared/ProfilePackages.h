@@ -18,7 +18,8 @@ using TCMSPrivateTags = std::map<std::string, std::vector<char>>;
 // Writes the opened profile (a database profile or one opened from a
 // package) with the tags; an existing file is replaced only once the new
 // package is complete. 0 on success, non-zero with the reason in
-// error_get() (a tag larger than a package entry may hold is refused).
+// error_get() (a tag larger than a package entry may hold is refused) and
+// errno the system's reason when the file could not be written, else 0.
 int TCMS_ProcExport(TProc* proc, const char* path, const TCMSPrivateTags& privateTags);
 
 // Opens a package as a profile that is not in the database yet: its name is

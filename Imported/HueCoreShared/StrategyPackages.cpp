@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -251,6 +253,8 @@ int TCMS_ColTransfArchiveType(TCMS::ColTransfType type)
 
 int TCMS_ColTransfExport(const TColTransf* strategy, const char* path, void* context, int (*progress)(void*, float))
 {
+    // errno tells the caller whether the file was what failed.
+    errno = 0;
     if (!strategy || !path || !*path)
         return -1;
     auto step = [&](float value) { return progress && progress(context, value) == 1; };
@@ -297,19 +301,24 @@ int TCMS_ColTransfExport(const TColTransf* strategy, const char* path, void* con
         return -2;
     if (entries.size() >= std::size_t(kMaxPackageEntries)) {
         error_set("strategy refers to too many objects for one package");
+        errno = 0;
         return -1;
     }
     // Written beside the target first, so a failed export leaves no file.
     const std::string temporary = std::string(path) + ".partial";
     if (TCMSDB_WritePackage(temporary.c_str(), TCMS_ColTransfArchiveType(type), strategy->name.c_str(), entries) != 0) {
-        error_set((std::string("could not write ") + path).c_str());
+        const int reason = errno;
+        error_set((std::string("could not write ") + path + ": " + std::strerror(reason)).c_str());
+        errno = reason;
         return -1;
     }
     std::error_code ec;
     fs::rename(temporary, path, ec);
     if (ec) {
-        fs::remove(temporary, ec);
-        error_set((std::string("could not write ") + path).c_str());
+        std::error_code removed;
+        fs::remove(temporary, removed);
+        error_set((std::string("could not write ") + path + ": " + ec.message()).c_str());
+        errno = ec.value();
         return -1;
     }
     step(100.0f);

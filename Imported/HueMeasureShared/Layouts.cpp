@@ -9,6 +9,7 @@
 #include "Imported/HueMeasureShared/LayoutStore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -590,11 +591,16 @@ std::unique_ptr<TLayoutIterator> TCMS_LayoutIterator(int, const char* instrument
 
 int TCMS_LayoutExportFP(const char* name, const char* path)
 {
-    if (enter("TCMS_LayoutExportFP", name) || folder().empty() || !validName(name))
+    // errno tells the caller whether the file was what failed.
+    if (enter("TCMS_LayoutExportFP", name) || folder().empty() || !validName(name)) {
+        errno = 0;
         return -1;
+    }
     std::string settings, chart;
-    if (!readFile(settingsFile(name), settings) || !readFile(chartFile(name), chart))
+    if (!readFile(settingsFile(name), settings) || !readFile(chartFile(name), chart)) {
+        errno = 0;
         return -1;
+    }
     return TCMSDB_WritePackage(path, TCMS::ArchiveChartLayout, name, {{"layout", settings}, {"chart.it8", chart}});
 }
 

@@ -104,7 +104,8 @@ void TCMS_LayoutFailCall(const char* function, int n);
 // Exports the layout as a chart-layout package holding its settings
 // ("layout") and its chart reference file ("chart.it8"). 0 on success, -1
 // for an unknown layout, an unreadable file or a package that cannot be
-// written (then no file is left behind).
+// written (then no file is left behind, and errno is the system's reason;
+// else errno is 0).
 int TCMS_LayoutExportFP(const char* name, const char* path);
 // Creates the layout of that name from a chart-layout package (bounded
 // reads; the names inside the package are never used for files). -1 when

@@ -4,6 +4,8 @@
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/Progress.h"
 #include "AppServices/tests/TestSupport.h"
+#include "AppServices/tests/WriteFailures.h"
+#include "IncompleteWork/RecordWriteError.h"
 #include "Imported/HueCoreShared/TintRefinement.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueKernelShared/Cgats.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -232,6 +235,80 @@ TEST_F(RefineInksRecorderTest, KeepsTheMarkerWhenTheRunCannotBeStored)
               "Failed to load spot color refinement file");
     EXPECT_TRUE(fs::exists(fs::path(recorder.runFolder()) / "crash-marker"));
     EXPECT_TRUE(incompleteWorkModel()->records().empty());
+}
+
+// Every file the recorder writes into a run folder that takes no file: the
+// failure names the run's folder and carries the system's reason, with the
+// text it has always had; once the folder takes files again, each is written.
+TEST_F(RefineInksRecorderTest, AFolderThatTakesNoFileIsNamedWithTheReasonByEveryWrite)
+{
+    auto record = newRecord();
+    RefineInksRecorder recorder(record, at("2026-12-17_13-05-09"));
+    auto strategy = boost::make_shared<StrategyModel>(
+        Keywords::ObjectKey(Keywords::ObjectKeyPath(std::vector<std::string>{"ColorStrategy", "Proof"}),
+                            Keywords::ObjectKeyPath(std::vector<std::string>{"preview"})),
+        1);
+    strategy->setHandle(TCMS_ColTransfDBNewCopy("preview"));
+    const auto tint = boost::make_shared<TTintRefinement>(TTintRefinement{"ink", {50}, {1}, {}});
+    const auto cgats = chart();
+    // clang-format off
+    const struct { const char* what; std::function<void()> write; } writes[] = {
+        {"Could not write file: ",               [&] { recorder.writeRecordFile(); }},
+        {"Failed to export strategy file",      [&] { recorder.exportStrategy(strategy, "preview", nullptr); }},
+        {"Failed to write tint refinement file", [&] { recorder.writeTintRefinement(0, tint); }},
+        {"Could not create folder for cgats",   [&] { recorder.saveIterationCgats(0, 0, cgats); }},
+        {"Could not open report file for write", [&] { recorder.writeReport([](std::ostream& out) { out << "x"; }); }},
+        {"Failed to delete crash marker",        [&] { recorder.deleteCrashMarker(); }},
+    };
+    // clang-format on
+    {
+        const ReadOnlyFolder readOnly(recorder.runFolder());
+        if (readOnly.errorNumber == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        for (const auto& w : writes) {
+            SCOPED_TRACE(w.what);
+            try {
+                w.write();
+                ADD_FAILURE() << "written";
+            } catch (const RecordWriteError& error) {
+                EXPECT_EQ(std::string(error.what()).rfind(w.what, 0), 0u) << error.what();
+                EXPECT_EQ(error.folder(), recorder.runFolder());
+                EXPECT_EQ(error.systemError(), readOnly.errorNumber);
+                EXPECT_FALSE(error.file().empty());
+            }
+        }
+    }
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        EXPECT_NO_THROW(w.write());
+    }
+    EXPECT_FALSE(fs::exists(fs::path(recorder.runFolder()) / "crash-marker"));
+}
+
+// A run left for later whose unfinished-task folder takes no file: the
+// failure names that folder, not the record's own that was made and removed.
+TEST_F(RefineInksRecorderTest, ARunThatCannotBeLeftForLaterNamesTheTaskFolder)
+{
+    fs::create_directories(temp.path / "cms" / "w" / "iwr" / "refine-inks");
+    const std::string kind = (temp.path / "cms" / "w" / "iwr" / "refine-inks").string();
+    ASSERT_TRUE(initIncompleteWorkModel((temp.path / "cms").string(), nullptr));
+    RefineInksRecorder recorder(newRecord(), at("2026-12-17_13-05-09"));
+    {
+        const ReadOnlyFolder readOnly(kind);
+        if (readOnly.errorNumber == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        try {
+            recorder.storeAsIncompleteWork(proofer(2, 9));
+            ADD_FAILURE() << "stored";
+        } catch (const RecordWriteError& error) {
+            EXPECT_EQ(error.folder(), kind);
+            EXPECT_EQ(error.systemError(), readOnly.errorNumber);
+        }
+    }
+    EXPECT_TRUE(fs::exists(fs::path(recorder.runFolder()) / "crash-marker"));
+    EXPECT_TRUE(incompleteWorkModel()->records().empty());
+    recorder.storeAsIncompleteWork(proofer(2, 9));
+    EXPECT_EQ(incompleteWorkModel()->records().size(), 1u);
 }
 
 } // namespace

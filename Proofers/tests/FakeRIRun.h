@@ -11,7 +11,9 @@
 
 #include <QString>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 class FakeRIRun : public RIRun
 {
@@ -43,10 +45,15 @@ public:
         m_resumedRecord = record;
         return false;
     }
+    void reportRecordFailure(const std::exception& error, const char* key, bool) override
+    {
+        recordFailures.push_back(std::string(key) + ": " + error.what());
+    }
 
     bool finishVisible = false;
     QString finishText;
     bool quitLaterVisible = false;
+    std::vector<std::string> recordFailures;
 
 private:
     // The data outlives the dialog: the pages reach it while they go.

@@ -17,6 +17,7 @@
 
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/tests/EventLoop.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineInksRecorder.h"
@@ -50,6 +51,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <fstream>
@@ -1307,6 +1309,139 @@ TEST_F(RIWizardTest, ProoferPageStoresTheProoferAndTheStrategyOfTheRun)
     for (const auto& f : fields)
         EXPECT_EQ(f.actual, f.expected);
     EXPECT_EQ(record->StrategyInkSet, findStrategyByName("Offset to Proof")->inkSetNumber());
+    wizard.hide();
+}
+
+// Answers every message box that opens, noting its text, the window it
+// stands on and whether that window was on the screen.
+class ToldBoxes
+{
+public:
+    struct Box
+    {
+        QString text;
+        QWidget* window;
+        bool windowShown;
+    };
+    ToldBoxes()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                QWidget* window = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+                boxes.push_back({box->text(), window, window && window->isVisible()});
+                box->accept();
+            }
+        });
+        m_poll.start(10);
+    }
+    std::vector<Box> boxes;
+
+private:
+    QTimer m_poll;
+};
+
+// The run's folder takes no file from the first page on: every page fails
+// to write the record, and the user is told once, on the wizard, which
+// folder, why, and that the run can no longer be resumed; a second cause is
+// told once more. A folder that takes files again is written without a word.
+TEST_F(RIWizardTest, ARunFolderThatTakesNoFileIsToldOnTheWizardOncePerCause)
+{
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    ASSERT_TRUE(wizard.isRecording());
+    const std::string folder = wizard.recorder()->runFolder();
+    const auto told = [&folder](int error) {
+        return QString::fromStdString("FAILED TO WRITE RECORD THE FOLDER " + folder + " CANNOT BE WRITTEN ("
+                                      + std::strerror(error)
+                                      + "). THE REFINEMENT GOES ON, BUT THE RUN CAN NO LONGER BE RESUMED LATER.");
+    };
+    ToldBoxes boxes;
+    int error = 0;
+    wizard.show();
+    {
+        const ReadOnlyFolder readOnly(folder);
+        error = readOnly.errorNumber;
+        if (error == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        // The strategy, inks and chart-size pages each write the record.
+        driveToPrintPage(wizard, 4);
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+    }
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, told(error));
+    EXPECT_EQ(boxes.boxes[0].window, &wizard);
+    EXPECT_TRUE(boxes.boxes[0].windowShown);
+    EXPECT_EQ(wizard.toldRecordFailures(), QStringList{told(error)});
+
+    // The folder takes files again: the record is written, nothing is told.
+    wizard.back();
+    wizard.next();
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(loadRefineInksRecordFolder(folder)->PageId, RefineInksRecord::ChartSizePage);
+
+    // A full disk is another cause, told once more.
+    FullDisk disk(folder);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    ASSERT_TRUE(disk.fill());
+    wizard.back();
+    wizard.next();
+    wizard.back();
+    wizard.next();
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, told(ENOSPC));
+    EXPECT_EQ(boxes.boxes[1].window, &wizard);
+    wizard.hide();
+}
+
+// A run whose folder cannot be made is not started: the user is told which
+// folder cannot be written and why.
+TEST_F(RIWizardTest, ARunWhoseFolderCannotBeMadeSaysWhichFolderAndWhy)
+{
+    const fs::path logging = m_dir / "logging" / "refine-inks";
+    fs::create_directories(logging);
+    ToldBoxes boxes;
+    int error = 0;
+    bool recording = true;
+    {
+        const ReadOnlyFolder readOnly(logging.string());
+        error = readOnly.errorNumber;
+        if (error == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        recording = wizard.isRecording();
+    }
+    EXPECT_FALSE(recording);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              QString::fromStdString("COULD NOT CREATE TASK RECORDER: THE FOLDER " + logging.string()
+                                     + " CANNOT BE WRITTEN (" + std::strerror(error) + ")."));
+}
+
+// The first page of a run that starts from a proofer keeps the strategy in
+// the run's folder as it is set up, before the wizard is on the screen: its
+// failure is told on the wizard once the wizard is shown.
+TEST_F(RIWizardTest, AFailureBeforeTheWizardIsShownIsToldOnItOnceItIs)
+{
+    RIWizard wizard(nullptr, nullptr, findStrategyByName("Offset to Proof"), {}, nullptr, true, "Shown Name");
+    ASSERT_TRUE(wizard.isRecording());
+    const std::string folder = wizard.recorder()->runFolder();
+    ToldBoxes boxes;
+    int error = 0;
+    {
+        const ReadOnlyFolder readOnly(folder);
+        error = readOnly.errorNumber;
+        if (error == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        wizard.show();
+        ASSERT_TRUE(waitFor([&] { return !boxes.boxes.empty(); }, 60000));
+    }
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, QString::fromStdString("FAILED TO WRITE RECORD: THE FOLDER " + folder
+                                                          + " CANNOT BE WRITTEN (" + std::strerror(error)
+                                                          + "). THE REFINEMENT GOES ON, BUT THE RUN CAN NO LONGER BE "
+                                                            "RESUMED LATER."));
+    EXPECT_EQ(boxes.boxes[0].window, &wizard);
+    EXPECT_TRUE(boxes.boxes[0].windowShown);
     wizard.hide();
 }
 

@@ -1,5 +1,7 @@
 #include "Proofers/RefineInksResults.h"
 
+#include "AppServices/tests/WriteFailures.h"
+
 #include "Proofers/RIData.h"
 #include "Proofers/RIWizard.h"
 #include "Proofers/tests/FakeRIRun.h"
@@ -35,6 +37,7 @@
 #include <QSettings>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -238,6 +241,63 @@ TEST_F(RIResultPageTest, ARunTheProgramOpensItselfTakesThePreferredFormula)
         EXPECT_EQ(WizardRunSettings::fromPreferences().differenceFunction, formula);
     }
     colour->setDifferenceFunction(preferred);
+}
+
+// A report that cannot be written says which file, in which folder and why,
+// and the report the user had there stays as it was, with nothing beside it.
+TEST_F(RIResultPageTest, AReportThatCannotBeWrittenNamesTheFileAndKeepsTheEarlierOne)
+{
+    RIWizard wizard(nullptr, nullptr, false);
+    wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+    wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
+    auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
+    ASSERT_TRUE(page);
+    QString answer;
+    setSaveFileDialogFunction([&](QWidget*, const QString&, const QString&, const QString&, QString*,
+                                  QFileDialog::Options) { return answer; });
+    QSettings().setValue(QStringLiteral("RSCSaveReportVerificationCharts"), false);
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        const fs::path folder = m_dir / (full ? "full" : "read-only");
+        fs::create_directories(folder);
+        FullDisk disk(full ? folder.string() : std::string("/nonexistent/folder"));
+        if (full && !disk.available())
+            continue;
+        {
+            std::ofstream(folder / "report.txt") << "earlier report";
+        }
+        answer = QString::fromStdString((folder / "report.txt").string());
+        bool cancelled = true;
+        bool saved = true;
+        int error = 0;
+        if (full) {
+            ASSERT_TRUE(disk.fill());
+            error = disk.errorNumber;
+            saved = page->saveReport(cancelled);
+        } else {
+            const ReadOnlyFolder readOnly(folder.string());
+            error = readOnly.errorNumber;
+            if (error == 0)
+                continue;
+            saved = page->saveReport(cancelled);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(cancelled);
+        EXPECT_EQ(page->reportProblem(),
+                  QString::fromStdString("THE FILE report.txt COULD NOT BE WRITTEN IN THE FOLDER " + folder.string()
+                                         + " (" + std::strerror(error) + ")."));
+        std::ifstream in(folder / "report.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "earlier report");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename() != FullDisk::kFiller)
+                names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"report.txt"});
+    }
+    QSettings().remove(QStringLiteral("RSCSaveReportVerificationCharts"));
+    setSaveFileDialogFunction({});
 }
 
 TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)

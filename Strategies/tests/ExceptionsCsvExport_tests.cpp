@@ -1,4 +1,6 @@
 #include "Strategies/ExceptionsCsvExport.h"
+
+#include "AppServices/tests/WriteFailures.h"
 #include "Strategies/ExceptionsWidget.h"
 #include "Strategies/SEConvertSpotColorsSection.h"
 #include "Strategies/StrategyEditorModel.h"
@@ -175,9 +177,61 @@ TEST_F(ExceptionsCsvTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
     ::StrategiesTest::answerNextMessageBox(box, QMessageBox::Ok);
     widget->exportToCsv();
     EXPECT_TRUE(box.shown);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("THE CSV FILE COULD NOT BE WRITTEN: "))) << box.text.toStdString();
+    EXPECT_TRUE(
+        box.text.startsWith("THE FILE out.csv COULD NOT BE WRITTEN IN THE FOLDER " + dir.filePath("missing") + " ("))
+        << box.text.toStdString();
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Into a folder that takes no file and onto a full disk: the message names
+// the chosen file, its folder and the reason, and the file the user had
+// there keeps its bytes, with nothing left beside it.
+TEST_F(ExceptionsCsvTest, AFailedExportNamesTheFileAndKeepsTheEarlierOne)
+{
+    ExceptionsWidget* widget = open(kExceptions);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        const QString folder = dir.filePath(full ? "full" : "read-only");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        FullDisk disk(full ? folder.toStdString() : std::string("/nonexistent/folder"));
+        if (full && !disk.available())
+            continue;
+        const QString target = QDir(folder).filePath("out.csv");
+        {
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier export");
+        }
+        setSaveFileDialogFunction([&](QWidget*, const QString&, const QString&, const QString&, QString*,
+                                      QFileDialog::Options) { return target; });
+        ::StrategiesTest::SeenBox box;
+        int error = 0;
+        if (full) {
+            ASSERT_TRUE(disk.fill());
+            error = disk.errorNumber;
+            ::StrategiesTest::answerNextMessageBox(box, QMessageBox::Ok);
+            widget->exportToCsv();
+        } else {
+            const ReadOnlyFolder readOnly(folder.toStdString());
+            error = readOnly.errorNumber;
+            if (error == 0)
+                continue;
+            ::StrategiesTest::answerNextMessageBox(box, QMessageBox::Ok);
+            widget->exportToCsv();
+        }
+        EXPECT_TRUE(box.shown);
+        EXPECT_EQ(box.text, "THE FILE out.csv COULD NOT BE WRITTEN IN THE FOLDER " + folder + " ("
+                                + QString::fromLocal8Bit(std::strerror(error)) + ").");
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("earlier export"));
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QString::fromLatin1(FullDisk::kFiller));
+        EXPECT_EQ(left, QStringList{"out.csv"});
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Transport/ExportDialog.h"
 
+#include "AppServices/tests/WriteFailures.h"
+
 #include "AppServices/PathHelpers.h"
 #include "Imported/KestrixShared/Kestrix.h"
 #include "AppServices/Progress.h"
@@ -28,6 +30,7 @@
 #include <boost/make_shared.hpp>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -412,6 +415,42 @@ TEST_F(ExportDialogFixture, OneFailureOfThreeIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(contentOf(pathIn("b.prc")), "old"); // the failed run replaced nothing
     EXPECT_EQ(contentOf(pathIn("c.prc")), "new");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+}
+
+// Into a folder that takes no file, each row of the report names the file
+// the user chose, its folder and the reason; nothing else is in the folder.
+TEST_F(ExportDialogFixture, AReadOnlyFolderIsReportedByTheChosenFilesAndTheReason)
+{
+    writeFile(pathIn("b.prc"), "old");
+    auto a = boost::make_shared<WritingExporter>("a");
+    auto b = boost::make_shared<WritingExporter>("b");
+    ExportDialog dialog(nullptr, folder.path().toStdString(), {a, b});
+    ModalAnswers modal;
+    QStringList errors;
+    modal.answers.push_back([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+    modal.answers.push_back([&](QWidget* w) {
+        auto* report = dynamic_cast<ReportExportErrorsDialog*>(w);
+        ASSERT_TRUE(report);
+        for (int row = 0; row < report->model()->rowCount(); ++row)
+            errors << report->model()->data(report->model()->index(row, 2)).toString();
+        report->accept();
+    });
+    int error = 0;
+    {
+        const ReadOnlyFolder readOnly(folder.path().toStdString());
+        error = readOnly.errorNumber;
+        if (error == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        modal.arm();
+        dialog.findChild<QPushButton*>("EXPORTBUTTON")->click();
+    }
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    EXPECT_EQ(
+        errors,
+        (QStringList{"THE FILE a.prc COULD NOT BE WRITTEN IN THE FOLDER " + folder.path() + " (" + reason + ").",
+                     "THE FILE b.prc COULD NOT BE WRITTEN IN THE FOLDER " + folder.path() + " (" + reason + ")."}));
+    EXPECT_EQ(contentOf(pathIn("b.prc")), "old");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"b.prc"});
 }
 
 TEST_F(ExportDialogFixture, SuccessfulAndEmptyRunsCloseWithoutReport)

@@ -97,6 +97,73 @@ TEST(ImporterFactory, MapsEveryArchiveCodeToItsImporter)
     EXPECT_EQ(batch->importerCount(), std::size(cases));
 }
 
+// A package cut short is refused as one, with what is wrong with it; a
+// whole one with bytes after its end, as far as a reader looks for the end,
+// is still the package it was, and a file of another kind stays unknown.
+TEST(ImporterFactory, APackageCutShortIsRefusedWithTheReasonNotAsAnUnknownFile)
+{
+    FakeImporterKinds kinds;
+    QTemporaryDir folder;
+    const auto batch = ImportBatch::create(nullptr);
+    const auto write = [&folder](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString cutShort =
+        "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE HOLDS %1 BYTES AND ENDS BEFORE THE ARCHIVE'S TABLE OF "
+        "CONTENTS: IT IS CUT SHORT OR DAMAGED.";
+    const QString cutShortTip =
+        "IT WAS NOT POSSIBLE TO READ THE ARCHIVE. IT CANNOT BE IMPORTED. THE FILE HOLDS %1 BYTES AND ENDS BEFORE THE "
+        "ARCHIVE'S TABLE OF CONTENTS: IT IS CUT SHORT OR DAMAGED.";
+    // Ink books, profiles, the three kinds of colour strategy and layouts.
+    for (const int code : {2, 4, 12, 13, 14, 16}) {
+        SCOPED_TRACE(code);
+        QFile source(archive(code));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray whole = source.readAll();
+        ASSERT_GT(whole.size(), 60);
+        // clang-format off
+        const struct { const char* name; QByteArray bytes; bool refused; QString state; } cases[] = {
+            {"one byte short", whole.left(whole.size() - 1),   true,  cutShort.arg(whole.size() - 1)},
+            {"half",           whole.left(whole.size() / 2),   true,  cutShort.arg(whole.size() / 2)},
+            {"1000 more",      whole + QByteArray(1000, 'x'),  false, QString()},
+            {"70000 more",     whole + QByteArray(70000, 'x'), true,
+             "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE HOLDS 70000 BYTES AFTER THE END OF THE ARCHIVE: IT IS "
+             "DAMAGED."},
+        };
+        // clang-format on
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const AbstractImporterPtr importer =
+                batch->createImporterForArchive(write(QStringLiteral("%1.prc").arg(code), c.bytes), false);
+            ASSERT_TRUE(importer);
+            EXPECT_EQ(bool(dynamic_cast<DummyImporter*>(importer.get())), c.refused);
+            if (!c.refused) {
+                EXPECT_NE(importer->kind(), 5);
+                continue;
+            }
+            EXPECT_EQ(importer->kindText(), "INVALID ARCHIVE");
+            EXPECT_FALSE(importer->isImportable());
+            EXPECT_EQ(importer->notImportableText(), c.state);
+            if (c.bytes.size() < whole.size())
+                EXPECT_EQ(importer->archiveNotImportableText(), cutShortTip.arg(c.bytes.size()));
+            // Asked to import all the same, it says why it cannot.
+            EXPECT_FALSE(importer->import(nullptr));
+            EXPECT_EQ(importer->importResult()->message, importer->archiveNotImportableText());
+        }
+    }
+    // A file of another kind and an empty one keep their outcomes.
+    const AbstractImporterPtr text = batch->createImporterForArchive(testDataPath("notes.txt"), false);
+    EXPECT_EQ(text->kindText(), "UNKNOWN ARCHIVE");
+    EXPECT_EQ(text->notImportableText(), "ITEM CANNOT BE IMPORTED");
+    EXPECT_EQ(text->archiveNotImportableText(), "THIS ARCHIVE CANNOT BE IMPORTED");
+    const AbstractImporterPtr empty = batch->createImporterForArchive(write("empty.prc", QByteArray()), false);
+    EXPECT_EQ(empty->kindText(), "INVALID ARCHIVE");
+    EXPECT_EQ(empty->notImportableText(), "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE IS EMPTY.");
+}
+
 TEST(ImporterFactory, HandsTheStrategyKindToTheRegisteredImporter)
 {
     std::vector<std::pair<QString, int>> seen;

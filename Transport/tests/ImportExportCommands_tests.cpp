@@ -1,5 +1,6 @@
 #include "ImporterTestSupport.h"
 
+#include "AppServices/tests/WriteFailures.h"
 #include "Controller/ImportExportService.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/StrategyModel.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+
+#include <cstring>
 
 namespace {
 
@@ -291,6 +294,42 @@ TEST_F(SingleExport, AFailedExportWarnsAndKeepsTheFileThatWasThere)
     EXPECT_EQ(text, "AN ERROR OCCURED DURING EXPORT: DISK FULL");
     EXPECT_EQ(contentOf(target), "old");
     EXPECT_EQ(QDir(answerFolder.path()).entryList(QDir::Files), QStringList{"out.icc"});
+}
+
+// The save dialog's folder takes no file: the warning names the file the
+// user chose, its folder and the reason, not the export's private file.
+TEST_F(SingleExport, AFolderThatTakesNoFileIsToldByTheChosenFileAndTheReason)
+{
+    const QString target = QDir(answerFolder.path()).filePath("out.icc");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QString text;
+    auto* watcher = new QTimer(qApp);
+    QObject::connect(watcher, &QTimer::timeout, [&, watcher] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            watcher->deleteLater();
+            box->accept();
+        }
+    });
+    int error = 0;
+    {
+        const ReadOnlyFolder readOnly(answerFolder.path().toStdString());
+        error = readOnly.errorNumber;
+        if (error == 0) {
+            delete watcher;
+            GTEST_SKIP() << "no folder can be made read-only here";
+        }
+        watcher->start(10);
+        exportColorObjects(nullptr, {boost::make_shared<OneFileExporter>("Proof", QStringList{".icc"})});
+    }
+    EXPECT_EQ(text, "AN ERROR OCCURED DURING EXPORT: THE FILE out.icc COULD NOT BE WRITTEN IN THE FOLDER "
+                        + answerFolder.path() + " (" + QString::fromLocal8Bit(std::strerror(error)) + ").");
+    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_EQ(QDir(answerFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.icc"});
 }
 
 TEST(SeveralExports, UseTheLastFolderOrAskForOne)

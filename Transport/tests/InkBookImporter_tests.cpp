@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -96,6 +97,46 @@ TEST_F(InkBookImporterTest, ExportedBookImportsAsNewBookWithSameInksAndUnimports
     EXPECT_EQ(TIDB_BookExists(m_library, "Spot Copy"), 0);
     EXPECT_EQ(inkLines("Spot").size(), 5u);
     EXPECT_TRUE(importer->importedKeys().empty());
+}
+
+// An exported book with bytes after the package's end, within what a ZIP
+// reader searches for the end, imports as it would without them; cut short,
+// it is refused with the reason and nothing is brought in.
+TEST_F(InkBookImporterTest, ABookWithBytesAfterItsEndImportsAndOneCutShortIsRefused)
+{
+    const std::string path = exportSpot("Spot Copy.fp");
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes << std::string(4096, '\n');
+    }
+    const auto importer = importerFor(path);
+    ASSERT_TRUE(importer);
+    ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
+    EXPECT_EQ(inkLines("Spot Copy"), inkLines("Spot"));
+    ASSERT_TRUE(importer->unimport(nullptr));
+
+    const std::string cut = (m_dir / "Spot Cut.fp").string();
+    {
+        std::ofstream out(cut, std::ios::binary | std::ios::trunc);
+        out << bytes.substr(0, bytes.size() - 30);
+    }
+    const AbstractImporterPtr refused = m_batch->createImporterForArchive(QString::fromStdString(cut), false);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(boost::dynamic_pointer_cast<InkBookImporter>(refused));
+    EXPECT_EQ(refused->kindText(), translateToQString("INVALID ARCHIVE"));
+    EXPECT_EQ(refused->notImportableText(),
+              translateToQString("CANNOT IMPORT (ERROR READING ARCHIVE)") + ' '
+                  + translateToQString("THE FILE HOLDS %1 BYTES AND ENDS BEFORE THE ARCHIVE'S TABLE OF CONTENTS: IT "
+                                       "IS CUT SHORT OR DAMAGED.")
+                        .arg(bytes.size() - 30));
+    EXPECT_FALSE(refused->import(nullptr));
+    EXPECT_EQ(TIDB_BookExists(m_library, "Spot Cut"), 0);
+    EXPECT_TRUE(noTemporaryBook());
 }
 
 TEST_F(InkBookImporterTest, RenameAfterImportMovesTheBook)

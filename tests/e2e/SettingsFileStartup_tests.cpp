@@ -275,7 +275,7 @@ TEST_F(SettingsFileStartup, ASettingsFileThatCannotBeWrittenBackIsToldAndTheRunF
         }
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         expectNoSanitizerReport(r.err);
-        const QString told = "Start-up error: The settings file " + settings + " could not be written back ("
+        const QString told = "Result not written back: The settings file " + settings + " could not be written back ("
                              + QString::fromUtf8(std::strerror(errorNumber))
                              + "). It still holds what it held before this run, not the result of the run.";
         if (c.unwritable) {

@@ -1012,7 +1012,7 @@ TEST_F(WizardFlowsOnTheDemo, AFinishedRefinementWhoseSettingsFileCannotBeWritten
     const QString told = "The settings file " + settings + " could not be written back ("
                          + QString::fromUtf8(std::strerror(errorNumber))
                          + "). It still holds what it held before this run, not the result of the run.";
-    EXPECT_TRUE(err.contains("Start-up error: " + told)) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("Result not written back: " + told)) << err.right(3000).toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), original);
 }
