@@ -69,9 +69,14 @@ struct ZQM_TConnectionInfo
     std::deque<std::vector<uint8_t>> output;
     size_t outputSent = 0;
     size_t outputBytes = 0; // all bytes in output, the sent ones included
-    // When the first frame in output began to wait; it must be out within
-    // the frame deadline from then.
-    std::chrono::steady_clock::time_point outputSince{};
+    // The sizes of the frames in output from kTrackedOutputFrame bytes on,
+    // in the same order: the largest one waiting is left out of the bound
+    // of waiting output, so that one reply of any size reaches a peer that
+    // reads it.
+    std::deque<size_t> largeOutput;
+    // When output began to wait or the peer last took some of it; the peer
+    // must take more within the frame deadline from then.
+    std::chrono::steady_clock::time_point outputMoved{};
     ~ZQM_TConnectionInfo() { delete socket; }
     // Scheme "tcp", the peer's dotted address (with resolve, the name its
     // reverse look-up gives), its port and the identification as path;
@@ -97,14 +102,20 @@ public:
     static constexpr uint32_t kMaxConnections = 502;
     static constexpr uint16_t kFirstPort = 8105;
     static constexpr uint16_t kLastPort = 8999;
-    // A whole frame, read or written, must pass within this time. The loop
-    // takes a request as its bytes come and serves the others meanwhile, so
-    // a client that trickles a request holds up no one and is dropped once
-    // its time is up; one that never reads its replies is dropped likewise.
+    // A whole request must come within this time. The loop takes a request
+    // as its bytes come and serves the others meanwhile, so a client that
+    // trickles a request holds up no one and is dropped once its time is
+    // up. A client with output waiting must take some of it within this
+    // time: one that stops reading is dropped, one that reads, however
+    // slowly, gets replies of any size.
     static constexpr int32_t kDefaultFrameDeadline = 10000;
-    // Reply bytes a connection may have waiting, beyond the reply being
-    // queued: a client that falls further behind in reading is dropped.
+    // Output a connection may have waiting beside its largest waiting frame
+    // (the one being queued included): a client that falls further behind
+    // in reading is dropped.
     static constexpr size_t kMaxQueuedOutput = 4u * 1024u * 1024u;
+    // Frames from this size on are kept track of, so that the largest one
+    // waiting can be left out of the bound; a smaller one counts.
+    static constexpr size_t kTrackedOutputFrame = 64u * 1024u;
     // Far longer than any client keeps a quiet connection; a client whose
     // connection was dropped connects again before its next call.
     static constexpr uint32_t kDefaultIdleConnectionLimit = 15u * 60u * 1000u;
@@ -212,16 +223,17 @@ private:
     // SendReply for a caller that already holds the server mutex.
     void WriteReply(ZQM_TConnectionInfo& connection, bool success, const ZQ_TAny& value);
     // Sends what the peer takes at once and queues the rest behind any
-    // output already waiting; raises when the connection failed or has more
-    // than kMaxQueuedOutput waiting. Under the server mutex.
+    // output already waiting; raises when the connection failed or would
+    // have more than kMaxQueuedOutput waiting beside its largest frame.
+    // Under the server mutex.
     void QueueOrSend(ZQM_TConnectionInfo& connection, const uint8_t* data, size_t n);
     // Sends queued output while the peer takes it; raises when the
     // connection failed. Under the server mutex.
     void SendQueued(ZQM_TConnectionInfo& connection);
     // Writes queued output as peers take it, waiting at most `wait` ms for
     // that or for anything to read (then `wait` becomes 0: the readiness is
-    // there to be collected), and drops connections whose queued reply is
-    // not out within the frame deadline. True when anything changed.
+    // there to be collected), and drops connections whose peer took none of
+    // their output within the frame deadline. True when anything changed.
     bool ServeWriters(int32_t& wait);
     void BeginFrame();
     void RegisterWithLocator();

@@ -392,6 +392,41 @@ TEST(ClientCall, HostileReplyLengthsFailCleanly)
     }
 }
 
+// The largest reply body the client takes, sent in pieces over twice the
+// call time-out with short pauses: the time-out bounds each wait, not the
+// reply, so it arrives whole.
+TEST(ClientCall, TheLargestReplyArrivesWholeWhenItComesSlowly)
+{
+    const int32_t timeout = 1000;
+    const size_t overhead =
+        PackReply(true, ZQ_TAny(static_cast<const ZQ_IPackable&>(PatternBlock(1 << 20)))).size() - (1 << 20);
+    const ZQ_TDataBlock block = PatternBlock(ZQM_TClient::kMaxReplyFrame - overhead);
+    const Bytes reply = Frame(PackReply(true, ZQ_TAny(static_cast<const ZQ_IPackable&>(block))));
+    ASSERT_EQ(reply.size(), 4u + ZQM_TClient::kMaxReplyFrame);
+    TestPeer peer(
+        [&](ZQ_TSocket& c, int) {
+            Handshake(c, "S");
+            ReceiveFrame(c);
+            const size_t piece = 1 << 20;
+            const auto pause = std::chrono::milliseconds(2 * timeout) / (reply.size() / piece);
+            for (size_t at = 0; at < reply.size(); at += piece) {
+                c.Write(reply.data() + at, uint32_t(std::min(piece, reply.size() - at)));
+                c.Flush();
+                std::this_thread::sleep_for(pause);
+            }
+            ReceiveFrame(c);
+        },
+        1);
+    ZQM_TClient client(kLoopback, peer.Port());
+    client.SetCallTimeout(timeout);
+    const ZQ_TAny got = client.Invoke("Largest");
+    const auto* received = zq_cast<ZQ_TDataBlock>(got.GetObject());
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->GetSize(), block.GetSize());
+    EXPECT_TRUE(*received == block);
+    client.GetSocket().Close();
+}
+
 TEST(ClientCall, WaitForCloseSeesThePeerGo)
 {
     TestPeer peer(

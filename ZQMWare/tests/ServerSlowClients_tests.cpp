@@ -18,6 +18,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -663,4 +664,244 @@ TEST(ServerSlowClients, TheServersCallAgainIsRepeatedAtMostAHundredTimes)
     }
     peer.Join();
     EXPECT_EQ(requests.load(), connections);
+}
+
+namespace {
+// The reply of a data block, framed as it goes out.
+Bytes BlockReplyFrame(size_t n)
+{
+    return Frame(PackReply(true, ZQ_TAny(static_cast<const ZQ_IPackable&>(PatternBlock(n)))));
+}
+
+// Bytes a reply frame of a data block has beyond the block's own, measured
+// at about that size.
+size_t BlockReplyOverhead(size_t n) { return BlockReplyFrame(n).size() - n; }
+
+Bytes Request(const char* method, std::optional<ZQ_TAny> p1 = std::nullopt)
+{
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny(method));
+    if (p1)
+        request.Set("P1", *p1);
+    return Frame(PackObject(request));
+}
+
+Bytes Concatenated(const std::vector<Bytes>& frames)
+{
+    Bytes all;
+    for (const Bytes& f : frames)
+        all.insert(all.end(), f.begin(), f.end());
+    return all;
+}
+
+// Takes the pieces' bytes in order, `step` at a time with `pause` after each
+// step: a reader that always makes way, if slowly. The bytes taken that
+// matched, up to the first that did not or the connection's end.
+size_t TakeSlowly(ZQ_TSocket& socket, const std::vector<const Bytes*>& pieces, size_t step, milliseconds pause)
+{
+    size_t matched = 0;
+    std::vector<uint8_t> chunk(step);
+    for (const Bytes* piece : pieces) {
+        for (size_t at = 0; at < piece->size();) {
+            const size_t n = std::min(step, piece->size() - at);
+            try {
+                socket.Read(chunk.data(), uint32_t(n));
+            } catch (const ZQ_EException&) {
+                return matched;
+            }
+            if (std::memcmp(chunk.data(), piece->data() + at, n) != 0) {
+                const auto differs = std::mismatch(chunk.begin(), chunk.begin() + std::ptrdiff_t(n),
+                                                   piece->begin() + std::ptrdiff_t(at));
+                return matched + size_t(differs.first - chunk.begin());
+            }
+            matched += n;
+            at += n;
+            if (pause.count() > 0)
+                std::this_thread::sleep_for(pause);
+        }
+    }
+    return matched;
+}
+
+size_t TotalSize(const std::vector<const Bytes*>& pieces)
+{
+    size_t total = 0;
+    for (const Bytes* p : pieces)
+        total += p->size();
+    return total;
+}
+
+// A server with the largest reply the middleware carries: a body of
+// exactly ZQM_TClient::kMaxReplyFrame bytes, made once.
+class LargestReply
+{
+public:
+    LargestReply()
+        : m_value(static_cast<const ZQ_IPackable&>(
+            PatternBlock(ZQM_TClient::kMaxReplyFrame - (BlockReplyOverhead(1 << 20) - 4)))),
+          m_body(PackReply(true, m_value))
+    {
+        const uint32_t n = uint32_t(m_body.size());
+        m_header = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+    }
+    const ZQ_TAny& Value() const { return m_value; }
+    const Bytes& Body() const { return m_body; }
+    const Bytes& Header() const { return m_header; }
+    // Methods "Largest" (and "LargestAsync", answered from a thread of its
+    // own), "Blob" (a block of P1 bytes), "Command" (bytes that are no reply
+    // written on the caller's connection, then true) and "Echo".
+    void Register(ZQM_TServer& s, const Bytes& command, std::atomic<int>* served = nullptr) const
+    {
+        Echo(s);
+        for (bool async : {false, true})
+            s.RegisterMethod(
+                async ? "LargestAsync" : "Largest",
+                [this, served](const ZQ_TDict&, ZQ_TAny& reply) {
+                    reply = m_value;
+                    if (served)
+                        ++*served;
+                },
+                async);
+        s.RegisterMethod(
+            "Blob",
+            [served](const ZQ_TDict& r, ZQ_TAny& reply) {
+                reply = ZQ_TAny(static_cast<const ZQ_IPackable&>(PatternBlock(r["P1"].ToUInt32())));
+                if (served)
+                    ++*served;
+            },
+            false);
+        s.RegisterMethod(
+            "Command",
+            [&s, &command](const ZQ_TDict& r, ZQ_TAny& reply) {
+                s.SendBytes(ZQM_TServer::GetClientSocket(r), command.data(), command.size());
+                reply = true;
+            },
+            false);
+    }
+
+private:
+    ZQ_TAny m_value;
+    Bytes m_body;
+    Bytes m_header;
+};
+} // namespace
+
+// The largest reply the middleware carries, alone or with other output
+// before or after it, reaches a client that reads it steadily but slowly:
+// all of it takes twice the frame deadline, no pause comes near it. The
+// connection goes on after.
+TEST(ServerSlowClients, TheLargestReplyReachesAClientThatReadsItSlowly)
+{
+    const LargestReply largest;
+    ASSERT_EQ(largest.Body().size(), size_t(ZQM_TClient::kMaxReplyFrame));
+    const Bytes command = PackObject(ZQ_TString("DEBUGLEVEL"));
+    const int32_t deadline = 1500;
+    RunningServer server([&](ZQM_TServer& s) {
+        largest.Register(s, command);
+        s.SetFrameDeadline(deadline);
+    });
+    const Bytes echo5 = Frame(PackReply(true, ZQ_TAny(int32_t(5))));
+    const Bytes yes = Frame(PackReply(true, ZQ_TAny(true)));
+    const Bytes blob = BlockReplyFrame(3u << 20);
+    struct Case
+    {
+        const char* name;
+        std::vector<Bytes> requests; // sent at once
+        std::vector<const Bytes*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the largest reply", {Request("Largest")}, {&largest.Header(), &largest.Body()}},
+        {"the largest reply from a thread of its own", {Request("LargestAsync")}, {&largest.Header(), &largest.Body()}},
+        {"the largest reply, then a small one",
+         {Request("Largest"), Request("Echo", ZQ_TAny(int32_t(5)))},
+         {&largest.Header(), &largest.Body(), &echo5}},
+        {"the largest reply, then a command on its connection and the command's reply",
+         {Request("Largest"), Request("Command")},
+         {&largest.Header(), &largest.Body(), &command, &yes}},
+        {"a reply of 3 MiB, the largest reply, then a small one",
+         {Request("Blob", ZQ_TAny(uint32_t(3u << 20))), Request("Largest"), Request("Echo", ZQ_TAny(int32_t(5)))},
+         {&blob, &largest.Header(), &largest.Body(), &echo5}},
+    };
+    for (const Case& c : cases) {
+        ZQ_TSocket reader = RawConnect(server.Port());
+        bool greeted = false;
+        ReceiveFrame(reader, &greeted);
+        ASSERT_TRUE(greeted) << c.name;
+        SendAll(reader, Concatenated(c.requests));
+        // Steps of 256 KiB: the pauses alone add up to twice the deadline.
+        const size_t step = 256 * 1024;
+        const size_t total = TotalSize(c.expected);
+        const auto pause = milliseconds(2 * deadline) / ((total + step - 1) / step) + milliseconds(1);
+        const size_t took = TakeSlowly(reader, c.expected, step, pause);
+        EXPECT_EQ(took, total) << c.name;
+        if (took != total)
+            continue;
+        SendAll(reader, Request("Echo", ZQ_TAny(int32_t(9))));
+        bool ok = false;
+        EXPECT_EQ(ReceiveFrame(reader, &ok), PackReply(true, ZQ_TAny(int32_t(9)))) << c.name;
+        EXPECT_TRUE(ok) << c.name << ": the connection goes on";
+    }
+}
+
+// A client that takes part of the largest reply and then no more is closed
+// once nothing has moved for the frame deadline.
+TEST(ServerSlowClients, AClientThatStopsReadingPartWayIsClosed)
+{
+    const LargestReply largest;
+    const Bytes command;
+    RunningServer server([&](ZQM_TServer& s) {
+        largest.Register(s, command);
+        s.SetFrameDeadline(1500);
+    });
+    ZQ_TSocket reader = RawConnect(server.Port());
+    ReceiveFrame(reader);
+    SendAll(reader, Request("Largest"));
+    const Bytes part(largest.Body().begin(), largest.Body().begin() + (4 << 20));
+    EXPECT_EQ(TakeSlowly(reader, {&largest.Header(), &part}, 256 * 1024, milliseconds(0)), 4u + part.size());
+    EXPECT_TRUE(ClosedWithinSeconds(reader, 60));
+    ZQM_TClient caller(kLoopback, server.Port(), 1);
+    caller.SetCallTimeout(5000);
+    EXPECT_EQ(caller.Invoke("Echo", ZQ_TAny(int32_t(2))).ToInt32(), 2);
+}
+
+// What waits beside the largest reply is bounded, not the reply: replies
+// of exactly kMaxQueuedOutput bytes behind it are kept for a client that
+// reads nothing until they are all queued, one byte more ends the
+// connection. The deadline is far off, so only the bound can end it.
+TEST(ServerSlowClients, TheBoundCountsWhatWaitsBesideTheLargestReply)
+{
+    const LargestReply largest;
+    const Bytes command;
+    std::atomic<int> served{0};
+    RunningServer server([&](ZQM_TServer& s) {
+        largest.Register(s, command, &served);
+        s.SetFrameDeadline(120000);
+    });
+    const size_t half = ZQM_TServer::kMaxQueuedOutput / 2;
+    const size_t overhead = BlockReplyOverhead(half);
+    for (size_t beyond : {size_t(0), size_t(1)}) {
+        const Bytes first = BlockReplyFrame(half - overhead);
+        const Bytes second = BlockReplyFrame(half - overhead + beyond);
+        ASSERT_EQ(first.size() + second.size(), ZQM_TServer::kMaxQueuedOutput + beyond);
+        served = 0;
+        ZQ_TSocket reader = RawConnect(server.Port());
+        ReceiveFrame(reader);
+        SendAll(reader, Concatenated({Request("Largest"), Request("Blob", ZQ_TAny(uint32_t(half - overhead))),
+                                      Request("Blob", ZQ_TAny(uint32_t(half - overhead + beyond)))}));
+        for (int wait = 0; wait < 6000 && served.load() < 3 && !ClosedNow(reader); ++wait)
+            std::this_thread::sleep_for(milliseconds(10));
+        // Served after the last reply was queued (or its connection ended):
+        // the loop does one thing at a time.
+        ZQM_TClient probe(kLoopback, server.Port(), 1);
+        probe.SetCallTimeout(5000);
+        EXPECT_EQ(probe.Invoke("Echo", ZQ_TAny(int32_t(1))).ToInt32(), 1);
+        if (beyond == 0) {
+            EXPECT_FALSE(ClosedNow(reader));
+            EXPECT_EQ(
+                TakeSlowly(reader, {&largest.Header(), &largest.Body(), &first, &second}, 1 << 20, milliseconds(0)),
+                4 + largest.Body().size() + first.size() + second.size());
+        } else {
+            EXPECT_TRUE(ClosedWithinSeconds(reader, 30));
+        }
+    }
 }

@@ -67,6 +67,14 @@ Bytes PackObject(const ZQ_IPackable& object)
     return ToBytes(memory);
 }
 
+ZQ_TDataBlock PatternBlock(size_t n)
+{
+    ZQ_TDataBlock block{static_cast<unsigned>(n)};
+    for (size_t i = 0; i < n; ++i)
+        block.GetData()[i] = uint8_t(i * 131u + (i >> 16));
+    return block;
+}
+
 void SendAll(ZQ_TSocket& socket, const Bytes& bytes)
 {
     socket.Write(bytes.data(), uint32_t(bytes.size()));

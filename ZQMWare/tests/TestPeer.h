@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ZQTypes/zq_tany.h"
+#include "ZQTypes/zq_tdatablock.h"
 #include "ZQTypes/zq_tdict.h"
 #include "ZQTypes/zq_tsocket.h"
 
@@ -23,6 +24,8 @@ Bytes StringObject(const char* ascii);
 // do not spell out byte by byte).
 Bytes PackReply(bool success, const ZQ_TAny& value);
 Bytes PackObject(const ZQ_IPackable& object);
+// A data block of n bytes in a pattern that shows a cut or a shift.
+ZQ_TDataBlock PatternBlock(size_t n);
 
 // The body of the request {"M": "Echo", "P1": int32 42, "P2": "small text"},
 // spelled out byte by byte.

@@ -4,9 +4,12 @@
 #include "ZQMWare/zqm_moduleinit.h"
 #include "ZQMWare/zqm_tclient.h"
 #include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_tmemorystream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -413,6 +416,133 @@ TEST_F(LocatorTest, AServiceThatReadsNoCommandsHoldsUpNoOtherCaller)
     own.Invoke("SendCommand", ZQ_TAny("Listening"), ZQ_TAny(uint16_t(0)), ZQ_TAny("DEBUGLEVEL"), ZQ_TAny(int32_t(7)));
     EXPECT_TRUE(service->ProcessEvents(60000));
     EXPECT_EQ(service->GetDebugLevel(), 7);
+}
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+Bytes Packed(const std::function<void(ZQ_TDataStream&)>& pack)
+{
+    ZQ_TMemoryStream memory;
+    ZQ_TDataStream stream(&memory);
+    pack(stream);
+    return Bytes(memory.GetData(), memory.GetData() + memory.GetSize());
+}
+
+Bytes Framed(const Bytes& body)
+{
+    const uint32_t n = uint32_t(body.size());
+    Bytes out = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes RequestFrame(const ZQ_TDict& request)
+{
+    return Framed(Packed([&](ZQ_TDataStream& s) { s.Pack(static_cast<const ZQ_IPackable&>(request)); }));
+}
+
+// Takes n bytes, `step` at a time with `pause` after each; fewer when the
+// connection ends first.
+Bytes TakeSlowly(ZQ_TSocket& socket, size_t n, size_t step, std::chrono::milliseconds pause)
+{
+    Bytes taken(n);
+    for (size_t at = 0; at < n;) {
+        const size_t part = std::min(step, n - at);
+        try {
+            socket.Read(taken.data() + at, uint32_t(part));
+        } catch (const ZQ_EException&) {
+            taken.resize(at);
+            return taken;
+        }
+        at += part;
+        std::this_thread::sleep_for(pause);
+    }
+    return taken;
+}
+
+uint32_t FrameLength(ZQ_TSocket& socket)
+{
+    uint8_t header[4];
+    socket.Read(header, 4);
+    return (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
+}
+} // namespace
+
+// A service's registration connection asks for the list of a thousand
+// long-named services and reads it steadily but slowly, over twice the
+// locator's frame deadline, with its buffers small; a command sent to it
+// meanwhile waits behind the list. Both arrive whole, and the service keeps
+// its registration.
+TEST(LocatorSlowReaders, AServiceThatReadsTheListSlowlyGetsItAndTheCommandBehindIt)
+{
+    const int32_t deadline = 1000;
+    ZQMD_TLocator locator;
+    locator.SetFrameDeadline(deadline);
+    locator.Start(0);
+    Loop loop(locator);
+    std::vector<std::unique_ptr<ZQM_TClient>> registrars;
+    for (int c = 0; c < 64; ++c) {
+        registrars.push_back(std::make_unique<ZQM_TClient>(kLoopback, locator.GetPort()));
+        for (size_t i = 0; i < ZQMD_TLocator::kMaxServicesPerConnection; ++i) {
+            std::string name = "Service." + std::to_string(c) + "." + std::to_string(i) + ".";
+            name.resize(256, 'n');
+            ASSERT_NO_THROW(RegisterExAt(*registrars.back(), name.c_str())) << name;
+        }
+    }
+
+    ZQ_TSocket reader = RawConnect(locator.GetPort());
+    const uint32_t greeting = FrameLength(reader);
+    TakeSlowly(reader, greeting, greeting, std::chrono::milliseconds(0));
+    const int small = 16384;
+    ASSERT_EQ(::setsockopt(reader.GetDescriptor(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    const int locatorsEnd = PeerSocketInThisProcess(reader.GetDescriptor());
+    ASSERT_GE(locatorsEnd, 0);
+    ASSERT_EQ(::setsockopt(locatorsEnd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    ZQ_TDict registration;
+    registration.Set("M", ZQ_TAny("RegisterEx"));
+    registration.Set("P1", ZQ_TAny("here"));
+    registration.Set("P2", ZQ_TAny("Reader"));
+    registration.Set("P3", ZQ_TAny(uint16_t(4000)));
+    registration.Set("P4", ZQ_TAny(uint16_t(0)));
+    registration.Set("P5", ZQ_TAny(uint32_t(1)));
+    const Bytes registered = Packed([](ZQ_TDataStream& s) {
+        s.Pack(true);
+        s.Pack(static_cast<const ZQ_IPackable&>(ZQ_TAny(uint16_t(1))));
+    });
+    const Bytes registering = RequestFrame(registration);
+    reader.Write(registering.data(), uint32_t(registering.size()));
+    reader.Flush();
+    ASSERT_EQ(FrameLength(reader), registered.size());
+    EXPECT_EQ(TakeSlowly(reader, registered.size(), registered.size(), std::chrono::milliseconds(0)), registered);
+
+    ZQM_TClient own(kLoopback, locator.GetPort());
+    own.SetCallTimeout(60000);
+    const ZQ_TAny services = own.Invoke("GetServices");
+    const Bytes list = Packed([&](ZQ_TDataStream& s) {
+        s.Pack(true);
+        s.Pack(static_cast<const ZQ_IPackable&>(services));
+    });
+    ZQ_TDict ask;
+    ask.Set("M", ZQ_TAny("GetServices"));
+    const Bytes asking = RequestFrame(ask);
+    reader.Write(asking.data(), uint32_t(asking.size()));
+    reader.Flush();
+    // The list's length has come: the list is queued, the command goes
+    // behind it.
+    ASSERT_EQ(FrameLength(reader), list.size());
+    own.Invoke("SendCommand", ZQ_TAny("Reader"), ZQ_TAny(uint16_t(0)), ZQ_TAny("DEBUGLEVEL"), ZQ_TAny(int32_t(3)));
+    const Bytes command = Packed([](ZQ_TDataStream& s) {
+        s.Pack(static_cast<const ZQ_IPackable&>(ZQ_TString("DEBUGLEVEL")));
+        s.Pack(int32_t(3));
+    });
+    const size_t step = 4096;
+    const auto pause = std::chrono::milliseconds(2 * deadline) / (list.size() / step) + std::chrono::milliseconds(1);
+    const Bytes taken = TakeSlowly(reader, list.size() + command.size(), step, pause);
+    ASSERT_EQ(taken.size(), list.size() + command.size()) << "the connection ended";
+    EXPECT_TRUE(std::equal(list.begin(), list.end(), taken.begin()));
+    EXPECT_TRUE(std::equal(command.begin(), command.end(), taken.begin() + std::ptrdiff_t(list.size())));
+    EXPECT_NO_THROW(own.Invoke("LocateEx", ZQ_TAny("Reader"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0))));
 }
 
 // Several clients call through the locator at once and drop their

@@ -802,6 +802,23 @@ void ZQM_TServer::WriteFrame(ZQM_TConnectionInfo& connection)
     QueueOrSend(connection, data, m_frameBuffer.GetSize());
 }
 
+namespace {
+// Output waiting for the connection, with `adding` bytes more, but for its
+// largest frame (those `adding` bytes the largest when no frame waiting is
+// larger).
+size_t WaitingBesideLargest(const ZQM_TConnectionInfo& connection, size_t adding)
+{
+    size_t largest = adding;
+    bool front = !connection.output.empty() && connection.output.front().size() >= ZQM_TServer::kTrackedOutputFrame;
+    for (const size_t size : connection.largeOutput) {
+        // Of the frame being written, what is left of it.
+        largest = std::max(largest, front ? size - connection.outputSent : size);
+        front = false;
+    }
+    return connection.outputBytes - connection.outputSent + adding - largest;
+}
+} // namespace
+
 void ZQM_TServer::QueueOrSend(ZQM_TConnectionInfo& connection, const uint8_t* data, size_t n)
 {
     ZQ_TSocket& socket = *connection.socket;
@@ -813,15 +830,19 @@ void ZQM_TServer::QueueOrSend(ZQM_TConnectionInfo& connection, const uint8_t* da
             return;
         // The peer takes no more now: the rest waits for the loop, which
         // serves the others meanwhile.
-        connection.outputSince = Clock::now();
+        connection.outputMoved = Clock::now();
         ++m_writers;
         Wake();
-    } else if (connection.outputBytes - connection.outputSent > kMaxQueuedOutput) {
+    } else if (const size_t beside = WaitingBesideLargest(connection, n); beside > kMaxQueuedOutput) {
+        // One frame of any size goes out as the peer reads it; what waits
+        // beside it is bounded.
         zq_raise<ZQ_ECouldNotWriteToSocket>(kFile, __LINE__, ZQ_TString("Client does not read its replies"),
-                                            ZQ_TAny(uint32_t(connection.outputBytes - connection.outputSent)));
+                                            ZQ_TAny(uint32_t(std::min<size_t>(beside, UINT32_MAX))));
     }
     connection.output.emplace_back(data + done, data + n);
     connection.outputBytes += n - done;
+    if (n - done >= kTrackedOutputFrame)
+        connection.largeOutput.push_back(n - done);
 }
 
 void ZQM_TServer::SendQueued(ZQM_TConnectionInfo& connection)
@@ -830,15 +851,20 @@ void ZQM_TServer::SendQueued(ZQM_TConnectionInfo& connection)
         return;
     while (!connection.output.empty()) {
         std::vector<uint8_t>& front = connection.output.front();
-        connection.outputSent += SendSome(connection.socket->GetDescriptor(), front.data() + connection.outputSent,
-                                          front.size() - connection.outputSent);
+        const size_t sent = SendSome(connection.socket->GetDescriptor(), front.data() + connection.outputSent,
+                                     front.size() - connection.outputSent);
+        // However slowly the peer reads, what it takes gives it the
+        // deadline again.
+        if (sent > 0)
+            connection.outputMoved = Clock::now();
+        connection.outputSent += sent;
         if (connection.outputSent < front.size())
             return;
+        if (front.size() >= kTrackedOutputFrame)
+            connection.largeOutput.pop_front();
         connection.outputBytes -= front.size();
         connection.outputSent = 0;
         connection.output.pop_front();
-        // The next frame's time runs from now.
-        connection.outputSince = Clock::now();
     }
     --m_writers;
 }
@@ -869,11 +895,11 @@ bool ZQM_TServer::ServeWriters(int32_t& wait)
                 }
                 wrote = wrote || c->outputBytes - c->outputSent != waiting;
                 if (!c->output.empty()) {
-                    if (now - c->outputSince >= deadline) {
+                    if (now - c->outputMoved >= deadline) {
                         late.push_back(c);
                         continue;
                     }
-                    due = std::min(due, c->outputSince + deadline);
+                    due = std::min(due, c->outputMoved + deadline);
                     writers.emplace_back(polled.size(), c);
                     events |= POLLOUT;
                 }
@@ -889,7 +915,7 @@ bool ZQM_TServer::ServeWriters(int32_t& wait)
     for (ZQM_TConnectionInfo* c : failed)
         Drop(c, true);
     for (ZQM_TConnectionInfo* c : late) {
-        LogValue(5, "Reply not taken within the frame deadline: ", ZQ_TAny(c->GetURLText()));
+        LogValue(5, "Reply not read for the frame deadline: ", ZQ_TAny(c->GetURLText()));
         Drop(c, true);
     }
     if (writers.empty())
@@ -1265,6 +1291,7 @@ void ZQM_TServer::Drop(ZQM_TConnectionInfo* connection, bool errorPath)
         connection->output.clear();
         --m_writers;
     }
+    connection->largeOutput.clear();
     connection->outputSent = 0;
     connection->outputBytes = 0;
     if (!connection->busy) {
