@@ -10,6 +10,11 @@
 #                makes them; the build and what lies outside build/dev/demo
 #                (preferences, the shared application data) stay
 # --main-window  a main window on the colour library instead of the wizard
+#
+# Ends as the program ended: with its exit code (0 done, 255 failed or
+# cancelled, 128 and the number of a signal that ended it), or by the signal
+# run.sh was told to end by and passed on to it; with 2 for a wrong
+# argument, 1 when the demo is in use or its proof server does not start.
 set -euo pipefail
 
 fresh=0
