@@ -29,6 +29,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -142,7 +143,7 @@ void MWSaveDataPage::saveMeasurements()
         GeneralPreferences::save();
     }
     if (measured->SaveAs(path.toUtf8().constData()) != 0) {
-        m_warning->setWarning(translateToQString("ERROR SAVING CGATS FILE"));
+        m_warning->setWarning(withFileNotWritten(translateToQString("ERROR SAVING CGATS FILE"), path, errno));
         return;
     }
     m_warning->setMessage(QString());

@@ -18,9 +18,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <tuple>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +32,19 @@ void setError(std::string* errorText, const std::string& key)
 {
     if (errorText)
         *errorText = localize(key, std::string());
+}
+
+// A new empty file beside reference under a name of its own, or "" when
+// the folder takes none.
+std::string privateReferencePath(const std::string& reference)
+{
+    const std::filesystem::path target(reference);
+    std::string name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return std::string();
+    ::close(fd);
+    return name;
 }
 
 void pageSize(const boost::shared_ptr<PrintDeviceInfo>& device, double& width, double& height)
@@ -271,10 +288,19 @@ std::vector<std::string> ChartInstance::write(const std::string& folder, const s
     double width = 0.0, height = 0.0;
     pageSize(m_description.printDevice, width, height);
     int rows = 0, columns = 0;
-    if (m_cgats->SaveAs(reference.c_str()) != 0
-        || createChart(IdDTP41, page.c_str(), reference.c_str(), width, height, 0, &rows, &columns, nullptr, mode)
-               != 1) {
-        removePath(reference);
+    // The reference is written under a private name beside it and takes
+    // its own name only with the chart made, so that a chart that fails
+    // leaves the user's earlier reference as it was.
+    const std::string staged = privateReferencePath(reference);
+    if (staged.empty()) {
+        setError(errorText, "FAILED TO WRITE CHART");
+        return {};
+    }
+    std::error_code renamed;
+    if (m_cgats->SaveAs(staged.c_str()) != 0
+        || createChart(IdDTP41, page.c_str(), staged.c_str(), width, height, 0, &rows, &columns, nullptr, mode) != 1
+        || (std::filesystem::rename(staged, reference, renamed), renamed)) {
+        removePath(staged);
         setError(errorText, "FAILED TO WRITE CHART");
         return {};
     }

@@ -12,6 +12,7 @@
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "Models/StrategyModel.h"
 #include "View/ColorObjectItem.h"
+#include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
 
@@ -125,7 +126,8 @@ bool StrategyEditorController::onCloseRequested()
 
 void StrategyEditorController::onRevertRequested()
 {
-    QMessageBox box;
+    // On the editor's window, not at the screen's corner.
+    QMessageBox box(windowController() ? windowController()->mainWindow() : nullptr);
     box.setText(translateToQString("THE COLOR STRATEGY HAS BEEN MODIFIED."));
     box.setInformativeText(translateToQString("DO YOU WANT TO RESET ALL CHANGES MADE IN THIS EDIT SESSION?"));
     box.setStandardButtons(QMessageBox::Discard | QMessageBox::Cancel);
@@ -144,7 +146,7 @@ bool StrategyEditorController::canLeave()
 {
     bool answer = true;
     if (m_editorWidget && m_editorWidget->isModified()) {
-        QMessageBox box;
+        QMessageBox box(windowController() ? windowController()->mainWindow() : nullptr);
         box.setText(translateToQString("THE COLOR STRATEGY HAS BEEN MODIFIED."));
         box.setInformativeText(translateToQString("DO YOU WANT TO SAVE THE CHANGES MADE IN THIS EDIT SESSION?"));
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);

@@ -6,6 +6,11 @@
 #include "Keywords/DateTime.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 QString translateToQString(const std::string& key, const std::string& context)
 {
@@ -52,4 +57,21 @@ QString formatRecordDateTime(const Keywords::DateTime& dateTime, bool withTime, 
 {
     return formatDateTimeFields(int(dateTime.year()), int(dateTime.month()), int(dateTime.day()), int(dateTime.hours()),
                                 int(dateTime.minutes()), int(dateTime.seconds()), withTime, style);
+}
+
+QString fileNotWrittenText(const QString& path, const QString& reason)
+{
+    const QFileInfo info(path);
+    return translateToQString("THE FILE %1 COULD NOT BE WRITTEN IN THE FOLDER %2 (%3).")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), reason);
+}
+
+QString fileNotWrittenText(const QString& path, int systemError)
+{
+    return fileNotWrittenText(path, QString::fromLocal8Bit(std::strerror(systemError != 0 ? systemError : EIO)));
+}
+
+QString withFileNotWritten(const QString& message, const QString& path, int systemError)
+{
+    return message + QLatin1Char(' ') + fileNotWrittenText(path, systemError);
 }

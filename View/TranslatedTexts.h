@@ -24,6 +24,14 @@ QString translateReplacingToQString(const std::string& key, const Placeholder& p
 QString translateReplacingToQString(const std::string& key, const Placeholder& p1, const Placeholder& p2,
                                     const Placeholder& p3, const Placeholder& p4, const std::string& context);
 
+// The sentence that tells why a file the user chose could not be written:
+// its name, its folder and the system's reason (an errno value, or the
+// reason in words), to follow the command's own message.
+QString fileNotWrittenText(const QString& path, int systemError);
+QString fileNotWrittenText(const QString& path, const QString& reason);
+// The command's message followed by that sentence.
+QString withFileNotWritten(const QString& message, const QString& path, int systemError);
+
 // Fixed notation in the system locale; mode 1 rounds down first. Never "-0".
 QString formatDoubleText(double value, int decimals, int mode);
 // Long format for style 1, short otherwise; the date alone without time.

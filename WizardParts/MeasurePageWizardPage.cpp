@@ -33,6 +33,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
 #include <ostream>
 
 namespace {
@@ -432,9 +433,11 @@ void MeasurePageWizardPage::savePageMeasurements(const QString& path, bool showE
         return;
     }
     if (cgats->SaveAs(path.toUtf8().constData()) != 0) {
+        const int reason = errno;
         logErrorStream() << "Error saving CGATS file: " << cgats->GetErrorText() << std::endl;
         if (showErrors)
-            QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR SAVING CGATS FILE"), QMessageBox::Ok);
+            QMessageBox::warning(this, trKey("CHROMAPLAN"),
+                                 withFileNotWritten(trKey("ERROR SAVING CGATS FILE"), path, reason), QMessageBox::Ok);
     }
 }
 

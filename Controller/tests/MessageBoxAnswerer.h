@@ -3,6 +3,8 @@
 // those asked for).
 #pragma once
 
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -22,6 +24,8 @@ public:
     const QStringList& texts() const { return m_texts; }
     // Button texts of the boxes answered, one string per box.
     const QStringList& buttonTexts() const { return m_buttons; }
+    // The window each box answered stood on (null for a box of no parent).
+    const std::vector<QWidget*>& windows() const { return m_windows; }
 
 private:
     void answerOpenBox()
@@ -30,6 +34,7 @@ private:
         if (!box || !box->isVisible())
             return;
         m_texts << box->text();
+        m_windows.push_back(box->parentWidget() ? box->parentWidget()->window() : nullptr);
         QStringList buttons;
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
@@ -42,4 +47,5 @@ private:
     QTimer m_timer;
     QStringList m_texts;
     QStringList m_buttons;
+    std::vector<QWidget*> m_windows;
 };

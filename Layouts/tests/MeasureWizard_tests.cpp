@@ -36,7 +36,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -362,10 +364,13 @@ TEST_F(MeasureWizardTest, SavingTheMeasurementsRecordsTheirFolderInTheModel)
     EXPECT_EQ(model->savedFolder(), "");
     fs::create_directories(m_dir / "saved");
     // clang-format off
-    const struct { std::string answer; bool saved; std::string folder; } table[] = {
-        {std::string(),                                false, std::string()},        // cancelled
-        {(m_dir / "missing" / "m.txt").string(),       false, std::string()},        // cannot be written
-        {(m_dir / "saved" / "m.txt").string(),         true,  (m_dir / "saved").string()},
+    // A file that cannot be written is named with its folder and the reason.
+    const std::string notWritten = "ERROR SAVING CGATS FILE THE FILE m.txt COULD NOT BE WRITTEN IN THE FOLDER "
+                                   + (m_dir / "missing").string() + " (" + std::strerror(ENOENT) + ").";
+    const struct { std::string answer; bool saved; std::string folder; std::string warning; } table[] = {
+        {std::string(),                                false, std::string(),               std::string()}, // cancelled
+        {(m_dir / "missing" / "m.txt").string(),       false, std::string(),               notWritten},
+        {(m_dir / "saved" / "m.txt").string(),         true,  (m_dir / "saved").string(),  std::string()},
     };
     // clang-format on
     for (const auto& row : table) {
@@ -374,6 +379,7 @@ TEST_F(MeasureWizardTest, SavingTheMeasurementsRecordsTheirFolderInTheModel)
         page->saveMeasurements();
         EXPECT_EQ(fs::exists(row.answer), row.saved) << row.answer;
         EXPECT_EQ(model->savedFolder(), row.folder) << row.answer;
+        EXPECT_EQ(page->warningWidget()->label()->text().toStdString(), row.warning) << row.answer;
     }
     setSaveFileDialogFunction({});
 }

@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include <cerrno>
+
 #include <boost/pointer_cast.hpp>
 
 namespace {
@@ -219,8 +221,10 @@ void FullPreviewDialog::exportMeasurements()
         GeneralPreferences::save();
     }
     if (dataSet->originalCgats->SaveAs(path.c_str()) != 0) {
-        QMessageBox box(QMessageBox::Warning, trKey("WARNING (LOWERCASE)"), trKey("ERROR SAVING CGATS FILE"),
-                        QMessageBox::Ok, this, windowFlags() | Qt::WindowStaysOnTopHint);
+        const int reason = errno;
+        QMessageBox box(QMessageBox::Warning, trKey("WARNING (LOWERCASE)"),
+                        withFileNotWritten(trKey("ERROR SAVING CGATS FILE"), chosen, reason), QMessageBox::Ok, this,
+                        windowFlags() | Qt::WindowStaysOnTopHint);
         box.exec();
     }
 }

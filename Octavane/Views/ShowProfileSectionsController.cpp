@@ -38,6 +38,7 @@
 #include <QScrollArea>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -123,13 +124,23 @@ ShowProfileSectionsController::ShowProfileSectionsController(Controller* parent)
 
 ShowProfileSectionsController::~ShowProfileSectionsController() { removeViews(); }
 
+QWidget* ShowProfileSectionsController::dialogParent() const
+{
+    WindowController* window = windowController();
+    if (!window)
+        return nullptr;
+    if (m_sectionsWidget)
+        return m_sectionsWidget;
+    return window->mainWindow();
+}
+
 bool ShowProfileSectionsController::openProfile(const boost::shared_ptr<ProfileModel>& profile)
 {
     try {
         m_editorModel = makeOctavaneProfileEditorModel(profile);
     } catch (const std::exception& e) {
         logErrorStream() << "Error in ShowProfileSectionsController::openProfile(): " << e.what() << std::endl;
-        QMessageBox::warning(nullptr, translateToQString("MESSAGE"),
+        QMessageBox::warning(dialogParent(), translateToQString("MESSAGE"),
                              QString::fromStdString(sectionsOpenFailureText(profile, e.what())), QMessageBox::Ok);
         m_editorModel.reset();
     }
@@ -255,7 +266,7 @@ bool ShowProfileSectionsController::canLeave()
     if (!m_editorModel || (!m_editorModel->isModified() && m_editorModel->isNamed()))
         return true;
     const bool named = m_editorModel->isNamed();
-    QMessageBox box;
+    QMessageBox box(dialogParent());
     box.setObjectName(QStringLiteral("OctavaneLeaveQuestion"));
     box.setIcon(QMessageBox::Question);
     box.setText(translateToQString(named ? "THE PROFILE HAS BEEN MODIFIED." : "THE PROFILE HAS NOT BEEN SAVED YET."));
@@ -335,7 +346,7 @@ void ShowProfileSectionsController::revert()
 {
     if (!m_editorModel)
         return;
-    QMessageBox box;
+    QMessageBox box(dialogParent());
     box.setObjectName(QStringLiteral("OctavaneRevertQuestion"));
     box.setText(translateToQString("THE PROFILE HAS BEEN MODIFIED."));
     box.setInformativeText(translateToQString("DO YOU WANT TO RESET ALL CHANGES MADE IN THIS EDIT SESSION?"));
@@ -376,9 +387,14 @@ void ShowProfileSectionsController::exportUnsynchronizedData()
         return;
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     progress.setText(localizeKey("EXPORTING DATA..."));
+    m_exportError = 0;
     runWithProgressDialog(parent, &progress,
                           std::function<void()>([this, fileName] { writeUnsynchronizedData(fileName); }), false, false,
                           nullptr, 1000);
+    if (m_exportError != 0)
+        QMessageBox::warning(parent, translateToQString("MESSAGE"),
+                             withFileNotWritten(translateToQString("ERROR SAVING CGATS FILE"), fileName, m_exportError),
+                             QMessageBox::Ok);
 }
 
 boost::shared_ptr<ProfileModel> ShowProfileSectionsController::makeUnsynchronizedProfile()
@@ -489,6 +505,6 @@ void ShowProfileSectionsController::writeUnsynchronizedData(const QString& fileN
                                 kWavelengthCount, wavelengths.data(), errorText)
             : TCMS_CGATSNewSpot(library, 0, 1, count, n, inkNamePointers.data(), bookNamePointers.data(),
                                 devicePointers.data(), labPointers.data(), nullptr, nullptr, 0, nullptr, errorText));
-    if (result)
-        result->SaveAs(fileName.toUtf8().constData());
+    if (result && result->SaveAs(fileName.toUtf8().constData()) != 0)
+        m_exportError = errno != 0 ? errno : EIO;
 }

@@ -69,6 +69,9 @@ public:
     ProfileMeasurementViewToolBar* measurementToolBar() const { return m_toolBar; }
 
 private:
+    // The window the context's boxes stand on: its page once shown, else
+    // the main window; null without a window.
+    QWidget* dialogParent() const;
     // Saves through the editor model; with close the previous context
     // becomes current after a save.
     bool saveProfile(bool close);
@@ -80,6 +83,8 @@ private:
     ShowProfileSectionsWidget* m_sectionsWidget = nullptr;
     ProfileMeasurementViewToolBar* m_toolBar = nullptr;
     SaveFileDialog m_saveFileDialog;
+    // Why the last unsynchronized export could not write its file (errno).
+    int m_exportError = 0;
 };
 
 // The proposed file of the unsynchronised export of a profile.

@@ -261,6 +261,8 @@ void ShowProfileSectionsWidget::updateSectionState(bool reloadDataSets)
         m_sectionsIcon->setSectionStates(section->channels);
         checkSectionDataSets(section);
     } else {
+        // No section, no data set of one to remove.
+        m_remove->setEnabled(false);
         m_lists->clearDataSets();
         m_warning->setWarning(QString());
         m_dataSetHeading->setText(translateToQString("MEASUREMENTS:"));
@@ -363,8 +365,7 @@ void ShowProfileSectionsWidget::onDiscardUnfinishedWork() { m_processing->discar
 
 void ShowProfileSectionsWidget::onDataSetSelectionChanged()
 {
-    if (m_lists->selectedSectionRow() >= 0)
-        m_remove->setEnabled(m_selection->removable());
+    m_remove->setEnabled(m_lists->selectedSectionRow() >= 0 && m_selection->removable());
     m_selection->show(workData(), !m_updating);
     updateContextActions();
 }

@@ -11,6 +11,8 @@
 #include "Models/PrintDeviceInfo.h"
 #include "WizardParts/InksRefinement.h"
 
+#include "AppServices/tests/WriteFailures.h"
+
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,6 +21,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -223,6 +229,68 @@ TEST_F(ChartInstanceTest, WritesThePrintablePageUnderTheEncodedChartName)
     const auto nowhere = instance->write(appendPath(folder, "missing/deeper"), "x", &error);
     EXPECT_TRUE(nowhere.empty());
     EXPECT_EQ(error, localize("FAILED TO WRITE CHART", ""));
+}
+
+// A chart that cannot be made, with its page's place taken or on a full
+// disk, leaves the user's earlier reference file as it was and nothing of
+// its own; one that can replaces it with its own reference, and leaves
+// nothing else.
+TEST_F(ChartInstanceTest, AChartThatFailsKeepsTheEarlierReferenceFile)
+{
+    auto instance = description().createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), nullptr);
+    ASSERT_TRUE(instance);
+    enum Fault {
+        PageTaken,
+        DiskFull,
+        Room
+    };
+    for (const Fault fault : {PageTaken, DiskFull, Room}) {
+        SCOPED_TRACE(int(fault));
+        const std::filesystem::path folder =
+            std::filesystem::path(m_output.path().toStdString()) / ("run" + std::to_string(int(fault)));
+        std::filesystem::create_directories(folder);
+        std::unique_ptr<FullDisk> disk;
+        if (fault == DiskFull) {
+            disk = std::make_unique<FullDisk>(folder.string());
+            if (!disk->available()) {
+                ADD_FAILURE() << "no full disk can be made here";
+                continue;
+            }
+        }
+        {
+            std::ofstream(folder / "Chart.it8") << "earlier";
+        }
+        std::set<std::string> expected{"Chart.it8"};
+        if (fault == PageTaken) {
+            // A folder of the user's where the page would go.
+            std::filesystem::create_directories(folder / "Chart.tif" / "kept");
+            expected.insert("Chart.tif");
+        } else if (fault == DiskFull) {
+            ASSERT_TRUE(disk->fill());
+        } else {
+            // Beside the page the chart writer puts its preview.
+            expected.insert({"Chart.tif", "Chart.tif_0.jpg"});
+        }
+        std::string error;
+        const auto files = instance->write(folder.string(), "Chart", &error);
+        std::set<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename() != FullDisk::kFiller)
+                left.insert(entry.path().filename().string());
+        EXPECT_EQ(left, expected);
+        std::ifstream in(folder / "Chart.it8");
+        std::stringstream reference;
+        reference << in.rdbuf();
+        if (fault == Room) {
+            ASSERT_EQ(files, std::vector<std::string>{(folder / "Chart.tif").string()}) << error;
+            EXPECT_TRUE(error.empty());
+            EXPECT_EQ(TCgats::FromText(reference.str()).GetNrSamples(0), 3);
+            continue;
+        }
+        EXPECT_TRUE(files.empty());
+        EXPECT_EQ(error, localize("FAILED TO WRITE CHART", ""));
+        EXPECT_EQ(reference.str(), "earlier");
+    }
 }
 
 TEST_F(ChartInstanceTest, StoredLayoutBecomesAnInstanceWithItsOwnOrTheGivenInks)

@@ -68,6 +68,8 @@ struct SeenBox
     QString text;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // The window the box stood on (null for a box of no parent).
+    QWidget* window = nullptr;
 };
 
 // Answers the next modal message box with the button of the given role
@@ -85,6 +87,7 @@ inline void answerNextMessageBox(SeenBox& seen, QMessageBox::StandardButton butt
         seen.text = box->text();
         seen.buttons = box->standardButtons();
         seen.defaultButton = box->standardButton(box->defaultButton());
+        seen.window = box->parentWidget() ? box->parentWidget()->window() : nullptr;
         if (QAbstractButton* b = box->button(button))
             b->click();
         else

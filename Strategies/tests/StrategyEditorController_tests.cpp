@@ -11,6 +11,7 @@
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "View/ColorObjectItem.h"
+#include "View/MainWindow.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -219,6 +220,7 @@ TEST_F(StrategyEditorControllerTest, LeavingWithChangesAsksSaveDiscardOrCancel)
         answerNextMessageBox(seen, c.answer);
         EXPECT_EQ(m_window->activateContext(m_window->explorer.get()), c.leaves);
         EXPECT_EQ(seen.text, QStringLiteral("THE COLOR STRATEGY HAS BEEN MODIFIED."));
+        EXPECT_EQ(seen.window, static_cast<QWidget*>(m_window->mainWindow()));
         EXPECT_EQ(m_window->currentContext() == &editor(), !c.leaves);
         EXPECT_EQ(compareWindowUsable(), c.leaves);
         EXPECT_NE(storedFile().find(c.storedDestination), std::string::npos);
@@ -237,6 +239,7 @@ TEST_F(StrategyEditorControllerTest, RevertAsksBeforeResettingTheChanges)
     answerNextMessageBox(seen, QMessageBox::Cancel);
     editor().editToolBar()->revertButton()->click();
     EXPECT_EQ(seen.text, QStringLiteral("THE COLOR STRATEGY HAS BEEN MODIFIED."));
+    EXPECT_EQ(seen.window, static_cast<QWidget*>(m_window->mainWindow()));
     EXPECT_TRUE(editor().editorWidget()->isModified());
 
     QString discardText;

@@ -43,7 +43,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -1152,7 +1154,11 @@ TEST_F(MeasurePagesTest, PageFilesThatCannotBeReadOrWrittenAreReportedOnlyWhenTh
     }
     // clang-format off
     const struct { const char* action; std::function<void()> run; QString title, text; } cases[] = {
-        {"save by hand", [&] { page->savePageMeasurements(unwritable, true); }, "CHROMAPLAN", "ERROR SAVING CGATS FILE"},
+        {"save by hand", [&] { page->savePageMeasurements(unwritable, true); }, "CHROMAPLAN",
+         "ERROR SAVING CGATS FILE THE FILE page1.txt COULD NOT BE WRITTEN IN THE FOLDER " + dir.filePath("missing-folder")
+             + " (" + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")."},
+        {"save by hand where it can", [&] { page->savePageMeasurements(dir.filePath("page1.txt"), true); }, QString(),
+         QString()},
         {"save silently", [&] { page->savePageMeasurements(unwritable, false); }, QString(), QString()},
         {"load", [&] { page->loadMeasurementsFile(unreadable); }, "MESSAGE",
          "ERROR LOADING CGATS FILE. PLEASE ENSURE THE FILE FORMAT IS VALID AND THAT IT CONTAINS SPECTRAL DATA."},
@@ -1173,6 +1179,7 @@ TEST_F(MeasurePagesTest, PageFilesThatCannotBeReadOrWrittenAreReportedOnlyWhenTh
         EXPECT_EQ(text, c.text) << c.action;
         EXPECT_FALSE(QFile::exists(unwritable)) << c.action;
     }
+    EXPECT_TRUE(QFile::exists(dir.filePath("page1.txt")));
     // A file that could not be loaded leaves the page's measurements alone.
     EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
 }

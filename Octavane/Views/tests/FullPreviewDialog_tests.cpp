@@ -15,6 +15,8 @@
 #include "View/SaveFileNames.h"
 #include "View/tests/ModalScript.h"
 
+#include "AppServices/tests/WriteFailures.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -22,8 +24,12 @@
 #include <QLabel>
 #include <QStandardItemModel>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -225,13 +231,87 @@ TEST_F(PreviewDialog, ExportWritesTheChartAsReadAndRemembersTheFolder)
     dialog.exportMeasurements();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(title, QStringLiteral("WARNING (LOWERCASE)"));
-    EXPECT_EQ(text, QStringLiteral("ERROR SAVING CGATS FILE"));
+    EXPECT_EQ(text, QStringLiteral("ERROR SAVING CGATS FILE THE FILE x.txt COULD NOT BE WRITTEN IN THE FOLDER %1 (%2).")
+                        .arg(QString::fromStdString((m_dir / "missing" / "folder").string()),
+                             QString::fromLocal8Bit(std::strerror(ENOENT))));
 
     // Nothing selected: nothing asked.
     dialog.onDataSetShown(0, "no such data set");
     proposed.clear();
     dialog.exportMeasurements();
     EXPECT_TRUE(proposed.isEmpty());
+}
+
+// A folder that takes no file and a full disk: the box names the file, its
+// folder and the reason, and the folder keeps the earlier file as it was
+// and nothing else; with room the file is written.
+TEST_F(PreviewDialog, AnExportThatCannotBeWrittenSaysWhichFileWhereAndWhyAndKeepsTheEarlierFile)
+{
+    const auto set = addSet(cmyk, "press run", 50, 0);
+    FullPreviewDialog dialog(nullptr, data, cmyk, set);
+    enum Fault {
+        ReadOnly,
+        Full,
+        Room
+    };
+    for (const Fault fault : {ReadOnly, Full, Room}) {
+        SCOPED_TRACE(int(fault));
+        const std::filesystem::path folder = m_dir / ("target" + std::to_string(int(fault)));
+        std::filesystem::create_directories(folder);
+        std::unique_ptr<FullDisk> disk;
+        if (fault == Full) {
+            disk = std::make_unique<FullDisk>(folder.string());
+            if (!disk->available()) {
+                ADD_FAILURE() << "no full disk can be made here";
+                continue;
+            }
+        }
+        {
+            std::ofstream(folder / "saved.txt") << "earlier";
+        }
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        int expected = 0;
+        if (fault == ReadOnly) {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder.string());
+            ASSERT_NE(readOnly->errorNumber, 0);
+            expected = readOnly->errorNumber;
+        } else if (fault == Full) {
+            ASSERT_TRUE(disk->fill());
+            expected = ENOSPC;
+        }
+        const QString chosen = QString::fromStdString((folder / "saved.txt").string());
+        setSaveFileDialogFunction([&](QWidget*, const QString&, const QString&, const QString&, QString*,
+                                      QFileDialog::Options) { return chosen; });
+        QString text;
+        QWidget* parent = nullptr;
+        ModalScript script({{[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                             [&](QWidget* w) {
+                                 text = static_cast<QMessageBox*>(w)->text();
+                                 parent = w->parentWidget();
+                                 static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+                             }}});
+        dialog.exportMeasurements();
+        std::set<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename() != FullDisk::kFiller)
+                left.insert(entry.path().filename().string());
+        std::ifstream in(folder / "saved.txt");
+        std::stringstream written;
+        written << in.rdbuf();
+        EXPECT_EQ(left, std::set<std::string>{"saved.txt"});
+        if (fault == Room) {
+            EXPECT_FALSE(script.done());
+            EXPECT_EQ(written.str(), set->originalCgats->GetText());
+            continue;
+        }
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(parent, &dialog);
+        EXPECT_EQ(text,
+                  QStringLiteral("ERROR SAVING CGATS FILE THE FILE saved.txt COULD NOT BE WRITTEN IN THE "
+                                 "FOLDER %1 (%2).")
+                      .arg(QString::fromStdString(folder.string()), QString::fromLocal8Bit(std::strerror(expected))));
+        EXPECT_EQ(written.str(), "earlier");
+    }
 }
 
 TEST_F(PreviewDialog, TheRunnerNeedsAllItsArguments)

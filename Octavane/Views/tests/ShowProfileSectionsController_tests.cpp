@@ -24,6 +24,7 @@
 #include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "Widgets/ItemLists.h"
 #include "Widgets/ListQtModel.h"
 #include "View/ColorObjectItemListModel.h"
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -278,6 +280,80 @@ TEST_F(SectionsContextTest, UnsynchronizedDataLeaveOutSamplesOfInksBeyondTheProf
     EXPECT_GT(paper[0], cyan[0]);
     // The temporary profile does not stay in the database.
     EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("_tmp_temp_profile"), nullptr);
+
+    // The export into a folder that takes no file says which file, where
+    // and why, and leaves the earlier file as it was.
+    const fs::path locked = m_dir / "locked";
+    fs::create_directories(locked);
+    {
+        std::ofstream(locked / "unsync.txt") << "earlier";
+    }
+    ReadOnlyFolder readOnly(locked.string());
+    ASSERT_NE(readOnly.errorNumber, 0);
+    context.setSaveFileDialog([&](QWidget*, const QString&, const QString&, const QString&) {
+        return QString::fromStdString((locked / "unsync.txt").string());
+    });
+    QString text;
+    ModalScript box({answerMessageBox(QMessageBox::Ok, &text)});
+    context.exportUnsynchronizedData();
+    EXPECT_TRUE(box.done());
+    EXPECT_EQ(text.toStdString(), "ERROR SAVING CGATS FILE THE FILE unsync.txt COULD NOT BE WRITTEN IN THE FOLDER "
+                                      + locked.string() + " (" + std::strerror(readOnly.errorNumber) + ").");
+    std::ifstream earlier(locked / "unsync.txt");
+    std::stringstream kept;
+    kept << earlier.rdbuf();
+    EXPECT_EQ(kept.str(), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+}
+
+// Each box of the sections context stands on the window it was opened from,
+// not at the screen's corner: the refusal to open a profile, the question on
+// leaving and the question on reverting.
+TEST_F(SectionsContextTest, EveryBoxOfTheSectionsStandsOnItsWindow)
+{
+    openWindow();
+    ASSERT_NE(explorer(), nullptr);
+    QWidget* const main = window->mainWindow();
+    std::vector<QWidget*> parents;
+    auto answer = [&parents](QMessageBox::StandardButton button) {
+        return ModalScript::Step{[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                                 [&parents, button](QWidget* w) {
+                                     parents.push_back(w->parentWidget() ? w->parentWidget()->window() : nullptr);
+                                     static_cast<QMessageBox*>(w)->button(button)->click();
+                                 }};
+    };
+
+    auto viewer = boost::make_shared<ProfileViewerController>(explorer());
+    viewer->ensureInitialized(window);
+    auto* context = dynamic_cast<ShowProfileSectionsController*>(viewer->sectionsContext());
+    ASSERT_NE(context, nullptr);
+    if (!context->isInitialized())
+        context->ensureInitialized(window);
+    const auto press = colorObjectDatabaseModel()->profiles()->findProfile("Octavane Press");
+    ASSERT_NE(press, nullptr);
+    {
+        ModalScript refusal({answer(QMessageBox::Ok)});
+        EXPECT_FALSE(context->openProfile(press));
+        EXPECT_TRUE(refusal.done());
+    }
+
+    const auto profile = newModel("On Its Window", 3)->profile();
+    ASSERT_TRUE(viewer->setProfile(profile));
+    ASSERT_TRUE(window->activateContext(viewer.get()));
+    ASSERT_TRUE(viewer->showSections());
+    auto* sections = dynamic_cast<ShowProfileSectionsController*>(window->currentContext());
+    ASSERT_NE(sections, nullptr);
+    {
+        ModalScript keep({answer(QMessageBox::Cancel)});
+        sections->revert();
+        EXPECT_TRUE(keep.done());
+    }
+    {
+        ModalScript discard({answer(QMessageBox::Discard)});
+        window->activateContext(explorer());
+        EXPECT_TRUE(discard.done());
+    }
+    EXPECT_EQ(parents, (std::vector<QWidget*>{main, main, main}));
 }
 
 } // namespace

@@ -739,6 +739,56 @@ TEST_F(SectionsWidgetTest, RemovingDataSetsHonoursUnfinishedWork)
     EXPECT_EQ(section(SectionCMYK)->state, NoData);
 }
 
+// With no section selected nothing can be removed: "REMOVE" is disabled,
+// and reached anyway it removes nothing; "PROCESS SECTION..." stays enabled
+// and asks for one section. A page without a profile offers neither
+// removing, importing nor measuring.
+TEST_F(SectionsWidgetTest, WithNoSectionSelectedNothingCanBeRemoved)
+{
+    registerSectionProcessingRunner(
+        [](QWidget*, const OvWizardDataPtr&, const OvnSectionPtr&, const OvnSectionRecordPtr&, bool) { return true; });
+    {
+        ShowProfileSectionsWidget empty(nullptr);
+        EXPECT_FALSE(empty.removeButton()->isEnabled());
+        EXPECT_FALSE(empty.importButton()->isEnabled());
+        EXPECT_FALSE(empty.measureButton()->isEnabled());
+    }
+
+    addDataSet(SectionCMYK, "c1", chartText(kCmyk, 0));
+    addDataSet(SectionCMYK, "c2", chartText(kCmyk, 0));
+    widget->refresh();
+    selectRows(widget->lists()->dataSetView(), {0});
+    ASSERT_TRUE(widget->removeButton()->isEnabled()) << "the valid case: a section and a data set selected";
+    widget->lists()->sectionsView()->selectionModel()->clearSelection();
+    EXPECT_EQ(widget->lists()->selectedSection(), nullptr);
+    EXPECT_FALSE(widget->removeButton()->isEnabled());
+    EXPECT_FALSE(widget->importButton()->isEnabled());
+    EXPECT_TRUE(widget->processButton()->isEnabled());
+
+    widget->onRemoveClicked();
+    EXPECT_EQ(namesIn(SectionCMYK), (std::vector<std::string>{"c1", "c2"}));
+    QString shown;
+    QWidget* parent = nullptr;
+    {
+        ModalScript script({{[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                             [&](QWidget* w) {
+                                 shown = static_cast<QMessageBox*>(w)->text();
+                                 parent = w->parentWidget();
+                                 static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+                             }}});
+        widget->onProcessSectionClicked();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(shown, translateToQString("PLEASE SELECT A SINGLE SECTION TO PROCESS."));
+    EXPECT_EQ(parent, widget.get());
+    EXPECT_EQ(section(SectionCMYK)->state, ReadyToProcess);
+
+    // A section chosen again: its data sets can be removed again.
+    selectSection(SectionCMYK);
+    selectRows(widget->lists()->dataSetView(), {1});
+    EXPECT_TRUE(widget->removeButton()->isEnabled());
+}
+
 TEST_F(SectionsWidgetTest, ExportWritesTheDataSetsAsReadUnderTheirNames)
 {
     addDataSet(SectionCMYK, "cmyk_run1", chartText(kCmyk, 0));
