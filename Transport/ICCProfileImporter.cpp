@@ -122,8 +122,16 @@ QString iccProfileFileProblem(const std::string& path)
             .arg(qulonglong(damage.fileSize))
             .arg(qulonglong(damage.headerSize));
     case IccFileDamage::TagTableOutside:
+        if (damage.headerSize < damage.fileSize)
+            return translateToQString(
+                       "THE TAG TABLE OF THE FILE RUNS PAST THE %1 BYTES ITS HEADER GIVES: IT IS DAMAGED.")
+                .arg(qulonglong(damage.headerSize));
         return translateToQString("THE TAG TABLE OF THE FILE RUNS PAST ITS END: IT IS DAMAGED.");
     case IccFileDamage::TagOutside:
+        if (damage.headerSize < damage.fileSize)
+            return translateToQString("THE TAG '%1' LIES OUTSIDE THE %2 BYTES ITS HEADER GIVES: IT IS DAMAGED.")
+                .arg(QString::fromStdString(damage.tag))
+                .arg(qulonglong(damage.headerSize));
         return translateToQString("THE TAG '%1' LIES OUTSIDE THE FILE: IT IS DAMAGED.")
             .arg(QString::fromStdString(damage.tag));
     case IccFileDamage::NotOpened:
