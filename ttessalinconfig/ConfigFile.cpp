@@ -300,8 +300,8 @@ int TConfig_Array::Read_File()
 {
     const std::string path = filePath.value_or(std::string());
     seen = FileSeen{path};
-    std::string text;
-    const rdb::ReadResult read = path.empty() ? rdb::ReadResult::missing : rdb::readFile(path, text);
+    std::string text, why;
+    const rdb::ReadResult read = path.empty() ? rdb::ReadResult::missing : rdb::readFile(path, text, &why);
     if (read == rdb::ReadResult::missing) {
         std::printf("Error : Can not open tessalin configuration file %s\n", path.c_str());
         count = 0;
@@ -309,7 +309,7 @@ int TConfig_Array::Read_File()
         return 0;
     }
     if (read != rdb::ReadResult::ok) {
-        std::printf("File %s could not be read", path.c_str());
+        std::printf("File %s could not be read: %s\n", path.c_str(), why.c_str());
         return -1;
     }
     const int result = Read_Text(text, true);
@@ -402,9 +402,11 @@ int TConfig_Array::Read_Text(const std::string& text, bool validity)
 int TConfig_Array::Read_Text_File()
 {
     const std::string path = filePath.value_or(std::string());
-    std::string text;
-    if (path.empty() || rdb::readFile(path, text) != rdb::ReadResult::ok) {
+    std::string text, why;
+    if (path.empty() || rdb::readFile(path, text, &why) != rdb::ReadResult::ok) {
         std::printf("Error : can not open tessalin configuration file %s\n", path.c_str());
+        if (!why.empty())
+            std::printf("%s\n", why.c_str());
         error = kPressFailed;
         return 0;
     }
