@@ -1,6 +1,8 @@
 // Packing and unpacking folder archives with zlib's minizip.
 #include "AppServices/FolderArchive.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/WideFileShared/WideFile.h"
@@ -13,7 +15,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <utility>
 
@@ -31,7 +32,10 @@ std::u16string textOf(const fs::path& path) { return utf8ToUtf16(path.string());
 
 bool addFile(zipFile archive, const fs::path& file, const std::string& entryName)
 {
-    std::ifstream in(file, std::ios::binary);
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
+        WideFile::OpenRegularFileStream(file, WideFile::kAnyFileSize, opened, why), &std::fclose);
     if (!in)
         return false;
     zip_fileinfo info{};
@@ -45,13 +49,12 @@ bool addFile(zipFile archive, const fs::path& file, const std::string& entryName
         return false;
     bool ok = true;
     std::vector<char> buffer(kChunk);
-    while (ok && in) {
-        in.read(buffer.data(), std::streamsize(buffer.size()));
-        const std::streamsize got = in.gcount();
+    for (std::size_t got = buffer.size(); ok && got == buffer.size();) {
+        got = std::fread(buffer.data(), 1, buffer.size(), in.get());
         if (got > 0)
             ok = zipWriteInFileInZip(archive, buffer.data(), unsigned(got)) == ZIP_OK;
     }
-    ok = ok && in.eof() && !in.bad();
+    ok = ok && !std::ferror(in.get());
     return zipCloseFileInZip(archive) == ZIP_OK && ok;
 }
 
@@ -354,6 +357,11 @@ bool zipPath(const std::string& path, const std::string& archivePath)
 bool unzipArchive(const std::string& archivePath, const std::string& destinationFolder, const UnzipLimits& limits,
                   std::string* error)
 {
+    // The archive library would wait on a pipe or read a device without end.
+    std::string why;
+    if (const WideFile::RegularFileRead file = WideFile::CheckRegularFile(archivePath, WideFile::kAnyFileSize, why);
+        file != WideFile::RegularFileRead::Ok)
+        return refuse(error, WideFile::RegularFileProblem(archivePath, file, why));
     unzFile archive = unzOpen64(archivePath.c_str());
     if (!archive)
         return refuse(error, archivePath + " is not a readable ZIP archive");

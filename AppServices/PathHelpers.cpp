@@ -155,54 +155,7 @@ bool isRegularFileEntry(const std::string& path)
 
 RegularFileRead readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error)
 {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        error = e == ELOOP ? "is a symbolic link" : std::strerror(e);
-        return e == ENOENT  ? RegularFileRead::Missing
-               : e == ELOOP ? RegularFileRead::NotRegular
-                            : RegularFileRead::Failed;
-    }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st
-    {};
-    if (::fstat(fd, &st) != 0) {
-        error = std::strerror(errno);
-        return RegularFileRead::Failed;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = "is not a regular file";
-        return RegularFileRead::NotRegular;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        error = "is larger than " + std::to_string(maxBytes) + " bytes";
-        return RegularFileRead::TooLarge;
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            bytes.clear();
-            return RegularFileRead::Failed;
-        }
-        if (n == 0)
-            return RegularFileRead::Ok;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        // The file may grow while it is read.
-        if (bytes.size() > maxBytes) {
-            error = "is larger than " + std::to_string(maxBytes) + " bytes";
-            bytes.clear();
-            return RegularFileRead::TooLarge;
-        }
-    }
+    return WideFile::ReadRegularFile(path, maxBytes, bytes, error, WideFile::FileLinks::Refuse);
 }
 
 bool makeDirectory(const std::string& path) { return mkdir_utf8(path.c_str()) == 0; }

@@ -4,6 +4,8 @@
 // failures show as false, an empty text or an empty list.
 #pragma once
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include <cstddef>
 #include <functional>
 #include <set>
@@ -40,13 +42,7 @@ bool isRegularFileEntry(const std::string& path);
 // the path is never followed as a symbolic link and a FIFO or device is
 // never opened for blocking, so the read neither leaves the folder nor
 // hangs. Ok, or what the entry is instead (error: a short reason).
-enum class RegularFileRead {
-    Ok,
-    Missing,
-    NotRegular,
-    TooLarge,
-    Failed
-};
+using RegularFileRead = WideFile::RegularFileRead;
 RegularFileRead readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error);
 
 // Creating, copying and removing.

@@ -454,13 +454,16 @@ int chromacoreAssistantMain(int argc, char** argv)
 
     const std::string settingsPath = argc > 1 ? argv[1] : "";
     auto wizardSettings = std::make_unique<WizardInitializationSettings>(settingsPath);
-    wizardSettings->loadFromFile();
+    const bool settingsRead = wizardSettings->loadFromFile();
 
     const std::string logFolder = wizardSettings->getLogPath();
     if (logFolder.empty()) {
         const bool screen = startupAlertsHaveAScreen(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                                      std::getenv("WAYLAND_DISPLAY"));
-        if (settingsPath.empty())
+        if (!settingsRead && !wizardSettings->loadError().empty())
+            reportEarlyStartupFailure(
+                argc, argv, "the settings file " + wizardSettings->loadError() + "; nothing was done.", screen);
+        else if (settingsPath.empty())
             reportEarlyStartupFailure(argc, argv,
                                       "no settings file given.\n"
                                       "Usage: ChromacoreAssistant <wizard-initialisation settings file>",

@@ -2,6 +2,8 @@
 // waits and the row cursor.
 #include "Keywords/SQLiteDatabase.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Keywords/Errors.h"
 
 #include <sqlite3.h>
@@ -232,6 +234,12 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool createIfMissing, bo
     : m_connection(new SQLiteConnection)
 {
     m_connection->busyTimeout = busyTimeout;
+    // SQLite opens whatever is at the name for reading and writing: a pipe
+    // there would be waited on, a device read without end.
+    std::string why;
+    if (const WideFile::RegularFileRead file = WideFile::CheckRegularFile(path, WideFile::kAnyFileSize, why);
+        file != WideFile::RegularFileRead::Ok && file != WideFile::RegularFileRead::Missing)
+        failWith(SQLITE_CANTOPEN, path, WideFile::RegularFileProblem(path, file, why).c_str());
     sqlite3* db = nullptr;
     int rc = 0;
     if (!inMemoryCopy) {

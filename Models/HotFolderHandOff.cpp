@@ -6,6 +6,8 @@
 // an existing file), and a page whose ticket cannot be written is taken
 // back: a moved page returns to where it came from.
 #include "Models/DigitalPressCalibrationModel.h"
+
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Models/DigitalPressModel.h"
 
 #include "AppServices/LocalDateTime.h"
@@ -25,7 +27,6 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <ostream>
 #include <stdexcept>
@@ -44,9 +45,13 @@ bool publishCopy(const std::string& source, const std::string& folder, const std
     const std::string target = folder + "/" + name;
     const std::string temporary =
         folder + "/." + name + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    const int in = WideFile::OpenRegularFile(source, WideFile::kAnyFileSize, opened, why);
+    if (in < 0) {
+        logErrorStream() << "Could not hand over " << WideFile::RegularFileProblem(source, opened, why) << '\n';
         return false;
+    }
     const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0) {
         ::close(in);
@@ -164,12 +169,13 @@ bool publishChartReference(const std::string& reference, const std::string& tick
 {
     if (reference.empty())
         return false;
-    std::ifstream in(reference, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
+    std::string chart, why;
+    if (const WideFile::RegularFileRead read = WideFile::ReadRegularFile(reference, 64 << 20, chart, why);
+        read != WideFile::RegularFileRead::Ok) {
+        logErrorStream() << "Could not read the chart reference " << WideFile::RegularFileProblem(reference, read, why)
+                         << '\n';
         return false;
-    const std::string chart = text.str();
+    }
     const std::string target = ticketFolder + "/" + baseName + ".it8";
     if (huecore::writeFileAtomically(target, printworld::withChartId(chart, printworld::chartId(chart, reference))))
         return true;

@@ -1,6 +1,8 @@
 // The inline check-and-recalibrate window and its unattended cycles.
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "vyninlinemeasurement/InlineMeasurementFiles.h"
 
 #include "Proofers/CRPrintPage.h"
@@ -10,6 +12,7 @@
 #include "Proofers/RecalibrationReportDialog.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/Resources.h"
@@ -55,7 +58,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -669,7 +671,13 @@ std::vector<std::string> InlineCheckAndRecalibrateDialog::externalMeasurementFil
     std::vector<std::string> files;
     if (workingFolder.empty())
         return files;
-    std::ifstream in(fs::u8path(appendPath(workingFolder, "externalmeasurements.txt")));
+    const std::string list = appendPath(workingFolder, "externalmeasurements.txt");
+    std::string text, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(list, 1 << 20, text, why);
+    if (read != WideFile::RegularFileRead::Ok && read != WideFile::RegularFileRead::Missing)
+        logErrorStream() << "The list of external measurements is not read: "
+                         << WideFile::RegularFileProblem(list, read, why) << '\n';
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

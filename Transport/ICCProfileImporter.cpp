@@ -1,5 +1,7 @@
 #include "Transport/ICCProfileImporter.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
@@ -35,7 +37,6 @@
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -97,19 +98,12 @@ bool needsNoInkChannels(const ProfileModelPtr& profile)
 
 QString iccProfileFileProblem(const std::string& path)
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::string bytes;
-    if (!error && size <= kMaxPackageEntryBytes) {
-        bytes.resize(size);
-        std::ifstream in(path, std::ios::binary);
-        if (!in.read(bytes.data(), std::streamsize(size)))
-            error = std::make_error_code(std::errc::io_error);
-    }
-    if (error)
-        return translateToQString("THE FILE CANNOT BE READ.");
-    if (size > kMaxPackageEntryBytes)
+    std::string bytes, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxPackageEntryBytes, bytes, why);
+    if (read == WideFile::RegularFileRead::TooLarge)
         return translateToQString("THE FILE IS LARGER THAN ANY ICC PROFILE.");
+    if (read != WideFile::RegularFileRead::Ok)
+        return translateToQString("THE FILE CANNOT BE READ.");
     using huecore::IccFileDamage;
     const IccFileDamage damage = huecore::iccFileDamage(bytes);
     switch (damage.kind) {
@@ -122,8 +116,16 @@ QString iccProfileFileProblem(const std::string& path)
             .arg(qulonglong(damage.fileSize))
             .arg(qulonglong(damage.headerSize));
     case IccFileDamage::TagTableOutside:
+        if (damage.headerSize < damage.fileSize)
+            return translateToQString(
+                       "THE TAG TABLE OF THE FILE RUNS PAST THE %1 BYTES ITS HEADER GIVES: IT IS DAMAGED.")
+                .arg(qulonglong(damage.headerSize));
         return translateToQString("THE TAG TABLE OF THE FILE RUNS PAST ITS END: IT IS DAMAGED.");
     case IccFileDamage::TagOutside:
+        if (damage.headerSize < damage.fileSize)
+            return translateToQString("THE TAG '%1' LIES OUTSIDE THE %2 BYTES ITS HEADER GIVES: IT IS DAMAGED.")
+                .arg(QString::fromStdString(damage.tag))
+                .arg(qulonglong(damage.headerSize));
         return translateToQString("THE TAG '%1' LIES OUTSIDE THE FILE: IT IS DAMAGED.")
             .arg(QString::fromStdString(damage.tag));
     case IccFileDamage::NotOpened:

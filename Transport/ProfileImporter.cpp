@@ -1,5 +1,7 @@
 #include "Transport/ProfileImporter.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
@@ -93,13 +95,11 @@ int saveProgressCallback(void* context, int total, int done)
 // The bytes of a file, bounded; false when it is larger or unreadable.
 bool readBounded(const std::string& path, std::vector<char>& bytes, std::uintmax_t limit)
 {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > limit)
+    std::string text, why;
+    if (WideFile::ReadRegularFile(path, limit, text, why) != WideFile::RegularFileRead::Ok)
         return false;
-    bytes.resize(size);
-    std::ifstream in(path, std::ios::binary);
-    return in.read(bytes.data(), std::streamsize(size)) && in.gcount() == std::streamsize(size);
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "demo/DemoProofers.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
@@ -8,7 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,11 +33,13 @@ struct RegistryEnd
 bool registerDemoProofers(const std::string& cmsFolder, const std::string& storeDump, const std::string& serverName,
                           std::string* error)
 {
-    std::ifstream in(storeDump, std::ios::binary);
+    std::string text, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(storeDump, 256 << 20, text, why);
+    std::istringstream in(text);
     proofsim::TicketStore store;
     try {
-        if (!in)
-            throw proofsim::DumpError("cannot be read");
+        if (read != WideFile::RegularFileRead::Ok)
+            throw proofsim::DumpError(read == WideFile::RegularFileRead::Missing ? "cannot be read" : why);
         store.load(in);
     } catch (const proofsim::DumpError& e) {
         *error = storeDump + ": " + e.what();

@@ -2,6 +2,8 @@
 // model gives is made strictly growing from 0 before anyone inverts it.
 #include "dotsim/DensityCurves.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "dotsim/Feedback.h"
 #include "dotsim/GaussJordan.h"
 #include "dotsim/ScreenMessages.h"
@@ -619,9 +621,14 @@ int naturalBuilder(const DensityInputs& in, int M, const double s[4], std::vecto
 int readLevelData(const std::string& path, LevelData& out)
 {
     out = LevelData{};
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Missing;
+    std::string why;
+    std::FILE* f = path.empty() ? nullptr : WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why);
     if (!f) {
-        DGCGAM_ERROR("Screen data file %s not found", path.c_str());
+        if (opened == WideFile::RegularFileRead::Missing)
+            DGCGAM_ERROR("Screen data file %s not found", path.c_str());
+        else
+            DGCGAM_ERROR("Screen data file %s", WideFile::RegularFileProblem(path, opened, why).c_str());
         return kDensityNoLevelData;
     }
     unsigned char head[256];

@@ -3,6 +3,8 @@
 // (libcurl, credentials in memory only).
 #include "dotsim/OutputDelivery.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "dotsim/Feedback.h"
 #include "dotsim/OutputJob.h"
 #include "dotsim/OutputNames.h"
@@ -239,9 +241,12 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
     }
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::FILE* in = std::fopen(file, "rb");
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    std::FILE* in = WideFile::OpenRegularFileStream(file, WideFile::kAnyFileSize, opened, why);
     if (!in) {
-        logf(FEEDBACK_ERROR, 0, "Error while uploading to the FTP address: cannot read %s\n", file);
+        logf(FEEDBACK_ERROR, 0, "Error while uploading to the FTP address: %s\n",
+             WideFile::RegularFileProblem(file, opened, why).c_str());
         return -1;
     }
     CURL* curl = curl_easy_init();

@@ -4,6 +4,8 @@
 // Every size read from a file is bounded before anything is allocated.
 #include "dotsim/ScreenFiles.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "dotsim/ScreenMessages.h"
 
 #include "Imported/HalftoneLibShared/ScreenLibrary.h"
@@ -325,9 +327,14 @@ int readScreenFile(screen_block& block, const char* path, int rotate, int debug)
 {
     if (debug > 1)
         SCREEN_TRACE("SCRSEL", "READ HEADER : %s", path);
-    File f(std::fopen(path, "rb"));
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    File f(WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why));
     if (!f) {
-        SCRSEL_ERROR("Screen file %s: not found", path);
+        if (opened == WideFile::RegularFileRead::Missing)
+            SCRSEL_ERROR("Screen file %s: not found", path);
+        else
+            SCRSEL_ERROR("Screen file %s", WideFile::RegularFileProblem(path, opened, why).c_str());
         return -1;
     }
     unsigned char id[2];

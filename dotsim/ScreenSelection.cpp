@@ -3,6 +3,8 @@
 // folder (logical name ZQ_DATA_SCREENS).
 #include "dotsim/ScreenSelection.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "dotsim/DensityCurves.h"
 #include "dotsim/DotGain.h"
 #include "dotsim/ScreenDownload.h"
@@ -471,7 +473,9 @@ screen_block* findBlock(const ScreenRequest& r, const screen_descr& d, const std
 // First two bytes of a screen file: the ISB identification or not.
 bool isIsbFile(const std::string& path)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    FILE* f = WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why);
     if (!f)
         return false;
     unsigned char id[2] = {};

@@ -87,41 +87,51 @@ std::string foldedKey(const std::string& key)
     return folded;
 }
 
+// A header key that names a keyline: "Keyline" and one digit from 1 to 9.
+bool isKeylineKey(const std::string& key)
+{
+    return key.size() == 8 && startsWithCi(key, "Keyline") && key[7] >= '1' && key[7] <= '9';
+}
+
+// Whether each item of the key adds to what the earlier ones gave (a keyline
+// name of the header, a colour of a configuration) rather than replacing it.
+bool itemsAdd(const std::string& topic, const std::string& key)
+{
+    return topic == rdb::kHeaderTopic ? isKeylineKey(key) : startsWithCi(key, "ColorInfo");
+}
+
 // A key given twice in one section (the header included; keys compared
 // without regard to case, as they are read) is one hand-edited line too
-// many, not damage: items apply in order, so the later value holds. The
-// earlier items of such a key are dropped from the text before it is read,
-// so that the keys the reader looks up rather than applies in order (the
-// header's count, the colour and driver items) take the later value too.
-// Each repeat is told with its section and key when log is set.
-// None when no key repeats.
-std::optional<std::string> withoutOverriddenItems(const std::string& text, const std::string& path, bool log)
+// many, not damage: the items apply in order, so a later value replaces an
+// earlier one and a key whose items add adds each. Each repeated key is told
+// once, with its section, however often it repeats.
+void tellRepeatedKeys(const rdb::Document& doc, const std::string& path)
 {
-    std::optional<rdb::Document> doc = rdb::parse(text.data(), text.size());
-    if (!doc)
-        return std::nullopt;
-    bool dropped = false;
-    for (rdb::Topic& topic : doc->topics) {
-        std::map<std::string, std::size_t> last;
-        for (std::size_t i = 0; i < topic.items.size(); ++i)
-            last[foldedKey(topic.items[i].key)] = i;
-        std::vector<rdb::Item> kept;
-        for (std::size_t i = 0; i < topic.items.size(); ++i) {
-            if (last[foldedKey(topic.items[i].key)] == i) {
-                kept.push_back(std::move(topic.items[i]));
+    for (const rdb::Topic& topic : doc.topics) {
+        std::map<std::string, std::pair<int, const std::string*>> seen;
+        for (const rdb::Item& item : topic.items) {
+            auto& [times, first] = seen[foldedKey(item.key)];
+            if (++times == 1)
+                first = &item.key;
+            if (times != 2)
                 continue;
-            }
-            dropped = true;
-            if (log)
-                std::printf("Warning : configuration file %s: the key %s appears more than once in the section %s; "
-                            "the last value is used\n",
-                            path.c_str(), topic.items[i].key.c_str(), topic.name.c_str());
+            std::printf("Warning : configuration file %s: the key %s appears more than once in the section %s; %s\n",
+                        path.c_str(), first->c_str(), topic.name.c_str(),
+                        itemsAdd(topic.name, item.key) ? "every value is added" : "the last value is used");
         }
-        topic.items = std::move(kept);
     }
-    if (!dropped)
-        return std::nullopt;
-    return rdb::serialize(*doc);
+}
+
+// A header value as its items give it when applied in order: the last one.
+std::optional<std::string> lastHeaderValue(const rdb::Document& doc, const char* key)
+{
+    std::optional<std::string> value;
+    if (doc.topics.empty())
+        return value;
+    for (const rdb::Item& item : doc.topics.front().items)
+        if (equalsCi(item.key, key))
+            value = item.value.value_or(std::string());
+    return value;
 }
 
 // A line of the line format: false at the end, on a read error or for a line
@@ -265,7 +275,7 @@ int TConfig_Array::Apply_Header_Key(const std::string& key, const std::string& v
         bleedV = leadingDouble(value);
     } else if (equalsCi(key, "Bleed H")) {
         bleedH = leadingDouble(value);
-    } else if (key.size() == 8 && startsWithCi(key, "Keyline") && key[7] >= '1' && key[7] <= '9') {
+    } else if (isKeylineKey(key)) {
         Add_Keyline(value.c_str());
     }
     return 0;
@@ -290,8 +300,8 @@ int TConfig_Array::Read_File()
 {
     const std::string path = filePath.value_or(std::string());
     seen = FileSeen{path};
-    std::string text;
-    const rdb::ReadResult read = path.empty() ? rdb::ReadResult::missing : rdb::readFile(path, text);
+    std::string text, why;
+    const rdb::ReadResult read = path.empty() ? rdb::ReadResult::missing : rdb::readFile(path, text, &why);
     if (read == rdb::ReadResult::missing) {
         std::printf("Error : Can not open tessalin configuration file %s\n", path.c_str());
         count = 0;
@@ -299,7 +309,7 @@ int TConfig_Array::Read_File()
         return 0;
     }
     if (read != rdb::ReadResult::ok) {
-        std::printf("File %s could not be read", path.c_str());
+        std::printf("File %s could not be read: %s\n", path.c_str(), why.c_str());
         return -1;
     }
     const int result = Read_Text(text, true);
@@ -327,16 +337,19 @@ int TConfig_Array::Read_Text(const std::string& text, bool validity)
             return -1;
         return validity ? Validity_Pass() : 0;
     }
+    const std::optional<rdb::Document> doc = rdb::parse(text.data(), text.size());
     // Only the reading of the file itself tells of repeats, not the checks
     // of a write.
-    if (const std::optional<std::string> items = withoutOverriddenItems(text, path, validity))
-        cursor.reset(str_rdb_cursor(items->data(), items->size()));
-    char value[256];
-    if (str_search_rdb_item(cursor.get(), "Number of configs", value) != 0) {
+    if (doc && validity)
+        tellRepeatedKeys(*doc, path);
+    // The header pass below applies a repeated count in order, so the last
+    // one is the count the sections must match.
+    const std::optional<std::string> named = doc ? lastHeaderValue(*doc, "Number of configs") : std::nullopt;
+    if (!named) {
         std::printf("Unable to get field %s ", "Number of configs");
         return -1;
     }
-    count = leadingInt(value);
+    count = leadingInt(*named);
     if (count != topics) {
         std::printf("Error : configuration file %s is damaged: it names %d configurations and holds %d\n", path.c_str(),
                     count, topics);
@@ -348,7 +361,7 @@ int TConfig_Array::Read_Text(const std::string& text, bool validity)
         Reset_Records(static_cast<int>(wanted * 1.5 - 1));
         count = wanted;
     }
-    char key[256];
+    char key[256], value[256];
     while (str_get_next_rdb_item(cursor.get(), key, value) == 0) {
         if (Apply_Header_Key(key, value) != 0) {
             std::printf("Error while setting key %s : value %s\n", key, value);
@@ -389,9 +402,11 @@ int TConfig_Array::Read_Text(const std::string& text, bool validity)
 int TConfig_Array::Read_Text_File()
 {
     const std::string path = filePath.value_or(std::string());
-    std::string text;
-    if (path.empty() || rdb::readFile(path, text) != rdb::ReadResult::ok) {
+    std::string text, why;
+    if (path.empty() || rdb::readFile(path, text, &why) != rdb::ReadResult::ok) {
         std::printf("Error : can not open tessalin configuration file %s\n", path.c_str());
+        if (!why.empty())
+            std::printf("%s\n", why.c_str());
         error = kPressFailed;
         return 0;
     }

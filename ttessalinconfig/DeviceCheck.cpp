@@ -4,10 +4,13 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include "Imported/devprinter/DevPrinter.h"
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/ppdreader/PpdReader.h"
 #include "vynconnect/VynConnect.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 namespace ttc {
@@ -112,12 +115,12 @@ int checkOutputDevice(const char* config)
     if (ppd) {
         if (!f.ppdFileSpec)
             return kError;
-        FILE* file = std::fopen(f.ppdFileSpec->c_str(), "r");
-        if (!file) {
+        std::string unread;
+        if (WideFile::CheckRegularFile(*f.ppdFileSpec, std::numeric_limits<std::uint64_t>::max(), unread)
+            == WideFile::RegularFileRead::Missing) {
             std::printf("+--  Error : Cannot find PPD file  %s\n", f.ppdFileSpec->c_str());
             return kNoPpd;
         }
-        std::fclose(file);
         // A file that is there but no usable PPD serves no better.
         std::string why;
         if (!ppd::read(*f.ppdFileSpec, &why)) {

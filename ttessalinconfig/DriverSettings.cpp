@@ -2,11 +2,12 @@
 #include "ttessalinconfig/DriverSettings.h"
 
 #include "Imported/RecordBaseShared/RecordBase.h"
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/printer_query_gdi/PrinterQuery.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 
 namespace ttc {
 
@@ -125,28 +126,33 @@ void DriverSettings::Apply_Key(const std::string& key, const std::string& value,
         if (underscore == std::string::npos)
             return;
         const long position = std::strtol(value.c_str() + underscore + 1, nullptr, 10);
-        std::ifstream in(*sidePath, std::ios::binary);
+        WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+        std::string why;
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
+            WideFile::OpenRegularFileStream(*sidePath, WideFile::kAnyFileSize, opened, why), &std::fclose);
         if (!in) {
             std::printf("Error : Can not open tessalin driversetting configuration file %s\n", sidePath->c_str());
+            if (opened != WideFile::RegularFileRead::Ok && opened != WideFile::RegularFileRead::Missing)
+                std::printf("%s\n", WideFile::RegularFileProblem(*sidePath, opened, why).c_str());
             return;
         }
         if (byteCount_ < 1 || byteCount_ > kMaxBytes || position < 0) {
             std::fputs("Error while allocating memory to hold the binary data \n", stdout);
             return;
         }
-        in.seekg(position);
-        std::string label;
-        char c = 0;
-        // A label is short; a side file that does not match is not read further.
-        while (label.size() < 64 && in.get(c) && c != ':')
-            label += c;
-        if (!in || c != ':' || label.find(value) == std::string::npos)
+        if (std::fseek(in.get(), position, SEEK_SET) != 0)
             return;
-        if (in.get() != ' ')
+        std::string label;
+        int c = 0;
+        // A label is short; a side file that does not match is not read further.
+        while (label.size() < 64 && (c = std::fgetc(in.get())) != EOF && c != ':')
+            label += char(c);
+        if (c != ':' || label.find(value) == std::string::npos)
+            return;
+        if (std::fgetc(in.get()) != ' ')
             return;
         std::vector<std::uint8_t> block(static_cast<std::size_t>(byteCount_));
-        in.read(reinterpret_cast<char*>(block.data()), byteCount_);
-        if (in.gcount() != byteCount_)
+        if (std::fread(block.data(), 1, block.size(), in.get()) != block.size())
             return; // a truncated side file leaves the block as it was
         block_ = std::move(block);
     }

@@ -3,6 +3,7 @@
 
 #include "Imported/CommonDefsShared/FileSpec.h"
 #include "Imported/RecordBaseShared/RecordBase.h"
+#include "Imported/WideFileShared/RegularFile.h"
 #include "ttessalinconfig/TopicItems.h"
 
 #include <cstdio>
@@ -85,8 +86,14 @@ int PpdSettings::Load(const Text& name, const Text& database)
     pairs_.clear();
     RDB_RFILE* root = nullptr;
     RDB* db = rdb_open_push(database->c_str(), &root);
-    if (!db)
+    if (!db) {
+        std::string why;
+        const WideFile::RegularFileRead r = WideFile::CheckRegularFile(*database, rdb::kMaxFileBytes, why);
+        if (r != WideFile::RegularFileRead::Ok && r != WideFile::RegularFileRead::Missing)
+            std::printf("Error : the PPD settings database %s\n",
+                        WideFile::RegularFileProblem(*database, r, why).c_str());
         return 0;
+    }
     if (const auto items = readTopicItems(db, root, topic))
         for (const auto& [key, value] : *items)
             pairs_.emplace_back(key, value);

@@ -1,4 +1,5 @@
 #include "AppServices/FolderArchive.h"
+#include "cmake/testmain/ZqNotFiles.h"
 
 #include "AppServices/TextUtilities.h"
 #include "Imported/WideFileShared/WideFile.h"
@@ -447,4 +448,31 @@ TEST_F(FolderArchiveTest, AnEntryFailingLateLeavesNothingOfTheArchive)
         EXPECT_EQ(filesBelow(out), (std::vector<std::string>{"a/", "a/b.txt"})) << c.archive;
         EXPECT_EQ(readFile(out / "a/b.txt"), "earlier") << c.archive;
     }
+}
+
+// An archive named by the user: a pipe, a folder or a device there is
+// refused at once, by name and why, and nothing is unpacked; a link to an
+// archive is unpacked as the archive.
+TEST_F(FolderArchiveTest, AnArchiveThatIsNoRegularFileIsRefusedAtOnce)
+{
+    fs::create_directories(at("rec"));
+    std::ofstream(at("rec/a.txt")) << "alpha";
+    ASSERT_TRUE(zipFolder(at("rec").string(), at("rec.zip").string(), true));
+    fs::create_symlink(at("rec.zip"), at("link.zip"));
+    fs::create_directories(at("not"));
+    const auto unpack = [&](const fs::path& archive) {
+        std::string error;
+        return unzipArchive(archive.string(), at("out").string(), UnzipLimits(), &error) ? std::string("unpacked")
+                                                                                         : error;
+    };
+    for (const auto& r : zq_test_scratch::ReadEachNotAFile(at("not"), unpack)) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(r.run.ended) << "the archive was waited on";
+        EXPECT_EQ(r.run.said, "'" + r.path.string() + "' is not a regular file");
+        EXPECT_FALSE(fs::exists(at("out/rec")));
+    }
+    const auto linked = zq_test_scratch::RunGuarded([&] { return unpack(at("link.zip")); });
+    EXPECT_TRUE(linked.ended);
+    EXPECT_EQ(linked.said, "unpacked");
+    EXPECT_EQ(readFile(at("out/rec/a.txt")), "alpha");
 }

@@ -1,6 +1,8 @@
 // Checked, whole-or-nothing file writes and bounded reads of regular files.
 #include "Imported/ComPanel/ComPanelFiles.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -94,54 +96,13 @@ bool writeFileAtomically(const fs::path& target, std::string_view data, std::str
 
 std::optional<std::string> readRegularFile(const fs::path& file, size_t maxBytes, std::string& error)
 {
-    // Non-blocking open, so a pipe planted at the name cannot stall us.
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        error = reason("cannot open", file, errno);
+    std::string bytes, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(file, maxBytes, bytes, why);
+    if (read != WideFile::RegularFileRead::Ok) {
+        error = WideFile::RegularFileProblem(file, read, why);
         return std::nullopt;
     }
-    struct stat st
-    {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = "'" + file.string() + "' is not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
-        error = "'" + file.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
-        return std::nullopt;
-    }
-    std::string out;
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    for (;;) {
-        // One byte of room past the size seen, to notice a file that grows.
-        if (got == out.size()) {
-            if (out.size() >= maxBytes + 1)
-                break;
-            out.resize(std::min(maxBytes + 1, out.size() + 65536));
-        }
-        ssize_t r = ::read(fd, out.data() + got, out.size() - got);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            ::close(fd);
-            error = reason("cannot read", file, err);
-            return std::nullopt;
-        }
-        if (r == 0)
-            break;
-        got += static_cast<size_t>(r);
-    }
-    ::close(fd);
-    if (got > maxBytes) {
-        error = "'" + file.string() + "' is larger than " + std::to_string(maxBytes) + " bytes";
-        return std::nullopt;
-    }
-    out.resize(got);
-    return out;
+    return bytes;
 }
 
 } // namespace companel

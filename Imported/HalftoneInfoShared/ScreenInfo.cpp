@@ -2,10 +2,11 @@
 // a record database with the topic "dotnames" (key = display name).
 #include "Imported/HalftoneInfoShared/ScreenInfo.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/RecordBaseShared/RecordBase.h"
 
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -57,10 +58,15 @@ SCRINFO* scrinfo_open(const char* folder)
     if (!folder || !expand(folder, path) || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return nullptr;
     auto* info = new SCRINFO;
-    std::ifstream in(path + "/dotnames.rdb", std::ios::binary);
-    if (!in)
+    std::string text, why;
+    const WideFile::RegularFileRead read =
+        WideFile::ReadRegularFile(path + "/dotnames.rdb", rdb::kMaxFileBytes, text, why);
+    if (read == WideFile::RegularFileRead::Missing)
         return info;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (read != WideFile::RegularFileRead::Ok) {
+        delete info;
+        return nullptr;
+    }
     const auto doc = rdb::parse(text.data(), text.size());
     if (!doc) {
         delete info;

@@ -2,13 +2,14 @@
 // first data section; files over 16 MiB and more than 64 inks are refused.
 #include "Imported/HueChartShared/ChartInks.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CommonBitsShared/CommonBits.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -85,15 +86,13 @@ int inkKeyword(const std::string& keyword, std::string& field)
 
 std::vector<VEDEvive::FileInkInfo> readInks(const std::string& path)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec))
-        fail(path, 0, "cannot read chart file");
-    if (size > kMaxFileBytes)
+    std::string text, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxFileBytes, text, why);
+    if (read == WideFile::RegularFileRead::TooLarge)
         fail(path, 0, "chart file too large");
-    std::ifstream in(path);
-    if (!in)
-        fail(path, 0, std::string("cannot open chart file: ") + std::strerror(errno));
+    if (read != WideFile::RegularFileRead::Ok)
+        fail(path, 0, "cannot read chart file: " + WideFile::RegularFileProblem(path, read, why));
+    std::istringstream in(text);
     std::vector<VEDEvive::FileInkInfo> inks;
     std::vector<std::string> books, names;
     int declared = -1, lineNumber = 0;

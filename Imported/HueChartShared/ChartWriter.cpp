@@ -2,13 +2,14 @@
 // draws them through a chart writer.
 #include "Imported/HueChartShared/ChartWriter.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/HueChartShared/ChartData.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -75,13 +76,13 @@ TChart* TCMS_ChartNewFromIT8(const char* path, double pageWidth, double pageHeig
     if (columns < 1 || rows < 1)
         return fail("no patch fits the page");
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(std::string("cannot open ") + path);
-    in.seekg(0, std::ios::end);
-    if (in.tellg() > kMaxFileBytes)
+    std::string text, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxFileBytes, text, why);
+    if (read == WideFile::RegularFileRead::TooLarge)
         return fail(std::string(path) + ": file too large");
-    in.seekg(0);
+    if (read != WideFile::RegularFileRead::Ok)
+        return fail("cannot open: " + WideFile::RegularFileProblem(path, read, why));
+    std::istringstream in(text);
 
     std::vector<int> deviceColumns;
     std::size_t fieldCount = 0;

@@ -1,5 +1,7 @@
 #include "Imported/HueChartShared/InkBookChart.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueChartShared/ChartData.h"
 #include "Imported/HueChartShared/ChartWriter.h"
@@ -17,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+// A chart document is read whole to find its pages; none is near this.
+constexpr std::uint64_t kMaxChartFileBytes = 256u << 20;
 
 std::mutex lastCallMutex;
 TInkBookChartCall lastCall;
@@ -460,11 +465,9 @@ int TCMS_ChartFileGetSize(const char* path, int* pages, double* width, double* h
 {
     if (!path || !pages || !width || !height)
         return -1;
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    const std::string file = buffer.str();
-    if (!stream || file.compare(0, 5, "%PDF-") != 0)
+    std::string file, why;
+    if (WideFile::ReadRegularFile(path, kMaxChartFileBytes, file, why) != WideFile::RegularFileRead::Ok
+        || file.compare(0, 5, "%PDF-") != 0)
         return -1;
     int count = 0;
     for (size_t at = file.find("/Type /Page "); at != std::string::npos; at = file.find("/Type /Page ", at + 1))

@@ -3,6 +3,8 @@
 // the objects it reaches, renumbered, under one new page tree.
 #include "Imported/HueChartShared/MergedPdf.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CommonBitsShared/CommonBits.h"
 
 #include <cstdio>
@@ -51,15 +53,11 @@ class SourcePdf
 public:
     SourcePdf(const std::string& path) : m_path(path)
     {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        if (ec || size > kMaxFileSize)
-            throw MergeError(MergedPdfUnreadable, path + ": cannot be read");
-        std::ifstream stream(path, std::ios::binary);
-        std::ostringstream buffer;
-        buffer << stream.rdbuf();
-        m_text = buffer.str();
-        if (!stream || m_text.compare(0, 5, "%PDF-") != 0)
+        std::string why;
+        const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxFileSize, m_text, why);
+        if (read != WideFile::RegularFileRead::Ok)
+            throw MergeError(MergedPdfUnreadable, WideFile::RegularFileProblem(path, read, why));
+        if (m_text.compare(0, 5, "%PDF-") != 0)
             throw MergeError(MergedPdfUnreadable, path + ": not a PDF file");
         readCrossReferences();
     }

@@ -1,4 +1,5 @@
 #include "ArchiveTypes.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "PackageFileCheck.h"
@@ -7,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -75,14 +75,24 @@ int TCMSDB_GetArchiveType(const char* utf8Path)
         error_set("TCMSDB_GetArchiveType: no archive path");
         return TCMS::ArchiveInvalid;
     }
-    std::ifstream file(utf8Path, std::ios::binary);
-    if (!file) {
-        error_set((std::string("TCMSDB_GetArchiveType: cannot open ") + utf8Path).c_str());
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    const int fd = WideFile::OpenRegularFile(utf8Path, WideFile::kAnyFileSize, opened, why);
+    if (fd < 0) {
+        error_set(("TCMSDB_GetArchiveType: " + WideFile::RegularFileProblem(utf8Path, opened, why)).c_str());
         return TCMS::ArchiveInvalid;
     }
     unsigned char header[kHeaderBytes] = {};
-    file.read(reinterpret_cast<char*>(header), kHeaderBytes);
-    const std::size_t size = static_cast<std::size_t>(file.gcount());
+    std::size_t size = 0;
+    while (size < kHeaderBytes) {
+        const ssize_t n = ::read(fd, header + size, kHeaderBytes - size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        size += std::size_t(n);
+    }
+    ::close(fd);
     if (size == 0) {
         error_set((std::string("TCMSDB_GetArchiveType: cannot read ") + utf8Path).c_str());
         return TCMS::ArchiveInvalid;

@@ -1,5 +1,6 @@
 // The library's topic/key stores: parsing, typed look-up and atomic writes.
 #include "Imported/HueCoreShared/CacheFiles.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Library.h"
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -188,20 +188,19 @@ TCacheFile* TCMS_CacheFileNew(const char* path, int create)
     auto* store = new TCacheFile{path, {}};
     if (create)
         return store;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error_set((std::string("cannot read cache file: ") + path).c_str());
-        delete store;
-        return nullptr;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size > kMaxFileBytes) {
+    std::string text, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxFileBytes, text, why);
+    if (read == WideFile::RegularFileRead::TooLarge) {
         fail(path, 0, "too large");
         delete store;
         return nullptr;
     }
+    if (read != WideFile::RegularFileRead::Ok) {
+        error_set(("cannot read cache file: " + WideFile::RegularFileProblem(path, read, why)).c_str());
+        delete store;
+        return nullptr;
+    }
+    std::istringstream in(text);
     if (!parse(*store, in)) {
         delete store;
         return nullptr;

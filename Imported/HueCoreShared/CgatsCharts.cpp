@@ -1,6 +1,7 @@
 // CGATS charts: the in-memory chart, its copies, subsets and merges, and the
 // CGATS text form read and written through Little CMS's IT8 parser.
 #include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Library.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -271,16 +271,13 @@ int TCMS_CGATSSave(const TCGATS* chart, const char* path)
 
 TCGATS* TCMS_CGATSLoad(const char* path)
 {
-    struct stat st
-    {};
-    if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
-        fail(std::string("TCMS_CGATSLoad: '") + (path ? path : "") + "' is no readable chart file");
+    std::string text, why;
+    const WideFile::RegularFileRead read =
+        path ? WideFile::ReadRegularFile(path, kMaxFileBytes, text, why) : WideFile::RegularFileRead::Missing;
+    if (read != WideFile::RegularFileRead::Ok) {
+        fail(path ? "TCMS_CGATSLoad: " + WideFile::RegularFileProblem(path, read, why)
+                  : std::string("TCMS_CGATSLoad: '' is no readable chart file"));
         return nullptr;
-    }
-    std::string text;
-    {
-        std::ifstream in(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     text = withReadableFieldNames(text);
     It8Ptr it8(text.empty() ? nullptr : cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size())));

@@ -10,6 +10,7 @@
 // never written again, so what is left of it stays on disk as it was; its
 // write protection then lives in a marker file beside it.
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -30,7 +31,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -138,9 +138,11 @@ std::string foldedName(const char* name)
 // Reads the book's file into book (stored and file set).
 void readBookFile(Book& book)
 {
-    std::ifstream in(book.file);
-    if (!in)
-        book.corrupt = "the book's file cannot be read";
+    std::string text, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(book.file, kMaxSettingsFileBytes, text, why);
+    if (read != WideFile::RegularFileRead::Ok)
+        book.corrupt = "the book's file cannot be read: " + WideFile::RegularFileProblem(book.file, read, why);
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (line.rfind("ink=", 0) == 0) {

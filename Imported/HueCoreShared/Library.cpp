@@ -4,6 +4,7 @@
 // strategies/<name>.ini and
 // links/<product>/<name>.ini name the profiles they use.
 #include "Imported/HueCoreShared/Library.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Private/ProcLink.h"
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -159,7 +159,9 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes)
 Sidecar readSidecar(const fs::path& path)
 {
     Sidecar s;
-    std::ifstream in(path);
+    std::string text, why;
+    WideFile::ReadRegularFile(path, kMaxSettingsFileBytes, text, why);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         auto eq = line.find('=');
@@ -451,7 +453,14 @@ TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
         error_set((std::string("profile not found: ") + name).c_str());
         return nullptr;
     }
-    cmsHPROFILE h = cmsOpenProfileFromFile(profileIccFile(folder, stored).c_str(), "r");
+    const std::string iccFile = profileIccFile(folder, stored).string();
+    std::string why;
+    if (const WideFile::RegularFileRead file = WideFile::CheckRegularFile(iccFile, WideFile::kAnyFileSize, why);
+        file != WideFile::RegularFileRead::Ok) {
+        error_set(("profile unreadable: " + stored + ": " + WideFile::RegularFileProblem(iccFile, file, why)).c_str());
+        return nullptr;
+    }
+    cmsHPROFILE h = cmsOpenProfileFromFile(iccFile.c_str(), "r");
     if (!h) {
         error_set((std::string("profile unreadable: ") + stored).c_str());
         return nullptr;

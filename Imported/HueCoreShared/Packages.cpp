@@ -1,4 +1,5 @@
 #include "Packages.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "ArchiveTypes.h"
 #include "InkBooks.h"
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -27,13 +27,13 @@ bool addEntry(zipFile zip, const std::string& name, const std::string& bytes)
     return zipCloseFileInZip(zip) == ZIP_OK && written;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes)
+// An entry larger than a package holds is not read at all.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& problem)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxPackageEntryBytes, bytes, why);
+    problem = read == WideFile::RegularFileRead::Ok ? std::string() : WideFile::RegularFileProblem(path, read, why);
+    return problem.empty();
 }
 
 void setError(char* error, const std::string& text)
@@ -152,9 +152,9 @@ int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const ch
         errno = 0;
         return -1;
     }
-    std::string bytes;
-    if (!readWholeFile(TIDB_BookFile(library, book), bytes)) {
-        setError(error, std::string("cannot read ink book ") + book);
+    std::string bytes, problem;
+    if (!readWholeFile(TIDB_BookFile(library, book), bytes, problem)) {
+        setError(error, std::string("cannot read ink book ") + book + ": " + problem);
         errno = 0;
         return -1;
     }
@@ -173,6 +173,14 @@ int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
     setError(error, "");
     entries.clear();
     name.clear();
+    // The archive library would wait on a pipe or read a device without end.
+    std::string why;
+    const WideFile::RegularFileRead file =
+        path ? WideFile::CheckRegularFile(path, WideFile::kAnyFileSize, why) : WideFile::RegularFileRead::Missing;
+    if (path && file != WideFile::RegularFileRead::Ok) {
+        setError(error, "cannot open package: " + WideFile::RegularFileProblem(path, file, why));
+        return -1;
+    }
     unzFile zip = path ? unzOpen64(path) : nullptr;
     if (!zip) {
         setError(error, std::string("cannot open package ") + (path ? path : ""));

@@ -2,6 +2,7 @@
 // text form read and written independently of the C locale, the process
 // data of the colour settings and the paths of the common data area.
 #include "Imported/HueCoreShared/ProcessFiles.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/CommonDefsShared/LogicalNames.h"
@@ -14,7 +15,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -186,13 +186,15 @@ int TCMS_ProcFileSave(const TProcFile* file, const char* path)
 
 TProcFile* TCMS_ProcFileLoad(const char* path)
 {
-    struct stat st
-    {};
-    if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
-        fail(std::string("TCMS_ProcFileLoad: '") + (path ? path : "") + "' is no readable process file");
+    std::string text, why;
+    const WideFile::RegularFileRead read =
+        path ? WideFile::ReadRegularFile(path, kMaxFileBytes, text, why) : WideFile::RegularFileRead::Missing;
+    if (read != WideFile::RegularFileRead::Ok) {
+        fail(path ? "TCMS_ProcFileLoad: " + WideFile::RegularFileProblem(path, read, why)
+                  : std::string("TCMS_ProcFileLoad: '' is no readable process file"));
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in(text);
     int lineNumber = 0;
     auto bad = [&](const std::string& why) {
         fail(std::string("TCMS_ProcFileLoad: '") + path + "' line " + std::to_string(lineNumber) + ": " + why);

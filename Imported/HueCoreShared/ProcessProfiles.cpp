@@ -2,6 +2,7 @@
 // Lab) and inverted into a BToA CLUT (Lab to inks) by a damped least-squares
 // search per grid point, written as a Little CMS output profile.
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
@@ -403,6 +404,9 @@ std::shared_ptr<ProcessData> fromFile(const std::string& name)
     if (folder.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         return nullptr;
     for (const std::string& file : {folder + "/" + name, folder + "/" + name + ".icc"}) {
+        std::string why;
+        if (WideFile::CheckRegularFile(file, WideFile::kAnyFileSize, why) != WideFile::RegularFileRead::Ok)
+            continue;
         cmsHPROFILE h = cmsOpenProfileFromFile(file.c_str(), "r");
         if (!h)
             continue;

@@ -3,6 +3,7 @@
 // made monotone by pooling, a coarse 3-point-per-channel residual grid over
 // all channels, the correction that inverts both, and the refinement file.
 #include "Imported/HueCoreShared/ProcessRefinement.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
@@ -339,15 +340,8 @@ std::string oneLine(const char* s)
 
 bool readFile(const char* path, std::string& text)
 {
-    struct stat st
-    {};
-    if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return bool(in) || in.eof();
+    std::string why;
+    return path && WideFile::ReadRegularFile(path, kMaxFileBytes, text, why) == WideFile::RegularFileRead::Ok;
 }
 
 bool parse(const std::string& text, TProcRefinement& r, std::string& why)

@@ -36,12 +36,15 @@ IccFileDamage iccFileDamage(const std::string& bytes)
         return damage;
     }
     damage.headerSize = bigEndian32(bytes, 0);
-    if (damage.headerSize != bytes.size()) {
+    if (damage.headerSize > bytes.size()) {
         damage.kind = IccFileDamage::SizeDiffers;
         return damage;
     }
+    // The profile is the bytes its header sizes; what a writer padded the
+    // file with after them is no part of it, and a tag there is not read.
+    const std::uint64_t end = damage.headerSize;
     const std::uint64_t count = bigEndian32(bytes, kHeaderBytes);
-    if (kHeaderBytes + 4 + count * kTagEntryBytes > bytes.size()) {
+    if (kHeaderBytes + 4 + count * kTagEntryBytes > end) {
         damage.kind = IccFileDamage::TagTableOutside;
         return damage;
     }
@@ -49,13 +52,13 @@ IccFileDamage iccFileDamage(const std::string& bytes)
         const std::size_t entry = kHeaderBytes + 4 + std::size_t(i) * kTagEntryBytes;
         const std::uint64_t offset = bigEndian32(bytes, entry + 4);
         const std::uint64_t size = bigEndian32(bytes, entry + 8);
-        if (offset < kHeaderBytes || offset + size > bytes.size()) {
+        if (offset < kHeaderBytes || offset + size > end) {
             damage.kind = IccFileDamage::TagOutside;
             damage.tag = signatureText(bigEndian32(bytes, entry));
             return damage;
         }
     }
-    cmsHPROFILE profile = cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+    cmsHPROFILE profile = cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(end));
     if (!profile) {
         damage.kind = IccFileDamage::NotOpened;
         return damage;
@@ -73,8 +76,16 @@ std::string iccFileDamageText(const IccFileDamage& damage)
     case IccFileDamage::SizeDiffers:
         return "the file holds " + held + " but its header gives " + std::to_string(damage.headerSize)
                + ": it is cut short or damaged";
-    case IccFileDamage::TagTableOutside: return "the file's tag table runs past its end: it is damaged";
-    case IccFileDamage::TagOutside: return "the tag '" + damage.tag + "' lies outside the file: it is damaged";
+    case IccFileDamage::TagTableOutside:
+        if (damage.headerSize < damage.fileSize)
+            return "the file's tag table runs past the " + std::to_string(damage.headerSize)
+                   + " bytes its header gives: it is damaged";
+        return "the file's tag table runs past its end: it is damaged";
+    case IccFileDamage::TagOutside:
+        if (damage.headerSize < damage.fileSize)
+            return "the tag '" + damage.tag + "' lies outside the " + std::to_string(damage.headerSize)
+                   + " bytes its header gives: it is damaged";
+        return "the tag '" + damage.tag + "' lies outside the file: it is damaged";
     case IccFileDamage::NotOpened: return "the colour engine cannot open the file as an ICC profile";
     }
     return std::string();

@@ -1,7 +1,7 @@
 // Whether the bytes of an ICC profile file are whole: a file cut short or
 // damaged must be refused before anything of it is stored, although the
 // colour engine opens many such files and quietly drops the tags it cannot
-// reach.
+// reach. Bytes after the size the header gives are padding, not damage.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +14,14 @@ struct IccFileDamage
     enum Kind {
         None,
         TooShort,        // fewer bytes than a header and a tag count
-        SizeDiffers,     // the header's size is not the file's
-        TagTableOutside, // the tag table runs past the end of the file
-        TagOutside,      // a tag's data lies (partly) outside the file
+        SizeDiffers,     // the header gives more bytes than the file holds
+        TagTableOutside, // the tag table runs past the header's size or the file
+        TagOutside,      // a tag's data lies (partly) outside them
         NotOpened,       // the colour engine does not open it
     };
     Kind kind = None;
     std::uint64_t fileSize = 0;
-    std::uint64_t headerSize = 0; // SizeDiffers
+    std::uint64_t headerSize = 0; // from SizeDiffers on
     std::string tag;              // TagOutside: the tag's signature
 };
 

@@ -1,6 +1,7 @@
 // Profile packages: export of an opened profile with its private tags, and
 // opening of a package as a profile not yet in the database.
 #include "Imported/HueCoreShared/ProfilePackages.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
@@ -21,7 +22,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -238,14 +238,11 @@ TProc* TCMS_ProcNewImportICC(const TCMSLibraryPtr& library, const char* name, co
     if (refuseSharedProfileFile(folder, name))
         return nullptr;
     // A file larger than any profile is not read at all.
-    std::error_code sizeError;
-    const std::uintmax_t size = fs::file_size(path, sizeError);
-    std::string bytes;
-    if (!sizeError && size > 0 && size <= kMaxPackageEntryBytes) {
-        bytes.resize(size);
-        std::ifstream in(path, std::ios::binary);
-        if (!in.read(bytes.data(), std::streamsize(size)))
-            bytes.clear();
+    std::string bytes, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxPackageEntryBytes, bytes, why);
+    if (read != WideFile::RegularFileRead::Ok) {
+        error_set(("not a readable ICC profile: " + WideFile::RegularFileProblem(path, read, why)).c_str());
+        return nullptr;
     }
     if (bytes.empty()) {
         error_set((std::string("not a readable ICC profile: ") + path).c_str());

@@ -1,4 +1,5 @@
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/Library.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,7 +209,12 @@ bool writeProfileMeasurements(const fs::path& profilesFolder, const std::string&
         return false;
     };
     const fs::path base = profilesFolder / encodeName(name);
-    cmsHPROFILE profile = cmsOpenProfileFromFile(profileIccFile(profilesFolder, name).c_str(), "r");
+    const std::string iccFile = profileIccFile(profilesFolder, name).string();
+    std::string why;
+    if (const WideFile::RegularFileRead file = WideFile::CheckRegularFile(iccFile, WideFile::kAnyFileSize, why);
+        file != WideFile::RegularFileRead::Ok)
+        return fail(WideFile::RegularFileProblem(iccFile, file, why));
+    cmsHPROFILE profile = cmsOpenProfileFromFile(iccFile.c_str(), "r");
     if (!profile)
         return fail("Little CMS does not open its profile");
     const int inks = int(fields.size());
@@ -394,9 +399,10 @@ namespace {
 // The profile's sidecar with its creation date replaced by date.
 bool redateProfile(const fs::path& sidecar, const std::string& date)
 {
-    std::ifstream in(sidecar);
-    if (!in)
+    std::string text, why;
+    if (WideFile::ReadRegularFile(sidecar, kMaxSettingsFileBytes, text, why) != WideFile::RegularFileRead::Ok)
         return false;
+    std::istringstream in(text);
     std::ostringstream out;
     std::string line;
     bool dated = false;
@@ -407,7 +413,6 @@ bool redateProfile(const fs::path& sidecar, const std::string& date)
         }
         out << line << '\n';
     }
-    in.close();
     if (!dated)
         out << "date=" << date << '\n';
     return writeFileAtomically(sidecar.string(), out.str());

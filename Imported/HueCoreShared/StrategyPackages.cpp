@@ -2,6 +2,7 @@
 // to, the import info of a package, and import into a new strategy whose
 // referenced objects are written by its first save.
 #include "Imported/HueCoreShared/StrategyPackages.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
@@ -21,7 +22,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -41,11 +41,8 @@ constexpr const char* kUnknownTablePrefix = "The Color Strategy refers to an unk
 
 bool readFile(const fs::path& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string why;
+    return WideFile::ReadRegularFile(path, kMaxPackageEntryBytes, bytes, why) == WideFile::RegularFileRead::Ok;
 }
 
 std::vector<std::string> splitItems(const Sidecar& s, const char* key)

@@ -2,11 +2,11 @@
 // "tint correction" pair per line. Bounded: at most 4096 pairs. Format 2
 // adds, after a line "STATE", the running state of the refinement.
 #include "Imported/HueCoreShared/TintRefinement.h"
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/HueCoreShared/Private/InkRefinementState.h"
 #include "Imported/WideFileShared/WideFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <locale>
 #include <sstream>
 
@@ -17,6 +17,7 @@ constexpr const char* kSpotColorMagic = "SPOT_COLOR_REFINEMENT";
 constexpr int kFormat = 2;
 constexpr const char* kStateLine = "STATE";
 constexpr std::size_t kMaxPairs = 4096;
+constexpr std::uint64_t kMaxFileBytes = 16u << 20;
 
 // Both kinds: a name and two lists of equal length.
 template <class T>
@@ -61,9 +62,10 @@ bool readRefinement(const char* magic, const char* path, ReadRefinement& result,
     };
     if (!path)
         return fail(-1, 0);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text, why;
+    if (WideFile::ReadRegularFile(path, kMaxFileBytes, text, why) != WideFile::RegularFileRead::Ok)
         return fail(-1, 0);
+    std::istringstream in(text);
     std::string line;
     if (!std::getline(in, line))
         return fail(-1, 1);

@@ -8,6 +8,8 @@
 // Every call enters the shared call journal, where a test may make it fail.
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 
@@ -19,7 +21,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ const char* const kActions[TDM_REFINEACTION_COUNT] = {"Check",   "Recalibrate", 
 // A store beyond these is damaged, not a registry to load.
 constexpr std::size_t kMaxLine = 64 * 1024;
 constexpr std::size_t kMaxRecords = 1000000;
+// The registry is read whole, up to this.
+constexpr std::uint64_t kMaxRegistryBytes = 256u << 20;
 
 standin::CallJournal& journal()
 {
@@ -267,11 +270,15 @@ bool TDM_Registry::load()
     std::error_code ec;
     if (!fs::exists(file, ec) && !ec)
         return true; // a new registry
-    std::ifstream in(file, std::ios::binary);
-    if (!fs::is_regular_file(file, ec) || !in) {
-        error_set((file.string() + ": the device registry cannot be read").c_str());
+    std::string text, why;
+    if (const WideFile::RegularFileRead read = WideFile::ReadRegularFile(file, kMaxRegistryBytes, text, why);
+        read != WideFile::RegularFileRead::Ok) {
+        error_set(
+            (file.string() + ": the device registry cannot be read: " + WideFile::RegularFileProblem(file, read, why))
+                .c_str());
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -505,7 +512,9 @@ namespace {
 // The process holding the lock file, 0 when it names none.
 long lockHolder(const fs::path& file)
 {
-    std::ifstream in(file);
+    std::string text, why;
+    WideFile::ReadRegularFile(file, 64, text, why);
+    std::istringstream in(text);
     long pid = 0;
     in >> pid;
     return pid;

@@ -1,6 +1,8 @@
 // The front end's presses and configurations: read from and saved to the
 // file "dfe/frontend.ini" of a colour-settings folder.
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
+
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/HueDfeLinkShared/FrontEndState.h"
 #include "Imported/HueDfeLinkShared/LinkState.h"
 
@@ -8,7 +10,6 @@
 #include "Imported/HueCoreShared/Library.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -102,7 +103,10 @@ CMSDFE_FrontEnd* CMSDFE_ReadFrontEnd(const std::string& file)
 {
     auto* frontEnd = new CMSDFE_FrontEnd;
     frontEnd->file = file;
-    std::ifstream in(file);
+    // What is no regular file reads as a front end without presses.
+    std::string text, why;
+    WideFile::ReadRegularFile(file, 16 << 20, text, why);
+    std::istringstream in(text);
     CMSDFE_FrontEndPress* press = nullptr;
     CMSDFE_FrontEndConfiguration* configuration = nullptr;
     for (std::string line; std::getline(in, line);) {

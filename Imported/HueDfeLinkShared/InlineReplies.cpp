@@ -4,6 +4,8 @@
 // Every file is written through a synced temporary file and a rename, the
 // data before the reply that names it, so a reader never sees half a file.
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
+
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/HueDfeLinkShared/FrontEndState.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -12,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -125,19 +126,8 @@ bool jsonStringValue(const std::string& json, const std::string& key, std::strin
 
 bool readSmallFile(const std::string& path, std::uintmax_t limit, std::string* bytes)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return false;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > limit)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    *bytes = text.str();
-    return true;
+    std::string why;
+    return WideFile::ReadRegularFile(path, limit, *bytes, why) == WideFile::RegularFileRead::Ok;
 }
 
 std::string xmlUnescaped(const std::string& text)

@@ -1,10 +1,11 @@
 // The presses of a front end, read from a press file.
 #include "Imported/HueDfeLinkShared/DfeLink.h"
+
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/HueDfeLinkShared/LinkState.h"
 #include "Imported/HueDfeLinkShared/PressList.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <strings.h>
 
@@ -33,9 +34,10 @@ CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
     if (file.empty())
         if (const char* env = std::getenv("ZQ_DFE_PRESSES"))
             file = env;
-    std::ifstream in(file);
-    if (file.empty() || !in)
+    std::string text, why;
+    if (file.empty() || WideFile::ReadRegularFile(file, 16 << 20, text, why) != WideFile::RegularFileRead::Ok)
         return nullptr;
+    std::istringstream in(text);
     auto* list = new CMSDFE_PressList;
     std::string line;
     while (std::getline(in, line)) {

@@ -1,12 +1,14 @@
 // Ink limitation from a named limitation file.
 #include "Imported/HueInkCapShared/InkCap.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/HueInkCapShared/Private/InkLimitRecord.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -37,11 +39,14 @@ void TCMSIL_SetLogCallBacks(TCMSIL_LogCallBack info, TCMSIL_LogCallBack err)
 
 TCMSIL_InkLimit* readInkLimitFile(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error("ink limitation: cannot read " + path);
+    // A limitation file is a few lines.
+    std::string text, why;
+    if (const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, 1 << 20, text, why);
+        read != WideFile::RegularFileRead::Ok) {
+        error("ink limitation: cannot read " + WideFile::RegularFileProblem(path, read, why));
         return nullptr;
     }
+    std::istringstream in(text);
     auto* limit = new TCMSIL_InkLimit;
     bool haveSet = false, haveTotal = false;
     std::string line;

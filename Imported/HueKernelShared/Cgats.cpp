@@ -1,5 +1,7 @@
 // CGATS reading through Little CMS's IT8 parser, bounded in size.
 #include "Imported/HueKernelShared/Cgats.h"
+
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/WideFileShared/WideFile.h"
 
@@ -10,20 +12,14 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <sys/stat.h>
 
 TCgats::TCgats(const char* path)
 {
-    struct stat st
-    {};
     errorText_ = "Could not read CGATS file";
-    if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (16 << 20))
-        return;
-    std::ifstream in(path, std::ios::binary);
-    text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || text_.size() != std::size_t(st.st_size))
+    std::string why;
+    if (!path || WideFile::ReadRegularFile(path, 16 << 20, text_, why) != WideFile::RegularFileRead::Ok)
         return;
     Parse();
 }

@@ -2,6 +2,8 @@
 // is stepped, read from the chart file through the Little CMS IT8 parser.
 #include "Imported/HueMeasureShared/Layouts.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CommonBitsShared/CommonBits.h"
 
 #include <lcms2.h>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -56,14 +57,11 @@ int TCMS_LayoutGetKeysAndSeries(const std::string& chartPath, std::vector<std::s
     levels.clear();
     first.clear();
     last.clear();
-    std::ifstream in(chartPath, std::ios::binary | std::ios::ate);
-    const std::streamsize size = in ? std::streamsize(in.tellg()) : -1;
-    std::string text;
-    if (size > 0 && size <= kMaxChartBytes) {
-        text.resize(std::size_t(size));
-        in.seekg(0);
-        in.read(text.data(), size);
-        text.resize(std::size_t(in.gcount()));
+    std::string text, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(chartPath, kMaxChartBytes, text, why);
+    if (read != WideFile::RegularFileRead::Ok) {
+        error_set(("cannot read the chart " + WideFile::RegularFileProblem(chartPath, read, why)).c_str());
+        return -1;
     }
     if (text.empty()) {
         error_set(("cannot read the chart " + chartPath).c_str());

@@ -2,6 +2,8 @@
 // file of its chart, read anew at every call.
 #include "Imported/HueMeasureShared/Layouts.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CallJournal/CallJournal.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/Packages.h"
@@ -63,14 +65,8 @@ fs::path chartFile(const char* name) { return folder() / (std::string(name) + ".
 
 bool readFile(const fs::path& file, std::string& text)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kMaxFileBytes)
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return static_cast<bool>(in) || in.eof();
+    std::string why;
+    return WideFile::ReadRegularFile(file, kMaxFileBytes, text, why) == WideFile::RegularFileRead::Ok;
 }
 
 using Settings = std::multimap<std::string, std::string>;

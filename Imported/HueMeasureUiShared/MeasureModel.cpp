@@ -2,6 +2,8 @@
 // and page measurements written and read as CGATS text.
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/PrintWorld/ChartSheets.h"
 
 #include "Imported/HueCoreShared/InkSets.h"
@@ -22,7 +24,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -144,14 +145,12 @@ boost::shared_ptr<Model> Model::newFromLayout(std::string path, std::string prof
 {
     auto model = boost::make_shared<Model>();
     model->m_errorText = "Could not read chart file";
-    std::string text;
-    struct stat st
-    {};
-    if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        if (st.st_size > (16 << 20))
-            return model;
-        std::ifstream in(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text, why;
+    const WideFile::RegularFileRead read =
+        path.empty() ? WideFile::RegularFileRead::Missing : WideFile::ReadRegularFile(path, 16 << 20, text, why);
+    if (read == WideFile::RegularFileRead::TooLarge || read == WideFile::RegularFileRead::Failed)
+        return model;
+    if (read == WideFile::RegularFileRead::Ok) {
     } else if (!path.empty()) {
         // Not a file: a layout of the colour-management database.
         const std::unique_ptr<TCgats> chart = TCMS_LayoutGetCgats(path.c_str());
@@ -277,12 +276,10 @@ std::string profileMeasurementText(const std::string& profileName)
         return std::string();
     const boost::shared_ptr<TCMSLibrary> handle(shared.get(), [keep = shared](TCMSLibrary*) mutable { keep.reset(); });
     const std::string path = TCMSDB_ProcMeasurementPath(handle, profileName.c_str());
-    struct stat st
-    {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (16 << 20))
+    std::string text, why;
+    if (path.empty() || WideFile::ReadRegularFile(path, 16 << 20, text, why) != WideFile::RegularFileRead::Ok)
         return std::string();
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
 }
 
 // Device values compared to a hundredth of a percent.

@@ -1,12 +1,13 @@
 // Reading, typed access and safe rewriting of the wizard settings file.
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,20 +65,15 @@ WizardInitializationSettings::WizardInitializationSettings(const std::string& pa
 
 bool WizardInitializationSettings::loadFromFile()
 {
+    m_loadError.clear();
     if (m_path.empty())
         return false;
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in)
+    std::string content, why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(m_path, kMaxFileSize, content, why);
+    if (read != WideFile::RegularFileRead::Ok) {
+        m_loadError = WideFile::RegularFileProblem(m_path, read, why);
         return false;
-    std::string content;
-    char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (content.size() > kMaxFileSize)
-            return false;
     }
-    if (in.bad())
-        return false;
     m_ini.parse(content);
     measurementMode = integer("Wizard", "MeasurementMode", -1);
     relinearize = boolean("Recalibration", "Relinearize", false);

@@ -13,8 +13,12 @@ public:
     explicit WizardInitializationSettings(const std::string& path = std::string());
 
     // Reads the file; false when it cannot be read (the settings then keep
-    // what they held). Files over 1 MiB are refused.
+    // what they held). Only a regular file of at most 1 MiB is read: a pipe,
+    // a folder or a device is refused at once.
     bool loadFromFile();
+    // Why the last load read nothing: the file's name and the reason (empty
+    // when there was no name to read).
+    const std::string& loadError() const { return m_loadError; }
     // Rewrites the file through a temporary file and a rename, so that a
     // failure never leaves a half-written file; false on failure.
     bool writeToFile();
@@ -75,5 +79,6 @@ private:
 
     std::string m_path;
     std::string m_writeError;
+    std::string m_loadError;
     HueTools::IniDocument m_ini;
 };

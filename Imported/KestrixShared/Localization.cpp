@@ -1,10 +1,12 @@
 // Key-to-text catalogues per domain, read from the registered packages.
 #include "Imported/KestrixShared/Kestrix.h"
+
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/WideFileShared/WideFile.h"
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <sys/time.h>
 
@@ -49,7 +51,9 @@ std::string unescape(std::string text)
 // Entries already present win, so earlier files take precedence.
 void readCatalogue(const std::string& path, Catalogue& into)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::string text, why;
+    WideFile::ReadRegularFile(path, 64 << 20, text, why);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

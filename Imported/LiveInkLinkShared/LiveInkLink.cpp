@@ -2,6 +2,8 @@
 // against the local live books, and downloads under one lock.
 #include "Imported/LiveInkLinkShared/LiveInkLink.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkBooks.h"
@@ -12,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -81,10 +82,10 @@ bool connected(TCMSLibraryPtr& library, fs::path& service)
 
 bool readLibrary(const fs::path& file, Library& out)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kMaxLibraryBytes)
+    std::string text, why;
+    if (WideFile::ReadRegularFile(file, kMaxLibraryBytes, text, why) != WideFile::RegularFileRead::Ok)
         return false;
-    std::ifstream in(file);
+    std::istringstream in(text);
     std::string line;
     std::ostringstream body;
     while (std::getline(in, line)) {
@@ -164,7 +165,10 @@ public:
 private:
     bool removeIfStale()
     {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+        std::string why;
+        const int fd =
+            WideFile::OpenRegularFile(m_path, WideFile::kAnyFileSize, opened, why, WideFile::FileLinks::Refuse);
         if (fd < 0)
             return false;
         char text[32] = {};
@@ -206,10 +210,10 @@ struct Account
 bool readAccounts(const fs::path& service, std::map<std::string, Account>& accounts)
 {
     const fs::path file = service / kAccountsFile;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kMaxAccountsBytes)
+    std::string text, why;
+    if (WideFile::ReadRegularFile(file, kMaxAccountsBytes, text, why) != WideFile::RegularFileRead::Ok)
         return false;
-    std::ifstream in(file);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
@@ -271,7 +275,10 @@ int checkLogon(const TCMSLibraryPtr& library, const std::string& server, const s
         return PantoneLive_PasswordChange;
     const std::string owner = cacheOwnerPath(library);
     if (fs::exists(owner, ec)) {
-        std::ifstream in(owner);
+        // The owner's name; what is no regular file of one name holds none.
+        std::string text, why;
+        WideFile::ReadRegularFile(owner, 4096, text, why);
+        std::istringstream in(text);
         std::string cached;
         std::getline(in, cached);
         if (cached != accountName)

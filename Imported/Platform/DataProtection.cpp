@@ -1,5 +1,7 @@
 // Machine-scope data protection on AES-256-GCM with a machine key file.
 #include "Imported/Platform/DataProtection.h"
+
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/Platform/PlatformState.h"
 
 #include <openssl/evp.h>
@@ -25,7 +27,9 @@ constexpr std::size_t kHeaderBytes = sizeof kMagic + 1;
 
 bool readKey(const std::filesystem::path& file, std::string& key)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    const int fd = WideFile::OpenRegularFile(file, WideFile::kAnyFileSize, opened, why);
     if (fd < 0)
         return false;
     key.assign(kKeyBytes, '\0');

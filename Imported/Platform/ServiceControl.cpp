@@ -2,6 +2,8 @@
 // a pid file, and SIGTERM only to a process that is provably the service.
 #include "Imported/Platform/ServiceControl.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/Platform/PlatformState.h"
 
 #include <cerrno>
@@ -101,9 +103,10 @@ std::optional<ServiceDefinition> ServiceManager::definition(const std::string& s
 {
     if (!validServiceName(service))
         return std::nullopt;
-    std::ifstream in(file(service, ".service"));
-    if (!in)
+    std::string text, why;
+    if (WideFile::ReadRegularFile(file(service, ".service"), 64 << 10, text, why) != WideFile::RegularFileRead::Ok)
         return std::nullopt;
+    std::istringstream in(text);
     ServiceDefinition def;
     std::string line;
     while (std::getline(in, line)) {
@@ -119,7 +122,9 @@ std::optional<ServiceDefinition> ServiceManager::definition(const std::string& s
 
 int ServiceManager::ownPid(const std::string& service, const ServiceDefinition& def) const
 {
-    std::ifstream in(file(service, ".pid"));
+    std::string text, why;
+    WideFile::ReadRegularFile(file(service, ".pid"), 64, text, why);
+    std::istringstream in(text);
     long pid = 0;
     if (!(in >> pid) || pid <= 0 || pid > 0x3fffffff)
         return 0;

@@ -8,6 +8,8 @@
 // prints in its own model and its sheets read through it.
 #include "Imported/PrintWorld/PrintWorld.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <algorithm>
@@ -639,11 +641,19 @@ std::int64_t countLogLines(const std::string& log)
     // One line a record. Read in blocks, so a damaged line costs no more
     // memory than a short one; what no log can be (a pipe, a device, a
     // file of more lines than a device prints) is refused with its name.
-    const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    const int fd = WideFile::OpenRegularFile(log, kMaxLog, opened, why);
+    switch (opened) {
+    case WideFile::RegularFileRead::Ok: break;
+    case WideFile::RegularFileRead::Missing:
         if (errno == ENOENT)
             return 0;
-        throw WorldFileError(log + ": the log cannot be opened: " + std::strerror(errno));
+        [[fallthrough]];
+    case WideFile::RegularFileRead::Failed: throw WorldFileError(log + ": the log cannot be opened: " + why);
+    case WideFile::RegularFileRead::NotRegular: throw WorldFileError(log + ": the log is not a regular file");
+    case WideFile::RegularFileRead::TooLarge:
+        throw WorldFileError(log + ": the log is larger than " + std::to_string(kMaxLog) + " bytes");
     }
     struct Close
     {
@@ -652,10 +662,8 @@ std::int64_t countLogLines(const std::string& log)
     } close{fd};
     struct stat st
     {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw WorldFileError(log + ": the log is not a regular file");
-    if (static_cast<unsigned long long>(st.st_size) > kMaxLog)
-        throw WorldFileError(log + ": the log is larger than " + std::to_string(kMaxLog) + " bytes");
+    if (::fstat(fd, &st) != 0)
+        throw WorldFileError(log + ": the log cannot be read: " + std::strerror(errno));
     std::int64_t n = 0;
     bool inLine = false;
     char block[65536];

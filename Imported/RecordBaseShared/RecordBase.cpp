@@ -2,6 +2,8 @@
 // handles of the rdb_ calls and the in-memory scanner of the str_ calls.
 #include "Imported/RecordBaseShared/RecordBase.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -211,52 +213,20 @@ std::string serialize(const Document& document)
     return out;
 }
 
-ReadResult readFile(const std::string& path, std::string& text)
+ReadResult readFile(const std::string& path, std::string& text, std::string* reason)
 {
-    text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::failed;
-    struct stat st;
-    ReadResult result = ReadResult::ok;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        result = ReadResult::failed;
-    else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes)
-        result = ReadResult::tooLarge;
-    else {
-        try {
-            text.resize(static_cast<std::size_t>(st.st_size));
-            std::size_t done = 0;
-            // Read to the end of this descriptor's file; a file that grows
-            // while read is taken whole up to the cap.
-            for (;;) {
-                if (done == text.size()) {
-                    if (text.size() > kMaxFileBytes) {
-                        result = ReadResult::tooLarge;
-                        break;
-                    }
-                    text.resize(text.size() + 4096);
-                }
-                const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0) {
-                    result = ReadResult::failed;
-                    break;
-                }
-                if (n == 0)
-                    break;
-                done += static_cast<std::size_t>(n);
-            }
-            text.resize(done);
-        } catch (const std::bad_alloc&) {
-            result = ReadResult::failed;
-        }
+    std::string why;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxFileBytes, text, why);
+    if (reason)
+        *reason = read == WideFile::RegularFileRead::Ok ? std::string() : WideFile::RegularFileProblem(path, read, why);
+    switch (read) {
+    case WideFile::RegularFileRead::Ok: return ReadResult::ok;
+    case WideFile::RegularFileRead::Missing: return ReadResult::missing;
+    case WideFile::RegularFileRead::TooLarge: return ReadResult::tooLarge;
+    case WideFile::RegularFileRead::NotRegular:
+    case WideFile::RegularFileRead::Failed: break;
     }
-    ::close(fd);
-    if (result != ReadResult::ok)
-        text.clear();
-    return result;
+    return ReadResult::failed;
 }
 
 namespace {

@@ -55,9 +55,11 @@ enum class ReadResult {
     failed,
     tooLarge
 };
-// Reads a whole file through one descriptor (size and bytes of the same
-// file, so a rename over it while reading cannot cut the text).
-ReadResult readFile(const std::string& path, std::string& text);
+// Reads a whole regular file through one descriptor (size and bytes of the
+// same file, so a rename over it while reading cannot cut the text); a pipe,
+// device or folder is refused without waiting. reason, when given, gets the
+// file's name and why it was not read.
+ReadResult readFile(const std::string& path, std::string& text, std::string* reason = nullptr);
 // Writes text into a new, exclusively created temporary file beside path,
 // syncs it and renames it over path (then syncs the folder): the file is
 // either the old or the whole new text, also after a crash. 0 or -1.

@@ -1,12 +1,13 @@
 // Press curves, their fit and the curve-set files of the calculator.
 #include "Imported/TandemaCalcShared/PressCurves.h"
+
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/WideFileShared/WideFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <locale>
 #include <sstream>
 
@@ -227,9 +228,10 @@ int TDCALC_CTDCurveSet::SetFilePaths(const char* resources, const char* curveSet
 
 bool TDCALC_CTDCurveSet::read(const std::string& path)
 {
-    std::ifstream file(path);
-    if (!file)
+    std::string text, why;
+    if (WideFile::ReadRegularFile(path, 16 << 20, text, why) != WideFile::RegularFileRead::Ok)
         return false;
+    std::istringstream file(text);
     TDCALC_CTandemaStrategy strategy;
     TDCALC_CSetup setup;
     bool hasSetup = false;

@@ -2,6 +2,8 @@
 // and curves read through the record-database library.
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/RecordBaseShared/RecordBase.h"
@@ -171,16 +173,9 @@ bool pressCurvePoints(const PressCurve& p, std::vector<std::pair<double, double>
 // topics in file order, the "curve" topic; a value may end in a " #" comment.
 bool readResource(const std::string& path, CCurveResource& res)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text, why;
+    if (WideFile::ReadRegularFile(path, rdb::kMaxFileBytes, text, why) != WideFile::RegularFileRead::Ok)
         return false;
-    std::string text;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, size_t(in.gcount()));
-        if (text.size() > rdb::kMaxFileBytes)
-            return false;
-    }
     const std::optional<rdb::Document> doc = rdb::parse(text.data(), text.size());
     if (!doc)
         return false;

@@ -1,6 +1,8 @@
 // The printer registry kept as an INI file, and the DEVMODE records made
 // from it.
 #include "Imported/devprinter/DevPrinter.h"
+
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/Platform/PlatformState.h"
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <strings.h>
 
 namespace devprinter {
@@ -57,7 +58,9 @@ void copyText(char* out, std::size_t size, const std::string& text)
 std::vector<Printer> installedPrinters()
 {
     std::vector<Printer> printers;
-    std::ifstream in(registryFile());
+    std::string text, why;
+    WideFile::ReadRegularFile(registryFile(), 16 << 20, text, why);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         line = trim(line);

@@ -2,6 +2,8 @@
 // size, resolution, unit, samples, fill order and photometric reading.
 #include "Imported/fdx/FileTypes.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/streambase/ImageProxy.h"
 
 #include <tiffio.h>
@@ -20,10 +22,14 @@ constexpr int kMaxImages = 64;
 
 void quiet(const char*, const char*, va_list) {}
 
+// Only a regular file is looked at, so that no pipe is waited on and no
+// device read by the TIFF library.
 bool looksLikeTiff(const std::string& path)
 {
     unsigned char magic[4] = {};
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    std::FILE* f = WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why);
     if (!f)
         return false;
     const size_t n = std::fread(magic, 1, 4, f);

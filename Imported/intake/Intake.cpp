@@ -3,6 +3,8 @@
 // samples are delivered as their high byte.
 #include "Imported/intake/Intake.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/streambase/ImageProxy.h"
 
 #include <tiffio.h>
@@ -68,6 +70,10 @@ int ITK_TProducer::Open()
     file_.reset();
     failed_ = false;
     auto file = std::make_unique<File>();
+    // The TIFF library would wait on a pipe.
+    std::string why;
+    if (WideFile::CheckRegularFile(path_, WideFile::kAnyFileSize, why) != WideFile::RegularFileRead::Ok)
+        return -1;
     TIFFErrorHandler oldError = TIFFSetErrorHandler(quiet), oldWarning = TIFFSetWarningHandler(quiet);
     file->tif = TIFFOpen(path_.c_str(), "rm");
     TIFFSetErrorHandler(oldError);

@@ -3,9 +3,10 @@
 // quoted values.
 #include "Imported/ppdreader/PpdReader.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include <clocale>
 #include <cstdlib>
-#include <fstream>
 #include <locale.h>
 #include <sstream>
 
@@ -137,21 +138,15 @@ std::optional<File> parse(const std::string& text, const std::string& name, std:
 
 std::optional<File> read(const std::string& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    const WideFile::RegularFileRead got = WideFile::ReadRegularFile(path, kMaxFileBytes, text, why);
+    if (got != WideFile::RegularFileRead::Ok) {
         if (error)
-            *error = path + ":0: cannot be opened";
+            *error = path + ":0: "
+                     + (got == WideFile::RegularFileRead::TooLarge     ? std::string("file too large")
+                        : got == WideFile::RegularFileRead::NotRegular ? why
+                                                                       : "cannot be opened: " + why);
         return std::nullopt;
-    }
-    std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxFileBytes) {
-            if (error)
-                *error = path + ":0: file too large";
-            return std::nullopt;
-        }
     }
     return parse(text, path, error);
 }

@@ -3,6 +3,8 @@
 // press options ("i:" whole numbers, "s:" texts).
 #include "Imported/tessalinticket/TessalinTicket.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include "Imported/RecordBaseShared/RecordBase.h"
 #include "Imported/anydict/AnyDict.h"
 
@@ -70,22 +72,8 @@ int setConfigOption(Options& o, const char* config, const char* output)
 
 bool readFile(const char* path, std::string& text)
 {
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f)
-        return false;
-    char chunk[65536];
-    size_t n = 0;
-    bool ok = true;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        text.append(chunk, n);
-        if (text.size() > rdb::kMaxFileBytes) {
-            ok = false;
-            break;
-        }
-    }
-    ok = ok && !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    std::string why;
+    return path && WideFile::ReadRegularFile(path, rdb::kMaxFileBytes, text, why) == WideFile::RegularFileRead::Ok;
 }
 
 int readOptions(const char* path, const char* topicName, Options& out)

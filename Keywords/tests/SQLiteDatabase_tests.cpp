@@ -1,4 +1,5 @@
 #include "Keywords/Errors.h"
+#include "cmake/testmain/ZqNotFiles.h"
 #include "Keywords/SQLiteDatabase.h"
 #include "Keywords/SQLiteObjectDatabase.h"
 
@@ -92,6 +93,38 @@ TEST(SQLiteDatabase, OpensOnlyExistingFilesUnlessAskedToCreate)
     EXPECT_EQ(created->objectCount(), 0);
     auto copy = SQLiteObjectDatabase::openInMemoryCopy(folder.file("absent.db"));
     EXPECT_EQ(copy->objectCount(), 0);
+}
+
+// The keywords database lies where the colour settings name it: a pipe, a
+// folder or a device there is refused at once, by name and why, however it
+// is opened; a link to a database is opened as the database.
+TEST(SQLiteDatabase, APipeFolderOrDeviceIsRefusedAtOnceAndALinkToADatabaseIsOpened)
+{
+    ScratchFolder folder;
+    SQLiteObjectDatabase::open(folder.file("real.db"), true);
+    std::filesystem::create_symlink(folder.file("real.db"), folder.file("link.db"));
+    const auto open = [](const std::filesystem::path& path) {
+        std::string said;
+        for (const auto& [create, copy] : {std::pair{false, false}, {true, false}, {false, true}}) {
+            try {
+                SQLiteDatabase database(path.string(), create, copy);
+                said += "opened\n";
+            } catch (const Error_KeywordsError& e) {
+                const std::string* message = boost::get_error_info<Info_SQLiteMessage>(e);
+                said += message ? *message + "\n" : std::string("refused\n");
+            }
+        }
+        return said;
+    };
+    const auto linked = zq_test_scratch::RunGuarded([&] { return open(folder.file("link.db")); });
+    EXPECT_TRUE(linked.ended);
+    EXPECT_EQ(linked.said, "opened\nopened\nopened\n");
+    for (const auto& r : zq_test_scratch::ReadEachNotAFile(folder.file(""), open)) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(r.run.ended) << "the database was waited on";
+        const std::string refused = "'" + r.path.string() + "' is not a regular file\n";
+        EXPECT_EQ(r.run.said, refused + refused + refused);
+    }
 }
 
 TEST(SQLiteDatabase, LeavesAFileWithSomeTablesUnchanged)

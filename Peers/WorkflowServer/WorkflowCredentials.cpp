@@ -1,6 +1,8 @@
 // Reading, checking and writing the workflow server's user list.
 #include "Peers/WorkflowServer/WorkflowCredentials.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -9,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -72,13 +73,10 @@ bool validUser(const std::string& user)
 bool WorkflowCredentials::Load(const std::string& path)
 {
     m_users.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text, why;
+    if (WideFile::ReadRegularFile(path, kMaxFileBytes, text, why) != WideFile::RegularFileRead::Ok)
         return false;
-    in.seekg(0, std::ios::end);
-    if (in.tellg() > kMaxFileBytes)
-        return false;
-    in.seekg(0);
+    std::istringstream in(text);
     std::map<std::string, Entry> users;
     std::string line;
     while (std::getline(in, line)) {

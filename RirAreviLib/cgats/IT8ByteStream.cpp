@@ -2,9 +2,9 @@
 
 #include "RirAreviLib/cgats/IT8ByteStream.h"
 
-#include <fcntl.h>
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace RirAreviLib::it8 {
 
@@ -15,19 +15,15 @@ bool ByteStream::open(const char* path)
         return false;
     // Only regular files are read: a folder cannot be, a device such as
     // /dev/zero never ends, and opening a FIFO would wait for a writer.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    std::FILE* file = WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why);
+    if (file == nullptr)
         return false;
     struct stat info
     {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return false;
-    }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr) {
-        ::close(fd);
+    if (::fstat(::fileno(file), &info) != 0) {
+        std::fclose(file);
         return false;
     }
     file_ = file;

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "RirAreviLib/colormath/ColorConversion.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8ByteStream.h"
 #include "RirAreviLib/cgats/IT8Data.h"
 #include "RirAreviLib/cgats/IT8Numbers.h"
 #include "RirAreviLib/cgats/ReferenceColorModes.h"
@@ -153,7 +155,10 @@ int sortMeasurementsByReference(const char* measurementPath, const char* outputP
 {
     std::ofstream out(outputPath ? outputPath : "", std::ios::binary | std::ios::trunc);
     {
-        std::ifstream in(measurementPath ? measurementPath : "", std::ios::binary);
+        // Read as the measurements are read below: a regular file only.
+        std::string measured;
+        RirAreviLib::it8::ByteStream::readAll(measurementPath ? measurementPath : "", measured);
+        std::istringstream in(measured);
         std::string line;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r')

@@ -28,3 +28,6 @@ list(APPEND RIRAREVI_TEST_SOURCES
 # libFuzzer executable from the same target.
 set(RIRAREVI_IT8_FUZZ_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/fuzz/IT8ReaderFuzz.cpp)
 set(RIRAREVI_IT8_FUZZ_DATA ${CMAKE_CURRENT_LIST_DIR}/../tests/data)
+# Files named by the user are read only when they are regular files.
+list(APPEND RIRAREVI_READER_LIBS WideFileShared)
+list(APPEND RIRAREVI_TEST_LIBS ZqScratchFolders)

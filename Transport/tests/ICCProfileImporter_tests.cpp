@@ -1,6 +1,7 @@
 #include "Transport/ICCProfileImporter.h"
 
 #include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/ProfileFileCheck.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
@@ -234,7 +235,8 @@ TEST_F(ICCProfileImporterTest, UnreadableProfileCannotBeImported)
 
 // A profile file cut short or damaged, which the colour engine would open
 // with the tags it cannot reach dropped: refused with its reason, and the
-// library stays byte for byte as it was.
+// library stays byte for byte as it was. Bytes after the size the header
+// gives are padding: such a file is a whole profile and is taken.
 TEST_F(ICCProfileImporterTest, AProfileFileThatIsNotWholeIsRefusedWithItsReason)
 {
     const std::string whole = FileText(m_icc);
@@ -251,22 +253,35 @@ TEST_F(ICCProfileImporterTest, AProfileFileThatIsNotWholeIsRefusedWithItsReason)
         return bytes;
     };
     ASSERT_EQ(bigEndian(whole, 0), whole.size());
+    // The first tag whose data ends past the given size.
+    const auto tagPast = [&](const std::string& bytes, std::uint32_t size) {
+        for (std::uint32_t i = 0; i < bigEndian(bytes, 128); ++i) {
+            const std::size_t entry = 132 + 12 * i;
+            if (bigEndian(bytes, entry + 4) + bigEndian(bytes, entry + 8) > size)
+                return bytes.substr(entry, 4);
+        }
+        return std::string();
+    };
     // Cut at 20,000 bytes with the header mended to say so: the first tag
     // that now lies past the end.
     const std::string cut = withWord(whole.substr(0, 20000), 0, 20000);
-    std::string outsideTag;
-    for (std::uint32_t i = 0; i < bigEndian(cut, 128) && outsideTag.empty(); ++i) {
-        const std::size_t entry = 132 + 12 * i;
-        if (bigEndian(cut, entry + 4) + bigEndian(cut, entry + 8) > cut.size())
-            outsideTag = cut.substr(entry, 4);
-    }
+    const std::string outsideTag = tagPast(cut, 20000);
     ASSERT_FALSE(outsideTag.empty());
+    // Whole, but its header gives 20,000 bytes: the same tag lies past them.
+    const std::string headerShort = withWord(whole, 0, 20000);
+    ASSERT_EQ(tagPast(headerShort, 20000), outsideTag);
+    // Every entry of a table of 101 tags names the first tag's data, which
+    // lies inside the file: only the colour library's own bound refuses it.
+    std::string manyTags = withWord(whole, 128, 101);
+    for (std::size_t i = 0; i < 101; ++i)
+        manyTags.replace(132 + 12 * i, 12, whole.substr(132, 12));
     const QString ofSize = "THE FILE HOLDS %1 BYTES, BUT ITS HEADER GIVES %2: IT IS CUT SHORT OR DAMAGED.";
+    const QString pastHeader = "THE TAG '%1' LIES OUTSIDE THE %2 BYTES ITS HEADER GIVES: IT IS DAMAGED.";
     const struct
     {
         const char* what;
         std::string bytes;
-        QString reason;
+        QString reason; // empty: a whole profile, taken
     } cases[] = {
         {"the first 20,000 bytes", whole.substr(0, 20000),
          translateToQString(ofSize.toUtf8().constData()).arg(20000).arg(qulonglong(whole.size()))},
@@ -277,10 +292,26 @@ TEST_F(ICCProfileImporterTest, AProfileFileThatIsNotWholeIsRefusedWithItsReason)
         {"cut, its header mended", cut,
          translateToQString("THE TAG '%1' LIES OUTSIDE THE FILE: IT IS DAMAGED.")
              .arg(QString::fromStdString(outsideTag))},
+        {"whole, its header giving less", headerShort,
+         translateToQString(pastHeader.toUtf8().constData()).arg(QString::fromStdString(outsideTag)).arg(20000)},
+        {"padded, a tag in the padding", withWord(withWord(whole + std::string(64, '\0'), 136, whole.size()), 140, 64),
+         translateToQString(pastHeader.toUtf8().constData())
+             .arg(QString::fromStdString(whole.substr(132, 4)))
+             .arg(qulonglong(whole.size()))},
         {"a tag count past the end", withWord(whole, 128, 0x00ffffff),
          translateToQString("THE TAG TABLE OF THE FILE RUNS PAST ITS END: IT IS DAMAGED.")},
+        {"a header giving less than its tag table", withWord(whole, 0, 131),
+         translateToQString("THE TAG TABLE OF THE FILE RUNS PAST THE %1 BYTES ITS HEADER GIVES: IT IS DAMAGED.")
+             .arg(131)},
         {"a header only", whole.substr(0, 100),
          translateToQString("THE FILE HOLDS ONLY %1 BYTES, TOO FEW FOR AN ICC PROFILE.").arg(100)},
+        {"more tags than the colour library takes", manyTags,
+         translateToQString("THE COLOR LIBRARY CANNOT OPEN THE FILE AS AN ICC PROFILE.")},
+        {"whole", whole, QString()},
+        {"4 bytes after its end", whole + std::string("\0\0\0\0", 4), QString()},
+        {"4,096 bytes of anything after its end", whole + std::string(4096, 'x'), QString()},
+        {"padded and its header giving the padded size", withWord(whole + std::string(4, '\0'), 0, whole.size() + 4),
+         QString()},
     };
     const fs::path damaged = m_dir / "Damaged.icc";
     std::map<std::string, std::string> library;
@@ -289,21 +320,44 @@ TEST_F(ICCProfileImporterTest, AProfileFileThatIsNotWholeIsRefusedWithItsReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(damaged, std::ios::binary | std::ios::trunc) << c.bytes;
-        const auto importer = importerFor(damaged);
-        ASSERT_TRUE(importer);
-        EXPECT_FALSE(importer->profile());
-        EXPECT_EQ(importer->inkState(), 4);
-        EXPECT_FALSE(importer->isImportable());
-        EXPECT_EQ(importer->loadProblem(), c.reason);
-        EXPECT_EQ(importer->notImportableText(),
-                  translateToQString("CANNOT IMPORT (ERROR LOADING PROFILE)") + " " + c.reason);
-        EXPECT_FALSE(importer->import(nullptr));
+        {
+            const auto importer = importerFor(damaged);
+            ASSERT_TRUE(importer);
+            EXPECT_EQ(importer->loadProblem(), c.reason);
+            if (c.reason.isEmpty()) {
+                ASSERT_TRUE(importer->profile());
+                EXPECT_EQ(importer->inks().size(), 4u);
+                assignProcessInks(*importer);
+                EXPECT_TRUE(importer->isImportable());
+            } else {
+                EXPECT_FALSE(importer->profile());
+                EXPECT_EQ(importer->inkState(), 4);
+                EXPECT_FALSE(importer->isImportable());
+                EXPECT_EQ(importer->notImportableText(),
+                          translateToQString("CANNOT IMPORT (ERROR LOADING PROFILE)") + " " + c.reason);
+                EXPECT_FALSE(importer->import(nullptr));
+                ASSERT_EQ(filesBelow(m_dir / "cms"), m_before);
+            }
+            m_batch->removeImporter(importer);
+        }
+        // Closed without an import, the library is as it was.
         EXPECT_FALSE(findProfile("Damaged.icc"));
         ASSERT_EQ(filesBelow(m_dir / "cms"), m_before);
         for (const auto& [name, bytes] : library)
             EXPECT_EQ(FileText(m_dir / "cms" / name), bytes) << name;
-        m_batch->removeImporter(importer);
     }
+
+    // A padded profile is imported as the user gave it.
+    const std::string padded = whole + std::string("\0\0\0\0", 4);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << padded;
+    const auto importer = importerFor(damaged);
+    ASSERT_TRUE(importer && importer->profile());
+    assignProcessInks(*importer);
+    ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
+    ASSERT_TRUE(findProfile("Damaged.icc"));
+    // Stored as the library saves a profile with its inks: whole.
+    const huecore::IccFileDamage stored = huecore::iccFileDamage(FileText(m_dir / "cms" / "profiles" / "Damaged.icc"));
+    EXPECT_EQ(stored.kind, huecore::IccFileDamage::None) << huecore::iccFileDamageText(stored);
 }
 
 TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)

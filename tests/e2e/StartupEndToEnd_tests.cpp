@@ -3,6 +3,8 @@
 #include "AppServices/SingleInstance.h"
 #include "tests/e2e/E2ESupport.h"
 
+#include "cmake/testmain/ZqNotFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -252,6 +256,35 @@ TEST_F(StartupEndToEnd, WithoutALogFolderNothingIsDoneAndTheUserIsTold)
     r = run({home.path() + "/missing.ini"});
     EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home.path() + "/missing.ini"));
+}
+
+// A pipe, a folder or a device named as the settings file: the program
+// does not wait on it or read it without end, but says which file it is and
+// why it is not read, and ends having done nothing. So does a name with no
+// file.
+TEST_F(StartupEndToEnd, ASettingsFileThatIsNoRegularFileIsRefusedByNameAtOnce)
+{
+    struct Case
+    {
+        std::string what;
+        QString path;
+        QString told;
+    };
+    const QString absent = home.path() + "/absent.ini";
+    std::vector<Case> cases = {{"no file", absent, "'" + absent + "' cannot be read: No such file or directory"}};
+    for (const auto& n : zq_test_scratch::NotFiles()) {
+        const QString at = home.path() + "/" + QString::fromUtf8(n.what) + ".ini";
+        n.place(at.toStdString());
+        cases.push_back({n.what, at, "'" + at + "' is not a regular file"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun r = run({c.path});
+        EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("ChromacoreAssistant: the settings file " + c.told + "; nothing was done.\n"))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(logFolder + "/Chromaplan.log"));
+    }
 }
 
 // A settings file that cannot be read, where the platform asks for a screen

@@ -8,6 +8,8 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/Platform/DataProtection.h"
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +31,17 @@ protected:
         printers("[Proofer 1]\nshare = P1\ndriver = Proof Driver\ndriverversion = 3\ncopies = 2\nscale = 90\n"
                  "color = 2\n");
         spit(scratch / "x.ppd", "*PPD-Adobe: \"4.3\"\n");
+    }
+
+    // The list read from a configuration file of this text, and what the
+    // reading printed.
+    std::unique_ptr<TConfig_Array> readFrom(const std::string& text, std::string& out)
+    {
+        spit(dir / "VEXAConfig.cfg", text);
+        testing::internal::CaptureStdout();
+        auto list = std::make_unique<TConfig_Array>(0, nullptr, true);
+        out = testing::internal::GetCapturedStdout();
+        return list;
     }
 
     // The fixture list of the golden files.
@@ -568,10 +581,9 @@ TEST_F(ConfigFile, ARepeatedOrBlankAlignedKeyKeepsTheFileAndTheLaterValueHolds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path file = dir / "VEXAConfig.cfg";
-        spit(file, c.text);
-        testing::internal::CaptureStdout();
-        TConfig_Array list(0, nullptr, true);
-        const std::string out = testing::internal::GetCapturedStdout();
+        std::string out;
+        const std::unique_ptr<TConfig_Array> read = readFrom(c.text, out);
+        TConfig_Array& list = *read;
         ASSERT_EQ(list.count, 1) << out;
         EXPECT_EQ(list.error, 0);
         EXPECT_EQ(list.configs[0].outputPath, std::string(c.path));
@@ -602,6 +614,112 @@ TEST_F(ConfigFile, ARepeatedOrBlankAlignedKeyKeepsTheFileAndTheLaterValueHolds)
         EXPECT_EQ(back.configs[0].outputPath, std::string(c.path));
         EXPECT_EQ(back.configs[0].resolution, c.resolution);
     }
+}
+
+// Items apply in order: a repeated key whose item replaces ends with its
+// last value, one whose item adds (a keyline name of the header, a colour
+// of a configuration) keeps every value. Each repeated key is told once.
+TEST_F(ConfigFile, ARepeatedKeyAddsOrReplacesAsItsItemsDoAndIsToldOnce)
+{
+    const std::string head = "#RDB 1\n[_internal_]\nNumber of configs = 1\nVersion Number = 7\nRip Flavour = 0\n";
+    const std::string lumi = "[Lumi]\nConfigName = Lumi\nOutputType = LUMISTRAND output\n";
+    const std::string used = "; the last value is used\n", added = "; every value is added\n";
+    const std::string header = "the section _internal_", section = "the section Lumi";
+    // clang-format off
+    const struct {
+        const char* what; std::string text;
+        std::vector<std::string> told; // each warning's key, section and ending
+        std::vector<std::string> keylines, colours; double resolution;
+    } cases[] = {
+        {"a keyline twice",               head + "Keyline1 = Left\nKeyline1 = Right\n" + lumi,
+         {"the key Keyline1 appears more than once in " + header + added},
+         {"*Cad*", "Left", "Right"}, {}, 600},
+        {"a keyline thrice, other case",  head + "Keyline1 = Left\nkeyline1 = Right\nKEYLINE1 = Top\n" + lumi,
+         {"the key Keyline1 appears more than once in " + header + added},
+         {"*Cad*", "Left", "Right", "Top"}, {}, 600},
+        {"one keyline name twice",        head + "Keyline2 = Left\nKeyline2 = left\n" + lumi,
+         {"the key Keyline2 appears more than once in " + header + added}, {"*Cad*", "Left"}, {}, 600},
+        {"a colour twice",                head + lumi + "ColorInfo1 = Cyan,Process,150,Round,15,<None>\n"
+                                                      "ColorInfo1 = Orange,Designer,133,Ellipse,45,<None>\n",
+         {"the key ColorInfo1 appears more than once in " + section + added},
+         {"*Cad*"}, {"Cyan", "Orange,Designer"}, 600},
+        {"colours numbered apart",        head + lumi + "ColorInfo1 = Cyan,Process,150,Round,15,<None>\n"
+                                                      "ColorInfo2 = Black,Process,150,Round,45,<None>\n",
+         {}, {"*Cad*"}, {"Cyan", "Black"}, 600},
+        {"a replacing key twice",         head + lumi + "Resolution = 300\nResolution = 1200\n",
+         {"the key Resolution appears more than once in " + section + used}, {"*Cad*"}, {}, 1200},
+        {"both kinds in both sections",   head + "Keyline1 = Left\nBleed V = 2\nKeyline1 = Right\nBleed V = 3\n" + lumi
+                                               + "Resolution = 300\nColorInfo1 = Cyan,Process,150,Round,15,<None>\n"
+                                                 "resolution = 720\nColorInfo1 = Black,Process,150,Round,45,<None>\n",
+         {"the key Keyline1 appears more than once in " + header + added,
+          "the key Bleed V appears more than once in " + header + used,
+          "the key Resolution appears more than once in " + section + used,
+          "the key ColorInfo1 appears more than once in " + section + added},
+         {"*Cad*", "Left", "Right"}, {"Cyan", "Black"}, 720},
+    };
+    // clang-format on
+    const fs::path file = dir / "VEXAConfig.cfg";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out;
+        const std::unique_ptr<TConfig_Array> read = readFrom(c.text, out);
+        TConfig_Array& list = *read;
+        ASSERT_EQ(list.count, 1) << out;
+        EXPECT_EQ(list.error, 0);
+        std::string expected;
+        for (const std::string& t : c.told)
+            expected += "Warning : configuration file " + file.string() + ": " + t;
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(list.keylines, c.keylines);
+        std::vector<std::string> colours;
+        for (int i = 0; i < list.configs[0].colours.count(); ++i) {
+            const Text group = list.configs[0].colours.Get_Group(i);
+            colours.push_back(*list.configs[0].colours.Get_Name(i)
+                              + (group == std::string("Process") ? "" : "," + *group));
+        }
+        EXPECT_EQ(colours, c.colours);
+        EXPECT_EQ(list.configs[0].resolution, c.resolution);
+
+        // Written back, every value that was added stands under a key of
+        // its own and reads back as it was read.
+        list.configs[0].changed = 1;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(list.Write_File(), 0) << testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        TConfig_Array back(0, nullptr, true);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_EQ(back.count, 1);
+        EXPECT_EQ(back.keylines, c.keylines);
+        EXPECT_EQ(back.configs[0].colours.count(), static_cast<int>(c.colours.size()));
+        EXPECT_EQ(back.configs[0].resolution, c.resolution);
+    }
+}
+
+// However often a key repeats, it is told once: a flood of one hand-edited
+// line neither floods the output nor loses what the items give.
+TEST_F(ConfigFile, AKeyRepeatedAHundredThousandTimesIsToldOnce)
+{
+    const fs::path file = dir / "VEXAConfig.cfg";
+    std::string text = "#RDB 1\n[_internal_]\nNumber of configs = 1\nVersion Number = 7\nRip Flavour = 0\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "Keyline1 = Left\n";
+    text += "[Lumi]\nConfigName = Lumi\nOutputType = LUMISTRAND output\n";
+    for (int i = 1; i <= 100000; ++i)
+        text += "Resolution = " + std::to_string(i) + "\n";
+    std::string out;
+    const std::unique_ptr<TConfig_Array> read = readFrom(text, out);
+    const TConfig_Array& list = *read;
+    ASSERT_EQ(list.count, 1) << out.substr(0, 2000);
+    // Counted first, so a flood is not printed whole.
+    ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+    EXPECT_EQ(out, "Warning : configuration file " + file.string()
+                       + ": the key Keyline1 appears more than once in the section _internal_; every value is added\n"
+                         "Warning : configuration file "
+                       + file.string()
+                       + ": the key Resolution appears more than once in the section Lumi; the last value is used\n");
+    EXPECT_EQ(list.keylines, (std::vector<std::string>{"*Cad*", "Left"}));
+    EXPECT_EQ(list.configs[0].resolution, 100000);
 }
 
 TEST_F(ConfigFile, WritesLumistrandHeaderOnlyWhenNeededAndKeylinesUpToNine)

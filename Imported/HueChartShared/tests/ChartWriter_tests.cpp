@@ -1,4 +1,7 @@
 #include "Imported/HueChartShared/ChartObject.h"
+#include "Imported/HueChartShared/InkBookChart.h"
+#include "cmake/testmain/ZqNotFiles.h"
+#include "cmake/testmain/ZqScratchFolders.h"
 #include "Imported/HueChartShared/ChartWriter.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +131,30 @@ TEST(ChartWriter, RefusesBrokenReferenceFilesWithTheirReason)
     }
     EXPECT_FALSE(readChart("five-cmyk.it8", 25.0, 100.0));
     EXPECT_NE(std::string(TCMS_ChartGetLastErrorText()).find("no patch fits"), std::string::npos);
+}
+
+// The reference file and the chart document are named by the user: a
+// pipe, a folder or a device there is refused at once, by name and why; a
+// link to a real file is read as the file.
+TEST(ChartWriter, AReferenceOrDocumentThatIsNoRegularFileIsRefusedAtOnce)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = zq_test_scratch::MakeFolder("chart-files-");
+    fs::create_symlink(kData + "five-cmyk.it8", dir / "link.it8");
+    const auto chartOf = [](const fs::path& path) {
+        const ChartPtr chart(TCMS_ChartNewFromIT8(path.c_str(), 100.0, 100.0, 10.0, 10.0), TCMS_ChartKill);
+        int pages = 0;
+        double width = 0, height = 0;
+        return (chart ? std::string("a chart") : "refused: " + std::string(TCMS_ChartGetLastErrorText()))
+               + "; document " + std::to_string(TCMS_ChartFileGetSize(path.c_str(), &pages, &width, &height));
+    };
+    const auto linked = zq_test_scratch::RunGuarded([&] { return chartOf(dir / "link.it8"); });
+    EXPECT_TRUE(linked.ended);
+    EXPECT_EQ(linked.said, "a chart; document -1");
+    for (const auto& r : zq_test_scratch::ReadEachNotAFile(dir, chartOf)) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(r.run.ended) << "the file was waited on";
+        EXPECT_EQ(r.run.said, "refused: cannot open: '" + r.path.string() + "' is not a regular file; document -1");
+    }
+    fs::remove_all(dir);
 }

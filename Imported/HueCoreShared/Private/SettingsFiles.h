@@ -4,6 +4,7 @@
 
 #include "Imported/HueCoreShared/Library.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -16,6 +17,9 @@
 namespace huecore {
 
 using Sidecar = std::map<std::string, std::string>;
+
+// The text files of the database are read whole, up to this.
+constexpr std::uint64_t kMaxSettingsFileBytes = 16u << 20;
 
 Sidecar readSidecar(const std::filesystem::path& path);
 std::string sidecarText(const Sidecar& s);

@@ -7,11 +7,18 @@
 #include "Imported/HueCoreShared/ProfileScan.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/CacheFiles.h"
+#include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/ProcessFiles.h"
+#include "cmake/testmain/ZqNotFiles.h"
 #include "cmake/testmain/ZqScratchFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -262,4 +269,67 @@ TEST_F(ProfileFiles, AnIccFileCutShortIsNotImported)
                                             + std::to_string(whole.size()) + ": it is cut short or damaged");
     EXPECT_EQ(files(), before);
     EXPECT_EQ(TCMSDB_ProcPresent(lib_, "Damaged.icc"), 0);
+}
+
+// Each file the library reads by a name it is given: a pipe, a folder or a
+// device there is refused at once, with the file's name and why; a regular
+// file, or a link to one, is read.
+TEST_F(ProfileFiles, ANamedFileThatIsNoRegularFileIsRefusedByNameAtOnce)
+{
+    const auto said = [](bool done, const char* error) {
+        return done ? std::string("read") : "refused: " + std::string(error ? error : "");
+    };
+    struct Reader
+    {
+        const char* what;
+        std::function<std::string(const fs::path&)> read;
+        std::string context; // before the file's name in the refusal
+    };
+    const Reader readers[] = {
+        {"the kind of an archive",
+         [&](const fs::path& p) {
+             return said(TCMSDB_GetArchiveType(p.c_str()) == TCMS::ArchiveIccProfile, error_get());
+         },
+         "TCMSDB_GetArchiveType: "},
+        {"an ICC profile to import",
+         [&](const fs::path& p) {
+             const std::string name = p.filename() == "link.icc" ? "Linked" : "Imported";
+             return said(TCMS_ProcNewImportICC(lib_, name.c_str(), p.c_str()), error_get());
+         },
+         "not a readable ICC profile: "},
+        {"a package",
+         [&](const fs::path& p) {
+             int type = 0;
+             std::string name;
+             std::vector<std::pair<std::string, std::string>> entries;
+             char error[1024] = {};
+             return said(TCMSDB_ReadPackage(p.c_str(), &type, name, entries, error) == 0, error);
+         },
+         "cannot open package: "},
+        {"a CGATS chart", [&](const fs::path& p) { return said(TCMS_CGATSLoad(p.c_str()), error_get()); },
+         "TCMS_CGATSLoad: "},
+        {"a process file", [&](const fs::path& p) { return said(TCMS_ProcFileLoad(p.c_str()), error_get()); },
+         "TCMS_ProcFileLoad: "},
+        {"a cache file", [&](const fs::path& p) { return said(TCMS_CacheFileNew(p.c_str(), 0), error_get()); },
+         "cannot read cache file: "},
+    };
+    // A link to a real profile is read as the profile.
+    fs::create_symlink(icc_, dir_ / "link.icc");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(readers[i].what);
+        const auto run = zq_test_scratch::RunGuarded([&] { return readers[i].read(dir_ / "link.icc"); });
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(run.said, "read");
+    }
+    for (const auto& n : zq_test_scratch::NotFiles()) {
+        const fs::path at = dir_ / n.what;
+        n.place(at);
+        for (const Reader& r : readers) {
+            SCOPED_TRACE(std::string(r.what) + " as " + n.what);
+            const auto run = zq_test_scratch::RunGuarded([&] { return r.read(at); });
+            EXPECT_TRUE(run.ended) << "the reader waited";
+            EXPECT_EQ(run.said, "refused: " + r.context + "'" + at.string() + "' is not a regular file");
+        }
+    }
+    EXPECT_EQ(TCMSDB_ProcPresent(lib_, "Imported"), 0);
 }

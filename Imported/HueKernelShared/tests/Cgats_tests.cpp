@@ -1,5 +1,7 @@
 #include "Imported/HueKernelShared/Cgats.h"
 
+#include "cmake/testmain/ZqNotFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -490,4 +492,24 @@ TEST(CgatsLayoutKind, ChartsWithoutLayoutInformationAreNotTheMakers)
     const std::string inData = "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME\n"
                                "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\nLAYOUT_INSTRUMENT 1\nEND_DATA\n";
     EXPECT_FALSE(TCgats::FromText(inData).IsVantrelLayout());
+}
+
+// A measurement file named by the user: a pipe, a folder or a device there
+// is no chart and is not waited on; a link to a chart is read as the chart.
+TEST_F(CgatsTest, APipeFolderOrDeviceIsNoChartAndALinkToOneIs)
+{
+    const std::string chart = write("chart.txt", kChart);
+    std::filesystem::create_symlink(chart, folder / "link.txt");
+    const auto read = [](const std::filesystem::path& path) {
+        const TCgats c(path.c_str());
+        return c.IsValid() ? std::string("a chart") : c.GetErrorText();
+    };
+    const auto linked = zq_test_scratch::RunGuarded([&] { return read(folder / "link.txt"); });
+    EXPECT_TRUE(linked.ended);
+    EXPECT_EQ(linked.said, "a chart");
+    for (const auto& r : zq_test_scratch::ReadEachNotAFile(folder, read)) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(r.run.ended) << "the chart was waited on";
+        EXPECT_EQ(r.run.said, "Could not read CGATS file");
+    }
 }

@@ -1,5 +1,7 @@
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
 
+#include "cmake/testmain/ZqNotFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +186,48 @@ TEST_F(WizardSettingsTest, AddsMissingSectionsAndRefusesHugeFiles)
     WizardInitializationSettings h(huge.string());
     EXPECT_FALSE(h.loadFromFile());
     EXPECT_EQ(h.getWizardType(), 0);
+}
+
+// The file the program starts with is read only when it is a regular file
+// (or a link to one) of at most 1 MiB; anything else is refused at once, by
+// name and why, and the settings keep their defaults.
+TEST_F(WizardSettingsTest, OnlyARegularFileIsReadAndAnythingElseIsRefusedByNameAtOnce)
+{
+    const std::string head = "[Wizard]\nType=2\nLogPath=/tmp/logs\n";
+    const fs::path atBound = dir / "at-bound.ini";
+    std::ofstream(atBound) << head << std::string((1 << 20) - head.size() - 1, ';') << '\n';
+    ASSERT_EQ(fs::file_size(atBound), 1u << 20);
+    const fs::path overBound = dir / "over-bound.ini";
+    std::ofstream(overBound) << head << std::string((1 << 20) - head.size(), ';') << '\n';
+    fs::create_symlink(atBound, dir / "link.ini");
+    struct Case
+    {
+        std::string what;
+        fs::path path;
+        std::string said; // type, log folder and why not read
+    };
+    std::vector<Case> cases = {
+        {"a file at the bound", atBound, "2 /tmp/logs "},
+        {"a link to it", dir / "link.ini", "2 /tmp/logs "},
+        {"a file one byte over", overBound, "0  '" + overBound.string() + "' is larger than 1048576 bytes"},
+        {"no file", dir / "absent.ini",
+         "0  '" + (dir / "absent.ini").string() + "' cannot be read: No such file or directory"},
+    };
+    for (const auto& n : zq_test_scratch::NotFiles()) {
+        const fs::path at = dir / (std::string(n.what) + ".ini");
+        n.place(at);
+        cases.push_back({n.what, at, "0  '" + at.string() + "' is not a regular file"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = zq_test_scratch::RunGuarded([&] {
+            WizardInitializationSettings s(c.path.string());
+            s.loadFromFile();
+            return std::to_string(s.getWizardType()) + " " + s.getLogPath() + " " + s.loadError();
+        });
+        EXPECT_TRUE(run.ended) << "the settings file was waited on";
+        EXPECT_EQ(run.said, c.said);
+    }
 }
 
 TEST_F(WizardSettingsTest, FailedRewriteLeavesNothingBehind)

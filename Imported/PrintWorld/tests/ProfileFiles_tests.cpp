@@ -1,5 +1,6 @@
 #include "Imported/PrintWorld/ProfileFiles.h"
 #include "Imported/PrintWorld/tests/CmykProfiles.h"
+#include "cmake/testmain/ZqNotFiles.h"
 #include "cmake/testmain/ZqScratchFolders.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,28 @@ TEST_F(ProfileFiles, RefusesWhatTheFileWouldNotOpenAs)
     EXPECT_EQ(printworld::openProfileFile((m_dir / "missing.icc").string()), nullptr);
     EXPECT_EQ(printworld::openProfileFile(m_dir.string()), nullptr) << "a folder";
     EXPECT_EQ(printworld::openProfileFile(""), nullptr);
+}
+
+// A device's profile named by the user: a pipe, a folder or a device there
+// is no profile, and is not waited on; a link to a profile is one.
+TEST_F(ProfileFiles, APipeFolderOrDeviceIsNoProfileAndALinkToOneIs)
+{
+    const std::string file = write("real.icc", cmykProfileBytes());
+    fs::create_symlink(file, m_dir / "link.icc");
+    const auto opens = [](const fs::path& path) {
+        cmsHPROFILE profile = printworld::openProfileFile(path.string());
+        if (profile)
+            cmsCloseProfile(profile);
+        return std::string(profile ? "a profile" : "none");
+    };
+    const auto linked = zq_test_scratch::RunGuarded([&] { return opens(m_dir / "link.icc"); });
+    EXPECT_TRUE(linked.ended);
+    EXPECT_EQ(linked.said, "a profile");
+    for (const auto& r : zq_test_scratch::ReadEachNotAFile(m_dir, opens)) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(r.run.ended) << "the profile was waited on";
+        EXPECT_EQ(r.run.said, "none");
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Proof and merge tickets: options, stored and read back, and bad files.
 #include "Imported/tessalinticket/TessalinTicket.h"
 
+#include "cmake/testmain/ZqNotFiles.h"
+
 #include "Imported/anydict/AnyDict.h"
 
 #include <gtest/gtest.h>
@@ -245,4 +247,30 @@ TEST(TessalinTicket, MergeJobsKeepTheirPositionsAndPages)
     EXPECT_EQ(TESSALINTICKET_Get_Nr_Jobs_in_MergeTicket(copy.get()), 0);
     EXPECT_EQ(TESSALINTICKET_Get_Nr_Jobs_in_MergeTicket(back.get()), 2);
     EXPECT_EQ(TESSALINTICKET_Get_Job(back.get(), 2), nullptr);
+}
+
+// A ticket named by a job: a pipe, a folder or a device there is no ticket
+// and is not waited on; a link to a ticket is read as the ticket.
+TEST(TessalinTicket, APipeFolderOrDeviceIsNoTicketAndALinkToOneIs)
+{
+    const fs::path dir = scratch("not-files");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Ticket t = newTicket();
+    ASSERT_EQ(TESSALINTICKET_Set_Config_Option(t.get(), "Proof", "job 1"), 0);
+    ASSERT_EQ(TESSALINTICKET_Write_Ticket(t.get(), (dir / "real.tct").c_str()), 0);
+    fs::create_symlink(dir / "real.tct", dir / "link.tct");
+    const auto read = [](const fs::path& path) {
+        Ticket back = newTicket();
+        return std::to_string(TESSALINTICKET_Read_Ticket(back.get(), path.c_str()));
+    };
+    const auto linked = zq_test_scratch::RunGuarded([&] { return read(dir / "link.tct"); });
+    EXPECT_TRUE(linked.ended);
+    EXPECT_EQ(linked.said, "0");
+    for (const auto& r : zq_test_scratch::ReadEachNotAFile(dir, read)) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(r.run.ended) << "the ticket was waited on";
+        EXPECT_EQ(r.run.said, std::to_string(kTicketUnreadable));
+    }
+    fs::remove_all(dir);
 }

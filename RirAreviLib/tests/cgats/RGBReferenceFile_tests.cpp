@@ -7,6 +7,7 @@
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
 #include "RirAreviLib/cgats/RGBReferenceFile.h"
+#include "cmake/testmain/ZqNotFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -159,4 +160,36 @@ TEST_F(InTempDir, MeasurementsSortedByReference)
         EXPECT_EQ(e, eCMYKIndexOutOfRange);
     }
     EXPECT_EQ(read("out2.it8"), header + "B\t20\t0\t0\t0\t81\t\n");
+}
+
+// The measurements to sort are named by the user: a pipe, a folder or a
+// device there is refused as a file that cannot be read, at once; a link to
+// the measurements is read as they are.
+TEST_F(InTempDir, MeasurementsThatAreNoRegularFileAreRefusedAtOnce)
+{
+    const std::string fmt = "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L";
+    write("ref.it8", it8(fmt, {"1 10 0 0 0 90", "2 20 0 0 0 80"}));
+    write("meas.it8", it8(fmt, {"A 20 0 0 0 81", "B 10 0 0 0 91"}));
+    fs::create_symlink(dir / "meas.it8", dir / "link.it8");
+    const auto sorted = [&](const fs::path& measurements) {
+        try {
+            return "sorted "
+                   + std::to_string(sortMeasurementsByReference(measurements.c_str(), (dir / "out.it8").c_str(),
+                                                                (dir / "ref.it8").c_str()))
+                   + "\n" + read((dir / "out.it8").string());
+        } catch (eColorCtrlErrors e) {
+            return "error " + std::to_string(int(e));
+        }
+    };
+    const auto direct = zq_test_scratch::RunGuarded([&] { return sorted(dir / "meas.it8"); });
+    ASSERT_TRUE(direct.ended);
+    ASSERT_EQ(direct.said.rfind("sorted 0\n", 0), 0u) << direct.said;
+    const auto linked = zq_test_scratch::RunGuarded([&] { return sorted(dir / "link.it8"); });
+    EXPECT_TRUE(linked.ended);
+    EXPECT_EQ(linked.said, direct.said);
+    for (const auto& r : zq_test_scratch::ReadEachNotAFile(dir, sorted)) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(r.run.ended) << "the measurements were waited on";
+        EXPECT_EQ(r.run.said, "error " + std::to_string(int(eCannotOpenData)));
+    }
 }
