@@ -89,13 +89,7 @@ int defaultChoicePresenter(Application::AlertIcon alertIcon, const QString& titl
         std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), message.toUtf8().constData());
         return -1;
     }
-    QMessageBox box(static_cast<QMessageBox::Icon>(alertIcon), title, message);
-    std::vector<QAbstractButton*> buttons;
-    for (const QString& choice : choices)
-        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
-    box.exec();
-    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
-    return chosen == buttons.end() ? -1 : int(chosen - buttons.begin());
+    return Application::showChoiceBox(alertIcon, title, message, choices);
 }
 
 const char* const kWindowGeometryKey = "WindowGeometry";
@@ -209,6 +203,26 @@ int Application::runInitialization(ProgressQObject* progress, QWidget* dialog)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_initialisationWidget = nullptr;
     return result.load();
+}
+
+void Application::showAlertBox(AlertIcon alertIcon, const QString& title, const QString& message)
+{
+    MessageDialog box(QApplication::activeWindow(), static_cast<QMessageBox::Icon>(alertIcon), title, message,
+                      QMessageBox::NoButton, QMessageBox::NoButton, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.exec();
+}
+
+int Application::showChoiceBox(AlertIcon alertIcon, const QString& title, const QString& message,
+                               const QStringList& choices)
+{
+    QMessageBox box(static_cast<QMessageBox::Icon>(alertIcon), title, message, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? -1 : int(chosen - buttons.begin());
 }
 
 void Application::setAlertPresenter(AlertPresenter presenter) { alertPresenter() = std::move(presenter); }

@@ -107,6 +107,10 @@ public:
     static void setChoicePresenter(ChoicePresenter presenter);
     // Asks on the GUI thread, from any thread; the caller waits.
     static int presentChoice(AlertIcon icon, const QString& title, const QString& message, const QStringList& choices);
+    // The boxes the default presenters show where there is a screen: on the
+    // window the user works in (the active one), none before any shows.
+    static void showAlertBox(AlertIcon icon, const QString& title, const QString& message);
+    static int showChoiceBox(AlertIcon icon, const QString& title, const QString& message, const QStringList& choices);
 
 Q_SIGNALS:
     void fixupHasStarted();

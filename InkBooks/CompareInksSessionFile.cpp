@@ -16,6 +16,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -122,7 +123,7 @@ QString filter() { return translateToQString("COMPARE INKS SESSION (*.cis)"); }
 
 } // namespace
 
-bool saveCompareInksSession(const InksComparePairEntries& entries, const std::string& path)
+bool saveCompareInksSession(const InksComparePairEntries& entries, const std::string& path, int* systemError)
 {
     Store store(TCMS_CacheFileNew(path.c_str(), 1));
     if (!store) {
@@ -136,7 +137,10 @@ bool saveCompareInksSession(const InksComparePairEntries& entries, const std::st
         writeSlot(store.get(), topic, 1, entries[n].second);
     }
     if (TCMS_CacheFileFlush(store.get()) != 0) {
+        const int error = errno;
         logErrorStream() << "Could not save compare session: " << error_get() << '\n';
+        if (systemError)
+            *systemError = error;
         return false;
     }
     return true;
@@ -217,11 +221,14 @@ bool saveCompareInksSessionFile(QWidget* parent, const QString& title, const Ink
         preferences->setCompareInksFolderPath(folder);
         GeneralPreferences::save();
     }
-    if (!saveCompareInksSession(entries, chosen.toStdString())) {
-        QMessageBox::warning(parent, translateToQString("MESSAGE"),
-                             translateReplacingToQString("COULD NOT SAVE THE SESSION TO '%1'.",
-                                                         Placeholder("%1", chosen.toStdString()), std::string()),
-                             QMessageBox::Ok);
+    int error = 0;
+    if (!saveCompareInksSession(entries, chosen.toStdString(), &error)) {
+        QMessageBox::warning(
+            parent, translateToQString("MESSAGE"),
+            withFileNotWritten(translateReplacingToQString("COULD NOT SAVE THE SESSION TO '%1'.",
+                                                           Placeholder("%1", chosen.toStdString()), std::string()),
+                               chosen, error),
+            QMessageBox::Ok);
         return false;
     }
     if (chosenName)

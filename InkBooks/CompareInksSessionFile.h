@@ -12,9 +12,9 @@
 class QWidget;
 
 // Writes the file through a temporary file renamed over it: a failed save
-// leaves the old file whole. False, with the reason in the error log, when
-// the file could not be written.
-bool saveCompareInksSession(const InksComparePairEntries& entries, const std::string& path);
+// leaves the old file whole. False, with the reason in the error log and the
+// system's error number in systemError, when the file could not be written.
+bool saveCompareInksSession(const InksComparePairEntries& entries, const std::string& path, int* systemError = nullptr);
 // The pairs of a file in topic order; empty when the file cannot be read or
 // holds no pair. A slot whose stored values are unusable stays empty.
 InksComparePairEntries loadCompareInksSession(const std::string& path);

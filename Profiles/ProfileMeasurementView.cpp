@@ -139,7 +139,8 @@ void ProfileMeasurementViewController::saveAndClose()
 void ProfileMeasurementViewController::revertChanges()
 {
     try {
-        QMessageBox box;
+        // On the view's window, not at the screen's corner.
+        QMessageBox box(m_widget);
         box.setText(translateToQString("THE PROFILE HAS BEEN MODIFIED."));
         box.setInformativeText(translateToQString("DO YOU WANT TO RESET ALL CHANGES MADE IN THIS EDIT SESSION?"));
         box.setStandardButtons(QMessageBox::Discard | QMessageBox::Cancel);
@@ -163,7 +164,7 @@ bool ProfileMeasurementViewController::canLeave()
 {
     if (!m_session || !m_session->isModified())
         return true;
-    QMessageBox box;
+    QMessageBox box(m_widget);
     box.setText(translateToQString("THE PROFILE HAS BEEN MODIFIED."));
     box.setInformativeText(translateToQString("DO YOU WANT TO SAVE THE CHANGES MADE IN THIS EDIT SESSION?"));
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);

@@ -34,9 +34,10 @@ void setDialogFlags(QDialog* dialog)
     dialog->setWindowFlags((dialog->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
 }
 
-void showError(const char* key)
+// On the keywords window, not at the screen's corner.
+void showError(QWidget* parent, const char* key)
 {
-    QMessageBox box;
+    QMessageBox box(parent);
     box.setWindowTitle(translateToQString("CHROMAPLAN"));
     box.setIcon(QMessageBox::Critical);
     box.setText(translateToQString(key));
@@ -176,7 +177,7 @@ bool KeywordsManagerDialog::confirmChangeOfAssignedKeyword(const char* questionK
     KeywordsManager::instance().isKeywordUsed(m_currentKeyword, assigned);
     if (!assigned)
         return true;
-    QMessageBox box;
+    QMessageBox box(this);
     box.setWindowTitle(translateToQString("CHROMAPLAN"));
     box.setText(translateToQString("THIS KEYWORD IS ASSIGNED TO ONE OR MORE ITEMS"));
     box.setInformativeText(translateToQString(questionKey));
@@ -194,7 +195,7 @@ void KeywordsManagerDialog::onAddKeyword()
     if (name.empty())
         return;
     if (KeywordsManager::instance().addKeyword(name) != 0) {
-        showError("COULD NOT ADD KEYWORD");
+        showError(this, "COULD NOT ADD KEYWORD");
         return;
     }
     refresh();
@@ -215,7 +216,7 @@ void KeywordsManagerDialog::onRenameKeyword()
         return;
     const ColorObjectModelList affected = objectsCarrying(m_currentKeyword);
     if (KeywordsManager::instance().renameKeyword(m_currentKeyword, newName) != 0) {
-        showError("COULD NOT RENAME KEYWORD");
+        showError(this, "COULD NOT RENAME KEYWORD");
         return;
     }
     refresh();
@@ -229,7 +230,7 @@ void KeywordsManagerDialog::onDeleteKeyword()
         return;
     const ColorObjectModelList affected = objectsCarrying(m_currentKeyword);
     if (KeywordsManager::instance().deleteKeyword(m_currentKeyword) != 0) {
-        showError("COULD NOT DELETE KEYWORD");
+        showError(this, "COULD NOT DELETE KEYWORD");
         return;
     }
     refresh();

@@ -1,10 +1,12 @@
 #include "AppServices/tests/EventLoop.h"
 #include "AppServices/tests/TestSupport.h"
+#include "Controller/tests/MessageBoxAnswerer.h"
 #include "Controller/Application.h"
 #include "View/ProgressQObject.h"
 #include "TestApplication.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QThread>
 #include <QWidget>
@@ -63,6 +65,39 @@ TEST(ApplicationAlerts, WorkerAlertsBlockUntilShownOnTheGuiThread)
                                        QString("INITIALIZATION ERROR|COULD NOT INITIALIZE")));
     EXPECT_EQ(shown[1].first, int(Application::AlertIcon::Warning));
     EXPECT_EQ(shown[2].second, "GUI|direct");
+}
+
+// An alert or a question raised while a window is open stands on that
+// window, as a screen shows it; before any window there is none to stand on.
+TEST(ApplicationAlerts, BoxesStandOnTheWindowTheUserWorksIn)
+{
+    Application::setAlertPresenter(Application::showAlertBox);
+    Application::setChoicePresenter(Application::showChoiceBox);
+    const auto raise = [](bool question) {
+        if (question)
+            Application::presentChoice(Application::AlertIcon::Warning, "T", "Go on?", {"Yes", "No"});
+        else
+            showWarningAlert("MESSAGE", "THERE WAS A PROBLEM SYNCHRONIZING.");
+    };
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question ? "question" : "alert");
+        {
+            QWidget window;
+            window.show();
+            window.activateWindow();
+            waitUntil([&] { return QApplication::activeWindow() == &window; }, 60000);
+            ASSERT_EQ(QApplication::activeWindow(), &window);
+            MessageBoxAnswerer answerer;
+            raise(question);
+            EXPECT_EQ(answerer.windows(), std::vector<QWidget*>{&window});
+        }
+        waitUntil([] { return QApplication::activeWindow() == nullptr; }, 60000);
+        MessageBoxAnswerer answerer;
+        raise(question);
+        EXPECT_EQ(answerer.windows(), std::vector<QWidget*>{nullptr});
+    }
+    Application::setAlertPresenter({});
+    Application::setChoicePresenter({});
 }
 
 TEST(ApplicationWindowActions, RegistersRemovesAndEnablesWindows)

@@ -5,6 +5,13 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
+#include "AppServices/tests/WriteFailures.h"
+#include "View/tests/ModalScript.h"
+
+#include <QFileDialog>
+#include <QWidget>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -210,6 +217,76 @@ TEST_F(SessionFileTest, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(saveCompareInksSession({}, (m_dir / "taken.cis").string()));
     EXPECT_TRUE(std::filesystem::exists(m_dir / "taken.cis" / "inside"));
     EXPECT_EQ(read(file), kGolden);
+}
+
+// SAVE... into a folder that takes no file, or onto a full disk: the
+// warning on the compare window names the file, its folder and the reason,
+// and the earlier session stays whole; with room the session is saved.
+TEST_F(SessionFileTest, AFailedSaveIsToldWithFileFolderAndReasonOnTheWindow)
+{
+    namespace fs = std::filesystem;
+    QWidget window;
+    window.show();
+    enum Case {
+        ReadOnly,
+        Full,
+        Room
+    };
+    for (const Case c : {ReadOnly, Full, Room}) {
+        SCOPED_TRACE(int(c));
+        const fs::path folder = m_dir / ("case" + std::to_string(int(c)));
+        fs::create_directories(folder);
+        FullDisk disk(c == Full ? folder.string() : std::string("/nonexistent/folder"));
+        if (c == Full && !disk.available())
+            continue;
+        const fs::path target = folder / "pairs.cis";
+        std::ofstream(target) << "earlier session";
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        int error = 0;
+        if (c == Full) {
+            ASSERT_TRUE(disk.fill());
+            error = disk.errorNumber;
+        } else if (c == ReadOnly) {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder.string());
+            error = readOnly->errorNumber;
+            if (error == 0)
+                continue;
+        }
+        QString text;
+        QWidget* shownOn = nullptr;
+        std::vector<ModalScript::Step> steps{{isModal<QFileDialog>(),
+                                              [&](QWidget* w) {
+                                                  auto* dialog = static_cast<QFileDialog*>(w);
+                                                  dialog->selectFile(QString::fromStdString(target.string()));
+                                                  static_cast<QDialog*>(dialog)->accept();
+                                              }},
+                                             // The file dialog asks whether to replace the earlier session.
+                                             answerMessageBox(QMessageBox::Yes)};
+        if (c != Room)
+            steps.push_back(answerMessageBox(QMessageBox::Ok, &text, &shownOn));
+        ModalScript script(std::move(steps), 60000);
+        std::string name;
+        const bool saved = saveCompareInksSessionFile(&window, "pairs", {}, &name);
+        EXPECT_TRUE(script.done());
+        readOnly.reset();
+        if (c == Room) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(name, "pairs.cis");
+            EXPECT_EQ(read(target.string()).rfind("#TCMSCACHE 1", 0), 0u);
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(shownOn, &window);
+        EXPECT_EQ(text.toStdString(), "COULD NOT SAVE THE SESSION TO '" + target.string()
+                                          + "'. THE FILE pairs.cis COULD NOT BE WRITTEN IN THE FOLDER "
+                                          + folder.string() + " (" + std::strerror(error) + ").");
+        EXPECT_EQ(read(target.string()), "earlier session");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename() != FullDisk::kFiller)
+                names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"pairs.cis"});
+    }
 }
 
 } // namespace

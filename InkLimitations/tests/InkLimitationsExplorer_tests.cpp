@@ -327,9 +327,11 @@ TEST_F(InkLimitationsExplorerTest, AFailedAssignmentIsReportedAndTheDialogStillC
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const std::string chosen = colorObjectFromIndex(model->index(0, 0))->name();
     QString failure;
-    ModalScript script({answerMessageBox(QMessageBox::Ok, &failure)});
+    QWidget* window = nullptr;
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &failure, &window)});
     dialog.accept();
     EXPECT_TRUE(script.done());
+    EXPECT_EQ(window, static_cast<QWidget*>(&dialog));
     EXPECT_TRUE(failure.startsWith(
         translateToQString("ERROR ASSIGNING INK LIMITATION '%1' TO CONFIGURATION '%2' (%3)")
             .arg(QString::fromUtf8(chosen.c_str()), QString::fromUtf8(config->name().c_str()), QString())

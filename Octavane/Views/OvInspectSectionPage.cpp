@@ -338,7 +338,8 @@ bool OvInspectSectionPage::confirmDiscardRepairs()
         return true;
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
     const MessageDialogButton proceed("CONTINUE", QMessageBox::AcceptRole);
-    MessageDialog dialog(nullptr, QMessageBox::Question, trKey("CHROMAPLAN"),
+    // On the wizard, not at the screen's corner.
+    MessageDialog dialog(this, QMessageBox::Question, trKey("CHROMAPLAN"),
                          trKey("THE AVERAGED DATA HAS BEEN MANUALLY REPAIRED, IF YOU CONTINUE THOSE REPAIRS WILL BE "
                                "DISCARDED. DO YOU WANT TO CONTINUE?"),
                          makeButtonList(cancel, proceed), proceed, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

@@ -21,6 +21,7 @@
 #include "Imported/HueMeasureUiShared/Measurement.h"
 #include "Imported/HueToolsShared/ProcEditor.h"
 #include "Preferences/SpectroPreferences.h"
+#include "View/MainWindow.h"
 #include "View/MeasureSampleDialog.h"
 #include "View/ProfileSelectorWidget.h"
 #include "View/TranslatedTexts.h"
@@ -342,10 +343,13 @@ TEST_F(ProfileMeasurementsTest, LeavingTheViewAsksOnlyWhenModified)
     }
     view->session()->setSample(1, measurementOf(60, -30, -40));
     EXPECT_EQ(view->measurementToolBar()->doneButton()->text(), translateToQString("SAVE AND CLOSE"));
+    // The questions stand on the profile window.
+    const std::vector<QWidget*> onTheWindow{window->mainWindow()};
     {
         MessageBoxAnswerer answerer(QMessageBox::Cancel);
         EXPECT_FALSE(view->canLeave());
         EXPECT_TRUE(view->session()->isModified());
+        EXPECT_EQ(answerer.windows(), onTheWindow);
     }
     {
         MessageBoxAnswerer answerer(QMessageBox::Save);
@@ -356,6 +360,7 @@ TEST_F(ProfileMeasurementsTest, LeavingTheViewAsksOnlyWhenModified)
     {
         MessageBoxAnswerer answerer(QMessageBox::Discard);
         view->revertChanges();
+        EXPECT_EQ(answerer.windows(), onTheWindow);
     }
     EXPECT_FALSE(view->session()->isModified());
     // Done returns to the viewer.

@@ -78,12 +78,17 @@ ModalScript::Step typeAndPress(const char* text, const char* buttonName)
             }};
 }
 
-ModalScript::Step answerBox(std::vector<std::string>* texts, QMessageBox::StandardButton answer)
+// Records the box's title, texts and the window it stood on (null for a box
+// of no parent).
+ModalScript::Step answerBox(std::vector<std::string>* texts, QMessageBox::StandardButton answer,
+                            std::vector<QWidget*>* windows = nullptr)
 {
-    return {isModal<QMessageBox>(), [texts, answer](QWidget* w) {
+    return {isModal<QMessageBox>(), [texts, answer, windows](QWidget* w) {
                 auto* box = static_cast<QMessageBox*>(w);
                 texts->push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString() + "|"
                                  + box->informativeText().toStdString());
+                if (windows)
+                    windows->push_back(box->parentWidget() ? box->parentWidget()->window() : nullptr);
                 box->button(answer)->click();
             }};
 }
@@ -106,6 +111,7 @@ protected:
 
     QTemporaryDir m_dir;
     std::vector<std::string> boxes;
+    std::vector<QWidget*> boxWindows;
 };
 
 TEST_F(KeywordsDialogTest, ListsEveryKeywordInByteOrderWithNothingSelected)
@@ -312,22 +318,24 @@ TEST_F(KeywordsDialogTest, ChangingAnAssignedKeywordAsksFirst)
     const std::string title = translateToQString("CHROMAPLAN").toStdString();
     const std::string assigned = translateToQString("THIS KEYWORD IS ASSIGNED TO ONE OR MORE ITEMS").toStdString();
     {
-        ModalScript script({answerBox(&boxes, QMessageBox::No)});
+        ModalScript script({answerBox(&boxes, QMessageBox::No, &boxWindows)});
         minus(&dialog)->click();
         EXPECT_TRUE(script.done());
     }
     {
-        ModalScript script({answerBox(&boxes, QMessageBox::No)});
+        ModalScript script({answerBox(&boxes, QMessageBox::No, &boxWindows)});
         button(&dialog, "RENAME KEYWORD...")->click();
         EXPECT_TRUE(script.done());
     }
     EXPECT_EQ(storedKeywords(), Names{"red"});
     {
-        ModalScript script({answerBox(&boxes, QMessageBox::Yes)});
+        ModalScript script({answerBox(&boxes, QMessageBox::Yes, &boxWindows)});
         minus(&dialog)->click();
         EXPECT_TRUE(script.done());
     }
     EXPECT_TRUE(storedKeywords().empty());
+    // Each question stands on the keywords window.
+    EXPECT_EQ(boxWindows, std::vector<QWidget*>(3, &dialog));
     const std::vector<std::string> expected = {
         title + "|" + assigned + "|" + translateToQString("ARE YOU SURE YOU WANT TO DELETE THE KEYWORD").toStdString(),
         title + "|" + assigned + "|" + translateToQString("ARE YOU SURE YOU WANT TO RENAME THE KEYWORD").toStdString(),
@@ -344,15 +352,16 @@ TEST_F(KeywordsDialogTest, ReportsARefusedChangeAndKeepsTheList)
     // Another window deletes the keyword meanwhile: the service refuses.
     ASSERT_EQ(KeywordsManager::instance().deleteKeyword("red"), 0);
     {
-        ModalScript script({answerBox(&boxes, QMessageBox::Ok)});
+        ModalScript script({answerBox(&boxes, QMessageBox::Ok, &boxWindows)});
         minus(&dialog)->click();
         EXPECT_TRUE(script.done());
     }
     {
-        ModalScript script({typeAndPress("crimson", "OK"), answerBox(&boxes, QMessageBox::Ok)});
+        ModalScript script({typeAndPress("crimson", "OK"), answerBox(&boxes, QMessageBox::Ok, &boxWindows)});
         button(&dialog, "RENAME KEYWORD...")->click();
         EXPECT_TRUE(script.done());
     }
+    EXPECT_EQ(boxWindows, std::vector<QWidget*>(2, &dialog));
     const std::string title = translateToQString("CHROMAPLAN").toStdString();
     EXPECT_EQ(boxes, (std::vector<std::string>{
                          title + "|" + translateToQString("COULD NOT DELETE KEYWORD").toStdString() + "|",

@@ -96,14 +96,18 @@ std::function<bool(QWidget*)> isModal()
     return [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; };
 }
 
-// Answers the next message box with the button, recording its text.
-inline ModalScript::Step answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
+// Answers the next message box with the button, recording its text and the
+// window it stood on (null for a box of no parent).
+inline ModalScript::Step answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr,
+                                          QWidget** window = nullptr)
 {
     return {[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
-            [button, text](QWidget* w) {
+            [button, text, window](QWidget* w) {
                 auto* box = static_cast<QMessageBox*>(w);
                 if (text)
                     *text = box->text();
+                if (window)
+                    *window = box->parentWidget() ? box->parentWidget()->window() : nullptr;
                 box->button(button)->click();
             }};
 }

@@ -226,16 +226,20 @@ TEST_F(SetProfileTest, AFailedAssignmentIsReportedAndCloses)
     selectRow(*dialog, "Offset CMYK");
     dialog->answer = TestSetProfileDialog::Throw;
     QString text, title = "unset";
+    QWidget* window = nullptr;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             text = box->text();
             title = box->windowTitle();
+            window = box->parentWidget() ? box->parentWidget()->window() : nullptr;
             box->accept();
         }
     });
     dialog->findChild<QPushButton*>("CONTINUE")->click();
     EXPECT_EQ(text, "ERROR ASSIGNING PROFILE 'Offset CMYK' TO CONFIGURATION 'Proof Paper' (device busy)");
     EXPECT_TRUE(title.isEmpty());
+    // On the dialog, not at the screen's corner.
+    EXPECT_EQ(window, static_cast<QWidget*>(dialog.get()));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 

@@ -37,14 +37,17 @@ public:
     void storeInRecord() override {}
 };
 
-// Presses the named button of the next MessageDialog, recording its text.
-ModalScript::Step pressNamed(const std::string& key, QString* text = nullptr)
+// Presses the named button of the next MessageDialog, recording its text and
+// the window it stood on (null for a box of no parent).
+ModalScript::Step pressNamed(const std::string& key, QString* text = nullptr, QWidget** window = nullptr)
 {
     return {[](QWidget* w) { return dynamic_cast<MessageDialog*>(w) != nullptr; },
-            [key, text](QWidget* w) {
+            [key, text, window](QWidget* w) {
                 auto* dialog = static_cast<MessageDialog*>(w);
                 if (text)
                     *text = dialog->text();
+                if (window)
+                    *window = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
                 dialog->findButton(MessageDialogButton(key, QMessageBox::AcceptRole))->click();
             }};
 }
@@ -242,11 +245,14 @@ TEST_F(InspectPage, RepairingTheAverageMarksItAndLaterRemakesAsk)
 
     // CANCEL keeps everything: no check-box change, no repair of a data set.
     QString question;
+    QWidget* window = nullptr;
     {
-        ModalScript script({pressNamed("CANCEL", &question)});
+        ModalScript script({pressNamed("CANCEL", &question, &window)});
         EXPECT_FALSE(page->confirmDataSetCheck(checkIndex(*page, 0), int(Qt::Unchecked)));
         EXPECT_TRUE(script.done());
     }
+    // On the page's window, not at the screen's corner.
+    EXPECT_EQ(window, page->window());
     EXPECT_EQ(question, QStringLiteral("THE AVERAGED DATA HAS BEEN MANUALLY REPAIRED, IF YOU CONTINUE THOSE REPAIRS "
                                        "WILL BE DISCARDED. DO YOU WANT TO CONTINUE?"));
     {
