@@ -2,6 +2,7 @@
 
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextLookup.h"
+#include "View/TranslatedTexts.h"
 #include "WizardParts/ChartGeometry.h"
 #include "Controller/TemporaryLayout.h"
 #include "Imported/PrintWorld/ChartSheets.h"
@@ -17,6 +18,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -291,17 +293,39 @@ std::vector<std::string> ChartInstance::write(const std::string& folder, const s
     // The reference is written under a private name beside it and takes
     // its own name only with the chart made, so that a chart that fails
     // leaves the user's earlier reference as it was.
+    // A failure names the file the user would look for (the reference or
+    // the page), its folder and the system's reason.
+    const auto failed = [errorText](const std::string& file, int error) {
+        if (errorText)
+            *errorText = withFileNotWritten(translateToQString("FAILED TO WRITE CHART", std::string()),
+                                            QString::fromStdString(file), error)
+                             .toStdString();
+    };
+    errno = 0;
     const std::string staged = privateReferencePath(reference);
     if (staged.empty()) {
-        setError(errorText, "FAILED TO WRITE CHART");
+        failed(reference, errno);
+        return {};
+    }
+    errno = 0;
+    if (m_cgats->SaveAs(staged.c_str()) != 0) {
+        const int error = errno;
+        removePath(staged);
+        failed(reference, error);
+        return {};
+    }
+    errno = 0;
+    if (createChart(IdDTP41, page.c_str(), staged.c_str(), width, height, 0, &rows, &columns, nullptr, mode) != 1) {
+        const int error = errno;
+        removePath(staged);
+        failed(page, error);
         return {};
     }
     std::error_code renamed;
-    if (m_cgats->SaveAs(staged.c_str()) != 0
-        || createChart(IdDTP41, page.c_str(), staged.c_str(), width, height, 0, &rows, &columns, nullptr, mode) != 1
-        || (std::filesystem::rename(staged, reference, renamed), renamed)) {
+    std::filesystem::rename(staged, reference, renamed);
+    if (renamed) {
         removePath(staged);
-        setError(errorText, "FAILED TO WRITE CHART");
+        failed(reference, renamed.value());
         return {};
     }
     if (!isExistingFile(page)) {

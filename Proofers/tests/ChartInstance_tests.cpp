@@ -19,6 +19,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -228,13 +230,15 @@ TEST_F(ChartInstanceTest, WritesThePrintablePageUnderTheEncodedChartName)
 
     const auto nowhere = instance->write(appendPath(folder, "missing/deeper"), "x", &error);
     EXPECT_TRUE(nowhere.empty());
-    EXPECT_EQ(error, localize("FAILED TO WRITE CHART", ""));
+    EXPECT_EQ(error, "FAILED TO WRITE CHART THE FILE x.it8 COULD NOT BE WRITTEN IN THE FOLDER "
+                         + appendPath(folder, "missing/deeper") + " (" + std::strerror(ENOENT) + ").");
 }
 
-// A chart that cannot be made, with its page's place taken or on a full
-// disk, leaves the user's earlier reference file as it was and nothing of
-// its own; one that can replaces it with its own reference, and leaves
-// nothing else.
+// A chart that cannot be made, with its page's place taken, in a folder that
+// takes no file or on a full disk, is told with the file, its folder and the
+// system's reason, and leaves the user's earlier reference file as it was
+// and nothing of its own; one that can replaces it with its own reference,
+// and leaves nothing else.
 TEST_F(ChartInstanceTest, AChartThatFailsKeepsTheEarlierReferenceFile)
 {
     auto instance = description().createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), nullptr);
@@ -242,14 +246,17 @@ TEST_F(ChartInstanceTest, AChartThatFailsKeepsTheEarlierReferenceFile)
     enum Fault {
         PageTaken,
         DiskFull,
+        ReadOnly,
         Room
     };
-    for (const Fault fault : {PageTaken, DiskFull, Room}) {
+    for (const Fault fault : {PageTaken, DiskFull, ReadOnly, Room}) {
         SCOPED_TRACE(int(fault));
         const std::filesystem::path folder =
             std::filesystem::path(m_output.path().toStdString()) / ("run" + std::to_string(int(fault)));
         std::filesystem::create_directories(folder);
         std::unique_ptr<FullDisk> disk;
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        int readOnlyError = 0;
         if (fault == DiskFull) {
             disk = std::make_unique<FullDisk>(folder.string());
             if (!disk->available()) {
@@ -267,12 +274,20 @@ TEST_F(ChartInstanceTest, AChartThatFailsKeepsTheEarlierReferenceFile)
             expected.insert("Chart.tif");
         } else if (fault == DiskFull) {
             ASSERT_TRUE(disk->fill());
+        } else if (fault == ReadOnly) {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder.string());
+            readOnlyError = readOnly->errorNumber;
+            if (readOnlyError == 0) {
+                ADD_FAILURE() << "no read-only folder can be made here";
+                continue;
+            }
         } else {
             // Beside the page the chart writer puts its preview.
             expected.insert({"Chart.tif", "Chart.tif_0.jpg"});
         }
         std::string error;
         const auto files = instance->write(folder.string(), "Chart", &error);
+        readOnly.reset();
         std::set<std::string> left;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (entry.path().filename() != FullDisk::kFiller)
@@ -288,7 +303,12 @@ TEST_F(ChartInstanceTest, AChartThatFailsKeepsTheEarlierReferenceFile)
             continue;
         }
         EXPECT_TRUE(files.empty());
-        EXPECT_EQ(error, localize("FAILED TO WRITE CHART", ""));
+        // The page's place is taken by a folder; the reference cannot be
+        // staged in a closed folder nor written on a full disk.
+        const std::string file = fault == PageTaken ? "Chart.tif" : "Chart.it8";
+        const int reason = fault == PageTaken ? EISDIR : fault == DiskFull ? ENOSPC : readOnlyError;
+        EXPECT_EQ(error, "FAILED TO WRITE CHART THE FILE " + file + " COULD NOT BE WRITTEN IN THE FOLDER "
+                             + folder.string() + " (" + std::strerror(reason) + ").");
         EXPECT_EQ(reference.str(), "earlier");
     }
 }
