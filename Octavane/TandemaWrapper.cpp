@@ -17,6 +17,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -282,7 +283,7 @@ bool TandemaWrapper::storeCurves(const std::vector<std::pair<InkPtr, TandemaCurv
     return true;
 }
 
-bool TandemaWrapper::saveAs(std::string name)
+bool TandemaWrapper::saveAs(std::string name, std::string* file, int* systemError)
 {
     const std::string folder = curveFolder();
     d->set.Validate(1);
@@ -292,8 +293,15 @@ bool TandemaWrapper::saveAs(std::string name)
     // reached elsewhere could find another file there and pass for saved.
     if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
         return false;
-    if (d->set.SaveCurveSet(name, 1, 1, 0) != 0)
+    errno = 0;
+    if (d->set.SaveCurveSet(name, 1, 1, 0) != 0) {
+        const int error = errno;
+        if (file && !folder.empty())
+            *file = (std::filesystem::u8path(folder) / (name + ".tdmset")).string();
+        if (systemError)
+            *systemError = error;
         return false;
+    }
     std::error_code ec;
     return !folder.empty()
            && std::filesystem::is_regular_file(std::filesystem::u8path(folder) / (name + ".tdmset"), ec);

@@ -70,8 +70,9 @@ public:
     // Changes the set in memory only.
     bool storeCurves(const std::vector<std::pair<InkPtr, TandemaCurveParameters>>& curves);
     // Saves under name (the wrapper's own when empty); true when the file is
-    // there afterwards.
-    bool saveAs(std::string name);
+    // there afterwards. A file that could not be written leaves its path in
+    // file and the system's error number in systemError.
+    bool saveAs(std::string name, std::string* file = nullptr, int* systemError = nullptr);
     // Computes the compensation curves that make the press of this set
     // follow a linear aim for the profile, with the grey-balance aim
     // (negative: Gray). With makeCurves, the in-memory curves of cyan,

@@ -204,12 +204,16 @@ void OvSaveCurvesDialog::accept()
     }
     m_curveSetName = name;
     m_advanced = m_advancedBox->isChecked();
-    if (!saveCurveSet(m_curveSetName, m_advanced))
-        warn(this, translated("FAILED TO SAVE CURVE SET"));
+    std::string file;
+    int error = 0;
+    if (!saveCurveSet(m_curveSetName, m_advanced, &file, &error))
+        warn(this, file.empty() ? translated("FAILED TO SAVE CURVE SET")
+                                : withFileNotWritten(translated("FAILED TO SAVE CURVE SET"),
+                                                     QString::fromStdString(file), error));
     QDialog::accept();
 }
 
-bool OvSaveCurvesDialog::saveCurveSet(const std::string& name, bool advanced)
+bool OvSaveCurvesDialog::saveCurveSet(const std::string& name, bool advanced, std::string* file, int* systemError)
 {
     if (!m_workData)
         return false;
@@ -232,5 +236,5 @@ bool OvSaveCurvesDialog::saveCurveSet(const std::string& name, bool advanced)
         QThread::msleep(1600);
     if (!pressCurves->storeCurves(settings))
         return false;
-    return pressCurves->saveAs(name);
+    return pressCurves->saveAs(name, file, systemError);
 }

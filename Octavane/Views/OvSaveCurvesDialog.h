@@ -46,7 +46,10 @@ public:
 
 private:
     void fillList();
-    bool saveCurveSet(const std::string& name, bool advanced);
+    // False when the set could not be made or saved; a file that could not
+    // be written leaves its path in file and the system's reason in
+    // systemError.
+    bool saveCurveSet(const std::string& name, bool advanced, std::string* file, int* systemError);
 
     boost::shared_ptr<OvWizardData> m_workData;
     ColorObjectListView* m_list;

@@ -11,6 +11,7 @@
 #include "View/ColorObjectItemListModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "Widgets/ItemLists.h"
 
 #include <QApplication>
@@ -25,7 +26,10 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -233,6 +237,83 @@ TEST_F(SaveCurvesTest, AChannelWithoutCurveFailsTheSaveButClosesTheDialog)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(std::filesystem::exists(curveFolder() / "Incomplete.tdmset"));
     EXPECT_TRUE(pauses.empty());
+}
+
+// A set that cannot be written, in a curve folder that takes no file or on a
+// full disk, is told with its file, folder and the system's reason, and
+// leaves nothing behind; with room it is saved and nothing is told.
+TEST_F(SaveCurvesTest, ASetThatCannotBeWrittenIsToldWithFileFolderAndReason)
+{
+    giveCurves();
+    enum Case {
+        ReadOnly,
+        Full,
+        Room
+    };
+    for (const Case c : {ReadOnly, Full, Room}) {
+        SCOPED_TRACE(int(c));
+        const std::string name = "Set " + std::to_string(int(c));
+        const std::filesystem::path folder = curveFolder();
+        std::set<std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            before.insert(entry.path().filename().string());
+        // The curves are read before the save; the disk fills after.
+        std::unique_ptr<FullDisk> disk;
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        int error = 0;
+        if (c == ReadOnly) {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder.string());
+            error = readOnly->errorNumber;
+            if (error == 0) {
+                ADD_FAILURE() << "no read-only folder can be made here";
+                continue;
+            }
+        }
+        OvSaveCurvesDialog dialog(nullptr, profile, data);
+        dialog.show();
+        dialog.nameEdit()->setText(QString::fromStdString(name));
+        MessageRecorder messages;
+        if (c == Full) {
+            // A full disk on a folder of its own, named as the curve folder
+            // is: the set's file goes where its curves are read from.
+            pauses.clear();
+            OvSaveCurvesDialog::setPauseFunction([&](int ms) {
+                pauses.push_back(ms);
+                disk = std::make_unique<FullDisk>(folder.string());
+                if (disk->available())
+                    EXPECT_TRUE(disk->fill());
+            });
+        }
+        dialog.accept();
+        OvSaveCurvesDialog::setPauseFunction([this](int ms) { pauses.push_back(ms); });
+        if (c == Full && !disk->available()) {
+            ADD_FAILURE() << "no full disk can be made here";
+            continue;
+        }
+        if (c == Full)
+            error = disk->errorNumber;
+        std::set<std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename() != FullDisk::kFiller)
+                after.insert(entry.path().filename().string());
+        disk.reset();
+        readOnly.reset();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        if (c == Room) {
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
+            before.insert(name + ".tdmset");
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts[0].toStdString(), "FAILED TO SAVE CURVE SET THE FILE " + name
+                                                       + ".tdmset COULD NOT BE WRITTEN IN THE FOLDER " + folder.string()
+                                                       + " (" + std::strerror(error) + ").");
+        if (c == ReadOnly)
+            EXPECT_EQ(after, before);
+        else
+            EXPECT_TRUE(after.empty());
+    }
 }
 
 TEST_F(SaveCurvesTest, WithoutProfileOrWorkDataTheDialogWarnsAndListsNothing)
