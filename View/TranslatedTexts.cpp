@@ -73,5 +73,9 @@ QString fileNotWrittenText(const QString& path, int systemError)
 
 QString withFileNotWritten(const QString& message, const QString& path, int systemError)
 {
-    return message + QLatin1Char(' ') + fileNotWrittenText(path, systemError);
+    // The command's own text may end without a stop; the file sentence
+    // that follows it is a sentence of its own.
+    const QString trimmed = message.trimmed();
+    const bool ended = trimmed.isEmpty() || QStringLiteral(".!?:").contains(trimmed.back());
+    return trimmed + (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + fileNotWrittenText(path, systemError);
 }

@@ -365,7 +365,7 @@ TEST_F(MeasureWizardTest, SavingTheMeasurementsRecordsTheirFolderInTheModel)
     fs::create_directories(m_dir / "saved");
     // clang-format off
     // A file that cannot be written is named with its folder and the reason.
-    const std::string notWritten = "ERROR SAVING CGATS FILE THE FILE m.txt COULD NOT BE WRITTEN IN THE FOLDER "
+    const std::string notWritten = "ERROR SAVING CGATS FILE. THE FILE m.txt COULD NOT BE WRITTEN IN THE FOLDER "
                                    + (m_dir / "missing").string() + " (" + std::strerror(ENOENT) + ").";
     const struct { std::string answer; bool saved; std::string folder; std::string warning; } table[] = {
         {std::string(),                                false, std::string(),               std::string()}, // cancelled

@@ -230,7 +230,7 @@ TEST_F(ChartInstanceTest, WritesThePrintablePageUnderTheEncodedChartName)
 
     const auto nowhere = instance->write(appendPath(folder, "missing/deeper"), "x", &error);
     EXPECT_TRUE(nowhere.empty());
-    EXPECT_EQ(error, "FAILED TO WRITE CHART THE FILE x.it8 COULD NOT BE WRITTEN IN THE FOLDER "
+    EXPECT_EQ(error, "FAILED TO WRITE CHART. THE FILE x.it8 COULD NOT BE WRITTEN IN THE FOLDER "
                          + appendPath(folder, "missing/deeper") + " (" + std::strerror(ENOENT) + ").");
 }
 
@@ -307,7 +307,7 @@ TEST_F(ChartInstanceTest, AChartThatFailsKeepsTheEarlierReferenceFile)
         // staged in a closed folder nor written on a full disk.
         const std::string file = fault == PageTaken ? "Chart.tif" : "Chart.it8";
         const int reason = fault == PageTaken ? EISDIR : fault == DiskFull ? ENOSPC : readOnlyError;
-        EXPECT_EQ(error, "FAILED TO WRITE CHART THE FILE " + file + " COULD NOT BE WRITTEN IN THE FOLDER "
+        EXPECT_EQ(error, "FAILED TO WRITE CHART. THE FILE " + file + " COULD NOT BE WRITTEN IN THE FOLDER "
                              + folder.string() + " (" + std::strerror(reason) + ").");
         EXPECT_EQ(reference.str(), "earlier");
     }

@@ -1155,7 +1155,7 @@ TEST_F(MeasurePagesTest, PageFilesThatCannotBeReadOrWrittenAreReportedOnlyWhenTh
     // clang-format off
     const struct { const char* action; std::function<void()> run; QString title, text; } cases[] = {
         {"save by hand", [&] { page->savePageMeasurements(unwritable, true); }, "CHROMAPLAN",
-         "ERROR SAVING CGATS FILE THE FILE page1.txt COULD NOT BE WRITTEN IN THE FOLDER " + dir.filePath("missing-folder")
+         "ERROR SAVING CGATS FILE. THE FILE page1.txt COULD NOT BE WRITTEN IN THE FOLDER " + dir.filePath("missing-folder")
              + " (" + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")."},
         {"save by hand where it can", [&] { page->savePageMeasurements(dir.filePath("page1.txt"), true); }, QString(),
          QString()},

@@ -231,9 +231,10 @@ TEST_F(PreviewDialog, ExportWritesTheChartAsReadAndRemembersTheFolder)
     dialog.exportMeasurements();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(title, QStringLiteral("WARNING (LOWERCASE)"));
-    EXPECT_EQ(text, QStringLiteral("ERROR SAVING CGATS FILE THE FILE x.txt COULD NOT BE WRITTEN IN THE FOLDER %1 (%2).")
-                        .arg(QString::fromStdString((m_dir / "missing" / "folder").string()),
-                             QString::fromLocal8Bit(std::strerror(ENOENT))));
+    EXPECT_EQ(text,
+              QStringLiteral("ERROR SAVING CGATS FILE. THE FILE x.txt COULD NOT BE WRITTEN IN THE FOLDER %1 (%2).")
+                  .arg(QString::fromStdString((m_dir / "missing" / "folder").string()),
+                       QString::fromLocal8Bit(std::strerror(ENOENT))));
 
     // Nothing selected: nothing asked.
     dialog.onDataSetShown(0, "no such data set");
@@ -307,7 +308,7 @@ TEST_F(PreviewDialog, AnExportThatCannotBeWrittenSaysWhichFileWhereAndWhyAndKeep
         EXPECT_TRUE(script.done());
         EXPECT_EQ(parent, &dialog);
         EXPECT_EQ(text,
-                  QStringLiteral("ERROR SAVING CGATS FILE THE FILE saved.txt COULD NOT BE WRITTEN IN THE "
+                  QStringLiteral("ERROR SAVING CGATS FILE. THE FILE saved.txt COULD NOT BE WRITTEN IN THE "
                                  "FOLDER %1 (%2).")
                       .arg(QString::fromStdString(folder.string()), QString::fromLocal8Bit(std::strerror(expected))));
         EXPECT_EQ(written.str(), "earlier");

@@ -306,7 +306,7 @@ TEST_F(SaveCurvesTest, ASetThatCannotBeWrittenIsToldWithFileFolderAndReason)
             continue;
         }
         ASSERT_EQ(messages.texts.size(), 1);
-        EXPECT_EQ(messages.texts[0].toStdString(), "FAILED TO SAVE CURVE SET THE FILE " + name
+        EXPECT_EQ(messages.texts[0].toStdString(), "FAILED TO SAVE CURVE SET. THE FILE " + name
                                                        + ".tdmset COULD NOT BE WRITTEN IN THE FOLDER " + folder.string()
                                                        + " (" + std::strerror(error) + ").");
         if (c == ReadOnly)

@@ -297,7 +297,7 @@ TEST_F(SectionsContextTest, UnsynchronizedDataLeaveOutSamplesOfInksBeyondTheProf
     ModalScript box({answerMessageBox(QMessageBox::Ok, &text)});
     context.exportUnsynchronizedData();
     EXPECT_TRUE(box.done());
-    EXPECT_EQ(text.toStdString(), "ERROR SAVING CGATS FILE THE FILE unsync.txt COULD NOT BE WRITTEN IN THE FOLDER "
+    EXPECT_EQ(text.toStdString(), "ERROR SAVING CGATS FILE. THE FILE unsync.txt COULD NOT BE WRITTEN IN THE FOLDER "
                                       + locked.string() + " (" + std::strerror(readOnly.errorNumber) + ").");
     std::ifstream earlier(locked / "unsync.txt");
     std::stringstream kept;
