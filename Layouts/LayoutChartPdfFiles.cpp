@@ -109,6 +109,7 @@ std::vector<std::string> createChartPdfFiles(QWidget* parent, const boost::share
     }
 
     std::vector<std::string> written;
+    std::string reason;
     {
         ProgressQObject progress(static_cast<QObject*>(nullptr));
         progress.setText(localizeKey("CREATING CHART PDF FILES..."));
@@ -119,11 +120,17 @@ std::vector<std::string> createChartPdfFiles(QWidget* parent, const boost::share
         // The worker touches only the chart; the layout is updated below,
         // on the GUI thread.
         written = runWhileProcessingEvents(std::packaged_task<std::vector<std::string>()>(
-            [chart, folder] { return chart->writeToFolder(folder, nullptr); }));
+            [chart, folder, &reason] { return chart->writeToFolder(folder, &reason); }));
     }
 
     if (written.empty()) {
-        warn(parent, "MESSAGE", "COULD NOT SAVE THE CHART");
+        // The chart's own reason names the file, its folder and why.
+        QString text = translateToQString("COULD NOT SAVE THE CHART").trimmed();
+        if (!reason.empty()) {
+            const bool ended = text.isEmpty() || QStringLiteral(".!?:").contains(text.back());
+            text += (ended ? QStringLiteral(" ") : QStringLiteral(". ")) + QString::fromStdString(reason);
+        }
+        QMessageBox::warning(parent, translateToQString("MESSAGE"), text, QMessageBox::Ok);
         return written;
     }
     std::string storedFolder;
@@ -187,8 +194,12 @@ void saveChartAsPdf(QWidget* parent, const boost::shared_ptr<ColorObjectModel>& 
     }
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const std::string target = appendPath(targetFolder, chartPdfTargetName(baseName, i, stored.size()));
-        if (!copyFile(appendPath(storedFolder, stored[i]), target, true)) {
-            warn(parent, "CHROMAPLAN", "ERROR COPYING CHART");
+        std::error_code error;
+        if (!copyFile(appendPath(storedFolder, stored[i]), target, true, error)) {
+            QMessageBox::warning(parent, translateToQString("CHROMAPLAN"),
+                                 withFileNotWritten(translateToQString("ERROR COPYING CHART"),
+                                                    QString::fromStdString(target), error.value()),
+                                 QMessageBox::Ok);
             return;
         }
     }

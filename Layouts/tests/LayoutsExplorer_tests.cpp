@@ -9,6 +9,7 @@
 #include "Layouts/tests/MeasureLibraryFixture.h"
 
 #include "AppServices/PathHelpers.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
@@ -55,9 +56,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <algorithm>
@@ -599,6 +602,89 @@ TEST_F(LayoutsExplorerTest, AChartWithTheWrongNumberOfInksIsNotMade)
     EXPECT_TRUE(written.empty());
     EXPECT_EQ(said, translateToQString("COULD NOT CREATE CHART"));
     EXPECT_TRUE(alpha->pdfFileNames().empty());
+}
+
+// A chart whose files cannot be written into the chosen folder is told with
+// the file, its folder and the system's reason, and records no files; with
+// room it is written and nothing is told.
+TEST_F(LayoutsExplorerTest, AChartThatCannotBeSavedIsToldWithFileFolderAndReason)
+{
+    LayoutModelPtr alpha = findLayout("Alpha");
+    ASSERT_TRUE(alpha);
+    const std::vector<TCMS::InkSetInk> inks = TIDB_GetInkSetInksInInkSet(alpha->inkSet());
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly);
+        const fs::path folder = m_dir / (readOnly ? "closed" : "open");
+        fs::create_directories(folder);
+        std::unique_ptr<ReadOnlyFolder> closed;
+        if (readOnly) {
+            closed = std::make_unique<ReadOnlyFolder>(folder.string());
+            if (closed->errorNumber == 0) {
+                ADD_FAILURE() << "no read-only folder can be made here";
+                continue;
+            }
+        }
+        QString said;
+        ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
+        const auto written = createChartPdfFiles(nullptr, alpha, inks, folder.string());
+        const int error = closed ? closed->errorNumber : 0;
+        closed.reset();
+        if (!readOnly) {
+            EXPECT_FALSE(script.done());
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+            ASSERT_FALSE(written.empty());
+            EXPECT_TRUE(fs::exists(written.front()));
+            EXPECT_FALSE(alpha->pdfFileNames().empty());
+            continue;
+        }
+        EXPECT_TRUE(script.done());
+        EXPECT_TRUE(written.empty());
+        EXPECT_EQ(said.toStdString(), "COULD NOT SAVE THE CHART. FAILED TO WRITE CHART. THE FILE Alpha.it8 COULD NOT "
+                                      "BE WRITTEN IN THE FOLDER "
+                                          + folder.string() + " (" + std::strerror(error) + ").");
+        EXPECT_TRUE(alpha->pdfFileNames().empty());
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+}
+
+// Saving a chart as PDF into a folder that takes no file is told with the
+// file, its folder and the system's reason; with room the PDF is saved and
+// nothing is told.
+TEST_F(LayoutsExplorerTest, APdfThatCannotBeCopiedIsToldWithFileFolderAndReason)
+{
+    LayoutModelPtr alpha = findLayout("Alpha");
+    ASSERT_TRUE(alpha);
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly);
+        const fs::path folder = m_dir / (readOnly ? "closed" : "open");
+        fs::create_directories(folder);
+        const fs::path target = folder / "My.pdf";
+        setSaveFileDialogFunction([&](QWidget*, const QString&, const QString&, const QString&, QString*,
+                                      QFileDialog::Options) { return QString::fromStdString(target.string()); });
+        std::unique_ptr<ReadOnlyFolder> closed;
+        if (readOnly) {
+            closed = std::make_unique<ReadOnlyFolder>(folder.string());
+            if (closed->errorNumber == 0) {
+                ADD_FAILURE() << "no read-only folder can be made here";
+                continue;
+            }
+        }
+        QString said;
+        ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
+        saveChartAsPdf(nullptr, alpha, {}, std::string());
+        const int error = closed ? closed->errorNumber : 0;
+        closed.reset();
+        if (!readOnly) {
+            EXPECT_FALSE(script.done());
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+            EXPECT_TRUE(fs::exists(target));
+            continue;
+        }
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(said.toStdString(), "ERROR COPYING CHART. THE FILE My.pdf COULD NOT BE WRITTEN IN THE FOLDER "
+                                          + folder.string() + " (" + std::strerror(error) + ").");
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
 }
 
 TEST(LayoutChartPdfNames, PagesAreNumberedOnlyForChartsOfSeveralPages)
