@@ -21,6 +21,7 @@
 #include "Imported/HueKernelShared/Measurement.h"
 
 #include <cctype>
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -261,11 +262,14 @@ bool InkBookModel::flush(Progress* progress)
     return false;
 }
 
-bool InkBookModel::flushAs(const std::string& newName, Progress* progress)
+bool InkBookModel::flushAs(const std::string& newName, Progress* progress, int* systemError)
 {
+    errno = 0;
     if (TIDB_FlushBookAs(colorLibrary(), bookName().c_str(), newName.c_str(), nullptr, flushProgressCallback, progress)
         == 0)
         return true;
+    if (systemError)
+        *systemError = errno;
     logErrorStream() << "TIDB_FlushBookAs() failed for ink book: " << bookName() << " : " << lastErrorText() << '\n';
     return false;
 }

@@ -111,7 +111,9 @@ public:
     bool addPages(int n);
     bool redefineSingleMeasurementInk(const InkModelPtr& ink, const TOneMeasurement& measurement, Progress* progress);
     bool flush(Progress* progress);
-    bool flushAs(const std::string& newName, Progress* progress);
+    // Writes the book as a new book of that name; false, with the system's
+    // error number in systemError when its file could not be written.
+    bool flushAs(const std::string& newName, Progress* progress, int* systemError = nullptr);
     // Both throw std::runtime_error with a text for the user.
     void rename(const std::string& newName, Progress* progress);
     int removeBook(bool keepCollection);

@@ -87,8 +87,14 @@ bool InkBookExporter::doExport(const QString& path, Progress* progress, QString&
             return TIDB_BookExists(library, candidate.c_str()) == 0;
         });
         Progress flushProgress(progress, 0.0, 50.0, true);
-        if (scratch.empty() || !book->flushAs(scratch, progress ? &flushProgress : nullptr)) {
-            message = translateToQString("COULD NOT CREATE TEMPORARY INK BOOK.");
+        int flushError = 0;
+        if (scratch.empty() || !book->flushAs(scratch, progress ? &flushProgress : nullptr, &flushError)) {
+            // The scratch book is written into the library's ink-book folder:
+            // a closed or full folder is told with the file and the reason.
+            const std::string file = scratch.empty() ? std::string() : TIDB_BookFile(library, scratch.c_str());
+            message = file.empty() ? translateToQString("COULD NOT CREATE TEMPORARY INK BOOK.")
+                                   : withFileNotWritten(translateToQString("COULD NOT CREATE TEMPORARY INK BOOK."),
+                                                        QString::fromStdString(file), flushError);
             return false;
         }
         char error[1024] = {};

@@ -1,6 +1,7 @@
 #include "Transport/ColorObjectExporters.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Packages.h"
@@ -12,8 +13,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -58,6 +61,63 @@ TEST_F(ColorObjectExportersTest, InkBookExportIntoMissingFolderFailsWithReason)
     EXPECT_FALSE(exporter->exportResult()->message.isEmpty());
     EXPECT_FALSE(std::filesystem::exists(target("no/such/folder/book.prc")));
     EXPECT_EQ(TIDB_BookExists(m_library, "_tmp_"), 0);
+}
+
+// The book is written out under a scratch name into the library's ink-book
+// folder first: a folder that takes no file, or a full disk, is told with
+// that file, its folder and the system's reason, and leaves no scratch book;
+// with room the package is written.
+TEST_F(ColorObjectExportersTest, AScratchBookThatCannotBeWrittenIsToldWithFileFolderAndReason)
+{
+    namespace fs = std::filesystem;
+    enum Case {
+        ReadOnly,
+        Full,
+        Room
+    };
+    for (const Case c : {ReadOnly, Full, Room}) {
+        SCOPED_TRACE(int(c));
+        const std::string name = "Book " + std::to_string(int(c));
+        const fs::path folder = fs::path(TIDB_BookFile(m_library, name.c_str())).parent_path();
+        // The disk is mounted before the book is made, so that it holds it.
+        FullDisk disk(c == Full ? folder.string() : std::string("/nonexistent/folder"));
+        if (c == Full && !disk.available())
+            continue;
+        const auto book = makeBook(name.c_str());
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        int error = 0;
+        if (c == Full) {
+            ASSERT_TRUE(disk.fill());
+            error = disk.errorNumber;
+        } else if (c == ReadOnly) {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder.string());
+            error = readOnly->errorNumber;
+            if (error == 0) {
+                ADD_FAILURE() << "no read-only folder can be made here";
+                continue;
+            }
+        }
+        std::string refused;
+        const AbstractExporterPtr exporter = createInkBookExporter(book, refused);
+        ASSERT_TRUE(exporter) << refused;
+        const std::string package = target(("book" + std::to_string(int(c)) + ".prc").c_str());
+        const bool exported = exporter->exportTo(QString::fromStdString(package), nullptr);
+        readOnly.reset();
+        EXPECT_EQ(TIDB_BookExists(m_library, "_tmp_"), 0);
+        if (c == Room) {
+            EXPECT_TRUE(exported) << exporter->exportResult()->message.toStdString();
+            EXPECT_EQ(TCMSDB_GetArchiveType(package.c_str()), TCMS::ArchiveInkBook);
+            continue;
+        }
+        EXPECT_FALSE(exported);
+        EXPECT_EQ(exporter->exportResult()->message.toStdString(),
+                  "COULD NOT CREATE TEMPORARY INK BOOK. THE FILE "
+                      + fs::path(TIDB_BookFile(m_library, "_tmp_")).filename().string()
+                      + " COULD NOT BE WRITTEN IN THE FOLDER " + folder.string() + " (" + std::strerror(error) + ").");
+        EXPECT_FALSE(fs::exists(package));
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find("_tmp_"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(ColorObjectExportersTest, ObjectsWithoutExporterAreRefused)
