@@ -24,6 +24,7 @@
 
 #include <QUuid>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -36,9 +37,12 @@ boost::shared_ptr<ProfilesModel> profilesCollection()
 
 std::string newRecordIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
-std::runtime_error saveFailure()
+OctavaneProfileSaveFailure saveFailure(const std::string& file = std::string(), int systemError = 0)
 {
-    return std::runtime_error(translateToQString("COULD NOT SAVE OCTAVANE PROFILE").toStdString());
+    const QString message = translateToQString("COULD NOT SAVE OCTAVANE PROFILE");
+    return OctavaneProfileSaveFailure(
+        (file.empty() ? message : withFileNotWritten(message, QString::fromStdString(file), systemError))
+            .toStdString());
 }
 
 } // namespace
@@ -216,8 +220,10 @@ bool OctavaneProfileEditorModel::save(QWidget* parent)
 
     bool checkInkSet = true;
     if (m_workData->allSectionsProcessed() && (m_forced || !fresh.equals(*m_savedState, true))) {
-        if (!rebuildProfile())
-            throw saveFailure();
+        std::string file;
+        int error = 0;
+        if (!rebuildProfile(&file, &error))
+            throw saveFailure(file, error);
         checkInkSet = false;
     }
     if (checkInkSet && m_profile->inkSetNumber() != m_workData->inkSet()) {
@@ -243,7 +249,7 @@ void OctavaneProfileEditorModel::recreateWorkData()
     m_savedState.reset(new OvnProfileState(m_workData));
 }
 
-bool OctavaneProfileEditorModel::rebuildProfile()
+bool OctavaneProfileEditorModel::rebuildProfile(std::string* failedFile, int* systemError)
 {
     const std::string name = m_workData->profileName();
     const auto profiles = profilesCollection();
@@ -267,24 +273,37 @@ bool OctavaneProfileEditorModel::rebuildProfile()
         charts.push_back(synchronized->currentCgats());
     }
     const std::string identifier = existing->octavaneId();
-    try {
-        existing->remove(true);
-    } catch (const std::exception& e) {
-        logErrorStream() << e.what() << std::endl;
+    // A profile that other objects use or that is protected is not replaced.
+    if (existing->isWriteProtected() || existing->isReferenced()) {
+        logErrorStream() << "Could not replace profile: " << name << std::endl;
         return false;
     }
 
+    // The new profile is made under a private name and saved over the
+    // earlier one only once it is whole, so that a save that fails keeps
+    // the user's earlier profile. A failure names the profile's file and
+    // the system's reason.
+    const TCMSLibraryPtr library = colorLibrary();
+    const std::string file = TCMSDB_ProcGetFilePath(library, name.c_str());
+    const std::string privateName = uniqueProfileName("_tmp_" + name, false, {name});
+    int error = 0;
+    const auto fail = [&error](const std::string& what) {
+        error = errno;
+        throw std::runtime_error(what);
+    };
     try {
         std::vector<TCgats*> sectionCharts;
         for (const auto& chart : charts)
             sectionCharts.push_back(chart.get());
+        errno = 0;
         TProc* handle =
-            TCMS_ProcNewImportOctavane(colorLibrary(), sectionCharts, m_workData->inkSet(), 0, name.c_str(), 0);
+            TCMS_ProcNewImportOctavane(library, sectionCharts, m_workData->inkSet(), 0, privateName.c_str(), 0);
         if (!handle)
-            throw std::runtime_error("Error in OvSaveProfilePage::saveProfile() - error importing octavane profile");
+            fail("Error in OvSaveProfilePage::saveProfile() - error importing octavane profile");
         const ProfileModelPtr rebuilt = ProfileModel::fromHandle(handle, ProfileModel::Owned);
+        errno = 0;
         if (TCMS_ProcSetOctavaneID(handle, identifier.c_str()) != 0)
-            throw std::runtime_error("Could not set octavane ID for profile: " + name);
+            fail("Could not set octavane ID for profile: " + name);
 
         std::vector<std::string> inkNames, bookNames;
         for (const auto& ink : m_workData->inks()) {
@@ -297,9 +316,10 @@ bool OctavaneProfileEditorModel::rebuildProfile()
             bookTexts.push_back(bookNames[i].c_str());
         }
         // The library reads one name per channel of the profile.
+        errno = 0;
         if (int(inkTexts.size()) < TCMS_ProcGetChannels(handle)
             || TCMS_ProcSetInkNGpN(handle, inkTexts.data(), bookTexts.data()) != 0)
-            throw std::runtime_error("Error in OvSaveProfilePage::saveProfile() - error overruling ink and book names");
+            fail("Error in OvSaveProfilePage::saveProfile() - error overruling ink and book names");
 
         // The profile names a measurement condition only when every data
         // set was measured under the same one.
@@ -323,14 +343,24 @@ bool OctavaneProfileEditorModel::rebuildProfile()
         if (common)
             TCMS_ProcSetMeasurementCondition(handle, condition.c_str());
 
+        errno = 0;
         if (TCMS_ProcSave(handle, name.c_str(), true, nullptr, nullptr) != 0)
-            throw std::runtime_error("Error in OvSaveProfilePage::saveProfile() - error saving profile to file");
+            fail("Error in OvSaveProfilePage::saveProfile() - error saving profile to file");
+        if (TCMSDB_ProcRem(library, privateName.c_str()) != 0)
+            logErrorStream() << "Could not remove profile: " << privateName << std::endl;
         TCMSDB_ProcFlush(colorLibrary());
         profiles->refreshProfile(name);
         return true;
     } catch (const std::exception& e) {
+        if (!TCMSDB_ProcGetFilePath(library, privateName.c_str()).empty())
+            TCMSDB_ProcRem(library, privateName.c_str());
         profiles->refreshProfile(name);
         logErrorStream() << e.what() << std::endl;
+        // Only a refused write is told as a file that could not be written.
+        if (failedFile && error != 0)
+            *failedFile = file;
+        if (systemError)
+            *systemError = error;
         return false;
     }
 }

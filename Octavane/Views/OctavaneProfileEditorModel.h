@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ class OvWizardData;
 class OvnProfileState;
 class ProfileModel;
 class QWidget;
+
+// A profile that could not be stored: what() is the text for the user.
+class OctavaneProfileSaveFailure : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 using OctavaneDesiredCurveMap = std::map<TCMS::InkSetInk, OctavaneDesiredCurvePtr>;
 
@@ -52,11 +60,14 @@ public:
     // False, with the links shown when asked, for a built profile that
     // other objects reference.
     bool canEdit(bool showLinks, QWidget* parent) const;
-    // False when the user cancelled the name; std::runtime_error when the
-    // profile could not be stored (the new task record is kept).
+    // False when the user cancelled the name; OctavaneProfileSaveFailure
+    // when the profile could not be stored (the new task record is kept).
     bool save(QWidget* parent);
     void recreateWorkData();
-    bool rebuildProfile();
+    // Makes the profile again from the sections' synchronized data, keeping
+    // the earlier profile when it cannot be saved; then false, with the
+    // profile's file and the system's error number when they are known.
+    bool rebuildProfile(std::string* failedFile = nullptr, int* systemError = nullptr);
 
 private:
     void setModified(bool modified);

@@ -325,6 +325,13 @@ bool ShowProfileSectionsController::saveProfile(bool close)
                 window->activateContext(window->previousContext());
         }
         return saved;
+    } catch (const OctavaneProfileSaveFailure& e) {
+        // Its text names the profile's file, its folder and the reason
+        // where they are known.
+        logErrorStream() << e.what() << std::endl;
+        QMessageBox::warning(m_sectionsWidget, translateToQString("MESSAGE"), QString::fromStdString(e.what()),
+                             QMessageBox::Ok);
+        return true;
     } catch (const std::exception& e) {
         logErrorStream() << e.what() << std::endl;
         QMessageBox::warning(m_sectionsWidget, translateToQString("MESSAGE"),

@@ -13,12 +13,18 @@
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "Octavane/Views/tests/OvSectionDataFixture.h"
+#include "AppServices/tests/WriteFailures.h"
+#include "Imported/HueCoreShared/Library.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -267,6 +273,87 @@ TEST_F(EditorModelTest, RebuildWithoutSectionResultsKeepsTheProfile)
     const auto kept = colorObjectDatabaseModel()->profiles()->findProfile("Half Done");
     ASSERT_NE(kept, nullptr);
     EXPECT_FALSE(kept->isComplete());
+}
+
+} // namespace
+
+namespace {
+
+// A rebuilt profile that cannot be saved, in a profile folder that takes no
+// file or on a full disk, keeps the earlier profile openable and is told
+// with the profile's file, its folder and the system's reason; with room
+// the profile is rebuilt. Nothing of the private copy is left.
+TEST_F(EditorModelTest, ARebuildThatCannotBeSavedKeepsTheEarlierProfileAndTellsWhy)
+{
+    namespace fs = std::filesystem;
+    enum Case {
+        Room,
+        ReadOnly,
+        Full
+    };
+    fs::path folder;
+    for (const Case c : {Room, ReadOnly, Full}) {
+        SCOPED_TRACE(int(c));
+        const std::string name = "Kept " + std::to_string(int(c));
+        // The disk is mounted before the profile is made, so that it holds it.
+        FullDisk disk(c == Full ? folder.string() : std::string("/nonexistent/folder"));
+        if (c == Full && !disk.available())
+            continue;
+        const auto model = newModel(name);
+        answerName(QString::fromStdString(name), true);
+        ASSERT_TRUE(model->save(nullptr));
+        const std::string identifier = model->profile()->octavaneId();
+        const std::string file = TCMSDB_ProcGetFilePath(m_library, name.c_str());
+        ASSERT_FALSE(file.empty());
+        if (c == Room)
+            folder = fs::path(file).parent_path();
+        ASSERT_EQ(fs::path(file).parent_path(), folder);
+        OctavaneViewsTest::processAllSections(*model->workData());
+        ASSERT_TRUE(model->workData()->allSectionsProcessed());
+        model->updateModified(false);
+
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        int error = 0;
+        if (c == Full) {
+            ASSERT_TRUE(disk.fill());
+            error = disk.errorNumber;
+        } else if (c == ReadOnly) {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder.string());
+            error = readOnly->errorNumber;
+            if (error == 0) {
+                ADD_FAILURE() << "no read-only folder can be made here";
+                continue;
+            }
+        }
+        bool saved = false;
+        std::string told;
+        try {
+            saved = model->save(nullptr);
+        } catch (const OctavaneProfileSaveFailure& e) {
+            told = e.what();
+        }
+        readOnly.reset();
+
+        const auto stored = colorObjectDatabaseModel()->profiles()->findProfile(name);
+        ASSERT_NE(stored, nullptr);
+        TProc* opened = TCMS_ProcDBNew(m_library, name.c_str());
+        EXPECT_NE(opened, nullptr);
+        TCMS_ProcKill(opened);
+        EXPECT_EQ(stored->octavaneId(), identifier);
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find("_tmp_"), std::string::npos) << entry.path();
+        if (c == Room) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(told, "");
+            EXPECT_TRUE(stored->isComplete());
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(told, "COULD NOT SAVE OCTAVANE PROFILE. THE FILE " + fs::path(file).filename().string()
+                            + " COULD NOT BE WRITTEN IN THE FOLDER " + folder.string() + " (" + std::strerror(error)
+                            + ").");
+        EXPECT_FALSE(stored->isComplete());
+    }
 }
 
 } // namespace

@@ -68,6 +68,22 @@ inline std::string sectionChartText(double cyanStep, double shift, const std::st
     return text + "END_DATA\n";
 }
 
+// Gives every section of the work data a measured and a synchronized data
+// set of the chart, as processing does.
+inline void processAllSections(OvWizardData& data)
+{
+    for (const auto& section : data.sections()) {
+        const std::string text = sectionChartText(50, 0);
+        auto measured = boost::make_shared<OvnDatasetStruct>(-1, boost::make_shared<TCgats>(TCgats::FromText(text)),
+                                                             "m", "-", QDateTime(), "", true);
+        ASSERT_TRUE(data.addDataSet(section, measured));
+        data.setSynchronizedData(
+            section, boost::make_shared<OvnDatasetStruct>(-1, boost::make_shared<TCgats>(TCgats::FromText(text)),
+                                                          "synchronized", "-", QDateTime(), "", true));
+        section->state = Processed;
+    }
+}
+
 class SectionDataTest : public ViewsTest
 {
 protected:

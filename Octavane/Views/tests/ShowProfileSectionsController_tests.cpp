@@ -16,6 +16,8 @@
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/SectionsLists.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
+#include "Octavane/Views/tests/OvSectionDataFixture.h"
+#include "Imported/HueCoreShared/Library.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "Profiles/ProfileMeasurementView.h"
 #include "Profiles/ProfileViewerController.h"
@@ -44,6 +46,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -158,6 +161,56 @@ TEST_F(SectionsContextTest, ANamedUnchangedProfileIsLeftWithoutAQuestion)
                     300);
     EXPECT_TRUE(context.canLeave());
     EXPECT_EQ(questions, 0);
+}
+
+// Saving a rebuilt profile into a profile folder that takes no file warns
+// with the profile's file, its folder and the system's reason, and keeps the
+// earlier profile; with room it saves without a word.
+TEST_F(SectionsContextTest, AProfileThatCannotBeSavedIsToldWithFileFolderAndReason)
+{
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly);
+        ShowProfileSectionsController context(nullptr);
+        const std::string name = readOnly ? "Closed" : "Open";
+        // A workflow whose save offers no curve set.
+        auto model = newModel(name, 3);
+        context.setEditorModel(model);
+        ModalScript named({{[](QWidget* w) { return w->objectName() == "OctavaneRenameDialog"; },
+                            [](QWidget* w) { static_cast<QDialog*>(w)->accept(); }}});
+        ASSERT_TRUE(model->save(nullptr));
+        ASSERT_TRUE(named.done());
+        const std::string file = TCMSDB_ProcGetFilePath(m_library, name.c_str());
+        ASSERT_FALSE(file.empty());
+        const fs::path folder = fs::path(file).parent_path();
+        OctavaneViewsTest::processAllSections(*model->workData());
+        model->updateModified(false);
+        std::unique_ptr<ReadOnlyFolder> closed;
+        if (readOnly) {
+            closed = std::make_unique<ReadOnlyFolder>(folder.string());
+            if (closed->errorNumber == 0) {
+                ADD_FAILURE() << "no read-only folder can be made here";
+                continue;
+            }
+        }
+        QString text;
+        ModalScript box({answerMessageBox(QMessageBox::Ok, &text)});
+        context.save();
+        const int error = closed ? closed->errorNumber : 0;
+        closed.reset();
+        const auto stored = colorObjectDatabaseModel()->profiles()->findProfile(name);
+        ASSERT_NE(stored, nullptr);
+        if (!readOnly) {
+            EXPECT_FALSE(box.done());
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            EXPECT_TRUE(stored->isComplete());
+            continue;
+        }
+        EXPECT_TRUE(box.done());
+        EXPECT_EQ(text.toStdString(), "COULD NOT SAVE OCTAVANE PROFILE. THE FILE " + fs::path(file).filename().string()
+                                          + " COULD NOT BE WRITTEN IN THE FOLDER " + folder.string() + " ("
+                                          + std::strerror(error) + ").");
+        EXPECT_FALSE(stored->isComplete());
+    }
 }
 
 TEST_F(SectionsContextTest, SavingOnLeaveNamesTheProfileOrKeepsTheContext)
