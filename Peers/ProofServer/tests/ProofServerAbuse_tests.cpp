@@ -565,9 +565,8 @@ TEST(ProofServerAbuse, LargeRepliesReachAReadingClientWhole)
 
     {
         // A large key: its value read back, and its change told to a listener.
-        ClientSession c(fx.server->serverName()), listener(fx.server->serverName());
-        ASSERT_TRUE(c.ok() && listener.ok());
-        const int32_t ticket = fx.server->createTicket(2);
+        // What the listener is told lives longer than the sessions, whose
+        // notifier may still deliver the last change while they end.
         struct Heard
         {
             std::mutex m;
@@ -587,6 +586,9 @@ TEST(ProofServerAbuse, LargeRepliesReachAReadingClientWhole)
             hd->cv.notify_all();
             return 1;
         };
+        ClientSession c(fx.server->serverName()), listener(fx.server->serverName());
+        ASSERT_TRUE(c.ok() && listener.ok());
+        const int32_t ticket = fx.server->createTicket(2);
         const char* keys[] = {"Test/Large", nullptr};
         int32_t nid = COMPANEL_NEW_NOTIFICATION;
         ASSERT_TRUE(listener.access->registerNotification(listener.h(), &nid, &h, 0, keys));

@@ -122,9 +122,8 @@ TEST(Proofsimd, ServesAnotherProcessAndSavesItsStoreOnTerm)
         int32_t v = 3;
         EXPECT_TRUE(s.access->setParameter(s.h(), 0, 0, "Debug/Level", 2, &v, -1));
 
-        // A second session hears what the first one writes, across processes.
-        ClientSession listener(name);
-        ASSERT_TRUE(listener.ok());
+        // A second session hears what the first one writes, across processes;
+        // what it hears outlives the session, whose notifier may still deliver.
         struct Heard
         {
             std::mutex m;
@@ -142,6 +141,8 @@ TEST(Proofsimd, ServesAnotherProcessAndSavesItsStoreOnTerm)
             hd->cv.notify_all();
             return 1;
         };
+        ClientSession listener(name);
+        ASSERT_TRUE(listener.ok());
         const char* keys[] = {"Output/Prn/Printer/OnlineState", nullptr};
         int32_t nid = COMPANEL_NEW_NOTIFICATION;
         ASSERT_TRUE(listener.access->registerNotification(listener.h(), &nid, &h, 0, keys));
