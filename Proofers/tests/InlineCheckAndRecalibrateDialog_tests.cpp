@@ -264,6 +264,7 @@ TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)
         EXPECT_EQ(allOnTarget, c.allOnTarget);
         EXPECT_EQ(dialog.runResult(), c.runResult);
     }
+    waitUntil([&] { return dialog.cyclesView()->topLevelItemCount() >= 2; }, 60000);
     EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 2);
     // Evaluating again for the table changes neither the run's result.
     EXPECT_EQ(dialog.evaluateCycle(0, false, nullptr), 0);
@@ -322,6 +323,7 @@ TEST_F(InlineDialogTest, ADriftedProoferFailsItsFirstCheckAndRecalibrationBrings
     EXPECT_LE(averages.size(), 5u);
     EXPECT_LT(averages.back(), averages.front());
     EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::RecalibrationDone));
+    waitUntil([&] { return dialog.cyclesView()->topLevelItemCount() >= int(averages.size()); }, 60000);
     EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), int(averages.size()));
     printworld::setFolder(std::string());
 }
@@ -401,6 +403,7 @@ TEST_F(InlineDialogTest, ARecordedRunIsReplayedAndItsCheckSaved)
     EXPECT_EQ(dialog.statusLabel()->text(),
               tr("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH."));
     EXPECT_TRUE(dialog.outcomeSaved());
+    waitUntil([&] { return dialog.cyclesView()->topLevelItemCount() >= 1; }, 60000);
     EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 1);
     LocalDateTime date;
     int kind = -1;
@@ -458,6 +461,8 @@ TEST_F(InlineDialogTest, AnExternalListInTheProofersWorkingFolderStandsInForTheP
         if (c.message.isEmpty()) {
             EXPECT_EQ(dialog.statusLabel()->text(),
                       tr("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH."));
+            // The cycle's row comes through the event loop from the worker.
+            waitUntil([&] { return dialog.cyclesView()->topLevelItemCount() > 0; }, 60000);
             EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 1);
         } else {
             waitUntil([&] { return !m_messages.empty(); }, 60000);
