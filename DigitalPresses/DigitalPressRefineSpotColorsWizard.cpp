@@ -307,11 +307,10 @@ QString DigitalPressRefineSpotColorsWizard::measurementFileBaseName() const
 
 void DigitalPressRefineSpotColorsWizard::cancelWizard()
 {
-    // Proposes No: the question throws the run's work away.
     const auto answer = QMessageBox::question(
         this, translated("CHROMAPLAN"),
         translated("ANY REFINED SPOT COLORS WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     m_wizardData->setInlineSession(nullptr);

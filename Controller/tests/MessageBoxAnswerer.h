@@ -24,6 +24,8 @@ public:
     const QStringList& texts() const { return m_texts; }
     // Button texts of the boxes answered, one string per box.
     const QStringList& buttonTexts() const { return m_buttons; }
+    // The default button of each box answered (NoButton where it has none).
+    const std::vector<QMessageBox::StandardButton>& defaultButtons() const { return m_defaults; }
     // The window each box answered stood on (null for a box of no parent).
     const std::vector<QWidget*>& windows() const { return m_windows; }
 
@@ -39,6 +41,7 @@ private:
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
         m_buttons << buttons.join('|');
+        m_defaults.push_back(box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton);
         QAbstractButton* button = box->button(m_answer);
         (button ? button : box->buttons().value(0))->click();
     }
@@ -48,4 +51,5 @@ private:
     QStringList m_texts;
     QStringList m_buttons;
     std::vector<QWidget*> m_windows;
+    std::vector<QMessageBox::StandardButton> m_defaults;
 };

@@ -246,6 +246,8 @@ TEST_F(RSCWizardTest, CancelAsksAndEndsTheSessionOnlyOnYes)
         ASSERT_EQ(answerer.texts().size(), 1);
         EXPECT_EQ(answerer.texts().front(),
                   tr("ANY REFINED SPOT COLORS WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"));
+        ASSERT_EQ(answerer.defaultButtons().size(), 1u);
+        EXPECT_EQ(answerer.defaultButtons().front(), QMessageBox::Yes);
         const bool yes = answer == QMessageBox::Yes;
         EXPECT_EQ(wizard->result(), yes ? int(QDialog::Rejected) : -1);
         EXPECT_EQ(session->state() == InlineMeasurementSessionModel::CancelledByUser, yes);
