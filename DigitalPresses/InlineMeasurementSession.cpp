@@ -374,7 +374,8 @@ void PressInlineMeasurementSession::sendChart(const JsonStructPtr& ticket,
     // A ticket that was never written would leave the session waiting for
     // a press that got nothing.
     if (!ticket || ticket->error || ticket->fileName.empty())
-        throw std::runtime_error(localizeKey("COULD NOT WRITE JSON TICKET."));
+        throw std::runtime_error(ticket && !ticket->errorText.empty() ? ticket->errorText
+                                                                       : localizeKey("COULD NOT WRITE JSON TICKET."));
     if (m_simulate) {
         simulatedSend(ticket, progress);
         return;

@@ -171,8 +171,9 @@ JsonStructPtr InlineMeasurementPrintPage::makeChartTicket(const InlineMeasuremen
     const boost::shared_ptr<DigitalPressCalibrationModel> configuration = session->pressConfiguration();
     const int inkSet = configuration ? configuration->inkSet() : -1;
     chart->AddLayoutInfo(0, 0, 0, 0, 0.0, 0.0, -1.0, -1.0, 0, -1, inkSet, 0, nullptr);
-    const boost::shared_ptr<DigitalPressModel> press = configuration ? configuration->press() : nullptr;
-    const bool extraMagenta = press && press->supportsMagentaOne() && prefs->magentaOne();
+    // A screening or ink set that cannot print it takes no extra magenta,
+    // whatever the preferences ask.
+    const bool extraMagenta = configuration && configuration->isMagentaOneAvailable() && prefs->magentaOne();
     return boost::make_shared<JsonStruct>(session->sessionKey(), *chart, extraMagenta);
 }
 

@@ -22,19 +22,29 @@ bool isPlainFileName(const std::string& name)
 
 } // namespace
 
-JsonStruct::JsonStruct(const std::string& key, const TCgats& chart, bool extraMagenta) : name(key)
+JsonStruct::JsonStruct(const std::string& key, const TCgats& chart, bool extraMagenta)
+    : name(key), data(boost::make_shared<TCgats>(chart))
 {
-    const std::string folder = applicationTempFolder();
-    if (folder.empty() || !isPlainFileName(key)) {
+    // The front end's own words first; where they lead follows, so that the
+    // user can look there.
+    const auto fail = [this](const std::string& where) {
         error = true;
-        errorText = "No ticket file for session '" + key + "'";
+        errorText = localizeKey("COULD NOT WRITE JSON TICKET.") + " " + where;
+    };
+    const std::string folder = applicationTempFolder();
+    if (folder.empty()) {
+        fail("(no temporary folder for session '" + key + "')");
+        return;
+    }
+    if (!isPlainFileName(key)) {
+        fail("(the session '" + key + "' makes no file name)");
         return;
     }
     fileName = folder + "/" + key + ".json";
-    if (!chart.IsValid() || CMSDFE_MakeJSONTicket(fileName, chart.GetText(), extraMagenta) != 0) {
-        error = true;
-        errorText = "Could not write the ticket " + fileName;
-    }
+    if (!chart.IsValid())
+        fail("(" + fileName + ": the chart holds no values)");
+    else if (CMSDFE_MakeJSONTicket(fileName, chart.GetText(), extraMagenta) != 0)
+        fail("(" + fileName + ")");
 }
 
 JsonStruct::JsonStruct(int replyKind, const std::string& jobId, const std::string& text, const std::string& replyPath)

@@ -18,11 +18,13 @@
 #include "IncompleteWork/InlineMeasurementSessionRecord.h"
 #include "Keywords/DateTime.h"
 #include "Models/InlineMeasurementSessionModel.h"
+#include "Models/PrintingPreferences.h"
 #include "Models/tests/PressFixture.h"
 #include "View/HotFolder.h"
 #include "AppServices/PostToGuiThread.h"
 #include "Widgets/LockFile.h"
 #include "Widgets/tests/EventLoop.h"
+#include "WizardParts/InlineMeasurementPrintPage.h"
 
 #include <QTimer>
 #include <QWizard>
@@ -625,6 +627,74 @@ TEST_F(SessionTest, RestoreCleansUpAndResumesTheOpenSessionsOfTheRecords)
     EXPECT_EQ(restored->state(), 2);
     control.restoreSessions();
     EXPECT_EQ(control.sessions().size(), 1u) << "a second restore adds nothing";
+}
+
+} // namespace
+
+namespace {
+
+// The shared inline print page as a press wizard makes it, on a session of
+// the test's choosing.
+class TicketPage : public InlineMeasurementPrintPage
+{
+public:
+    bool usesInlineMeasurement() override { return true; }
+    InlineMeasurementSessionControlPtr startSession() override { return {}; }
+    boost::shared_ptr<PrintingPreferences> printingPreferences() override { return {}; }
+    bool taskRecordHook() override { return true; }
+};
+
+TEST_F(SessionTest, TheTicketCarriesExtraMagentaOnlyWhereTheConfigurationCanPrintIt)
+{
+    // WS-1 1: ink set 0 and a rainbow screening; 2: ink set 2 with a
+    // screening of another case; 3: "Rainbow" in its screening.
+    // clang-format off
+    const struct { int cms; bool asked; bool extra; } cases[] = {
+        {1, true, false}, {2, true, true}, {2, false, false}, {3, true, false},
+    };
+    // clang-format on
+    TicketPage page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cms) + (c.asked ? " asked" : " not asked"));
+        auto session = inlineMeasurementSessionSignal().createSession(configuration("WS-1", c.cms), false,
+                                                                      chart({{0.5, 0, 0, 0}}));
+        const JsonStructPtr ticket =
+            page.makeChartTicket(session, boost::make_shared<PrintingPreferences>(false, c.asked, false, 0));
+        ASSERT_TRUE(ticket);
+        ASSERT_FALSE(ticket->error) << ticket->errorText;
+        const std::string json = readFile(ticket->fileName);
+        EXPECT_NE(json.find(std::string("\"extraMagenta\": ") + (c.extra ? "true" : "false")), std::string::npos)
+            << json;
+        // The ticket keeps the values it was written from.
+        ASSERT_TRUE(ticket->data);
+        EXPECT_TRUE(ticket->data->IsValid());
+        EXPECT_NE(ticket->data->GetText().find("BEGIN_DATA\n1\t0.5000\t0.0000\t0.0000\t0.0000\nEND_DATA"),
+                  std::string::npos)
+            << ticket->data->GetText();
+        inlineMeasurementSessionSignal().removeSession(session);
+    }
+}
+
+TEST_F(SessionTest, ATicketThatCannotBeWrittenSaysSoInTheFrontEndsWordsAndTheSendNamesIt)
+{
+    auto session =
+        inlineMeasurementSessionSignal().createSession(configuration("WS-1", 1), false, chart({{0, 0, 0, 0}}));
+    const auto data = session->chartModel()->saveDeviceCoordinatesToCgats(-1, "");
+    // The temporary folder is a file: nothing can be written under it.
+    const fs::path blocked = m_dir / "blocked";
+    std::ofstream(blocked) << "x";
+    ::setenv(kDataFolderVariable, blocked.c_str(), 1);
+    const auto ticket = boost::make_shared<JsonStruct>(session->sessionKey(), *data, false);
+    ::setenv(kDataFolderVariable, (m_dir / "data").c_str(), 1);
+    ASSERT_TRUE(ticket->error);
+    const std::string words = localizeKey("COULD NOT WRITE JSON TICKET.");
+    EXPECT_EQ(ticket->errorText.substr(0, words.size()), words) << ticket->errorText;
+    try {
+        session->sendChart(ticket, {}, nullptr);
+        ADD_FAILURE() << "a ticket never written was sent";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), ticket->errorText);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Models/PrintingPreferences.h"
@@ -314,6 +315,7 @@ TEST(InlineMeasurementPrintPage, ChartTicketNeedsSessionPreferencesAndChartValue
     const JsonStructPtr refused = page.makeChartTicket(session, prefs);
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->error);
+    EXPECT_EQ(refused->errorText.rfind(localizeKey("COULD NOT WRITE JSON TICKET."), 0), 0u) << refused->errorText;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(applicationTempFolder() + "/../escape.json")));
 }
 
