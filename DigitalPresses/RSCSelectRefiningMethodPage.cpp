@@ -771,12 +771,12 @@ bool RSCSelectRefiningMethodPage::prepareAutomatic()
                                                                       : askSimulateInlineSpectro(this));
         return true;
     }
-    if (replaying) {
-        // No dialog may open while the history replays invisibly.
-        logInfoStream() << "Spectrophotometer check skipped while resuming\n";
-        return true;
-    }
-    if (!ensureSpectroReady(wizard(), 0, 0, 0)) {
+    // While the history replays the wizard stands hidden off screen, so a
+    // detect dialog stands on the resume progress the user sees.
+    QWidget* parent = wizard();
+    if (replaying && wizard()->resumeDialog())
+        parent = wizard()->resumeDialog();
+    if (!ensureSpectroReady(parent, 0, 0, 0)) {
         m_messageWarning->setWarning(translated("NO SPECTROPHOTOMETER CONNECTED"));
         return false;
     }

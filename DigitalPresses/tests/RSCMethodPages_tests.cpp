@@ -552,6 +552,76 @@ TEST_F(RSCMethodPagesTest, SavedManualTaskResumesOnTheManualPageWithItsValues)
 
 namespace {
 
+TEST_F(RSCMethodPagesTest, ResumingAnAutomaticTaskWithoutAnInstrumentAsksForOneOverTheResumeProgress)
+{
+    // A task of the automatic method, measured with the table instrument,
+    // saved after its method was chosen.
+    methodPage()->initializePage();
+    ASSERT_TRUE(methodPage()->validatePage());
+    manualPage()->initializePage();
+    manualPage()->onShown();
+    saveRefineTaskAndQuit(wizard.get());
+    wizard.reset();
+    const auto configurationModel = configuration("WS-1", 2);
+    const auto saved = incompleteWorkModel()->findRefineSpotColorsRecord(configurationModel);
+    ASSERT_TRUE(saved);
+    auto automatic = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+    automatic->StrategyName = saved->StrategyName;
+    automatic->StrategyInkSet = saved->StrategyInkSet;
+    automatic->ProfileName = saved->ProfileName;
+    automatic->DigitalPressId = saved->DigitalPressId;
+    automatic->CmsId = saved->CmsId;
+    automatic->PrintPreferences = saved->PrintPreferences;
+    automatic->PageId = int(DigitalPressRefineSpotColorsWizard::ChooseNumberOfChartPagesPageId);
+    automatic->NumPatchesPerInk = 17;
+    automatic->OutOfGamutDeltaE = 1e9;
+    automatic->UseInlineSpectro = false;
+    automatic->MeasurementCondtion = -1;
+    for (const auto& entry : saved->SpotColors) {
+        auto flagged = boost::make_shared<AutomaticRefineSpotColorRecord>();
+        flagged->InkBookName = entry->InkBookName;
+        flagged->InkName = entry->InkName;
+        flagged->SpotLabValues = entry->SpotLabValues;
+        automatic->SpotColors.push_back(flagged);
+    }
+    incompleteWorkModel()->storeRefineSpotColorsRecord(configurationModel, automatic);
+
+    DigitalPressRefineSpotColorsWizard resumed(nullptr, configurationModel, nullptr, {});
+    int landedOn = -1;
+    QString warning;
+    int instrumentDialogs = 0;
+    bool overTheProgress = false;
+    QStringList boxes;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == translateToQString("RESUME"))
+                    return b->click();
+            return box->buttons().value(0)->click();
+        }
+        if (modal && modal->objectName() == QLatin1String("DETECT SPECTROPHOTOMETER")) {
+            ++instrumentDialogs;
+            overTheProgress = modal->parentWidget() && modal->parentWidget() == resumed.resumeDialog();
+            return static_cast<QDialog*>(modal)->reject();
+        }
+        if (modal == &resumed && !resumed.isResuming() && resumed.currentId() >= 0) {
+            landedOn = resumed.currentId();
+            if (auto* page = dynamic_cast<RSCSelectRefiningMethodPage*>(resumed.currentPage()))
+                warning = page->messageWarning()->label()->text();
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    timer.start(10);
+    openRefineSpotColorsWizard(resumed, configurationModel);
+    EXPECT_EQ(instrumentDialogs, 1) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(overTheProgress);
+    EXPECT_EQ(landedOn, int(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId));
+    EXPECT_EQ(warning, tr("NO SPECTROPHOTOMETER CONNECTED"));
+}
+
 TEST_F(RSCMethodPagesTest, WarnsAboutDoubleStrikeOnlyWhereThePressCannotPrintIt)
 {
     const QString warning = translateToQString("SOME OF THE CONVERSIONS HAVE VALUES GREATER THAN 100% (DOUBLE STRIKE). "
