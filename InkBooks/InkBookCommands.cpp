@@ -6,9 +6,7 @@
 #include "Controller/ActionBroker.h"
 #include "AppServices/FolderArchive.h"
 #include "Controller/WindowController.h"
-#include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
-#include "Imported/HueMeasureUiShared/ReadingSpectrum.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkBookPagesView.h"
@@ -38,6 +36,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
+#include "WizardParts/CheckProfileMeasurementsPage.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/RangeValueModel.h"
 #include "Widgets/SearchModel.h"
@@ -51,29 +50,10 @@
 #include <boost/make_shared.hpp>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <vector>
 
 namespace {
-
-// One measurement as the book stores it: the spectrum when the reading has
-// one; for a reading of Lab values alone a smooth reflectance of that
-// colour, so that the ink is a single-measurement ink all the same; else
-// its Lab values under D50.
-std::unique_ptr<TOneMeasurement> storedMeasurement(const Measure::Measurement& measurement)
-{
-    if (measurement.isEmpty() || !measurement.measurement())
-        return nullptr;
-    if (!measurement.spectrum().empty())
-        return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(measurement.spectrum()));
-    if (const std::optional<std::vector<double>> reflectance = Measure::reflectanceForLab(measurement.measurement()))
-        return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(*reflectance));
-    static const double d50[3] = {0.9642, 1.0, 0.8249};
-    double xyz[3];
-    TLabSpace(d50).LabToXYZ(measurement.measurement(), xyz);
-    return std::make_unique<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
-}
 
 // Runs the measuring dialog; null when nothing usable was measured.
 std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey)
@@ -83,7 +63,7 @@ std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKe
     dialog.setReferenceValues(50, 20, -15);
     if (!dialog.measure())
         return nullptr;
-    return storedMeasurement(Measure::Measurement(dialog.measurement()));
+    return storedMeasurementOf(Measure::Measurement(dialog.measurement()));
 }
 
 } // namespace
@@ -187,6 +167,7 @@ void InkBookCommands::remeasureInk()
         QMessageBox::warning(m_explorer.itemView(), translateToQString("CHROMAPLAN"),
                              translateToQString("THERE WERE LINKS TO THIS INK AND IT CANNOT BE REMEASURED."),
                              QMessageBox::Ok);
+        m_explorer.integrityTail();
         return;
     }
     if (const std::unique_ptr<TOneMeasurement> measurement =

@@ -8,6 +8,7 @@
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBooksModel.h"
+#include "Models/InkLookups.h"
 #include "Models/ModelTexts.h"
 
 #include "AppServices/LogStreams.h"
@@ -222,14 +223,9 @@ bool InkBookModel::redefineSingleMeasurementInk(const InkModelPtr& ink, const TO
 {
     if (!ink || !TInk_IsSingleMeasurementInk(ink->tinkHandle()))
         return false;
-    const double* spectrum = measurement.GetSpectralData();
-    if (!spectrum || measurement.GetNrSpectralBands() != kSpectralBands) {
-        logErrorStream() << "Cannot redefine ink without a full spectrum: " << ink->inkName() << '\n';
-        return false;
-    }
+    // A reading without a spectrum defines the ink by its Lab values.
     const std::string inkName = ink->inkName();
-    const char* stored = nullptr;
-    TInk* fresh = TIDB_GetColorInk(colorLibrary(), "spec", spectrum, 0.0, inkName.c_str(), &stored);
+    TInk* fresh = colorInkFromMeasurement(measurement, inkName, nullptr);
     if (!fresh) {
         logErrorStream() << "Failed to make ink from measurement: " << lastErrorText() << '\n';
         return false;

@@ -194,6 +194,10 @@ TInk* colorInkFromMeasurement(const TOneMeasurement& measurement, const std::str
         double lab[3];
         measurement.GetLab(illuminant, observer, white, lab);
         tink = TIDB_GetColorInk(colorLibrary(), "lab", lab, 0.0, name.c_str(), &libraryName);
+        // Still an ink of one measurement, which can be measured again; the
+        // reading just brought no spectrum.
+        if (tink)
+            tink->definition = TInkSingleMeasurement;
     }
     if (outName && libraryName)
         *outName = libraryName;

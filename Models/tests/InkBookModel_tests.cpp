@@ -12,6 +12,7 @@
 
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
 
 #include <gtest/gtest.h>
@@ -634,6 +635,28 @@ TEST_F(InkBookTest, RedefiningTakesOnlySingleMeasurementInks)
     ASSERT_TRUE(stored);
     EXPECT_NEAR(stored->lab[2], 0.0, 1.0);
     TInk_Kill(stored);
+}
+
+TEST_F(InkBookTest, RedefiningFromAReadingWithoutSpectrumTakesItsLabValues)
+{
+    auto spot = findInkBook("Spot");
+    const InkModelPtr sky = spot->inkByName("Sky Blue");
+    ASSERT_TRUE(sky);
+    // L 60, a 20, b -30 under D50, as a reading of Lab values alone.
+    const double lab[3] = {60.0, 20.0, -30.0};
+    const double d50[3] = {0.9642, 1.0, 0.8249};
+    double xyz[3];
+    TLabSpace(d50).LabToXYZ(lab, xyz);
+    const auto measurement = TOneMeasurement::FromXYZ(xyz);
+    ASSERT_EQ(measurement.GetSpectralData(), nullptr);
+    EXPECT_TRUE(spot->redefineSingleMeasurementInk(sky, measurement, nullptr));
+    EXPECT_EQ(journalCount("TIDB_ReplaceInk Spot"), 1);
+    EXPECT_EQ(journalCount("TIDB_FlushBook Spot"), 1);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(sky->lab()[c], lab[c], 0.05) << c;
+    EXPECT_EQ(spot->inkByName("Sky Blue"), sky);
+    // Still an ink of one measurement, so that it can be measured again.
+    EXPECT_EQ(sky->definitionType(), 2);
 }
 
 TEST_F(InkBookTest, AddingTasksHoldTheBookUntilTheyAreDropped)

@@ -236,6 +236,8 @@ TEST_F(InkLookupsTest, ColourInksFromLabAndMeasurementsCarryTheirColour)
         ASSERT_TRUE(model);
         EXPECT_NEAR(model->lab()[0], 49.5, 0.05);
         EXPECT_NEAR(model->lab()[1], 0.0, 0.05);
+        // With or without a spectrum, an ink of one measurement.
+        EXPECT_EQ(model->definitionType(), 2);
     }
 }
 
