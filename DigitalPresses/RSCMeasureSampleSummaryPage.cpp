@@ -436,7 +436,7 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
     // reading its own aim. Where the press never printed them, the user
     // prints the sample on the press outside the program, as on real
     // presses: the simulated world prints that sample then and the
-    // instrument reads it. Outside such a run the reference is read.
+    // instrument reads it. Outside such a run it reads blank paper.
     std::vector<double> percent;
     for (double v : previous)
         percent.push_back(v * 100.0);

@@ -7,6 +7,7 @@
 #include "AppServices/FolderArchive.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkBookPagesView.h"
@@ -48,7 +49,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <boost/make_shared.hpp>
+#include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -56,11 +59,24 @@
 namespace {
 
 // Runs the measuring dialog; null when nothing usable was measured.
-std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey)
+std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey, const InkModelPtr& ink = nullptr)
 {
     MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(titleKey));
     dialog.setReferenceValues(50, 20, -15);
+    // An ink of a book is remeasured on its maker's drawdown, which the
+    // simulated world holds as a physical sample; a new ink's sample is
+    // nothing the world knows, and reads as paper.
+    if (ink) {
+        const std::string drawdown = ink->bookName() + "/" + ink->inkName();
+        const std::array<double, 3> stated = ink->lab();
+        dialog.setSimulatedReader([drawdown, stated] {
+            std::array<double, 3> lab{0.0, 0.0, 0.0};
+            if (Measure::simulatedDrawdownReading(drawdown, stated.data(), lab.data()))
+                return std::optional<std::array<double, 3>>(lab);
+            return std::optional<std::array<double, 3>>();
+        });
+    }
     if (!dialog.measure())
         return nullptr;
     return storedMeasurementOf(Measure::Measurement(dialog.measurement()));
@@ -171,7 +187,7 @@ void InkBookCommands::remeasureInk()
         return;
     }
     if (const std::unique_ptr<TOneMeasurement> measurement =
-            measureInk(m_explorer.currentContextWidget(), "REMEASURE INK FOR INKBOOK"))
+            measureInk(m_explorer.currentContextWidget(), "REMEASURE INK FOR INKBOOK", ink))
         book->redefineSingleMeasurementInk(ink, *measurement, nullptr);
     m_explorer.integrityTail();
 }

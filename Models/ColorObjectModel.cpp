@@ -4,6 +4,8 @@
 
 #include "Models/KeywordsDatabase.h"
 
+#include "AppServices/LogStreams.h"
+
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Keywords/Errors.h"
 #include "Keywords/TransactionGuard.h"
@@ -124,6 +126,21 @@ void ColorObjectModel::ensureInDatabase()
     Keywords::ObjectMetaData record;
     initialMetaData(record);
     bridge.insertObject(this, record);
+}
+
+void ColorObjectModel::registerInDatabase()
+{
+    if (!isCataloguedInDatabase())
+        return;
+    try {
+        KeywordsDatabase& bridge = KeywordsDatabase::instance();
+        Keywords::TransactionGuard guard(*bridge.database());
+        ensureInDatabase();
+        guard.commit();
+    } catch (const std::exception& e) {
+        logErrorStream() << "Could not store the record of " << key().name() << " in the keywords database: "
+                         << e.what() << '\n';
+    }
 }
 
 template <class Operation>

@@ -155,6 +155,10 @@ protected:
     virtual bool doIsRecentlyUsable() const;
 
     void setKey(const Keywords::ObjectKey& key);
+    // Stores the model's first record (initialMetaData) when the keywords
+    // database is open and has none for its key; a refusal is logged, the
+    // model stays usable.
+    void registerInDatabase();
     // For subclasses that rename their object: moves the stored record to
     // the new key (read from the database inside the move's transaction, so
     // a record this model never cached is kept too) and takes the new key.

@@ -32,6 +32,9 @@ InkLimitationModel::InkLimitationModel(const std::string& name)
     : ColorObjectWithChildrenAsVectorModel(inkLimitationKey(name)), m_name(name)
 {
     open();
+    // The set's file dates are its record's from the start, not from its
+    // first keyword.
+    registerInDatabase();
 }
 
 InkLimitationModel::~InkLimitationModel() { close(); }

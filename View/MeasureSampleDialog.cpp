@@ -10,6 +10,7 @@
 
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorLibraryContext.h"
 #include "Preferences/SpectroPreferences.h"
@@ -309,22 +310,25 @@ bool MeasureSampleDialog::confirmConditionChange() { return true; }
 
 Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
 {
-    const std::optional<std::array<double, 3>> printed =
+    // The simulated instrument reads what the world printed; a sample
+    // nothing printed is blank paper, never the colour the caller expects,
+    // so that no correction converges by reading its own aim.
+    std::optional<std::array<double, 3>> printed =
         m_simulatedReader ? m_simulatedReader() : std::optional<std::array<double, 3>>();
-    const std::array<double, 3>& lab = printed ? *printed : m_referenceValues;
+    if (!printed) {
+        std::array<double, 3> paper{};
+        Measure::simulatedBlankReading(windowTitle().toStdString(), paper.data());
+        printed = paper;
+    }
+    const std::array<double, 3>& lab = *printed;
     double white[3];
     TCMS_IllumGetXYZ(TCMS_IllumGetDefault(), white);
     const TMeasGeom geometry(0);
     const TObserver observer(0);
-    // The measurement interface takes a std::shared_ptr.
-    std::shared_ptr<TLABMeasurement> reading;
-    if (printed || m_referenceSpectrum.empty())
-        reading = std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(),
-                                                    observer);
-    else
-        reading =
-            std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(), observer,
-                                              int(m_referenceSpectrum.size()), m_referenceSpectrum.data());
+    // The measurement interface takes a std::shared_ptr. The reference's
+    // reflectance is of another colour than the sample read.
+    const auto reading =
+        std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(), observer);
     return Measure::Measurement(reading, std::string());
 }
 

@@ -69,15 +69,15 @@ public:
     void setSampleDescription(const QString& sample, const QString& place);
     void setExtraWidget(QWidget* widget);
     void addQuitLaterButton();
-    // The colour the simulated instrument reads on a sample nothing printed
-    // (L*, a*, b*; all 0 until set), with its reflectance when known.
+    // The colour the caller expects of the sample (L*, a*, b*; all 0 until
+    // set), with its reflectance when known.
     void setReferenceValues(double l, double a, double b) { m_referenceValues = {l, a, b}; }
     const std::array<double, 3>& referenceValues() const { return m_referenceValues; }
     void setReferenceSpectrum(const std::vector<double>& spectrum) { m_referenceSpectrum = spectrum; }
     const std::vector<double>& referenceSpectrum() const { return m_referenceSpectrum; }
     // What the simulated instrument reads on a sample the simulated proofer
-    // or press printed (Lab); nothing when the sample was not printed, and
-    // the reference is read instead.
+    // or press printed, or on a physical sample the world holds (Lab);
+    // nothing when the sample was not printed, and blank paper is read.
     using SimulatedReader = std::function<std::optional<std::array<double, 3>>()>;
     void setSimulatedReader(SimulatedReader reader) { m_simulatedReader = std::move(reader); }
     void setMeasurement(const Measure::Measurement& measurement) { m_measurement = measurement; }

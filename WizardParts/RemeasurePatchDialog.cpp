@@ -62,7 +62,7 @@ RemeasurePatchDialog::RemeasurePatchDialog(QWidget* parent, const boost::shared_
         setDeviceValues(patch->cmsDevice());
         // A patch of a chart the print world printed is read on the latest
         // printed sheet of its page, so that no correction converges by
-        // reading its own target; any other patch reads as the reference.
+        // reading its own target; a patch no sheet holds reads as paper.
         setSimulatedReader([chart = m_model->chartId(), id = patch->id()] {
             std::array<double, 3> lab{0.0, 0.0, 0.0};
             if (!chart.empty() && Measure::simulatedPatchReading(chart, id, lab.data()))

@@ -253,8 +253,9 @@ TEST(SpotSampleReference, IsShiftedAndLimited)
 
 // The dialog's reference is made from the colour the previous values should
 // print. In a run on the press the instrument reads the press's print of
-// them (see above); outside one it reads the reference.
-TEST_F(MeasureSampleTest, TheDialogHasThePreviousValuesReferenceReadOutsideARun)
+// them (see above); outside one nothing was printed and it reads blank
+// paper, never the reference.
+TEST_F(MeasureSampleTest, TheDialogHasThePreviousValuesReferenceAndOutsideARunReadsPaper)
 {
     const auto item = conversion(0);
     const auto predicted = labOf(item->solidModel()->values(1).values);
@@ -272,10 +273,9 @@ TEST_F(MeasureSampleTest, TheDialogHasThePreviousValuesReferenceReadOutsideARun)
         ASSERT_EQ(sample.values.size(), 3u);
         const double off = std::hypot(sample.values[0] - reference[0], sample.values[1] - reference[1],
                                       sample.values[2] - reference[2]);
-        if (parent)
-            EXPECT_GT(off, 0.5) << "the press's print, not the reference";
-        else
-            EXPECT_LT(off, 1e-9);
+        EXPECT_GT(off, 0.5) << "the press's print or paper, not the reference";
+        if (!parent)
+            EXPECT_LT(std::hypot(sample.values[0] - 95.0, sample.values[1], sample.values[2] + 2.0), 0.5);
     }
 }
 

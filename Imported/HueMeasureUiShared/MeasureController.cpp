@@ -233,6 +233,13 @@ bool simulatedDrawdownReading(const std::string& drawdown, const double stated[3
     return true;
 }
 
+void simulatedBlankReading(const std::string& what, double lab[3])
+{
+    const printworld::Lab paper = printworld::blankPaper();
+    const printworld::Lab n = printworld::instrumentNoise("blank " + what, std::string());
+    lab[0] = paper.L + n.L, lab[1] = paper.a + n.a, lab[2] = paper.b + n.b;
+}
+
 Controller::Controller() = default;
 
 Controller::Controller(const std::string& chartPath, View* view, const boost::shared_ptr<Model>& model)

@@ -146,5 +146,8 @@ bool simulatedSampleReading(const std::string& device, const std::vector<double>
 // read with the instrument's repeatability. False, and lab untouched, when
 // the world cannot keep it.
 bool simulatedDrawdownReading(const std::string& drawdown, const double stated[3], double lab[3]);
+// The simulated instrument placed on a sample nothing printed (what names
+// it, for the instrument's repeatability): blank paper.
+void simulatedBlankReading(const std::string& what, double lab[3]);
 
 } // namespace Measure

@@ -819,9 +819,13 @@ protected:
         m_savedDummy = SpectroPreferences::instance()->useDummySpectro();
         SpectroPreferences::instance()->setUseDummySpectro(true);
         MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+        // The drawdowns the simulated instrument reads live in a world of
+        // the test's own.
+        ::setenv("ZQ_PRINT_WORLD", (m_dir / "world").c_str(), 1);
     }
     void cleanUp() override
     {
+        ::unsetenv("ZQ_PRINT_WORLD");
         MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
         SpectroPreferences::instance()->setUseDummySpectro(m_savedDummy);
         InkBooksExplorerTest::cleanUp();
@@ -881,11 +885,13 @@ double deltaE76(const std::array<double, 3>& x, const std::array<double, 3>& y)
 
 } // namespace
 
-// An ink of a book is nothing the simulated proofer or press printed: the
-// simulated instrument reads the dialog's reference, Lab 50, 20, -15, with
-// or without a selected ink, and the book keeps it as a single-measurement
-// ink. The dialog shows the reading whole, in the user's English.
-TEST_F(InkMeasuringTest, MeasuringAnInkReadsTheReferenceAndStoresIt)
+// An ink of a book is remeasured on its maker's drawdown, which the print
+// world holds (within 1 to 3 delta E of the colour the book states, the
+// maker's printing variation); a new ink's sample is nothing the world
+// printed or holds, and reads as blank paper, never as the dialog's
+// reference. The book keeps either reading as an ink of one measurement.
+// The dialog shows the reading whole, in the user's English.
+TEST_F(InkMeasuringTest, MeasuringAnInkReadsItsDrawdownOrPaperAndStoresIt)
 {
     const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
     const std::array<double, 3> reference{50.0, 20.0, -15.0};
@@ -920,7 +926,14 @@ TEST_F(InkMeasuringTest, MeasuringAnInkReadsTheReferenceAndStoresIt)
         EXPECT_TRUE(reading.notShownWhole.isEmpty()) << reading.notShownWhole.join("; ").toStdString();
         ASSERT_TRUE(reading.offered);
         ASSERT_TRUE(reading.lab);
-        EXPECT_EQ(*reading.lab, reference);
+        EXPECT_GT(deltaE76(*reading.lab, reference), 10.0);
+        if (c.remeasure) {
+            const double off = deltaE76(*reading.lab, {85.0, -30.0, 10.0});
+            EXPECT_GT(off, 0.5);
+            EXPECT_LT(off, 3.5);
+        } else {
+            EXPECT_LT(deltaE76(*reading.lab, {95.0, 0.0, -2.0}), 0.5);
+        }
         const std::string name = c.remeasure ? std::string(c.selected) : explorer->lastAddedInkName();
         if (!c.remeasure) {
             EXPECT_EQ(name.rfind(translateToQString("UNTITLED INK").toStdString(), 0), 0u) << name;
@@ -929,7 +942,7 @@ TEST_F(InkMeasuringTest, MeasuringAnInkReadsTheReferenceAndStoresIt)
         const InkModelPtr stored = findInk("Measured", name);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->definitionType(), 2);
-        EXPECT_LT(deltaE76(stored->lab(), reference), 0.05);
+        EXPECT_LT(deltaE76(stored->lab(), *reading.lab), 0.1);
     }
     // The ink measured beside stays as the book stated it.
     EXPECT_LT(deltaE76(findInk("Measured", "Plum")->lab(), {35.0, 30.0, -20.0}), 1e-6);

@@ -271,10 +271,10 @@ TEST_F(CompareControlTest, WindowDeletedWithoutCloseIsForgotten)
 }
 
 // A sample to compare is nothing the simulated proofer or press printed:
-// ADD NEW MEASUREMENT and REPLACE INK WITH MEASUREMENT read the dialog's
-// reference, Lab 50, 20, -15, into the cell, beside a book ink or not. The
-// dialog shows the reading whole, in the user's English.
-TEST_F(CompareControlTest, MeasuringIntoACellReadsTheReference)
+// ADD NEW MEASUREMENT and REPLACE INK WITH MEASUREMENT read blank paper
+// into the cell, beside a book ink or not, never the dialog's reference.
+// The dialog shows the reading whole, in the user's English.
+TEST_F(CompareControlTest, MeasuringIntoACellReadsPaper)
 {
     const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
     const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
@@ -340,9 +340,11 @@ TEST_F(CompareControlTest, MeasuringIntoACellReadsTheReference)
         const auto item = widget->pairModel()->pair(0)->item(row);
         ASSERT_TRUE(item->hasInk);
         EXPECT_TRUE(item->isMeasured);
-        EXPECT_NEAR(item->lab[0], 50.0, 0.05);
-        EXPECT_NEAR(item->lab[1], 20.0, 0.05);
-        EXPECT_NEAR(item->lab[2], -15.0, 0.05);
+        // A sample nothing printed or held reads as blank paper, L 95 a 0
+        // b -2, not as the dialog's reference.
+        EXPECT_NEAR(item->lab[0], 95.0, 0.5);
+        EXPECT_NEAR(item->lab[1], 0.0, 0.5);
+        EXPECT_NEAR(item->lab[2], -2.0, 0.5);
         delete widget;
     }
 

@@ -2,6 +2,7 @@
 #include "Models/InkLimitationModel.h"
 
 #include "ColourSettingsFixture.h"
+#include "ModelTestSupport.h"
 
 #include "Imported/HueInkCapShared/InkLimitSets.h"
 
@@ -73,6 +74,24 @@ TEST_F(InkLimitationModelTest, OpensASetWithItsQuestions)
     EXPECT_FALSE(set.isDisabled());
     EXPECT_FALSE(set.isReferenced());
     EXPECT_EQ(set.numChildren(), 0);
+}
+
+TEST_F(InkLimitationModelTest, ANewModelStoresItsRecordWithTheSetsFileDates)
+{
+    ModelsTest::OpenBridge bridge;
+    ASSERT_TRUE(bridge.ok);
+    addSet("Press280", "inkset = 0\ntotal = 280\n");
+    const Keywords::ObjectKey key = inkLimitationKey("Press280");
+    ASSERT_FALSE(bridge.db().objectExists(key));
+    InkLimitationModel set("Press280");
+    // Stored at construction, before any keyword was written.
+    EXPECT_TRUE(bridge.db().objectExists(key));
+    EXPECT_FALSE(set.creationDate().isNull());
+    EXPECT_FALSE(set.modificationDate().isNull());
+    Keywords::ObjectMetaData stored;
+    bridge.db().objectMetaData(key, stored);
+    EXPECT_EQ(stored.creationDate(), set.creationDate());
+    EXPECT_EQ(stored.modificationDate(), set.modificationDate());
 }
 
 TEST_F(InkLimitationModelTest, UnsupportedSetIsProtectedAndUnavailable)

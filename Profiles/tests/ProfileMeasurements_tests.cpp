@@ -514,9 +514,10 @@ TEST_F(ProfileLayoutAssignTest, RemeasuringNamesTheChartAndKeepsTheChosenLayoutI
 }
 
 // A patch of a chart the print world never printed: the simulated
-// instrument reads the patch's stored Lab shifted by L +10.3, a -3.6,
-// b +3.1, so that the remeasure shows, and the session keeps it.
-TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedReadsItsStoredValueShifted)
+// instrument reads blank paper (L 95 a 0 b -2), not the dialog's reference
+// (the patch's stored Lab shifted by L +10.3, a -3.6, b +3.1), and the
+// session keeps the reading.
+TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedOnNoPrintReadsPaper)
 {
     const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
     const std::string strip = Measure::Meter::meterName(2);
@@ -529,9 +530,7 @@ TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedReadsItsStoredValue
     widget.page()->view()->selectSample(2, false, true);
     const double* stored = model->sample(2)->measurement(4)->measurement();
     ASSERT_NE(stored, nullptr);
-    const std::array<double, 3> expected{std::clamp(stored[0] + 10.3, 0.0, 100.0),
-                                         std::clamp(stored[1] - 3.6, -128.0, 127.0),
-                                         std::clamp(stored[2] + 3.1, -128.0, 127.0)};
+    const std::array<double, 3> expected{95.0, 0.0, -2.0};
 
     const char* savedWorld = std::getenv("ZQ_PRINT_WORLD");
     const std::string restore = savedWorld ? savedWorld : "";
@@ -574,11 +573,11 @@ TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedReadsItsStoredValue
     ASSERT_TRUE(read);
     EXPECT_TRUE(notShownWhole.isEmpty()) << notShownWhole.join("; ").toStdString();
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR((*read)[i], expected[i], 1e-6) << i;
+        EXPECT_NEAR((*read)[i], expected[i], 0.5) << i;
     EXPECT_TRUE(session->isModified());
     const double* now = model->sample(2)->measurement(4)->measurement();
     ASSERT_NE(now, nullptr);
-    EXPECT_NEAR(now[0], expected[0], 1e-6);
+    EXPECT_NEAR(now[0], (*read)[0], 1e-6);
 }
 
 TEST_F(ProfileLayoutAssignTest, CancellingTheSettingsEndsTheRemeasureWithoutMeasuring)

@@ -26,6 +26,8 @@
 #include <QStyle>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -375,9 +377,9 @@ TEST_F(MeasureSampleTest, ReferencesStartEmpty)
 }
 
 // A sample nothing printed (no reader, or a reader that finds no print)
-// reads as the reference: Lab only without a reference spectrum, with its
-// spectral values otherwise.
-TEST_F(MeasureSampleTest, WithNothingPrintedTheSimulatedInstrumentReadsTheReference)
+// reads as blank paper with the instrument's repeatability, never as the
+// colour the caller expects of it, with or without its reflectance.
+TEST_F(MeasureSampleTest, WithNothingPrintedTheSimulatedInstrumentReadsBlankPaper)
 {
     std::vector<double> spectrum;
     for (int i = 0; i < 36; ++i)
@@ -394,6 +396,10 @@ TEST_F(MeasureSampleTest, WithNothingPrintedTheSimulatedInstrumentReadsTheRefere
         {"no reader, spectral", false, spectrum},
         {"nothing printed, spectral", true, spectrum},
     };
+    // The print world's paper, L 95 a 0 b -2, within the instrument's noise.
+    const auto nearPaper = [](const std::array<double, 3>& lab) {
+        return std::fabs(lab[0] - 95.0) < 0.5 && std::fabs(lab[1]) < 0.5 && std::fabs(lab[2] + 2.0) < 0.5;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SimulatingDialog dialog;
@@ -405,11 +411,11 @@ TEST_F(MeasureSampleTest, WithNothingPrintedTheSimulatedInstrumentReadsTheRefere
         EXPECT_TRUE(dialog.simulateButton()->isEnabled());
         const Measure::Measurement read = dialog.simulatedMeasurement();
         ASSERT_FALSE(read.isEmpty());
-        EXPECT_EQ(labOf(read), (std::array<double, 3>{50.0, 20.0, -15.0}));
-        EXPECT_EQ(read.labMeasurement()->GetSpectrum(), c.spectrum);
+        EXPECT_TRUE(nearPaper(labOf(read)));
+        EXPECT_TRUE(read.labMeasurement()->GetSpectrum().empty());
         EXPECT_EQ(read.name(), "");
     }
-    // Clicked in the running dialog, the reference is shown and accepted.
+    // Clicked in the running dialog, the paper is shown and accepted.
     MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
     dialog.setReferenceValues(50.0, 20.0, -15.0);
     ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
@@ -420,7 +426,7 @@ TEST_F(MeasureSampleTest, WithNothingPrintedTheSimulatedInstrumentReadsTheRefere
     EXPECT_TRUE(dialog.measure());
     EXPECT_TRUE(script.done());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(labOf(dialog.measurement()), (std::array<double, 3>{50.0, 20.0, -15.0}));
+    EXPECT_TRUE(nearPaper(labOf(dialog.measurement())));
     EXPECT_FALSE(dialog.preview()->labWidget()->isHidden());
 }
 

@@ -376,12 +376,12 @@ TEST_F(CheckPageTest, RemeasuredPatchReplacesTheStoredOne)
     EXPECT_EQ(title, translateToQString("MEASURE PATCH AGAIN"));
     EXPECT_TRUE(notShownWhole.isEmpty()) << notShownWhole.join("; ").toStdString();
     // The chart was never printed in this world: the simulated instrument
-    // reads the dialog's reference, L 60 + 10.3.
-    EXPECT_NEAR(labL(page, 3), 70.3, 1e-6);
+    // reads blank paper, L 95, not the dialog's reference.
+    EXPECT_NEAR(labL(page, 3), printworld::blankPaper().L, 0.5);
     double stored[3];
     const double d50[3] = {0.9642, 1.0, 0.8249};
     page->editor()->GetSample(3)->GetLab(0, 0, d50, stored);
-    EXPECT_NEAR(stored[0], 70.3, 0.05);
+    EXPECT_NEAR(stored[0], printworld::blankPaper().L, 0.5);
 }
 
 TEST_F(CheckPageTest, ContextMenuHoldsEachActionOnce)

@@ -172,20 +172,21 @@ TEST(RemeasurePatchDialog, AcceptedReadingGoesIntoTheSharedModel)
     EXPECT_FALSE(dialog.measurement().isEmpty());
 }
 
-TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrTheReference)
+TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrBlankPaper)
 {
     RemeasureFixture f;
     QTemporaryDir worldDir;
     printworld::setFolder(worldDir.path().toStdString());
     {
-        // A chart the print world never printed: the reference, made from
-        // the stored 60, 10, -20.
+        // A chart the print world never printed reads as blank paper, not
+        // as the reference made from the stored 60, 10, -20.
         Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
         const Measure::Measurement read = dialog.simulatedMeasurement();
         ASSERT_FALSE(read.isEmpty());
-        EXPECT_NEAR(read.lab().l(), 70.3, 1e-9);
-        EXPECT_NEAR(read.lab().a(), 6.4, 1e-9);
-        EXPECT_NEAR(read.lab().b(), -16.9, 1e-9);
+        const printworld::Lab paper = printworld::blankPaper();
+        EXPECT_NEAR(read.lab().l(), paper.L, 0.5);
+        EXPECT_NEAR(read.lab().a(), paper.a, 0.5);
+        EXPECT_NEAR(read.lab().b(), paper.b, 0.5);
     }
     // Printed: the patch of the latest sheet, through the device's model.
     printworld::World world;

@@ -2259,9 +2259,10 @@ std::optional<printworld::Lab> reportedLab(const QString& err, const QString& wh
 }
 
 // A sample measured beside a book ink in a compare window: the dialog
-// offers "Simulate measurement", which reads the reference Lab 50, 20, -15
-// into the pair beside the ink, named as a new measurement, with the pair's
-// delta E.
+// offers "Simulate measurement"; the sample is nothing the world printed or
+// holds, so the instrument reads blank paper (not the dialog's reference
+// Lab 50, 20, -15) into the pair beside the ink, named as a new
+// measurement, with the pair's delta E.
 TEST_F(LibraryFlows, CompareInksMeasuresASampleBesideABookInk)
 {
     QString err;
@@ -2275,15 +2276,19 @@ TEST_F(LibraryFlows, CompareInksMeasuresASampleBesideABookInk)
     ASSERT_GE(rows.size(), 2u) << err.right(3000).toStdString();
     EXPECT_EQ(rows[0].nameAndKind, "Dusty Rose Designer Colours");
     EXPECT_TRUE(rows[1].nameAndKind.startsWith("Untitled Measurement")) << rows[1].nameAndKind.toStdString();
-    EXPECT_EQ(std::vector<double>(rows[1].lab, rows[1].lab + 3), (std::vector<double>{50, 20, -15}));
-    cmsCIELab rose{75, 8, 0}, measured{50, 20, -15};
-    EXPECT_NEAR(rows[0].deltaE, cmsCIE2000DeltaE(&rose, &measured, 1, 1, 1), 0.05);
+    const printworld::Lab paper = printworld::blankPaper();
+    EXPECT_NEAR(rows[1].lab[0], paper.L, 0.5);
+    EXPECT_NEAR(rows[1].lab[1], paper.a, 0.5);
+    EXPECT_NEAR(rows[1].lab[2], paper.b, 0.5);
+    cmsCIELab rose{75, 8, 0}, measured{rows[1].lab[0], rows[1].lab[1], rows[1].lab[2]};
+    EXPECT_NEAR(rows[0].deltaE, cmsCIE2000DeltaE(&rose, &measured, 1, 1, 1), 0.1);
 }
 
 // The demo book's single-measurement ink remeasured from the main window:
-// "Simulate measurement" reads the dialog's reference, Lab 50, 20, -15; the
+// "Simulate measurement" reads the ink maker's drawdown the print world
+// holds, within the maker's printing variation of the stated colour; the
 // book keeps the reading under the ink's name, in memory and in its file.
-TEST_F(LibraryFlows, RemeasuringAnInkStoresTheSimulatedReference)
+TEST_F(LibraryFlows, RemeasuringAnInkStoresTheReadingOfItsDrawdown)
 {
     QString err;
     const e2e::WizardLog log = DrivenRunTest::run("remeasure-ink", {writeDemoSettings(1), kMainWindowOption}, {}, &err);
@@ -2301,11 +2306,11 @@ TEST_F(LibraryFlows, RemeasuringAnInkStoresTheSimulatedReference)
     EXPECT_NEAR(stated->L, 80, 1e-3);
     EXPECT_NEAR(stated->a, -40, 1e-3);
     EXPECT_NEAR(stated->b, 70, 1e-3);
-    // An ink of a book is nothing the simulated proofer or press printed:
-    // the simulated instrument reads the dialog's reference.
-    EXPECT_NEAR(read->L, 50.0, 1e-4);
-    EXPECT_NEAR(read->a, 20.0, 1e-4);
-    EXPECT_NEAR(read->b, -15.0, 1e-4);
+    // Not the dialog's reference: the drawdown, 1 to 3 delta E from the
+    // stated colour, with the instrument's repeatability.
+    const double off = printworld::deltaE76(*read, *stated);
+    EXPECT_GT(off, 0.5);
+    EXPECT_LT(off, 3.5);
 
     // The book holds the reading, still as a single-measurement ink.
     EXPECT_LT(printworld::deltaE76(*stored, *read), 0.05);
