@@ -375,7 +375,7 @@ void PressInlineMeasurementSession::sendChart(const JsonStructPtr& ticket,
     // a press that got nothing.
     if (!ticket || ticket->error || ticket->fileName.empty())
         throw std::runtime_error(ticket && !ticket->errorText.empty() ? ticket->errorText
-                                                                       : localizeKey("COULD NOT WRITE JSON TICKET."));
+                                                                      : localizeKey("COULD NOT WRITE JSON TICKET."));
     if (m_simulate) {
         simulatedSend(ticket, progress);
         return;

@@ -138,8 +138,8 @@ void ColorObjectModel::registerInDatabase()
         ensureInDatabase();
         guard.commit();
     } catch (const std::exception& e) {
-        logErrorStream() << "Could not store the record of " << key().name() << " in the keywords database: "
-                         << e.what() << '\n';
+        logErrorStream() << "Could not store the record of " << key().name()
+                         << " in the keywords database: " << e.what() << '\n';
     }
 }
 
