@@ -10,7 +10,7 @@ namespace {
 constexpr double kStripLengths[3] = {90.0, 209.0, 217.0};
 
 // Patch widths the hand-held strip reader measures, narrowest first.
-constexpr double kAllowedPatchSizesX[5] = {6.5, 7.0, 10.0, 12.5, 13.0};
+constexpr double allowedPatchSizesX[5] = {6.5, 7.0, 10.0, 12.5, 13.0};
 
 } // namespace
 
@@ -47,12 +47,12 @@ void fitDtp70StripLength(Dtp70<W>& instrument, ChartParams& params)
 template <class W>
 void snapDtp20PatchWidth(Dtp20<W>& instrument, ChartParams& params)
 {
-    for (double allowed : kAllowedPatchSizesX)
+    for (double allowed : allowedPatchSizesX)
         if (params.patchSizeX == allowed)
             return;
     for (int i = 4; i >= 0; --i)
-        if (kAllowedPatchSizesX[i] < params.patchSizeX) {
-            params.patchSizeX = kAllowedPatchSizesX[i];
+        if (allowedPatchSizesX[i] < params.patchSizeX) {
+            params.patchSizeX = allowedPatchSizesX[i];
             break;
         }
     const int32_t columns = params.pages.at(0).columns;
