@@ -284,6 +284,7 @@ bool RSCPrintVariationsPage::validatePage()
     if (!QWizardPage::validatePage())
         return false;
     m_run->wizardData()->setCurrentSpotColorIndex(0);
+    resetPrintWidget();
     return true;
 }
 
