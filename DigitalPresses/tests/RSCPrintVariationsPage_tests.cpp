@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using namespace PressSessionsTest;
@@ -234,12 +236,46 @@ TEST_F(RSCPrintVariationsTest, AMissingHotFolderFailsThePrintAndNamesIt)
         page->printCharts(&progress, error);
         ADD_FAILURE() << "printed into a hot folder that is not there";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+        EXPECT_EQ(std::string(e.what()), "Hotfolder does not exist. " + localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
                                                           {"%1", hot.string()}, std::string()));
     }
     EXPECT_FALSE(fs::exists(hot));
     for (const auto& name : page->combinedChart()->outputFileNames)
         EXPECT_FALSE(fs::exists(name)) << name;
+}
+
+// A hand-over that cannot put the chart into the folder is told in the
+// hand-over's own words first, then with the folder and what to do.
+TEST_F(RSCPrintVariationsTest, AFailedCopyIsToldInItsOwnWordsThenWithTheFolder)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    // The folder the pages go into cannot be made: a file stands there.
+    const fs::path hot = hotFolder();
+    fs::remove_all(hot / "pdf");
+    std::ofstream(hot / "pdf") << "in the way";
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    widget->printButton()->click();
+    ASSERT_TRUE(widget->warningWidget()->hasWarning());
+    EXPECT_EQ(widget->warningWidget()->label()->text().toStdString(),
+              "Error copying file. " + localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
+                                                        {"%1", hot.string()}, std::string()));
+}
+
+// Leaving with Next lets the print control take over its state: what the
+// last print told is not shown again when the user comes back.
+TEST_F(RSCPrintVariationsTest, NextClearsWhatThePrintToldOnThePage)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    widget->printButton()->click();
+    EXPECT_EQ(widget->warningWidget()->label()->text(), trKey("THE CHART WENT TO THE PRESS."));
+    EXPECT_TRUE(page->validatePage());
+    EXPECT_TRUE(widget->warningWidget()->label()->text().isEmpty());
 }
 
 TEST_F(RSCPrintVariationsTest, PrintingLocksTheQuitLaterButton)
