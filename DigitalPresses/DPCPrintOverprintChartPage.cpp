@@ -57,7 +57,7 @@ std::vector<std::string> printFilesOfLayout(const std::string& layout)
 // Where the chart's print files are merged for a print of all pages.
 std::string mergedChartPath()
 {
-    const std::string folder = applicationTempFolder();
+    const std::string folder = programTempFolder();
     return folder.empty() ? std::string() : appendPath(folder, "profiling_chart.pdf");
 }
 
@@ -252,8 +252,9 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
     int mergeError = MergedPdfOk;
     if (merged.empty() || TCMS_ChartMakeMergedPdf(merged.c_str(), pages, &mergeError) != 0
         || mergeError != MergedPdfOk) {
+        const char* why = error_get();
         FaultJournal::ErrorLogger::instance().writeError("Could not merge the chart's print files into " + merged
-                                                         + ": " + error_get() + "\n");
+                                                         + ": " + (why ? why : "no temporary folder") + "\n");
         if (progress)
             progress->setValue(100);
         return false;

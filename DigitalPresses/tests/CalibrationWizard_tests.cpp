@@ -908,7 +908,7 @@ TEST_F(CalibrationChartTest, APrintOfAllPagesSendsTheChartMergedIntoOneFile)
         // The layout keeps its files; the merged file was moved, not copied.
         for (const auto& pdf : c.pdfs)
             EXPECT_TRUE(fs::exists(m_dir / "pdf" / pdf)) << pdf;
-        EXPECT_FALSE(fs::exists(fs::path(applicationTempFolder()) / "profiling_chart.pdf"));
+        EXPECT_FALSE(fs::exists(fs::path(programTempFolder()) / "profiling_chart.pdf"));
         // The press printed the chart: its reference went beside the file.
         EXPECT_TRUE(fs::exists(fs::path(sent).replace_extension(".it8")));
         EXPECT_TRUE(printworld::World().latestSheet("chart_m"));

@@ -526,12 +526,21 @@ TEST_F(PressRoadFlows, PressCalibrationOnDemoGlossPrintsItsChartAndReadsThePrint
     ASSERT_EQ(done.size(), 1) << err.right(3000).toStdString();
     EXPECT_TRUE(done[0].contains("The chart went to the press.")) << done[0].toStdString();
 
-    // The page, its ticket and its chart reference are in the hot folder.
+    // The chart merged into one file, its ticket and its chart reference are
+    // in the hot folder; the ticket names the chart and, for a chart of one
+    // file, the press's own sheet layout.
     const QStringList handed = filesBelow(hot);
     std::printf("hot folder after the print: %s\n", qPrintable(handed.join(", ")));
-    const QRegularExpression page("^pdf/Demo Overprint IO [0-9_-]+\\.(pdf|xml|it8)$");
+    const QRegularExpression page("^pdf/profiling_chart [0-9_-]+\\.(pdf|xml|it8)$");
     EXPECT_EQ(handed.filter(page).size(), 3) << handed.join(", ").toStdString();
     EXPECT_EQ(handed.filter(QRegularExpression("\\.pdf$")).size(), 1) << handed.join(", ").toStdString();
+    const QStringList tickets = handed.filter(QRegularExpression("\\.xml$"));
+    ASSERT_EQ(tickets.size(), 1);
+    QFile ticket(hot + "/" + tickets[0]);
+    ASSERT_TRUE(ticket.open(QIODevice::ReadOnly));
+    const QString ticketText = QString::fromUtf8(ticket.readAll());
+    EXPECT_TRUE(ticketText.contains("name=\"Demo Overprint IO\"")) << ticketText.toStdString();
+    EXPECT_TRUE(ticketText.contains("<StepAndRepeat enabled=\"0\"")) << ticketText.toStdString();
 
     // The press printed every patch of the chart, and the measure page read
     // that sheet, not blank paper.
