@@ -278,6 +278,43 @@ TEST_F(RSCPrintVariationsTest, NextClearsWhatThePrintToldOnThePage)
     EXPECT_TRUE(widget->warningWidget()->label()->text().isEmpty());
 }
 
+// Only a chart that went to the press counts as this cycle's print: a print
+// that failed does not, nor one of a chart made again since; a task resumed
+// after its print was recorded does.
+TEST_F(RSCPrintVariationsTest, OnlyAChartThatWentToThePressIsTheCyclesPrint)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    EXPECT_FALSE(data->variationsPrinted());
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    const fs::path hot = hotFolder();
+    fs::rename(hot, hot.string() + "-away");
+    widget->printButton()->click();
+    EXPECT_TRUE(widget->warningWidget()->hasWarning());
+    EXPECT_FALSE(data->variationsPrinted());
+    fs::rename(hot.string() + "-away", hot);
+    widget->printButton()->click();
+    EXPECT_FALSE(widget->warningWidget()->hasWarning()) << widget->warningWidget()->label()->text().toStdString();
+    EXPECT_TRUE(data->variationsPrinted());
+    // Made again from the settings: not printed.
+    page->initializePage();
+    EXPECT_FALSE(data->variationsPrinted());
+    // clang-format off
+    const struct { bool recorded; bool printed; } cases[] = {{false, false}, {true, true}};
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+        record->PageId = 2;
+        record->VariationsPrinted = c.recorded;
+        data->setResumeRecord(record);
+        page->initializePage();
+        page->autoAdvanceOnResume();
+        EXPECT_EQ(data->variationsPrinted(), c.printed) << c.recorded;
+    }
+}
+
 TEST_F(RSCPrintVariationsTest, PrintingLocksTheQuitLaterButton)
 {
     chooseSpotColors({"Deep Red"});

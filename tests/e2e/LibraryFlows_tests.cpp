@@ -1208,6 +1208,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::checkAndRecalibrateFlow();
     if (name == "refine-spot-colours-visually")
         return e2e::refineSpotColoursVisuallyFlow();
+    if (name == "refine-spot-colours-visually-unprinted")
+        return e2e::refineSpotColoursVisuallyUnprintedFlow();
     e2e::LibraryFlow none;
     none.scenario.name = name;
     none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };
