@@ -630,34 +630,6 @@ protected:
         chart({{0, 0, 0, 0}, {100, 0, 0, 0}, {0, 100, 0, 0}});
         fs::copy_file(m_dir / "chart.txt", m_layouts / (name + ".it8"), fs::copy_options::overwrite_existing);
     }
-    // A PDF file of one page that shows its name, with its cross-references.
-    static std::string onePagePdf(const std::string& text)
-    {
-        const std::string content = "BT /F1 12 Tf 20 200 Td (" + text + ") Tj ET";
-        const std::vector<std::string> bodies = {
-            "<< /Type /Catalog /Pages 2 0 R >>",
-            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Resources << /Font << /F1 5 0 R >> >> "
-            "/Contents 4 0 R >>",
-            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-        };
-        std::string file = "%PDF-1.4\n";
-        std::vector<std::size_t> offsets;
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            offsets.push_back(file.size());
-            file += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-        }
-        const std::size_t xref = file.size();
-        file += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-        for (const std::size_t offset : offsets) {
-            char line[24];
-            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-            file += line;
-        }
-        return file + "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-               + std::to_string(xref) + "\n%%EOF\n";
-    }
     static std::string readText(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
