@@ -1431,7 +1431,7 @@ TEST_F(RIWizardTest, ASaveAndQuitThatFailsIsToldEachTimeAfterTheRunsOwnFailure)
         for (int attempt = 1; attempt <= 2; ++attempt) {
             wizard.saveAndQuit();
             EXPECT_EQ(questions, attempt);
-            ASSERT_EQ(warnings.size(), 1 + attempt) << attempt;
+            ASSERT_EQ(warnings.size(), 1 + attempt) << attempt << ": " << warnings.join('\n').toStdString();
             EXPECT_TRUE(warnings.back().startsWith("FAILED TO WRITE RECORD ")) << warnings.back().toStdString();
             EXPECT_TRUE(wizard.isVisible()) << attempt;
         }
