@@ -238,8 +238,8 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
             throw noChosenPageInChart(chartName);
         // The layout keeps its own PDF files: the hot folder gets copies.
         try {
-            handedOver = configuration->copyChartToHotfolder(files, layout, true, prefs, m_data->chartLength(),
-                                                             nullptr, false, false);
+            handedOver = configuration->copyChartToHotfolder(files, layout, true, prefs, m_data->chartLength(), nullptr,
+                                                             false, false);
         } catch (const std::exception& e) {
             throw handOverFailed(hotFolder, e.what());
         }
@@ -253,8 +253,8 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
     if (merged.empty() || TCMS_ChartMakeMergedPdf(merged.c_str(), pages, &mergeError) != 0
         || mergeError != MergedPdfOk) {
         const char* why = error_get();
-        FaultJournal::ErrorLogger::instance().writeError("Could not merge the chart's print files into " + merged
-                                                         + ": " + (why ? why : "no temporary folder") + "\n");
+        FaultJournal::ErrorLogger::instance().writeError("Could not merge the chart's print files into " + merged + ": "
+                                                         + (why ? why : "no temporary folder") + "\n");
         if (progress)
             progress->setValue(100);
         return false;

@@ -56,8 +56,9 @@ std::runtime_error handOverFailed(const std::string& hotFolder, const std::strin
     // The folder went away after it was found: told as a folder not there.
     if (reason == kNoHotFolder)
         return std::runtime_error(unreachableText(hotFolder));
-    return std::runtime_error(followedBy(reason, localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
-                                                                  {"%1", hotFolder}, std::string())));
+    return std::runtime_error(
+        followedBy(reason, localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
+                                            {"%1", hotFolder}, std::string())));
 }
 
 std::runtime_error noChosenPageInChart(const std::string& chartName)

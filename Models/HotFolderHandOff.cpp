@@ -181,11 +181,10 @@ std::string chartReferenceOfPage(const std::string& page, const std::string& job
         return std::string();
     std::string folder;
     const std::vector<std::string> pages = TCMS_GetPdfFileNames(jobName.c_str(), &folder);
-    const bool listed = std::any_of(pages.begin(), pages.end(),
-                                    [&](const std::string& name) {
-                                        return fs::equivalent(fs::path(folder) / name, path, ec);
-                                    })
-                        || isMergeOfFiles(path, folder, pages);
+    const bool listed =
+        std::any_of(pages.begin(), pages.end(),
+                    [&](const std::string& name) { return fs::equivalent(fs::path(folder) / name, path, ec); })
+        || isMergeOfFiles(path, folder, pages);
     const fs::path reference = fs::path(layouts) / (jobName + ".it8");
     return listed && fs::is_regular_file(reference, ec) ? reference.string() : std::string();
 }

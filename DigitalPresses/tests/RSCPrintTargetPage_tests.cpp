@@ -385,8 +385,9 @@ TEST_F(RSCPrintTargetPageTest, AHotFolderThatIsNotThereIsNamedAndNotMade)
         ADD_FAILURE() << "printed into a hot folder that is not there";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Hotfolder does not exist. " + localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
-                                   {"%1", std::filesystem::path(m_hot).string()}, std::string()));
+                  "Hotfolder does not exist. "
+                      + localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                         {"%1", std::filesystem::path(m_hot).string()}, std::string()));
     }
     EXPECT_FALSE(std::filesystem::exists(m_hot));
 }

@@ -236,8 +236,9 @@ TEST_F(RSCPrintVariationsTest, AMissingHotFolderFailsThePrintAndNamesIt)
         page->printCharts(&progress, error);
         ADD_FAILURE() << "printed into a hot folder that is not there";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Hotfolder does not exist. " + localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
-                                                          {"%1", hot.string()}, std::string()));
+        EXPECT_EQ(std::string(e.what()), "Hotfolder does not exist. "
+                                             + localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                                                {"%1", hot.string()}, std::string()));
     }
     EXPECT_FALSE(fs::exists(hot));
     for (const auto& name : page->combinedChart()->outputFileNames)
@@ -260,8 +261,9 @@ TEST_F(RSCPrintVariationsTest, AFailedCopyIsToldInItsOwnWordsThenWithTheFolder)
     widget->printButton()->click();
     ASSERT_TRUE(widget->warningWidget()->hasWarning());
     EXPECT_EQ(widget->warningWidget()->label()->text().toStdString(),
-              "Error copying file. " + localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
-                                                        {"%1", hot.string()}, std::string()));
+              "Error copying file. "
+                  + localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
+                                     {"%1", hot.string()}, std::string()));
 }
 
 // Leaving with Next lets the print control take over its state: what the

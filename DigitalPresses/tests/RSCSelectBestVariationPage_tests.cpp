@@ -177,7 +177,8 @@ TEST_F(RSCSelectBestTest, AChartNeverPrintedOffersNoChoiceAndTellsHowToPrintIt)
         data->setCurrentSpotColorIndex(0);
         solid(0)->setCurrentValues(solid(0)->values(1));
         page->initializePage();
-        EXPECT_EQ(page->instructionLabel()->text() == notPrinted, !c.chosen) << page->instructionLabel()->text().toStdString();
+        EXPECT_EQ(page->instructionLabel()->text() == notPrinted, !c.chosen)
+            << page->instructionLabel()->text().toStdString();
         page->onVariationSelected({0.15, 0.25, 0.3, 0.45, 0.5, 0.6});
         EXPECT_EQ(solid(0)->values(2).values == (std::vector<double>{0.15, 0.25, 0.3, 0.45}), c.chosen);
         EXPECT_EQ(page->validatePage(), c.chosen);

@@ -157,8 +157,7 @@ void TCgats::ReadRows(void* handle)
     const int fields = cmsIT8EnumDataFormat(it8, &names);
     const std::vector<std::string> written = CgatsFieldNames(text_);
     const auto nameOf = [&](int f) {
-        return int(written.size()) == fields ? written[std::size_t(f)]
-                                             : std::string(names && names[f] ? names[f] : "");
+        return int(written.size()) == fields ? written[std::size_t(f)] : std::string(names && names[f] ? names[f] : "");
     };
     std::vector<int> columns;
     for (int f = 0; f < fields; ++f)

@@ -352,8 +352,7 @@ void expectFieldsUnderTheirOwnNames(const QString& path)
     EXPECT_EQ(fields.front(), "SAMPLE_ID");
     EXPECT_EQ(fields.mid(fields.size() - 3), (QStringList{"LAB_L", "LAB_A", "LAB_B"}));
     for (const QString& field : fields.mid(1, fields.size() - 4))
-        EXPECT_TRUE(QRegularExpression("^(CMYK_[CMYK]|\\d+CLR_\\d+)$").match(field).hasMatch())
-            << field.toStdString();
+        EXPECT_TRUE(QRegularExpression("^(CMYK_[CMYK]|\\d+CLR_\\d+)$").match(field).hasMatch()) << field.toStdString();
 }
 
 class WizardFlowsOnATestProofer : public e2e::DrivenRunTest

@@ -156,8 +156,8 @@ TEST(CgatsFieldNames, FieldsThatBeginWithADigitKeepTheirOwnNames)
         for (std::size_t f = 1; f < c.names.size(); ++f)
             row += " " + std::to_string(10 * f);
         const std::string text = "CGATS.17\nNUMBER_OF_FIELDS " + std::to_string(c.names.size())
-                                 + "\nBEGIN_DATA_FORMAT\n" + c.format + "\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
-                                 + row + "\nEND_DATA\n";
+                                 + "\nBEGIN_DATA_FORMAT\n" + c.format
+                                 + "\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n" + row + "\nEND_DATA\n";
         EXPECT_EQ(CgatsFieldNames(text), c.names) << c.format;
         const TCgats chart = TCgats::FromText(text);
         ASSERT_TRUE(chart.IsValid()) << c.format;

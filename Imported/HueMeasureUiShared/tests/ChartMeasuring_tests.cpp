@@ -312,7 +312,11 @@ TEST(ChartModel, WritesFieldsThatBeginWithADigitUnderTheirOwnNames)
         measuredFields.insert(measuredFields.end(), fields.begin(), fields.end());
         std::vector<std::string> deviceFields = measuredFields;
         measuredFields.insert(measuredFields.end(), {"LAB_L", "LAB_A", "LAB_B"});
-        const struct { boost::shared_ptr<TCgats> cgats; std::vector<std::string> names; } written[] = {
+        const struct
+        {
+            boost::shared_ptr<TCgats> cgats;
+            std::vector<std::string> names;
+        } written[] = {
             {model->saveMeasurementsToCgats(-1, 4, false, ""), measuredFields},
             {model->saveDeviceCoordinatesToCgats(-1, ""), deviceFields},
         };
