@@ -10,8 +10,14 @@
 #include "Imported/WideFileShared/WideFile.h"
 #include "Preferences/GeneralPreferences.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <memory>
 #include <mutex>
+
+#include <unistd.h>
 
 const char* const kDataFolderVariable = "ZQ_DATA_CHROMAPLAN_V142";
 
@@ -90,6 +96,23 @@ std::string applicationTempFolder()
         return std::string();
     const std::string folder = appendPath(value, "tmp");
     return isExistingDirectory(folder) || makeDirectory(folder) ? folder : std::string();
+}
+
+std::string programTempFolder()
+{
+    std::string folder = applicationTempFolder();
+    if (!folder.empty())
+        return folder;
+    folder = appendPath(QDir::tempPath().toUtf8().toStdString(), "chromaplan-charts-" + std::to_string(::getuid()));
+    const QFileInfo info(QString::fromUtf8(folder.c_str()));
+    // Another user's folder, or a link put in its place, is not ours to use.
+    if (info.exists() && (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid()))
+        return std::string();
+    if (!info.exists() && !makeDirectory(folder))
+        return std::string();
+    QFile::setPermissions(QString::fromUtf8(folder.c_str()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
 }
 
 void setExtraLogging(bool on)

@@ -28,6 +28,10 @@ void setLoggingFolder(std::string folder);
 std::string loggingFolder(std::string* errorText);
 // "<data folder>/tmp", made when missing; empty on failure.
 std::string applicationTempFolder();
+// The program's temporary folder; without a data folder a private folder
+// of the user's under the system's temporary folder, never the working
+// folder. Empty when neither can be had.
+std::string programTempFolder();
 void setExtraLogging(bool on);
 // The utility library's error callback.
 void forwardLibraryError(const char* text);

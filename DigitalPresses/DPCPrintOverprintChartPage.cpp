@@ -5,10 +5,13 @@
 #include "DigitalPresses/PressHotFolder.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
+#include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueChartShared/MergedPdf.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
@@ -50,6 +53,36 @@ std::vector<std::string> printFilesOfLayout(const std::string& layout)
     }
     return files;
 }
+
+// Where the chart's print files are merged for a print of all pages.
+std::string mergedChartPath()
+{
+    const std::string folder = programTempFolder();
+    return folder.empty() ? std::string() : appendPath(folder, "profiling_chart.pdf");
+}
+
+// Sets the print preferences' sheet layout to mode 1 for one job when asked,
+// and to mode 0 once the job has gone, whatever its outcome.
+class SheetLayoutForJob
+{
+public:
+    SheetLayoutForJob(boost::shared_ptr<PrintingPreferences> preferences, bool onePagePerSheet)
+        : m_preferences(std::move(preferences))
+    {
+        if (m_preferences && onePagePerSheet)
+            m_preferences->setOffsets(true, 0.0, 0.0);
+    }
+    ~SheetLayoutForJob()
+    {
+        if (m_preferences)
+            m_preferences->setOffsets(false, 0.0, 0.0);
+    }
+    SheetLayoutForJob(const SheetLayoutForJob&) = delete;
+    SheetLayoutForJob& operator=(const SheetLayoutForJob&) = delete;
+
+private:
+    boost::shared_ptr<PrintingPreferences> m_preferences;
+};
 
 std::string noPrintFileText(const std::string& chartName)
 {
@@ -194,22 +227,48 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
     }
     const auto prefs = printingPreferences();
     const std::vector<std::int32_t> selected = prefs ? prefs->valuesForJob() : std::vector<std::int32_t>();
-    std::vector<std::string> files;
-    if (selected.empty())
-        files = pages;
-    for (const std::int32_t page : selected)
-        if (page >= 0 && std::size_t(page) < pages.size())
-            files.push_back(pages[std::size_t(page)]);
-    if (files.empty())
-        throw noChosenPageInChart(chartName);
     const std::string hotFolder = reachableHotFolder(configuration->press().get());
-    // The layout keeps its own PDF files: the hot folder gets copies.
     bool handedOver = false;
-    try {
-        handedOver = configuration->copyChartToHotfolder(files, layout, true, prefs, m_data->chartLength(), nullptr,
-                                                         false, false);
-    } catch (const std::exception& e) {
-        throw handOverFailed(hotFolder, e.what());
+    if (!selected.empty()) {
+        std::vector<std::string> files;
+        for (const std::int32_t page : selected)
+            if (page >= 0 && std::size_t(page) < pages.size())
+                files.push_back(pages[std::size_t(page)]);
+        if (files.empty())
+            throw noChosenPageInChart(chartName);
+        // The layout keeps its own PDF files: the hot folder gets copies.
+        try {
+            handedOver = configuration->copyChartToHotfolder(files, layout, true, prefs, m_data->chartLength(), nullptr,
+                                                             false, false);
+        } catch (const std::exception& e) {
+            throw handOverFailed(hotFolder, e.what());
+        }
+        if (progress)
+            progress->setValue(100);
+        return handedOver;
+    }
+    // The whole chart goes as one job: its files merged into one.
+    const std::string merged = mergedChartPath();
+    int mergeError = MergedPdfOk;
+    if (merged.empty() || TCMS_ChartMakeMergedPdf(merged.c_str(), pages, &mergeError) != 0
+        || mergeError != MergedPdfOk) {
+        const char* why = error_get();
+        FaultJournal::ErrorLogger::instance().writeError("Could not merge the chart's print files into " + merged + ": "
+                                                         + (why ? why : "no temporary folder") + "\n");
+        if (progress)
+            progress->setValue(100);
+        return false;
+    }
+    {
+        // Several files merged lie one page a sheet; the layout is this
+        // job's alone.
+        const SheetLayoutForJob sheets(prefs, pages.size() > 1);
+        try {
+            handedOver = configuration->moveChartToHotfolder({merged}, layout, true, prefs, {m_data->chartLength()},
+                                                             nullptr, false, false);
+        } catch (const std::exception& e) {
+            throw handOverFailed(hotFolder, e.what());
+        }
     }
     if (progress)
         progress->setValue(100);

@@ -8,14 +8,16 @@
 
 class DigitalPressModel;
 
-// The press's hot folder; raises the user's text naming the folder when it
-// cannot be reached. A folder that is not there is one the front end does
+// The press's hot folder; raises the user's text when it cannot be reached:
+// the hand-over's own "Hotfolder does not exist", then the folder and what
+// to do. A folder that is not there is one the front end does
 // not serve now: making it here would only fill a local folder nobody
 // prints from.
 std::string reachableHotFolder(const DigitalPressModel* press);
 
-// The user's text of a hand-over into the hot folder that failed; the
-// reason goes to the error log.
+// The user's text of a hand-over into the hot folder that failed: the
+// hand-over's own reason ("Error copying file"), then the folder and what to
+// do; the reason also goes to the error log.
 std::runtime_error handOverFailed(const std::string& hotFolder, const std::string& reason);
 
 // The user's text of a print whose page selection holds no page of the

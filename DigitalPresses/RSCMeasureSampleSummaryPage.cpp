@@ -459,19 +459,19 @@ int measureSpotColorSample(QWidget* parent, const boost::shared_ptr<InkRefinemen
         // Quit later before any sample was measured: nothing to store.
         return dialog.quitLaterRequested() ? 2 : 1;
     const double measured[3] = {lab[0], lab[1], lab[2]};
-    // The correction aims off the prediction of the previous values by what
-    // the sample misses of the spot colour's own colour: the original
-    // colour the page shows beside the sample (what the original values
-    // measured when they were refined by measuring, else their prediction).
+    // The previous values should print the spot colour's own colour, its
+    // reference: the correction aims off their prediction by what the
+    // sample misses of that colour, so a sample read on target keeps them.
     // Aiming off by what it misses of the previous prediction would, from
-    // the second cycle on, chase the aim of the cycle before and undo its
-    // correction; aiming at the prediction of measured values would move
-    // values that print on target.
-    const std::vector<double> original = solid->values(RSCSpotConversionItem::Original).values;
+    // the second cycle on, chase the aim of the cycle before; aiming off by
+    // what it misses of the original values' colour would move values that
+    // print on target. Without a reference, the original colour the page
+    // shows beside the sample is the aim.
     double predicted[3] = {0.0, 0.0, 0.0};
     double wanted[3] = {0.0, 0.0, 0.0};
     strategy->exceptionLab(previous, predicted, nullptr);
-    strategy->exceptionLab(original, wanted, conversion->ink());
+    if (!strategy->referenceLab(ink, wanted))
+        strategy->exceptionLab(solid->values(RSCSpotConversionItem::Original).values, wanted, ink);
     const double target[3] = {predicted[0] + wanted[0] - measured[0], predicted[1] + wanted[1] - measured[1],
                               predicted[2] + wanted[2] - measured[2]};
     const std::vector<double> values = valuesTowards(*strategy, previous, target);

@@ -504,6 +504,7 @@ bool RSCPrintTargetPage::validatePage()
     auto& data = *m_run->wizardData();
     if (!QWizardPage::validatePage() || hasWarning() || !data.chartModel())
         return false;
+    resetPrintWidget();
     if (usesInlineMeasurement())
         m_run->resetResultPage();
     return true;

@@ -147,6 +147,9 @@ void RSCPrintVariationsPage::initializePage()
         {"%2", wizardButtonName(m_run->dialog(), QWizard::NextButton).toStdString()}, std::string()));
     setTitle(cycleTitle(data.cycle() + 1, trKey("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"), QString()));
     m_combined.reset();
+    // The chart is made anew from the settings as they are now: what went
+    // to the press before is not this chart.
+    data.setVariationsPrinted(false);
     const auto [sheetWidth, sheetHeight] = pressSheet(m_run);
     std::vector<boost::shared_ptr<VariationChart>> charts;
     std::vector<boost::shared_ptr<ChartRefinementItem>> items;
@@ -275,6 +278,8 @@ void RSCPrintVariationsPage::printCharts(Progress* progress, std::string& error)
     }
     if (!handedOver)
         error = localizeKey("FILES ALREADY EXIST IN THE HOTFOLDER");
+    else
+        m_run->wizardData()->setVariationsPrinted(true);
     if (progress)
         progress->setValue(100);
 }
@@ -284,6 +289,7 @@ bool RSCPrintVariationsPage::validatePage()
     if (!QWizardPage::validatePage())
         return false;
     m_run->wizardData()->setCurrentSpotColorIndex(0);
+    resetPrintWidget();
     return true;
 }
 
@@ -314,6 +320,9 @@ bool RSCPrintVariationsPage::autoAdvanceOnResume()
     if (record->PrintPreferences)
         m_run->setPrintingPreferences(boost::make_shared<PrintingPreferences>(*record->PrintPreferences));
     const auto visual = boost::dynamic_pointer_cast<VisualRefineSpotColorsRecord>(record);
+    // A task left after its chart went to the press goes on with that print.
+    if (visual && visual->VariationsPrinted)
+        m_run->wizardData()->setVariationsPrinted(true);
     const int stored = visual ? visual->CombinedPreviewPageIndex : -1;
     if (stored != m_spinBox->value() && stored >= m_spinBox->minimum() && stored <= m_spinBox->maximum())
         m_spinBox->setValue(stored);

@@ -160,6 +160,7 @@ bool saveVisualRefineTask(RSCRun* run)
     record->PageId = run->quitLaterStage();
     record->CurrentSpotColorIndex = data->currentSpotColorIndex();
     record->CombinedPreviewPageIndex = data->combinedPreviewPageIndex();
+    record->VariationsPrinted = data->variationsPrinted();
     return store(run, record, {}, {});
 }
 

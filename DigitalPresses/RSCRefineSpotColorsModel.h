@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -83,6 +84,11 @@ public:
     InkPtr currentSpotColor() const;
     int combinedPreviewPageIndex() const { return m_combinedPreviewPageIndex; }
     void setCombinedPreviewPageIndex(int index) { m_combinedPreviewPageIndex = index; }
+    // Whether the variations chart of this cycle went to the press (or the
+    // task resumed recorded that it had): only then is a variation chosen
+    // from it. Set by the print's worker thread.
+    bool variationsPrinted() const { return m_variationsPrintedCycle.load() == m_cycle; }
+    void setVariationsPrinted(bool printed) { m_variationsPrintedCycle = printed ? m_cycle : -1; }
     int startFlags() const { return m_startFlags; }
     void setStartFlags(int flags) { m_startFlags = flags; }
     bool printTargetOption() const { return m_printTargetOption; }
@@ -134,6 +140,7 @@ private:
     InkList m_cycleSpotColors;
     int m_currentSpotColorIndex = 0;
     int m_combinedPreviewPageIndex = -1;
+    std::atomic<int> m_variationsPrintedCycle{-1};
     int m_startFlags = 0;
     bool m_printTargetOption = true;
     boost::shared_ptr<RefineSpotColorsRecord> m_resumeRecord;

@@ -127,8 +127,7 @@ void RSCSelectBestVariationPage::initializePage()
 {
     m_chart.reset();
     RSCRefineSpotColorsModel* data = model();
-    m_instructionLabel->setText(translateToQString("SELECT THE BEST MATCHING SPOT COLOR VARIATION AND CLICK %1.")
-                                    .arg(wizardButtonName(wizard(), QWizard::NextButton)));
+    showInstruction();
     setTitle(makeTitle(data->cycle() + 1, translateToQString("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"),
                        QString()));
     const int count = int(data->cycleSpotColors().size());
@@ -160,6 +159,24 @@ void RSCSelectBestVariationPage::initializePage()
     setSpinBoxPage(item->solidModel()->bestVariation());
     if (!wizard()->isResuming())
         updatePreview();
+}
+
+void RSCSelectBestVariationPage::showInstruction()
+{
+    // A variation is chosen on paper: without the cycle's chart printed
+    // there is nothing to choose from, and the page says how to print it.
+    if (!model()->variationsPrinted()) {
+        m_instructionLabel->setText(translateReplacingToQString(
+            "THE VARIATIONS CHART OF THIS CYCLE WAS NOT PRINTED, SO NO VARIATION CAN BE CHOSEN FROM IT. TO PRINT IT, "
+            "CLICK %1 UNTIL THE CHART IS SHOWN, THEN CLICK %2.",
+            {"%1", wizardButtonName(wizard(), QWizard::BackButton).toStdString()},
+            {"%2", translateToQString("PRINT VARIATIONS CHARTS").toStdString()}, std::string()));
+        m_instructionLabel->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+        return;
+    }
+    m_instructionLabel->setStyleSheet(QString());
+    m_instructionLabel->setText(translateToQString("SELECT THE BEST MATCHING SPOT COLOR VARIATION AND CLICK %1.")
+                                    .arg(wizardButtonName(wizard(), QWizard::NextButton)));
 }
 
 void RSCSelectBestVariationPage::setSpinBoxPage(int page)
@@ -222,6 +239,8 @@ void RSCSelectBestVariationPage::updatePreview()
 
 void RSCSelectBestVariationPage::onVariationSelected(std::vector<double> values)
 {
+    if (!model()->variationsPrinted())
+        return;
     const auto spot = model()->currentSpotColor();
     const auto item = spot ? model()->inkData(spot) : nullptr;
     if (!item || !item->solidModel())
@@ -234,6 +253,10 @@ void RSCSelectBestVariationPage::onVariationSelected(std::vector<double> values)
 bool RSCSelectBestVariationPage::validatePage()
 {
     RSCRefineSpotColorsModel* data = model();
+    if (!data->variationsPrinted()) {
+        showInstruction();
+        return false;
+    }
     if (!isDynamic())
         data->setCurrentSpotColorIndex(m_fixedIndex + 1);
     else if (data->currentSpotColorIndex() < int(data->cycleSpotColors().size()) - 1)
@@ -261,7 +284,7 @@ bool RSCSelectBestVariationPage::autoAdvanceOnResume()
     updatePreview();
     if (const auto ink = findInk(entry->InkBookName, entry->InkName))
         if (const auto item = data->inkData(ink))
-            if (item->solidModel() && !entry->SelectedValues.empty())
+            if (item->solidModel() && !entry->SelectedValues.empty() && data->variationsPrinted())
                 item->solidModel()->setCurrentValues(ColorValues{entry->SelectedValues, false});
     if (const auto item = data->inkData(data->currentSpotColor()))
         if (item->solidModel())

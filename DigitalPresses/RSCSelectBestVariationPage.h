@@ -48,6 +48,8 @@ private:
     bool isDynamic() const { return m_fixedNextId < 0; }
     void highlightConversion();
     void setSpinBoxPage(int page);
+    // What to do here: choose a variation, or print the chart first.
+    void showInstruction();
 
     int m_fixedNextId;
     int m_fixedIndex;

@@ -140,6 +140,9 @@ public:
     int type() const override;
 
     int CombinedPreviewPageIndex = -1;
+    // Whether the cycle's variations chart went to the press; a record
+    // written before this was kept reads as printed.
+    bool VariationsPrinted = true;
 };
 
 class AutomaticRefineSpotColorsRecord : public RefineSpotColorsRecord

@@ -247,6 +247,10 @@ void writeRecord(AbstractDictionary& object, const RefineSpotColorsRecord& recor
     writeValue(object, "DifferenceFunction", record.DifferenceFunction);
     if (const auto* visual = dynamic_cast<const VisualRefineSpotColorsRecord*>(&record)) {
         writeValue(object, "CombinedPreviewPageIndex", visual->CombinedPreviewPageIndex);
+        // Written only when not printed: a record of a printed chart reads as
+        // records always did.
+        if (!visual->VariationsPrinted)
+            writeValue(object, "VariationsPrinted", visual->VariationsPrinted);
     } else if (const auto* automatic = dynamic_cast<const AutomaticRefineSpotColorsRecord*>(&record)) {
         checkFileNames(*automatic);
         writeTextList(object, "SpotColorRefinementFileNames", automatic->SpotColorRefinementFileNames);
@@ -318,6 +322,8 @@ RefineSpotColorsRecordPtr readRecord(const AbstractDictionary& object, const Rea
     if (auto* visual = dynamic_cast<VisualRefineSpotColorsRecord*>(record.get())) {
         if (hasChild(object, "CombinedPreviewPageIndex"))
             visual->CombinedPreviewPageIndex = readValue<int>(object, context, "CombinedPreviewPageIndex");
+        if (hasChild(object, "VariationsPrinted"))
+            visual->VariationsPrinted = readValue<bool>(object, context, "VariationsPrinted");
     } else if (auto* automatic = dynamic_cast<AutomaticRefineSpotColorsRecord*>(record.get())) {
         automatic->SpotColorRefinementFileNames = readTextList(object, "SpotColorRefinementFileNames");
         if (hasChild(object, "IterationCgatsFileNames"))

@@ -56,25 +56,6 @@ std::vector<std::string> runWhileProcessingEvents(std::packaged_task<std::vector
     return future.get();
 }
 
-// The program's temporary folder; without a data folder a private folder
-// of the user's under the system's temporary folder, never the working
-// folder.
-std::string chartTempFolder()
-{
-    std::string folder = applicationTempFolder();
-    if (!folder.empty())
-        return folder;
-    folder = appendPath(QDir::tempPath().toUtf8().toStdString(), "chromaplan-charts-" + std::to_string(::getuid()));
-    const QFileInfo info(QString::fromUtf8(folder.c_str()));
-    if (info.exists() && (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid()))
-        return std::string();
-    if (!info.exists() && !makeDirectory(folder))
-        return std::string();
-    QFile::setPermissions(QString::fromUtf8(folder.c_str()),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder;
-}
-
 bool allFilesExist(const std::string& folder, const std::vector<std::string>& names)
 {
     for (const std::string& name : names)
@@ -181,7 +162,7 @@ void saveChartAsPdf(QWidget* parent, const boost::shared_ptr<ColorObjectModel>& 
             chartInks = TIDB_GetInkSetInksInInkSet(layout->inkSet());
         // Each layout gets a folder of its own, emptied first: the chart
         // writer does not replace the files of an earlier run.
-        const std::string temporary = chartTempFolder();
+        const std::string temporary = programTempFolder();
         const std::string own = temporary.empty()
                                     ? temporary
                                     : appendPath(temporary, encodeIllegalFileNameCharacters(layout->layoutName()));

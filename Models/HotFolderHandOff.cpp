@@ -16,6 +16,7 @@
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/TextLookup.h"
 
+#include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
@@ -130,10 +131,36 @@ void takeBack(const std::string& source, const std::string& target, bool copy)
 // file name are encoded, so the name stays one name inside the folder.
 std::string fileNameOfJob(const std::string& jobName) { return encodeIllegalFileNameCharacters(jobName); }
 
+// The number of pages of a PDF file; 0 when it cannot be read.
+int pageCountOf(const std::string& file)
+{
+    int pages = 0;
+    double width = 0.0, height = 0.0;
+    return TCMS_ChartFileGetSize(file.c_str(), &pages, &width, &height) == 0 ? pages : 0;
+}
+
+// Whether the page holds the layout's print files merged into one: as many
+// pages as they have together (the job is named after the layout, and the
+// page is none of the layout's own files).
+bool isMergeOfFiles(const std::filesystem::path& page, const std::string& folder, const std::vector<std::string>& files)
+{
+    if (files.empty())
+        return false;
+    int together = 0;
+    for (const std::string& name : files) {
+        const int pages = pageCountOf((std::filesystem::path(folder) / name).string());
+        if (pages <= 0)
+            return false;
+        together += pages;
+    }
+    return pageCountOf(page.string()) == together;
+}
+
 // The chart reference holding the device values of a page: the page's own
 // reference beside it, the reference of the chart whose numbered page it
 // is, or the reference of the layout the job is named after when that
-// layout lists the page among its own. Empty when the page has none.
+// layout lists the page among its own or the page is all of the layout's
+// files merged into one. Empty when the page has none.
 std::string chartReferenceOfPage(const std::string& page, const std::string& jobName)
 {
     namespace fs = std::filesystem;
@@ -154,9 +181,10 @@ std::string chartReferenceOfPage(const std::string& page, const std::string& job
         return std::string();
     std::string folder;
     const std::vector<std::string> pages = TCMS_GetPdfFileNames(jobName.c_str(), &folder);
-    const bool listed = std::any_of(pages.begin(), pages.end(), [&](const std::string& name) {
-        return fs::equivalent(fs::path(folder) / name, path, ec);
-    });
+    const bool listed =
+        std::any_of(pages.begin(), pages.end(),
+                    [&](const std::string& name) { return fs::equivalent(fs::path(folder) / name, path, ec); })
+        || isMergeOfFiles(path, folder, pages);
     const fs::path reference = fs::path(layouts) / (jobName + ".it8");
     return listed && fs::is_regular_file(reference, ec) ? reference.string() : std::string();
 }

@@ -254,7 +254,7 @@ void RIWizard::closeRecording()
         if (m_recorder)
             m_recorder->deleteCrashMarker();
     } catch (const std::exception& e) {
-        warnRecordFailure(e);
+        m_recordFailures->reportAsked(e, "FAILED TO WRITE RECORD %1", false);
     }
 }
 
@@ -316,7 +316,8 @@ void RIWizard::saveAndQuit()
             throw std::runtime_error("No task recorder");
         m_recorder->storeAsIncompleteWork(prooferLookup(m_data->proofer()));
     } catch (const std::exception& e) {
-        warnRecordFailure(e);
+        // What the user asked for failed: told whatever was told before.
+        m_recordFailures->reportAsked(e, "FAILED TO WRITE RECORD %1", false);
         return;
     }
     QWizard::done(QDialog::Rejected);

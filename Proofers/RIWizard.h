@@ -97,7 +97,8 @@ private:
     void setupPages();
     void startRecording();
     void storeCurrentPageState();
-    // The page's state stored and the crash marker removed; failures shown.
+    // The page's state stored and the crash marker removed; a failure is
+    // always told: the user asked to leave the run.
     void closeRecording();
     void warnRecordFailure(const std::exception& error);
 

@@ -37,11 +37,21 @@ RecordFailureReporter::~RecordFailureReporter() = default;
 
 void RecordFailureReporter::report(const std::exception& error, const char* key, bool translate)
 {
+    tell(error, key, translate, false);
+}
+
+void RecordFailureReporter::reportAsked(const std::exception& error, const char* key, bool translate)
+{
+    tell(error, key, translate, true);
+}
+
+void RecordFailureReporter::tell(const std::exception& error, const char* key, bool translate, bool always)
+{
     const auto* write = dynamic_cast<const RecordWriteError*>(&error);
     logErrorStream() << "The run's record could not be written: " << error.what()
                      << (write ? " (" + write->file() + ")" : std::string()) << '\n';
     const std::string cause = write ? write->folder() + '\n' + std::to_string(write->systemError()) : error.what();
-    if (!m_causes.insert(cause).second)
+    if (!m_causes.insert(cause).second && !always)
         return;
     QString failure = recordFailureText(error, translate);
     if (write && !m_consequenceKey.isEmpty())

@@ -2,8 +2,11 @@
 // in which folder, why, and what the run loses by it. A wizard writes its
 // record after nearly every step, so one full or read-only folder would
 // fail every write: each cause (folder and reason, or the failure's text)
-// is told once per run and the rest goes to the log. A failure met while
-// the wizard is not on the screen yet is told once it is shown.
+// of the writes the run makes by itself is told once per run and the rest
+// goes to the log. A write the user asked for (save and quit, leaving the
+// run) is told whenever it fails: nothing else would say that it did. A
+// failure met while the wizard is not on the screen yet is told once it is
+// shown.
 #pragma once
 
 #include <QObject>
@@ -37,6 +40,9 @@ public:
     // key: the text with %1 for the failure ("FAILED TO WRITE RECORD %1"),
     // shown in a warning titled "MESSAGE".
     void report(const std::exception& error, const char* key, bool translate = true);
+    // The same for a write the user asked for: told even when its cause was
+    // told before.
+    void reportAsked(const std::exception& error, const char* key, bool translate = true);
     // The messages told so far, in order.
     const QStringList& told() const { return m_told; }
 
@@ -44,6 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void tell(const std::exception& error, const char* key, bool translate, bool always);
     void show(const QString& text);
     void showPending();
 

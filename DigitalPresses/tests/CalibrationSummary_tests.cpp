@@ -280,7 +280,7 @@ protected:
     {
         const std::string path = addGridLayout(levels);
         fs::create_directories(m_dir / "pdf");
-        std::ofstream(m_dir / "pdf" / "grid.pdf") << "%PDF-1.4 grid\n";
+        std::ofstream(m_dir / "pdf" / "grid.pdf", std::ios::binary) << onePagePdf("grid");
         std::ofstream(m_layouts / "grid.layout", std::ios::app)
             << "pdffolder = " << (m_dir / "pdf").string() << "\npdf = grid.pdf\n";
         return path;

@@ -21,7 +21,11 @@
 #include "View/ColorObjectListView.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/Progress.h"
+#include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -55,6 +59,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <sstream>
+#include <fstream>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -618,10 +625,17 @@ protected:
                  << "\n";
         for (const std::string& pdf : pdfs) {
             settings << "pdf = " << pdf << "\n";
-            std::ofstream(m_dir / "pdf" / pdf) << "%PDF-1.4 " << pdf << "\n";
+            std::ofstream(m_dir / "pdf" / pdf, std::ios::binary) << onePagePdf(pdf);
         }
         chart({{0, 0, 0, 0}, {100, 0, 0, 0}, {0, 100, 0, 0}});
         fs::copy_file(m_dir / "chart.txt", m_layouts / (name + ".it8"), fs::copy_options::overwrite_existing);
+    }
+    static std::string readText(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     static std::vector<std::string> entries(QComboBox* box)
     {
@@ -814,7 +828,107 @@ TEST_F(CalibrationChartTest, PrintHandsCopiesOfTheSelectedPagesToTheHotFolder)
     wizard->data()->printingPreferences()->setValues({}, "");
     print->print(nullptr, error);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(handedOver().size(), 2u);
+    // All pages go as one file.
+    EXPECT_EQ(handedOver().size(), 1u);
+}
+
+// A print of all pages merges the chart's files into one, "profiling_chart",
+// and moves that into the hot folder, the layout keeping its own files; a
+// chart of several files goes with one page a sheet for that job only, a
+// chart of one file as it is; the press prints the merged chart.
+TEST_F(CalibrationChartTest, APrintOfAllPagesSendsTheChartMergedIntoOneFile)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    const QRegularExpression merged("^profiling_chart \\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.pdf$");
+    // clang-format off
+    const struct { const char* what; std::vector<std::string> pdfs; const char* sheetLayout; } cases[] = {
+        {"a chart of one file",    {"m1.pdf"},                     "enabled=\"0\" first=\"0\" second=\"0\""},
+        {"a chart of three files", {"m1.pdf", "m2.pdf", "m3.pdf"}, "enabled=\"1\" first=\"0\" second=\"0\""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_layouts);
+        fs::create_directories(m_layouts);
+        fs::remove_all(m_hot);
+        fs::create_directories(m_hot);
+        addLayout("chart_m", "Chart M", meter, false, c.pdfs);
+        const auto wizard = makeWizard(2);
+        wizard->restart();
+        auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+        ASSERT_TRUE(print);
+        const auto prefs = wizard->data()->printingPreferences();
+        prefs->setMode(0);
+        prefs->setValues({}, "");
+        std::string error;
+        print->print(nullptr, error);
+        EXPECT_EQ(error, "");
+        const auto files = handedOver();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_TRUE(merged.match(QString::fromStdString(files[0])).hasMatch()) << files[0];
+        const fs::path sent = fs::path(m_hot) / "pdf" / files[0];
+        EXPECT_EQ(std::system(("qpdf --check '" + sent.string() + "' >/dev/null 2>&1").c_str()), 0);
+        int pages = 0;
+        double width = 0.0, height = 0.0;
+        ASSERT_EQ(TCMS_ChartFileGetSize(sent.string().c_str(), &pages, &width, &height), 0);
+        EXPECT_EQ(pages, int(c.pdfs.size()));
+        const std::string ticket = readText(fs::path(sent).replace_extension(".xml"));
+        EXPECT_NE(ticket.find("<StepAndRepeat " + std::string(c.sheetLayout)), std::string::npos) << ticket;
+        EXPECT_NE(ticket.find("name=\"chart_m\""), std::string::npos) << ticket;
+        // The sheet layout was this job's alone.
+        EXPECT_FALSE(prefs->offsets());
+        // The layout keeps its files; the merged file was moved, not copied.
+        for (const auto& pdf : c.pdfs)
+            EXPECT_TRUE(fs::exists(m_dir / "pdf" / pdf)) << pdf;
+        EXPECT_FALSE(fs::exists(fs::path(programTempFolder()) / "profiling_chart.pdf"));
+        // The press printed the chart: its reference went beside the file.
+        EXPECT_TRUE(fs::exists(fs::path(sent).replace_extension(".it8")));
+        EXPECT_TRUE(printworld::World().latestSheet("chart_m"));
+    }
+}
+
+// Files that cannot be merged send nothing: the chart is told as not handed
+// over, and the sheet layout stays as it was.
+TEST_F(CalibrationChartTest, AChartWhoseFilesCannotBeMergedSendsNothing)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_x", "Chart X", meter, false, {"x1.pdf", "x2.pdf"});
+    std::ofstream(m_dir / "pdf" / "x2.pdf", std::ios::trunc) << "no PDF file";
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+    ASSERT_TRUE(print);
+    Progress progress;
+    std::string error;
+    print->print(&progress, error);
+    EXPECT_EQ(error, localizeKey("FILES ALREADY EXIST IN THE HOTFOLDER"));
+    EXPECT_EQ(progress.value(), 100);
+    EXPECT_TRUE(handedOver().empty());
+    EXPECT_FALSE(wizard->data()->printingPreferences()->offsets());
+}
+
+// A copy the hand-over cannot make is told in its own words, then with the
+// folder and what to do.
+TEST_F(CalibrationChartTest, AFailedCopyIsToldInItsOwnWordsThenWithTheFolder)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_c", "Chart C", meter, false, {"c1.pdf"});
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+    ASSERT_TRUE(print);
+    fs::remove_all(fs::path(m_hot) / "pdf");
+    std::ofstream(fs::path(m_hot) / "pdf") << "in the way";
+    std::string error;
+    try {
+        print->print(nullptr, error);
+        ADD_FAILURE() << "the chart went into a folder that cannot be made";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Error copying file. "
+                      + localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
+                                         {"%1", fs::path(m_hot).string()}, std::string()));
+    }
 }
 
 // A hot folder the press's front end does not serve is named to the user.
@@ -832,8 +946,9 @@ TEST_F(CalibrationChartTest, APrintToAHotFolderThatIsNotThereSaysWhichFolder)
         print->print(nullptr, error);
         ADD_FAILURE() << "printed into a hot folder that is not there";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
-                                                          {"%1", fs::path(m_hot).string()}, std::string()));
+        EXPECT_EQ(std::string(e.what()), "Hotfolder does not exist. "
+                                             + localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                                                {"%1", fs::path(m_hot).string()}, std::string()));
     }
 }
 

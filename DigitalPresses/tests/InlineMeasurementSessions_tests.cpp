@@ -546,8 +546,9 @@ TEST_F(SessionTest, ATicketForAHotFolderThatIsNotThereNamesTheFolder)
         session->sendChart(ticket, {}, nullptr);
         ADD_FAILURE() << "a ticket went to a hot folder that is not there";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
-                                                          {"%1", fs::path(m_hot).string()}, std::string()));
+        EXPECT_EQ(std::string(e.what()), "Hotfolder does not exist. "
+                                             + localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                                                {"%1", fs::path(m_hot).string()}, std::string()));
     }
     EXPECT_FALSE(fs::exists(m_hot));
 }

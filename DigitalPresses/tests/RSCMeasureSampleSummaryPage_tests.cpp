@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -204,12 +205,14 @@ TEST_F(MeasureSampleTest, AMeasuredSampleCorrectsThePreviousValues)
     const double read[3] = {printed.L, printed.a, printed.b};
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(sample.values[std::size_t(c)], read[c], 1e-3) << c;
-    // New values aim as far on the other side of the prediction, stepping
-    // from the previous values: they keep their separation, closer to them
-    // than a fresh conversion of the aim.
+    // New values aim off the prediction by what the sample misses of the
+    // spot colour, stepping from the previous values: they keep their
+    // separation, closer to them than a fresh conversion of the aim.
+    double reference[3] = {0.0, 0.0, 0.0};
+    ASSERT_TRUE(strategy->referenceLab(inks[0], reference));
     double target[3];
     for (int c = 0; c < 3; ++c)
-        target[c] = 2.0 * predicted[std::size_t(c)] - sample.values[std::size_t(c)];
+        target[c] = predicted[std::size_t(c)] + reference[c] - sample.values[std::size_t(c)];
     std::vector<double> fresh;
     strategy->convertLabColor(target, strategy->inksForMC(), fresh);
     fresh.resize(previous.size(), 0.0);
@@ -293,7 +296,8 @@ TEST_F(MeasureSampleTest, ALaterCycleAimsAtTheSpotColourNotAtTheCycleBefore)
     solid->setCurrentValues(ColorValues{moved, false});
     solid->applyCurrentValues(2, ColorValues{{0.0, 0.0, 0.0}, true});
     ASSERT_EQ(solid->values(1).values, moved);
-    const auto wanted = labOf(original);
+    std::array<double, 3> wanted{};
+    ASSERT_TRUE(strategy->referenceLab(inks[0], wanted.data()));
     const auto predicted = labOf(moved);
     printPreviousValues();
     whenSampleDialogRuns(simulatePrintedSample);
@@ -345,39 +349,127 @@ TEST_F(MeasureSampleTest, BothMethodsReadOnePrintedRecipeAlike)
                            << ", chart " << onChart[0] << " " << onChart[1] << " " << onChart[2];
 }
 
-// Values refined by measuring test charts are kept with what they measured
-// on the press. A sample of them that measures the same is on target: no
-// new values are proposed, and the page shows no difference to the
-// original colour.
-TEST_F(MeasureSampleTest, ASampleMeasuringAsTheRefinedValuesDidKeepsThem)
+// Values the press prints as the spot colour's own colour, found on the
+// simulated press by Newton steps over printed patches (each ink moved by
+// one percent); true when found within a tenth of a unit of delta E.
+bool pressRecipeOnTarget(const std::string& press, std::vector<double>& values, const double reference[3])
+{
+    const auto distance = [&](const printworld::Lab& lab) {
+        return std::hypot(lab.L - reference[0], lab.a - reference[1], lab.b - reference[2]);
+    };
+    for (int step = 0; step < 12; ++step) {
+        std::vector<std::size_t> inks;
+        std::vector<std::vector<double>> chart{values};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] > 0.001) {
+                inks.push_back(i);
+                std::vector<double> moved = values;
+                moved[i] += moved[i] + 0.01 <= 1.0 ? 0.01 : -0.01;
+                chart.push_back(moved);
+            }
+        const printworld::PrintedSheet sheet = printOnPress(press, chart);
+        printworld::World world;
+        const printworld::Lab now = world.measure(sheet, "S1");
+        if (distance(now) < 0.1)
+            return true;
+        std::vector<std::array<double, 3>> j;
+        for (std::size_t k = 0; k < inks.size(); ++k) {
+            const printworld::Lab lab = world.measure(sheet, "S" + std::to_string(k + 2));
+            const double h = chart[k + 1][inks[k]] - values[inks[k]];
+            j.push_back({(lab.L - now.L) / h, (lab.a - now.a) / h, (lab.b - now.b) / h});
+        }
+        // The least change d = J^T (J J^T)^-1 r.
+        double m[3][3] = {};
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q)
+                for (const auto& column : j)
+                    m[p][q] += column[std::size_t(p)] * column[std::size_t(q)];
+        const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+                           - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                           + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+        if (!(std::fabs(det) > 0.0))
+            return false;
+        const double r[3] = {reference[0] - now.L, reference[1] - now.a, reference[2] - now.b};
+        double y[3] = {};
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q) {
+                const int p1 = (q + 1) % 3, p2 = (q + 2) % 3, q1 = (p + 1) % 3, q2 = (p + 2) % 3;
+                y[p] += (m[p1][q1] * m[p2][q2] - m[p1][q2] * m[p2][q1]) / det * r[q];
+            }
+        for (std::size_t k = 0; k < inks.size(); ++k)
+            values[inks[k]] = std::clamp(values[inks[k]] + j[k][0] * y[0] + j[k][1] * y[1] + j[k][2] * y[2], 0.0, 1.0);
+    }
+    return false;
+}
+
+// A printed sample corrects the recipe by what it misses of the spot
+// colour's own colour: read on target, the recipe stays within the
+// instrument's noise; read off target, the recipe comes closer. So whether
+// the recipe came from test charts (kept with what it measured) or from a
+// manual cycle (nothing measured), from the colour the program first
+// converted, the sample's cycle never makes a good recipe worse.
+TEST_F(MeasureSampleTest, ASampleCorrectsTheRecipeByWhatItMissesOfTheSpotColour)
 {
     const auto item = conversion(0);
-    const std::vector<double> previous = item->solidModel()->values(1).values;
-    ASSERT_EQ(item->solidModel()->values(0).values, previous);
-    const printworld::PrintedSheet sheet = printOnPress(data->pressConfiguration()->pressId(), {previous});
-    double measured[3] = {0.0, 0.0, 0.0};
-    ASSERT_TRUE(Measure::simulatedPatchReading(sheet.chart, "S1", measured));
-    // The press misses the profile's prediction of the values by more than
-    // the instrument's noise: the case tells the two aims apart.
-    const auto predicted = labOf(previous);
-    ASSERT_GT(std::hypot(predicted[0] - measured[0], predicted[1] - measured[1], predicted[2] - measured[2]), 0.4);
-    std::vector<double> stored = previous;
-    stored.resize(std::size_t(std::max(strategy->exceptionValueCount(), 0)), 0.0);
-    ASSERT_TRUE(strategy->setException(inks[0], stored.data(), 2, measured));
+    const auto solid = item->solidModel();
+    const std::string press = data->pressConfiguration()->pressId();
+    double reference[3] = {0.0, 0.0, 0.0};
+    ASSERT_TRUE(strategy->referenceLab(inks[0], reference));
+    std::vector<double> onTarget = solid->values(0).values;
+    ASSERT_TRUE(pressRecipeOnTarget(press, onTarget, reference));
+    const auto printedMiss = [&](const std::vector<double>& values) {
+        const printworld::PrintedSheet sheet = printOnPress(press, {values});
+        const printworld::Lab lab = printworld::World().measure(sheet, "S1");
+        return std::hypot(lab.L - reference[0], lab.a - reference[1], lab.b - reference[2]);
+    };
+    // clang-format off
+    const struct { const char* what; bool onTarget; bool measuredByCharts; } cases[] = {
+        {"on target after test charts",   true,  true},
+        {"on target after manual cycles", true,  false},
+        {"off target after test charts",  false, true},
+        {"off target after manual cycles", false, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> previous = onTarget;
+        if (!c.onTarget)
+            for (double& v : previous)
+                v *= 0.85;
+        if (const int index = strategy->exceptionInkIndex(inks[0]); index >= 0)
+            strategy->removeException(index);
+        const printworld::PrintedSheet sheet = printOnPress(press, {previous});
+        const printworld::Lab printed = printworld::World().measure(sheet, "S1");
+        if (c.measuredByCharts) {
+            std::vector<double> stored = previous;
+            stored.resize(std::size_t(std::max(strategy->exceptionValueCount(), 0)), 0.0);
+            const double lab[3] = {printed.L, printed.a, printed.b};
+            ASSERT_TRUE(strategy->setException(inks[0], stored.data(), 2, lab));
+        }
+        solid->setCurrentValues(ColorValues{previous, false});
+        solid->applyCurrentValues(2, ColorValues{{0.0, 0.0, 0.0}, true});
+        ASSERT_EQ(solid->values(1).values, previous);
 
-    whenSampleDialogRuns(simulatePrintedSample);
-    ASSERT_EQ(measureSpotColorSample(wizard.get(), item, false), 0);
-    const std::vector<double> proposed = item->solidModel()->values(2).values;
-    ASSERT_EQ(proposed.size(), previous.size());
-    for (std::size_t c = 0; c < previous.size(); ++c)
-        EXPECT_NEAR(proposed[c], previous[c], 1e-6) << c;
-    // The original colour the page shows beside the sample.
-    double original[3] = {0.0, 0.0, 0.0};
-    ASSERT_TRUE(strategy->exceptionLab(item->solidModel()->values(0).values, original, inks[0]));
-    const ColorValues& sample = item->solidModel()->sampleLab();
-    ASSERT_EQ(sample.values.size(), 3u);
-    for (std::size_t c = 0; c < 3; ++c)
-        EXPECT_NEAR(sample.values[c], original[c], 1e-3) << c;
+        whenSampleDialogRuns(simulatePrintedSample);
+        ASSERT_EQ(measureSpotColorSample(wizard.get(), item, false), 0);
+        const ColorValues& sample = solid->sampleLab();
+        ASSERT_EQ(sample.values.size(), 3u);
+        const double missed = std::hypot(sample.values[0] - reference[0], sample.values[1] - reference[1],
+                                         sample.values[2] - reference[2]);
+        const std::vector<double> refined = solid->values(2).values;
+        ASSERT_EQ(refined.size(), previous.size());
+        const double after = printedMiss(refined);
+        std::printf("%s: sample %.2f, the refined recipe prints %.2f\n", c.what, missed, after);
+        if (c.onTarget) {
+            ASSERT_LT(missed, 0.5);
+            for (std::size_t i = 0; i < previous.size(); ++i)
+                EXPECT_NEAR(refined[i], previous[i], 0.005) << i;
+            EXPECT_LT(after, 0.5);
+        } else {
+            ASSERT_GT(missed, 2.0);
+            EXPECT_LT(after, missed / 2.0);
+        }
+    }
 }
 
 TEST_F(MeasureSampleTest, CancellingOrQuittingBeforeASampleChangesNothing)

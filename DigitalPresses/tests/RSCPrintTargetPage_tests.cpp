@@ -19,6 +19,7 @@
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
+#include "WizardParts/SimplePrintImplementation.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
@@ -28,6 +29,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -383,10 +385,46 @@ TEST_F(RSCPrintTargetPageTest, AHotFolderThatIsNotThereIsNamedAndNotMade)
         ADD_FAILURE() << "printed into a hot folder that is not there";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
-                                   {"%1", std::filesystem::path(m_hot).string()}, std::string()));
+                  "Hotfolder does not exist. "
+                      + localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                         {"%1", std::filesystem::path(m_hot).string()}, std::string()));
     }
     EXPECT_FALSE(std::filesystem::exists(m_hot));
+}
+
+// The print told on the page (its success, or a copy that failed in the
+// hand-over's own words, then the folder): Next clears it, so that coming
+// back does not show the last print's word as this one's.
+TEST_F(RSCPrintTargetPageTest, APrintsWordIsToldOnThePageAndClearedByNext)
+{
+    ConnectedStripReader meter;
+    data->setCycleSpotColors(spots({"Deep Red", "Leaf"}));
+    data->setPatchesPerInk(5);
+    data->setNumChartPages(1);
+    page->initializePage();
+    ASSERT_TRUE(page->chartInstance()) << warningText(*page);
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    const std::filesystem::path hot(m_hot);
+    // clang-format off
+    const struct { const char* what; bool blocked; std::string told; } cases[] = {
+        {"a copy that fails", true,
+         "Error copying file. " + localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
+                                                   {"%1", hot.string()}, std::string())},
+        {"a print that went", false, localizeKey("THE CHART WENT TO THE PRESS.")},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(hot);
+        std::filesystem::create_directories(hot);
+        if (c.blocked)
+            std::ofstream(hot / "pdf") << "in the way";
+        widget->printButton()->click();
+        EXPECT_EQ(widget->warningWidget()->label()->text().toStdString(), c.told);
+        EXPECT_TRUE(page->validatePage());
+        EXPECT_TRUE(widget->warningWidget()->label()->text().isEmpty());
+    }
 }
 
 // A page selection that holds no page of the test chart sends nothing and

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using namespace PressSessionsTest;
@@ -234,12 +236,85 @@ TEST_F(RSCPrintVariationsTest, AMissingHotFolderFailsThePrintAndNamesIt)
         page->printCharts(&progress, error);
         ADD_FAILURE() << "printed into a hot folder that is not there";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
-                                                          {"%1", hot.string()}, std::string()));
+        EXPECT_EQ(std::string(e.what()), "Hotfolder does not exist. "
+                                             + localizeReplace1("THE HOT FOLDER %1 OF THE PRESS CANNOT BE REACHED.",
+                                                                {"%1", hot.string()}, std::string()));
     }
     EXPECT_FALSE(fs::exists(hot));
     for (const auto& name : page->combinedChart()->outputFileNames)
         EXPECT_FALSE(fs::exists(name)) << name;
+}
+
+// A hand-over that cannot put the chart into the folder is told in the
+// hand-over's own words first, then with the folder and what to do.
+TEST_F(RSCPrintVariationsTest, AFailedCopyIsToldInItsOwnWordsThenWithTheFolder)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    // The folder the pages go into cannot be made: a file stands there.
+    const fs::path hot = hotFolder();
+    fs::remove_all(hot / "pdf");
+    std::ofstream(hot / "pdf") << "in the way";
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    widget->printButton()->click();
+    ASSERT_TRUE(widget->warningWidget()->hasWarning());
+    EXPECT_EQ(widget->warningWidget()->label()->text().toStdString(),
+              "Error copying file. "
+                  + localizeReplace1("THE CHART COULD NOT BE PUT INTO THE HOT FOLDER %1 OF THE PRESS.",
+                                     {"%1", hot.string()}, std::string()));
+}
+
+// Leaving with Next lets the print control take over its state: what the
+// last print told is not shown again when the user comes back.
+TEST_F(RSCPrintVariationsTest, NextClearsWhatThePrintToldOnThePage)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    widget->printButton()->click();
+    EXPECT_EQ(widget->warningWidget()->label()->text(), trKey("THE CHART WENT TO THE PRESS."));
+    EXPECT_TRUE(page->validatePage());
+    EXPECT_TRUE(widget->warningWidget()->label()->text().isEmpty());
+}
+
+// Only a chart that went to the press counts as this cycle's print: a print
+// that failed does not, nor one of a chart made again since; a task resumed
+// after its print was recorded does.
+TEST_F(RSCPrintVariationsTest, OnlyAChartThatWentToThePressIsTheCyclesPrint)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    EXPECT_FALSE(data->variationsPrinted());
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    const fs::path hot = hotFolder();
+    fs::rename(hot, hot.string() + "-away");
+    widget->printButton()->click();
+    EXPECT_TRUE(widget->warningWidget()->hasWarning());
+    EXPECT_FALSE(data->variationsPrinted());
+    fs::rename(hot.string() + "-away", hot);
+    widget->printButton()->click();
+    EXPECT_FALSE(widget->warningWidget()->hasWarning()) << widget->warningWidget()->label()->text().toStdString();
+    EXPECT_TRUE(data->variationsPrinted());
+    // Made again from the settings: not printed.
+    page->initializePage();
+    EXPECT_FALSE(data->variationsPrinted());
+    // clang-format off
+    const struct { bool recorded; bool printed; } cases[] = {{false, false}, {true, true}};
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+        record->PageId = 2;
+        record->VariationsPrinted = c.recorded;
+        data->setResumeRecord(record);
+        page->initializePage();
+        page->autoAdvanceOnResume();
+        EXPECT_EQ(data->variationsPrinted(), c.printed) << c.recorded;
+    }
 }
 
 TEST_F(RSCPrintVariationsTest, PrintingLocksTheQuitLaterButton)

@@ -54,6 +54,8 @@ protected:
         SessionTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(makeWizard());
         ASSERT_NO_FATAL_FAILURE(chooseCycleSpotColors({"Deep Red", "Leaf", "Sky Blue"}, 5));
+        // The cycle's variations chart went to the press.
+        data->setVariationsPrinted(true);
         page = dynamic_cast<RSCSelectBestVariationPage*>(wizard->page(107));
         ASSERT_TRUE(page);
     }
@@ -150,6 +152,40 @@ TEST_F(RSCSelectBestTest, AClickedPatchBecomesTheNewValues)
     EXPECT_EQ(solid(0)->values(1).values, (std::vector<double>{0.1, 0.2, 0.3, 0.4}));
 }
 
+// No variation is chosen from a chart that never went to the press, in this
+// cycle or a later one: the page says so and how to print it, a clicked
+// patch moves nothing and Next stays; once printed, the choice is taken.
+TEST_F(RSCSelectBestTest, AChartNeverPrintedOffersNoChoiceAndTellsHowToPrintIt)
+{
+    const QString notPrinted = translateReplacingToQString(
+        "THE VARIATIONS CHART OF THIS CYCLE WAS NOT PRINTED, SO NO VARIATION CAN BE CHOSEN FROM IT. TO PRINT IT, "
+        "CLICK %1 UNTIL THE CHART IS SHOWN, THEN CLICK %2.",
+        {"%1", wizardButtonName(wizard.get(), QWizard::BackButton).toStdString()},
+        {"%2", translateToQString("PRINT VARIATIONS CHARTS").toStdString()}, std::string());
+    // clang-format off
+    const struct { const char* what; bool printed; int cycle; bool chosen; } cases[] = {
+        {"not printed",                      false, 0, false},
+        {"printed in the cycle before",      true,  1, false},
+        {"printed in this cycle",            true,  0, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data->setCycle(0);
+        data->setVariationsPrinted(c.printed);
+        data->setCycle(c.cycle);
+        data->setCurrentSpotColorIndex(0);
+        solid(0)->setCurrentValues(solid(0)->values(1));
+        page->initializePage();
+        EXPECT_EQ(page->instructionLabel()->text() == notPrinted, !c.chosen)
+            << page->instructionLabel()->text().toStdString();
+        page->onVariationSelected({0.15, 0.25, 0.3, 0.45, 0.5, 0.6});
+        EXPECT_EQ(solid(0)->values(2).values == (std::vector<double>{0.15, 0.25, 0.3, 0.45}), c.chosen);
+        EXPECT_EQ(page->validatePage(), c.chosen);
+        EXPECT_EQ(data->currentSpotColorIndex(), c.chosen ? 1 : 0);
+    }
+}
+
 TEST_F(RSCSelectBestTest, FixedModeServesItsIndex)
 {
     std::unique_ptr<QWizardPage> made(rscMethodHooks().makeSelectBestPage(wizard.get(), 9, 1));
@@ -180,6 +216,15 @@ TEST_F(RSCSelectBestTest, ResumingRestoresEachSpotColourAndStopsWhereTheUserLeft
         EXPECT_EQ(page->autoAdvanceOnResume(), advances[std::size_t(k)]) << k;
         EXPECT_EQ(solid(k)->values(2).values, (std::vector<double>{0.12, 0.2, 0.3, 0.4})) << k;
     }
+    // A task whose chart had not gone to the press keeps no choice.
+    data->setVariationsPrinted(false);
+    solid(0)->setCurrentValues(solid(0)->values(1));
+    data->setCurrentSpotColorIndex(0);
+    page->initializePage();
+    page->autoAdvanceOnResume();
+    EXPECT_EQ(solid(0)->values(2).values, solid(0)->values(1).values);
+    data->setVariationsPrinted(true);
+    data->setCurrentSpotColorIndex(2);
     record->PageId = 3; // saved at another stage: every spot colour passes
     EXPECT_TRUE(page->autoAdvanceOnResume());
 

@@ -7,6 +7,8 @@
 
 #include <lcms2.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -135,18 +137,35 @@ bool isProcessField(const std::string& field)
 
 } // namespace
 
+std::vector<std::string> CgatsFieldNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    const std::size_t begin = text.find("BEGIN_DATA_FORMAT");
+    const std::size_t end = begin == std::string::npos ? begin : text.find("END_DATA_FORMAT", begin + 17);
+    if (end == std::string::npos)
+        return names;
+    std::istringstream in(text.substr(begin + 17, end - begin - 17));
+    for (std::string name; in >> name;)
+        names.push_back(name);
+    return names;
+}
+
 void TCgats::ReadRows(void* handle)
 {
     cmsHANDLE it8 = handle;
     char** names = nullptr;
     const int fields = cmsIT8EnumDataFormat(it8, &names);
+    const std::vector<std::string> written = CgatsFieldNames(text_);
+    const auto nameOf = [&](int f) {
+        return int(written.size()) == fields ? written[std::size_t(f)] : std::string(names && names[f] ? names[f] : "");
+    };
     std::vector<int> columns;
     for (int f = 0; f < fields; ++f)
-        if (names && names[f] && isProcessField(names[f]))
+        if (!nameOf(f).empty() && isProcessField(nameOf(f)))
             columns.push_back(f);
     processColors_ = int(columns.size());
     for (int f = 0; f < fields; ++f)
-        if (names && names[f] && std::string(names[f]).rfind("SPECTRAL_", 0) == 0)
+        if (nameOf(f).rfind("SPECTRAL_", 0) == 0)
             hasSpectra_ = true;
     const int l = cmsIT8FindDataFormat(it8, "LAB_L");
     const int a = cmsIT8FindDataFormat(it8, "LAB_A");

@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// The field names of a CGATS text as written after BEGIN_DATA_FORMAT, in
+// order; empty without a data format. Little CMS's IT8 parser runs a name
+// that begins with a digit ("6CLR_1") into the name before it
+// ("SAMPLE_ID6CLR_1"): where its count of fields agrees, these are the
+// names to read and to write again.
+std::vector<std::string> CgatsFieldNames(const std::string& text);
+
 class TCgats
 {
 public:

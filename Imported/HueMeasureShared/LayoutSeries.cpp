@@ -2,6 +2,8 @@
 // is stepped, read from the chart file through the Little CMS IT8 parser.
 #include "Imported/HueMeasureShared/Layouts.h"
 
+#include "Imported/HueKernelShared/Cgats.h"
+
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -76,8 +78,13 @@ int TCMS_LayoutGetKeysAndSeries(const std::string& chartPath, std::vector<std::s
     char** names = nullptr;
     const int fields = cmsIT8EnumDataFormat(it8, &names);
     const int rows = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
+    // The keys under their own names, which Little CMS runs together when
+    // they begin with a digit.
+    const std::vector<std::string> written = CgatsFieldNames(text);
     for (int f = 0; f < fields && names; ++f) {
-        if (!names[f] || !isDeviceField(names[f]))
+        const std::string name =
+            int(written.size()) == fields ? written[std::size_t(f)] : std::string(names[f] ? names[f] : "");
+        if (name.empty() || !isDeviceField(name.c_str()))
             continue;
         std::set<long> distinct;
         double low = 0.0, high = 0.0;
@@ -88,7 +95,7 @@ int TCMS_LayoutGetKeysAndSeries(const std::string& chartPath, std::vector<std::s
             high = r == 0 ? v : std::max(high, v);
         }
         channels.push_back(int(keys.size()));
-        keys.emplace_back(names[f]);
+        keys.push_back(name);
         levels.push_back(int(distinct.size()));
         first.push_back(low);
         last.push_back(high);

@@ -201,9 +201,18 @@ bool Model::readChart(const std::string& text)
         m_errorText = "The chart has no patches";
         return false;
     }
-    for (int f = 0; f < fields; ++f)
-        if (names[f] && isDeviceField(names[f]))
-            m_deviceFields.push_back(names[f]);
+    // The device fields under their own names: Little CMS's names of those
+    // that begin with a digit run into the name before them.
+    const std::vector<std::string> written = CgatsFieldNames(text);
+    std::vector<int> fieldColumns;
+    for (int f = 0; f < fields; ++f) {
+        const std::string name =
+            int(written.size()) == fields ? written[std::size_t(f)] : std::string(names[f] ? names[f] : "");
+        if (!name.empty() && isDeviceField(name)) {
+            m_deviceFields.push_back(name);
+            fieldColumns.push_back(f);
+        }
+    }
     const int labL = cmsIT8FindDataFormat(it8.get(), "LAB_L");
     const int labA = cmsIT8FindDataFormat(it8.get(), "LAB_A");
     const int labB = cmsIT8FindDataFormat(it8.get(), "LAB_B");
@@ -226,9 +235,6 @@ bool Model::readChart(const std::string& text)
     for (int row = 0; row < sets; ++row)
         if (const char* id = cmsIT8GetDataRowCol(it8.get(), row, idColumn))
             rowOfId.emplace(upper(id), row);
-    std::vector<int> fieldColumns;
-    for (const std::string& field : m_deviceFields)
-        fieldColumns.push_back(cmsIT8FindDataFormat(it8.get(), field.c_str()));
     for (int row = 0; row < sets; ++row) {
         const char* id = cmsIT8GetDataRowCol(it8.get(), row, 0);
         const auto found = rowOfId.find(upper(id ? id : ""));

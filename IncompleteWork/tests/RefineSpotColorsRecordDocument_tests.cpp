@@ -200,6 +200,27 @@ TEST(RefineSpotColorsRecordDocument, AnAutomaticTaskKeepsTheChartIdentityOfEachI
     EXPECT_EQ(bytesOf(automaticRecord()).find("IterationChartIds"), std::string::npos);
 }
 
+// A visual task left before its variations chart went to the press says
+// so; one left after it, and one written before this was kept, read as
+// printed and write as before.
+TEST(RefineSpotColorsRecordDocument, AVisualTaskKeepsWhetherItsChartWasPrinted)
+{
+    auto record = boost::dynamic_pointer_cast<VisualRefineSpotColorsRecord>(visualRecord());
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->VariationsPrinted);
+    EXPECT_EQ(bytesOf(record).find("VariationsPrinted"), std::string::npos);
+    record->VariationsPrinted = false;
+    const std::string bytes = bytesOf(record);
+    EXPECT_NE(bytes.find("<VariationsPrinted>0</VariationsPrinted>"), std::string::npos);
+    const auto back = boost::dynamic_pointer_cast<VisualRefineSpotColorsRecord>(fromBytes(bytes));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->VariationsPrinted);
+    const auto old = boost::dynamic_pointer_cast<VisualRefineSpotColorsRecord>(
+        fromBytes(golden("refine-spot-colors-visual-full.xml")));
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->VariationsPrinted);
+}
+
 TEST(RefineSpotColorsRecordDocument, ReadsALegacyRecordWithOldFormsAndEncodedNames)
 {
     const auto record = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(

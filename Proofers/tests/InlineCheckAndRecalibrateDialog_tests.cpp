@@ -174,8 +174,9 @@ TEST_F(InlineDialogTest, EveryFailureTellsWhatTheUserCanDoFromThisWindow)
          "The connection to the proof server demo-proof-server was lost while the chart was printing. Close the "
          "window, and once the server is running, start the check and recalibration again."},
         {localize("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.", ""),
-         "The proof server sent no word of the job for two minutes, so it was given up. Close the window, check the "
-         "job on the server, then start the check and recalibration again."},
+         "The proof server had sent no word of the job, and when the connection to it was checked, it was gone, so "
+         "the job was given up. Close the window, and once the server is running, check what became of the job on "
+         "it, then start the check and recalibration again."},
         {localizeReplace1("THE PROOF SERVER %1 DID NOT ACCEPT THE PRINT JOB.", server, ""),
          "The proof server demo-proof-server did not accept the chart for printing. " + closeAndStart},
         {localizeReplace1("THE CHART FILE %1 COULD NOT BE COPIED FOR PRINTING.", {"%1", "/proof/inline/job.pdf"}, ""),

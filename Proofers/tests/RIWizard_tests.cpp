@@ -1393,6 +1393,59 @@ TEST_F(RIWizardTest, ARunFolderThatTakesNoFileIsToldOnTheWizardOncePerCause)
     wizard.hide();
 }
 
+// What the user asks for is told whenever it fails, even when its cause was
+// told before for the run's own writes: each "SAVE AND QUIT" into a folder
+// that takes no file says so and the wizard stays open; leaving the run
+// says so too, and the wizard closes.
+TEST_F(RIWizardTest, ASaveAndQuitThatFailsIsToldEachTimeAfterTheRunsOwnFailure)
+{
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    ASSERT_TRUE(wizard.isRecording());
+    const std::string folder = wizard.recorder()->runFolder();
+    QStringList warnings;
+    int questions = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "SAVE AND QUIT" || b->text() == "&Yes") {
+                ++questions;
+                b->click();
+                return;
+            }
+        warnings << box->text();
+        box->accept();
+    });
+    poll.start(10);
+    wizard.show();
+    {
+        const ReadOnlyFolder readOnly(folder);
+        if (readOnly.errorNumber == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        driveToPrintPage(wizard, 4);
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+        ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+        const QString told = warnings[0];
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            wizard.saveAndQuit();
+            EXPECT_EQ(questions, attempt);
+            ASSERT_EQ(warnings.size(), 1 + attempt) << attempt << ": " << warnings.join('\n').toStdString();
+            EXPECT_TRUE(warnings.back().startsWith("FAILED TO WRITE RECORD ")) << warnings.back().toStdString();
+            EXPECT_TRUE(wizard.isVisible()) << attempt;
+        }
+        // Leaving the run without saving: told, and the wizard closes.
+        wizard.reject();
+        EXPECT_EQ(questions, 3);
+        ASSERT_EQ(warnings.size(), 4) << warnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings.back().startsWith("FAILED TO WRITE RECORD ")) << warnings.back().toStdString();
+        EXPECT_FALSE(wizard.isVisible());
+        EXPECT_EQ(told, warnings[0]);
+    }
+    poll.stop();
+}
+
 // A run whose folder cannot be made is not started: the user is told which
 // folder cannot be written and why.
 TEST_F(RIWizardTest, ARunWhoseFolderCannotBeMadeSaysWhichFolderAndWhy)

@@ -130,6 +130,8 @@ LibraryFlow sectionMeasuringFlow(const SectionToMeasure& section);
 // A spot colour of the demo's gloss configuration refined visually: its
 // variations chart set up on three inks, previewed and printed on the press.
 LibraryFlow refineSpotColoursVisuallyFlow();
+// The same, its variations chart never reaching the press.
+LibraryFlow refineSpotColoursVisuallyUnprintedFlow();
 
 // Check and recalibrate of the demo proofer from the proofers section, with
 // the manual wizard, through its cycles to the summary.

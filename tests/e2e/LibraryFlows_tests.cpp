@@ -1208,6 +1208,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::checkAndRecalibrateFlow();
     if (name == "refine-spot-colours-visually")
         return e2e::refineSpotColoursVisuallyFlow();
+    if (name == "refine-spot-colours-visually-unprinted")
+        return e2e::refineSpotColoursVisuallyUnprintedFlow();
     e2e::LibraryFlow none;
     none.scenario.name = name;
     none.start = [](WindowController*) { e2e::report("FAIL", "no such flow"); };
@@ -1803,13 +1805,16 @@ TEST_F(LibraryFlows, RefiningByAPrintedSampleAfterTheTestChartsReadsTheRecipeAsT
         std::printf(" %.2f", d);
     std::printf("\n");
     // The sample of the recipe the test charts refined reads as its patch on
-    // the last chart did, within the instrument's noise, so the values are
-    // kept and no cycle moves the colour away.
+    // the last chart did, within the instrument's noise; each cycle corrects
+    // it by what it misses of the spot colour, so no cycle moves the colour
+    // away, and one that misses by more than the noise comes closer.
     const double lastChart = result[result.size() - 2].toDouble();
-    for (std::size_t i = 0; i < differences.size(); ++i) {
-        EXPECT_NEAR(differences[i], lastChart, kMethodsAgree) << i;
-        if (i > 0)
-            EXPECT_LE(differences[i], differences[i - 1] + 0.05) << i;
+    ASSERT_FALSE(differences.empty());
+    EXPECT_NEAR(differences[0], lastChart, kMethodsAgree);
+    for (std::size_t i = 1; i < differences.size(); ++i) {
+        EXPECT_LE(differences[i], differences[i - 1] + 0.05) << i;
+        if (differences[i - 1] > 0.5)
+            EXPECT_LT(differences[i], differences[i - 1]) << i;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
 #include "Controller/ExplorerController.h"
+#include "DigitalPresses/RSCSelectBestVariationPage.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "Strategies/StrategyGamutCheckController.h"
 #include "Strategies/StrategyGamutCheckWidget.h"
@@ -121,6 +122,33 @@ LibraryFlow refineSpotColoursUnprintedFlow()
         if (c.ticks == 1)
             report("ITERATION-PRINTS", QString::number(printworld::World().prints("DEMO-PRESS")));
         result(c);
+    };
+    return f;
+}
+
+// The visual method with the press's hot folder gone: "Print variations
+// charts" fails and says so, the user clicks Next all the same, and the
+// best-variation page tells that the chart was not printed and keeps the
+// user there; the user leaves the refinement to go on later.
+LibraryFlow refineSpotColoursVisuallyUnprintedFlow()
+{
+    LibraryFlow f = refineSpotColoursVisuallyFlow();
+    f.scenario.name = "refine-spot-colours-visually-unprinted";
+    f.scenario.pages["RSCPrintVariationsPage"] = printToAnAbsentPressThenNext("Print variations charts");
+    f.scenario.pages["RSCSelectBestVariationPage"] = [](PageContext& c) {
+        if (c.ticks == 3) {
+            report("BEST-PAGE", c.texts());
+            if (!c.next())
+                report("FAIL", "no Next button: " + buttonsIn(c.wizard));
+        }
+        if (c.ticks == 8) {
+            report("BEST-PAGE-AFTER-NEXT",
+                   dynamic_cast<RSCSelectBestVariationPage*>(c.wizard->currentPage()) ? "stays" : "left");
+            if (!bringPressBack())
+                report("FAIL", "the hot folder cannot be brought back: " + hotFolder());
+        }
+        if (c.ticks > 8 && c.click("Quit now and continue later"))
+            c.done = true;
     };
     return f;
 }
@@ -526,12 +554,21 @@ TEST_F(PressRoadFlows, PressCalibrationOnDemoGlossPrintsItsChartAndReadsThePrint
     ASSERT_EQ(done.size(), 1) << err.right(3000).toStdString();
     EXPECT_TRUE(done[0].contains("The chart went to the press.")) << done[0].toStdString();
 
-    // The page, its ticket and its chart reference are in the hot folder.
+    // The chart merged into one file, its ticket and its chart reference are
+    // in the hot folder; the ticket names the chart and, for a chart of one
+    // file, the press's own sheet layout.
     const QStringList handed = filesBelow(hot);
     std::printf("hot folder after the print: %s\n", qPrintable(handed.join(", ")));
-    const QRegularExpression page("^pdf/Demo Overprint IO [0-9_-]+\\.(pdf|xml|it8)$");
+    const QRegularExpression page("^pdf/profiling_chart [0-9_-]+\\.(pdf|xml|it8)$");
     EXPECT_EQ(handed.filter(page).size(), 3) << handed.join(", ").toStdString();
     EXPECT_EQ(handed.filter(QRegularExpression("\\.pdf$")).size(), 1) << handed.join(", ").toStdString();
+    const QStringList tickets = handed.filter(QRegularExpression("\\.xml$"));
+    ASSERT_EQ(tickets.size(), 1);
+    QFile ticket(hot + "/" + tickets[0]);
+    ASSERT_TRUE(ticket.open(QIODevice::ReadOnly));
+    const QString ticketText = QString::fromUtf8(ticket.readAll());
+    EXPECT_TRUE(ticketText.contains("name=\"Demo Overprint IO\"")) << ticketText.toStdString();
+    EXPECT_TRUE(ticketText.contains("<StepAndRepeat enabled=\"0\"")) << ticketText.toStdString();
 
     // The press printed every patch of the chart, and the measure page read
     // that sheet, not blank paper.
@@ -615,6 +652,29 @@ TEST_F(PressRoadFlows, RefineSpotColoursRefusesATestChartThatNeverReachedThePres
     const QString summary = log.textsOf("RSCSummaryPage");
     EXPECT_TRUE(summary.startsWith("Congratulations! Your spot colors have been refined successfully!"))
         << summary.toStdString();
+}
+
+// A variations chart that never reached the press offers no variation to
+// choose: the best-variation page says so and how to print it, Next keeps
+// the user there, and the task left for later keeps no choice.
+TEST_F(PressRoadFlows, RefineSpotColoursVisuallyOffersNoChoiceFromAChartNeverPrinted)
+{
+    QString err;
+    const e2e::WizardLog log = run("refine-spot-colours-visually-unprinted", &err);
+    const QStringList failed = reportsOf(err, "PRINT-FAILED");
+    ASSERT_EQ(failed.size(), 1) << err.right(3000).toStdString();
+    EXPECT_TRUE(failed[0].contains("Hotfolder does not exist. The press's hot folder")) << failed[0].toStdString();
+    const QStringList best = reportsOf(err, "BEST-PAGE");
+    ASSERT_EQ(best.size(), 1) << err.right(3000).toStdString();
+    EXPECT_TRUE(best[0].contains("The variations chart of this cycle was not printed, so no variation can be chosen "
+                                 "from it. To print it, click Back until the chart is shown, then click Print "
+                                 "variations charts."))
+        << best[0].toStdString();
+    EXPECT_FALSE(best[0].contains("Select the best matching spot color variation")) << best[0].toStdString();
+    EXPECT_EQ(reportsOf(err, "BEST-PAGE-AFTER-NEXT"), QStringList{"stays"}) << err.right(3000).toStdString();
+    const std::vector<std::string> pages = log.classesVisited();
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), std::string("RSCRefineVisuallySummaryPage")), 0);
+    EXPECT_EQ(pages.back(), "RSCSelectBestVariationPage");
 }
 
 // A refinement quit on the measure page that refused its unprinted sheet

@@ -336,6 +336,25 @@ e2e::Scenario scenarioNamed(const std::string& name)
 // rewritten to proof onto, test spot colours in and out of its gamut, and
 // the proofer's set-up on the server naming that profile. The flows that
 // need it say so in their fixture's name.
+// The fields of a measurement file a run wrote: SAMPLE_ID, the device
+// fields each under its own name (6CLR_1, not run into the name before it),
+// then Lab.
+void expectFieldsUnderTheirOwnNames(const QString& path)
+{
+    QFile file(path);
+    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    const QRegularExpressionMatch format =
+        QRegularExpression("BEGIN_DATA_FORMAT\\s+(.*)\\s+END_DATA_FORMAT").match(text);
+    ASSERT_TRUE(format.hasMatch()) << path.toStdString() << ": " << text.left(600).toStdString();
+    const QStringList fields = format.captured(1).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    std::printf("%s fields: %s\n", qPrintable(QFileInfo(path).dir().dirName()), qPrintable(fields.join(' ')));
+    ASSERT_GE(fields.size(), 5) << text.left(600).toStdString();
+    EXPECT_EQ(fields.front(), "SAMPLE_ID");
+    EXPECT_EQ(fields.mid(fields.size() - 3), (QStringList{"LAB_L", "LAB_A", "LAB_B"}));
+    for (const QString& field : fields.mid(1, fields.size() - 4))
+        EXPECT_TRUE(QRegularExpression("^(CMYK_[CMYK]|\\d+CLR_\\d+)$").match(field).hasMatch()) << field.toStdString();
+}
+
 class WizardFlowsOnATestProofer : public e2e::DrivenRunTest
 {
 protected:
@@ -508,6 +527,9 @@ TEST_F(WizardFlowsOnATestProofer, RefineInksRunsTwoIterationsToItsSummary)
     // One patch a chosen patch of each colour: twelve measured sets a chart.
     for (const char* iteration : {"Iteration0", "Iteration1"})
         EXPECT_EQ(cgatsSets(task + "/" + iteration + "/chart0.cgats"), 12) << iteration;
+    // Each field under its own name, one that begins with a digit too.
+    for (const char* iteration : {"Iteration0", "Iteration1"})
+        expectFieldsUnderTheirOwnNames(task + "/" + iteration + "/chart0.cgats");
 
     // The strategy holds both refined colours, with the values the last
     // result showed for the first of them.
@@ -548,6 +570,7 @@ TEST_F(WizardFlowsOnATestProofer, RefineInksFillsTheChartPageWhenAsked)
     EXPECT_EQ(recordField(record, "FillPage"), "1");
     // The page is filled well beyond the twelve chosen patches.
     EXPECT_GT(cgatsSets(task + "/Iteration0/chart0.cgats"), 100);
+    expectFieldsUnderTheirOwnNames(task + "/Iteration0/chart0.cgats");
     const QString last = log.textsOf("RIResultPage");
     int onTarget = 0;
     for (const char* ink : {"Soft Rose", "Dusty Blue"})
@@ -1037,6 +1060,12 @@ TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser
         EXPECT_FALSE(row.captured(1).contains("Error getting setup data")) << row.captured(1).toStdString();
         EXPECT_TRUE(row.captured(1).contains("Profiled on: ")) << row.captured(1).toStdString();
     }
+    // The iteration files keep each field's own name.
+    const QString logs = home.path() + "/logs/refine-inks";
+    const QStringList runs = QDir(logs).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_EQ(runs.size(), 1) << runs.join(", ").toStdString();
+    for (const char* iteration : {"Iteration0", "Iteration1"})
+        expectFieldsUnderTheirOwnNames(logs + "/" + runs.first() + "/" + iteration + "/chart0.cgats");
     std::vector<double> averages;
     for (int iteration = 0; iteration < log.visits("RIResultPage"); ++iteration)
         averages.push_back(averageShown(log.textsOf("RIResultPage", iteration)));

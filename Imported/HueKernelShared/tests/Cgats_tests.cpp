@@ -140,6 +140,32 @@ double labOf(const TCgats& chart, int sample, int k)
 
 } // namespace
 
+// Field names that begin with a digit are read as their own names, wherever
+// they stand: a device field after the Lab fields stays a device field.
+TEST(CgatsFieldNames, FieldsThatBeginWithADigitKeepTheirOwnNames)
+{
+    // clang-format off
+    const struct { std::string format; std::vector<std::string> names; int processColors; } cases[] = {
+        {"SAMPLE_ID 6CLR_1 6CLR_2 LAB_L LAB_A LAB_B", {"SAMPLE_ID", "6CLR_1", "6CLR_2", "LAB_L", "LAB_A", "LAB_B"}, 2},
+        {"SAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\t5CLR_5",  {"SAMPLE_ID", "LAB_L", "LAB_A", "LAB_B", "5CLR_5"},         1},
+        {"SAMPLE_ID CMYK_C 4CLR_2",                  {"SAMPLE_ID", "CMYK_C", "4CLR_2"},                           2},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::string row = "A1";
+        for (std::size_t f = 1; f < c.names.size(); ++f)
+            row += " " + std::to_string(10 * f);
+        const std::string text = "CGATS.17\nNUMBER_OF_FIELDS " + std::to_string(c.names.size())
+                                 + "\nBEGIN_DATA_FORMAT\n" + c.format
+                                 + "\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n" + row + "\nEND_DATA\n";
+        EXPECT_EQ(CgatsFieldNames(text), c.names) << c.format;
+        const TCgats chart = TCgats::FromText(text);
+        ASSERT_TRUE(chart.IsValid()) << c.format;
+        EXPECT_EQ(chart.GetNrProcessColors(0), c.processColors) << c.format;
+    }
+    EXPECT_TRUE(CgatsFieldNames("CGATS.17\nNUMBER_OF_SETS 0\n").empty());
+}
+
 TEST_F(CgatsTest, SetMeasurementRewritesOnlyTheSamplesMeasurementFields)
 {
     TCgats chart = TCgats::FromText(kMixedChart);

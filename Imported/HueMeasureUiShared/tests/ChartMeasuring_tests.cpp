@@ -273,6 +273,79 @@ TEST(ChartModel, MeasurementsKeepTheInksTheChartNames)
     }
 }
 
+// The measurements and device values a chart model writes keep each
+// field's own name, also one that begins with a digit, which Little CMS's
+// parser runs into the name before it: the project's reader and Little CMS
+// both read them back, column by column.
+TEST(ChartModel, WritesFieldsThatBeginWithADigitUnderTheirOwnNames)
+{
+    // clang-format off
+    const std::vector<std::vector<std::string>> cases = {
+        {"6CLR_1", "6CLR_2", "6CLR_3", "6CLR_4", "6CLR_5", "6CLR_6"},
+        {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "5CLR_5"},
+        {"4CLR_1", "4CLR_2", "4CLR_3", "4CLR_4"},
+    };
+    // clang-format on
+    for (const auto& fields : cases) {
+        const std::string path = ::testing::TempDir() + "chart-digit-fields-" + std::to_string(::getpid()) + ".it8";
+        {
+            std::ofstream out(path);
+            out << "CGATS.17\nNUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+            for (const auto& field : fields)
+                out << '\t' << field;
+            out << "\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+            for (int row = 0; row < 2; ++row) {
+                out << "P" << row + 1;
+                for (std::size_t f = 0; f < fields.size(); ++f)
+                    out << '\t' << (row + 1) * 10 + int(f);
+                out << '\n';
+            }
+            out << "END_DATA\n";
+        }
+        auto model = Measure::Model::newFromLayout(path, std::string());
+        std::remove(path.c_str());
+        ASSERT_FALSE(model->loadError()) << model->loadErrorText();
+        const double lab[3] = {50, 1, 2};
+        model->sample(0)->measurement(4)->set(lab);
+        model->sample(1)->measurement(4)->set(lab);
+        std::vector<std::string> measuredFields{"SAMPLE_ID"};
+        measuredFields.insert(measuredFields.end(), fields.begin(), fields.end());
+        std::vector<std::string> deviceFields = measuredFields;
+        measuredFields.insert(measuredFields.end(), {"LAB_L", "LAB_A", "LAB_B"});
+        const struct
+        {
+            boost::shared_ptr<TCgats> cgats;
+            std::vector<std::string> names;
+        } written[] = {
+            {model->saveMeasurementsToCgats(-1, 4, false, ""), measuredFields},
+            {model->saveDeviceCoordinatesToCgats(-1, ""), deviceFields},
+        };
+        for (const auto& w : written) {
+            ASSERT_TRUE(w.cgats && w.cgats->IsValid()) << fields.front();
+            const std::string& text = w.cgats->GetText();
+            EXPECT_EQ(CgatsFieldNames(text), w.names) << text;
+            // The project's reader: every device value in its column.
+            EXPECT_EQ(w.cgats->GetNrProcessColors(0), int(fields.size())) << text;
+            std::vector<double> device(fields.size());
+            ASSERT_EQ(w.cgats->GetCoordinates(0, 1, device.data()), 0);
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                EXPECT_DOUBLE_EQ(device[f], 20.0 + double(f)) << fields[f];
+            // Little CMS: the file loads with every field, its values and
+            // its Lab where they were written.
+            cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size()));
+            ASSERT_TRUE(it8) << text;
+            char** names = nullptr;
+            EXPECT_EQ(cmsIT8EnumDataFormat(it8, &names), int(w.names.size()));
+            EXPECT_EQ(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_FIELDS"), double(w.names.size()));
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                EXPECT_DOUBLE_EQ(cmsIT8GetDataRowColDbl(it8, 1, int(f) + 1), 20.0 + double(f)) << fields[f];
+            if (w.names.size() > deviceFields.size())
+                EXPECT_DOUBLE_EQ(cmsIT8GetDataRowColDbl(it8, 1, cmsIT8FindDataFormat(it8, "LAB_L")), 50.0);
+            cmsIT8Free(it8);
+        }
+    }
+}
+
 TEST(ChartModel, SavesTheWholeChartWithDeviceValuesForANegativePage)
 {
     auto model = loadChart(4, 2);
