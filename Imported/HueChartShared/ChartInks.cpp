@@ -95,7 +95,7 @@ std::string headOf(const std::string& path)
     std::string why;
     std::FILE* file = WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, read, why);
     if (!file)
-        fail(path, 0, "cannot read chart file: " + WideFile::RegularFileProblem(path, read, why));
+        throw Failure{"cannot read chart file: " + WideFile::RegularFileProblem(path, read, why)};
     std::string head(1024, '\0');
     head.resize(std::fread(head.data(), 1, head.size(), file));
     std::fclose(file);
