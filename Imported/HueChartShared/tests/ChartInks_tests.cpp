@@ -90,7 +90,8 @@ TEST(ChartInks, TheLibrarysOwnDeviceNChartGivesItsSpotInkAlone)
         double w = 0, h = 0;
         ASSERT_EQ(TCMS_ChartGetSize(page.get(), &w, &h), 0);
         const std::string base = (folder / ("Overprint " + std::to_string(inks.size()))).string();
-        const auto sheets = TCMS_MergedChartNew(std::vector<std::vector<std::shared_ptr<TChart>>>{{page}}, base, w + 20, h + 28);
+        const auto sheets =
+            TCMS_MergedChartNew(std::vector<std::vector<std::shared_ptr<TChart>>>{{page}}, base, w + 20, h + 28);
         ASSERT_EQ(sheets.size(), 1u);
         ASSERT_EQ(TCMS_ChartWrite(sheets[0].get(), nullptr, false, {}), 0);
         int error = -1;

@@ -54,8 +54,8 @@ public:
     // A Separation space whose full tint is the CMYK given.
     static Handle separation(const std::string& ink, const std::string& cmyk = "0 0.3 0.6 0")
     {
-        return parse("[/Separation " + pdfName(ink) + " /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 ["
-                     + cmyk + "] /N 1 >>]");
+        return parse("[/Separation " + pdfName(ink)
+                     + " /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [" + cmyk + "] /N 1 >>]");
     }
     static Handle colourSpaces(const std::vector<Handle>& spaces)
     {
@@ -166,7 +166,7 @@ TEST_F(PdfInks, ReadsEverySpotColourantWhereverAPageUsesItOnceInTheOrderMet)
         {"page resources",
          [](Job& j) {
              j.page(Job::resources("/ColorSpace", Job::colourSpaces({Job::separation("Warm Sand"),
-                                                                      Job::separation("PANTONE Warm Red C")})));
+                                                                     Job::separation("PANTONE Warm Red C")})));
          },
          {"Warm Sand", "PANTONE Warm Red C"}},
         {"resources inherited from the page tree",
@@ -289,9 +289,7 @@ TEST_F(PdfInks, ReadsEverySpotColourantWhereverAPageUsesItOnceInTheOrderMet)
          },
          {"Dusty Rose", "Warm Sand"}},
         {"process colours only",
-         [](Job& j) {
-             j.page(Job::resources("/ColorSpace", Job::colourSpaces({Job::parse("/DeviceCMYK")})));
-         },
+         [](Job& j) { j.page(Job::resources("/ColorSpace", Job::colourSpaces({Job::parse("/DeviceCMYK")}))); },
          {}},
     };
     int n = 0;
@@ -317,8 +315,8 @@ TEST_F(PdfInks, ASeparationCarriesItsFullTintColourOfADeviceSpace)
                                     "/Range [0 1 0 1 0 1 0 1] >>]");
         Handle lab = Job::parse("[/Separation /Lab#20Ink [/Lab << /WhitePoint [0.9642 1 0.8249] >>] << /FunctionType 2 "
                                 "/Domain [0 1] /C0 [100 0 0] /C1 [50 60 40] /N 1 >>]");
-        j.page(Job::resources("/ColorSpace",
-                              Job::colourSpaces({Job::separation("Cmyk Ink", "0.1 0.2 0.3 0.4"), rgb, grey, sampled, lab})));
+        j.page(Job::resources("/ColorSpace", Job::colourSpaces({Job::separation("Cmyk Ink", "0.1 0.2 0.3 0.4"), rgb,
+                                                                grey, sampled, lab})));
     });
     int error = -1;
     std::string reason;
