@@ -276,6 +276,7 @@ TEST_F(InkLookupsTest, APdfJobsSpotInksBecomeBookInksUnregisteredColourInksOrPla
     EXPECT_EQ(where(inks[1]), "<unregistered>/Job Green");
     ASSERT_TRUE(inks[1]->tinkHandle());
     EXPECT_TRUE(inks[1]->isInUnsaveableBook());
+    EXPECT_EQ(inks[1]->name(), "Job Green");
     EXPECT_LT(inks[1]->lab()[1], -20.0);
     // Neither a book nor a colour the job gives.
     EXPECT_EQ(where(inks[2]), "<unknown>/Bare Varnish");
