@@ -173,11 +173,21 @@ private:
             QPDFObjectHandle colorants = attributes.isDictionary() ? attributes.getKey("/Colorants") : attributes;
             if (!colorants.isDictionary())
                 colorants = QPDFObjectHandle::newNull();
+            // An NChannel space names its process colourants (those of an
+            // RGB process too): they are no spot inks either.
+            std::set<std::string> process;
+            QPDFObjectHandle processDictionary = attributes.isDictionary() ? attributes.getKey("/Process") : attributes;
+            QPDFObjectHandle components =
+                processDictionary.isDictionary() ? processDictionary.getKey("/Components") : processDictionary;
+            if (components.isArray())
+                for (int i = 0; i < components.getArrayNItems() && i < 32; ++i)
+                    if (components.getArrayItem(i).isName())
+                        process.insert(components.getArrayItem(i).getName());
             for (int i = 0; i < names.getArrayNItems(); ++i) {
                 if (++m_visits > m_limits.maxVisits)
                     refuse("more than " + std::to_string(m_limits.maxVisits) + " resource objects");
                 QPDFObjectHandle name = names.getArrayItem(i);
-                if (!name.isName())
+                if (!name.isName() || process.count(name.getName()))
                     continue;
                 // A spot colourant's own Separation space, when the job
                 // gives one, tells its colour.

@@ -30,8 +30,9 @@ struct PdfInkLimits
 bool looksLikePdf(const std::string& head);
 
 // The spot inks of the PDF file at path. Colourants that are no spot inks
-// are left out: the process colourants Cyan, Magenta, Yellow and Black,
-// "All" (every colourant at once) and "None" (never painted). An ink whose
+// are left out: the process colourants Cyan, Magenta, Yellow and Black (and
+// those an NChannel space names as its process's components), "All" (every
+// colourant at once) and "None" (never painted). An ink whose
 // Separation space gives its full tint in DeviceCMYK, DeviceGray or DeviceRGB
 // through an exponential tint transform carries that colour (values of kind
 // 0 for CMYK and grey, 1 for RGB). Throws std::runtime_error with the file

@@ -268,6 +268,14 @@ TEST_F(PdfInks, ReadsEverySpotColourantWhereverAPageUsesItOnceInTheOrderMet)
              j.page(Job::resources("/ColorSpace", Job::colourSpaces({deviceN})));
          },
          {"Gold", "Extra Leaf"}},
+        {"NChannel process colourants of an RGB process",
+         [](Job& j) {
+             Handle deviceN = Job::parse("[/DeviceN [/Red /Green /Blue /Gloss] /DeviceRGB << /FunctionType 4 >> << "
+                                         "/Subtype /NChannel /Process << /ColorSpace /DeviceRGB /Components [/Red "
+                                         "/Green /Blue] >> >>]");
+             j.page(Job::resources("/ColorSpace", Job::colourSpaces({deviceN})));
+         },
+         {"Gloss"}},
         {"a cycle of forms",
          [](Job& j) {
              Handle a = j.form(Handle::newNull());
