@@ -170,15 +170,15 @@ private:
         } else if (kind == "/DeviceN" && space.getArrayItem(1).isArray()) {
             QPDFObjectHandle names = space.getArrayItem(1);
             QPDFObjectHandle attributes = space.getArrayItem(4);
-            QPDFObjectHandle colorants = attributes.isDictionary() ? attributes.getKey("/Colorants") : attributes;
-            if (!colorants.isDictionary())
-                colorants = QPDFObjectHandle::newNull();
+            if (!attributes.isDictionary())
+                attributes = QPDFObjectHandle::newDictionary();
+            QPDFObjectHandle colorants = attributes.getKey("/Colorants");
             // An NChannel space names its process colourants (those of an
             // RGB process too): they are no spot inks either.
             std::set<std::string> process;
-            QPDFObjectHandle processDictionary = attributes.isDictionary() ? attributes.getKey("/Process") : attributes;
-            QPDFObjectHandle components =
-                processDictionary.isDictionary() ? processDictionary.getKey("/Components") : processDictionary;
+            QPDFObjectHandle processDictionary = attributes.getKey("/Process");
+            QPDFObjectHandle components = processDictionary.isDictionary() ? processDictionary.getKey("/Components")
+                                                                           : QPDFObjectHandle::newNull();
             if (components.isArray())
                 for (int i = 0; i < components.getArrayNItems() && i < 32; ++i)
                     if (components.getArrayItem(i).isName())
@@ -191,7 +191,8 @@ private:
                     continue;
                 // A spot colourant's own Separation space, when the job
                 // gives one, tells its colour.
-                QPDFObjectHandle own = colorants.isDictionary() ? colorants.getKey(name.getName()) : colorants;
+                QPDFObjectHandle own =
+                    colorants.isDictionary() ? colorants.getKey(name.getName()) : QPDFObjectHandle::newNull();
                 if (own.isArray() && own.getArrayNItems() == 4 && own.getArrayItem(0).isName()
                     && own.getArrayItem(0).getName() == "/Separation")
                     addInk(name.getName(), own.getArrayItem(2), own.getArrayItem(3));
