@@ -379,6 +379,32 @@ TEST_F(PdfInks, ADamagedOrUnreadableJobIsAnErrorWithItsFileAndReason)
     }
 }
 
+// A PDF may start later than its first byte: one whose header lies in its
+// first kilobyte is read as a job, one whose header lies further in is no
+// PDF and is read as a chart file, which it is not either.
+TEST_F(PdfInks, AHeaderWithinTheFirstKilobyteMakesTheFileAJob)
+{
+    const fs::path whole = written("whole.pdf", [](Job& j) {
+        j.page(Job::resources("/ColorSpace", Job::colourSpaces({Job::separation("Warm Sand")})));
+    });
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t junk : {std::size_t(1019), std::size_t(1020)}) {
+        const fs::path path = m_dir / ("after-" + std::to_string(junk) + ".pdf");
+        std::ofstream(path, std::ios::binary) << std::string(junk, ' ') + bytes;
+        int error = -1;
+        std::string reason;
+        const auto inks = read(path, error, reason);
+        if (junk == 1019) {
+            EXPECT_EQ(error, 0) << reason;
+            EXPECT_EQ(namesOf(inks), std::vector<std::string>{"Warm Sand"});
+        } else {
+            EXPECT_NE(error, 0);
+            EXPECT_NE(reason.find("no NUMBER_OF_INKS"), std::string::npos) << reason;
+        }
+    }
+}
+
 TEST_F(PdfInks, AJobPastALimitIsRefusedAndOneAtItIsRead)
 {
     // Forms nested in forms.
