@@ -7,6 +7,8 @@
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
 
+#include "AppServices/LogStreams.h"
+
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueChartShared/ChartInks.h"
 #include "Imported/HueCoreShared/InkBooks.h"
@@ -126,8 +128,13 @@ InkModelList inksOfChartFile(const std::string& path, const std::string& preferr
     const VEDEvive::FileInkColorConversionOptions options;
     int error = 0;
     const std::vector<VEDEvive::FileInkInfo> infos = TCMS_ChartFileGetInkInfo(path.c_str(), &error, options);
-    if (error != 0)
+    if (error != 0) {
+        // The box the user sees says only that the job could not be read.
+        const char* why = error_get();
+        logErrorStream() << "Error retrieving inks from " << path << ": "
+                         << (why && *why ? why : "the chart library gave no reason") << '\n';
         throw std::runtime_error("error retrieving ink info");
+    }
     InkModelList inks;
     for (const auto& info : infos)
         inks.push_back(inkFromFileInkInfo(info, preferredBook));

@@ -233,7 +233,14 @@ std::string InkModel::doName() const
     if (!m_handle)
         return inkName();
     std::string name;
-    return libraryDisplayName(false, name) ? name : inkDisplayName(bookName(), inkName());
+    if (libraryDisplayName(false, name))
+        return name;
+    // A colour ink of no book (read from a job, made of a measurement) has
+    // no shown name but its own.
+    if (isInUnsaveableBook())
+        return inkName();
+    name = inkDisplayName(bookName(), inkName());
+    return name.empty() ? inkName() : name;
 }
 
 std::string InkModel::doTypeName() const

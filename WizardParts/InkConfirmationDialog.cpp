@@ -18,10 +18,24 @@
 
 namespace {
 
-bool isInUnsaveableBook(const boost::shared_ptr<ColorObjectModel>& model)
+// An ink no book holds: an unregistered colour ink, or a placeholder of one
+// that neither a book nor the job gives a colour for (a red cross), which
+// nothing could print or refine.
+bool isUnregistered(const boost::shared_ptr<ColorObjectModel>& model)
 {
     const auto ink = boost::dynamic_pointer_cast<InkModel>(model);
-    return ink && ink->isInUnsaveableBook();
+    return ink && (ink->isInUnsaveableBook() || ink->isMissing());
+}
+
+// What the dialog shows disabled and says it will not add.
+bool cannotBeAdded(const boost::shared_ptr<ColorObjectModel>& model, const InkConfirmationDialog::InkList& excludedInks)
+{
+    if (!model)
+        return false;
+    for (const auto& e : excludedInks)
+        if (e && model->isSameObject(*e))
+            return true;
+    return isUnregistered(model);
 }
 
 } // namespace
@@ -61,16 +75,11 @@ InkConfirmationDialog::InkConfirmationDialog(QWidget* parent, const InkList& fou
 
     m_inksList->setInks(m_foundInks);
     const InkList excluded = m_excludedInks;
-    auto cannotBeAdded = [excluded](const boost::shared_ptr<ColorObjectModel>& model) {
-        if (!model)
-            return false;
-        for (const auto& e : excluded)
-            if (e && model->isSameObject(*e))
-                return true;
-        return isInUnsaveableBook(model);
+    auto filter = [excluded](const boost::shared_ptr<ColorObjectModel>& model) {
+        return cannotBeAdded(model, excluded);
     };
-    if (std::any_of(m_foundInks.begin(), m_foundInks.end(), cannotBeAdded)) {
-        m_inksList->setItemFilter(cannotBeAdded);
+    if (std::any_of(m_foundInks.begin(), m_foundInks.end(), filter)) {
+        m_inksList->setItemFilter(filter);
         m_warningWidget->setMessage(translateToQString(
             "UNREGISTERED INKS OR INKS THAT ARE PART OF THE OUTPUT OF THE STRATEGY WILL NOT BE ADDED."));
     }
@@ -102,16 +111,9 @@ void InkConfirmationDialog::removeSelectedInks()
 InkConfirmationDialog::InkList InkConfirmationDialog::inksToAdd() const
 {
     InkList inks;
-    for (const auto& found : m_foundInks) {
-        if (isInUnsaveableBook(found))
-            continue;
-        if (std::any_of(m_excludedInks.begin(), m_excludedInks.end(),
-                        [&](const boost::shared_ptr<ColorObjectModel>& e) {
-                            // The same test as the list's: an ink shown disabled is never added.
-                            return e && found && found->isSameObject(*e);
-                        }))
-            continue;
-        inks.push_back(found);
-    }
+    // The same test as the list's: an ink shown disabled is never added.
+    for (const auto& found : m_foundInks)
+        if (found && !cannotBeAdded(found, m_excludedInks))
+            inks.push_back(found);
     return inks;
 }

@@ -27,7 +27,8 @@ public:
 
     // Removes every found ink that has the name of a selected one.
     void removeSelectedInks();
-    // The found inks, without the excluded ones and those of unsaveable books.
+    // The found inks, without the excluded ones and those no book holds
+    // (of an unsaveable book, or missing).
     InkList inksToAdd() const;
 
     InksListWidget* inksList() const { return m_inksList; }

@@ -101,6 +101,11 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zq_write_link_table)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZQ_LCMS2 REQUIRED IMPORTED_TARGET GLOBAL lcms2)
 pkg_check_modules(ZQ_MINIZIP REQUIRED IMPORTED_TARGET GLOBAL minizip)
+# qpdf reads the colour spaces of PDF jobs; the chart tests and the demo
+# write their PDF jobs with it too.
+pkg_check_modules(ZQ_QPDF REQUIRED IMPORTED_TARGET GLOBAL libqpdf)
+# Its headers then use std::shared_ptr alone, without the old holder type.
+set_property(TARGET PkgConfig::ZQ_QPDF APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS POINTERHOLDER_TRANSITION=4)
 
 find_program(ZQ_CCACHE ccache)
 if(ZQ_CCACHE)

@@ -1,6 +1,7 @@
 // Makes the demo's colour-settings and curve folders: make-demo-settings
 // <colour-settings folder> <curve folder>. The folders are made afresh;
-// beside them the press front end's hot folder "hotfolder". The demo's
+// beside them the press front end's hot folder "hotfolder" and the folder
+// "jobs" with the demo's PDF job. The demo's
 // extended-gamut profile and its press charts are made by the program's own
 // code, on the folder the builder made.
 //
@@ -14,6 +15,7 @@
 // run's address, and prints the name.
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "demo/DemoExtendedGamut.h"
+#include "demo/DemoJob.h"
 #include "demo/DemoPressChart.h"
 #include "demo/DemoProofers.h"
 
@@ -49,8 +51,10 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::remove_all(argv[1], ec);
     std::filesystem::remove_all(argv[2], ec);
+    const std::filesystem::path jobs = std::filesystem::absolute(argv[1]).parent_path() / "jobs";
+    std::filesystem::remove_all(jobs, ec);
     if (!huecore::buildDemoWorld(argv[1], argv[2], &error) || !addDemoExtendedGamutProfile(argv[1], argv[2], &error)
-        || !addDemoPressCharts(argv[1], &error)) {
+        || !addDemoPressCharts(argv[1], &error) || !addDemoJob(jobs.string(), &error)) {
         std::cerr << "MakeDemoSettings: " << error << '\n';
         return 1;
     }

@@ -1,12 +1,16 @@
-// Reads the ink keywords of a chart file's header. The header ends at the
-// first data section; files over 16 MiB and more than 64 inks are refused.
+// Reads the ink keywords of a chart file's header, or the spot inks of a PDF
+// job. The header ends at the first data section; chart files over 16 MiB
+// and more than 64 inks are refused.
 #include "Imported/HueChartShared/ChartInks.h"
+
+#include "Imported/HueChartShared/PdfInks.h"
 
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -84,8 +88,24 @@ int inkKeyword(const std::string& keyword, std::string& field)
     return int(n);
 }
 
+// The first kilobyte of a file, which tells a PDF from a chart file.
+std::string headOf(const std::string& path)
+{
+    WideFile::RegularFileRead read = WideFile::RegularFileRead::Ok;
+    std::string why;
+    std::FILE* file = WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, read, why);
+    if (!file)
+        throw Failure{"cannot read chart file: " + WideFile::RegularFileProblem(path, read, why)};
+    std::string head(1024, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    return head;
+}
+
 std::vector<VEDEvive::FileInkInfo> readInks(const std::string& path)
 {
+    if (huechart::looksLikePdf(headOf(path)))
+        return huechart::readPdfInks(path);
     std::string text, why;
     const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxFileBytes, text, why);
     if (read == WideFile::RegularFileRead::TooLarge)

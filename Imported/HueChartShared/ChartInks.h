@@ -40,6 +40,9 @@ struct FileInkInfo
 //   INK_1_CROM_OFFS "0 0.1 0.9 1"     measured values of kind 0, 1 or 2
 //   INK_1_CALIBRATOR "0.8 0.2 0.1"    (optional each)
 //   INK_1_LAB "48 68 52"
+// A PDF job (a file that starts with "%PDF-") gives its spot inks instead:
+// the colourants of its Separation and DeviceN colour spaces, as
+// huechart::readPdfInks (PdfInks.h) reads them.
 // *error becomes non-zero, with the reason (file, line, text) in
 // error_get(), when the file cannot be read or is malformed.
 std::vector<VEDEvive::FileInkInfo> TCMS_ChartFileGetInkInfo(const char* path, int* error,

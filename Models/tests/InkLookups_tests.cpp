@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Imported/FaultJournal/ErrorLogger.h"
+
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace ModelsTest;
 
@@ -55,6 +60,50 @@ protected:
 };
 
 std::string where(const InkModelPtr& ink) { return ink ? ink->bookName() + "/" + ink->inkName() : "(none)"; }
+
+// A PDF job of one page whose resources name the colour spaces given (PDF
+// objects as text), with its cross-reference table.
+std::string pdfJob(const std::vector<std::string>& spaces)
+{
+    std::string names;
+    for (std::size_t i = 0; i < spaces.size(); ++i)
+        names += "/CS" + std::to_string(i) + " " + spaces[i] + " ";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /ColorSpace << " + names
+            + ">> >> >>",
+        "<< /Length 3 >>\nstream\nq Q\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < std::size(objects); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+struct RecordingLogger : FaultJournal::ErrorLogger
+{
+    void writeInfo(const std::string&) override {}
+    void writeError(const std::string& m) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        errors.push_back(m);
+    }
+    std::mutex mutex;
+    std::vector<std::string> errors;
+};
 
 } // namespace
 
@@ -208,6 +257,54 @@ TEST_F(InkLookupsTest, UnreadableChartRaises)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "error retrieving ink info");
     }
+}
+
+TEST_F(InkLookupsTest, APdfJobsSpotInksBecomeBookInksUnregisteredColourInksOrPlaceholders)
+{
+    const auto path = m_dir / "job.pdf";
+    std::ofstream(path, std::ios::binary) << pdfJob({
+        "[/Separation /PANTONE#20Reflex#20Blue#20C /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 "
+        "0.7 0 0.1] /N 1 >>]",
+        "[/Separation /Job#20Green /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0 1 0] /N 1 >>]",
+        "[/Separation /Bare#20Varnish /DeviceGray << /FunctionType 4 /Domain [0 1] /Range [0 1] >>]",
+        "[/Separation /Cyan /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0 0 0] /N 1 >>]",
+    });
+    const InkModelList inks = inksOfChartFile(path.string());
+    ASSERT_EQ(inks.size(), 3u);
+    EXPECT_EQ(where(inks[0]), "pms1000c/Reflex Blue C");
+    // No book knows it: a colour ink of the job's full tint, unregistered.
+    EXPECT_EQ(where(inks[1]), "<unregistered>/Job Green");
+    ASSERT_TRUE(inks[1]->tinkHandle());
+    EXPECT_TRUE(inks[1]->isInUnsaveableBook());
+    EXPECT_EQ(inks[1]->name(), "Job Green");
+    EXPECT_LT(inks[1]->lab()[1], -20.0);
+    // Neither a book nor a colour the job gives.
+    EXPECT_EQ(where(inks[2]), "<unknown>/Bare Varnish");
+    EXPECT_TRUE(inks[2]->isMissing());
+}
+
+TEST_F(InkLookupsTest, AnUnreadableJobRaisesAndLogsItsReason)
+{
+    const std::string whole = pdfJob({"[/Separation /Job#20Green /DeviceCMYK << /FunctionType 4 >>]"});
+    const auto path = m_dir / "truncated.pdf";
+    std::ofstream(path, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    auto* logger = new RecordingLogger;
+    FaultJournal::ErrorLogger::install(logger);
+    try {
+        inksOfChartFile(path.string());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "error retrieving ink info");
+    }
+    std::vector<std::string> errors;
+    {
+        std::lock_guard<std::mutex> lock(logger->mutex);
+        errors = logger->errors;
+    }
+    FaultJournal::ErrorLogger::install(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Error retrieving inks from " + path.string() + ": "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("can't find startxref"), std::string::npos) << errors[0];
 }
 
 TEST_F(InkLookupsTest, ColourInksFromLabAndMeasurementsCarryTheirColour)

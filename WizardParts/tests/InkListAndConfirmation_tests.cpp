@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
@@ -148,6 +149,31 @@ TEST_F(InkConfirmationTest, RemovingAnInkRemovesEveryInkOfItsName)
     select(dialog.inksList(), 0);
     dialog.removeSelectedInks();
     EXPECT_TRUE(dialog.inksToAdd().empty());
+}
+
+// An ink no book knows and the job gives no colour for: a placeholder with
+// a red cross, which the dialog says it will not add, and so does not.
+TEST_F(InkConfirmationTest, AnInkNoBookKnowsIsAnnouncedShownDisabledAndNotAdded)
+{
+    const auto bare = missingInkModel("<unknown>", "Bare Varnish");
+    const auto missingInBook = missingInkModel("Spot", "Not In The Book");
+    ASSERT_TRUE(boost::dynamic_pointer_cast<InkModel>(bare)->isMissing());
+    InkConfirmationDialog dialog(nullptr, {ink("Leaf"), bare, missingInBook}, {}, QStringLiteral("/jobs/a.pdf"));
+    EXPECT_EQ(
+        dialog.warningWidget()->label()->text(),
+        QStringLiteral("UNREGISTERED INKS OR INKS THAT ARE PART OF THE OUTPUT OF THE STRATEGY WILL NOT BE ADDED."));
+    const QAbstractItemModel* model = dialog.inksList()->listModel().get();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsSelectable);
+    EXPECT_FALSE(model->flags(model->index(1, 0)) & Qt::ItemIsSelectable);
+    EXPECT_FALSE(model->flags(model->index(2, 0)) & Qt::ItemIsSelectable);
+    // OK gives what the dialog said it would add, whatever was selected.
+    select(dialog.inksList(), 1);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.findChild<QPushButton*>(QStringLiteral("OK BUTTON INK FROM JOB CONIRMATION DIALOG"))->click();
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(names(dialog.inksToAdd()), std::vector<std::string>{"Leaf"});
 }
 
 TEST_F(InkConfirmationTest, ExcludedAndUnregisteredInksAreShownDisabledAndNeverAdded)

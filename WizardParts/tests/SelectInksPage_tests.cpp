@@ -4,6 +4,7 @@
 #include "WizardParts/SelectInksPage.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
+#include "Models/ModelTexts.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ColorObjectsSelectorDialog.h"
 #include "Widgets/ListView.h"
@@ -19,7 +20,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +52,36 @@ protected:
             }
         });
         timer->start();
+    }
+    // A PDF job of one page whose resources name the colour spaces given
+    // (PDF objects as text), with its cross-reference table.
+    std::string writePdfJob(const std::string& name, const std::vector<std::string>& spaces)
+    {
+        std::string names;
+        for (std::size_t i = 0; i < spaces.size(); ++i)
+            names += "/CS" + std::to_string(i) + " " + spaces[i] + " ";
+        const std::string objects[] = {
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /ColorSpace << " + names + ">> >> >>",
+        };
+        std::string pdf = "%PDF-1.4\n";
+        std::vector<std::size_t> offsets;
+        for (std::size_t i = 0; i < std::size(objects); ++i) {
+            offsets.push_back(pdf.size());
+            pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+        }
+        const std::size_t xref = pdf.size();
+        pdf += "xref\n0 4\n0000000000 65535 f \n";
+        for (std::size_t offset : offsets) {
+            char entry[24];
+            std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+            pdf += entry;
+        }
+        pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        const auto path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << pdf;
+        return path.string();
     }
     std::string writeJob(const std::string& name, const std::string& inks)
     {
@@ -181,14 +218,63 @@ TEST_F(SelectInksPageTest, InksFromSeveralJobsAreConfirmedOnceEachAndKnownOnesSk
     EXPECT_EQ(GeneralPreferences::instance()->jobFolderPath(), m_dir.string());
 }
 
+// The road of a real job: its spot inks are looked up in the books, and
+// what the confirmation says it will not add (an ink of the strategy's
+// output, an ink no book knows) stays out of the list.
+TEST_F(SelectInksPageTest, APdfJobAddsItsBookInksAndNotWhatTheConfirmationLeavesOut)
+{
+    const std::string job = writePdfJob(
+        "job.pdf", {"[/Separation /Leaf /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C1 [0.6 0 1 0] /N 1 >>]",
+                    "[/Separation /Deep#20Red /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C1 [0 1 1 0] /N 1 >>]",
+                    "[/Separation /Bare#20Varnish /DeviceGray << /FunctionType 4 /Domain [0 1] /Range [0 1] >>]",
+                    "[/Separation /Job#20Green /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C1 [1 0 1 0] /N 1 >>]",
+                    "[/DeviceN [/Cyan /Magenta /Yellow /Black /None] /DeviceCMYK << /FunctionType 4 >>]"});
+    SelectInksPage page;
+    page.setInks({}, true);
+    page.setExcludedInks({ink("Deep Red")});
+    page.setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+        return QStringList{QString::fromStdString(job)};
+    });
+    std::vector<std::string> shown;
+    QString labels;
+    onNextModal([&](QWidget* modal) {
+        if (auto* dialog = dynamic_cast<InkConfirmationDialog*>(modal)) {
+            const auto* model = dialog->inksList()->listModel().get();
+            for (int row = 0; row < model->rowCount(); ++row)
+                shown.push_back(model->index(row, 0).data().toString().toStdString() + " | "
+                                + model->index(row, 1).data().toString().toStdString()
+                                + ((model->flags(model->index(row, 0)) & Qt::ItemIsSelectable) ? "" : " | disabled"));
+            labels = labelTexts(dialog);
+            dialog->findChild<QPushButton*>(QStringLiteral("OK BUTTON INK FROM JOB CONIRMATION DIALOG"))->click();
+        } else {
+            modal->close();
+        }
+    });
+    page.addInksFromFiles();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Leaf | " + ink("Leaf")->bookDisplayName(),
+                                               "Deep Red | " + ink("Deep Red")->bookDisplayName() + " | disabled",
+                                               "Bare Varnish | <unknown> | disabled",
+                                               "Job Green | " + modelText("<UNREGISTERED>") + " | disabled"}));
+    EXPECT_TRUE(labels.contains(
+        QStringLiteral("UNREGISTERED INKS OR INKS THAT ARE PART OF THE OUTPUT OF THE STRATEGY WILL NOT BE ADDED.")))
+        << labels.toStdString();
+    EXPECT_EQ(names(page.inks()), std::vector<std::string>{"Leaf"});
+}
+
 TEST_F(SelectInksPageTest, UnreadableOrEmptyJobsWarnAndAddNothing)
 {
     const std::string empty = writeJob("empty.txt", "NUMBER_OF_INKS 0\n");
     const std::string good =
         writeJob("good.txt", "NUMBER_OF_INKS 1\nINK_1_NAME \"x\"\nINK_1_BOOK \"Spot\"\nINK_1_INK \"Leaf\"\n");
+    const std::string processOnly =
+        writePdfJob("process.pdf", {"[/Separation /Black /DeviceGray << /FunctionType 4 >>]", "/DeviceCMYK"});
+    std::string truncated = writePdfJob("truncated.pdf", {"[/Separation /Leaf /DeviceGray << /FunctionType 4 >>]"});
+    std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) / 2);
     // clang-format off
     const struct { std::vector<std::string> files; const char* text; } cases[] = {
         {{good, (m_dir / "missing.txt").string()}, "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
+        {{good, truncated},                        "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
+        {{processOnly},                            "THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE."},
         {{empty},                                  "THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE."},
     };
     // clang-format on

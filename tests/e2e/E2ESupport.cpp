@@ -1,6 +1,7 @@
 #include "tests/e2e/E2ESupport.h"
 
 #include "demo/DemoExtendedGamut.h"
+#include "demo/DemoJob.h"
 #include "demo/DemoPressChart.h"
 #include "demo/DemoProofers.h"
 
@@ -198,9 +199,10 @@ bool buildDemoAfresh(const QString& home, bool wholeWorld, std::string* error)
     const std::string cms = (home + "/cms").toStdString();
     const std::string dgc = (home + "/dgc").toStdString();
     // The whole world as MakeDemoSettings makes it, the extended-gamut
-    // profiles with their task records and the press charts included.
+    // profiles with their task records, the press charts and the PDF job
+    // included.
     return wholeWorld ? huecore::buildDemoWorld(cms, dgc, error) && addDemoExtendedGamutProfile(cms, dgc, error)
-                            && addDemoPressCharts(cms, error)
+                            && addDemoPressCharts(cms, error) && addDemoJob((home + "/jobs").toStdString(), error)
                       : huecore::buildDemoColourSettings(cms, dgc, error);
 }
 

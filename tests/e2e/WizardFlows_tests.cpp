@@ -10,13 +10,17 @@
 #include "tests/e2e/WizardDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -287,6 +291,79 @@ e2e::Scenario demoRefineInksScenario()
     return s;
 }
 
+// The rows of the first item view under root, each cell joined with " | ",
+// and "disabled" for a row that cannot be chosen.
+QString rowsOf(QWidget* root)
+{
+    const auto views = root->findChildren<QAbstractItemView*>();
+    QStringList rows;
+    for (QAbstractItemView* view : views) {
+        const QAbstractItemModel* model = view->model();
+        if (!view->isVisible() || !model)
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            if (!(model->flags(model->index(row, 0)) & Qt::ItemIsSelectable))
+                cells << "disabled";
+            rows << cells.join(" | ");
+        }
+        break;
+    }
+    return rows.join(" ; ");
+}
+
+// Refines the spot colours of the demo's PDF job on the demo as a user
+// tries it: the page's "Add inks from a PDF file...", the job chosen in the
+// file dialog, the confirmation reported and accepted, then one iteration.
+e2e::Scenario demoJobInksScenario()
+{
+    e2e::Scenario s = refineInksScenario(6, false, 1);
+    s.name = "demo-job-inks";
+    s.pages.erase("RIChoosePatchesPerInkPage");
+    s.dialogs.erase("ColorObjectsSelectorDialog");
+    s.pages["RISelectSpotColorsPage"] = [](e2e::PageContext& c) {
+        if (c.ticks == 2 && !c.click("Add inks from a PDF file..."))
+            e2e::report("FAIL", "the page offers no PDF job: " + c.texts());
+        else if (c.ticks > 5 && c.texts().contains("Dusty Rose") && c.next())
+            c.done = true;
+    };
+    // The job's path typed into the file name, as a user may, then Open;
+    // again after a while should the dialog still be open.
+    s.dialogs["QFileDialog"] = [](QWidget* d) {
+        static QPointer<QWidget> seen;
+        static int ticks = 0;
+        if (seen != d) {
+            seen = d;
+            ticks = 0;
+        }
+        if (++ticks % 20 != 1)
+            return;
+        auto* files = qobject_cast<QFileDialog*>(d);
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString job = qEnvironmentVariable("E2E_DEMO_JOB");
+        if (!files || !name || job.isEmpty()) {
+            e2e::report("FAIL", "the job cannot be chosen in the file dialog: " + e2e::textsIn(d));
+            QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+            return;
+        }
+        name->setText(job);
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    };
+    s.dialogs["InkConfirmationDialog"] = [](QWidget* d) {
+        static QPointer<QWidget> answered;
+        if (answered == d)
+            return;
+        answered = d;
+        e2e::report("JOB-CONFIRMATION", e2e::textsIn(d));
+        e2e::report("JOB-CONFIRMATION-ROWS", rowsOf(d));
+        if (!e2e::clickButtonIn(d, "OK"))
+            e2e::report("FAIL", "the confirmation cannot be accepted: " + e2e::buttonsIn(d));
+    };
+    return s;
+}
+
 // Opens the refine-inks wizard, reads the proofers it lists with their
 // set-up, and leaves.
 e2e::Scenario prooferSetupScenario()
@@ -316,6 +393,8 @@ e2e::Scenario scenarioNamed(const std::string& name)
         return refineInksScenario(6, true, 1);
     if (name == "demo-refine-inks")
         return demoRefineInksScenario();
+    if (name == "demo-job-inks")
+        return demoJobInksScenario();
     if (name == "check-at-once")
         return checkAtOnceScenario();
     if (name == "failing-print")
@@ -1038,6 +1117,39 @@ TEST_F(WizardFlowsOnTheDemo, AFinishedRefinementWhoseSettingsFileCannotBeWritten
     EXPECT_TRUE(err.contains("Result not written back: " + told)) << err.right(3000).toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), original);
+}
+
+// The road of a customer's job: the demo's PDF job names two designer
+// colours and a varnish no ink book knows. The confirmation lists all three,
+// the varnish as unregistered and disabled with the message that it will not
+// be added; the page then holds the two designer colours, which are printed,
+// measured and refined.
+TEST_F(WizardFlowsOnTheDemo, RefineInksTakesTheSpotColoursOfTheDemosPdfJob)
+{
+    const QString job = home.path() + "/jobs/Demo Spot Job.pdf";
+    ASSERT_TRUE(QFileInfo::exists(job));
+    QString err;
+    const e2e::WizardLog log = run("demo-job-inks", {writeDemoSettings(1)}, {{"E2E_DEMO_JOB", job}}, &err);
+    EXPECT_EQ(log.result, 0);
+    const QRegularExpression confirmation("E2E-JOB-CONFIRMATION (.*)");
+    const QString told = confirmation.match(err).captured(1);
+    EXPECT_TRUE(told.contains("The following inks were found in file '" + job + "':")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Unregistered inks, and inks that are part of the strategy's output, will not be added."))
+        << told.toStdString();
+    const QString rows = QRegularExpression("E2E-JOB-CONFIRMATION-ROWS (.*)").match(err).captured(1);
+    EXPECT_EQ(rows, "Warm Sand | Designer Colours ; Bare Varnish | <Unregistered> | disabled ; Dusty Rose | Designer "
+                    "Colours")
+        << err.right(3000).toStdString();
+    const QString chosen = log.textsOf("RISelectSpotColorsPage");
+    EXPECT_TRUE(chosen.contains("Warm Sand") && chosen.contains("Dusty Rose")) << chosen.toStdString();
+    EXPECT_FALSE(chosen.contains("Bare Varnish")) << chosen.toStdString();
+    const std::vector<std::string> pages = {
+        "RISelectProoferPage", "RISelectSpotColorsPage", "RIChoosePatchesPerInkPage",
+        "RIPrintTargetPage",   "MeasurePageWizardPage",  "RIResultPage",
+        "RISummaryPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    EXPECT_FALSE(err.contains("No reference colour for ink")) << err.right(3000).toStdString();
+    EXPECT_FALSE(err.contains("There was an error retrieving inks from the job.")) << err.right(3000).toStdString();
 }
 
 TEST_F(WizardFlowsOnTheDemo, RefineInksWithTheDemoStrategyBringsItsColoursCloser)

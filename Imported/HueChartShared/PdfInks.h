@@ -1,0 +1,42 @@
+// The spot inks a PDF job names: every colourant of a Separation or DeviceN
+// colour space that a page reaches through its resources (forms, images,
+// shadings, patterns, soft masks, Type 3 glyphs and the appearances of its
+// annotations), each once, in the order first met.
+#pragma once
+
+#include "Imported/HueChartShared/ChartInks.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace huechart {
+
+// How far a hostile file may make the reader go; each one passed is refused
+// with its reason.
+struct PdfInkLimits
+{
+    // Resource objects looked at (colour spaces, forms, patterns, ...).
+    std::size_t maxVisits = 1000000;
+    // Objects inside objects along one path from a page: resources, their
+    // categories, a form in them, its resources, ...
+    int maxDepth = 256;
+    // Distinct spot inks of one file.
+    std::size_t maxInks = 256;
+};
+
+// True when the first bytes of a file are those of a PDF ("%PDF-" in its
+// first kilobyte).
+bool looksLikePdf(const std::string& head);
+
+// The spot inks of the PDF file at path. Colourants that are no spot inks
+// are left out: the process colourants Cyan, Magenta, Yellow and Black (and
+// those an NChannel space names as its process's components), "All" (every
+// colourant at once) and "None" (never painted). An ink whose
+// Separation space gives its full tint in DeviceCMYK, DeviceGray or DeviceRGB
+// through an exponential tint transform carries that colour (values of kind
+// 0 for CMYK and grey, 1 for RGB). Throws std::runtime_error with the file
+// and the reason when the file cannot be read, is damaged or passes a limit.
+std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const PdfInkLimits& limits = {});
+
+} // namespace huechart
