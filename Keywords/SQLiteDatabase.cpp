@@ -220,7 +220,8 @@ bool opensTheVettedFile(sqlite3* db, const std::string& path, int vetted)
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
         return false;
     struct stat now
-    {}, held{};
+    {
+    }, held{};
     if (::stat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
         return false;
     return vetted < 0 || (::fstat(vetted, &held) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino);

@@ -112,7 +112,6 @@ ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, c
 // removed at a later export into that folder once its writer is gone.
 QString exportPrivateFileName(const QString& target, qint64 pid, qulonglong startTicks, int attempt);
 
-
 // Writes several colour objects to archive files in one folder. While it is
 // open, further exports join it through currentInstance()->addExporters.
 class ExportDialog : public QDialog

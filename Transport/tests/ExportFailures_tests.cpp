@@ -261,12 +261,9 @@ TEST_F(ExportFailuresTest, PrivateFilesOfKilledExportsGoAtTheNextExportThereAndT
     write(running, "an export under way");
     const std::string dot = "." + kind.fileName;
     const std::vector<std::string> users = {
-        dot + ".exporting",
-        dot + ".exporting-2",
-        dot + ".exporting-99999999",
-        dot + ".exporting-99999999-1.bak",
-        dot + ".exporting-x-1",
-        kind.fileName + ".exporting-99999999-1",
+        dot + ".exporting",           dot + ".exporting-2",
+        dot + ".exporting-99999999",  dot + ".exporting-99999999-1.bak",
+        dot + ".exporting-x-1",       kind.fileName + ".exporting-99999999-1",
         dot + ".exported-99999999-1",
     };
     for (const std::string& name : users)

@@ -217,9 +217,8 @@ TEST(ImporterFactory, AFolderADeviceAndAPipeAreRefusedWithTheReadersReason)
         const AbstractImporterPtr importer = batch->createImporterForArchive(path, false);
         ASSERT_TRUE(dynamic_cast<DummyImporter*>(importer.get()));
         EXPECT_EQ(importer->kindText(), "INVALID ARCHIVE");
-        EXPECT_EQ(importer->notImportableText(),
-                  "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE CANNOT BE READ: '" + path
-                      + "' is not a regular file.");
+        EXPECT_EQ(importer->notImportableText(), "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE CANNOT BE READ: '"
+                                                     + path + "' is not a regular file.");
     }
     // A missing file keeps the system's words.
     const AbstractImporterPtr missing = batch->createImporterForArchive(folder.filePath("missing.prc"), false);

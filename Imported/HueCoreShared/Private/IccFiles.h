@@ -17,7 +17,6 @@ constexpr std::uint64_t kMaxIccFileBytes = 256ull << 20;
 // The profile in the file, or null: with problem set to the reader's
 // refusal (naming the file) when the file cannot be read, with problem
 // empty when Little CMS does not open its bytes.
-cmsHPROFILE openIccFile(const std::string& path, std::string& problem,
-                        std::uint64_t maxBytes = kMaxIccFileBytes);
+cmsHPROFILE openIccFile(const std::string& path, std::string& problem, std::uint64_t maxBytes = kMaxIccFileBytes);
 
 } // namespace huecore

@@ -49,10 +49,9 @@ private:
             const int writer = ::open(m_pipe.c_str(), O_RDWR | O_CLOEXEC);
             if (writer < 0)
                 return;
-            const bool swapped = ::link(m_pipe.c_str(), m_spare.c_str()) == 0
-                                 && ::rename(m_spare.c_str(), m_path.c_str()) == 0
-                                 && ::link(m_file.c_str(), m_spare.c_str()) == 0
-                                 && ::rename(m_spare.c_str(), m_path.c_str()) == 0;
+            const bool swapped =
+                ::link(m_pipe.c_str(), m_spare.c_str()) == 0 && ::rename(m_spare.c_str(), m_path.c_str()) == 0
+                && ::link(m_file.c_str(), m_spare.c_str()) == 0 && ::rename(m_spare.c_str(), m_path.c_str()) == 0;
             ::close(writer);
             if (!swapped)
                 return;
