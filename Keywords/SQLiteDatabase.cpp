@@ -227,11 +227,13 @@ bool opensTheVettedFile(sqlite3* db, const std::string& path, int vetted)
     return vetted < 0 || (::fstat(vetted, &held) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino);
 }
 
-int copyIntoMemory(const std::string& path, int vetted, sqlite3* destination, std::chrono::milliseconds timeout)
+int copyIntoMemory(const std::string& path, int vetted, sqlite3* destination, std::chrono::milliseconds timeout,
+                   bool& replaced)
 {
     sqlite3* source = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK && !opensTheVettedFile(source, path, vetted))
+    replaced = rc == SQLITE_OK && !opensTheVettedFile(source, path, vetted);
+    if (replaced)
         rc = SQLITE_CANTOPEN;
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main");
@@ -279,17 +281,19 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool createIfMissing, bo
         failWith(SQLITE_CANTOPEN, path, WideFile::RegularFileProblem(path, file, why).c_str());
     sqlite3* db = nullptr;
     int rc = 0;
+    bool replaced = false;
     if (!inMemoryCopy) {
         const int flags = SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
         rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-        if (rc == SQLITE_OK && !opensTheVettedFile(db, path, vetted.fd)) {
-            sqlite3_close_v2(db);
-            failWith(SQLITE_CANTOPEN, path, ("'" + path + "' was replaced while it was opened").c_str());
-        }
+        replaced = rc == SQLITE_OK && !opensTheVettedFile(db, path, vetted.fd);
     } else {
         rc = sqlite3_open(":memory:", &db);
         if (rc == SQLITE_OK)
-            rc = copyIntoMemory(path, vetted.fd, db, busyTimeout);
+            rc = copyIntoMemory(path, vetted.fd, db, busyTimeout, replaced);
+    }
+    if (replaced) {
+        sqlite3_close_v2(db);
+        failWith(SQLITE_CANTOPEN, path, ("'" + path + "' was replaced while it was opened").c_str());
     }
     if (rc != SQLITE_OK) {
         // The copy's failure is the source file's, so SQLite's text for the
