@@ -3,9 +3,11 @@
 
 #include "Imported/WideFileShared/RegularFile.h"
 
+#include <lcms2.h>
+
 namespace huecore {
 
-cmsHPROFILE openIccFile(const std::string& path, std::string& problem, std::uint64_t maxBytes)
+void* openIccFile(const std::string& path, std::string& problem, std::uint64_t maxBytes)
 {
     std::string bytes, why;
     const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, maxBytes, bytes, why);
