@@ -22,3 +22,13 @@ bool writeLog(const char* name)
 }
 
 int readAgain(const char* name) { return ::open(name, O_RDONLY); }
+
+class QFile;
+bool readSettings(QFile& file) { return file.open(QFile::ReadOnly); }
+
+// A method of that name is no open of a file.
+struct Door
+{
+    bool open(int);
+};
+bool enter(Door& door) { return door.open(1); }
