@@ -6,6 +6,7 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/WideFileShared/WideFile.h"
+#include "Imported/WideFileShared/ZipFiles.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -357,12 +358,19 @@ bool zipPath(const std::string& path, const std::string& archivePath)
 bool unzipArchive(const std::string& archivePath, const std::string& destinationFolder, const UnzipLimits& limits,
                   std::string* error)
 {
-    // The archive library would wait on a pipe or read a device without end.
+    // Opened once, as a regular file: the archive library would wait on a
+    // pipe or read a device without end, and it reads what was looked at.
     std::string why;
-    if (const WideFile::RegularFileRead file = WideFile::CheckRegularFile(archivePath, WideFile::kAnyFileSize, why);
-        file != WideFile::RegularFileRead::Ok)
+    WideFile::RegularFileRead file = WideFile::RegularFileRead::Failed;
+    const int fd = WideFile::OpenRegularFile(archivePath, WideFile::kAnyFileSize, file, why);
+    if (fd < 0)
         return refuse(error, WideFile::RegularFileProblem(archivePath, file, why));
-    unzFile archive = unzOpen64(archivePath.c_str());
+    struct CloseDescriptor
+    {
+        int fd;
+        ~CloseDescriptor() { ::close(fd); }
+    } closeDescriptor{fd};
+    unzFile archive = WideFile::OpenZipOnDescriptor(fd);
     if (!archive)
         return refuse(error, archivePath + " is not a readable ZIP archive");
     const fs::path destination(destinationFolder);

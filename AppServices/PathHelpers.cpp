@@ -5,6 +5,7 @@
 #include "Imported/HueKernelShared/IllegalCharacters.h"
 #include "Imported/KestrixShared/Kestrix.h"
 #include "Imported/PortFileShared/PortFile.h"
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/WideFileShared/WideFile.h"
 
 #include <QProcess>
@@ -226,9 +227,12 @@ bool copyFile(const std::string& source, const std::string& target, bool overwri
             ::close(out);
         return false;
     };
-    in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    // Through the one reader: a pipe at the name is refused, not waited on.
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    in = WideFile::OpenRegularFile(source, WideFile::kAnyFileSize, opened, why);
     if (in < 0)
-        return fail(errno);
+        return fail(opened == WideFile::RegularFileRead::NotRegular ? ENOTSUP : errno);
     struct stat from = {};
     if (::fstat(in, &from) != 0)
         return fail(errno);

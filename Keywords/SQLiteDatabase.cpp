@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string_view>
 #include <thread>
@@ -201,10 +204,37 @@ int mapCode(int rc)
     return SQLDatabase::Failed;
 }
 
-int copyIntoMemory(const std::string& path, sqlite3* destination, std::chrono::milliseconds timeout)
+// SQLite opens a database only by its name, so the one reader cannot hand
+// it a descriptor. The file is opened through the reader first and held
+// (vetted, -1 when there was none yet); once SQLite has opened the name, the
+// file SQLite holds must still be at the name (SQLite's own check, which
+// compares the inode it holds with the name's) and the name must still be
+// the vetted regular file. A pipe or device put there between the look and
+// SQLite's open is then never read or written: SQLite opens it without
+// waiting (read and write, no data is read before a statement runs), and
+// the connection is closed at once. Only a name switched to and fro twice
+// within the moment between these two looks would pass.
+bool opensTheVettedFile(sqlite3* db, const std::string& path, int vetted)
+{
+    int moved = 1;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
+        return false;
+    struct stat now
+    {
+    }, held{};
+    if (::stat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
+        return false;
+    return vetted < 0 || (::fstat(vetted, &held) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino);
+}
+
+int copyIntoMemory(const std::string& path, int vetted, sqlite3* destination, std::chrono::milliseconds timeout,
+                   bool& replaced)
 {
     sqlite3* source = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    replaced = rc == SQLITE_OK && !opensTheVettedFile(source, path, vetted);
+    if (replaced)
+        rc = SQLITE_CANTOPEN;
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main");
         if (!backup)
@@ -237,18 +267,33 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool createIfMissing, bo
     // SQLite opens whatever is at the name for reading and writing: a pipe
     // there would be waited on, a device read without end.
     std::string why;
-    if (const WideFile::RegularFileRead file = WideFile::CheckRegularFile(path, WideFile::kAnyFileSize, why);
-        file != WideFile::RegularFileRead::Ok && file != WideFile::RegularFileRead::Missing)
+    WideFile::RegularFileRead file = WideFile::RegularFileRead::Failed;
+    struct Vetted
+    {
+        int fd;
+        ~Vetted()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } vetted{WideFile::OpenRegularFile(path, WideFile::kAnyFileSize, file, why)};
+    if (vetted.fd < 0 && file != WideFile::RegularFileRead::Missing)
         failWith(SQLITE_CANTOPEN, path, WideFile::RegularFileProblem(path, file, why).c_str());
     sqlite3* db = nullptr;
     int rc = 0;
+    bool replaced = false;
     if (!inMemoryCopy) {
         const int flags = SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
         rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        replaced = rc == SQLITE_OK && !opensTheVettedFile(db, path, vetted.fd);
     } else {
         rc = sqlite3_open(":memory:", &db);
         if (rc == SQLITE_OK)
-            rc = copyIntoMemory(path, db, busyTimeout);
+            rc = copyIntoMemory(path, vetted.fd, db, busyTimeout, replaced);
+    }
+    if (replaced) {
+        sqlite3_close_v2(db);
+        failWith(SQLITE_CANTOPEN, path, ("'" + path + "' was replaced while it was opened").c_str());
     }
     if (rc != SQLITE_OK) {
         // The copy's failure is the source file's, so SQLite's text for the

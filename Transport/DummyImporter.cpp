@@ -3,6 +3,7 @@
 #include "ImportPanes.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueCoreShared/PackageFileCheck.h"
+#include "Imported/WideFileShared/RegularFile.h"
 #include "View/TranslatedTexts.h"
 
 #include <QLabel>
@@ -11,7 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString uniqueNameAmong(const QString& base, const std::vector<QString>& namesInUse)
 {
@@ -29,14 +31,26 @@ QString uniqueNameAmong(const QString& base, const std::vector<QString>& namesIn
 
 QString archiveFileProblem(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return translateToQString("THE FILE CANNOT BE READ (%1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (in.peek() == std::char_traits<char>::eof())
+    // Through the one reader, and once: a folder, a device or a pipe is
+    // refused with its own reason (a pipe is never waited on), and what is
+    // judged is the file that was looked at.
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    const int fd = WideFile::OpenRegularFile(path, WideFile::kAnyFileSize, opened, why);
+    if (fd < 0) {
+        if (opened == WideFile::RegularFileRead::Missing || opened == WideFile::RegularFileRead::Failed)
+            return translateToQString("THE FILE CANNOT BE READ (%1).").arg(QString::fromStdString(why));
+        return translateToQString("THE FILE CANNOT BE READ: %1.")
+            .arg(QString::fromStdString(WideFile::RegularFileProblem(path, opened, why)));
+    }
+    struct stat status
+    {};
+    const bool empty = ::fstat(fd, &status) == 0 && status.st_size == 0;
+    const huecore::PackageFileDamage damage = empty ? huecore::PackageFileDamage() : huecore::packageFileDamage(fd);
+    ::close(fd);
+    if (empty)
         return translateToQString("THE FILE IS EMPTY.");
-    in.close();
     using huecore::PackageFileDamage;
-    const PackageFileDamage damage = huecore::packageFileDamage(path);
     switch (damage.kind) {
     case PackageFileDamage::None: break;
     case PackageFileDamage::Unreadable:

@@ -3,6 +3,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProgressSequence.h"
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
@@ -25,16 +26,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <boost/make_shared.hpp>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -284,14 +289,69 @@ struct TemporaryFile
     int error = 0;
 };
 
+// When the process with this id started (clock ticks after boot, field 22
+// of /proc/<pid>/stat), so that a later process given the same id is not
+// taken for it; 0 when no such process runs.
+qulonglong processStartTicks(qint64 pid)
+{
+    std::string text, why;
+    if (pid <= 0
+        || WideFile::ReadRegularFile("/proc/" + std::to_string(pid) + "/stat", 4096, text, why)
+               != WideFile::RegularFileRead::Ok)
+        return 0;
+    // The command name may hold spaces and parentheses: fields count from
+    // the last ')'.
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(end + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22)
+            return std::strtoull(field.c_str(), nullptr, 10);
+    return 0;
+}
+
+qulonglong ownStartTicks()
+{
+    static const qulonglong ticks = processStartTicks(::getpid());
+    return ticks;
+}
+
+// The private files of exports into folder whose writer is gone: only a
+// regular file of this user's under a name that carries a writer, as only
+// an export makes them; a file of any other name, a link or a folder stays.
+void removeAbandonedPrivateFiles(const QString& folder)
+{
+    // Without the system's list of processes every writer would read as gone.
+    if (ownStartTicks() == 0)
+        return;
+    static const QRegularExpression privateName(
+        QStringLiteral(R"(^\..+\.exporting-([0-9]{1,10})-([0-9]{1,20})(-[0-9]{1,4})?$)"));
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(QFile::encodeName(folder).toStdString(), error), end;
+         !error && it != end; it.increment(error)) {
+        const QRegularExpressionMatch match = privateName.match(QFile::decodeName(it->path().filename().c_str()));
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        const qulonglong ticks = match.captured(2).toULongLong();
+        if (processStartTicks(pid) == ticks)
+            continue;
+        struct stat status
+        {};
+        if (::lstat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlink(it->path().c_str());
+    }
+}
+
 TemporaryFile temporaryFileBeside(const QString& target)
 {
     const QFileInfo info(target);
+    removeAbandonedPrivateFiles(info.absolutePath());
     TemporaryFile temporary;
     for (int n = 1; n <= 1000; ++n) {
-        const QString name =
-            QStringLiteral(".%1.exporting%2").arg(info.fileName(), n == 1 ? QString() : QStringLiteral("-%1").arg(n));
-        temporary.path = info.dir().filePath(name);
+        temporary.path = exportPrivateFileName(target, ::getpid(), ownStartTicks(), n);
         const int fd =
             ::open(QFile::encodeName(temporary.path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -307,7 +367,7 @@ TemporaryFile temporaryFileBeside(const QString& target)
     // Every name is some file's: the exporter gets a path it cannot write,
     // inside one of them, so that it writes over none, and the user is told
     // that the names are taken.
-    temporary.path = info.dir().filePath(QStringLiteral(".%1.exporting/no free name").arg(info.fileName()));
+    temporary.path = exportPrivateFileName(target, ::getpid(), ownStartTicks(), 1) + QStringLiteral("/no free name");
     temporary.exhausted = true;
     return temporary;
 }
@@ -536,6 +596,15 @@ void ExportDialog::exportItems()
         report.exec();
     }
     accept();
+}
+
+QString exportPrivateFileName(const QString& target, qint64 pid, qulonglong startTicks, int attempt)
+{
+    const QFileInfo info(target);
+    QString name = QStringLiteral(".%1.exporting-%2-%3").arg(info.fileName()).arg(pid).arg(startTicks);
+    if (attempt > 1)
+        name += QStringLiteral("-%1").arg(attempt);
+    return info.dir().filePath(name);
 }
 
 ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, const QString& target,

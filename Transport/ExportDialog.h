@@ -105,6 +105,13 @@ QString chooseExportFolder(QWidget* parent, const QString& caption, const QStrin
 ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, const QString& target,
                                           ProgressQObject* progress);
 
+// The private file an export writes first, beside target, at its attempt
+// (1, 2, ...): ".<name>.exporting-<pid>-<start>" and then "-<attempt>",
+// carrying its writer's process id and start time (clock ticks after boot),
+// so that one a killed export left is told from any file of the user's and
+// removed at a later export into that folder once its writer is gone.
+QString exportPrivateFileName(const QString& target, qint64 pid, qulonglong startTicks, int attempt);
+
 // Writes several colour objects to archive files in one folder. While it is
 // open, further exports join it through currentInstance()->addExporters.
 class ExportDialog : public QDialog

@@ -5,6 +5,7 @@
 #include "Imported/WideFileShared/WideFile.h"
 
 #include "AppServices/tests/CommandOutput.h"
+#include "Imported/WideFileShared/tests/PipeSwapper.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -475,4 +476,26 @@ TEST_F(FolderArchiveTest, AnArchiveThatIsNoRegularFileIsRefusedAtOnce)
     EXPECT_TRUE(linked.ended);
     EXPECT_EQ(linked.said, "unpacked");
     EXPECT_EQ(readFile(at("out/rec/a.txt")), "alpha");
+}
+
+// An archive whose name a hostile folder keeps swapping for a pipe: each
+// unpacking unpacks the archive whole or refuses the pipe as not a regular
+// file, and none waits on the pipe or reads it as a damaged archive.
+TEST_F(FolderArchiveTest, AnArchiveSwappedForAPipeIsUnpackedWholeOrRefusedAsNotARegularFile)
+{
+    fs::create_directories(at("rec"));
+    std::ofstream(at("rec/a.txt")) << "alpha";
+    ASSERT_TRUE(zipFolder(at("rec").string(), at("rec.zip").string(), true));
+    const std::string archive = at("rec.zip").string();
+    PipeSwapper swapper(archive);
+    ASSERT_TRUE(swapper.ready());
+    swapper.awaitFirstSwap();
+    for (int i = 0; i < 500; ++i) {
+        std::string error;
+        fs::remove_all(at("out"));
+        if (unzipArchive(archive, at("out").string(), UnzipLimits(), &error))
+            EXPECT_EQ(readFile(at("out/rec/a.txt")), "alpha") << "attempt " << i;
+        else
+            EXPECT_EQ(error, "'" + archive + "' is not a regular file") << "attempt " << i;
+    }
 }

@@ -1,5 +1,6 @@
 #include "ArchiveTypes.h"
 #include "Imported/WideFileShared/RegularFile.h"
+#include "Imported/WideFileShared/ZipFiles.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "PackageFileCheck.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -29,16 +31,17 @@ bool isZipHeader(const unsigned char* bytes, std::size_t size)
 // The code in the package's manifest, or ArchiveUnknown when there is no
 // manifest or its code is outside the known range; ArchiveInvalid, with the
 // reason, for a package that is not whole: cut short, it would otherwise
-// read as a file of no known kind.
-int packageType(const char* path)
+// read as a file of no known kind. It is read from fd, which the one reader
+// opened.
+int packageType(const char* path, int fd)
 {
-    const huecore::PackageFileDamage damage = huecore::packageFileDamage(path);
+    const huecore::PackageFileDamage damage = huecore::packageFileDamage(fd);
     if (damage.kind != huecore::PackageFileDamage::None) {
         error_set(
             (std::string("TCMSDB_GetArchiveType: ") + path + ": " + huecore::packageFileDamageText(damage)).c_str());
         return TCMS::ArchiveInvalid;
     }
-    unzFile zip = unzOpen64(path);
+    unzFile zip = WideFile::OpenZipOnDescriptor(fd);
     if (!zip)
         return TCMS::ArchiveUnknown;
     int type = TCMS::ArchiveUnknown;
@@ -92,14 +95,15 @@ int TCMSDB_GetArchiveType(const char* utf8Path)
             break;
         size += std::size_t(n);
     }
-    ::close(fd);
+    int type = TCMS::ArchiveUnknown;
     if (size == 0) {
         error_set((std::string("TCMSDB_GetArchiveType: cannot read ") + utf8Path).c_str());
-        return TCMS::ArchiveInvalid;
+        type = TCMS::ArchiveInvalid;
+    } else if (isIccHeader(header, size)) {
+        type = TCMS::ArchiveIccProfile;
+    } else if (isZipHeader(header, size)) {
+        type = packageType(utf8Path, fd);
     }
-    if (isIccHeader(header, size))
-        return TCMS::ArchiveIccProfile;
-    if (isZipHeader(header, size))
-        return packageType(utf8Path);
-    return TCMS::ArchiveUnknown;
+    ::close(fd);
+    return type;
 }

@@ -8,6 +8,7 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Private/ProcLink.h"
+#include "Imported/HueCoreShared/Private/IccFiles.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
@@ -454,15 +455,10 @@ TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
         return nullptr;
     }
     const std::string iccFile = profileIccFile(folder, stored).string();
-    std::string why;
-    if (const WideFile::RegularFileRead file = WideFile::CheckRegularFile(iccFile, WideFile::kAnyFileSize, why);
-        file != WideFile::RegularFileRead::Ok) {
-        error_set(("profile unreadable: " + stored + ": " + WideFile::RegularFileProblem(iccFile, file, why)).c_str());
-        return nullptr;
-    }
-    cmsHPROFILE h = cmsOpenProfileFromFile(iccFile.c_str(), "r");
+    std::string problem;
+    cmsHPROFILE h = huecore::openIccFile(iccFile, problem);
     if (!h) {
-        error_set((std::string("profile unreadable: ") + stored).c_str());
+        error_set(("profile unreadable: " + stored + (problem.empty() ? "" : ": " + problem)).c_str());
         return nullptr;
     }
     Sidecar s = readSidecar(profileFile(folder, stored, ".ini"));

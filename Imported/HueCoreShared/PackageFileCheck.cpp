@@ -1,11 +1,13 @@
 #include "PackageFileCheck.h"
+#include "Imported/WideFileShared/RegularFile.h"
+#include "Imported/WideFileShared/ZipFiles.h"
 
 #include <unzip.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace huecore {
@@ -39,14 +41,22 @@ struct EndRecords
     EndRecord whole; // the last one whose table of contents is where it says
 };
 
-bool readAt(std::FILE* file, std::uint64_t position, unsigned char* bytes, std::size_t length)
+bool readAt(int file, std::uint64_t position, unsigned char* bytes, std::size_t length)
 {
-    return ::fseeko(file, off_t(position), SEEK_SET) == 0 && std::fread(bytes, 1, length, file) == length;
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t n = ::pread(file, bytes + done, length - done, off_t(position + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
 }
 
 // The record's table of contents begins where the record says, with the
 // signature of a directory entry (or is empty).
-bool isWholeRecord(std::FILE* file, const unsigned char* record, std::uint64_t position)
+bool isWholeRecord(int file, const unsigned char* record, std::uint64_t position)
 {
     const std::uint64_t size = littleEndian32(record + 12);
     const std::uint64_t offset = littleEndian32(record + 16);
@@ -61,7 +71,7 @@ bool isWholeRecord(std::FILE* file, const unsigned char* record, std::uint64_t p
 
 // The end records of the file, searched backwards in blocks that overlap by
 // the record's size.
-EndRecords endRecords(std::FILE* file, std::uint64_t size)
+EndRecords endRecords(int file, std::uint64_t size)
 {
     EndRecords records;
     if (size < kZipEndRecordBytes)
@@ -99,18 +109,11 @@ EndRecords endRecords(std::FILE* file, std::uint64_t size)
 
 // What is wrong with the end of the file, or kind None when its last end
 // record is whole and within a reader's reach.
-PackageFileDamage endDamage(const std::string& path, std::uint64_t size)
+PackageFileDamage endDamage(int file, std::uint64_t size)
 {
     PackageFileDamage damage;
     damage.fileSize = size;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        damage.kind = PackageFileDamage::Unreadable;
-        damage.systemError = errno;
-        return damage;
-    }
     const EndRecords ends = endRecords(file, size);
-    std::fclose(file);
     const auto inReach = [size](const EndRecord& end) { return size - end.position <= kZipLongestComment; };
     if (ends.whole.found && !inReach(ends.whole)) {
         damage.kind = PackageFileDamage::BytesAfterEnd;
@@ -133,18 +136,35 @@ PackageFileDamage endDamage(const std::string& path, std::uint64_t size)
 
 PackageFileDamage packageFileDamage(const std::string& path)
 {
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    const int fd = WideFile::OpenRegularFile(path, WideFile::kAnyFileSize, opened, why);
+    if (fd < 0) {
+        PackageFileDamage damage;
+        damage.kind = PackageFileDamage::Unreadable;
+        damage.systemError = errno;
+        damage.reason = WideFile::RegularFileProblem(path, opened, why);
+        return damage;
+    }
+    const PackageFileDamage damage = packageFileDamage(fd);
+    ::close(fd);
+    return damage;
+}
+
+PackageFileDamage packageFileDamage(int fd)
+{
     PackageFileDamage damage;
     struct stat status = {};
-    if (::stat(path.c_str(), &status) != 0) {
+    if (::fstat(fd, &status) != 0) {
         damage.kind = PackageFileDamage::Unreadable;
         damage.systemError = errno;
         return damage;
     }
     damage.fileSize = std::uint64_t(status.st_size);
-    damage = endDamage(path, damage.fileSize);
+    damage = endDamage(fd, damage.fileSize);
     if (damage.kind != PackageFileDamage::None)
         return damage;
-    unzFile zip = unzOpen64(path.c_str());
+    unzFile zip = WideFile::OpenZipOnDescriptor(fd);
     if (!zip) {
         damage.kind = PackageFileDamage::DirectoryDamaged;
         return damage;
@@ -171,7 +191,8 @@ std::string packageFileDamageText(const PackageFileDamage& damage)
     switch (damage.kind) {
     case PackageFileDamage::None: break;
     case PackageFileDamage::Unreadable:
-        return std::string("the file cannot be read: ") + std::strerror(damage.systemError);
+        return damage.reason.empty() ? std::string("the file cannot be read: ") + std::strerror(damage.systemError)
+                                     : damage.reason;
     case PackageFileDamage::NoEndRecord:
         return "the file holds " + std::to_string(damage.fileSize)
                + " bytes and ends before the archive's table of contents: it is cut short or damaged";

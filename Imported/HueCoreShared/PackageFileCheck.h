@@ -24,6 +24,7 @@ struct PackageFileDamage
     std::uint64_t bytesAfterEnd = 0; // BytesAfterEnd
     std::string entry;               // EntryDamaged
     int systemError = 0;             // Unreadable
+    std::string reason;              // Unreadable: the one reader's refusal, naming the file
 };
 
 // Where a ZIP reader looks for the end record: in the last bytes of the
@@ -34,8 +35,13 @@ constexpr std::uint64_t kZipEndRecordBytes = 22;
 constexpr std::uint64_t kZipLongestComment = 0xFFFF;
 
 // The first fault found in the package file at the UTF-8 path; kind None
-// when a ZIP reader opens it and its manifest entry reads whole.
+// when a ZIP reader opens it and its manifest entry reads whole. Only a
+// regular file is opened (see WideFile::OpenRegularFile), and only once.
 PackageFileDamage packageFileDamage(const std::string& path);
+
+// The same for the file open at fd (read from its start with pread; fd
+// stays open), for a caller that opened it through the one reader.
+PackageFileDamage packageFileDamage(int fd);
 
 // The fault in plain words (for logs and the library's error text).
 std::string packageFileDamageText(const PackageFileDamage& damage);

@@ -1,5 +1,6 @@
 #include "Packages.h"
 #include "Imported/WideFileShared/RegularFile.h"
+#include "Imported/WideFileShared/ZipFiles.h"
 
 #include "ArchiveTypes.h"
 #include "InkBooks.h"
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -173,16 +175,19 @@ int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
     setError(error, "");
     entries.clear();
     name.clear();
-    // The archive library would wait on a pipe or read a device without end.
+    // Opened once, as a regular file: the archive library would wait on a
+    // pipe or read a device without end, and it reads what was looked at.
     std::string why;
-    const WideFile::RegularFileRead file =
-        path ? WideFile::CheckRegularFile(path, WideFile::kAnyFileSize, why) : WideFile::RegularFileRead::Missing;
-    if (path && file != WideFile::RegularFileRead::Ok) {
+    WideFile::RegularFileRead file = WideFile::RegularFileRead::Missing;
+    const int fd = path ? WideFile::OpenRegularFile(path, WideFile::kAnyFileSize, file, why) : -1;
+    if (path && fd < 0) {
         setError(error, "cannot open package: " + WideFile::RegularFileProblem(path, file, why));
         return -1;
     }
-    unzFile zip = path ? unzOpen64(path) : nullptr;
+    unzFile zip = WideFile::OpenZipOnDescriptor(fd);
     if (!zip) {
+        if (fd >= 0)
+            ::close(fd);
         setError(error, std::string("cannot open package ") + (path ? path : ""));
         return -1;
     }
@@ -246,6 +251,7 @@ int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
         }
     }
     unzClose(zip);
+    ::close(fd);
     if (failure.empty() && status != UNZ_END_OF_LIST_OF_FILE)
         failure = "package is damaged";
     if (failure.empty() && !seenManifest)

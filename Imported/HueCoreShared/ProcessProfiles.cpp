@@ -2,7 +2,6 @@
 // Lab) and inverted into a BToA CLUT (Lab to inks) by a damped least-squares
 // search per grid point, written as a Little CMS output profile.
 #include "Imported/HueCoreShared/ProcessProfiles.h"
-#include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
@@ -11,6 +10,7 @@
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueCoreShared/Private/IccFiles.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 
 #include <lcms2.h>
@@ -404,10 +404,8 @@ std::shared_ptr<ProcessData> fromFile(const std::string& name)
     if (folder.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         return nullptr;
     for (const std::string& file : {folder + "/" + name, folder + "/" + name + ".icc"}) {
-        std::string why;
-        if (WideFile::CheckRegularFile(file, WideFile::kAnyFileSize, why) != WideFile::RegularFileRead::Ok)
-            continue;
-        cmsHPROFILE h = cmsOpenProfileFromFile(file.c_str(), "r");
+        std::string problem;
+        cmsHPROFILE h = huecore::openIccFile(file, problem);
         if (!h)
             continue;
         auto p = std::make_shared<ProcessData>();

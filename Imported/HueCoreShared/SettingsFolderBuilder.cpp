@@ -3,6 +3,7 @@
 
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/Private/IccFiles.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
@@ -210,13 +211,10 @@ bool writeProfileMeasurements(const fs::path& profilesFolder, const std::string&
     };
     const fs::path base = profilesFolder / encodeName(name);
     const std::string iccFile = profileIccFile(profilesFolder, name).string();
-    std::string why;
-    if (const WideFile::RegularFileRead file = WideFile::CheckRegularFile(iccFile, WideFile::kAnyFileSize, why);
-        file != WideFile::RegularFileRead::Ok)
-        return fail(WideFile::RegularFileProblem(iccFile, file, why));
-    cmsHPROFILE profile = cmsOpenProfileFromFile(iccFile.c_str(), "r");
+    std::string problem;
+    cmsHPROFILE profile = huecore::openIccFile(iccFile, problem);
     if (!profile)
-        return fail("Little CMS does not open its profile");
+        return fail(problem.empty() ? "Little CMS does not open its profile" : problem);
     const int inks = int(fields.size());
     const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(profile, 0, TRUE);
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);

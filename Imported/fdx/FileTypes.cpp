@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cctype>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +53,9 @@ uint64_t fromBytes(const unsigned char* p, int n, bool bigEndian)
 // file names but no reader knows is read from the entry itself.
 int storedResolutionUnit(const std::string& path, uint64_t offset)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    std::FILE* f = WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why);
     if (!f)
         return 0;
     unsigned char header[4] = {};
@@ -137,7 +140,9 @@ std::string dataShortfall(TIFF* tif, uint64_t fileSize)
 
 uint64_t sizeOfFile(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    std::FILE* f = WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why);
     if (!f)
         return 0;
     uint64_t size = 0;
@@ -230,8 +235,17 @@ int FDX_TCore::FillImageProxy(SBS_TImageProxy& proxy, const std::string& url, in
     const std::string path = FDX_PathOfUrl(url);
     if (path.empty() || !looksLikeTiff(path))
         return -1;
+    // Opened once, as a regular file: libtiff reads what was looked at
+    // (TIFFClose closes the descriptor).
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    std::string why;
+    const int fd = WideFile::OpenRegularFile(path, WideFile::kAnyFileSize, opened, why);
+    if (fd < 0)
+        return -1;
     TIFFErrorHandler oldError = TIFFSetErrorHandler(quiet), oldWarning = TIFFSetWarningHandler(quiet);
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    TIFF* tif = TIFFFdOpen(fd, path.c_str(), "r");
+    if (!tif)
+        ::close(fd);
     if (tif) {
         const uint64_t fileSize = sizeOfFile(path);
         int images = 0;

@@ -10,6 +10,7 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 void quiet(const char*, const char*, va_list) {}
@@ -70,12 +71,17 @@ int ITK_TProducer::Open()
     file_.reset();
     failed_ = false;
     auto file = std::make_unique<File>();
-    // The TIFF library would wait on a pipe.
+    // Opened once, as a regular file: the TIFF library would wait on a pipe,
+    // and it reads what was looked at (TIFFClose closes the descriptor).
     std::string why;
-    if (WideFile::CheckRegularFile(path_, WideFile::kAnyFileSize, why) != WideFile::RegularFileRead::Ok)
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Failed;
+    const int fd = WideFile::OpenRegularFile(path_, WideFile::kAnyFileSize, opened, why);
+    if (fd < 0)
         return -1;
     TIFFErrorHandler oldError = TIFFSetErrorHandler(quiet), oldWarning = TIFFSetWarningHandler(quiet);
-    file->tif = TIFFOpen(path_.c_str(), "rm");
+    file->tif = TIFFFdOpen(fd, path_.c_str(), "rm");
+    if (!file->tif)
+        ::close(fd);
     TIFFSetErrorHandler(oldError);
     TIFFSetWarningHandler(oldWarning);
     if (!file->tif)

@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace Keywords;
 using KeywordsTest::ScratchFolder;
@@ -23,6 +31,35 @@ struct SQLiteFixture : ::testing::Test
     {
         ASSERT_EQ(db.execute("CREATE TABLE T ( ID INTEGER PRIMARY KEY , Name TEXT , CONSTRAINT C UNIQUE ( Name ) )"),
                   0);
+    }
+};
+
+// SQLite's file system with one change: as SQLite opens the database at
+// target, a pipe takes its name first (the name swapped between the
+// reader's look and SQLite's open), and, when back is set, the database
+// takes the name again at once after (swapped to and fro).
+struct SwappingFileSystem
+{
+    static inline sqlite3_vfs* real = nullptr;
+    static inline std::string target, pipe, file, spare;
+    static inline bool back = false;
+
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* handle, int flags, int* outFlags)
+    {
+        const bool swapped = (flags & SQLITE_OPEN_MAIN_DB) && name && target == name;
+        if (swapped)
+            putAtTarget(pipe);
+        const int rc = real->xOpen(real, name, handle, flags, outFlags);
+        if (swapped && back)
+            putAtTarget(file);
+        return rc;
+    }
+    static void putAtTarget(const std::string& from)
+    {
+        EXPECT_EQ(::link(from.c_str(), spare.c_str()), 0) << from << ": " << std::strerror(errno);
+        EXPECT_EQ(::rename(spare.c_str(), target.c_str()), 0);
+        // A rename onto another name of the same file leaves both names.
+        ::unlink(spare.c_str());
     }
 };
 
@@ -125,6 +162,79 @@ TEST(SQLiteDatabase, APipeFolderOrDeviceIsRefusedAtOnceAndALinkToADatabaseIsOpen
         const std::string refused = "'" + r.path.string() + "' is not a regular file\n";
         EXPECT_EQ(r.run.said, refused + refused + refused);
     }
+}
+
+// SQLite can only be given a name. A device put there after the reader
+// looked (here /dev/zero, which SQLite takes for an empty database and
+// writes into) is found once SQLite has opened it, and the
+// connection is closed before anything is read or written; so is one that
+// SQLite opened while the name was swapped to and fro. A pipe SQLite itself
+// refuses, without waiting on it.
+TEST(SQLiteDatabase, ADatabaseSwappedForADeviceOrAPipeAsSQLiteOpensItIsRefused)
+{
+    ScratchFolder folder;
+    const std::filesystem::path root = std::filesystem::canonical(folder.path());
+    const std::string path = (root / "k.db").string();
+    {
+        SQLiteDatabase raw(path, true, false);
+        ASSERT_EQ(raw.execute("CREATE TABLE Keywords ( ID INTEGER PRIMARY KEY , Name TEXT )"), 0);
+    }
+    SwappingFileSystem::target = path;
+    SwappingFileSystem::file = (root / "k.db.file").string();
+    SwappingFileSystem::spare = (root / "k.db.spare").string();
+    ASSERT_EQ(::link(path.c_str(), SwappingFileSystem::file.c_str()), 0);
+    const std::string device = (root / "k.db.device").string(), pipe = (root / "k.db.pipe").string();
+    // The device /dev/zero is, made anew; only a user who may make devices
+    // can.
+    const bool deviceMade = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string replaced = "'" + path + "' was replaced while it was opened\n";
+    // clang-format off
+    const struct { const char* what; std::string placed; bool back; std::string said; } cases[] = {
+        {"a device",            device, false, replaced},
+        {"a device, and back",  device, true,  replaced},
+        {"a pipe",              pipe,   false, "disk I/O error\n"},
+        {"a pipe, and back",    pipe,   true,  "disk I/O error\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.placed == device && !deviceMade) {
+            std::printf("%s: no device can be made here\n", c.what);
+            continue;
+        }
+        SwappingFileSystem::pipe = c.placed;
+        SwappingFileSystem::back = c.back;
+        const auto run = zq_test_scratch::RunGuarded([&] {
+            SwappingFileSystem::real = sqlite3_vfs_find(nullptr);
+            sqlite3_vfs swapping = *SwappingFileSystem::real;
+            swapping.zName = "swapping";
+            swapping.xOpen = &SwappingFileSystem::open;
+            sqlite3_vfs_register(&swapping, 1);
+            std::string said;
+            for (const auto& [create, copy] : {std::pair{false, false}, {true, false}, {false, true}}) {
+                // Each open finds the database at the name.
+                SwappingFileSystem::putAtTarget(SwappingFileSystem::file);
+                try {
+                    SQLiteDatabase database(path, create, copy);
+                    said +=
+                        database.execute("INSERT INTO Keywords VALUES ( null , 'x' )") == 0 ? "written\n" : "opened\n";
+                } catch (const Error_KeywordsError& e) {
+                    const std::string* message = boost::get_error_info<Info_SQLiteMessage>(e);
+                    said += message ? *message + "\n" : std::string("refused\n");
+                }
+            }
+            sqlite3_vfs_unregister(&swapping);
+            return said;
+        });
+        EXPECT_TRUE(run.ended) << "the database was waited on";
+        EXPECT_EQ(run.said, c.said + c.said + c.said);
+    }
+    // The database itself is as it was.
+    SwappingFileSystem::putAtTarget(SwappingFileSystem::file);
+    auto db = SQLiteObjectDatabase::open(path, false);
+    EXPECT_TRUE(sqliteTableExists(db->sqliteDatabase(), "Keywords"));
+    EXPECT_TRUE(db->sqliteDatabase().query("SELECT * FROM Keywords")->isAtEnd());
 }
 
 TEST(SQLiteDatabase, LeavesAFileWithSomeTablesUnchanged)

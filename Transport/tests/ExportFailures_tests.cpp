@@ -27,10 +27,25 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// This process's start, in clock ticks after boot (field 22 of its stat).
+qulonglong ownStartTicks()
+{
+    std::ifstream in("/proc/self/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22)
+            return std::stoull(field);
+    return 0;
+}
 
 struct ExportKind
 {
@@ -184,9 +199,9 @@ TEST_F(ExportFailuresTest, WithRoomEveryKindReplacesTheFileAndKeepsTheUsersOwn)
     }
 }
 
-// Files of the user's under every private name the export would try: it
-// writes over none of them and says why it could not write; with one of
-// those names free again, it writes through that one.
+// Files under every private name the export would try, of a writer that
+// still runs (this one): it writes over none of them and says why it could
+// not write; with one of those names free again, it writes through that one.
 TEST_F(ExportFailuresTest, PrivateNamesThatAreAllTakenAreNeitherReplacedNorRemoved)
 {
     const ExportKind kind = kinds().front();
@@ -194,18 +209,19 @@ TEST_F(ExportFailuresTest, PrivateNamesThatAreAllTakenAreNeitherReplacedNorRemov
     const fs::path folder = m_dir / "crowded";
     fs::create_directories(folder);
     write(folder / kind.fileName, "earlier export");
-    write(folder / ("." + kind.fileName + ".exporting"), "the user's own");
-    for (int n = 2; n <= 1000; ++n)
-        write(folder / ("." + kind.fileName + ".exporting-" + std::to_string(n)), "the user's own");
-    const std::map<std::string, std::string> before = contents(folder);
     const QString target = QString::fromStdString((folder / kind.fileName).string());
+    const qulonglong started = ownStartTicks();
+    ASSERT_NE(started, 0u);
+    for (int n = 1; n <= 1000; ++n)
+        write(exportPrivateFileName(target, ::getpid(), started, n).toStdString(), "the user's own");
+    const std::map<std::string, std::string> before = contents(folder);
     ExporterTaskResultPtr result = exportReplacingFile(kind.exporter, target, nullptr);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->success);
     EXPECT_EQ(result->message, expectedMessage(kind, folder, EEXIST));
     EXPECT_EQ(contents(folder), before);
 
-    fs::remove(folder / ("." + kind.fileName + ".exporting-1000"));
+    fs::remove(exportPrivateFileName(target, ::getpid(), started, 1000).toStdString());
     result = exportReplacingFile(kind.exporter, target, nullptr);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->success) << result->message.toStdString();
@@ -215,6 +231,66 @@ TEST_F(ExportFailuresTest, PrivateNamesThatAreAllTakenAreNeitherReplacedNorRemov
     after.erase(kind.fileName);
     for (const auto& [name, bytes] : after)
         EXPECT_EQ(bytes, "the user's own") << name;
+}
+
+// What exports that were killed left beside their targets goes at the next
+// export into that folder, whatever it exports; the private files of a
+// writer that still runs stay, and so does every file the user made, also
+// of a name like theirs. A thousand such leftovers no longer keep the name
+// from being exported to.
+TEST_F(ExportFailuresTest, PrivateFilesOfKilledExportsGoAtTheNextExportThereAndTheUsersStay)
+{
+    const ExportKind kind = kinds().front();
+    ASSERT_TRUE(kind.exporter);
+    const fs::path folder = m_dir / "after kills";
+    fs::create_directories(folder);
+    const QString target = QString::fromStdString((folder / kind.fileName).string());
+    const QString other = QString::fromStdString((folder / "Other.fp").string());
+    const qulonglong started = ownStartTicks();
+    ASSERT_NE(started, 0u);
+    // Writers that are gone: a process id no system hands out, and this
+    // process's id with a start time that is not its own (an id used again).
+    std::vector<std::string> leftovers;
+    for (int n = 1; n <= 1000; ++n)
+        leftovers.push_back(exportPrivateFileName(target, ::getpid(), started + 1, n).toStdString());
+    leftovers.push_back(exportPrivateFileName(target, 99999999, started, 1).toStdString());
+    leftovers.push_back(exportPrivateFileName(other, 99999999, 12345, 3).toStdString());
+    for (const std::string& leftover : leftovers)
+        write(leftover, "half an export");
+    const std::string running = exportPrivateFileName(other, ::getpid(), started, 7).toStdString();
+    write(running, "an export under way");
+    const std::string dot = "." + kind.fileName;
+    const std::vector<std::string> users = {
+        dot + ".exporting",           dot + ".exporting-2",
+        dot + ".exporting-99999999",  dot + ".exporting-99999999-1.bak",
+        dot + ".exporting-x-1",       kind.fileName + ".exporting-99999999-1",
+        dot + ".exported-99999999-1",
+    };
+    for (const std::string& name : users)
+        write(folder / name, "the user's own");
+    // A folder and a link under a private name are not an export's.
+    const std::string folderName = dot + ".exporting-99999999-2";
+    const std::string linkName = dot + ".exporting-99999999-3";
+    fs::create_directory(folder / folderName);
+    fs::create_symlink(folder / users.front(), folder / linkName);
+
+    const ExporterTaskResultPtr result = exportReplacingFile(kind.exporter, target, nullptr);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->success) << result->message.toStdString();
+    for (const std::string& leftover : {leftovers.front(), leftovers[999], leftovers[1000], leftovers[1001]})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(leftover))) << leftover;
+    EXPECT_TRUE(fs::exists(running));
+    for (const std::string& name : users)
+        EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+    EXPECT_TRUE(fs::is_directory(folder / folderName));
+    EXPECT_TRUE(fs::is_symlink(folder / linkName));
+    // Nothing else: the leftovers are gone, the target is in place and no
+    // private file of this export is left.
+    fs::remove(folder / folderName);
+    fs::remove(folder / linkName);
+    const std::map<std::string, std::string> after = contents(folder);
+    EXPECT_EQ(after.size(), users.size() + 2);
+    EXPECT_GT(after.at(kind.fileName).size(), 64u);
 }
 
 } // namespace

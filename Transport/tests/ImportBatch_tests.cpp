@@ -13,7 +13,45 @@
 
 #include <boost/make_shared.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
+
+// A pipe whose other end a writer opens once and closes at once: a reader
+// that opens the pipe then reads its end instead of waiting for ever, and
+// a reader that never opens it leaves the writer to be let go at the end.
+class PipeWithClosingWriter
+{
+public:
+    explicit PipeWithClosingWriter(const QString& path) : m_path(QFile::encodeName(path).toStdString())
+    {
+        m_made = ::mkfifo(m_path.c_str(), 0600) == 0;
+        if (m_made)
+            m_writer = std::thread([this] {
+                const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            });
+    }
+    ~PipeWithClosingWriter()
+    {
+        if (!m_made)
+            return;
+        const int reader = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_writer.join();
+        if (reader >= 0)
+            ::close(reader);
+    }
+    bool made() const { return m_made; }
+
+private:
+    std::string m_path;
+    bool m_made = false;
+    std::thread m_writer;
+};
 
 QString archive(int code) { return testDataPath(QString::asprintf("archive-%02d.prc", code).toUtf8().constData()); }
 
@@ -162,6 +200,30 @@ TEST(ImporterFactory, APackageCutShortIsRefusedWithTheReasonNotAsAnUnknownFile)
     const AbstractImporterPtr empty = batch->createImporterForArchive(write("empty.prc", QByteArray()), false);
     EXPECT_EQ(empty->kindText(), "INVALID ARCHIVE");
     EXPECT_EQ(empty->notImportableText(), "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE IS EMPTY.");
+}
+
+// The reader's own refusal, never "empty" or "cut short", and a pipe is
+// not opened at all.
+TEST(ImporterFactory, AFolderADeviceAndAPipeAreRefusedWithTheReadersReason)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe.prc");
+    const PipeWithClosingWriter writer(pipe);
+    ASSERT_TRUE(writer.made());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.prc"));
+    const auto batch = ImportBatch::create(nullptr);
+    for (const QString& path : {folder.filePath("folder.prc"), QStringLiteral("/dev/zero"), pipe}) {
+        SCOPED_TRACE(path.toStdString());
+        const AbstractImporterPtr importer = batch->createImporterForArchive(path, false);
+        ASSERT_TRUE(dynamic_cast<DummyImporter*>(importer.get()));
+        EXPECT_EQ(importer->kindText(), "INVALID ARCHIVE");
+        EXPECT_EQ(importer->notImportableText(), "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE CANNOT BE READ: '"
+                                                     + path + "' is not a regular file.");
+    }
+    // A missing file keeps the system's words.
+    const AbstractImporterPtr missing = batch->createImporterForArchive(folder.filePath("missing.prc"), false);
+    EXPECT_EQ(missing->notImportableText(),
+              "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE CANNOT BE READ (No such file or directory).");
 }
 
 TEST(ImporterFactory, HandsTheStrategyKindToTheRegisteredImporter)

@@ -3,12 +3,19 @@
 // returned.
 #include "Imported/HueCoreShared/Packages.h"
 
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/PackageFileCheck.h"
+#include "Imported/WideFileShared/tests/PipeSwapper.h"
+#include "cmake/testmain/ZqScratchFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <minizip/zip.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,4 +115,49 @@ TEST(Packages, TooLargeOrDuplicatedPackagesAreRefusedWithTheReason)
         EXPECT_TRUE(name.empty()) << c.what;
     }
     std::remove(path.c_str());
+}
+
+// A package whose name a hostile folder keeps swapping for a pipe: each
+// reader reads the package whole or refuses the pipe as the one reader
+// does ("is not a regular file"), and none waits on the pipe or reads it as
+// a package that is damaged or empty.
+TEST(Packages, APackageSwappedForAPipeIsReadWholeOrRefusedAsNotARegularFile)
+{
+    const std::filesystem::path folder = zq_test_scratch::MakeFolder("package-swap-");
+    const std::string path = (folder / "Book.prc").string();
+    ASSERT_EQ(TCMSDB_WritePackage(path.c_str(), 2, "Book", {{"book", std::string(5000, 'b')}}), 0);
+    const std::string refusal = "'" + path + "' is not a regular file";
+    PipeSwapper swapper(path);
+    ASSERT_TRUE(swapper.ready());
+    swapper.awaitFirstSwap();
+    int read = 0, refused = 0;
+    for (int i = 0; i < 300; ++i) {
+        int kind = 0;
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        char error[1024] = {};
+        if (TCMSDB_ReadPackage(path.c_str(), &kind, name, entries, error) == 0) {
+            ++read;
+            EXPECT_EQ(kind, 2);
+            EXPECT_EQ(name, "Book");
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_EQ(entries[0].second, std::string(5000, 'b'));
+        } else {
+            ++refused;
+            EXPECT_EQ(std::string(error), "cannot open package: " + refusal) << "attempt " << i;
+        }
+
+        const int type = TCMSDB_GetArchiveType(path.c_str());
+        if (type != 2)
+            EXPECT_EQ(std::string(error_get()), "TCMSDB_GetArchiveType: " + refusal) << "attempt " << i;
+
+        const huecore::PackageFileDamage damage = huecore::packageFileDamage(path);
+        if (damage.kind != huecore::PackageFileDamage::None) {
+            EXPECT_EQ(damage.kind, huecore::PackageFileDamage::Unreadable) << "attempt " << i;
+            EXPECT_EQ(huecore::packageFileDamageText(damage), refusal) << "attempt " << i;
+        }
+    }
+    swapper.stop();
+    RecordProperty("packagesRead", read);
+    RecordProperty("pipesRefused", refused);
 }

@@ -11,11 +11,15 @@
 #include "Imported/HueCoreShared/CacheFiles.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/Private/IccFiles.h"
 #include "Imported/HueCoreShared/ProcessFiles.h"
+#include "Imported/WideFileShared/tests/PipeSwapper.h"
 #include "cmake/testmain/ZqNotFiles.h"
 #include "cmake/testmain/ZqScratchFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <lcms2.h>
 
 #include <algorithm>
 #include <functional>
@@ -332,4 +336,47 @@ TEST_F(ProfileFiles, ANamedFileThatIsNoRegularFileIsRefusedByNameAtOnce)
         }
     }
     EXPECT_EQ(TCMSDB_ProcPresent(lib_, "Imported"), 0);
+}
+
+// A stored profile whose ICC file a hostile folder keeps swapping for a
+// pipe: each open of the profile reads it whole or refuses the pipe as not
+// a regular file, and none waits on it or takes it for a damaged profile.
+TEST_F(ProfileFiles, AProfileSwappedForAPipeIsOpenedWholeOrRefusedAsNotARegularFile)
+{
+    const fs::path file = profiles_ / "Offset CMYK.icc";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    PipeSwapper swapper(file.string());
+    ASSERT_TRUE(swapper.ready());
+    swapper.awaitFirstSwap();
+    for (int i = 0; i < 300; ++i) {
+        if (TProc* p = TCMS_ProcDBNew(lib_, "Offset CMYK")) {
+            EXPECT_EQ(TCMS_ProcGetChannels(p), 4) << "attempt " << i;
+            TCMS_ProcKill(p);
+        } else {
+            EXPECT_EQ(std::string(error_get()),
+                      "profile unreadable: Offset CMYK: '" + file.string() + "' is not a regular file")
+                << "attempt " << i;
+        }
+    }
+}
+
+// An ICC file is read whole up to a bound: one of exactly the bound opens,
+// one a byte larger is refused by name and why; bytes that are no profile
+// are told apart from a file that cannot be read.
+TEST_F(ProfileFiles, AnIccFileIsReadWholeUpToItsBound)
+{
+    const fs::path file = profiles_ / "Offset CMYK.icc";
+    const std::uint64_t size = fs::file_size(file);
+    std::string problem;
+    cmsHPROFILE profile = huecore::openIccFile(file.string(), problem, size);
+    EXPECT_TRUE(profile);
+    EXPECT_EQ(problem, "");
+    if (profile)
+        cmsCloseProfile(profile);
+    EXPECT_FALSE(huecore::openIccFile(file.string(), problem, size - 1));
+    EXPECT_EQ(problem, "'" + file.string() + "' is larger than " + std::to_string(size - 1) + " bytes");
+    std::ofstream(dir_ / "notes.icc") << "no profile";
+    EXPECT_FALSE(huecore::openIccFile((dir_ / "notes.icc").string(), problem));
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(huecore::kMaxIccFileBytes, 256ull << 20);
 }

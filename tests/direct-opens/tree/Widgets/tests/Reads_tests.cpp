@@ -1,0 +1,3 @@
+// Tests are not the program: their opens are not checked.
+#include <fstream>
+std::ifstream fixture("fixture.txt");
