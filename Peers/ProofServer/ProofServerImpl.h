@@ -223,6 +223,12 @@ struct ProofServer::Impl
 
     // ---- jobs (JobRunner.cpp)
     void onKeyWritten(int32_t type, int32_t id, const std::string& key, const WireValue& v);
+    // Keys of a job ticket that belong to one run of it (its start, its
+    // sheet, its drop), not to the job: never copied by a merge.
+    static bool isRunKey(const std::string& key);
+    // After a restore: the jobs it brought back do not run, now or after a
+    // restart; ids of files a hot folder keeps are not handed out again.
+    void stopRestoredJobs();
     // Lists again every job the kept store shows started and not ended, so
     // that it runs again (at start, before the runner).
     void resumeJobs();

@@ -201,9 +201,18 @@ Status onMerge(ProofServer::Impl& m, RequestContext& c)
     m.note(op::Merge, tType, tId, std::to_string(sType) + "/" + std::to_string(sId));
     if (!m.store.exists(tType, tId) || !m.store.exists(sType, sId))
         return Status::Refused;
+    // The job's keys, never its start: a status of 0 copied into a job is a
+    // key like any other (as a new job reads 0 without running), and the
+    // keys of a run of the source stay with the source.
     bool all = true;
-    for (const auto& e : m.store.snapshot(sType, sId))
-        all = m.setKey(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, e.value) && all;
+    for (const auto& e : m.store.snapshot(sType, sId)) {
+        if (tType == 3 && ProofServer::Impl::isRunKey(e.key))
+            continue;
+        auto stored = m.store.set(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, e.value);
+        if (stored)
+            m.notifyKey(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, *stored);
+        all = stored && all;
+    }
     return all ? Status::Ok : Status::Refused;
 }
 

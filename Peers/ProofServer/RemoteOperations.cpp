@@ -213,10 +213,7 @@ void restore(ProofServer::Impl& m, RemoteContext& rc)
         std::istringstream in(*text);
         m.store.load(in);
         m.store.set(0, 0, "System/ServerUp", -1, WireValue::ofInt(1));
-        for (auto& [id, job] : m.jobs) {
-            m.keepJob(id);
-            job.ended = true;
-        }
+        m.stopRestoredJobs();
     }
     b.result = ok ? 0 : -1;
     writeBlock(rc, b);

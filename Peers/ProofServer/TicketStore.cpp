@@ -171,6 +171,15 @@ int32_t TicketStore::nextId(int32_t type) const
     return it == nextId_.end() ? 0 : it->second;
 }
 
+void TicketStore::raiseNextId(int32_t type, int32_t next)
+{
+    if (next <= nextId(type) || next > kMaxId + 1)
+        return;
+    keepNext(type);
+    nextId_[type] = next;
+    record("#next\t" + std::to_string(type) + "\t" + std::to_string(next));
+}
+
 int32_t TicketStore::create(int32_t type)
 {
     int32_t& next = nextId_[type];

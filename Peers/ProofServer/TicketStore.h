@@ -72,6 +72,8 @@ public:
     bool remove(int32_t type, int32_t id);
     // The id create gives next when no ticket holds it (at least 0).
     int32_t nextId(int32_t type) const;
+    // Makes create give no id below next (ids only grow).
+    void raiseNextId(int32_t type, int32_t next);
 
     // Reads one element; -1 and 0 both read element 0. Fails for an unset
     // key, a position past the end or another kind (declared keys convert).

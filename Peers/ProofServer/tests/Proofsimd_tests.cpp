@@ -635,6 +635,98 @@ int temporariesIn(const fs::path& folder)
 
 } // namespace
 
+// A backup made while a job waited for its printer, and a chart dropped
+// into the printer's hot folder after it; both print, then the backup is
+// restored. Neither prints again: not at the restore, not at the next start.
+TEST(ProofServerPersistence, ARestoreNeverPrintsAgainWhatItsBackupHadStarted)
+{
+    const ChartJobs jobs{makeTempDir("restore")};
+    printworld::setFolder(jobs.world);
+    ServerConfig cfg;
+    cfg.root = jobs.root;
+    cfg.loginUser = kUser;
+    cfg.loginDigest = kDigest;
+    cfg.manualJobs = true;
+    const fs::path hot = jobs.root / "hotfolder" / ChartJobs::kPrinter;
+    const auto remote = [](ClientSession& s, const char* name, const std::string& file) {
+        ComPanelRemoteBlock b{};
+        b.size = 540;
+        b.result = -1;
+        std::strcpy(b.text, "TIK");
+        std::strcpy(b.fileName, file.c_str());
+        clientLibrary().remoteOperation(s.block.session, name, sizeof b, &b);
+        return std::pair<int32_t, std::string>(b.result, b.fileName);
+    };
+    const auto jobOf = [](ProofServer& server, const std::string& input) {
+        for (int32_t id : server.ticketIds(3))
+            if (auto v = server.read(3, id, "Input/Filename", 4); v && v->s == input)
+                return id;
+        return -1;
+    };
+    int32_t job = -1, dropped = -1;
+    std::string kept;
+    {
+        ProofServer server(cfg);
+        server.start();
+        ClientSession s(server.serverName());
+        ASSERT_TRUE(s.ok());
+        const int32_t printer = jobs.makePrinter(s);
+        ASSERT_GE(printer, 0);
+        int32_t online = 0;
+        ASSERT_TRUE(s.access->setParameter(s.h(), 7, printer, "Output/Prn/Printer/OnlineState", 2, &online, -1));
+        job = jobs.makeJob(s, printer, 0, false);
+        ASSERT_TRUE(ChartJobs::start(s, job));
+        for (int step = 0; step < 20 && statusOf(s, job) != 128; ++step)
+            server.stepJob(job);
+        ASSERT_EQ(statusOf(s, job), 128) << "waiting for its printer";
+        const auto [made, backup] = remote(s, "remote.system.backup", "");
+        ASSERT_EQ(made, 0);
+
+        online = 1;
+        ASSERT_TRUE(s.access->setParameter(s.h(), 7, printer, "Output/Prn/Printer/OnlineState", 2, &online, -1));
+        ASSERT_TRUE(server.runJobToEnd(job));
+        ASSERT_EQ(statusOf(s, job), 49);
+        fs::create_directories(hot);
+        std::ofstream(hot / ".late.it8") << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"" << ChartJobs::chartOf(1)
+                                         << "\"\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\n"
+                                            "END_DATA_FORMAT\nBEGIN_DATA\nA 0 0 0 0\nEND_DATA\n";
+        fs::last_write_time(hot / ".late.it8", fs::file_time_type::clock::now() - std::chrono::seconds(5));
+        fs::rename(hot / ".late.it8", hot / "late.it8");
+        for (int wait = 0; wait < 6000 && (dropped < 0 || !server.jobRunning(dropped)); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int32_t id : server.ticketIds(3))
+                if (id != job)
+                    dropped = id;
+        }
+        ASSERT_GE(dropped, 0) << "the drop was taken in";
+        ASSERT_TRUE(server.runJobToEnd(dropped));
+        ASSERT_EQ(jobs.sheets(0), 1u);
+        ASSERT_EQ(jobs.sheets(1), 1u);
+        kept = server.read(3, dropped, "Input/Filename", 4)->s;
+
+        ASSERT_EQ(remote(s, "remote.system.restore", backup).first, 0);
+        EXPECT_FALSE(server.jobRunning(job)) << "the restore started the job again";
+        EXPECT_EQ(statusOf(s, job), 128) << "as the backup holds it";
+        EXPECT_FALSE(server.ticketExists(3, dropped)) << "made after the backup";
+        server.stop();
+    }
+    ProofServer after(cfg);
+    after.start();
+    EXPECT_FALSE(after.jobRunning(job)) << "the start after the restore runs the job again";
+    EXPECT_EQ(jobOf(after, kept), -1) << "the dropped chart became a job again";
+    after.runJobToEnd(job);
+    for (int32_t id : after.ticketIds(3))
+        after.runJobToEnd(id);
+    EXPECT_EQ(jobs.sheets(0), 1u) << "the job printed again";
+    EXPECT_EQ(jobs.sheets(1), 1u) << "the dropped chart printed again";
+    EXPECT_TRUE(fs::exists(jobs.root / kept)) << "its file stays where its job kept it";
+    const int32_t next = after.createTicket(3);
+    EXPECT_GT(next, dropped) << "the dropped chart's id is not handed out again";
+    after.stop();
+    printworld::setFolder(std::string());
+    fs::remove_all(jobs.root);
+}
+
 TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
 {
     const ChartJobs jobs{makeTempDir("kill9")};
