@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstddef>
+#include <fcntl.h>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +111,66 @@ ProofServer::Impl::Impl(ServerConfig c)
     store.declareKind("Output/Input/RipResolutionY", 3);
     installRequests();
     installRemotes();
+}
+
+ProofServer::Impl::~Impl() { unlockRoot(); }
+
+namespace {
+
+// Who holds a lock file, as its holder wrote it ("<pid>\t<program>").
+std::string lockHolder(int fd)
+{
+    char text[512];
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0)
+        return {};
+    const std::string line(text, static_cast<size_t>(n));
+    const size_t tab = line.find('\t'), end = line.find('\n');
+    if (tab == std::string::npos || end == std::string::npos || end < tab || tab == 0
+        || line.find_first_not_of("0123456789") != tab)
+        return {};
+    return line.substr(tab + 1, end - tab - 1) + " (pid " + line.substr(0, tab) + ")";
+}
+
+} // namespace
+
+void ProofServer::Impl::lockRoot()
+{
+    const fs::path file = paths.lockFile();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot open the lock file '" + file.string() + "': " + std::strerror(errno));
+    // The kernel lets go of the lock when the process ends, however it ends:
+    // a server killed leaves the root free for the next one.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        std::string holder;
+        // A holder that has just taken the lock writes its name next.
+        for (int look = 0; look < 100 && holder.empty() && err == EWOULDBLOCK; ++look) {
+            holder = lockHolder(fd);
+            if (holder.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(fd);
+        if (err != EWOULDBLOCK)
+            throw std::runtime_error("cannot lock '" + file.string() + "': " + std::strerror(err));
+        throw std::runtime_error("the state folder '" + paths.root().string() + "' is in use by "
+                                 + (holder.empty() ? std::string("another proof server") : holder));
+    }
+    const std::string holder = std::to_string(::getpid()) + "\t" + program_invocation_short_name + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) != static_cast<ssize_t>(holder.size())) {
+        const int err = errno;
+        ::close(fd);
+        throw std::runtime_error("cannot write the lock file '" + file.string() + "': " + std::strerror(err));
+    }
+    lockFd = fd;
+}
+
+void ProofServer::Impl::unlockRoot()
+{
+    if (lockFd >= 0)
+        ::close(lockFd);
+    lockFd = -1;
 }
 
 void ProofServer::Impl::note(const std::string& op, int32_t type, int32_t id, const std::string& what)
@@ -629,7 +691,23 @@ void ProofServer::start()
         return;
     if (m.config.root.empty())
         throw std::runtime_error("the proof server needs a root folder");
-    m.paths.createFolders();
+    // One server per root: two would hand out the same ids and each save
+    // over what the other acknowledged.
+    std::error_code ec;
+    fs::create_directories(m.config.root, ec);
+    m.lockRoot();
+    try {
+        m.paths.createFolders();
+        m.startLocked();
+    } catch (...) {
+        m.unlockRoot();
+        throw;
+    }
+}
+
+void ProofServer::Impl::startLocked()
+{
+    Impl& m = *this;
     if (m.config.persist) {
         m.storeJournal = std::make_unique<StoreJournal>(m.paths.storeFile(), m.paths.journalFile());
         m.storeJournal->open(m.store);
@@ -738,6 +816,7 @@ void ProofServer::stop()
     }
     std::string error;
     m.saveStore(error);
+    m.unlockRoot();
 }
 
 uint16_t ProofServer::port() const { return impl_->boundPort; }

@@ -123,6 +123,9 @@ using FileWork = std::function<ApplyStep()>;
 struct ProofServer::Impl
 {
     explicit Impl(ServerConfig c);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     ServerConfig config;
     ServerPaths paths;
@@ -132,6 +135,13 @@ struct ProofServer::Impl
     mutable std::mutex mutex;
     TicketStore store;
     std::unique_ptr<StoreJournal> storeJournal; // none without persistence
+
+    // The root's lock (ServerPaths::lockFile), held while the server runs.
+    int lockFd = -1;
+    void lockRoot();
+    void unlockRoot();
+    // The start once the root is locked.
+    void startLocked();
 
     int listenFd = -1;
     uint16_t boundPort = 0;

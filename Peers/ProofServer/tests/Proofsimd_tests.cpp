@@ -635,6 +635,90 @@ int temporariesIn(const fs::path& folder)
 
 } // namespace
 
+// One proof server per state folder: a second one started on it is refused,
+// naming the first, until the first is killed; then it starts on all the
+// first acknowledged. Round after round, none of it is lost.
+TEST(Proofsimd, ASecondServerOnAStateFolderIsRefusedUntilTheFirstIsGone)
+{
+    const fs::path root = makeTempDir("onestate");
+    std::vector<int32_t> acknowledged;
+    Child first;
+    std::string name = startDaemon(first, root);
+    ASSERT_FALSE(name.empty());
+    const int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        {
+            ClientSession s(name);
+            ASSERT_TRUE(s.ok()) << "round " << round;
+            for (int i = 0; i < 3; ++i) {
+                int32_t id = -1;
+                const int32_t v = round * 10 + i;
+                if (s.access->newTicket(s.h(), 2, &id)
+                    && s.access->setParameter(s.h(), 2, id, "Kept/Round", 2, &v, -1))
+                    acknowledged.push_back(id);
+            }
+        }
+        Child second;
+        spawn(second, {"--root", root.string(), "--port", "0"}, loginEnv());
+        const std::string refusal = "proofsimd: the state folder '" + root.string() + "' is in use by proofsimd (pid "
+                                    + std::to_string(first.pid) + ")\n";
+        const std::string said = readLine(second.out);
+        EXPECT_EQ(said, refusal) << "round " << round;
+        // One that serves is killed with its Child.
+        if (said == refusal)
+            EXPECT_EQ(waitExit(second), 1) << "round " << round;
+        killHard(first);
+        name = startDaemon(first, root);
+        ASSERT_FALSE(name.empty()) << "round " << round << ": the next server starts once the first is gone";
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        for (size_t i = 0; i < acknowledged.size(); ++i) {
+            int32_t v = -1;
+            EXPECT_TRUE(s.access->getParameter(s.h(), 2, acknowledged[i], "Kept/Round", 2, &v, 0))
+                << "round " << round << ", ticket " << acknowledged[i];
+            EXPECT_EQ(v, static_cast<int32_t>((i / 3) * 10 + i % 3)) << "ticket " << acknowledged[i];
+        }
+        // The ids given stay given: a new ticket gets one of its own.
+        int32_t fresh = -1;
+        ASSERT_TRUE(s.access->newTicket(s.h(), 2, &fresh));
+        EXPECT_EQ(std::count(acknowledged.begin(), acknowledged.end(), fresh), 0) << "round " << round;
+        s.access->ticketOperation(s.h(), 2, fresh, COMPANEL_OP_DELETE, nullptr);
+    }
+    EXPECT_EQ(acknowledged.size(), size_t(rounds) * 3u);
+    kill(first.pid, SIGTERM);
+    EXPECT_EQ(waitExit(first), 0);
+    fs::remove_all(root);
+}
+
+// The same within one process: a second server on a root is refused while
+// the first serves it, and starts once the first has stopped.
+TEST(ProofServerPersistence, ASecondServerOnARootStartsOnlyOnceTheFirstStopped)
+{
+    const fs::path root = makeTempDir("onestate-inproc");
+    ServerConfig cfg;
+    cfg.root = root;
+    auto first = std::make_unique<ProofServer>(cfg);
+    first->start();
+    const int32_t id = first->createTicket(2);
+    first->write(2, id, "Kept", -1, WireValue::ofInt(7));
+    ProofServer second(cfg);
+    try {
+        second.start();
+        ADD_FAILURE() << "a second server started on the root";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "the state folder '" + root.string() + "' is in use by "
+                                             + program_invocation_short_name + " (pid " + std::to_string(::getpid())
+                                             + ")");
+    }
+    first->stop();
+    first.reset();
+    ASSERT_NO_THROW(second.start());
+    ASSERT_TRUE(second.read(2, id, "Kept", 2));
+    EXPECT_EQ(second.read(2, id, "Kept", 2)->i, 7);
+    second.stop();
+    fs::remove_all(root);
+}
+
 // A backup made while a job waited for its printer, and a chart dropped
 // into the printer's hot folder after it; both print, then the backup is
 // restored. Neither prints again: not at the restore, not at the next start.
