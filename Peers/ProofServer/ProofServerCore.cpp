@@ -158,7 +158,8 @@ void ProofServer::Impl::lockRoot()
                                  + (holder.empty() ? std::string("another proof server") : holder));
     }
     const std::string holder = std::to_string(::getpid()) + "\t" + program_invocation_short_name + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) != static_cast<ssize_t>(holder.size())) {
+    if (::ftruncate(fd, 0) != 0
+        || ::pwrite(fd, holder.data(), holder.size(), 0) != static_cast<ssize_t>(holder.size())) {
         const int err = errno;
         ::close(fd);
         throw std::runtime_error("cannot write the lock file '" + file.string() + "': " + std::strerror(err));
@@ -202,14 +203,60 @@ size_t ProofServer::Impl::queuedBeyondLargest(const ClientSession& s, size_t add
 
 void ProofServer::Impl::sendTo(ClientSession& s, const std::vector<uint8_t>& frame) { queueFrame(s, frame, false); }
 
-void ProofServer::Impl::sendReply(ClientSession& s, const std::vector<uint8_t>& frame) { queueFrame(s, frame, true); }
+void ProofServer::Impl::sendReply(ClientSession& s, const std::vector<uint8_t>& frame, size_t heldFileBytes)
+{
+    queueFrame(s, frame, true, heldFileBytes);
+}
 
-void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait)
+bool ProofServer::Impl::holdFileBytes(size_t n)
+{
+    std::unique_lock<std::mutex> lk(fileBudgetMutex);
+    ++fileGetsWaiting;
+    fileBudgetFreed.wait(
+        lk, [&] { return !running || fileBytesHeld == 0 || fileBytesHeld + n <= config.maxFileReplyBytes; });
+    --fileGetsWaiting;
+    if (!running)
+        return false;
+    fileBytesHeld += n;
+    return true;
+}
+
+void ProofServer::Impl::addFileBytes(size_t n)
+{
+    std::lock_guard<std::mutex> lk(fileBudgetMutex);
+    fileBytesHeld += n;
+}
+
+void ProofServer::Impl::releaseFileBytes(size_t n)
+{
+    if (n == 0)
+        return;
+    std::lock_guard<std::mutex> lk(fileBudgetMutex);
+    fileBytesHeld -= std::min(n, fileBytesHeld);
+    fileBudgetFreed.notify_all();
+}
+
+void ProofServer::Impl::releaseSentFiles(ClientSession& s)
+{
+    size_t sent = 0;
+    const bool all = s.dead || s.pendingOffset >= s.pending.size();
+    while (!s.heldFiles.empty() && (all || s.heldFiles.front().end <= s.pendingOffset)) {
+        sent += s.heldFiles.front().size;
+        s.heldFiles.pop_front();
+    }
+    releaseFileBytes(sent);
+}
+
+void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait,
+                                   size_t heldFileBytes)
 {
     std::unique_lock<std::mutex> lk(s.writeMutex);
-    if (s.dead || s.fd < 0)
+    if (s.dead || s.fd < 0) {
+        releaseFileBytes(heldFileBytes);
         return;
+    }
     if (frame.size() > companel::kMaxFrameBytes) {
+        releaseFileBytes(heldFileBytes);
         dropOutput(s);
         return;
     }
@@ -221,10 +268,13 @@ void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>&
     if (mayWait && framed > config.maxQueuedOutput) {
         s.outputMoved.wait(
             lk, [&] { return s.dead || s.fd < 0 || queuedBeyondLargest(s, framed) <= config.maxQueuedOutput; });
-        if (s.dead || s.fd < 0)
+        if (s.dead || s.fd < 0) {
+            releaseFileBytes(heldFileBytes);
             return;
+        }
     }
     if (s.pendingOffset == s.pending.size()) {
+        releaseSentFiles(s);
         s.pending.clear();
         s.pendingOffset = 0;
         s.largeFrames.clear();
@@ -236,6 +286,8 @@ void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>&
     s.pending.insert(s.pending.end(), frame.begin(), frame.end());
     if (framed >= kTrackedFrameBytes)
         s.largeFrames.push_back({s.pending.size(), framed});
+    if (heldFileBytes > 0)
+        s.heldFiles.push_back({s.pending.size(), heldFileBytes});
     // A client that does not read its socket loses its session once this
     // much waits for it beside its largest frame.
     if (!sendPending(s) || queuedBeyondLargest(s) > config.maxQueuedOutput) {
@@ -262,11 +314,14 @@ bool ProofServer::Impl::sendPending(ClientSession& s)
                 return false;
             while (!s.largeFrames.empty() && s.largeFrames.front().end <= s.pendingOffset)
                 s.largeFrames.pop_front();
+            releaseSentFiles(s);
             // A peer that reads, but never all: what it took goes, so the
             // queue holds only what waits.
             if (s.pendingOffset >= (size_t(1) << 20) && 2 * s.pendingOffset >= s.pending.size()) {
                 s.pending.erase(s.pending.begin(), s.pending.begin() + std::ptrdiff_t(s.pendingOffset));
                 for (auto& f : s.largeFrames)
+                    f.end -= s.pendingOffset;
+                for (auto& f : s.heldFiles)
                     f.end -= s.pendingOffset;
                 s.pendingOffset = 0;
             }
@@ -277,6 +332,7 @@ bool ProofServer::Impl::sendPending(ClientSession& s)
         s.pendingOffset += static_cast<size_t>(w);
         s.lastProgress = std::chrono::steady_clock::now();
     }
+    releaseSentFiles(s);
     s.pending.clear();
     s.pendingOffset = 0;
     s.largeFrames.clear();
@@ -287,6 +343,7 @@ bool ProofServer::Impl::sendPending(ClientSession& s)
 void ProofServer::Impl::dropOutput(ClientSession& s)
 {
     s.dead = true;
+    releaseSentFiles(s);
     if (s.fd >= 0)
         ::shutdown(s.fd, SHUT_RDWR);
     s.pending.clear();
@@ -444,16 +501,31 @@ bool ProofServer::Impl::saveStore(std::string& error)
 {
     if (!storeJournal)
         return true;
-    std::string text;
+    std::unique_ptr<TicketStore> copy;
     uint64_t seq;
     {
         std::lock_guard<std::mutex> lk(mutex);
-        std::ostringstream out;
-        store.dump(out);
-        text = out.str();
+        copy = std::make_unique<TicketStore>(store.copy());
         seq = storeJournal->lastAdded();
     }
-    return storeJournal->compact(text, seq, error);
+    std::string text = StoreJournal::snapshotHeader(seq);
+    copy->dump(text);
+    const bool saved = storeJournal->compact(text, seq, error);
+    text = std::string();
+    // What the copy still shares with the store is let go of under the lock
+    // the store's changes take.
+    std::lock_guard<std::mutex> lk(mutex);
+    copy.reset();
+    ++savesDone;
+    return saved;
+}
+
+void ProofServer::Impl::waitAtSaveGate()
+{
+    std::unique_lock<std::mutex> lk(mutex);
+    ++savesWaiting;
+    saveGate.wait(lk, [this] { return !savesHeld || !running; });
+    --savesWaiting;
 }
 
 void ProofServer::Impl::reapFinished()
@@ -632,7 +704,11 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                     out.insert(out.end(), body.data().begin(), body.data().end());
                 }
                 body = WireWriter();
-                sendReply(*s, out);
+                const size_t held = status == Status::Ok ? ctx.heldFileBytes : 0;
+                releaseFileBytes(ctx.heldFileBytes - held);
+                sendReply(*s, out, held);
+            } else {
+                releaseFileBytes(ctx.heldFileBytes);
             }
             frame.clear();
         }
@@ -650,8 +726,6 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
 
 void ProofServer::Impl::runnerLoop()
 {
-    // Past this size the journal is folded into a new snapshot.
-    constexpr uint64_t kCompactBytes = 8u << 20;
     while (running) {
         std::vector<int32_t> ids;
         {
@@ -672,7 +746,7 @@ void ProofServer::Impl::runnerLoop()
         if (storeJournal) {
             // Server-side changes need no reply; a failure here is retried.
             storeJournal->commit(storeJournal->lastAdded(), error);
-            if (storeJournal->journalBytes() > kCompactBytes)
+            if (storeJournal->wantsCompaction())
                 saveStore(error);
         }
     }
@@ -711,6 +785,7 @@ void ProofServer::Impl::startLocked()
     if (m.config.persist) {
         m.storeJournal = std::make_unique<StoreJournal>(m.paths.storeFile(), m.paths.journalFile());
         m.storeJournal->open(m.store);
+        m.storeJournal->setWhileWritingSnapshot([&m] { m.waitAtSaveGate(); });
     } else if (fs::exists(m.paths.storeFile())) {
         std::string error;
         auto text = companel::readRegularFile(m.paths.storeFile(), size_t(1) << 30, error);
@@ -772,6 +847,11 @@ void ProofServer::stop()
     {
         std::lock_guard<std::mutex> lk(m.mutex);
         m.loginGate.notify_all();
+        m.saveGate.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> lk(m.fileBudgetMutex);
+        m.fileBudgetFreed.notify_all();
     }
     m.runnerCv.notify_all();
     if (m.runnerThread.joinable())
@@ -947,6 +1027,37 @@ void ProofServer::Impl::waitAtLoginGate()
     ++loginsWaiting;
     loginGate.wait(lk, [this] { return !loginsHeld || !running; });
     --loginsWaiting;
+}
+
+void ProofServer::holdSaves(bool hold)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->savesHeld = hold;
+    impl_->saveGate.notify_all();
+}
+
+int ProofServer::heldSaves() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->savesWaiting;
+}
+
+int ProofServer::savesFinished() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->savesDone;
+}
+
+size_t ProofServer::fileReplyBytes() const
+{
+    std::lock_guard<std::mutex> lk(impl_->fileBudgetMutex);
+    return impl_->fileBytesHeld;
+}
+
+int ProofServer::fileRepliesWaiting() const
+{
+    std::lock_guard<std::mutex> lk(impl_->fileBudgetMutex);
+    return impl_->fileGetsWaiting;
 }
 
 void ProofServer::refuseRegistrations(int times, bool allTicketsOnly)

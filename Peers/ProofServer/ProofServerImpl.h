@@ -70,6 +70,9 @@ struct ClientSession : std::enable_shared_from_this<ClientSession>
         size_t size;
     };
     std::deque<WaitingFrame> largeFrames;
+    // Where the file.get replies waiting in pending end, and the file bytes
+    // each holds of the server's bound, let go of as the peer takes them.
+    std::deque<WaitingFrame> heldFiles;
     // Output went out, or the session was dropped (writeMutex).
     std::condition_variable outputMoved;
     std::chrono::steady_clock::time_point lastProgress;
@@ -82,7 +85,8 @@ struct RequestContext
     ClientSession& session;
     WireReader& args;
     WireWriter& out;
-    std::string error; // set with Status::Error
+    std::string error;        // set with Status::Error
+    size_t heldFileBytes = 0; // of maxFileReplyBytes, held by the reply
 };
 
 struct RemoteContext
@@ -179,6 +183,11 @@ struct ProofServer::Impl
     int loginsWaiting = 0;
     std::condition_variable loginGate;
     void waitAtLoginGate();
+    bool savesHeld = false;
+    int savesWaiting = 0;
+    int savesDone = 0;
+    std::condition_variable saveGate;
+    void waitAtSaveGate();
     int refuseRegistrations = 0;
     bool refuseAllTicketsOnly = false;
     std::set<std::string> silenced;
@@ -202,7 +211,9 @@ struct ProofServer::Impl
     // Keeps a job as it is before a request changes it, so that a change
     // the disk refused can be taken back (under the lock).
     void keepJob(int32_t id);
-    // Folds the journal into a new snapshot (without the lock).
+    // Folds the journal into a new snapshot (without the lock): the store
+    // is copied under the lock, which costs as much as its list of tickets,
+    // and dumped and written without it.
     bool saveStore(std::string& error);
     // Queues a frame for the session and sends what the peer takes now;
     // never waits for the peer.
@@ -210,8 +221,21 @@ struct ProofServer::Impl
     // The same for a reply (without the server lock): one larger than the
     // queue's bound first waits while the peer takes what is ahead of it,
     // until it fits beside it.
-    void sendReply(ClientSession& s, const std::vector<uint8_t>& frame);
-    void queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait);
+    // A reply holding file bytes of maxFileReplyBytes lets go of them as
+    // the peer takes it.
+    void sendReply(ClientSession& s, const std::vector<uint8_t>& frame, size_t heldFileBytes = 0);
+    void queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait, size_t heldFileBytes = 0);
+    // File bytes of file.get replies, bounded by maxFileReplyBytes: hold
+    // waits for room (false: the server stops); the session's are let go
+    // of up to where its peer took its output (writeMutex held).
+    std::mutex fileBudgetMutex;
+    std::condition_variable fileBudgetFreed;
+    size_t fileBytesHeld = 0;
+    int fileGetsWaiting = 0;
+    bool holdFileBytes(size_t n);
+    void addFileBytes(size_t n);
+    void releaseFileBytes(size_t n);
+    void releaseSentFiles(ClientSession& s);
     // All with the session's writeMutex held. False when the connection
     // failed; otherwise sends what the socket takes without waiting.
     bool sendPending(ClientSession& s);

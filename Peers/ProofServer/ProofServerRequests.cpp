@@ -6,6 +6,7 @@
 #include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -315,10 +316,27 @@ Status onGetFile(ProofServer::Impl& m, RequestContext& c)
         m.note(op::GetFile, 0, 0, serverPath);
     }
     auto source = m.paths.resolve(serverPath);
+    struct stat st
+    {};
+    if (!source || ::stat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Status::Refused;
+    // What all sessions' replies hold together is bounded: a reply waits
+    // for room before its file is read.
+    const size_t expected = std::min<size_t>(static_cast<size_t>(st.st_size), companel::kMaxFieldBytes);
+    if (!m.holdFileBytes(expected)) {
+        c.error = "the server is stopping";
+        return Status::Error;
+    }
+    c.heldFileBytes = expected;
     std::string error;
-    auto content = source ? companel::readRegularFile(*source, companel::kMaxFieldBytes, error) : std::nullopt;
+    auto content = companel::readRegularFile(*source, companel::kMaxFieldBytes, error);
     if (!content)
         return Status::Refused;
+    // A file that grew since the look holds what it holds now.
+    if (content->size() > c.heldFileBytes) {
+        m.addFileBytes(content->size() - c.heldFileBytes);
+        c.heldFileBytes = content->size();
+    }
     c.out.str(*content);
     return Status::Ok;
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace proofsim {
 
@@ -43,14 +44,35 @@ public:
     // write the queued records, so what it adds travels with them.
     bool commit(uint64_t seq, std::string& error, const std::function<void()>& onFailure);
 
-    // Replaces the snapshot with snapshotText (a dump taken when seq was the
-    // last record) and drops the journal records it holds.
-    bool compact(const std::string& snapshotText, uint64_t seq, std::string& error);
+    // What a snapshot taken when seq was the last record starts with; the
+    // dump follows.
+    static std::string snapshotHeader(uint64_t seq);
+    // Replaces the snapshot with text (snapshotHeader(seq) and a dump taken
+    // when seq was the last record) and drops the journal records it holds.
+    // Commits go on meanwhile: they wait only while the journal is swapped
+    // for the records the snapshot does not hold, not while it is written.
+    bool compact(std::string_view text, uint64_t seq, std::string& error);
+    // Whether the journal has grown enough to be folded into a snapshot:
+    // past 8 MiB and past the last snapshot's size, so that the store is
+    // rewritten once for as many bytes of changes as it holds, not for each
+    // large change.
+    bool wantsCompaction() const;
 
     uint64_t journalBytes() const;
+    uint64_t snapshotBytes() const { return snapshotBytes_; }
+
+    // Runs while compact writes a snapshot, the journal's lock let go (a
+    // test's look at a save under way).
+    void setWhileWritingSnapshot(std::function<void()> hook) { whileWriting_ = std::move(hook); }
+
+    static constexpr uint64_t kCompactBytes = 8u << 20;
 
 private:
     bool flushLocked(std::string& error);
+    // The journal without the records up to seq, once they are in the
+    // snapshot; size is the journal's size when the snapshot was taken.
+    bool dropRecordsUpTo(uint64_t seq, uint64_t size, std::string& error);
+    std::filesystem::path swapFile() const;
     std::filesystem::path snapshot_;
     std::filesystem::path journal_;
     int fd_ = -1;
@@ -60,6 +82,9 @@ private:
     std::mutex fileMutex_; // the files, durable_
     uint64_t durable_ = 0;
     std::atomic<uint64_t> size_{0};
+    std::atomic<uint64_t> snapshotBytes_{0};
+    std::mutex compactMutex_; // one compaction at a time
+    std::function<void()> whileWriting_;
 };
 
 } // namespace proofsim

@@ -1,6 +1,7 @@
 // proofsimd as its own process, and the server's persistence across starts.
 #include "ProofServerTestSupport.h"
 
+#include "Peers/ProofServer/StoreJournal.h"
 #include "Peers/ProofServer/TicketStore.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 
@@ -9,9 +10,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
+#include <map>
 #include <mutex>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -653,8 +656,7 @@ TEST(Proofsimd, ASecondServerOnAStateFolderIsRefusedUntilTheFirstIsGone)
             for (int i = 0; i < 3; ++i) {
                 int32_t id = -1;
                 const int32_t v = round * 10 + i;
-                if (s.access->newTicket(s.h(), 2, &id)
-                    && s.access->setParameter(s.h(), 2, id, "Kept/Round", 2, &v, -1))
+                if (s.access->newTicket(s.h(), 2, &id) && s.access->setParameter(s.h(), 2, id, "Kept/Round", 2, &v, -1))
                     acknowledged.push_back(id);
             }
         }
@@ -716,6 +718,113 @@ TEST(ProofServerPersistence, ASecondServerOnARootStartsOnlyOnceTheFirstStopped)
     ASSERT_TRUE(second.read(2, id, "Kept", 2));
     EXPECT_EQ(second.read(2, id, "Kept", 2)->i, 7);
     second.stop();
+    fs::remove_all(root);
+}
+
+// Changes of megabytes in a row: the journal is folded into a snapshot now
+// and then, not at each of them, and the files read back what was written.
+TEST(ProofServerPersistence, LargeChangesDoNotRewriteTheWholeStoreEachTime)
+{
+    const fs::path root = makeTempDir("compact");
+    const int writes = 6;
+    const size_t large = 9u << 20;
+    {
+        TicketStore store;
+        StoreJournal journal(root / "store.tsv", root / "store.journal");
+        journal.open(store);
+        store.createWithId(1, 0);
+        for (int i = 0; i < 2000; ++i)
+            store.set(3, store.create(3), "Job/Identification/Name", -1,
+                      WireValue::ofString("job " + std::to_string(i)));
+        std::string error;
+        ASSERT_TRUE(journal.commit(journal.lastAdded(), error)) << error;
+        int saves = 0;
+        for (int i = 0; i < writes; ++i) {
+            store.set(1, 0, "Large/" + std::to_string(i), -1,
+                      WireValue::ofString(std::string(large, static_cast<char>('a' + i))));
+            ASSERT_TRUE(journal.commit(journal.lastAdded(), error)) << error;
+            if (journal.wantsCompaction()) {
+                std::string text = StoreJournal::snapshotHeader(journal.lastAdded());
+                store.dump(text);
+                ASSERT_TRUE(journal.compact(text, journal.lastAdded(), error)) << error;
+                ++saves;
+            }
+            // The journal stays within the snapshot's size and one change.
+            EXPECT_LE(journal.journalBytes(),
+                      std::max<uint64_t>(StoreJournal::kCompactBytes, journal.snapshotBytes()) + large + 4096)
+                << "write " << i;
+        }
+        EXPECT_GE(saves, 1);
+        EXPECT_LT(saves, writes) << "the whole store was written again for each large change";
+        EXPECT_FALSE(fs::exists(root / "store.journal.swap"));
+    }
+    TicketStore again;
+    StoreJournal reopened(root / "store.tsv", root / "store.journal");
+    reopened.open(again);
+    for (int i = 0; i < writes; ++i) {
+        const auto v = again.get(1, 0, "Large/" + std::to_string(i), 4, 0);
+        ASSERT_TRUE(v) << i;
+        EXPECT_TRUE(v->s == std::string(large, static_cast<char>('a' + i))) << i;
+    }
+    EXPECT_EQ(again.ids(3).size(), 2000u);
+    fs::remove_all(root);
+}
+
+// While the store is saved (a save held as it writes its snapshot), every
+// session is answered: a read, and a write acknowledged, saved and kept.
+TEST(ProofServerPersistence, ReadsAndWritesAreAnsweredWhileTheStoreIsSaved)
+{
+    const fs::path root = makeTempDir("saving");
+    ServerConfig cfg;
+    cfg.root = root;
+    cfg.loginUser = kUser;
+    cfg.loginDigest = kDigest;
+    cfg.manualJobs = true;
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 12000 && !done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    const size_t large = 9u << 20;
+    int32_t named = -1, big = -1;
+    {
+        ProofServer server(cfg);
+        server.start();
+        server.holdSaves(true);
+        for (int i = 0; i < 2000; ++i) {
+            named = server.createTicket(2);
+            server.write(2, named, "Workflow/Name", -1, WireValue::ofString("wf"));
+        }
+        big = server.createTicket(2);
+        // Past the journal's bound: the runner saves the store.
+        server.write(2, big, "Large", -1, WireValue::ofString(std::string(large, 'L')));
+        ASSERT_TRUE(waitFor([&] { return server.heldSaves() == 1; })) << "no save began";
+        // A session held up by the save fails after this, instead of waiting
+        // for ever.
+        setenv("COMPANEL_TIMEOUT_MS", "60000", 1);
+        {
+            ClientSession s(server.serverName());
+            ASSERT_TRUE(s.ok());
+            const char* text = nullptr;
+            EXPECT_TRUE(s.access->getParameter(s.h(), 2, named, "Workflow/Name", 4, &text, 0)) << "a read";
+            EXPECT_STREQ(text, "wf");
+            const int32_t v = 42;
+            EXPECT_TRUE(s.access->setParameter(s.h(), 1, 0, "Saved/During", 2, &v, -1)) << "a write";
+        }
+        unsetenv("COMPANEL_TIMEOUT_MS");
+        EXPECT_EQ(server.heldSaves(), 1) << "the save went on meanwhile";
+        EXPECT_EQ(server.savesFinished(), 0);
+        server.holdSaves(false);
+        EXPECT_TRUE(waitFor([&] { return server.savesFinished() >= 1; }));
+        EXPECT_FALSE(fs::exists(root / "store.journal.swap"));
+    }
+    ProofServer after(cfg);
+    after.start();
+    ASSERT_TRUE(after.read(1, 0, "Saved/During", 2));
+    EXPECT_EQ(after.read(1, 0, "Saved/During", 2)->i, 42);
+    EXPECT_EQ(after.read(2, big, "Large", 4)->s.size(), large);
+    EXPECT_EQ(after.read(2, named, "Workflow/Name", 4)->s, "wf");
+    after.stop();
     fs::remove_all(root);
 }
 
@@ -901,6 +1010,62 @@ TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
     EXPECT_EQ(printedAgain, 0) << "jobs printed more than once, of " << started.size();
     printworld::setFolder(std::string());
     fs::remove_all(jobs.root);
+}
+
+// Large values written round after round, the journal folded into new
+// snapshots as it grows, and the server killed at another moment of that
+// each time: after the last start, every acknowledged value is there whole.
+TEST(Proofsimd, AcknowledgedLargeValuesSurviveKillsWhileTheStoreIsSaved)
+{
+    const fs::path root = makeTempDir("kill9large");
+    const int rounds = 6;
+    const int killAfterMs[] = {0, 5, 20, 50, 100, 250};
+    const size_t large = 3u << 20;
+    std::map<std::string, std::string> acknowledged;
+    std::map<std::string, int32_t> small;
+    for (int round = 0; round < rounds; ++round) {
+        Child c;
+        const std::string name = startDaemon(c, root);
+        ASSERT_FALSE(name.empty()) << "round " << round;
+        {
+            ClientSession s(name);
+            ASSERT_TRUE(s.ok()) << "round " << round;
+            // Each of three keys twice: the journal grows past the store.
+            for (int i = 0; i < 6; ++i) {
+                const std::string key = "Large/K" + std::to_string(i % 3);
+                std::string value(large + static_cast<size_t>(round * 7 + i),
+                                  static_cast<char>('a' + (round * 6 + i) % 26));
+                value[0] = static_cast<char>('0' + round);
+                if (s.access->setParameter(s.h(), 1, 0, key.c_str(), 4, value.c_str(), -1))
+                    acknowledged[key] = value;
+                const std::string smallKey = "Small/R" + std::to_string(round) + "/" + std::to_string(i);
+                const int32_t v = round * 100 + i;
+                if (s.access->setParameter(s.h(), 1, 0, smallKey.c_str(), 2, &v, -1))
+                    small[smallKey] = v;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs[round]));
+        killHard(c);
+    }
+    ASSERT_EQ(small.size(), size_t(rounds) * 6u);
+    ASSERT_EQ(acknowledged.size(), 3u);
+    ServerConfig cfg;
+    cfg.root = root;
+    ProofServer after(cfg);
+    ASSERT_NO_THROW(after.start());
+    for (const auto& [key, value] : acknowledged) {
+        const auto got = after.read(1, 0, key, 4);
+        ASSERT_TRUE(got) << key;
+        EXPECT_EQ(got->s.size(), value.size()) << key;
+        EXPECT_TRUE(got->s == value) << key << ": another value";
+    }
+    for (const auto& [key, v] : small) {
+        const auto got = after.read(1, 0, key, 2);
+        ASSERT_TRUE(got) << key;
+        EXPECT_EQ(got->i, v) << key;
+    }
+    after.stop();
+    fs::remove_all(root);
 }
 
 // A job that verifies, killed as soon as its client reads "printed" (the
