@@ -447,9 +447,9 @@ void ProofServer::Impl::notifyOperation(int32_t type, int32_t id, int32_t operat
     }
 }
 
-bool ProofServer::Impl::setKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v)
+bool ProofServer::Impl::setKey(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue v)
 {
-    auto stored = store.set(type, id, key, pos, v);
+    const WireValue* stored = store.set(type, id, key, pos, std::move(v));
     if (!stored)
         return false;
     notifyKey(type, id, key, pos, *stored);

@@ -246,7 +246,7 @@ struct ProofServer::Impl
     void note(const std::string& op, int32_t type, int32_t id, const std::string& what);
 
     // Writes one element as the server and notifies matching registrations.
-    bool setKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v);
+    bool setKey(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue v);
     void notifyKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v);
     void notifyOperation(int32_t type, int32_t id, int32_t operation);
     void seedDefaults();

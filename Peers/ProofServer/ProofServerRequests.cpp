@@ -94,7 +94,7 @@ Status onSet(ProofServer::Impl& m, RequestContext& c)
     int32_t pos = c.args.i32();
     WireValue v = companel::readValue(c.args);
     m.note(op::Set, type, id, key);
-    return m.setKey(type, id, key, pos, v) ? Status::Ok : Status::Refused;
+    return m.setKey(type, id, key, pos, std::move(v)) ? Status::Ok : Status::Refused;
 }
 
 // Entries are written in the order given; each gets its own result, a later
@@ -209,10 +209,10 @@ Status onMerge(ProofServer::Impl& m, RequestContext& c)
     for (const auto& e : m.store.snapshot(sType, sId)) {
         if (tType == 3 && ProofServer::Impl::isRunKey(e.key))
             continue;
-        auto stored = m.store.set(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, e.value);
+        const WireValue* stored = m.store.set(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, e.value);
         if (stored)
             m.notifyKey(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, *stored);
-        all = stored && all;
+        all = stored != nullptr && all;
     }
     return all ? Status::Ok : Status::Refused;
 }

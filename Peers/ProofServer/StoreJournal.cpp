@@ -9,7 +9,10 @@
 #include <fcntl.h>
 #include <sstream>
 #include <stdexcept>
+#include <climits>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -88,17 +91,37 @@ void StoreJournal::open(TicketStore& store)
         throw std::runtime_error("cannot open the journal '" + journal_.string() + "': " + std::strerror(errno));
     lastAdded_ = durable_ = seq;
     size_ = 0;
-    store.setRecorder([this](std::string record) { add(record); });
+    store.setRecorder([this](std::string record) { add(std::move(record)); });
 }
 
-uint64_t StoreJournal::add(const std::string& record)
+namespace {
+// Records from this size on wait as they are, not copied into the batch:
+// a change of megabytes is recorded under the server's lock.
+constexpr size_t kRecordKeptWhole = 64 * 1024;
+} // namespace
+
+void StoreJournal::queue(std::string text)
+{
+    pendingBytes_ += text.size();
+    if (text.size() >= kRecordKeptWhole) {
+        pending_.push_back(std::move(text));
+        backOpen_ = false;
+        return;
+    }
+    if (!backOpen_ || pending_.empty()) {
+        pending_.emplace_back();
+        backOpen_ = true;
+    }
+    pending_.back() += text;
+}
+
+uint64_t StoreJournal::add(std::string record)
 {
     std::lock_guard<std::mutex> lk(queueMutex_);
     ++lastAdded_;
-    pending_ += std::to_string(lastAdded_);
-    pending_ += '\t';
-    pending_ += record;
-    pending_ += '\n';
+    queue(std::to_string(lastAdded_) + "\t");
+    queue(std::move(record));
+    queue("\n");
     return lastAdded_;
 }
 
@@ -111,16 +134,20 @@ uint64_t StoreJournal::lastAdded() const
 uint64_t StoreJournal::journalBytes() const
 {
     std::lock_guard<std::mutex> lk(queueMutex_);
-    return size_.load() + pending_.size();
+    return size_.load() + pendingBytes_;
 }
 
 bool StoreJournal::flushLocked(std::string& error)
 {
-    std::string batch;
+    std::vector<std::string> batch;
+    uint64_t bytes;
     uint64_t upTo;
     {
         std::lock_guard<std::mutex> lk(queueMutex_);
         batch.swap(pending_);
+        bytes = pendingBytes_;
+        pendingBytes_ = 0;
+        backOpen_ = false;
         upTo = lastAdded_;
     }
     if (batch.empty()) {
@@ -129,29 +156,43 @@ bool StoreJournal::flushLocked(std::string& error)
     }
     auto fail = [&](const char* what, int err) {
         // Cut a partial record away, so later records still line up, and
-        // keep the batch for the next attempt.
+        // keep the batch for the next attempt, before what came since.
         if (::ftruncate(fd_, static_cast<off_t>(size_.load())) != 0) {
         }
         std::lock_guard<std::mutex> lk(queueMutex_);
-        pending_.insert(0, batch);
+        pending_.insert(pending_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+        pendingBytes_ += bytes;
         error = std::string(what) + " '" + journal_.string() + "': " + std::strerror(err);
         return false;
     };
     if (fd_ < 0)
         return fail("no journal open at", EBADF);
-    size_t done = 0;
-    while (done < batch.size()) {
-        ssize_t w = ::write(fd_, batch.data() + done, batch.size() - done);
+    std::vector<iovec> parts;
+    parts.reserve(batch.size());
+    for (const std::string& part : batch)
+        if (!part.empty())
+            parts.push_back(iovec{const_cast<char*>(part.data()), part.size()});
+    for (size_t next = 0; next < parts.size();) {
+        const int count = static_cast<int>(std::min<size_t>(parts.size() - next, IOV_MAX));
+        ssize_t w = ::writev(fd_, &parts[next], count);
         if (w < 0) {
             if (errno == EINTR)
                 continue;
             return fail("cannot write", errno);
         }
-        done += static_cast<size_t>(w);
+        // Past what went out, partly written parts included.
+        while (next < parts.size() && static_cast<size_t>(w) >= parts[next].iov_len) {
+            w -= static_cast<ssize_t>(parts[next].iov_len);
+            ++next;
+        }
+        if (next < parts.size() && w > 0) {
+            parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + w;
+            parts[next].iov_len -= static_cast<size_t>(w);
+        }
     }
     if (::fdatasync(fd_) != 0)
         return fail("cannot flush", errno);
-    size_ += batch.size();
+    size_ += bytes;
     durable_ = upTo;
     return true;
 }

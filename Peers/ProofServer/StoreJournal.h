@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace proofsim {
 
@@ -33,7 +34,7 @@ public:
 
     // Records one change; called in the order the changes happen (under the
     // server lock). Returns the record's sequence number.
-    uint64_t add(const std::string& record);
+    uint64_t add(std::string record);
     uint64_t lastAdded() const;
 
     // Writes and syncs every record up to at least seq (other callers'
@@ -76,8 +77,13 @@ private:
     std::filesystem::path snapshot_;
     std::filesystem::path journal_;
     int fd_ = -1;
-    mutable std::mutex queueMutex_; // pending_, nextSeq_
-    std::string pending_;
+    mutable std::mutex queueMutex_; // pending_, pendingBytes_, backOpen_, lastAdded_
+    // The records not written yet, in order: small ones gathered, large
+    // ones as they were handed over.
+    std::vector<std::string> pending_;
+    uint64_t pendingBytes_ = 0;
+    bool backOpen_ = false; // the last part gathers small records
+    void queue(std::string text);
     uint64_t lastAdded_ = 0;
     std::mutex fileMutex_; // the files, durable_
     uint64_t durable_ = 0;

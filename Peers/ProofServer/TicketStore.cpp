@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <ostream>
 #include <sstream>
 
@@ -138,14 +141,34 @@ void appendEscaped(std::string& out, std::string_view s)
     const char* const begin = s.data();
     const char* const end = begin + s.size();
     const char* run = begin;
-    for (const char* p = begin; p != end; ++p) {
-        if (!kEscaped[static_cast<unsigned char>(*p)])
-            continue;
+    const auto escape = [&](const char* p) {
         out.append(run, static_cast<size_t>(p - run));
         out += '\\';
         out += *p == '\t' ? 't' : *p == '\n' ? 'n' : *p == '\r' ? 'r' : '\\';
         run = p + 1;
+    };
+    const char* p = begin;
+#if defined(__SSE2__)
+    // Sixteen characters at a time, as long as none of them is special.
+    const __m128i backslash = _mm_set1_epi8('\\'), tab = _mm_set1_epi8('\t'), newline = _mm_set1_epi8('\n'),
+                  ret = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, backslash), _mm_cmpeq_epi8(c, tab)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(c, newline), _mm_cmpeq_epi8(c, ret))));
+        if (found == 0) {
+            p += 16;
+            continue;
+        }
+        p += __builtin_ctz(static_cast<unsigned>(found));
+        escape(p);
+        ++p;
     }
+#endif
+    for (; p != end; ++p)
+        if (kEscaped[static_cast<unsigned char>(*p)])
+            escape(p);
     out.append(run, static_cast<size_t>(end - run));
 }
 
@@ -321,45 +344,54 @@ std::optional<WireValue> TicketStore::get(int32_t type, int32_t id, const std::s
     return e;
 }
 
-std::optional<WireValue> TicketStore::set(int32_t type, int32_t id, const std::string& key, int32_t pos,
-                                          WireValue value)
+const WireValue* TicketStore::set(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue value)
 {
     auto tit = tickets_.find({type, id});
     if (tit == tickets_.end() || key.empty() || !companel::isKnownKind(value.kind) || pos > kMaxPosition)
-        return std::nullopt;
+        return nullptr;
     if (auto d = declared_.find(key); d != declared_.end() && !convert(value, d->second))
-        return std::nullopt;
+        return nullptr;
     const auto kit = tit->second->keys.find(key);
     const size_t have = kit == tit->second->keys.end() ? 0 : kit->second->elements.size();
     const bool whole = pos < 0 || (have == 1 && pos == 0 && kit->second->kind != value.kind);
     if (!whole && have > 0 && kit->second->kind != value.kind)
-        return std::nullopt;
+        return nullptr;
     const size_t after = whole ? 1 : std::max(have, static_cast<size_t>(pos) + 1);
     if (!whole && static_cast<size_t>(pos) > have + kMaxGap)
-        return std::nullopt;
+        return nullptr;
     if (after > have && elements_ + (after - have) > kMaxElements)
-        return std::nullopt;
+        return nullptr;
     keepKey(type, id, key);
     std::shared_ptr<Value>& slot = own(tit->second).keys[key];
+    const WireValue* stored = nullptr;
     if (whole) {
         // A new value: what a copy or an undo log holds stays as it was.
-        slot = std::make_shared<Value>(Value{value.kind, {value}});
+        auto fresh = std::make_shared<Value>();
+        fresh->kind = value.kind;
+        fresh->elements.push_back(std::move(value));
+        slot = std::move(fresh);
+        stored = &slot->elements[0];
     } else {
         Value& v = own(slot);
         v.kind = value.kind;
         if (v.elements.size() < after)
-            v.elements.resize(after, defaultOf(value.kind));
-        v.elements[static_cast<size_t>(pos)] = value;
+            v.elements.resize(after, defaultOf(v.kind));
+        v.elements[static_cast<size_t>(pos)] = std::move(value);
+        stored = &v.elements[static_cast<size_t>(pos)];
     }
     elements_ = elements_ + after - have;
     if (recorder_) {
         std::string line = "#set\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t";
         appendEscaped(line, key);
-        line += "\t" + std::to_string(value.kind) + "\t" + std::to_string(whole ? -1 : pos) + "\t";
-        appendElementValue(line, value);
+        line += '\t';
+        line += std::to_string(stored->kind);
+        line += '\t';
+        line += std::to_string(whole ? -1 : pos);
+        line += '\t';
+        appendElementValue(line, *stored);
         record(std::move(line));
     }
-    return value;
+    return stored;
 }
 
 bool TicketStore::erase(int32_t type, int32_t id, const std::string& key)
@@ -400,7 +432,9 @@ void TicketStore::dumpTicket(std::string& out, int32_t type, int32_t id) const
     for (const auto& [key, v] : t->keys) {
         std::string prefix = which;
         appendEscaped(prefix, key);
-        prefix += "\t" + std::to_string(v->kind) + "\t";
+        prefix += '\t';
+        prefix += std::to_string(v->kind);
+        prefix += '\t';
         for (size_t i = 0; i < v->elements.size(); ++i) {
             out += prefix;
             out += std::to_string(i);

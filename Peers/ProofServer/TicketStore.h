@@ -85,8 +85,9 @@ public:
     // key, a position past the end or another kind (declared keys convert).
     std::optional<WireValue> get(int32_t type, int32_t id, const std::string& key, int32_t kind, int32_t pos) const;
     // Writes one element (-1: the whole value, leaving one element). Returns
-    // the value as stored (declared keys convert), or nothing on failure.
-    std::optional<WireValue> set(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue value);
+    // the value as stored (declared keys convert; valid until the store
+    // changes again), or null on failure.
+    const WireValue* set(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue value);
     bool erase(int32_t type, int32_t id, const std::string& key);
 
     // Every element of a ticket in key order, positions 0 and up.
