@@ -770,6 +770,38 @@ TEST(ProofServerPersistence, LargeChangesDoNotRewriteTheWholeStoreEachTime)
     fs::remove_all(root);
 }
 
+// A snapshot and a journal as the server has always written them load as
+// they did: the journal's records past the snapshot's sequence are replayed,
+// a torn last one is dropped, and a journal swap a kill cut short is left
+// out (the journal beside it holds every record).
+TEST(ProofServerPersistence, TheStoreAndJournalWrittenBeforeLoadAsTheyDid)
+{
+    const fs::path root = makeTempDir("format");
+    std::ofstream(root / "store.tsv", std::ios::binary) << "#seq\t3\n#next\t2\t2\n#ticket\t0\t0\n"
+                                                           "0\t0\tSystem/ServerUp\t2\t0\t1\n#ticket\t2\t1\n"
+                                                           "2\t1\tWorkflow/Name\t4\t0\tkept\\tname\n";
+    std::ofstream(root / "store.journal", std::ios::binary) << "2\t#set\t2\t1\tOld\t2\t-1\t1\n"
+                                                               "4\t#set\t2\t1\tAfter\t4\t-1\tline\\nbreak\n"
+                                                               "5\t#ticket\t2\t7\n6\t#set\t2\t7\tX\t2\t-1\t9\n"
+                                                               "7\t#set\t2\t7\tTorn";
+    std::ofstream(root / "store.journal.swap", std::ios::binary) << "8\t#set\t2\t7\tSwapped\t2\t-1\t1\n";
+    ServerConfig cfg;
+    cfg.root = root;
+    ProofServer server(cfg);
+    ASSERT_NO_THROW(server.start());
+    EXPECT_EQ(server.read(2, 1, "Workflow/Name", 4)->s, "kept\tname");
+    EXPECT_EQ(server.read(2, 1, "After", 4)->s, "line\nbreak");
+    EXPECT_FALSE(server.read(2, 1, "Old", 2)) << "a record the snapshot holds already";
+    ASSERT_TRUE(server.read(2, 7, "X", 2));
+    EXPECT_EQ(server.read(2, 7, "X", 2)->i, 9);
+    EXPECT_FALSE(server.read(2, 7, "Torn", 2));
+    EXPECT_FALSE(server.read(2, 7, "Swapped", 2));
+    EXPECT_FALSE(fs::exists(root / "store.journal.swap"));
+    EXPECT_EQ(server.createTicket(2), 8);
+    server.stop();
+    fs::remove_all(root);
+}
+
 // While the store is saved (a save held as it writes its snapshot), every
 // session is answered: a read, and a write acknowledged, saved and kept.
 TEST(ProofServerPersistence, ReadsAndWritesAreAnsweredWhileTheStoreIsSaved)
