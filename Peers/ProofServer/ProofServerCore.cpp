@@ -211,10 +211,17 @@ void ProofServer::Impl::sendReply(ClientSession& s, const std::vector<uint8_t>& 
 bool ProofServer::Impl::holdFileBytes(size_t n)
 {
     std::unique_lock<std::mutex> lk(fileBudgetMutex);
+    // In the order asked: a large reply is not passed for ever by smaller
+    // ones that fit beside what is held.
+    const uint64_t turn = fileTurnsGiven++;
     ++fileGetsWaiting;
-    fileBudgetFreed.wait(
-        lk, [&] { return !running || fileBytesHeld == 0 || fileBytesHeld + n <= config.maxFileReplyBytes; });
+    fileBudgetFreed.wait(lk, [&] {
+        return !running
+               || (turn == fileTurnServed && (fileBytesHeld == 0 || fileBytesHeld + n <= config.maxFileReplyBytes));
+    });
     --fileGetsWaiting;
+    ++fileTurnServed;
+    fileBudgetFreed.notify_all();
     if (!running)
         return false;
     fileBytesHeld += n;

@@ -232,6 +232,7 @@ struct ProofServer::Impl
     std::condition_variable fileBudgetFreed;
     size_t fileBytesHeld = 0;
     int fileGetsWaiting = 0;
+    uint64_t fileTurnsGiven = 0, fileTurnServed = 0;
     bool holdFileBytes(size_t n);
     void addFileBytes(size_t n);
     void releaseFileBytes(size_t n);

@@ -697,8 +697,9 @@ TEST(ProofServerAbuse, AReplyGoesOutWholeAfterItsClientStoppedSending)
 
 // What file.get replies hold together is bounded: a reply that would take
 // its sessions past the bound waits until a peer has taken what it was
-// sent; replies up to the bound together go out at once, and one file
-// larger than the bound goes out alone. Every reply arrives whole.
+// sent, and those after it wait their turn; replies up to the bound
+// together go out at once, and one file larger than the bound goes out
+// alone. Every reply arrives whole.
 TEST(ProofServerAbuse, FileRepliesTogetherHoldNoMoreThanTheirBound)
 {
     // Files larger than the system's socket buffers take (a few MiB), so
@@ -737,14 +738,16 @@ TEST(ProofServerAbuse, FileRepliesTogetherHoldNoMoreThanTheirBound)
     ASSERT_GE(second, 0);
     ASSERT_TRUE(waitUntil([&] { return fx.server->fileRepliesWaiting() == 1; })) << "the second reply waits";
     EXPECT_EQ(fx.server->fileReplyBytes(), 10 * mib);
-    // Up to the bound exactly: held at once.
+    // It would fit beside the first, but waits behind the second.
     const int small = ask("small.bin");
     ASSERT_GE(small, 0);
-    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 15 * mib; }));
-    EXPECT_EQ(fx.server->fileRepliesWaiting(), 1);
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileRepliesWaiting() == 2; })) << "the small reply waits its turn";
+    EXPECT_EQ(fx.server->fileReplyBytes(), 10 * mib);
 
+    // Room once the first went out, for both: up to the bound exactly.
     EXPECT_TRUE(take(first, "first.bin"));
-    ASSERT_TRUE(waitUntil([&] { return fx.server->fileRepliesWaiting() == 0; })) << "room once the first went out";
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileRepliesWaiting() == 0; }));
+    EXPECT_EQ(fx.server->fileReplyBytes(), 15 * mib);
     EXPECT_TRUE(take(second, "second.bin"));
     EXPECT_TRUE(take(small, "small.bin"));
     EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
