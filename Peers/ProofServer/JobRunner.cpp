@@ -205,6 +205,45 @@ void ProofServer::Impl::onKeyWritten(int32_t type, int32_t id, const std::string
     runnerCv.notify_all();
 }
 
+bool ProofServer::Impl::isRunKey(const std::string& key)
+{
+    return key == kStarted || key == kSheetIdentity || key == kDropped;
+}
+
+void ProofServer::Impl::stopRestoredJobs()
+{
+    // A restored job is brought back as its backup holds it, but not as
+    // running: a job that was started, waiting for its printer or printing
+    // when the backup was made may have printed since, and a restore never
+    // prints it again. Nor is a drop the backup caught half taken in
+    // finished by the next start.
+    for (int32_t id : store.ids(3)) {
+        store.erase(3, id, kStarted);
+        store.erase(3, id, kDropped);
+    }
+    for (auto& [id, job] : jobs) {
+        keepJob(id);
+        job.ended = true;
+    }
+    // A file a hot folder keeps for a job lies under the job's id; an id the
+    // restore would hand out again would make that file look like one a
+    // killed server moved without a ticket, and print it at the next start.
+    int32_t next = store.nextId(3);
+    std::error_code ec;
+    for (const auto& [name, printer] : hotFolderPrinters()) {
+        const fs::path printed = paths.hotFolder() / name / "printed";
+        for (const fs::directory_entry& folder : fs::directory_iterator(printed, ec)) {
+            const std::string number = folder.path().filename().string();
+            if (number.empty() || number.size() > 10 || number.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const long long id = std::stoll(number);
+            if (id >= next && id < TicketStore::kMaxId)
+                next = static_cast<int32_t>(id + 1);
+        }
+    }
+    store.raiseNextId(3, next);
+}
+
 void ProofServer::Impl::resumeJobs()
 {
     // The list of running jobs lives in memory only; the tickets say which

@@ -44,6 +44,10 @@ struct ServerConfig
     uint32_t maxLoginFrameBytes = 64 * 1024;       // largest frame before login
     uint32_t maxBytesBeforeLogin = 256 * 1024;     // all frames before login together
     size_t maxQueuedOutput = 4u << 20; // output waiting for a session beside its largest frame; more closes it
+    // File bytes all sessions' file.get replies together may hold, from the
+    // read until the peer took them; a reply waits for room (one alone may
+    // be larger).
+    size_t maxFileReplyBytes = 256u << 20;
 };
 
 class ProofServer
@@ -93,6 +97,17 @@ public:
     void holdLogins(bool hold);
     // Login requests waiting at the hold.
     int heldLogins() const;
+    // While held, a save of the store waits as it is about to write the
+    // snapshot (its copy of the store taken, no lock held), so a test can act
+    // while a save is under way.
+    void holdSaves(bool hold);
+    // Saves waiting at the hold, and saves of the store finished so far.
+    int heldSaves() const;
+    int savesFinished() const;
+    // File bytes file.get replies hold now, and file.get requests waiting for
+    // room under maxFileReplyBytes.
+    size_t fileReplyBytes() const;
+    int fileRepliesWaiting() const;
     // allTicketsOnly: only registrations for all tickets are refused.
     void refuseRegistrations(int times, bool allTicketsOnly = false);
     // A silenced remote operation gets no reply at all.

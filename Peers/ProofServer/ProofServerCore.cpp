@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstddef>
+#include <fcntl.h>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +113,67 @@ ProofServer::Impl::Impl(ServerConfig c)
     installRemotes();
 }
 
+ProofServer::Impl::~Impl() { unlockRoot(); }
+
+namespace {
+
+// Who holds a lock file, as its holder wrote it ("<pid>\t<program>").
+std::string lockHolder(int fd)
+{
+    char text[512];
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0)
+        return {};
+    const std::string line(text, static_cast<size_t>(n));
+    const size_t tab = line.find('\t'), end = line.find('\n');
+    if (tab == std::string::npos || end == std::string::npos || end < tab || tab == 0
+        || line.find_first_not_of("0123456789") != tab)
+        return {};
+    return line.substr(tab + 1, end - tab - 1) + " (pid " + line.substr(0, tab) + ")";
+}
+
+} // namespace
+
+void ProofServer::Impl::lockRoot()
+{
+    const fs::path file = paths.lockFile();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot open the lock file '" + file.string() + "': " + std::strerror(errno));
+    // The kernel lets go of the lock when the process ends, however it ends:
+    // a server killed leaves the root free for the next one.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        std::string holder;
+        // A holder that has just taken the lock writes its name next.
+        for (int look = 0; look < 100 && holder.empty() && err == EWOULDBLOCK; ++look) {
+            holder = lockHolder(fd);
+            if (holder.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(fd);
+        if (err != EWOULDBLOCK)
+            throw std::runtime_error("cannot lock '" + file.string() + "': " + std::strerror(err));
+        throw std::runtime_error("the state folder '" + paths.root().string() + "' is in use by "
+                                 + (holder.empty() ? std::string("another proof server") : holder));
+    }
+    const std::string holder = std::to_string(::getpid()) + "\t" + program_invocation_short_name + "\n";
+    if (::ftruncate(fd, 0) != 0
+        || ::pwrite(fd, holder.data(), holder.size(), 0) != static_cast<ssize_t>(holder.size())) {
+        const int err = errno;
+        ::close(fd);
+        throw std::runtime_error("cannot write the lock file '" + file.string() + "': " + std::strerror(err));
+    }
+    lockFd = fd;
+}
+
+void ProofServer::Impl::unlockRoot()
+{
+    if (lockFd >= 0)
+        ::close(lockFd);
+    lockFd = -1;
+}
+
 void ProofServer::Impl::note(const std::string& op, int32_t type, int32_t id, const std::string& what)
 {
     std::string line =
@@ -140,14 +203,67 @@ size_t ProofServer::Impl::queuedBeyondLargest(const ClientSession& s, size_t add
 
 void ProofServer::Impl::sendTo(ClientSession& s, const std::vector<uint8_t>& frame) { queueFrame(s, frame, false); }
 
-void ProofServer::Impl::sendReply(ClientSession& s, const std::vector<uint8_t>& frame) { queueFrame(s, frame, true); }
+void ProofServer::Impl::sendReply(ClientSession& s, const std::vector<uint8_t>& frame, size_t heldFileBytes)
+{
+    queueFrame(s, frame, true, heldFileBytes);
+}
 
-void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait)
+bool ProofServer::Impl::holdFileBytes(size_t n)
+{
+    std::unique_lock<std::mutex> lk(fileBudgetMutex);
+    // In the order asked: a large reply is not passed for ever by smaller
+    // ones that fit beside what is held.
+    const uint64_t turn = fileTurnsGiven++;
+    ++fileGetsWaiting;
+    fileBudgetFreed.wait(lk, [&] {
+        return !running
+               || (turn == fileTurnServed && (fileBytesHeld == 0 || fileBytesHeld + n <= config.maxFileReplyBytes));
+    });
+    --fileGetsWaiting;
+    ++fileTurnServed;
+    fileBudgetFreed.notify_all();
+    if (!running)
+        return false;
+    fileBytesHeld += n;
+    return true;
+}
+
+void ProofServer::Impl::addFileBytes(size_t n)
+{
+    std::lock_guard<std::mutex> lk(fileBudgetMutex);
+    fileBytesHeld += n;
+}
+
+void ProofServer::Impl::releaseFileBytes(size_t n)
+{
+    if (n == 0)
+        return;
+    std::lock_guard<std::mutex> lk(fileBudgetMutex);
+    fileBytesHeld -= std::min(n, fileBytesHeld);
+    fileBudgetFreed.notify_all();
+}
+
+void ProofServer::Impl::releaseSentFiles(ClientSession& s)
+{
+    size_t sent = 0;
+    const bool all = s.dead || s.pendingOffset >= s.pending.size();
+    while (!s.heldFiles.empty() && (all || s.heldFiles.front().end <= s.pendingOffset)) {
+        sent += s.heldFiles.front().size;
+        s.heldFiles.pop_front();
+    }
+    releaseFileBytes(sent);
+}
+
+void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait,
+                                   size_t heldFileBytes)
 {
     std::unique_lock<std::mutex> lk(s.writeMutex);
-    if (s.dead || s.fd < 0)
+    if (s.dead || s.fd < 0) {
+        releaseFileBytes(heldFileBytes);
         return;
+    }
     if (frame.size() > companel::kMaxFrameBytes) {
+        releaseFileBytes(heldFileBytes);
         dropOutput(s);
         return;
     }
@@ -159,10 +275,13 @@ void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>&
     if (mayWait && framed > config.maxQueuedOutput) {
         s.outputMoved.wait(
             lk, [&] { return s.dead || s.fd < 0 || queuedBeyondLargest(s, framed) <= config.maxQueuedOutput; });
-        if (s.dead || s.fd < 0)
+        if (s.dead || s.fd < 0) {
+            releaseFileBytes(heldFileBytes);
             return;
+        }
     }
     if (s.pendingOffset == s.pending.size()) {
+        releaseSentFiles(s);
         s.pending.clear();
         s.pendingOffset = 0;
         s.largeFrames.clear();
@@ -174,6 +293,8 @@ void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>&
     s.pending.insert(s.pending.end(), frame.begin(), frame.end());
     if (framed >= kTrackedFrameBytes)
         s.largeFrames.push_back({s.pending.size(), framed});
+    if (heldFileBytes > 0)
+        s.heldFiles.push_back({s.pending.size(), heldFileBytes});
     // A client that does not read its socket loses its session once this
     // much waits for it beside its largest frame.
     if (!sendPending(s) || queuedBeyondLargest(s) > config.maxQueuedOutput) {
@@ -200,11 +321,14 @@ bool ProofServer::Impl::sendPending(ClientSession& s)
                 return false;
             while (!s.largeFrames.empty() && s.largeFrames.front().end <= s.pendingOffset)
                 s.largeFrames.pop_front();
+            releaseSentFiles(s);
             // A peer that reads, but never all: what it took goes, so the
             // queue holds only what waits.
             if (s.pendingOffset >= (size_t(1) << 20) && 2 * s.pendingOffset >= s.pending.size()) {
                 s.pending.erase(s.pending.begin(), s.pending.begin() + std::ptrdiff_t(s.pendingOffset));
                 for (auto& f : s.largeFrames)
+                    f.end -= s.pendingOffset;
+                for (auto& f : s.heldFiles)
                     f.end -= s.pendingOffset;
                 s.pendingOffset = 0;
             }
@@ -215,6 +339,7 @@ bool ProofServer::Impl::sendPending(ClientSession& s)
         s.pendingOffset += static_cast<size_t>(w);
         s.lastProgress = std::chrono::steady_clock::now();
     }
+    releaseSentFiles(s);
     s.pending.clear();
     s.pendingOffset = 0;
     s.largeFrames.clear();
@@ -225,6 +350,7 @@ bool ProofServer::Impl::sendPending(ClientSession& s)
 void ProofServer::Impl::dropOutput(ClientSession& s)
 {
     s.dead = true;
+    releaseSentFiles(s);
     if (s.fd >= 0)
         ::shutdown(s.fd, SHUT_RDWR);
     s.pending.clear();
@@ -328,9 +454,9 @@ void ProofServer::Impl::notifyOperation(int32_t type, int32_t id, int32_t operat
     }
 }
 
-bool ProofServer::Impl::setKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v)
+bool ProofServer::Impl::setKey(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue v)
 {
-    auto stored = store.set(type, id, key, pos, v);
+    const WireValue* stored = store.set(type, id, key, pos, std::move(v));
     if (!stored)
         return false;
     notifyKey(type, id, key, pos, *stored);
@@ -382,16 +508,31 @@ bool ProofServer::Impl::saveStore(std::string& error)
 {
     if (!storeJournal)
         return true;
-    std::string text;
+    std::unique_ptr<TicketStore> copy;
     uint64_t seq;
     {
         std::lock_guard<std::mutex> lk(mutex);
-        std::ostringstream out;
-        store.dump(out);
-        text = out.str();
+        copy = std::make_unique<TicketStore>(store.copy());
         seq = storeJournal->lastAdded();
     }
-    return storeJournal->compact(text, seq, error);
+    std::string text = StoreJournal::snapshotHeader(seq);
+    copy->dump(text);
+    const bool saved = storeJournal->compact(text, seq, error);
+    text = std::string();
+    // What the copy still shares with the store is let go of under the lock
+    // the store's changes take.
+    std::lock_guard<std::mutex> lk(mutex);
+    copy.reset();
+    ++savesDone;
+    return saved;
+}
+
+void ProofServer::Impl::waitAtSaveGate()
+{
+    std::unique_lock<std::mutex> lk(mutex);
+    ++savesWaiting;
+    saveGate.wait(lk, [this] { return !savesHeld || !running; });
+    --savesWaiting;
 }
 
 void ProofServer::Impl::reapFinished()
@@ -570,7 +711,11 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                     out.insert(out.end(), body.data().begin(), body.data().end());
                 }
                 body = WireWriter();
-                sendReply(*s, out);
+                const size_t held = status == Status::Ok ? ctx.heldFileBytes : 0;
+                releaseFileBytes(ctx.heldFileBytes - held);
+                sendReply(*s, out, held);
+            } else {
+                releaseFileBytes(ctx.heldFileBytes);
             }
             frame.clear();
         }
@@ -588,8 +733,6 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
 
 void ProofServer::Impl::runnerLoop()
 {
-    // Past this size the journal is folded into a new snapshot.
-    constexpr uint64_t kCompactBytes = 8u << 20;
     while (running) {
         std::vector<int32_t> ids;
         {
@@ -610,7 +753,7 @@ void ProofServer::Impl::runnerLoop()
         if (storeJournal) {
             // Server-side changes need no reply; a failure here is retried.
             storeJournal->commit(storeJournal->lastAdded(), error);
-            if (storeJournal->journalBytes() > kCompactBytes)
+            if (storeJournal->wantsCompaction())
                 saveStore(error);
         }
     }
@@ -629,10 +772,27 @@ void ProofServer::start()
         return;
     if (m.config.root.empty())
         throw std::runtime_error("the proof server needs a root folder");
-    m.paths.createFolders();
+    // One server per root: two would hand out the same ids and each save
+    // over what the other acknowledged.
+    std::error_code ec;
+    fs::create_directories(m.config.root, ec);
+    m.lockRoot();
+    try {
+        m.paths.createFolders();
+        m.startLocked();
+    } catch (...) {
+        m.unlockRoot();
+        throw;
+    }
+}
+
+void ProofServer::Impl::startLocked()
+{
+    Impl& m = *this;
     if (m.config.persist) {
         m.storeJournal = std::make_unique<StoreJournal>(m.paths.storeFile(), m.paths.journalFile());
         m.storeJournal->open(m.store);
+        m.storeJournal->setWhileWritingSnapshot([&m] { m.waitAtSaveGate(); });
     } else if (fs::exists(m.paths.storeFile())) {
         std::string error;
         auto text = companel::readRegularFile(m.paths.storeFile(), size_t(1) << 30, error);
@@ -694,6 +854,11 @@ void ProofServer::stop()
     {
         std::lock_guard<std::mutex> lk(m.mutex);
         m.loginGate.notify_all();
+        m.saveGate.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> lk(m.fileBudgetMutex);
+        m.fileBudgetFreed.notify_all();
     }
     m.runnerCv.notify_all();
     if (m.runnerThread.joinable())
@@ -738,6 +903,7 @@ void ProofServer::stop()
     }
     std::string error;
     m.saveStore(error);
+    m.unlockRoot();
 }
 
 uint16_t ProofServer::port() const { return impl_->boundPort; }
@@ -868,6 +1034,37 @@ void ProofServer::Impl::waitAtLoginGate()
     ++loginsWaiting;
     loginGate.wait(lk, [this] { return !loginsHeld || !running; });
     --loginsWaiting;
+}
+
+void ProofServer::holdSaves(bool hold)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->savesHeld = hold;
+    impl_->saveGate.notify_all();
+}
+
+int ProofServer::heldSaves() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->savesWaiting;
+}
+
+int ProofServer::savesFinished() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->savesDone;
+}
+
+size_t ProofServer::fileReplyBytes() const
+{
+    std::lock_guard<std::mutex> lk(impl_->fileBudgetMutex);
+    return impl_->fileBytesHeld;
+}
+
+int ProofServer::fileRepliesWaiting() const
+{
+    std::lock_guard<std::mutex> lk(impl_->fileBudgetMutex);
+    return impl_->fileGetsWaiting;
 }
 
 void ProofServer::refuseRegistrations(int times, bool allTicketsOnly)

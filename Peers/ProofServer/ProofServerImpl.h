@@ -70,6 +70,9 @@ struct ClientSession : std::enable_shared_from_this<ClientSession>
         size_t size;
     };
     std::deque<WaitingFrame> largeFrames;
+    // Where the file.get replies waiting in pending end, and the file bytes
+    // each holds of the server's bound, let go of as the peer takes them.
+    std::deque<WaitingFrame> heldFiles;
     // Output went out, or the session was dropped (writeMutex).
     std::condition_variable outputMoved;
     std::chrono::steady_clock::time_point lastProgress;
@@ -82,7 +85,8 @@ struct RequestContext
     ClientSession& session;
     WireReader& args;
     WireWriter& out;
-    std::string error; // set with Status::Error
+    std::string error;        // set with Status::Error
+    size_t heldFileBytes = 0; // of maxFileReplyBytes, held by the reply
 };
 
 struct RemoteContext
@@ -123,6 +127,9 @@ using FileWork = std::function<ApplyStep()>;
 struct ProofServer::Impl
 {
     explicit Impl(ServerConfig c);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     ServerConfig config;
     ServerPaths paths;
@@ -132,6 +139,13 @@ struct ProofServer::Impl
     mutable std::mutex mutex;
     TicketStore store;
     std::unique_ptr<StoreJournal> storeJournal; // none without persistence
+
+    // The root's lock (ServerPaths::lockFile), held while the server runs.
+    int lockFd = -1;
+    void lockRoot();
+    void unlockRoot();
+    // The start once the root is locked.
+    void startLocked();
 
     int listenFd = -1;
     uint16_t boundPort = 0;
@@ -169,6 +183,11 @@ struct ProofServer::Impl
     int loginsWaiting = 0;
     std::condition_variable loginGate;
     void waitAtLoginGate();
+    bool savesHeld = false;
+    int savesWaiting = 0;
+    int savesDone = 0;
+    std::condition_variable saveGate;
+    void waitAtSaveGate();
     int refuseRegistrations = 0;
     bool refuseAllTicketsOnly = false;
     std::set<std::string> silenced;
@@ -192,7 +211,9 @@ struct ProofServer::Impl
     // Keeps a job as it is before a request changes it, so that a change
     // the disk refused can be taken back (under the lock).
     void keepJob(int32_t id);
-    // Folds the journal into a new snapshot (without the lock).
+    // Folds the journal into a new snapshot (without the lock): the store
+    // is copied under the lock, which costs as much as its list of tickets,
+    // and dumped and written without it.
     bool saveStore(std::string& error);
     // Queues a frame for the session and sends what the peer takes now;
     // never waits for the peer.
@@ -200,8 +221,22 @@ struct ProofServer::Impl
     // The same for a reply (without the server lock): one larger than the
     // queue's bound first waits while the peer takes what is ahead of it,
     // until it fits beside it.
-    void sendReply(ClientSession& s, const std::vector<uint8_t>& frame);
-    void queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait);
+    // A reply holding file bytes of maxFileReplyBytes lets go of them as
+    // the peer takes it.
+    void sendReply(ClientSession& s, const std::vector<uint8_t>& frame, size_t heldFileBytes = 0);
+    void queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait, size_t heldFileBytes = 0);
+    // File bytes of file.get replies, bounded by maxFileReplyBytes: hold
+    // waits for room (false: the server stops); the session's are let go
+    // of up to where its peer took its output (writeMutex held).
+    std::mutex fileBudgetMutex;
+    std::condition_variable fileBudgetFreed;
+    size_t fileBytesHeld = 0;
+    int fileGetsWaiting = 0;
+    uint64_t fileTurnsGiven = 0, fileTurnServed = 0;
+    bool holdFileBytes(size_t n);
+    void addFileBytes(size_t n);
+    void releaseFileBytes(size_t n);
+    void releaseSentFiles(ClientSession& s);
     // All with the session's writeMutex held. False when the connection
     // failed; otherwise sends what the socket takes without waiting.
     bool sendPending(ClientSession& s);
@@ -212,7 +247,7 @@ struct ProofServer::Impl
     void note(const std::string& op, int32_t type, int32_t id, const std::string& what);
 
     // Writes one element as the server and notifies matching registrations.
-    bool setKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v);
+    bool setKey(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue v);
     void notifyKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v);
     void notifyOperation(int32_t type, int32_t id, int32_t operation);
     void seedDefaults();
@@ -223,6 +258,12 @@ struct ProofServer::Impl
 
     // ---- jobs (JobRunner.cpp)
     void onKeyWritten(int32_t type, int32_t id, const std::string& key, const WireValue& v);
+    // Keys of a job ticket that belong to one run of it (its start, its
+    // sheet, its drop), not to the job: never copied by a merge.
+    static bool isRunKey(const std::string& key);
+    // After a restore: the jobs it brought back do not run, now or after a
+    // restart; ids of files a hot folder keeps are not handed out again.
+    void stopRestoredJobs();
     // Lists again every job the kept store shows started and not ended, so
     // that it runs again (at start, before the runner).
     void resumeJobs();

@@ -6,6 +6,7 @@
 #include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,7 @@ Status onSet(ProofServer::Impl& m, RequestContext& c)
     int32_t pos = c.args.i32();
     WireValue v = companel::readValue(c.args);
     m.note(op::Set, type, id, key);
-    return m.setKey(type, id, key, pos, v) ? Status::Ok : Status::Refused;
+    return m.setKey(type, id, key, pos, std::move(v)) ? Status::Ok : Status::Refused;
 }
 
 // Entries are written in the order given; each gets its own result, a later
@@ -201,9 +202,18 @@ Status onMerge(ProofServer::Impl& m, RequestContext& c)
     m.note(op::Merge, tType, tId, std::to_string(sType) + "/" + std::to_string(sId));
     if (!m.store.exists(tType, tId) || !m.store.exists(sType, sId))
         return Status::Refused;
+    // The job's keys, never its start: a status of 0 copied into a job is a
+    // key like any other (as a new job reads 0 without running), and the
+    // keys of a run of the source stay with the source.
     bool all = true;
-    for (const auto& e : m.store.snapshot(sType, sId))
-        all = m.setKey(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, e.value) && all;
+    for (const auto& e : m.store.snapshot(sType, sId)) {
+        if (tType == 3 && ProofServer::Impl::isRunKey(e.key))
+            continue;
+        const WireValue* stored = m.store.set(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, e.value);
+        if (stored)
+            m.notifyKey(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, *stored);
+        all = stored != nullptr && all;
+    }
     return all ? Status::Ok : Status::Refused;
 }
 
@@ -306,10 +316,27 @@ Status onGetFile(ProofServer::Impl& m, RequestContext& c)
         m.note(op::GetFile, 0, 0, serverPath);
     }
     auto source = m.paths.resolve(serverPath);
+    struct stat st
+    {};
+    if (!source || ::stat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Status::Refused;
+    // What all sessions' replies hold together is bounded: a reply waits
+    // for room before its file is read.
+    const size_t expected = std::min<size_t>(static_cast<size_t>(st.st_size), companel::kMaxFieldBytes);
+    if (!m.holdFileBytes(expected)) {
+        c.error = "the server is stopping";
+        return Status::Error;
+    }
+    c.heldFileBytes = expected;
     std::string error;
-    auto content = source ? companel::readRegularFile(*source, companel::kMaxFieldBytes, error) : std::nullopt;
+    auto content = companel::readRegularFile(*source, companel::kMaxFieldBytes, error);
     if (!content)
         return Status::Refused;
+    // A file that grew since the look holds what it holds now.
+    if (content->size() > c.heldFileBytes) {
+        m.addFileBytes(content->size() - c.heldFileBytes);
+        c.heldFileBytes = content->size();
+    }
     c.out.str(*content);
     return Status::Ok;
 }

@@ -100,7 +100,7 @@ bool parseComponents(const std::string& text, Components& out)
 // A backup is fetched whole through one frame field.
 constexpr size_t kMaxBackupBytes = companel::kMaxFieldBytes;
 
-// Runs without the server lock: only the store's dump is taken under it.
+// Runs without the server lock: only the store's copy is taken under it.
 void backup(ProofServer::Impl& m, RemoteContext& rc)
 {
     ComPanelRemoteBlock b;
@@ -129,12 +129,16 @@ void backup(ProofServer::Impl& m, RemoteContext& rc)
         }
     }
     if (what.tickets) {
-        std::ostringstream out;
+        // A copy of the store is taken under the lock, and dumped without
+        // it: a large store holds up no session.
+        std::unique_ptr<TicketStore> copy;
         {
             std::lock_guard<std::mutex> lk(m.mutex);
-            m.store.dump(out);
+            copy = std::make_unique<TicketStore>(m.store.copy());
         }
-        text += out.str();
+        copy->dump(text);
+        std::lock_guard<std::mutex> lk(m.mutex);
+        copy.reset();
     }
     static std::atomic<int> counter{0};
     std::string name = "backup-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-"
@@ -213,10 +217,7 @@ void restore(ProofServer::Impl& m, RemoteContext& rc)
         std::istringstream in(*text);
         m.store.load(in);
         m.store.set(0, 0, "System/ServerUp", -1, WireValue::ofInt(1));
-        for (auto& [id, job] : m.jobs) {
-            m.keepJob(id);
-            job.ended = true;
-        }
+        m.stopRestoredJobs();
     }
     b.result = ok ? 0 : -1;
     writeBlock(rc, b);

@@ -30,6 +30,9 @@ public:
     std::filesystem::path hotFolder() const { return root_ / "hotfolder"; }
     std::filesystem::path storeFile() const { return root_ / "store.tsv"; }
     std::filesystem::path journalFile() const { return root_ / "store.journal"; }
+    // Locked by the server that serves the root, for as long as it runs; it
+    // names that server's program and pid.
+    std::filesystem::path lockFile() const { return root_ / "server.lock"; }
 
     // The server's own files (its store, journal and proofer profile), which
     // no client may write: everything directly in the root and in profiles.

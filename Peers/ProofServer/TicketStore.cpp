@@ -2,11 +2,16 @@
 #include "Peers/ProofServer/TicketStore.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <istream>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <ostream>
 #include <sstream>
 
@@ -65,6 +70,34 @@ bool toInt(const std::string& s, int32_t& out)
     return true;
 }
 
+// The ticket or value a change is about to make: the one held, unless a copy
+// of the store (or an undo log) shares it, then a copy of its own.
+Ticket& own(std::shared_ptr<Ticket>& t)
+{
+    if (!t)
+        t = std::make_shared<Ticket>();
+    else if (t.use_count() > 1)
+        t = std::make_shared<Ticket>(*t);
+    return *t;
+}
+
+Value& own(std::shared_ptr<Value>& v)
+{
+    if (!v)
+        v = std::make_shared<Value>();
+    else if (v.use_count() > 1)
+        v = std::make_shared<Value>(*v);
+    return *v;
+}
+
+// The characters a field escapes.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> e{};
+    for (unsigned char c : {'\\', '\t', '\n', '\r'})
+        e[c] = true;
+    return e;
+}();
+
 } // namespace
 
 std::string hexField(const std::string& s)
@@ -100,59 +133,114 @@ bool unhexField(const std::string& s, std::string& out)
     return true;
 }
 
-std::string escapeField(const std::string& s)
+void appendEscaped(std::string& out, std::string_view s)
+{
+    // One look at each character; the runs between special ones are copied
+    // whole, as values reach many megabytes.
+    out.reserve(out.size() + s.size());
+    const char* const begin = s.data();
+    const char* const end = begin + s.size();
+    const char* run = begin;
+    const auto escape = [&](const char* p) {
+        out.append(run, static_cast<size_t>(p - run));
+        out += '\\';
+        out += *p == '\t' ? 't' : *p == '\n' ? 'n' : *p == '\r' ? 'r' : '\\';
+        run = p + 1;
+    };
+    const char* p = begin;
+#if defined(__SSE2__)
+    // Sixteen characters at a time, as long as none of them is special.
+    const __m128i backslash = _mm_set1_epi8('\\'), tab = _mm_set1_epi8('\t'), newline = _mm_set1_epi8('\n'),
+                  ret = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, backslash), _mm_cmpeq_epi8(c, tab)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(c, newline), _mm_cmpeq_epi8(c, ret))));
+        if (found == 0) {
+            p += 16;
+            continue;
+        }
+        p += __builtin_ctz(static_cast<unsigned>(found));
+        escape(p);
+        ++p;
+    }
+#endif
+    for (; p != end; ++p)
+        if (kEscaped[static_cast<unsigned char>(*p)])
+            escape(p);
+    out.append(run, static_cast<size_t>(end - run));
+}
+
+std::string escapeField(std::string_view s)
 {
     std::string out;
-    out.reserve(s.size());
-    // Runs without a special character are copied whole: values reach
-    // many megabytes.
-    size_t from = 0;
-    for (size_t at; (at = s.find_first_of("\\\t\n\r", from)) != std::string::npos; from = at + 1) {
-        out.append(s, from, at - from);
-        switch (s[at]) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        default: out += "\\r"; break;
-        }
-    }
-    out.append(s, from, std::string::npos);
+    appendEscaped(out, s);
     return out;
 }
 
-std::string unescapeField(const std::string& s)
+std::string unescapeField(std::string_view s)
 {
     std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\') {
-            out += s[i];
-            continue;
-        }
-        if (++i >= s.size())
+    out.reserve(s.size());
+    size_t from = 0;
+    while (from < s.size()) {
+        const void* hit = std::memchr(s.data() + from, '\\', s.size() - from);
+        const size_t at = hit ? static_cast<size_t>(static_cast<const char*>(hit) - s.data()) : s.size();
+        out.append(s.data() + from, at - from);
+        if (at == s.size())
+            break;
+        if (at + 1 >= s.size())
             throw DumpError("dangling escape");
-        switch (s[i]) {
+        switch (s[at + 1]) {
         case '\\': out += '\\'; break;
         case 't': out += '\t'; break;
         case 'n': out += '\n'; break;
         case 'r': out += '\r'; break;
-        default: throw DumpError(std::string("unknown escape \\") + s[i]);
+        default: throw DumpError(std::string("unknown escape \\") + s[at + 1]);
         }
+        from = at + 2;
     }
     return out;
 }
 
-std::string formatElementValue(const WireValue& v)
+void appendElementValue(std::string& out, const WireValue& v)
 {
-    if (v.kind == 2)
-        return std::to_string(v.i);
-    if (v.kind == 3) {
+    if (v.kind == 2) {
+        out += std::to_string(v.i);
+    } else if (v.kind == 3) {
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.17g", v.d);
-        return buf;
+        out += buf;
+    } else if (v.kind == 4) {
+        appendEscaped(out, v.s);
+    } else {
+        out += hexField(v.s);
     }
-    if (v.kind == 4)
-        return escapeField(v.s);
-    return hexField(v.s);
+}
+
+std::string formatElementValue(const WireValue& v)
+{
+    std::string out;
+    appendElementValue(out, v);
+    return out;
+}
+
+void TicketStore::addTicket(int32_t type, int32_t id)
+{
+    auto& t = tickets_[{type, id}];
+    if (!t)
+        t = std::make_shared<Ticket>();
+}
+
+TicketStore TicketStore::copy() const
+{
+    TicketStore s;
+    s.tickets_ = tickets_;
+    s.nextId_ = nextId_;
+    s.declared_ = declared_;
+    s.elements_ = elements_;
+    return s;
 }
 
 bool TicketStore::exists(int32_t type, int32_t id) const { return tickets_.count({type, id}) != 0; }
@@ -171,6 +259,15 @@ int32_t TicketStore::nextId(int32_t type) const
     return it == nextId_.end() ? 0 : it->second;
 }
 
+void TicketStore::raiseNextId(int32_t type, int32_t next)
+{
+    if (next <= nextId(type) || next > kMaxId + 1)
+        return;
+    keepNext(type);
+    nextId_[type] = next;
+    record("#next\t" + std::to_string(type) + "\t" + std::to_string(next));
+}
+
 int32_t TicketStore::create(int32_t type)
 {
     int32_t& next = nextId_[type];
@@ -185,7 +282,7 @@ int32_t TicketStore::create(int32_t type)
     keepNext(type);
     keepTicket(type, next);
     int32_t id = next++;
-    tickets_[{type, id}];
+    addTicket(type, id);
     record("#ticket\t" + std::to_string(type) + "\t" + std::to_string(id));
     record("#next\t" + std::to_string(type) + "\t" + std::to_string(next));
     return id;
@@ -197,7 +294,7 @@ bool TicketStore::createWithId(int32_t type, int32_t id)
         return false;
     keepNext(type);
     keepTicket(type, id);
-    tickets_[{type, id}];
+    addTicket(type, id);
     record("#ticket\t" + std::to_string(type) + "\t" + std::to_string(id));
     if (nextId_[type] <= id) {
         nextId_[type] = id + 1;
@@ -212,8 +309,8 @@ bool TicketStore::remove(int32_t type, int32_t id)
     if (it == tickets_.end())
         return false;
     keepTicket(type, id);
-    for (const auto& [key, v] : it->second.keys)
-        elements_ -= v.elements.size();
+    for (const auto& [key, v] : it->second->keys)
+        elements_ -= v->elements.size();
     tickets_.erase(it);
     record("#remove\t" + std::to_string(type) + "\t" + std::to_string(id));
     return true;
@@ -222,7 +319,7 @@ bool TicketStore::remove(int32_t type, int32_t id)
 const Ticket* TicketStore::find(int32_t type, int32_t id) const
 {
     auto it = tickets_.find({type, id});
-    return it == tickets_.end() ? nullptr : &it->second;
+    return it == tickets_.end() ? nullptr : it->second.get();
 }
 
 std::optional<WireValue> TicketStore::get(int32_t type, int32_t id, const std::string& key, int32_t kind,
@@ -236,7 +333,7 @@ std::optional<WireValue> TicketStore::get(int32_t type, int32_t id, const std::s
         return std::nullopt;
     if (pos < 0)
         pos = 0;
-    const Value& v = it->second;
+    const Value& v = *it->second;
     if (static_cast<size_t>(pos) >= v.elements.size())
         return std::nullopt;
     WireValue e = v.elements[static_cast<size_t>(pos)];
@@ -247,38 +344,54 @@ std::optional<WireValue> TicketStore::get(int32_t type, int32_t id, const std::s
     return e;
 }
 
-std::optional<WireValue> TicketStore::set(int32_t type, int32_t id, const std::string& key, int32_t pos,
-                                          WireValue value)
+const WireValue* TicketStore::set(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue value)
 {
     auto tit = tickets_.find({type, id});
     if (tit == tickets_.end() || key.empty() || !companel::isKnownKind(value.kind) || pos > kMaxPosition)
-        return std::nullopt;
+        return nullptr;
     if (auto d = declared_.find(key); d != declared_.end() && !convert(value, d->second))
-        return std::nullopt;
-    auto kit = tit->second.keys.find(key);
-    const size_t have = kit == tit->second.keys.end() ? 0 : kit->second.elements.size();
-    const bool whole = pos < 0 || (have == 1 && pos == 0 && kit->second.kind != value.kind);
-    if (!whole && have > 0 && kit->second.kind != value.kind)
-        return std::nullopt;
+        return nullptr;
+    const auto kit = tit->second->keys.find(key);
+    const size_t have = kit == tit->second->keys.end() ? 0 : kit->second->elements.size();
+    const bool whole = pos < 0 || (have == 1 && pos == 0 && kit->second->kind != value.kind);
+    if (!whole && have > 0 && kit->second->kind != value.kind)
+        return nullptr;
     const size_t after = whole ? 1 : std::max(have, static_cast<size_t>(pos) + 1);
     if (!whole && static_cast<size_t>(pos) > have + kMaxGap)
-        return std::nullopt;
+        return nullptr;
     if (after > have && elements_ + (after - have) > kMaxElements)
-        return std::nullopt;
+        return nullptr;
     keepKey(type, id, key);
-    Value& v = tit->second.keys[key];
-    v.kind = value.kind;
-    if (whole)
-        v.elements.assign(1, value);
-    else {
+    std::shared_ptr<Value>& slot = own(tit->second).keys[key];
+    const WireValue* stored = nullptr;
+    if (whole) {
+        // A new value: what a copy or an undo log holds stays as it was.
+        auto fresh = std::make_shared<Value>();
+        fresh->kind = value.kind;
+        fresh->elements.push_back(std::move(value));
+        slot = std::move(fresh);
+        stored = &slot->elements[0];
+    } else {
+        Value& v = own(slot);
+        v.kind = value.kind;
         if (v.elements.size() < after)
-            v.elements.resize(after, defaultOf(value.kind));
-        v.elements[static_cast<size_t>(pos)] = value;
+            v.elements.resize(after, defaultOf(v.kind));
+        v.elements[static_cast<size_t>(pos)] = std::move(value);
+        stored = &v.elements[static_cast<size_t>(pos)];
     }
     elements_ = elements_ + after - have;
-    record("#set\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key) + "\t"
-           + std::to_string(value.kind) + "\t" + std::to_string(whole ? -1 : pos) + "\t" + formatElementValue(value));
-    return value;
+    if (recorder_) {
+        std::string line = "#set\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t";
+        appendEscaped(line, key);
+        line += '\t';
+        line += std::to_string(stored->kind);
+        line += '\t';
+        line += std::to_string(whole ? -1 : pos);
+        line += '\t';
+        appendElementValue(line, *stored);
+        record(std::move(line));
+    }
+    return stored;
 }
 
 bool TicketStore::erase(int32_t type, int32_t id, const std::string& key)
@@ -286,12 +399,12 @@ bool TicketStore::erase(int32_t type, int32_t id, const std::string& key)
     auto tit = tickets_.find({type, id});
     if (tit == tickets_.end())
         return false;
-    auto kit = tit->second.keys.find(key);
-    if (kit == tit->second.keys.end())
+    const auto kit = tit->second->keys.find(key);
+    if (kit == tit->second->keys.end())
         return false;
     keepKey(type, id, key);
-    elements_ -= kit->second.elements.size();
-    tit->second.keys.erase(kit);
+    elements_ -= kit->second->elements.size();
+    own(tit->second).keys.erase(key);
     record("#erase\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key));
     return true;
 }
@@ -303,29 +416,55 @@ std::vector<Element> TicketStore::snapshot(int32_t type, int32_t id) const
     if (!t)
         return out;
     for (const auto& [key, v] : t->keys)
-        for (size_t i = 0; i < v.elements.size(); ++i)
-            out.push_back(Element{key, static_cast<int32_t>(i), v.elements[i]});
+        for (size_t i = 0; i < v->elements.size(); ++i)
+            out.push_back(Element{key, static_cast<int32_t>(i), v->elements[i]});
     return out;
 }
 
-void TicketStore::dumpTicket(std::ostream& out, int32_t type, int32_t id) const
+void TicketStore::dumpTicket(std::string& out, int32_t type, int32_t id) const
 {
     const Ticket* t = find(type, id);
     if (!t)
         return;
-    out << "#ticket\t" << type << '\t' << id << '\n';
-    for (const auto& [key, v] : t->keys)
-        for (size_t i = 0; i < v.elements.size(); ++i)
-            out << type << '\t' << id << '\t' << escapeField(key) << '\t' << v.kind << '\t' << i << '\t'
-                << formatElementValue(v.elements[i]) << '\n';
+    const std::string which = std::to_string(type) + "\t" + std::to_string(id) + "\t";
+    out += "#ticket\t" + which;
+    out.back() = '\n';
+    for (const auto& [key, v] : t->keys) {
+        std::string prefix = which;
+        appendEscaped(prefix, key);
+        prefix += '\t';
+        prefix += std::to_string(v->kind);
+        prefix += '\t';
+        for (size_t i = 0; i < v->elements.size(); ++i) {
+            out += prefix;
+            out += std::to_string(i);
+            out += '\t';
+            appendElementValue(out, v->elements[i]);
+            out += '\n';
+        }
+    }
+}
+
+void TicketStore::dumpTicket(std::ostream& out, int32_t type, int32_t id) const
+{
+    std::string text;
+    dumpTicket(text, type, id);
+    out << text;
+}
+
+void TicketStore::dump(std::string& out) const
+{
+    for (const auto& [type, next] : nextId_)
+        out += "#next\t" + std::to_string(type) + "\t" + std::to_string(next) + "\n";
+    for (const auto& [tid, t] : tickets_)
+        dumpTicket(out, tid.first, tid.second);
 }
 
 void TicketStore::dump(std::ostream& out) const
 {
-    for (const auto& [type, next] : nextId_)
-        out << "#next\t" << type << '\t' << next << '\n';
-    for (const auto& [tid, t] : tickets_)
-        dumpTicket(out, tid.first, tid.second);
+    std::string text;
+    dump(text);
+    out << text;
 }
 
 namespace {
@@ -372,7 +511,7 @@ void TicketStore::applyLine(TicketStore& s, const std::string& line)
         } else if (!validId(b)) {
             throw DumpError("ticket id out of range");
         } else if (tag == "#ticket") {
-            s.tickets_[{a, b}];
+            s.addTicket(a, b);
         } else {
             s.remove(a, b);
         }
@@ -402,7 +541,7 @@ void TicketStore::applyLine(TicketStore& s, const std::string& line)
     if (key.empty())
         throw DumpError("empty key");
     WireValue v = parseValue(kind, f[o + 5]);
-    s.tickets_[{type, id}];
+    s.addTicket(type, id);
     if (!s.set(type, id, key, pos, v))
         throw DumpError("value of another kind at a position of key '" + key + "', or the store is full");
     if (s.nextId_[type] <= id)
@@ -495,12 +634,12 @@ void TicketStore::merge(std::istream& in)
     TicketStore s = parse(in);
     keepAll();
     for (auto& [tid, t] : s.tickets_) {
-        Ticket& mine = tickets_[tid];
-        for (auto& [key, v] : t.keys) {
+        Ticket& mine = own(tickets_[tid]);
+        for (auto& [key, v] : t->keys) {
             auto old = mine.keys.find(key);
             if (old != mine.keys.end())
-                elements_ -= old->second.elements.size();
-            elements_ += v.elements.size();
+                elements_ -= old->second->elements.size();
+            elements_ += v->elements.size();
             mine.keys[key] = v;
         }
     }
@@ -514,12 +653,12 @@ void TicketStore::merge(std::istream& in)
             out << "#next\t" << type << '\t' << nextId_[type] << '\n';
         for (const auto& [tid, t] : s.tickets_) {
             out << "#ticket\t" << tid.first << '\t' << tid.second << '\n';
-            for (const auto& [key, v] : t.keys) {
+            for (const auto& [key, v] : t->keys) {
                 // The whole key first, then its positions.
                 out << "#erase\t" << tid.first << '\t' << tid.second << '\t' << escapeField(key) << '\n';
-                for (size_t i = 0; i < v.elements.size(); ++i)
-                    out << tid.first << '\t' << tid.second << '\t' << escapeField(key) << '\t' << v.kind << '\t' << i
-                        << '\t' << formatElementValue(v.elements[i]) << '\n';
+                for (size_t i = 0; i < v->elements.size(); ++i)
+                    out << tid.first << '\t' << tid.second << '\t' << escapeField(key) << '\t' << v->kind << '\t' << i
+                        << '\t' << formatElementValue(v->elements[i]) << '\n';
             }
         }
         std::istringstream lines(out.str());
@@ -564,7 +703,9 @@ void TicketStore::keepKey(int32_t type, int32_t id, const std::string& key)
 {
     if (!keeping())
         return;
-    std::optional<Value> was;
+    // The value itself is kept, not a copy of it: the store makes a value
+    // of its own before it changes one the log holds.
+    std::shared_ptr<Value> was;
     if (const Ticket* t = find(type, id))
         if (auto it = t->keys.find(key); it != t->keys.end())
             was = it->second;
@@ -572,13 +713,14 @@ void TicketStore::keepKey(int32_t type, int32_t id, const std::string& key)
         auto tit = s.tickets_.find({type, id});
         if (tit == s.tickets_.end())
             return;
-        if (auto kit = tit->second.keys.find(key); kit != tit->second.keys.end()) {
-            s.elements_ -= kit->second.elements.size();
-            tit->second.keys.erase(kit);
+        Ticket& t = own(tit->second);
+        if (auto kit = t.keys.find(key); kit != t.keys.end()) {
+            s.elements_ -= kit->second->elements.size();
+            t.keys.erase(kit);
         }
         s.record("#erase\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key));
         if (was) {
-            tit->second.keys[key] = *was;
+            t.keys[key] = was;
             s.elements_ += was->elements.size();
             s.recordKey(type, id, key, *was);
         }
@@ -589,24 +731,24 @@ void TicketStore::keepTicket(int32_t type, int32_t id)
 {
     if (!keeping())
         return;
-    std::optional<Ticket> was;
-    if (const Ticket* t = find(type, id))
-        was = *t;
+    std::shared_ptr<Ticket> was;
+    if (auto it = tickets_.find({type, id}); it != tickets_.end())
+        was = it->second;
     undoLog_->steps_.push_back([type, id, was](TicketStore& s) {
         const std::string which = std::to_string(type) + "\t" + std::to_string(id);
         if (auto it = s.tickets_.find({type, id}); it != s.tickets_.end()) {
-            for (const auto& [key, v] : it->second.keys)
-                s.elements_ -= v.elements.size();
+            for (const auto& [key, v] : it->second->keys)
+                s.elements_ -= v->elements.size();
             s.tickets_.erase(it);
             s.record("#remove\t" + which);
         }
         if (!was)
             return;
-        s.tickets_[{type, id}] = *was;
+        s.tickets_[{type, id}] = was;
         s.record("#ticket\t" + which);
         for (const auto& [key, v] : was->keys) {
-            s.elements_ += v.elements.size();
-            s.recordKey(type, id, key, v);
+            s.elements_ += v->elements.size();
+            s.recordKey(type, id, key, *v);
         }
     });
 }

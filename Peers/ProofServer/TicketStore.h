@@ -10,9 +10,11 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,9 +28,13 @@ struct Value
     std::vector<WireValue> elements;
 };
 
+// Tickets and values are shared between the store and the copies made of it
+// (TicketStore::copy), and copied only when the store changes one that a copy
+// still holds: a copy costs as much as the list of tickets, not as their keys
+// and values.
 struct Ticket
 {
-    std::map<std::string, Value> keys;
+    std::map<std::string, std::shared_ptr<Value>> keys;
 };
 
 struct Element
@@ -72,13 +78,16 @@ public:
     bool remove(int32_t type, int32_t id);
     // The id create gives next when no ticket holds it (at least 0).
     int32_t nextId(int32_t type) const;
+    // Makes create give no id below next (ids only grow).
+    void raiseNextId(int32_t type, int32_t next);
 
     // Reads one element; -1 and 0 both read element 0. Fails for an unset
     // key, a position past the end or another kind (declared keys convert).
     std::optional<WireValue> get(int32_t type, int32_t id, const std::string& key, int32_t kind, int32_t pos) const;
     // Writes one element (-1: the whole value, leaving one element). Returns
-    // the value as stored (declared keys convert), or nothing on failure.
-    std::optional<WireValue> set(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue value);
+    // the value as stored (declared keys convert; valid until the store
+    // changes again), or null on failure.
+    const WireValue* set(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue value);
     bool erase(int32_t type, int32_t id, const std::string& key);
 
     // Every element of a ticket in key order, positions 0 and up.
@@ -89,13 +98,23 @@ public:
     void declareKind(const std::string& key, int32_t kind) { declared_[key] = kind; }
 
     void dump(std::ostream& out) const;
+    // The same, appended to out.
+    void dump(std::string& out) const;
     // Dump of one ticket only.
     void dumpTicket(std::ostream& out, int32_t type, int32_t id) const;
+    void dumpTicket(std::string& out, int32_t type, int32_t id) const;
+
+    // The store as it is now, without its recorder, for another thread to
+    // read (a dump) while this one goes on changing the store. The copy is
+    // made and let go of under the lock that guards the store; reading it
+    // needs none, as the store never changes what a copy still holds.
     // Replaces the whole store with a dump; on any error throws DumpError
     // naming the line and leaves the store as it was.
     void load(std::istream& in);
     // Adds or overwrites from a dump without clearing (fixtures).
     void merge(std::istream& in);
+
+    TicketStore copy() const;
 
     void clear();
 
@@ -128,11 +147,13 @@ public:
 private:
     static TicketStore parse(std::istream& in);
     static void applyLine(TicketStore& s, const std::string& line);
-    void record(const std::string& line) const
+    void record(std::string line) const
     {
         if (recorder_)
-            recorder_(line);
+            recorder_(std::move(line));
     }
+    // Adds an empty ticket unless it is there.
+    void addTicket(int32_t type, int32_t id);
     void recordAll() const;
     bool keeping() const;
     // What a change is about to replace, kept in this thread's log.
@@ -142,7 +163,7 @@ private:
     void keepAll();
     void recordKey(int32_t type, int32_t id, const std::string& key, const Value& v) const;
     static thread_local UndoLog* undoLog_;
-    std::map<std::pair<int32_t, int32_t>, Ticket> tickets_;
+    std::map<std::pair<int32_t, int32_t>, std::shared_ptr<Ticket>> tickets_;
     std::map<int32_t, int32_t> nextId_;
     std::map<std::string, int32_t> declared_;
     size_t elements_ = 0;
@@ -150,9 +171,12 @@ private:
 };
 
 // Escaping of the dump's fields: backslash, tab, newline and carriage return.
-std::string escapeField(const std::string& s);
-std::string unescapeField(const std::string& s);
+std::string escapeField(std::string_view s);
+// The same, appended to out.
+void appendEscaped(std::string& out, std::string_view s);
+std::string unescapeField(std::string_view s);
 std::string formatElementValue(const WireValue& v);
+void appendElementValue(std::string& out, const WireValue& v);
 // Opaque bytes as lower-case hex digits, and back (false on a bad digit).
 std::string hexField(const std::string& s);
 bool unhexField(const std::string& s, std::string& out);

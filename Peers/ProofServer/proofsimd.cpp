@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -122,6 +123,10 @@ int main(int argc, char** argv)
     // The stop signals are blocked before the server starts its threads, which
     // inherit the mask, and taken here by sigwait: a signal sent to any thread
     // at any moment ends the wait, none is lost between a check and a pause.
+    // Large replies (files, backups, large values) go back to the system
+    // once they went out, so that the memory the server holds follows what
+    // its sessions hold now, which the server bounds.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <sstream>
@@ -692,6 +693,71 @@ TEST(ProofServerAbuse, AReplyGoesOutWholeAfterItsClientStoppedSending)
     const std::string got = r.str();
     EXPECT_EQ(got.size(), content.size());
     EXPECT_TRUE(got == content) << "the reply arrived changed";
+}
+
+// What file.get replies hold together is bounded: a reply that would take
+// its sessions past the bound waits until a peer has taken what it was
+// sent, and those after it wait their turn; replies up to the bound
+// together go out at once, and one file larger than the bound goes out
+// alone. Every reply arrives whole.
+TEST(ProofServerAbuse, FileRepliesTogetherHoldNoMoreThanTheirBound)
+{
+    // Files larger than the system's socket buffers take (a few MiB), so
+    // that a reply waits in the server for its peer.
+    const size_t mib = 1u << 20;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.maxFileReplyBytes = 15 * mib;
+        c.writeTimeout = std::chrono::milliseconds(60000);
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::map<std::string, std::string> files = {{"first.bin", letters(10 * mib, 11)},
+                                                      {"second.bin", letters(10 * mib, 12)},
+                                                      {"small.bin", letters(5 * mib, 13)},
+                                                      {"alone.bin", letters(16 * mib - 4096, 14)}};
+    for (const auto& [name, content] : files)
+        writeFile(output / name, content);
+    const auto ask = [&](const std::string& name) {
+        const int fd = nonReader(fx.server->port(), false);
+        if (fd >= 0)
+            companel::sendFrame(fd, requestFrame(2, "file.get", companel::WireWriter().str("$(OUTPUT)/" + name)));
+        return fd;
+    };
+    const auto take = [&](int fd, const std::string& name) {
+        std::vector<uint8_t> reply;
+        const bool got = companel::recvFrame(fd, reply);
+        ::close(fd);
+        if (!got)
+            return false;
+        companel::WireReader r(reply);
+        return r.u8() == 'R' && r.u32() == 2u && r.i32() == 0 && r.str() == files.at(name);
+    };
+    const int first = ask("first.bin");
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 10 * mib; }));
+    const int second = ask("second.bin");
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileRepliesWaiting() == 1; })) << "the second reply waits";
+    EXPECT_EQ(fx.server->fileReplyBytes(), 10 * mib);
+    // It would fit beside the first, but waits behind the second.
+    const int small = ask("small.bin");
+    ASSERT_GE(small, 0);
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileRepliesWaiting() == 2; })) << "the small reply waits its turn";
+    EXPECT_EQ(fx.server->fileReplyBytes(), 10 * mib);
+
+    // Room once the first went out, for both: up to the bound exactly.
+    EXPECT_TRUE(take(first, "first.bin"));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileRepliesWaiting() == 0; }));
+    EXPECT_EQ(fx.server->fileReplyBytes(), 15 * mib);
+    EXPECT_TRUE(take(second, "second.bin"));
+    EXPECT_TRUE(take(small, "small.bin"));
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+
+    const int alone = ask("alone.bin");
+    ASSERT_GE(alone, 0);
+    EXPECT_TRUE(take(alone, "alone.bin")) << "a file larger than the bound goes out alone";
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    ClientSession c(fx.server->serverName());
+    EXPECT_TRUE(c.ok());
 }
 
 // An answer larger than the wire's frame (a ticket holding several large

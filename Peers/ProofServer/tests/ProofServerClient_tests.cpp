@@ -234,6 +234,42 @@ TEST_F(ClientTest, CreatesMergesAndDeletesTickets)
     EXPECT_NE(a().newTicket(c.h(), 3, &b1), nullptr);
 }
 
+// A copy of a job as the client library's clone makes it: a new job, then
+// the source merged into it. The copy has the source's keys (its status too)
+// and is not started, whether the source never ran or runs.
+TEST_F(ClientTest, AMergedCopyOfAJobHasItsKeysButNeverItsStart)
+{
+    ASSERT_TRUE(c.ok());
+    struct Case
+    {
+        const char* what;
+        bool startSource;
+        int32_t status; // the source's, and so the copy's
+    };
+    const Case cases[] = {{"a job never started", false, 0}, {"a running job", true, 0}};
+    for (const Case& k : cases) {
+        int32_t source = -1;
+        ComPanelTicket* made = a().newTicket(c.h(), 3, &source);
+        ASSERT_NE(made, nullptr) << k.what;
+        a().setParameter(c.h(), 3, source, "Input/Filename", 4, "copied.it8", -1);
+        if (k.startSource) {
+            int32_t start = 0;
+            ASSERT_TRUE(a().setParameter(c.h(), 3, source, "Job/Identification/Status", 2, &start, -1));
+            ASSERT_TRUE(fx.server->jobRunning(source)) << k.what;
+        }
+        int32_t copy = -1;
+        ASSERT_TRUE(a().ticketOperation(c.h(), 3, COMPANEL_NEW_ID, COMPANEL_OP_CREATE, &copy)) << k.what;
+        ComPanelTicket* opened = nullptr;
+        ASSERT_TRUE(a().ticketOperation(c.h(), 3, source, COMPANEL_OP_OPEN, &opened)) << k.what;
+        EXPECT_TRUE(a().mergeTicket(c.h(), 3, copy, opened, 0, 0)) << k.what;
+        EXPECT_EQ(fx.server->read(3, copy, "Input/Filename", 4)->s, "copied.it8") << k.what;
+        EXPECT_EQ(fx.server->read(3, copy, "Job/Identification/Status", 2)->i, k.status) << k.what;
+        EXPECT_FALSE(fx.server->jobRunning(copy)) << k.what << ": the copy started";
+        EXPECT_FALSE(fx.server->read(3, copy, "Job/Identification/Started", 2)) << k.what;
+        EXPECT_EQ(fx.server->jobRunning(source), k.startSource) << k.what;
+    }
+}
+
 TEST_F(ClientTest, NotifiesChangesOfEnabledTicketsFromAnyWriter)
 {
     ASSERT_TRUE(c.ok());

@@ -1,6 +1,7 @@
 // proofsimd as its own process, and the server's persistence across starts.
 #include "ProofServerTestSupport.h"
 
+#include "Peers/ProofServer/StoreJournal.h"
 #include "Peers/ProofServer/TicketStore.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 
@@ -9,9 +10,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
+#include <map>
 #include <mutex>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -635,6 +638,320 @@ int temporariesIn(const fs::path& folder)
 
 } // namespace
 
+// One proof server per state folder: a second one started on it is refused,
+// naming the first, until the first is killed; then it starts on all the
+// first acknowledged. Round after round, none of it is lost.
+TEST(Proofsimd, ASecondServerOnAStateFolderIsRefusedUntilTheFirstIsGone)
+{
+    const fs::path root = makeTempDir("onestate");
+    std::vector<int32_t> acknowledged;
+    Child first;
+    std::string name = startDaemon(first, root);
+    ASSERT_FALSE(name.empty());
+    const int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        {
+            ClientSession s(name);
+            ASSERT_TRUE(s.ok()) << "round " << round;
+            for (int i = 0; i < 3; ++i) {
+                int32_t id = -1;
+                const int32_t v = round * 10 + i;
+                if (s.access->newTicket(s.h(), 2, &id) && s.access->setParameter(s.h(), 2, id, "Kept/Round", 2, &v, -1))
+                    acknowledged.push_back(id);
+            }
+        }
+        Child second;
+        spawn(second, {"--root", root.string(), "--port", "0"}, loginEnv());
+        const std::string refusal = "proofsimd: the state folder '" + root.string() + "' is in use by proofsimd (pid "
+                                    + std::to_string(first.pid) + ")\n";
+        const std::string said = readLine(second.out);
+        EXPECT_EQ(said, refusal) << "round " << round;
+        // One that serves is killed with its Child.
+        if (said == refusal)
+            EXPECT_EQ(waitExit(second), 1) << "round " << round;
+        killHard(first);
+        name = startDaemon(first, root);
+        ASSERT_FALSE(name.empty()) << "round " << round << ": the next server starts once the first is gone";
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        for (size_t i = 0; i < acknowledged.size(); ++i) {
+            int32_t v = -1;
+            EXPECT_TRUE(s.access->getParameter(s.h(), 2, acknowledged[i], "Kept/Round", 2, &v, 0))
+                << "round " << round << ", ticket " << acknowledged[i];
+            EXPECT_EQ(v, static_cast<int32_t>((i / 3) * 10 + i % 3)) << "ticket " << acknowledged[i];
+        }
+        // The ids given stay given: a new ticket gets one of its own.
+        int32_t fresh = -1;
+        ASSERT_TRUE(s.access->newTicket(s.h(), 2, &fresh));
+        EXPECT_EQ(std::count(acknowledged.begin(), acknowledged.end(), fresh), 0) << "round " << round;
+        s.access->ticketOperation(s.h(), 2, fresh, COMPANEL_OP_DELETE, nullptr);
+    }
+    EXPECT_EQ(acknowledged.size(), size_t(rounds) * 3u);
+    kill(first.pid, SIGTERM);
+    EXPECT_EQ(waitExit(first), 0);
+    fs::remove_all(root);
+}
+
+// The same within one process: a second server on a root is refused while
+// the first serves it, and starts once the first has stopped.
+TEST(ProofServerPersistence, ASecondServerOnARootStartsOnlyOnceTheFirstStopped)
+{
+    const fs::path root = makeTempDir("onestate-inproc");
+    ServerConfig cfg;
+    cfg.root = root;
+    auto first = std::make_unique<ProofServer>(cfg);
+    first->start();
+    const int32_t id = first->createTicket(2);
+    first->write(2, id, "Kept", -1, WireValue::ofInt(7));
+    ProofServer second(cfg);
+    try {
+        second.start();
+        ADD_FAILURE() << "a second server started on the root";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "the state folder '" + root.string() + "' is in use by "
+                                             + program_invocation_short_name + " (pid " + std::to_string(::getpid())
+                                             + ")");
+    }
+    first->stop();
+    first.reset();
+    ASSERT_NO_THROW(second.start());
+    ASSERT_TRUE(second.read(2, id, "Kept", 2));
+    EXPECT_EQ(second.read(2, id, "Kept", 2)->i, 7);
+    second.stop();
+    fs::remove_all(root);
+}
+
+// Changes of megabytes in a row: the journal is folded into a snapshot now
+// and then, not at each of them, and the files read back what was written.
+TEST(ProofServerPersistence, LargeChangesDoNotRewriteTheWholeStoreEachTime)
+{
+    const fs::path root = makeTempDir("compact");
+    const int writes = 6;
+    const size_t large = 9u << 20;
+    {
+        TicketStore store;
+        StoreJournal journal(root / "store.tsv", root / "store.journal");
+        journal.open(store);
+        store.createWithId(1, 0);
+        for (int i = 0; i < 2000; ++i)
+            store.set(3, store.create(3), "Job/Identification/Name", -1,
+                      WireValue::ofString("job " + std::to_string(i)));
+        std::string error;
+        ASSERT_TRUE(journal.commit(journal.lastAdded(), error)) << error;
+        int saves = 0;
+        for (int i = 0; i < writes; ++i) {
+            store.set(1, 0, "Large/" + std::to_string(i), -1,
+                      WireValue::ofString(std::string(large, static_cast<char>('a' + i))));
+            ASSERT_TRUE(journal.commit(journal.lastAdded(), error)) << error;
+            if (journal.wantsCompaction()) {
+                std::string text = StoreJournal::snapshotHeader(journal.lastAdded());
+                store.dump(text);
+                ASSERT_TRUE(journal.compact(text, journal.lastAdded(), error)) << error;
+                ++saves;
+            }
+            // The journal stays within the snapshot's size and one change.
+            EXPECT_LE(journal.journalBytes(),
+                      std::max<uint64_t>(StoreJournal::kCompactBytes, journal.snapshotBytes()) + large + 4096)
+                << "write " << i;
+        }
+        EXPECT_GE(saves, 1);
+        EXPECT_LT(saves, writes) << "the whole store was written again for each large change";
+        EXPECT_FALSE(fs::exists(root / "store.journal.swap"));
+    }
+    TicketStore again;
+    StoreJournal reopened(root / "store.tsv", root / "store.journal");
+    reopened.open(again);
+    for (int i = 0; i < writes; ++i) {
+        const auto v = again.get(1, 0, "Large/" + std::to_string(i), 4, 0);
+        ASSERT_TRUE(v) << i;
+        EXPECT_TRUE(v->s == std::string(large, static_cast<char>('a' + i))) << i;
+    }
+    EXPECT_EQ(again.ids(3).size(), 2000u);
+    fs::remove_all(root);
+}
+
+// A snapshot and a journal as the server has always written them load as
+// they did: the journal's records past the snapshot's sequence are replayed,
+// a torn last one is dropped, and a journal swap a kill cut short is left
+// out (the journal beside it holds every record).
+TEST(ProofServerPersistence, TheStoreAndJournalWrittenBeforeLoadAsTheyDid)
+{
+    const fs::path root = makeTempDir("format");
+    std::ofstream(root / "store.tsv", std::ios::binary) << "#seq\t3\n#next\t2\t2\n#ticket\t0\t0\n"
+                                                           "0\t0\tSystem/ServerUp\t2\t0\t1\n#ticket\t2\t1\n"
+                                                           "2\t1\tWorkflow/Name\t4\t0\tkept\\tname\n";
+    std::ofstream(root / "store.journal", std::ios::binary) << "2\t#set\t2\t1\tOld\t2\t-1\t1\n"
+                                                               "4\t#set\t2\t1\tAfter\t4\t-1\tline\\nbreak\n"
+                                                               "5\t#ticket\t2\t7\n6\t#set\t2\t7\tX\t2\t-1\t9\n"
+                                                               "7\t#set\t2\t7\tTorn";
+    std::ofstream(root / "store.journal.swap", std::ios::binary) << "8\t#set\t2\t7\tSwapped\t2\t-1\t1\n";
+    ServerConfig cfg;
+    cfg.root = root;
+    ProofServer server(cfg);
+    ASSERT_NO_THROW(server.start());
+    EXPECT_EQ(server.read(2, 1, "Workflow/Name", 4)->s, "kept\tname");
+    EXPECT_EQ(server.read(2, 1, "After", 4)->s, "line\nbreak");
+    EXPECT_FALSE(server.read(2, 1, "Old", 2)) << "a record the snapshot holds already";
+    ASSERT_TRUE(server.read(2, 7, "X", 2));
+    EXPECT_EQ(server.read(2, 7, "X", 2)->i, 9);
+    EXPECT_FALSE(server.read(2, 7, "Torn", 2));
+    EXPECT_FALSE(server.read(2, 7, "Swapped", 2));
+    EXPECT_FALSE(fs::exists(root / "store.journal.swap"));
+    EXPECT_EQ(server.createTicket(2), 8);
+    server.stop();
+    fs::remove_all(root);
+}
+
+// While the store is saved (a save held as it writes its snapshot), every
+// session is answered: a read, and a write acknowledged, saved and kept.
+TEST(ProofServerPersistence, ReadsAndWritesAreAnsweredWhileTheStoreIsSaved)
+{
+    const fs::path root = makeTempDir("saving");
+    ServerConfig cfg;
+    cfg.root = root;
+    cfg.loginUser = kUser;
+    cfg.loginDigest = kDigest;
+    cfg.manualJobs = true;
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 12000 && !done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    const size_t large = 9u << 20;
+    int32_t named = -1, big = -1;
+    {
+        ProofServer server(cfg);
+        server.start();
+        server.holdSaves(true);
+        for (int i = 0; i < 2000; ++i) {
+            named = server.createTicket(2);
+            server.write(2, named, "Workflow/Name", -1, WireValue::ofString("wf"));
+        }
+        big = server.createTicket(2);
+        // Past the journal's bound: the runner saves the store.
+        server.write(2, big, "Large", -1, WireValue::ofString(std::string(large, 'L')));
+        ASSERT_TRUE(waitFor([&] { return server.heldSaves() == 1; })) << "no save began";
+        // A session held up by the save fails after this, instead of waiting
+        // for ever.
+        setenv("COMPANEL_TIMEOUT_MS", "60000", 1);
+        {
+            ClientSession s(server.serverName());
+            ASSERT_TRUE(s.ok());
+            const char* text = nullptr;
+            EXPECT_TRUE(s.access->getParameter(s.h(), 2, named, "Workflow/Name", 4, &text, 0)) << "a read";
+            EXPECT_STREQ(text, "wf");
+            const int32_t v = 42;
+            EXPECT_TRUE(s.access->setParameter(s.h(), 1, 0, "Saved/During", 2, &v, -1)) << "a write";
+        }
+        unsetenv("COMPANEL_TIMEOUT_MS");
+        EXPECT_EQ(server.heldSaves(), 1) << "the save went on meanwhile";
+        EXPECT_EQ(server.savesFinished(), 0);
+        server.holdSaves(false);
+        EXPECT_TRUE(waitFor([&] { return server.savesFinished() >= 1; }));
+        EXPECT_FALSE(fs::exists(root / "store.journal.swap"));
+    }
+    ProofServer after(cfg);
+    after.start();
+    ASSERT_TRUE(after.read(1, 0, "Saved/During", 2));
+    EXPECT_EQ(after.read(1, 0, "Saved/During", 2)->i, 42);
+    EXPECT_EQ(after.read(2, big, "Large", 4)->s.size(), large);
+    EXPECT_EQ(after.read(2, named, "Workflow/Name", 4)->s, "wf");
+    after.stop();
+    fs::remove_all(root);
+}
+
+// A backup made while a job waited for its printer, and a chart dropped
+// into the printer's hot folder after it; both print, then the backup is
+// restored. Neither prints again: not at the restore, not at the next start.
+TEST(ProofServerPersistence, ARestoreNeverPrintsAgainWhatItsBackupHadStarted)
+{
+    const ChartJobs jobs{makeTempDir("restore")};
+    printworld::setFolder(jobs.world);
+    ServerConfig cfg;
+    cfg.root = jobs.root;
+    cfg.loginUser = kUser;
+    cfg.loginDigest = kDigest;
+    cfg.manualJobs = true;
+    const fs::path hot = jobs.root / "hotfolder" / ChartJobs::kPrinter;
+    const auto remote = [](ClientSession& s, const char* name, const std::string& file) {
+        ComPanelRemoteBlock b{};
+        b.size = 540;
+        b.result = -1;
+        std::strcpy(b.text, "TIK");
+        std::strcpy(b.fileName, file.c_str());
+        clientLibrary().remoteOperation(s.block.session, name, sizeof b, &b);
+        return std::pair<int32_t, std::string>(b.result, b.fileName);
+    };
+    const auto jobOf = [](ProofServer& server, const std::string& input) {
+        for (int32_t id : server.ticketIds(3))
+            if (auto v = server.read(3, id, "Input/Filename", 4); v && v->s == input)
+                return id;
+        return -1;
+    };
+    int32_t job = -1, dropped = -1;
+    std::string kept;
+    {
+        ProofServer server(cfg);
+        server.start();
+        ClientSession s(server.serverName());
+        ASSERT_TRUE(s.ok());
+        const int32_t printer = jobs.makePrinter(s);
+        ASSERT_GE(printer, 0);
+        int32_t online = 0;
+        ASSERT_TRUE(s.access->setParameter(s.h(), 7, printer, "Output/Prn/Printer/OnlineState", 2, &online, -1));
+        job = jobs.makeJob(s, printer, 0, false);
+        ASSERT_TRUE(ChartJobs::start(s, job));
+        for (int step = 0; step < 20 && statusOf(s, job) != 128; ++step)
+            server.stepJob(job);
+        ASSERT_EQ(statusOf(s, job), 128) << "waiting for its printer";
+        const auto [made, backup] = remote(s, "remote.system.backup", "");
+        ASSERT_EQ(made, 0);
+
+        online = 1;
+        ASSERT_TRUE(s.access->setParameter(s.h(), 7, printer, "Output/Prn/Printer/OnlineState", 2, &online, -1));
+        ASSERT_TRUE(server.runJobToEnd(job));
+        ASSERT_EQ(statusOf(s, job), 49);
+        fs::create_directories(hot);
+        std::ofstream(hot / ".late.it8") << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"" << ChartJobs::chartOf(1)
+                                         << "\"\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\n"
+                                            "END_DATA_FORMAT\nBEGIN_DATA\nA 0 0 0 0\nEND_DATA\n";
+        fs::last_write_time(hot / ".late.it8", fs::file_time_type::clock::now() - std::chrono::seconds(5));
+        fs::rename(hot / ".late.it8", hot / "late.it8");
+        for (int wait = 0; wait < 6000 && (dropped < 0 || !server.jobRunning(dropped)); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int32_t id : server.ticketIds(3))
+                if (id != job)
+                    dropped = id;
+        }
+        ASSERT_GE(dropped, 0) << "the drop was taken in";
+        ASSERT_TRUE(server.runJobToEnd(dropped));
+        ASSERT_EQ(jobs.sheets(0), 1u);
+        ASSERT_EQ(jobs.sheets(1), 1u);
+        kept = server.read(3, dropped, "Input/Filename", 4)->s;
+
+        ASSERT_EQ(remote(s, "remote.system.restore", backup).first, 0);
+        EXPECT_FALSE(server.jobRunning(job)) << "the restore started the job again";
+        EXPECT_EQ(statusOf(s, job), 128) << "as the backup holds it";
+        EXPECT_FALSE(server.ticketExists(3, dropped)) << "made after the backup";
+        server.stop();
+    }
+    ProofServer after(cfg);
+    after.start();
+    EXPECT_FALSE(after.jobRunning(job)) << "the start after the restore runs the job again";
+    EXPECT_EQ(jobOf(after, kept), -1) << "the dropped chart became a job again";
+    after.runJobToEnd(job);
+    for (int32_t id : after.ticketIds(3))
+        after.runJobToEnd(id);
+    EXPECT_EQ(jobs.sheets(0), 1u) << "the job printed again";
+    EXPECT_EQ(jobs.sheets(1), 1u) << "the dropped chart printed again";
+    EXPECT_TRUE(fs::exists(jobs.root / kept)) << "its file stays where its job kept it";
+    const int32_t next = after.createTicket(3);
+    EXPECT_GT(next, dropped) << "the dropped chart's id is not handed out again";
+    after.stop();
+    printworld::setFolder(std::string());
+    fs::remove_all(jobs.root);
+}
+
 TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
 {
     const ChartJobs jobs{makeTempDir("kill9")};
@@ -725,6 +1042,62 @@ TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
     EXPECT_EQ(printedAgain, 0) << "jobs printed more than once, of " << started.size();
     printworld::setFolder(std::string());
     fs::remove_all(jobs.root);
+}
+
+// Large values written round after round, the journal folded into new
+// snapshots as it grows, and the server killed at another moment of that
+// each time: after the last start, every acknowledged value is there whole.
+TEST(Proofsimd, AcknowledgedLargeValuesSurviveKillsWhileTheStoreIsSaved)
+{
+    const fs::path root = makeTempDir("kill9large");
+    const int rounds = 6;
+    const int killAfterMs[] = {0, 5, 20, 50, 100, 250};
+    const size_t large = 3u << 20;
+    std::map<std::string, std::string> acknowledged;
+    std::map<std::string, int32_t> small;
+    for (int round = 0; round < rounds; ++round) {
+        Child c;
+        const std::string name = startDaemon(c, root);
+        ASSERT_FALSE(name.empty()) << "round " << round;
+        {
+            ClientSession s(name);
+            ASSERT_TRUE(s.ok()) << "round " << round;
+            // Each of three keys twice: the journal grows past the store.
+            for (int i = 0; i < 6; ++i) {
+                const std::string key = "Large/K" + std::to_string(i % 3);
+                std::string value(large + static_cast<size_t>(round * 7 + i),
+                                  static_cast<char>('a' + (round * 6 + i) % 26));
+                value[0] = static_cast<char>('0' + round);
+                if (s.access->setParameter(s.h(), 1, 0, key.c_str(), 4, value.c_str(), -1))
+                    acknowledged[key] = value;
+                const std::string smallKey = "Small/R" + std::to_string(round) + "/" + std::to_string(i);
+                const int32_t v = round * 100 + i;
+                if (s.access->setParameter(s.h(), 1, 0, smallKey.c_str(), 2, &v, -1))
+                    small[smallKey] = v;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs[round]));
+        killHard(c);
+    }
+    ASSERT_EQ(small.size(), size_t(rounds) * 6u);
+    ASSERT_EQ(acknowledged.size(), 3u);
+    ServerConfig cfg;
+    cfg.root = root;
+    ProofServer after(cfg);
+    ASSERT_NO_THROW(after.start());
+    for (const auto& [key, value] : acknowledged) {
+        const auto got = after.read(1, 0, key, 4);
+        ASSERT_TRUE(got) << key;
+        EXPECT_EQ(got->s.size(), value.size()) << key;
+        EXPECT_TRUE(got->s == value) << key << ": another value";
+    }
+    for (const auto& [key, v] : small) {
+        const auto got = after.read(1, 0, key, 2);
+        ASSERT_TRUE(got) << key;
+        EXPECT_EQ(got->i, v) << key;
+    }
+    after.stop();
+    fs::remove_all(root);
 }
 
 // A job that verifies, killed as soon as its client reads "printed" (the

@@ -276,3 +276,89 @@ TEST(TicketStore, TakesBackTheChangesItKeptAndRecordsTheWayBack)
     other.keepUndo(nullptr);
     EXPECT_TRUE(undo.empty());
 }
+
+// Escaping by cases: every special character alone, at either end, in runs,
+// beside ordinary text, and in a value of megabytes; each comes back as it
+// was, and the escaped form holds no raw tab, newline or carriage return.
+TEST(TicketStore, EscapesEveryFieldSoThatItReadsBackAsItWas)
+{
+    std::string large(5u << 20, 'x');
+    for (size_t i = 0; i < large.size(); i += 4093)
+        large[i] = "\t\n\r\\"[i % 4];
+    const struct
+    {
+        std::string text;
+        std::string escaped; // empty: not compared
+    } cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"\t", "\\t"},
+        {"\n", "\\n"},
+        {"\r", "\\r"},
+        {"\\", "\\\\"},
+        {"\\t", "\\\\t"},
+        {"a\tb\nc\rd\\e", "a\\tb\\nc\\rd\\\\e"},
+        {"\t\t\n\n\\\\", "\\t\\t\\n\\n\\\\\\\\"},
+        {std::string("nul\0inside", 10), std::string("nul\0inside", 10)},
+        {"\xff\x80 high bytes", "\xff\x80 high bytes"},
+        {large, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string escaped = escapeField(c.text);
+        if (!c.escaped.empty() || c.text.empty())
+            EXPECT_EQ(escaped, c.escaped) << c.text.substr(0, 40);
+        EXPECT_EQ(escaped.find_first_of("\t\n\r"), std::string::npos) << c.text.substr(0, 40);
+        EXPECT_TRUE(unescapeField(escaped) == c.text) << c.text.substr(0, 40);
+        std::string appended = "before ";
+        appendEscaped(appended, c.text);
+        EXPECT_TRUE(appended == "before " + escaped) << c.text.substr(0, 40);
+    }
+}
+
+// A copy of the store, taken to be saved while the store goes on, keeps the
+// store as it was: no change of a key (whole, at a position, erased), of a
+// ticket (made, removed) or taken back reaches it; the store has each.
+TEST(TicketStore, ACopyKeepsTheStoreAsItWasWhileTheStoreGoesOn)
+{
+    auto s = storeWithTicket(2, 1);
+    s.createWithId(3, 4);
+    s.set(2, 1, "Whole", -1, WireValue::ofString(std::string(1u << 20, 'w')));
+    s.set(2, 1, "Array", 0, WireValue::ofInt(1));
+    s.set(2, 1, "Array", 1, WireValue::ofInt(2));
+    s.set(2, 1, "Gone", -1, WireValue::ofInt(3));
+    s.set(3, 4, "Job", -1, WireValue::ofInt(4));
+    std::string before;
+    s.dump(before);
+    const TicketStore copy = s.copy();
+
+    TicketStore::UndoLog undo;
+    s.keepUndo(&undo);
+    s.set(2, 1, "Array", 0, WireValue::ofInt(9));
+    s.keepUndo(nullptr);
+    s.undo(undo);
+    s.set(2, 1, "Whole", -1, WireValue::ofString("changed"));
+    s.set(2, 1, "Array", 1, WireValue::ofInt(20));
+    s.set(2, 1, "Array", 2, WireValue::ofInt(30));
+    s.erase(2, 1, "Gone");
+    s.remove(3, 4);
+    const int32_t made = s.create(2);
+    s.set(2, made, "New", -1, WireValue::ofInt(5));
+
+    std::string kept;
+    copy.dump(kept);
+    EXPECT_TRUE(kept == before) << "the copy changed with the store";
+    EXPECT_EQ(copy.get(2, 1, "Whole", 4, 0)->s.size(), 1u << 20);
+    EXPECT_EQ(copy.get(2, 1, "Array", 2, 1)->i, 2);
+    EXPECT_TRUE(copy.exists(3, 4));
+    EXPECT_FALSE(copy.exists(2, made));
+
+    EXPECT_EQ(s.get(2, 1, "Whole", 4, 0)->s, "changed");
+    EXPECT_EQ(s.get(2, 1, "Array", 2, 0)->i, 1) << "taken back";
+    EXPECT_EQ(s.get(2, 1, "Array", 2, 1)->i, 20);
+    EXPECT_EQ(s.get(2, 1, "Array", 2, 2)->i, 30);
+    EXPECT_FALSE(s.get(2, 1, "Gone", 2, 0));
+    EXPECT_FALSE(s.exists(3, 4));
+    EXPECT_EQ(s.get(2, made, "New", 2, 0)->i, 5);
+    EXPECT_EQ(s.elementCount(), 1u + 3u + 1u);
+    EXPECT_EQ(copy.elementCount(), 1u + 2u + 1u + 1u);
+}
