@@ -4,6 +4,8 @@
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/WideFileShared/WideFile.h"
 
+#include <boost/function/function_base.hpp>
+
 #include <cctype>
 
 namespace {
@@ -55,7 +57,7 @@ std::string makeUniqueName(const std::string& name, const std::vector<std::strin
         if (taken)
             continue;
         if (!accept)
-            throw std::bad_function_call();
+            throw boost::bad_function_call();
         if (accept(candidate))
             return candidate;
     }

@@ -9,7 +9,8 @@
 
 // The first free name among name, name_(2), name_(3), ... (known extensions
 // kept at the end); empty when none of the first 100000 candidates is free.
-// An empty accept raises std::bad_function_call.
+// An empty accept raises boost::bad_function_call ("call to empty
+// boost::function").
 std::string makeUniqueName(const std::string& name, const std::vector<std::string>& knownExtensions,
                            const std::vector<std::string>& takenNames,
                            const std::function<bool(const std::string&)>& accept);

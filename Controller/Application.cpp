@@ -638,11 +638,11 @@ QString Application::buildOpenMessage(const QStringList& arguments)
     return message;
 }
 
-QStringList Application::parseOpenMessage(const QString& message, bool* badEscape)
+QStringList Application::parseOpenMessage(const QString& message, int* badEscapes)
 {
     QStringList files;
-    if (badEscape)
-        *badEscape = false;
+    if (badEscapes)
+        *badEscapes = 0;
     if (message.size() <= 5 || !message.startsWith(QLatin1String("OPEN ")))
         return files;
     QString current;
@@ -658,8 +658,8 @@ QStringList Application::parseOpenMessage(const QString& message, bool* badEscap
                 current.clear();
                 ++i;
             } else {
-                if (badEscape)
-                    *badEscape = true;
+                if (badEscapes)
+                    ++*badEscapes;
                 current += c;
             }
         } else {
@@ -675,9 +675,10 @@ void Application::onOpenRequest(const QString& message)
 {
     if (WindowController* window = currentWindow())
         bringWindowToFront(window->mainWindow(), false);
-    bool badEscape = false;
-    const QStringList files = parseOpenMessage(message, &badEscape);
-    if (badEscape)
+    int badEscapes = 0;
+    const QStringList files = parseOpenMessage(message, &badEscapes);
+    // One line for each escape that means nothing.
+    for (int i = 0; i < badEscapes; ++i)
         logErrorStream() << "Unrecognised escape code in OPEN command sequence" << '\n';
     if (files.isEmpty())
         return;

@@ -84,8 +84,10 @@ public:
     static void setServiceRelease(Service service, std::function<void()> release);
     static void shutdownServices();
 
-    // Splits an open request into its file paths (see the open protocol).
-    static QStringList parseOpenMessage(const QString& message, bool* badEscape = nullptr);
+    // Splits an open request into its file paths (see the open protocol);
+    // badEscapes, when given, counts the carets followed by neither a caret
+    // nor a zero.
+    static QStringList parseOpenMessage(const QString& message, int* badEscapes = nullptr);
     static QString buildOpenMessage(const QStringList& arguments);
     QStringList pendingFilesToOpen() const { return m_filesToOpen; }
 

@@ -1,6 +1,7 @@
 #include "AppServices/TextUtilities.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 
+#include <boost/function/function_base.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +21,12 @@ TEST(TextUtilities, MakesUniqueNames)
     EXPECT_EQ(tried, (std::vector<std::string>{"ab", "ab_(2)", "ab_(3)"}));
     EXPECT_EQ(makeUniqueName("_(7)", {}, {"_(7)"}, acceptAll), "_(7)_(2)"); // four bytes keep their suffix
     EXPECT_EQ(makeUniqueName("x.icc", {".icc.bak", ".icc"}, {}, acceptAll), "x.icc");
-    EXPECT_THROW(makeUniqueName("x", {}, {}, {}), std::bad_function_call);
+    try {
+        makeUniqueName("x", {}, {}, {});
+        ADD_FAILURE() << "an empty predicate was not refused";
+    } catch (const boost::bad_function_call& e) {
+        EXPECT_STREQ(e.what(), "call to empty boost::function");
+    }
     // A predicate that never accepts ends instead of looping for ever.
     EXPECT_EQ(makeUniqueName("x", {}, {}, [](const std::string&) { return false; }), "");
 }

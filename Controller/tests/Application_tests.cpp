@@ -21,24 +21,26 @@ using namespace std::chrono_literals;
 
 TEST(ApplicationOpenMessage, SplitsPathsAndUnescapesCarets)
 {
-    bool bad = false;
+    int bad = -1;
     EXPECT_EQ(Application::parseOpenMessage("OPEN a^^b^0c", &bad), (QStringList{"a^b", "c"}));
-    EXPECT_FALSE(bad);
+    EXPECT_EQ(bad, 0);
     EXPECT_TRUE(Application::parseOpenMessage("OPEN ").isEmpty());
     EXPECT_TRUE(Application::parseOpenMessage("CLOSE a^0").isEmpty());
     EXPECT_EQ(Application::parseOpenMessage("OPEN a^xb^", &bad), QStringList{"a^xb^"});
-    EXPECT_TRUE(bad);
+    EXPECT_EQ(bad, 1);
     EXPECT_EQ(Application::buildOpenMessage({"a^b", "c"}), "OPEN a^^b^0c^0");
     EXPECT_EQ(Application::parseOpenMessage(Application::buildOpenMessage({"x^^0", " y "})),
               (QStringList{"x^^0", " y "}));
 }
 
-TEST(ApplicationOpenMessage, BadEscapesAreLoggedAndTheCaretKept)
+TEST(ApplicationOpenMessage, EachBadEscapeIsLoggedAndTheCaretKept)
 {
     ScopedRecordingLogger logger;
-    Q_EMIT Application::instance()->_messageFromUniqueWindow("OPEN q^zq^0");
-    EXPECT_EQ(logger.log.errors, std::vector<std::string>{"Unrecognised escape code in OPEN command sequence\n"});
+    Q_EMIT Application::instance()->_messageFromUniqueWindow("OPEN q^zq^0r^ys^xt^0");
+    const std::string line = "Unrecognised escape code in OPEN command sequence\n";
+    EXPECT_EQ(logger.log.errors, (std::vector<std::string>{line, line, line}));
     EXPECT_TRUE(Application::instance()->pendingFilesToOpen().contains("q^zq"));
+    EXPECT_TRUE(Application::instance()->pendingFilesToOpen().contains("r^ys^xt"));
 }
 
 TEST(ApplicationAlerts, WorkerAlertsBlockUntilShownOnTheGuiThread)
