@@ -984,6 +984,118 @@ double averageShown(const QString& result)
     return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
 }
 
+// ---- The same roads in a locale whose numbers have a decimal comma ------------------
+
+// Every decimal figure of a text, in the order shown, each in the C form: a
+// page in a decimal-comma locale shows 16,35 where the C locale shows 16.35.
+QStringList decimalFigures(const QString& text)
+{
+    QStringList out;
+    QRegularExpressionMatchIterator it = QRegularExpression("-?\\d+[.,]\\d+").globalMatch(text);
+    while (it.hasNext())
+        out << it.next().captured(0).replace(',', '.');
+    return out;
+}
+
+// One road on a fresh demo of its own, as run.sh starts it, in the locale
+// given: two of them in one test compare the same road in two locales.
+class DemoRoad : public WizardFlowsOnTheDemo
+{
+public:
+    void TestBody() override {}
+
+    // The figures the road's pages showed (refine inks, check and
+    // recalibrate) or its dialog's cycles (the inline check), and what the
+    // run reports; empty when the demo could not start.
+    struct Figures
+    {
+        QStringList shown;
+        QString text;
+        int result = -1000;
+        bool commaShown = false;
+        QStringList boxes;
+    };
+    Figures runIn(const QString& locale, const std::string& scenario, int type)
+    {
+        Figures out;
+        SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return out;
+        QString err;
+        const e2e::WizardLog log =
+            run(scenario, {writeDemoSettings(type)}, {{"LC_ALL", locale}, {"LANG", locale}}, &err);
+        out.result = log.result;
+        out.boxes = log.boxes;
+        if (type == 3) {
+            out.text = inlineCycles(err) + "\n" + inlineOutcome(err);
+        } else {
+            const char* page = type == 1 ? "RIResultPage" : "CRResultPage";
+            for (int visit = 0; visit < log.visits(page); ++visit)
+                out.text += log.textsOf(page, visit) + "\n";
+        }
+        out.shown = decimalFigures(out.text);
+        out.commaShown = QRegularExpression("\\d,\\d").match(out.text).hasMatch();
+        expectNoErrorLinesInTheLog();
+        TearDown();
+        return out;
+    }
+};
+
+class WizardFlowsInADecimalCommaLocale : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        comma = QString::fromStdString(e2e::decimalCommaLocale());
+        ASSERT_FALSE(comma.isEmpty()) << "no locale with a decimal comma is installed (scripts/install-deps makes "
+                                         "de_DE.UTF-8): these roads cannot be checked in one";
+    }
+
+    // The road in the C locale and in the comma locale, each on a fresh demo:
+    // the same figures, the comma run showing them in its locale's form.
+    void expectTheSameFigures(const std::string& scenario, int type, const char* mark)
+    {
+        DemoRoad inC;
+        const DemoRoad::Figures c = inC.runIn("C.UTF-8", scenario, type);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        DemoRoad inComma;
+        const DemoRoad::Figures withCommas = inComma.runIn(comma, scenario, type);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        std::fprintf(stderr, "E2E-LOCALE-FIGURES %s C: %s\nE2E-LOCALE-FIGURES %s %s: %s\n", mark,
+                     c.shown.join(' ').toUtf8().constData(), mark, comma.toUtf8().constData(),
+                     withCommas.shown.join(' ').toUtf8().constData());
+        EXPECT_EQ(c.result, 0);
+        EXPECT_EQ(withCommas.result, 0);
+        ASSERT_FALSE(c.shown.isEmpty()) << c.text.toStdString();
+        EXPECT_EQ(withCommas.shown.join(' ').toStdString(), c.shown.join(' ').toStdString())
+            << "C:\n"
+                                             << c.text.toStdString() << "\n" << comma.toStdString() << ":\n"
+                                             << withCommas.text.toStdString();
+        EXPECT_EQ(withCommas.boxes, c.boxes);
+    }
+
+    QString comma;
+};
+
+// Refine inks on the demo: the first iteration measures the printed chart,
+// not blank paper, and the second is printed and measured as in C.
+TEST_F(WizardFlowsInADecimalCommaLocale, RefineInksGivesTheFiguresOfTheCLocale)
+{
+    expectTheSameFigures("demo-refine-inks", 1, "refine-inks");
+}
+
+// Check and recalibrate reads the sheets the proof server printed.
+TEST_F(WizardFlowsInADecimalCommaLocale, CheckAndRecalibrateGivesTheFiguresOfTheCLocale)
+{
+    expectTheSameFigures("check-and-recalibrate", 2, "check-and-recalibrate");
+}
+
+// The inline dialog's cycles.
+TEST_F(WizardFlowsInADecimalCommaLocale, InlineCheckAndRecalibrateGivesTheFiguresOfTheCLocale)
+{
+    expectTheSameFigures("inline-check", 3, "inline");
+}
+
 // The calling program reads the settings file back as the run's result: a
 // finished refinement whose file cannot be written back tells the user
 // which file and why, and the run ends with a failure code, the file as the
