@@ -522,10 +522,7 @@ std::size_t findSection(const std::string& text, const std::string& keyword, std
     return std::string::npos;
 }
 
-std::string numberText(double value)
-{
-    return fixed4(std::isfinite(value) ? value : 0.0);
-}
+std::string numberText(double value) { return fixed4(std::isfinite(value) ? value : 0.0); }
 
 } // namespace
 

@@ -293,8 +293,7 @@ std::string measuredText(World& world, const ChartTable& chart)
     for (const auto& sample : chart.samples) {
         const Lab lab = reader.read(sample);
         out += sample + ' ' + cNumber(lab.L, std::chars_format::fixed, 4) + ' '
-               + cNumber(lab.a, std::chars_format::fixed, 4) + ' ' + cNumber(lab.b, std::chars_format::fixed, 4)
-               + '\n';
+               + cNumber(lab.a, std::chars_format::fixed, 4) + ' ' + cNumber(lab.b, std::chars_format::fixed, 4) + '\n';
     }
     return out + "END_DATA\n";
 }

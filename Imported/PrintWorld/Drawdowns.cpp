@@ -69,10 +69,7 @@ fs::path fileOf(const World& world, const std::string& name, const char* suffix)
     return fs::path(world.path()) / "drawdowns" / (std::string(buffer) + suffix);
 }
 
-std::string number(double v)
-{
-    return cNumber(std::isfinite(v) ? v : 0.0, std::chars_format::fixed, 6);
-}
+std::string number(double v) { return cNumber(std::isfinite(v) ? v : 0.0, std::chars_format::fixed, 6); }
 
 std::string oneLine(std::string text)
 {

@@ -104,10 +104,7 @@ std::vector<std::string> split(const std::string& text, char by)
     return out;
 }
 
-std::string number(double v)
-{
-    return cNumber(std::isfinite(v) ? v : 0.0, std::chars_format::general, 6);
-}
+std::string number(double v) { return cNumber(std::isfinite(v) ? v : 0.0, std::chars_format::general, 6); }
 
 // What a number of the world's files may hold: the ranges every reader and
 // writer of them keeps. A value outside is damage (or a hostile edit) and

@@ -529,9 +529,7 @@ int TESSALINTICKET_Get_Job_Options(const TessalinTicket* t, int* algorithm, doub
     if (!t)
         return kTicketBadArgument;
     const Options& o = t->options;
-    auto scale = [&](const char* key) {
-        return o.text(key).empty() ? 100.0 : cStrtod(o.text(key).c_str(), nullptr);
-    };
+    auto scale = [&](const char* key) { return o.text(key).empty() ? 100.0 : cStrtod(o.text(key).c_str(), nullptr); };
     if (algorithm)
         *algorithm = o.text("algorithm").empty() ? TESSALIN_ALGORITHM_ACCURATE : o.number("algorithm");
     if (scaleX)
