@@ -65,7 +65,6 @@ std::string decimalCommaLocale()
     return std::string();
 }
 
-
 void startDriverTimers(int tickMs, std::function<void()> tick, int limitMs, const QString& overdue,
                        std::function<bool()> ready, std::function<void()> drive)
 {

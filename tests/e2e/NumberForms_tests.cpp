@@ -130,7 +130,8 @@ std::vector<Writer> writers()
         {"proof-server store",
          [](const fs::path& folder) {
              proofsim::TicketStore store;
-             store.set(3, 7, "Remote/Measurement/Values/Preset", -1, companel::WireValue::ofDouble(0.12345678901234567));
+             store.set(3, 7, "Remote/Measurement/Values/Preset", -1,
+                       companel::WireValue::ofDouble(0.12345678901234567));
              store.set(3, 7, "Workflow/Verify/DeltaE", -1, companel::WireValue::ofDouble(-2.5e-7));
              std::ofstream out(folder / "store.tsv");
              store.dump(out);
@@ -205,9 +206,8 @@ TEST_F(NumberForms, EveryWritersFileReadsTheSameInEveryLocale)
         const std::string inC = writeAndRead(w, "C", "C");
         ASSERT_FALSE(::testing::Test::HasFatalFailure()) << w.name;
         ASSERT_EQ(inC.rfind("failed: ", 0), std::string::npos) << w.name << ": " << inC;
-        for (const auto& [writing, reading] : {std::pair<std::string, std::string>{"C", comma},
-                                               {comma, "C"},
-                                               {comma, comma}})
+        for (const auto& [writing, reading] :
+             {std::pair<std::string, std::string>{"C", comma}, {comma, "C"}, {comma, comma}})
             EXPECT_EQ(writeAndRead(w, writing, reading), inC)
                 << w.name << ": written in " << writing << ", read in " << reading;
     }
@@ -227,7 +227,8 @@ TEST_F(NumberForms, RefusesACommaDecimalWithItsFileAndLine)
         const NumbersIn in(locale);
         const TCgats chart(file.c_str());
         EXPECT_FALSE(chart.IsValid()) << locale;
-        EXPECT_EQ(chart.GetErrorText(), file + " line 9: the value '95,0683' has a decimal comma; the numbers of a "
+        EXPECT_EQ(chart.GetErrorText(), file
+                                            + " line 9: the value '95,0683' has a decimal comma; the numbers of a "
                                               "CGATS file have a decimal point")
             << locale;
     }
