@@ -1349,7 +1349,17 @@ protected:
             << comma.toStdString() << ":\n"
             << withCommas.text.toStdString();
         EXPECT_EQ(c.sheets.isEmpty(), charts.empty()) << "the sheets of the charts were printed";
-        EXPECT_EQ(withCommas.sheets.join('\n').toStdString(), c.sheets.join('\n').toStdString());
+        // The same sheets, patch for patch; the press's own curves age with the
+        // time of the run, a few ten-thousandths of a percent between runs.
+        ASSERT_EQ(withCommas.sheets.size(), c.sheets.size()) << withCommas.sheets.join('\n').toStdString();
+        for (qsizetype i = 0; i < c.sheets.size(); ++i) {
+            const QStringList a = c.sheets[i].split(' '), b = withCommas.sheets[i].split(' ');
+            ASSERT_EQ(a.size(), b.size()) << i;
+            EXPECT_EQ(a.front(), b.front()) << i;
+            for (qsizetype k = 1; k < a.size(); ++k)
+                EXPECT_NEAR(b[k].toDouble(), a[k].toDouble(), 0.01)
+                    << c.sheets[i].section(':', 0, 0).toStdString() << " value " << k;
+        }
     }
 
     QString comma;

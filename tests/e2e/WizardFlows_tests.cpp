@@ -1117,7 +1117,9 @@ protected:
 // not blank paper, and the second is printed and measured as in C.
 TEST_F(WizardFlowsInADecimalCommaLocale, RefineInksGivesTheFiguresOfTheCLocale)
 {
-    expectTheSameFigures("demo-refine-inks", 1, "refine-inks");
+    // The pages show them in the user's form: 3,25 in German.
+    const DemoRoad::Figures withCommas = expectTheSameFigures("demo-refine-inks", 1, "refine-inks");
+    EXPECT_TRUE(withCommas.commaShown) << withCommas.text.toStdString();
 }
 
 // Check and recalibrate reads the sheets the proof server printed.
