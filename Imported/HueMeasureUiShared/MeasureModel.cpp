@@ -197,8 +197,12 @@ boost::shared_ptr<Model> Model::newFromLayout(std::string path, std::string prof
     } else {
         return model;
     }
-    if (!model->readChart(text))
+    if (!model->readChart(text)) {
+        // A refusal at a line names the file it is in.
+        if (model->m_errorText.rfind("line ", 0) == 0)
+            model->m_errorText = path + " " + model->m_errorText;
         return model;
+    }
     model->m_chartId = printworld::chartId(text, path);
     model->m_layoutTypes = {1, 2};
     if (!profileName.empty())
