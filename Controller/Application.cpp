@@ -4,6 +4,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/NumberLocale.h"
 #include "Controller/Actions.h"
 #include "Controller/ApplicationInitializer.h"
 #include "AppServices/PostToGuiThread.h"
@@ -115,6 +116,7 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
     : QApplication(argc, argv), m_binding(std::make_unique<CopyPasteBinding>())
 {
     g_instance = this;
+    useTheCNumberForm();
     setQuitOnLastWindowClosed(false);
     if (alreadyRunning)
         *alreadyRunning = false;

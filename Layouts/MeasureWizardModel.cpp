@@ -30,20 +30,27 @@
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace {
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 TCMSLibraryPtr cmsLibrary()
 {
     return ColorSettingsControl::instance() ? ColorSettingsControl::instance()->cmsLibrary() : TCMSLibraryPtr();
 }
 
-std::string labNumber(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4f", value);
-    return buffer;
-}
+std::string labNumber(double value) { return cNumber(value, std::chars_format::fixed, 4); }
 
 // What the simulated instrument reads on the chart's patches: the latest
 // sheet of the chart printed in the print world (blank paper when it was

@@ -27,8 +27,20 @@
 #include <tuple>
 
 #include <unistd.h>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace {
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 void setError(std::string* errorText, const std::string& key)
 {
@@ -67,12 +79,7 @@ std::vector<std::string> channelFields(std::size_t channels)
     return fields;
 }
 
-std::string number(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4f", value);
-    return buffer;
-}
+std::string number(double value) { return cNumber(value, std::chars_format::fixed, 4); }
 
 bool usable(const boost::shared_ptr<TCgats>& cgats) { return cgats && cgats->GetErrorCode() == 0; }
 

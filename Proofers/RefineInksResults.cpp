@@ -1262,10 +1262,10 @@ std::string verificationCgats(const std::vector<std::string>& names, const std::
             text << "\t\"" << name << '"';
         }
         for (int c = 0; c < channels; ++c)
-            text << '\t' << formatDoubleStd(std::size_t(c) < device[i].size() ? device[i][std::size_t(c)] : 0.0, 4, 0);
+            text << '\t' << formatDoubleC(std::size_t(c) < device[i].size() ? device[i][std::size_t(c)] : 0.0, 4, 0);
         if (!labs.empty())
             for (std::size_t k = 0; k < 3; ++k)
-                text << '\t' << formatDoubleStd(k < labs[i].size() ? labs[i][k] : 0.0, 4, 0);
+                text << '\t' << formatDoubleC(k < labs[i].size() ? labs[i][k] : 0.0, 4, 0);
         text << '\n';
     }
     text << "END_DATA\n";

@@ -18,6 +18,7 @@
 #include "Widgets/Style.h"
 
 #include <QDoubleValidator>
+#include <QLocale>
 #include <QEvent>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -42,8 +43,9 @@ const QColor kProfilePalette[] = {
 
 double toleranceOf(const QLineEdit* editor)
 {
+    // Read in the form the editor shows and its validator takes: the user's locale.
     bool ok = false;
-    const double value = editor->text().toDouble(&ok);
+    const double value = QLocale().toDouble(editor->text(), &ok);
     return ok ? value : 0.0;
 }
 

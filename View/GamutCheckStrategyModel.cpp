@@ -13,6 +13,8 @@
 
 #include "Widgets/ListQtModel.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -124,8 +126,9 @@ std::optional<double> GamutCheckStatistics::computeStatistics(AbstractListModel&
         return std::nullopt;
     }
 
+    // The editor shows and validates the tolerance in the user's locale.
     bool isNumber = false;
-    double tolerance = toleranceText.toDouble(&isNumber);
+    double tolerance = QLocale().toDouble(toleranceText, &isNumber);
     if (!isNumber)
         tolerance = 0.0;
 

@@ -132,13 +132,14 @@ void setItemViewPalette(QWidget* view)
     view->setPalette(p);
 }
 
-QString formatDouble(double value, int decimals, int mode)
+namespace {
+
+QString formatDoubleIn(const QLocale& locale, double value, int decimals, int mode)
 {
     if (mode == 1) {
         const double factor = powerOfTen(decimals);
         value = std::floor(value * factor) / factor;
     }
-    const QLocale locale;
     QString text = locale.toString(value, 'f', decimals);
 
     const auto isMinus = [&](QChar c) { return c == u'-' || QString(c) == locale.negativeSign(); };
@@ -151,6 +152,17 @@ QString formatDouble(double value, int decimals, int mode)
             text.remove(0, 1);
     }
     return text;
+}
+
+} // namespace
+
+QString formatDouble(double value, int decimals, int mode) { return formatDoubleIn(QLocale(), value, decimals, mode); }
+
+std::string formatDoubleC(double value, int decimals, int mode)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    return formatDoubleIn(c, value, decimals, mode).toStdString();
 }
 
 std::string formatDoubleStd(double value, int decimals, int mode)

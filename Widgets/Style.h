@@ -52,6 +52,9 @@ void setItemViewPalette(QWidget* view);
 // infinity, any other mode rounds. A negative zero loses its sign.
 QString formatDouble(double value, int decimals, int mode);
 std::string formatDoubleStd(double value, int decimals, int mode);
+// The same in the C form (a decimal point in every locale), for what is
+// written to files rather than shown.
+std::string formatDoubleC(double value, int decimals, int mode);
 // Style 1 is the locale's long format, anything else its short format.
 QString formatDateTime(const QDateTime& dateTime, bool withTime, int style);
 

@@ -629,8 +629,9 @@ std::size_t utf8Length(const std::string& text)
     return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string formatOneDecimal(double value) { return formatDoubleStd(value, 1, 0); }
-std::string formatTwoDecimalsTruncated(double value) { return formatDoubleStd(value, 2, 1); }
+// The report is a file: its figures have a decimal point in every locale.
+std::string formatOneDecimal(double value) { return formatDoubleC(value, 1, 0); }
+std::string formatTwoDecimalsTruncated(double value) { return formatDoubleC(value, 2, 1); }
 
 std::vector<std::string> formatLab(const ColorValues& lab)
 {

@@ -15,6 +15,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <locale.h>
+
+namespace {
+
+// printf and scanf write and read numbers in the calling thread's locale:
+// here they run in the C locale, whatever locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
+
+} // namespace
 
 namespace dotsim {
 
@@ -38,6 +62,7 @@ std::string flag(bool on) { return on ? "1" : "0"; }
 std::string number(const char* format, double v)
 {
     char text[64];
+    const InCNumbers inC;
     std::snprintf(text, sizeof text, format, v);
     return text;
 }

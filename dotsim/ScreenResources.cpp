@@ -13,6 +13,20 @@
 #include <cstdlib>
 #include <sstream>
 #include <strings.h>
+#include <locale.h>
+#include <stdlib.h>
+
+namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+} // namespace
 
 namespace dotsim {
 
@@ -149,7 +163,7 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
                 return -1;
             }
             lineature_entry e;
-            e.ruling = std::atof(t[0].c_str());
+            e.ruling = cStrtod(t[0].c_str(), nullptr);
             if (scaled)
                 e.ruling *= R / scaleBase;
             e.file = t[1].substr(0, 79);

@@ -27,6 +27,20 @@
 #include <optional>
 #include <strings.h>
 #include <sys/stat.h>
+#include <locale.h>
+#include <stdlib.h>
+
+namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+} // namespace
 
 struct scrsel_instance
 {
@@ -340,7 +354,7 @@ int scrsel_set_option(scrsel_instance* inst, const char* key, const char* value)
         else if (o.intParam)
             inst->technology.*o.intParam = iv;
         else
-            inst->technology.*o.realParam = value ? std::atof(value) : 0.0;
+            inst->technology.*o.realParam = value ? cStrtod(value, nullptr) : 0.0;
         return 1;
     }
     return 0;
@@ -584,10 +598,6 @@ int buildMaps(scrsel_instance* inst, screen_descr& d, const screen_block& block,
         return -1;
     return 0;
 }
-
-} // namespace
-
-namespace {
 
 // What a request selects before its block is found or made: the lineature
 // entry, a block already loaded, or a generated screen's data.

@@ -1,5 +1,6 @@
 // Device dimensions, resolutions and device capabilities of a configuration.
 #include "ttessalinconfig/Accessor.h"
+#include "ttessalinconfig/ConfigText.h"
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include "Imported/HueDfeLinkShared/DfeLink.h"
@@ -207,8 +208,7 @@ int TTESSALIN_Config_Get_All_Resolutions(int* count, char* list)
         std::string text;
         int written = 0;
         for (double v : found.values) {
-            char value[32];
-            std::snprintf(value, sizeof value, "%.10g", v);
+            const std::string value = ttc::formatC("%.10g", v);
             const std::string next = text.empty() ? std::string(value) : text + "|" + value;
             if (next.size() >= TTESSALIN_RESOLUTIONS_SIZE)
                 break;

@@ -10,8 +10,18 @@
 #include <optional>
 #include <string>
 #include <strings.h>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
 
 struct Overlay
 {
@@ -86,7 +96,7 @@ int convai(const char* text)
     return int(v);
 }
 
-double convad(const char* text) { return text ? std::strtod(text, nullptr) : 0.0; }
+double convad(const char* text) { return text ? cStrtod(text, nullptr) : 0.0; }
 
 const KeywordEntry* findkeyword(const char* name, const KeywordList* list, int significant)
 {

@@ -15,8 +15,18 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
 
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 constexpr int kMaxInks = 64;
@@ -67,7 +77,7 @@ std::vector<double> numbers(const std::string& path, int line, const std::string
     std::string item;
     while (in >> item) {
         char* end = nullptr;
-        const double v = std::strtod(item.c_str(), &end);
+        const double v = cStrtod(item.c_str(), &end);
         if (!end || *end)
             fail(path, line, "not a number: " + item);
         out.push_back(v);

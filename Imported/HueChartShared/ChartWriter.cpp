@@ -13,8 +13,18 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
 
 constexpr double kMargin = 10.0;
 constexpr double kTitleBand = 8.0;
@@ -154,7 +164,7 @@ TChart* TCMS_ChartNewFromIT8(const char* path, double pageWidth, double pageHeig
         for (int column : deviceColumns) {
             const std::string& cell = cells[std::size_t(column)];
             char* end = nullptr;
-            const double percent = std::strtod(cell.c_str(), &end);
+            const double percent = cStrtod(cell.c_str(), &end);
             if (end == cell.c_str() || *end || !std::isfinite(percent) || percent < 0.0 || percent > 100.0)
                 return fail(std::string(path) + ":" + std::to_string(lineNo) + ": bad device value '" + cell + "'");
             patch.values.push_back(1.0 - percent / 100.0);

@@ -17,8 +17,39 @@
 #include <string>
 #include <strings.h>
 #include <vector>
+#include <locale.h>
+#include <charconv>
+#include <system_error>
 
 namespace {
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
+
+// printf and scanf write and read numbers in the calling thread's locale:
+// here they run in the C locale, whatever locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
 
 // A chart document is read whole to find its pages; none is near this.
 constexpr std::uint64_t kMaxChartFileBytes = 256u << 20;
@@ -44,12 +75,7 @@ std::vector<std::string> texts(const char* const* list, int count)
 
 double points(double mm) { return mm * 72.0 / 25.4; }
 
-std::string number(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", v);
-    return buffer;
-}
+std::string number(double v) { return cNumber(v, std::chars_format::fixed, 3); }
 
 std::string pdfName(const std::string& name)
 {
@@ -106,6 +132,7 @@ std::string patchCaption(const TInkBookChartCall& call, size_t i)
 {
     std::string caption = call.showPatchNames ? call.patchNames[i] : std::string();
     char figure[32];
+    const InCNumbers inC;
     if (call.outputValues) {
         for (size_t c = 0; c < call.patchValues[i].size(); ++c) {
             std::snprintf(figure, sizeof figure, " %s%.0f",
@@ -474,6 +501,7 @@ int TCMS_ChartFileGetSize(const char* path, int* pages, double* width, double* h
         ++count;
     const size_t box = file.find("/MediaBox [");
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const InCNumbers inC;
     if (count == 0 || box == std::string::npos
         || std::sscanf(file.c_str() + box + 11, "%lf %lf %lf %lf", &x0, &y0, &x1, &y1) != 4)
         return -1;

@@ -14,8 +14,19 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <charconv>
+#include <system_error>
 
 namespace {
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 // Page and patch sizes are sums of millimetre values; a grid that fits
 // exactly must not lose its last patch to rounding.
@@ -39,12 +50,7 @@ int fail(int code, const char* function, const std::string& text)
     return code;
 }
 
-std::string millimetres(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
+std::string millimetres(double value) { return cNumber(value, std::chars_format::general, 6); }
 
 std::string size(double width, double height) { return millimetres(width) + " x " + millimetres(height) + " mm"; }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <locale.h>
 
 struct TCGATS
 {
@@ -30,6 +31,26 @@ struct TCGATS
 };
 
 namespace {
+
+// Little CMS reads and writes the numbers of a CGATS text through the C
+// library, in the calling thread's locale: it runs in the C locale, whatever
+// locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
 
 constexpr int kMaxChannels = 15;
 constexpr off_t kMaxFileBytes = 16 << 20;
@@ -214,6 +235,7 @@ int TCMS_CGATSSave(const TCGATS* chart, const char* path)
         fail("TCMS_CGATSSave: no chart or no path");
         return -1;
     }
+    const InCNumbers inC;
     It8Ptr it8(cmsIT8Alloc(nullptr));
     if (!it8) {
         fail("TCMS_CGATSSave: out of memory");
@@ -280,6 +302,7 @@ TCGATS* TCMS_CGATSLoad(const char* path)
         return nullptr;
     }
     text = withReadableFieldNames(text);
+    const InCNumbers inC;
     It8Ptr it8(text.empty() ? nullptr : cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size())));
     if (!it8) {
         fail(std::string("TCMS_CGATSLoad: '") + path + "' is no CGATS file");

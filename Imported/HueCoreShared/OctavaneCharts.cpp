@@ -29,8 +29,30 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <locale.h>
+#include <stdlib.h>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 constexpr std::size_t kErrorTextSize = 256;
 // More device channels than any ink set has: anything beyond is no chart of ours.
@@ -196,7 +218,7 @@ int replacedChannel(const std::string& ink)
 double number(const std::string& token)
 {
     char* end = nullptr;
-    const double value = std::strtod(token.c_str(), &end);
+    const double value = cStrtod(token.c_str(), &end);
     return end && *end == '\0' && std::isfinite(value) ? value : NAN;
 }
 
@@ -654,9 +676,7 @@ bool numericChartOf(const TCgats& chart, NumericChart& out)
 
 std::string formatted(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", std::abs(value) < 1e-12 ? 0.0 : value);
-    return text;
+    return cNumber(std::abs(value) < 1e-12 ? 0.0 : value, std::chars_format::general, 10);
 }
 
 // Device values on a grid of kSameDevice, so that equal patches find each other.

@@ -16,8 +16,33 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <locale.h>
 
 namespace huecore {
+
+namespace {
+
+// Little CMS reads and writes the numbers of a CGATS text through the C
+// library, in the calling thread's locale: it runs in the C locale, whatever
+// locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
+
+} // namespace
 
 DeviceToLab::DeviceToLab(const TProc* proc) : data_(processOf(proc))
 {
@@ -45,6 +70,7 @@ bool DeviceToLab::loadMeasurements()
     if (data_->databaseFolder.empty() || data_->name.empty())
         return false;
     const std::string path = (profilesFolder(data_->databaseFolder) / (encodeName(data_->name) + ".meas.txt")).string();
+    const InCNumbers inC;
     cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
     if (!it8)
         return false;

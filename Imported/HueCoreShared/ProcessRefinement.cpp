@@ -20,8 +20,28 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <locale.h>
 
 namespace {
+
+// printf and scanf write and read numbers in the calling thread's locale:
+// here they run in the C locale, whatever locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
 
 constexpr int kMaxInks = 15;
 constexpr int kGridInks = 6; // the residual grid has 3^inks nodes
@@ -571,6 +591,7 @@ int TCMS_ProcRefinementIterate(TProcRefinement* refinement, bool finalise)
     ++refinement->iterations;
     refinement->finalised = finalise;
     char line[160];
+    const InCNumbers inC;
     std::snprintf(line, sizeof line, "iteration %d%s: %d patches, mean colour difference %.2f", refinement->iterations,
                   finalise ? " (final)" : "", count, mean);
     logLine(*refinement, line);
@@ -756,6 +777,7 @@ int TCMS_ProcRefinementSaveReport(const TProcRefinement* r, const char* path)
     out << "Text: " << r->text << "\n";
     int count = 0;
     double mean = r->lastCycleMeanDeltaE(count);
+    const InCNumbers inC;
     std::snprintf(line, sizeof line, "Iterations: %d  Measurements: %zu  Last cycle: %d patches, mean dE %.2f\n",
                   r->iterations, r->observations.size(), count, mean);
     out << line << "\nCorrection per channel (coverage in %, printed for wanted):\n";

@@ -16,6 +16,30 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <locale.h>
+
+namespace {
+
+// printf and scanf write and read numbers in the calling thread's locale:
+// here they run in the C locale, whatever locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
+
+} // namespace
 
 namespace fs = std::filesystem;
 
@@ -61,6 +85,7 @@ bool writeInkBooks(const fs::path& folder, Fail fail)
         if (!solid)
             return fail(std::string("no library ink ") + processInks[i]);
         char line[256];
+        const InCNumbers inC;
         std::snprintf(line, sizeof line, "ink=0 %d %d|%s|single|%c|%.2f %.2f %.2f\n", i / 2, i % 2, processInks[i],
                       "CMYKOGV"[i], solid -> lab[0], solid -> lab[1], solid -> lab[2]);
         TInk_Kill(solid);
@@ -245,6 +270,7 @@ bool writeProfileMeasurements(const fs::path& profilesFolder, const std::string&
         cmsCIELab value{};
         cmsDoTransform(toLab, device, &value, 1);
         char line[96];
+        const InCNumbers inC;
         std::snprintf(line, sizeof line, "\t%.2f\t%.2f\t%.2f\n", value.L, value.a, value.b);
         text += line;
     }
@@ -389,10 +415,6 @@ std::string demoPress(const fs::path& hot)
              "[configuration DEMO-PRESS 2]\ninkset = 2\nsubstrate = Demo Matte\nscreening = HDI\n"
              "inktype = Standard\nprofile = None\ninklimit = None\n";
 }
-
-} // namespace
-
-namespace {
 
 // The profile's sidecar with its creation date replaced by date.
 bool redateProfile(const fs::path& sidecar, const std::string& date)

@@ -8,6 +8,20 @@
 #include <cstdlib>
 #include <sstream>
 #include <strings.h>
+#include <locale.h>
+#include <stdlib.h>
+
+namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+} // namespace
 
 std::string CMSDFE_Trim(const std::string& s)
 {
@@ -67,9 +81,9 @@ CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
         else if (key == "model")
             p.info.model = value;
         else if (key == "maxwidth")
-            p.info.maxPrintableWidth = std::strtod(value.c_str(), nullptr);
+            p.info.maxPrintableWidth = cStrtod(value.c_str(), nullptr);
         else if (key == "maxheight")
-            p.info.maxPrintableHeight = std::strtod(value.c_str(), nullptr);
+            p.info.maxPrintableHeight = cStrtod(value.c_str(), nullptr);
         else if (key == "inklimit")
             p.inkLimit = value;
         else if (key == "profile")
@@ -84,8 +98,8 @@ CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
             while (pairs >> pair) {
                 const auto x = pair.find('x');
                 if (x != std::string::npos)
-                    p.info.resolutions.emplace_back(std::strtod(pair.substr(0, x).c_str(), nullptr),
-                                                    std::strtod(pair.substr(x + 1).c_str(), nullptr));
+                    p.info.resolutions.emplace_back(cStrtod(pair.substr(0, x).c_str(), nullptr),
+                                                    cStrtod(pair.substr(x + 1).c_str(), nullptr));
             }
         } else
             p.other.emplace_back(key, value);

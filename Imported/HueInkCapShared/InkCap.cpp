@@ -10,8 +10,18 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
 
 TCMSIL_LogCallBack g_info = nullptr, g_error = nullptr;
 
@@ -60,7 +70,7 @@ TCMSIL_InkLimit* readInkLimitFile(const std::string& path)
             break;
         const std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
         char* end = nullptr;
-        const double v = std::strtod(value.c_str(), &end);
+        const double v = cStrtod(value.c_str(), &end);
         if (value.empty() || *end)
             break;
         if (key == "inkset") {

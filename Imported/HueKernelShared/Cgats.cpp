@@ -10,16 +10,127 @@
 #include <sstream>
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <cctype>
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <clocale>
+#include <locale.h>
 #include <sys/stat.h>
+
+namespace {
+
+// Little CMS reads and writes the numbers of a CGATS text through the C
+// library, in the locale of the calling thread: the text is parsed in the C
+// locale, whatever locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
+
+// "%.4f" as printf writes it in the C locale.
+std::string fixed4(double value)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
+
+double cStrtod(const char* text)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, nullptr, c);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// digits ',' digits, with a sign and an exponent allowed: a number whose
+// decimal point is a comma.
+bool commaDecimal(const std::string& token)
+{
+    std::size_t i = token[0] == '-' || token[0] == '+' ? 1 : 0;
+    const std::size_t intStart = i;
+    while (i < token.size() && isDigit(token[i]))
+        ++i;
+    if (i == intStart || i >= token.size() || token[i] != ',')
+        return false;
+    const std::size_t fracStart = ++i;
+    while (i < token.size() && isDigit(token[i]))
+        ++i;
+    if (i == fracStart)
+        return false;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '-' || token[i] == '+'))
+            ++i;
+        const std::size_t expStart = i;
+        while (i < token.size() && isDigit(token[i]))
+            ++i;
+        if (i == expStart)
+            return false;
+    }
+    return i == token.size();
+}
+
+} // namespace
+
+int TCgats::CommaDecimalLine(const std::string& text, std::string* value)
+{
+    int line = 1;
+    std::string token;
+    bool quoted = false;
+    bool comment = false;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else if (c == '\n')
+                quoted = false, ++line;
+            continue;
+        }
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (blank || c == '"' || c == '#') {
+            if (!comment && !token.empty() && commaDecimal(token)) {
+                if (value)
+                    *value = token.substr(0, 40);
+                return line;
+            }
+            token.clear();
+            if (c == '"' && !comment)
+                quoted = true;
+            else if (c == '#')
+                comment = true;
+            if (c == '\n')
+                comment = false, ++line;
+            continue;
+        }
+        if (!comment)
+            token += c;
+    }
+    return 0;
+}
 
 TCgats::TCgats(const char* path)
 {
     errorText_ = "Could not read CGATS file";
+    if (path)
+        path_ = path;
     std::string why;
     if (!path || WideFile::ReadRegularFile(path, 16 << 20, text_, why) != WideFile::RegularFileRead::Ok)
         return;
@@ -60,6 +171,13 @@ void TCgats::Parse()
     measurementCondition_.clear();
     rows_.clear();
     xyz_.clear();
+    std::string comma;
+    if (const int line = CommaDecimalLine(text_, &comma)) {
+        errorText_ = (path_.empty() ? std::string() : path_ + " ") + "line " + std::to_string(line) + ": the value '"
+                     + comma + "' has a decimal comma; the numbers of a CGATS file have a decimal point";
+        return;
+    }
+    const InCNumbers inC;
     cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text_.data(), cmsUInt32Number(text_.size()));
     if (!it8) {
         errorText_ = "Not a CGATS file";
@@ -270,9 +388,7 @@ std::string lengthText(double value)
 {
     if (!std::isfinite(value) || value <= 0.0)
         return "0";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4f", value);
-    return buffer;
+    return fixed4(value);
 }
 
 } // namespace
@@ -333,6 +449,7 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
     text_.insert(eol + 1, header);
     if (onlyTheseKeywords) {
         const std::string keywords = "CGATS.17\n" + header;
+        const InCNumbers inC;
         if (cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, keywords.data(), cmsUInt32Number(keywords.size()))) {
             ReadLayout(it8);
             if (inkSetAdded && cmsIT8GetProperty(it8, "INK_SET"))
@@ -424,12 +541,7 @@ std::size_t findSection(const std::string& text, const std::string& keyword, std
     return std::string::npos;
 }
 
-std::string numberText(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4f", std::isfinite(value) ? value : 0.0);
-    return buffer;
-}
+std::string numberText(double value) { return fixed4(std::isfinite(value) ? value : 0.0); }
 
 } // namespace
 
@@ -498,7 +610,7 @@ void measurementEdits(const std::string& text, const DataTable& table, std::size
     for (std::size_t f = 0; f < table.fields.size(); ++f)
         if (table.fields[f].rfind("SPECTRAL_", 0) == 0) {
             const Token& cell = table.cells[first + f];
-            if (std::atof(text.substr(cell.begin, cell.end - cell.begin).c_str()) > 1.0)
+            if (cStrtod(text.substr(cell.begin, cell.end - cell.begin).c_str()) > 1.0)
                 spectralScale = 100.0;
         }
     static const char* const labFields[] = {"LAB_L", "LAB_A", "LAB_B"};

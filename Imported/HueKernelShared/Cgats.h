@@ -101,6 +101,12 @@ public:
     // or an invalid chart (left unchanged).
     int SetInkSetNumber(int inkSet);
 
+    // The first number of a CGATS text written with a decimal comma
+    // ("0,0000", as a program running in a decimal-comma locale once wrote
+    // them), outside quoted texts and comments: its line, counted from 1, and
+    // the value; 0 when the text has none.
+    static int CommaDecimalLine(const std::string& text, std::string* value = nullptr);
+
 private:
     TCgats() = default;
     void Parse();
@@ -112,6 +118,7 @@ private:
     int TakeText(std::string text);
 
     std::string text_;
+    std::string path_; // the file read, named by a refusal
     std::string errorText_;
     bool valid_ = false;
     int inkSet_ = -1;

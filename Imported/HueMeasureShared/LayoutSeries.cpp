@@ -15,8 +15,29 @@
 #include <cstring>
 #include <set>
 #include <sstream>
+#include <locale.h>
 
 namespace {
+
+// Little CMS reads and writes the numbers of a CGATS text through the C
+// library, in the calling thread's locale: it runs in the C locale, whatever
+// locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
 
 bool isDeviceField(const char* name)
 {
@@ -70,6 +91,7 @@ int TCMS_LayoutGetKeysAndSeries(const std::string& chartPath, std::vector<std::s
         return -1;
     }
     text = withFieldCount(text);
+    const InCNumbers inC;
     cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size()));
     if (!it8) {
         error_set(("not a chart: " + chartPath).c_str());

@@ -14,8 +14,20 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace {
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 constexpr int kStepCounts[] = {2, 3, 5};
 constexpr std::size_t kMaxPatches = 5000;
@@ -46,12 +58,7 @@ std::string patchSetName(int inks, int steps)
     return std::to_string(inks) + " INKS, " + std::to_string(steps) + " STEPS";
 }
 
-std::string formatNumber(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4g", value);
-    return buffer;
-}
+std::string formatNumber(double value) { return cNumber(value, std::chars_format::general, 4); }
 
 std::string cgatsText(const std::vector<std::string>& fields, const std::vector<std::vector<double>>& rows,
                       const std::string& originator)

@@ -25,10 +25,31 @@
 #include <optional>
 #include <mutex>
 #include <utility>
+#include <locale.h>
 
 namespace Measure {
 
 namespace {
+
+// Little CMS reads and writes the numbers of a CGATS text through the C
+// library, in the calling thread's locale: it runs in the C locale, whatever
+// locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
 
 // Without a reading interval the simulated instrument reads a page in about
 // this many turns, this far apart: a user sees the patches being read on a
@@ -492,6 +513,7 @@ void Controller::setDummyMeasurements(const boost::shared_ptr<TCgats>& cgats)
     if (!cgats || cgats->GetErrorCode() != 0)
         return;
     const std::string& text = cgats->GetText();
+    const InCNumbers inC;
     cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size()));
     if (!it8)
         return;

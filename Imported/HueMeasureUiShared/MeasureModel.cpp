@@ -14,7 +14,12 @@
 
 #include <QCoreApplication>
 
+#include <charconv>
+#include <system_error>
+
 #include <errno.h>
+#include <locale.h>
+#include <stdlib.h>
 #include <lcms2.h>
 
 #include <boost/make_shared.hpp>
@@ -58,11 +63,43 @@ struct It8Deleter
 };
 using It8Handle = std::unique_ptr<void, It8Deleter>;
 
+// Little CMS reads and writes a text's numbers through the C library, in the
+// calling thread's locale: it runs in the C locale, whatever locale the
+// process runs in.
+locale_t cNumbers()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+}
+
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cNumbers())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    locale_t previous_;
+};
+
+double cNumber(const char* text) { return strtod_l(text, nullptr, cNumbers()); }
+
+// "\t%.4f" as printf writes it in the C locale.
+std::string tabFixed4(double value)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    return '\t' + (r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0"));
+}
+
 // Little CMS's parser wants NUMBER_OF_FIELDS, which the chart generator's
 // reference files leave out: it is supplied from the data format when
 // missing.
 It8Handle parseIt8(const std::string& text)
 {
+    const InCNumbers inC;
     if (text.find("NUMBER_OF_FIELDS") == std::string::npos) {
         const std::size_t begin = text.find("BEGIN_DATA_FORMAT");
         const std::size_t end = text.find("END_DATA_FORMAT", begin == std::string::npos ? 0 : begin + 17);
@@ -160,8 +197,12 @@ boost::shared_ptr<Model> Model::newFromLayout(std::string path, std::string prof
     } else {
         return model;
     }
-    if (!model->readChart(text))
+    if (!model->readChart(text)) {
+        // A refusal at a line names the file it is in.
+        if (model->m_errorText.rfind("line ", 0) == 0)
+            model->m_errorText = path + " " + model->m_errorText;
         return model;
+    }
     model->m_chartId = printworld::chartId(text, path);
     model->m_layoutTypes = {1, 2};
     if (!profileName.empty())
@@ -189,6 +230,12 @@ int Model::addLayout(int layoutType, const std::string& layoutName)
 
 bool Model::readChart(const std::string& text)
 {
+    std::string comma;
+    if (const int line = TCgats::CommaDecimalLine(text, &comma)) {
+        m_errorText = "line " + std::to_string(line) + ": the value '" + comma
+                      + "' has a decimal comma; the numbers of a chart file have a decimal point";
+        return false;
+    }
     It8Handle it8 = parseIt8(text);
     if (!it8) {
         m_errorText = "Not a chart file";
@@ -242,7 +289,7 @@ bool Model::readChart(const std::string& text)
         std::vector<double> device;
         for (const int column : fieldColumns) {
             const char* value = idRow >= 0 && column >= 0 ? cmsIT8GetDataRowCol(it8.get(), idRow, column) : nullptr;
-            device.push_back(value ? std::atof(value) : 0.0);
+            device.push_back(value ? cNumber(value) : 0.0);
         }
         m_samples.emplace_back(id ? id : std::to_string(row + 1), std::move(device));
         // Measured charts carry their Lab values: the profile's own type 1.
@@ -251,7 +298,7 @@ bool Model::readChart(const std::string& text)
             const char* a = cmsIT8GetDataRowCol(it8.get(), row, labA);
             const char* b = cmsIT8GetDataRowCol(it8.get(), row, labB);
             if (l && a && b) {
-                const double lab[3] = {std::atof(l), std::atof(a), std::atof(b)};
+                const double lab[3] = {cNumber(l), cNumber(a), cNumber(b)};
                 Measurement* measured = m_samples.back().measurement(1);
                 measured->set(lab);
                 measured->setDeviceValues(m_samples.back().device());
@@ -444,7 +491,7 @@ bool Model::loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& mi
         const char* a = cmsIT8GetData(it8.get(), sample->id().c_str(), "LAB_A");
         const char* b = cmsIT8GetData(it8.get(), sample->id().c_str(), "LAB_B");
         if (l && a && b)
-            found[sample] = {std::atof(l), std::atof(a), std::atof(b)};
+            found[sample] = {cNumber(l), cNumber(a), cNumber(b)};
     }
     if (found.empty())
         return false;
@@ -501,13 +548,9 @@ boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, boo
             continue;
         rows += sample->id();
         for (std::size_t f = 0; f < deviceFields.size(); ++f) {
-            char value[32];
-            std::snprintf(value, sizeof value, "\t%.4f", f < sample->device().size() ? sample->device()[f] : 0.0);
-            rows += value;
+            rows += tabFixed4(f < sample->device().size() ? sample->device()[f] : 0.0);
         }
-        char line[160];
-        std::snprintf(line, sizeof line, "\t%.4f\t%.4f\t%.4f\n", lab[0], lab[1], lab[2]);
-        rows += line;
+        rows += tabFixed4(lab[0]) + tabFixed4(lab[1]) + tabFixed4(lab[2]) + '\n';
         ++count;
     }
     text += "NUMBER_OF_SETS " + std::to_string(count) + "\nBEGIN_DATA\n" + rows + "END_DATA\n";
@@ -539,9 +582,7 @@ boost::shared_ptr<TCgats> Model::saveDeviceCoordinatesToCgats(int page, const st
     for (Sample* sample : samples) {
         text += sample->id();
         for (double value : sample->device()) {
-            char number[32];
-            std::snprintf(number, sizeof number, "\t%.4f", value);
-            text += number;
+            text += tabFixed4(value);
         }
         text += '\n';
     }

@@ -19,8 +19,29 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <locale.h>
 
 namespace {
+
+// Little CMS reads and writes the numbers of a CGATS text through the C
+// library, in the calling thread's locale: it runs in the C locale, whatever
+// locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
 
 const double kD50[3] = {0.9642, 1.0, 0.8249};
 
@@ -109,6 +130,7 @@ void TProcEditor::load(const TCgats& measurements)
     const std::string& text = measurements.GetText();
     if (!measurements.IsValid() || text.empty())
         return;
+    const InCNumbers inC;
     cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size()));
     if (!it8)
         return;

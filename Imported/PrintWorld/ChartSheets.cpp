@@ -12,12 +12,34 @@
 #include <sstream>
 
 #include <unistd.h>
+#include <locale.h>
+#include <stdlib.h>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace printworld {
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 std::vector<std::string> tokens(const std::string& line)
 {
@@ -167,7 +189,7 @@ std::optional<ChartTable> readChart(const std::string& text, const std::string& 
             for (int c : inkColumns) {
                 char* end = nullptr;
                 const std::string& v = t[std::size_t(c)];
-                const double d = std::strtod(v.c_str(), &end);
+                const double d = cStrtod(v.c_str(), &end);
                 if (end == v.c_str() || *end != '\0' || !std::isfinite(d))
                     return fail("the device value '" + v + "' is no number");
                 values.push_back(d);
@@ -270,9 +292,8 @@ std::string measuredText(World& world, const ChartTable& chart)
                       + std::to_string(chart.samples.size()) + "\nBEGIN_DATA\n";
     for (const auto& sample : chart.samples) {
         const Lab lab = reader.read(sample);
-        char line[160];
-        std::snprintf(line, sizeof line, " %.4f %.4f %.4f\n", lab.L, lab.a, lab.b);
-        out += sample + line;
+        out += sample + ' ' + cNumber(lab.L, std::chars_format::fixed, 4) + ' '
+               + cNumber(lab.a, std::chars_format::fixed, 4) + ' ' + cNumber(lab.b, std::chars_format::fixed, 4) + '\n';
     }
     return out + "END_DATA\n";
 }

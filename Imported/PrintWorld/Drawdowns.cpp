@@ -13,12 +13,34 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <locale.h>
+#include <stdlib.h>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace printworld {
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 constexpr std::size_t kMaxFile = std::size_t(1) << 16;
 
@@ -47,12 +69,7 @@ fs::path fileOf(const World& world, const std::string& name, const char* suffix)
     return fs::path(world.path()) / "drawdowns" / (std::string(buffer) + suffix);
 }
 
-std::string number(double v)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.6f", std::isfinite(v) ? v : 0.0);
-    return buffer;
-}
+std::string number(double v) { return cNumber(std::isfinite(v) ? v : 0.0, std::chars_format::fixed, 6); }
 
 std::string oneLine(std::string text)
 {
@@ -121,7 +138,7 @@ std::optional<Drawdown> findDrawdown(const World& world, const std::string& name
             for (int i = 0; ok && i < 3; ++i) {
                 char* end = nullptr;
                 errno = 0;
-                v[i] = std::strtod(parts[i].c_str(), &end);
+                v[i] = cStrtod(parts[i].c_str(), &end);
                 ok = *end == '\0' && errno != ERANGE && std::isfinite(v[i]);
             }
             ok = ok && v[0] >= 0.0 && v[0] <= 100.0 && v[1] >= -128.0 && v[1] <= 128.0 && v[2] >= -128.0

@@ -32,12 +32,34 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <locale.h>
+#include <stdlib.h>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace printworld {
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 std::mutex gFolderLock;
 std::string gFolder;
@@ -82,12 +104,7 @@ std::vector<std::string> split(const std::string& text, char by)
     return out;
 }
 
-std::string number(double v)
-{
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.6g", std::isfinite(v) ? v : 0.0);
-    return buffer;
-}
+std::string number(double v) { return cNumber(std::isfinite(v) ? v : 0.0, std::chars_format::general, 6); }
 
 // What a number of the world's files may hold: the ranges every reader and
 // writer of them keeps. A value outside is damage (or a hostile edit) and
@@ -105,7 +122,7 @@ std::optional<double> wholeNumber(const std::string& text)
         return std::nullopt;
     char* end = nullptr;
     errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
+    const double v = cStrtod(text.c_str(), &end);
     if (*end != '\0' || errno == ERANGE || !std::isfinite(v))
         return std::nullopt;
     return v;

@@ -10,6 +10,20 @@
 #include <filesystem>
 #include <locale>
 #include <sstream>
+#include <locale.h>
+#include <stdlib.h>
+
+namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+} // namespace
 
 namespace TandemaCalculator {
 
@@ -312,11 +326,15 @@ bool TDCALC_CTDCurveSet::read(const std::string& path)
                     const size_t colon = pair.find(':');
                     if (colon == std::string::npos)
                         return false;
-                    try {
-                        group->points.emplace_back(std::stod(pair.substr(0, colon)), std::stod(pair.substr(colon + 1)));
-                    } catch (const std::exception&) {
+                    // Each of the pair's numbers whole: "0,5:1" is no point.
+                    const std::string x = pair.substr(0, colon), y = pair.substr(colon + 1);
+                    char* xEnd = nullptr;
+                    char* yEnd = nullptr;
+                    const double px = cStrtod(x.c_str(), &xEnd), py = cStrtod(y.c_str(), &yEnd);
+                    if (x.empty() || y.empty() || *xEnd != '\0' || *yEnd != '\0' || !std::isfinite(px)
+                        || !std::isfinite(py))
                         return false;
-                    }
+                    group->points.emplace_back(px, py);
                 }
                 std::sort(group->points.begin(), group->points.end());
             }

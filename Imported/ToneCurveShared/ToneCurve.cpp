@@ -26,6 +26,20 @@
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
+#include <locale.h>
+#include <stdlib.h>
+
+namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+} // namespace
 
 struct CCurveContext
 {
@@ -88,7 +102,7 @@ bool parseNumber(const std::string& s, double& v)
     if (s.empty())
         return false;
     char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
+    v = cStrtod(s.c_str(), &end);
     return end && *end == '\0' && std::isfinite(v);
 }
 

@@ -11,6 +11,30 @@
 #include <cstring>
 #include <filesystem>
 #include <strings.h>
+#include <locale.h>
+
+namespace {
+
+// printf and scanf write and read numbers in the calling thread's locale:
+// here they run in the C locale, whatever locale the process runs in.
+class InCNumbers
+{
+public:
+    InCNumbers() : previous_(uselocale(cLocale())) {}
+    ~InCNumbers() { uselocale(previous_); }
+    InCNumbers(const InCNumbers&) = delete;
+    InCNumbers& operator=(const InCNumbers&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+    locale_t previous_;
+};
+
+} // namespace
 
 namespace devprinter {
 
@@ -94,8 +118,10 @@ std::vector<Printer> installedPrinters()
             p.color = number(value, 2);
         else if (key == "duplex")
             p.duplex = number(value, 1);
-        else if (key == "imageable")
+        else if (key == "imageable") {
+            const InCNumbers inC;
             std::sscanf(value.c_str(), "%lf x %lf", &p.imageableWidth, &p.imageableHeight);
+        }
     }
     return printers;
 }

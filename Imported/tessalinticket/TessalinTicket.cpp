@@ -19,8 +19,29 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <locale.h>
+#include <stdlib.h>
+#include <charconv>
+#include <system_error>
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 // The options of a ticket as stored, by key.
 struct Options
@@ -230,11 +251,8 @@ void storeSeparations(Options& o, int page, const std::vector<Separation>& seps)
 std::string joinNumbers(const double* v, int n)
 {
     std::string out;
-    char buf[64];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(buf, sizeof buf, "%s%.17g", i ? " " : "", v[i]);
-        out += buf;
-    }
+    for (int i = 0; i < n; ++i)
+        out += (i ? " " : "") + cNumber(v[i], std::chars_format::general, 17);
     return out;
 }
 
@@ -243,7 +261,7 @@ int splitNumbers(const std::string& text, double* v, int n)
     const char* p = text.c_str();
     for (int i = 0; i < n; ++i) {
         char* end = nullptr;
-        v[i] = std::strtod(p, &end);
+        v[i] = cStrtod(p, &end);
         if (end == p)
             return -1;
         p = end;
@@ -511,9 +529,7 @@ int TESSALINTICKET_Get_Job_Options(const TessalinTicket* t, int* algorithm, doub
     if (!t)
         return kTicketBadArgument;
     const Options& o = t->options;
-    auto scale = [&](const char* key) {
-        return o.text(key).empty() ? 100.0 : std::strtod(o.text(key).c_str(), nullptr);
-    };
+    auto scale = [&](const char* key) { return o.text(key).empty() ? 100.0 : cStrtod(o.text(key).c_str(), nullptr); };
     if (algorithm)
         *algorithm = o.text("algorithm").empty() ? TESSALIN_ALGORITHM_ACCURATE : o.number("algorithm");
     if (scaleX)

@@ -120,6 +120,21 @@ std::string printerProfileFile(const ServerPaths& paths, const std::string& enco
 // (letters such as "CMYKOG"). A chart without names, naming an ink the
 // printer lacks, or whose inks already sit in the printer's order, prints
 // its channels as they come.
+// Whether the chart the print world prints a job from is beside the job's
+// file (or is that file): a CGATS text where the print world looks for it.
+bool chartFileIsThere(const fs::path& input)
+{
+    fs::path file = input;
+    std::string ext = file.extension().string();
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".it8" && ext != ".txt" && ext != ".cgats" && ext != ".cie" && ext != ".ti1" && ext != ".ti2")
+        file.replace_extension(".it8");
+    std::string unused;
+    const auto text = companel::readRegularFile(file, std::size_t(16) << 20, unused);
+    return text && text->find("BEGIN_DATA_FORMAT") != std::string::npos;
+}
+
 printworld::ChartTable placeNamedInks(printworld::ChartTable chart, const std::string& text, const std::string& letters)
 {
     std::istringstream in(text);
@@ -666,7 +681,18 @@ FileWork ProofServer::Impl::outputWork(Job& job)
         if (ok)
             if (auto file = paths.resolve(input)) {
                 std::string unused;
-                if (auto chart = printworld::readChartFile(file->string(), &unused)) {
+                std::string chartError;
+                auto chart = printworld::readChartFile(file->string(), &chartError);
+                // A chart of device values that is there but does not read
+                // (a value no number, a line cut short) is a print that
+                // cannot reach the paper: the job fails with the reason,
+                // never ends as printed without its sheet. A chart of
+                // colours alone prints nothing anyone measures, as before.
+                if (!chart && chartFileIsThere(*file) && chartError.find("no device values") == std::string::npos) {
+                    ok = false;
+                    error = "the sheet did not print: " + chartError;
+                }
+                if (chart) {
                     // A page image prints from the chart file beside it,
                     // which names the inks.
                     std::optional<std::string> chartText = content;

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +28,14 @@ double deltaE76(const Lab& x, const Lab& y)
 }
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
 double square(double v) { return v * v; }
 
 // Lightness, chroma and hue differences of a sample against its reference.
@@ -291,7 +301,7 @@ double hashUnit(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 bool toDouble(const std::string& s, double& v)
 {
     char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
+    v = cStrtod(s.c_str(), &end);
     return !s.empty() && *end == '\0' && std::isfinite(v);
 }
 

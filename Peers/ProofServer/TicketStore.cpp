@@ -14,10 +14,32 @@
 #endif
 #include <ostream>
 #include <sstream>
+#include <locale.h>
+#include <stdlib.h>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace proofsim {
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
+
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
+{
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
+}
 
 WireValue defaultOf(int32_t kind)
 {
@@ -209,9 +231,7 @@ void appendElementValue(std::string& out, const WireValue& v)
     if (v.kind == 2) {
         out += std::to_string(v.i);
     } else if (v.kind == 3) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v.d);
-        out += buf;
+        out += cNumber(v.d, std::chars_format::general, 17);
     } else if (v.kind == 4) {
         appendEscaped(out, v.s);
     } else {
@@ -478,7 +498,7 @@ WireValue parseValue(int32_t kind, const std::string& text)
             throw DumpError("bad integer '" + text + "'");
     } else if (kind == 3) {
         char* end = nullptr;
-        v.d = std::strtod(text.c_str(), &end);
+        v.d = cStrtod(text.c_str(), &end);
         if (text.empty() || *end)
             throw DumpError("bad double '" + text + "'");
     } else if (kind == 4) {

@@ -14,10 +14,20 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace proofsim {
 
 namespace {
+
+// Numbers of stored and sent texts are read in the C form, whatever locale
+// the process runs in (a host program may set any).
+double cStrtod(const char* text, char** end)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(text, end, c);
+}
 
 constexpr std::size_t kMaxListBytes = 1u << 20;
 constexpr std::size_t kMaxLineBytes = 4096;
@@ -35,7 +45,7 @@ bool readNumber(const std::string& text, double low, double high, double& out)
     if (text.empty())
         return false;
     char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
+    const double v = cStrtod(text.c_str(), &end);
     if (*end != '\0' || !(v >= low && v <= high))
         return false;
     out = v;

@@ -15,11 +15,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <gtest/gtest.h>
 
 #include <boost/signals2/connection.hpp>
@@ -248,6 +250,35 @@ TEST_F(GamutCheckStrategiesViewTest, ToleranceEditsEmitOnceForANewValue)
     EXPECT_EQ(e.tolerance, 2);
     EXPECT_EQ(view.tolerance(), 0.0) << "no number reads as 0";
     inks->clear();
+}
+
+// The editor shows the tolerance in the user's locale and its validator takes
+// what the user types in that form: the tolerance is read in that form too.
+TEST_F(GamutCheckStrategiesViewTest, ReadsTheToleranceInTheFormTheEditorShows)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        GamutCheckStrategiesView view({offset}, nullptr);
+        EXPECT_EQ(view.toleranceEditor()->text(), QStringLiteral("2,0"));
+        boost::shared_ptr<GamutCheckListModel> inks(new GamutCheckListModel(offset));
+        GamutCheckItemModelPtr item(
+            new GamutCheckItemModel(inks.get(), findOrCreateInkModel("Spot", "Deep Red", false)));
+        ASSERT_TRUE(item->computeConversions({offset}, nullptr));
+        inks->appendItem(item);
+        Emissions e(view);
+        boost::signals2::scoped_connection owner =
+            view.toleranceChanged.connect([&] { view.computeStatistics(inks, 0, true); });
+        int position = 0;
+        QString typed = QStringLiteral("3,5");
+        EXPECT_EQ(view.toleranceEditor()->validator()->validate(typed, position), QValidator::Acceptable);
+        view.toleranceEditor()->setText(typed);
+        view.onToleranceEdited();
+        EXPECT_EQ(e.tolerance, 1);
+        EXPECT_EQ(view.tolerance(), 3.5);
+        inks->clear();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(GamutCheckStrategiesViewTest, ClickingACheckBoxRefreshesTheDisplayedStrategies)

@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -37,12 +38,33 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace e2e {
+
+std::string decimalCommaLocale()
+{
+    QStringList candidates = {"de_DE.UTF-8", "de_DE.utf8"};
+    QProcess list;
+    list.start("locale", {"-a"});
+    if (list.waitForFinished(30000))
+        candidates += QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (const QString& name : candidates) {
+        const locale_t l = newlocale(LC_ALL_MASK, name.toUtf8().constData(), locale_t(0));
+        if (!l)
+            continue;
+        const bool comma = std::strcmp(nl_langinfo_l(RADIXCHAR, l), ",") == 0;
+        freelocale(l);
+        if (comma)
+            return name.toStdString();
+    }
+    return std::string();
+}
 
 void startDriverTimers(int tickMs, std::function<void()> tick, int limitMs, const QString& overdue,
                        std::function<bool()> ready, std::function<void()> drive)

@@ -29,6 +29,10 @@ class QWidget;
 
 namespace e2e {
 
+// An installed locale whose numbers have a decimal comma (de_DE.UTF-8 when
+// there, which scripts/install-deps makes); empty when none is installed.
+std::string decimalCommaLocale();
+
 // ---- Inside the program ------------------------------------------------------
 
 // Starts what drives the program from inside its own process, on the

@@ -1239,11 +1239,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startTheDemoAsRunShDoes());
     }
 
-    // The flow from the main window of the demo settings, to its end.
-    e2e::WizardLog run(const std::string& flow, QString* errOut = nullptr)
+    // The flow from the main window of the demo settings, to its end, with
+    // the environment's changes given.
+    e2e::WizardLog run(const std::string& flow, QString* errOut = nullptr,
+                       const std::map<QString, QString>& environment = {})
     {
         QString err;
-        e2e::WizardLog log = DrivenRunTest::run(flow, {writeDemoSettings(1), kMainWindowOption}, {}, &err);
+        e2e::WizardLog log = DrivenRunTest::run(flow, {writeDemoSettings(1), kMainWindowOption}, environment, &err);
         EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
         if (errOut)
             *errOut = err;
@@ -1268,6 +1270,114 @@ QString storedFile(const QString& folder, const QString& name, const QString& su
         if (QUrl::fromPercentEncoding(f.completeBaseName().toUtf8()) == name || f.fileName() == name + suffix)
             return f.filePath();
     return QString();
+}
+
+// ---- The same flows in a locale whose numbers have a decimal comma ------------------
+
+// One flow on a fresh demo of its own, in the locale given: two of them in
+// one test compare the flow in two locales.
+class DemoFlow : public LibraryFlows
+{
+public:
+    void TestBody() override {}
+
+    // Every decimal figure the pages given showed, each in the C form (a page
+    // in a decimal-comma locale shows 16,35 where the C locale shows 16.35),
+    // with the pages' texts; the print world's sheets' device values.
+    struct Figures
+    {
+        QStringList shown;
+        QString text;
+        QStringList sheets;
+        int result = -1000;
+    };
+    Figures runIn(const QString& locale, const std::string& flow, const std::vector<std::string>& pages,
+                  const std::vector<std::string>& charts)
+    {
+        Figures out;
+        SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return out;
+        const e2e::WizardLog log = run(flow, nullptr, {{"LC_ALL", locale}, {"LANG", locale}});
+        out.result = log.result;
+        for (const std::string& page : pages)
+            for (int visit = 0; visit < log.visits(page); ++visit)
+                out.text += QString::fromStdString(page) + ": " + log.textsOf(page, visit) + "\n";
+        QRegularExpressionMatchIterator it = QRegularExpression("-?\\d+[.,]\\d+").globalMatch(out.text);
+        while (it.hasNext())
+            out.shown << it.next().captured(0).replace(',', '.');
+        printworld::World world;
+        for (const std::string& chart : charts)
+            for (const printworld::PrintedSheet& sheet : world.sheets(chart)) {
+                QStringList values;
+                for (const auto& patch : sheet.values)
+                    for (double v : patch)
+                        values << QString::number(v, 'g', 17);
+                out.sheets << QString::fromStdString(chart) + ": " + values.join(' ');
+            }
+        TearDown();
+        return out;
+    }
+};
+
+class LibraryFlowsInADecimalCommaLocale : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        comma = QString::fromStdString(e2e::decimalCommaLocale());
+        ASSERT_FALSE(comma.isEmpty()) << "no locale with a decimal comma is installed (scripts/install-deps makes "
+                                         "de_DE.UTF-8): these flows cannot be checked in one";
+    }
+
+    void expectTheSameFigures(const std::string& flow, const std::vector<std::string>& pages,
+                              const std::vector<std::string>& charts)
+    {
+        DemoFlow inC;
+        const DemoFlow::Figures c = inC.runIn("C.UTF-8", flow, pages, charts);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        DemoFlow inComma;
+        const DemoFlow::Figures withCommas = inComma.runIn(comma, flow, pages, charts);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        std::fprintf(stderr, "E2E-LOCALE-FIGURES %s C: %s\nE2E-LOCALE-FIGURES %s %s: %s\n", flow.c_str(),
+                     c.shown.join(' ').toUtf8().constData(), flow.c_str(), comma.toUtf8().constData(),
+                     withCommas.shown.join(' ').toUtf8().constData());
+        EXPECT_EQ(c.result, 0);
+        EXPECT_EQ(withCommas.result, 0);
+        ASSERT_FALSE(c.shown.isEmpty()) << c.text.toStdString();
+        EXPECT_EQ(withCommas.shown.join(' ').toStdString(), c.shown.join(' ').toStdString())
+            << "C:\n"
+            << c.text.toStdString() << "\n"
+            << comma.toStdString() << ":\n"
+            << withCommas.text.toStdString();
+        EXPECT_EQ(c.sheets.isEmpty(), charts.empty()) << "the sheets of the charts were printed";
+        // The same sheets, patch for patch; the press's own curves age with the
+        // time of the run, a few ten-thousandths of a percent between runs.
+        ASSERT_EQ(withCommas.sheets.size(), c.sheets.size()) << withCommas.sheets.join('\n').toStdString();
+        for (qsizetype i = 0; i < c.sheets.size(); ++i) {
+            const QStringList a = c.sheets[i].split(' '), b = withCommas.sheets[i].split(' ');
+            ASSERT_EQ(a.size(), b.size()) << i;
+            EXPECT_EQ(a.front(), b.front()) << i;
+            for (qsizetype k = 1; k < a.size(); ++k)
+                EXPECT_NEAR(b[k].toDouble(), a[k].toDouble(), 0.01)
+                    << c.sheets[i].section(':', 0, 0).toStdString() << " value " << k;
+        }
+    }
+
+    QString comma;
+};
+
+// Press calibration prints its chart, reads the printed sheet and builds its
+// profile: the same figures and sheets as in C.
+TEST_F(LibraryFlowsInADecimalCommaLocale, PressCalibrationGivesTheFiguresOfTheCLocale)
+{
+    expectTheSameFigures("press-calibration", {"CheckMeasurementsPage", "DPCSummaryPage"}, {"Demo Press Chart"});
+}
+
+// Refine spot colours runs its iterations to its summary as in C.
+TEST_F(LibraryFlowsInADecimalCommaLocale, RefineSpotColoursGivesTheFiguresOfTheCLocale)
+{
+    expectTheSameFigures("refine-spot-colours", {"RSCIterationResultPage", "RSCSummaryPage"}, {});
 }
 
 TEST_F(LibraryFlows, PressCalibrationBuildsAProfileThatPredictsThePress)

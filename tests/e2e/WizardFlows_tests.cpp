@@ -1086,6 +1086,165 @@ double averageShown(const QString& result)
     return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
 }
 
+// ---- The same roads in a locale whose numbers have a decimal comma ------------------
+
+// Every decimal figure of a text, in the order shown, each in the C form: a
+// page in a decimal-comma locale shows 16,35 where the C locale shows 16.35.
+QStringList decimalFigures(const QString& text)
+{
+    QStringList out;
+    QRegularExpressionMatchIterator it = QRegularExpression("-?\\d+[.,]\\d+").globalMatch(text);
+    while (it.hasNext())
+        out << it.next().captured(0).replace(',', '.');
+    return out;
+}
+
+// The files under a folder that hold a number with a decimal comma, each with
+// its first such line: what the program writes reads the same in every
+// locale only with a decimal point.
+QStringList filesWithCommaDecimals(const QString& folder)
+{
+    static const QRegularExpression comma("(^|[\\t =])-?\\d+,\\d+($|[\\t \\r])");
+    QStringList out;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (!QStringList{"txt", "it8", "cgats", "tsv", "ini", "sheet", "log", "ticket", "cfg"}.contains(suffix))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > (8 << 20))
+            continue;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+            if (comma.match(line).hasMatch()) {
+                out << path + ": " + line.left(120);
+                break;
+            }
+    }
+    return out;
+}
+
+// One road on a fresh demo of its own, as run.sh starts it, in the locale
+// given: two of them in one test compare the same road in two locales.
+class DemoRoad : public WizardFlowsOnTheDemo
+{
+public:
+    void TestBody() override {}
+
+    // The figures the road's pages showed (refine inks, check and
+    // recalibrate) or its dialog's cycles (the inline check), and what the
+    // run reports; empty when the demo could not start.
+    struct Figures
+    {
+        QStringList shown;
+        QString text;
+        int result = -1000;
+        bool commaShown = false;
+        QStringList boxes;
+        QStringList commaFiles;
+        QString firstMeasurePage; // the texts of the first measure page
+    };
+    Figures runIn(const QString& locale, const std::string& scenario, int type)
+    {
+        Figures out;
+        SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return out;
+        QString err;
+        const e2e::WizardLog log =
+            run(scenario, {writeDemoSettings(type)}, {{"LC_ALL", locale}, {"LANG", locale}}, &err);
+        out.result = log.result;
+        out.boxes = log.boxes;
+        out.firstMeasurePage = log.textsOf("MeasurePageWizardPage", 0);
+        if (type == 3) {
+            out.text = inlineCycles(err) + "\n" + inlineOutcome(err);
+        } else {
+            const char* page = type == 1 ? "RIResultPage" : "CRResultPage";
+            for (int visit = 0; visit < log.visits(page); ++visit)
+                out.text += log.textsOf(page, visit) + "\n";
+        }
+        out.shown = decimalFigures(out.text);
+        out.commaShown = QRegularExpression("\\d,\\d").match(out.text).hasMatch();
+        expectNoErrorLinesInTheLog();
+        out.commaFiles = filesWithCommaDecimals(home.path());
+        TearDown();
+        return out;
+    }
+};
+
+class WizardFlowsInADecimalCommaLocale : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        comma = QString::fromStdString(e2e::decimalCommaLocale());
+        ASSERT_FALSE(comma.isEmpty()) << "no locale with a decimal comma is installed (scripts/install-deps makes "
+                                         "de_DE.UTF-8): these roads cannot be checked in one";
+    }
+
+    // The road in the C locale and in the comma locale, each on a fresh demo:
+    // the same figures, the comma run showing them in its locale's form.
+    // The comma run's figures, for the test's own checks.
+    DemoRoad::Figures expectTheSameFigures(const std::string& scenario, int type, const char* mark)
+    {
+        DemoRoad inC;
+        const DemoRoad::Figures c = inC.runIn("C.UTF-8", scenario, type);
+        if (::testing::Test::HasFatalFailure())
+            return c;
+        DemoRoad inComma;
+        const DemoRoad::Figures withCommas = inComma.runIn(comma, scenario, type);
+        if (::testing::Test::HasFatalFailure())
+            return withCommas;
+        std::fprintf(stderr, "E2E-LOCALE-FIGURES %s C: %s\nE2E-LOCALE-FIGURES %s %s: %s\n", mark,
+                     c.shown.join(' ').toUtf8().constData(), mark, comma.toUtf8().constData(),
+                     withCommas.shown.join(' ').toUtf8().constData());
+        EXPECT_EQ(c.result, 0);
+        EXPECT_EQ(withCommas.result, 0);
+        EXPECT_FALSE(c.shown.isEmpty()) << c.text.toStdString();
+        EXPECT_EQ(withCommas.shown.join(' ').toStdString(), c.shown.join(' ').toStdString())
+            << "C:\n"
+            << c.text.toStdString() << "\n"
+            << comma.toStdString() << ":\n"
+            << withCommas.text.toStdString();
+        EXPECT_EQ(withCommas.boxes, c.boxes);
+        EXPECT_TRUE(withCommas.commaFiles.isEmpty()) << withCommas.commaFiles.join('\n').toStdString();
+        EXPECT_TRUE(c.commaFiles.isEmpty()) << c.commaFiles.join('\n').toStdString();
+        return withCommas;
+    }
+
+    QString comma;
+};
+
+// Refine inks on the demo: the first iteration measures the printed chart,
+// not blank paper, and the second is printed and measured as in C.
+TEST_F(WizardFlowsInADecimalCommaLocale, RefineInksGivesTheFiguresOfTheCLocale)
+{
+    // The pages show them in the user's form: 3,25 in German.
+    const DemoRoad::Figures withCommas = expectTheSameFigures("demo-refine-inks", 1, "refine-inks");
+    EXPECT_TRUE(withCommas.commaShown) << withCommas.text.toStdString();
+}
+
+// Check and recalibrate reads the sheets the proof server printed.
+TEST_F(WizardFlowsInADecimalCommaLocale, CheckAndRecalibrateGivesTheFiguresOfTheCLocale)
+{
+    expectTheSameFigures("check-and-recalibrate", 2, "check-and-recalibrate");
+}
+
+// The inline dialog's cycles.
+TEST_F(WizardFlowsInADecimalCommaLocale, InlineCheckAndRecalibrateGivesTheFiguresOfTheCLocale)
+{
+    expectTheSameFigures("inline-check", 3, "inline");
+}
+
+// A sheet measured before it was printed is still refused as blank paper, and
+// the printed one then taken, as in C.
+TEST_F(WizardFlowsInADecimalCommaLocale, AnUnprintedSheetIsRefusedAndThePrintedOneTakenAsInTheCLocale)
+{
+    const DemoRoad::Figures withCommas = expectTheSameFigures("unprinted-refine-inks", 1, "unprinted-refine-inks");
+    EXPECT_TRUE(withCommas.firstMeasurePage.contains("The sheet reads as blank paper: the chart is not printed on it."))
+        << withCommas.firstMeasurePage.toStdString();
+}
+
 // The calling program reads the settings file back as the run's result: a
 // finished refinement whose file cannot be written back tells the user
 // which file and why, and the run ends with a failure code, the file as the

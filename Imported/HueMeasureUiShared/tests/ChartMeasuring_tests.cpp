@@ -134,6 +134,31 @@ boost::shared_ptr<Measure::Model> loadChartText(const std::string& text)
     return model;
 }
 
+// A chart written with decimal commas (as a program running in such a locale
+// once wrote them) is refused with its file and line, not read as zeros; just
+// past it, a comma inside a quoted name and numbers with a sign or an
+// exponent read as they are.
+TEST(ChartModel, RefusesACommaDecimalWithItsFileAndLine)
+{
+    const std::string head = "CGATS.17\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME CMYK_C CMYK_M "
+                             "CMYK_Y CMYK_K\nEND_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n";
+    const std::string path = ::testing::TempDir() + "comma-chart-" + std::to_string(::getpid()) + ".it8";
+    std::ofstream(path) << head << "1 \"A\" 0 0 0 0\n2 \"B\" 99,5896 0 0 0\nEND_DATA\n";
+    const auto refused = Measure::Model::newFromLayout(path, std::string());
+    std::remove(path.c_str());
+    EXPECT_TRUE(refused->loadError());
+    EXPECT_EQ(refused->loadErrorText(), path
+                                            + " line 9: the value '99,5896' has a decimal comma; the numbers of a "
+                                              "chart file have a decimal point");
+
+    const auto read = loadChartText(head + "1 \"Rose, 0,5 %\" 0 0 0 0\n2 \"B\" 9.95896e1 -0.25 +0.5 0\nEND_DATA\n");
+    ASSERT_FALSE(read->loadError()) << read->loadErrorText();
+    ASSERT_EQ(read->nrSamples(), 2);
+    const std::vector<Measure::Sample*> samples = read->pageIterator(1, 0);
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[1]->device(), (std::vector<double>{99.5896, -0.25, 0.5, 0.0}));
+}
+
 TEST(ChartModel, EachRowTakesTheDeviceValuesOfTheFirstRowOfItsSampleId)
 {
     // A row's ID is its first cell, found among the SAMPLE_ID cells without

@@ -193,6 +193,48 @@ TEST_F(JobTest, APrintedChartReachesThePrintWorldAndItsStripMeasuresThroughTheDe
     EXPECT_GT(meanDifference(1.0), 1.5);
 }
 
+// A chart whose device values do not read (written with decimal commas, cut
+// short) cannot reach the paper: the job fails with the file and the value,
+// and is never marked printed without its sheet. Just past it, a chart of
+// colours alone still ends printed, printing nothing.
+TEST_F(JobTest, AChartThatDoesNotReadFailsThePrintInsteadOfEndingPrintedWithoutASheet)
+{
+    printworld::World world;
+    const struct
+    {
+        const char* chartId;
+        const char* data;
+        const char* reason;
+    } damaged[] = {
+        {"comma-chart", "1 99,5896 0 0 0\n2 0 0 0 0\nEND_DATA\n", "the device value '99,5896' is no number"},
+        {"cut-chart", "1 99.5896 0 0 0\n2 0 0", "a data line has 3 values, not 5"},
+    };
+    for (const auto& row : damaged) {
+        std::ofstream(inputs / "chart page1.it8")
+            << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"" << row.chartId
+            << "\"\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+            << row.data;
+        const int32_t id = makeJob((inputs / "chart page1.tif").string());
+        EXPECT_EQ(runAndRecord(id).back(), 80) << row.chartId;
+        const auto message = fx.server->read(3, id, "Print/ErrorMessage", 4);
+        ASSERT_TRUE(message) << row.chartId;
+        EXPECT_NE(message->s.find("the sheet did not print"), std::string::npos) << message->s;
+        EXPECT_NE(message->s.find("chart page1.it8"), std::string::npos) << message->s;
+        EXPECT_NE(message->s.find(row.reason), std::string::npos) << message->s;
+        EXPECT_FALSE(world.latestSheet(row.chartId)) << row.chartId;
+    }
+    std::ofstream(inputs / "chart page1.it8")
+        << "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n1 50 0 0\nEND_DATA\n";
+    EXPECT_EQ(runAndRecord(makeJob((inputs / "chart page1.tif").string())).back(), 49);
+    std::ofstream(inputs / "chart page1.it8")
+        << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"point-chart\"\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M "
+           "CMYK_Y CMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n1 99.5896 0 0 0\nEND_DATA\n";
+    EXPECT_EQ(runAndRecord(makeJob((inputs / "chart page1.tif").string())).back(), 49);
+    const auto sheet = world.latestSheet("point-chart");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->values, (std::vector<std::vector<double>>{{99.5896, 0, 0, 0}}));
+}
+
 // A chart naming its inks prints each channel with the printer's ink of that
 // name; without names, with the printer's own order or with an ink the
 // printer lacks, its channels print as they come.

@@ -6,15 +6,22 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <charconv>
+#include <string>
+#include <system_error>
 
 namespace {
 
-std::string number(double v)
+// A number as printf writes it in the C locale ("%.<precision>f" for fixed,
+// "%.<precision>g" for general), whatever locale the process runs in.
+std::string cNumber(double v, std::chars_format form, int precision)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    return text;
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, form, precision);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
 }
+
+std::string number(double v) { return cNumber(v, std::chars_format::fixed, 4); }
 
 } // namespace
 
