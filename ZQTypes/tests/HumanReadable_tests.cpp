@@ -116,6 +116,13 @@ TEST(HumanReadable, ReadsTypedScalars)
     EXPECT_EQ(ReadAs<int64_t>("010"), 10);
     EXPECT_EQ(ReadAs<int8_t>("300B"), 44);
     EXPECT_EQ(ReadAs<int8_t>("5X"), 5);
+    // Conversions are 32 bits wide: beyond, they stop at the limit, then cut.
+    EXPECT_EQ(ReadAs<int32_t>("2147483647"), INT32_MAX);
+    EXPECT_EQ(ReadAs<int32_t>("3000000000"), INT32_MAX);
+    EXPECT_EQ(ReadAs<int32_t>("-3000000000"), INT32_MIN);
+    EXPECT_EQ(ReadAs<int16_t>("3000000000S"), -1);
+    EXPECT_EQ(ReadAs<uint32_t>("4294967295U"), 4294967295u);
+    EXPECT_EQ(ReadAs<uint32_t>("5000000000U"), 4294967295u);
     EXPECT_EQ(ReadAs<uint32_t>("7U"), 7u);
     EXPECT_EQ(ReadAs<uint64_t>("18446744073709551615UX"), ~uint64_t(0));
     EXPECT_EQ(ReadAs<double>("1E5"), 100000.0);

@@ -135,6 +135,54 @@ TEST(URLLocal, ReadsNetworkMounts)
     EXPECT_FALSE(zq_urllocal::RemoteNameOfLocal("/home/u", mounts, host, path));
 }
 
+TEST(URLLocal, TakesTheMountCacheLifetimeFromItsVariable)
+{
+    const struct
+    {
+        const char* text;
+        uint32_t timeOut;
+    } cases[] = {
+        {nullptr, 2000},
+        {"500", 500},
+        {"abc", 0},
+        {"  250ms", 250},
+        {"0000000000000000500", 500},   // 19 characters fit the buffer
+        {"00000000000000000500", 2000}, // 20 do not
+        {"-1", 4294967295u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zq_urllocal::MountCacheTimeOut(c.text), c.timeOut) << (c.text ? c.text : "unset");
+}
+
+TEST(URLLocal, ReadsTheMountsAgainOnlyOnceTheLifetimeHasPassed)
+{
+    uint32_t now = 1000;
+    int reads = 0;
+    auto reader = [&reads] {
+        ++reads;
+        zq_urllocal::NetworkMount m;
+        m.host = "srv" + std::to_string(reads);
+        return std::vector<zq_urllocal::NetworkMount>{m};
+    };
+    zq_urllocal::MountCache cache(500, reader, [&now] { return now; });
+    now = 1400;
+    EXPECT_EQ(cache.Mounts().at(0).host, "srv1");
+    now = 1499;
+    EXPECT_EQ(cache.Mounts().at(0).host, "srv1");
+    now = 1500; // 500 since the stamp of construction; the first fill left it
+    EXPECT_EQ(cache.Mounts().at(0).host, "srv2");
+    now = 1999;
+    EXPECT_EQ(cache.Mounts().at(0).host, "srv2");
+    now = 2000;
+    EXPECT_EQ(cache.Mounts().at(0).host, "srv3");
+
+    reads = 0;
+    zq_urllocal::MountCache everyUse(0, reader, [&now] { return now; });
+    everyUse.Mounts();
+    everyUse.Mounts();
+    EXPECT_EQ(reads, 2);
+}
+
 TEST(URLLocal, TurnsLocalNamesIntoURLs)
 {
     const std::string host = zq_urllocal::LocalHostName();

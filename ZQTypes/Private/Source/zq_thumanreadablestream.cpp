@@ -10,6 +10,7 @@
 #include "ZQTypes/zq_tdatastream.h"
 #include "ZQTypes/zq_tpackage.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <clocale>
 #include <cstdio>
@@ -334,12 +335,25 @@ ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator>>(ZQ_IHumanReadable& 
         return *this;                                                                                                  \
     }
 
-ZQ_HR_READ_SMALL(int8_t, "+-0123456789ubslx", std::strtol)
-ZQ_HR_READ_SMALL(int16_t, "+-0123456789ubslx", std::strtol)
-ZQ_HR_READ_SMALL(int32_t, "+-0123456789ubslx", std::strtol)
-ZQ_HR_READ_SMALL(uint8_t, "+0123456789ubslx", std::strtoul)
-ZQ_HR_READ_SMALL(uint16_t, "+0123456789ubslx", std::strtoul)
-ZQ_HR_READ_SMALL(uint32_t, "+0123456789ubslx", std::strtoul)
+namespace {
+// The conversions of the text form are 32 bits wide whatever a long is: a
+// number beyond them stops at their limit before it is cut to the target.
+int32_t Strtol32(const char* text, char** end, int base)
+{
+    return int32_t(std::clamp<long long>(std::strtoll(text, end, base), INT32_MIN, INT32_MAX));
+}
+uint32_t Strtoul32(const char* text, char** end, int base)
+{
+    return uint32_t(std::min<unsigned long long>(std::strtoull(text, end, base), UINT32_MAX));
+}
+} // namespace
+
+ZQ_HR_READ_SMALL(int8_t, "+-0123456789ubslx", Strtol32)
+ZQ_HR_READ_SMALL(int16_t, "+-0123456789ubslx", Strtol32)
+ZQ_HR_READ_SMALL(int32_t, "+-0123456789ubslx", Strtol32)
+ZQ_HR_READ_SMALL(uint8_t, "+0123456789ubslx", Strtoul32)
+ZQ_HR_READ_SMALL(uint16_t, "+0123456789ubslx", Strtoul32)
+ZQ_HR_READ_SMALL(uint32_t, "+0123456789ubslx", Strtoul32)
 
 #undef ZQ_HR_READ_SMALL
 

@@ -18,9 +18,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -176,7 +179,56 @@ std::vector<NetworkMount> ParseMountInfo(const std::string& text)
     return mounts;
 }
 
-std::vector<NetworkMount> NetworkMounts() { return ParseMountInfo(ReadFile("/proc/self/mountinfo")); }
+uint32_t MountCacheTimeOut(const char* text)
+{
+    constexpr uint32_t kDefault = 2000;
+    // The value is read into a buffer of 20 characters, terminator included.
+    if (!text || std::strlen(text) >= 20)
+        return kDefault;
+    const long long value = std::strtoll(text, nullptr, 10);
+    const long long clamped = std::clamp<long long>(value, INT32_MIN, INT32_MAX);
+    return uint32_t(int32_t(clamped));
+}
+
+MountCache::MountCache(uint32_t timeOut, Reader reader, Ticks ticks)
+    : m_timeOut(timeOut), m_reader(std::move(reader)), m_ticks(std::move(ticks)), m_stamp(m_ticks())
+{}
+
+std::vector<NetworkMount> MountCache::Mounts()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const uint32_t now = m_ticks();
+    if (m_valid && now - m_stamp >= m_timeOut) {
+        m_valid = false;
+        m_stamp = now;
+    }
+    if (!m_valid) {
+        m_mounts = m_reader();
+        m_valid = m_timeOut != 0;
+    }
+    return m_mounts;
+}
+
+MountCache& TheMountCache()
+{
+    // Never destroyed: URLs may be turned into names until the very end.
+    static MountCache* cache = new MountCache(
+        MountCacheTimeOut(std::getenv("LOCALNAME_CACHE_TIMEOUT")),
+        [] { return ParseMountInfo(ReadFile("/proc/self/mountinfo")); },
+        [] {
+            return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+        });
+    return *cache;
+}
+
+namespace {
+// The time-out is read, and the cache stamped, when the program loads.
+[[maybe_unused]] const bool g_mountCacheAtLoad = (TheMountCache(), true);
+} // namespace
+
+std::vector<NetworkMount> NetworkMounts() { return TheMountCache().Mounts(); }
 
 std::string LocalNameOnMounts(const std::string& host, const std::string& path, const std::vector<NetworkMount>& mounts)
 {

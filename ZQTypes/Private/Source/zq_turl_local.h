@@ -4,6 +4,9 @@
 
 #include "ZQTypes/zq_tstring.h"
 
+#include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,41 @@ struct NetworkMount
 
 // The network mounts of a mountinfo text (/proc/self/mountinfo format).
 std::vector<NetworkMount> ParseMountInfo(const std::string& text);
-// The network mounts of this machine, read afresh.
+// The network mounts of this machine, through the process's mount cache.
 std::vector<NetworkMount> NetworkMounts();
+
+// The lifetime in milliseconds of the mount cache, from the text of
+// LOCALNAME_CACHE_TIMEOUT: its leading decimal integer, with an optional
+// sign, taken as unsigned (no digits give 0: read afresh on every use);
+// unset, or 20 characters or more, 2000.
+uint32_t MountCacheTimeOut(const char* text);
+
+// The network mounts as last read, read again on the first use after the
+// time-out has passed since the cache was last invalidated; a time-out of 0
+// reads on every use. The invalidation stamp starts at construction, and a
+// first fill does not move it.
+class MountCache
+{
+public:
+    using Reader = std::function<std::vector<NetworkMount>()>;
+    using Ticks = std::function<uint32_t()>; // milliseconds, wrapping
+
+    MountCache(uint32_t timeOut, Reader reader, Ticks ticks);
+    std::vector<NetworkMount> Mounts();
+    uint32_t TimeOut() const { return m_timeOut; }
+
+private:
+    std::mutex m_lock;
+    const uint32_t m_timeOut;
+    Reader m_reader;
+    Ticks m_ticks;
+    uint32_t m_stamp;
+    bool m_valid = false;
+    std::vector<NetworkMount> m_mounts;
+};
+
+// The process's mount cache, set up at load from the environment.
+MountCache& TheMountCache();
 
 // The local name of a normalised URL path on a host, through the mounts;
 // empty when no mount serves it.
