@@ -111,8 +111,7 @@ private:
 int reportModuleMessage(int level, int key, const ModuleTag* module, const char* info, const char* format, ...)
     ZQ_PRINTF_FORMAT(5, 6);
 // The information printer of the screening modules (level 39 is silent).
-void printModuleInfo(int level, int ignored, const char* name, const char* format, ...)
-    ZQ_PRINTF_FORMAT(4, 5);
+void printModuleInfo(int level, int ignored, const char* name, const char* format, ...) ZQ_PRINTF_FORMAT(4, 5);
 void printExposeError(int code, const char* text);
 
 // Maps a logical library name to a file path (true when it resolves).

@@ -91,7 +91,8 @@ int VynConnect_makeWorkflowForDevice(const char* device, char* outName, const ch
         if (!format(name, sizeof name, "%s-VantrelInternal%s", device, tail))
             return 0;
         for (int counter = 1; VynConnect_isQvxConfiguration(name, server) == 1; ++counter)
-            if (counter > kMaxNameCounter || !format(name, sizeof name, "%s%3d-VantrelInternal%s", device, counter, tail))
+            if (counter > kMaxNameCounter
+                || !format(name, sizeof name, "%s%3d-VantrelInternal%s", device, counter, tail))
                 return 0;
         int id = -1;
         if (VynConnect_makeWorkflow(name, &id, server) != 1)

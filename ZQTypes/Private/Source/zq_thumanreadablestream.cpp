@@ -232,10 +232,7 @@ ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(const char* text)
     return *this << static_cast<const ZQ_IHumanReadable&>(ZQ_TString(text));
 }
 
-ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(double value)
-{
-    return WriteText(FixedC(value).c_str());
-}
+ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(double value) { return WriteText(FixedC(value).c_str()); }
 
 ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(float value)
 {
