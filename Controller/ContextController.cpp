@@ -53,9 +53,8 @@ void ContextController::showWidgets()
     area->toolArea()->setCurrentWidget(m_toolBar);
     // The tool area ignores a null tool bar and keeps the last one: a
     // context without tools of its own hides the band rather than show
-    // another context's tools.
-    if (!m_toolBar)
-        area->toolArea()->hide();
+    // another context's tools, and one with tools shows it again.
+    area->toolArea()->setVisible(m_toolBar != nullptr);
     area->titleArea()->setCurrentWidget(m_titleBar);
     if (windowController()->selectedObjectAreaProvider)
         windowController()->selectedObjectArea()->setCurrentView(m_selectedObjectView);

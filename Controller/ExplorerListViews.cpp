@@ -17,7 +17,17 @@ makeExplorerListView(ExplorerController* explorer, const boost::shared_ptr<Color
                      const QString& objectName, const std::vector<boost::shared_ptr<ColumnDelegate>>& columns,
                      const std::string& widthsKey, boost::shared_ptr<ColumnWidthRememberer>& widths)
 {
-    auto* view = new ColorObjectListView(explorer->contextArea());
+    return setUpExplorerListView(explorer, new ColorObjectListView(explorer->contextArea()), model, objectName, columns,
+                                 widthsKey, widths);
+}
+
+ColorObjectListView* setUpExplorerListView(ExplorerController* explorer, ColorObjectListView* view,
+                                           const boost::shared_ptr<ColorObjectListQtModel>& model,
+                                           const QString& objectName,
+                                           const std::vector<boost::shared_ptr<ColumnDelegate>>& columns,
+                                           const std::string& widthsKey,
+                                           boost::shared_ptr<ColumnWidthRememberer>& widths)
+{
     WindowController* window = explorer->windowController();
     const QObject* owner = window ? window->mainWindow() : nullptr;
     view->setObjectName(owner ? qualifiedObjectName(owner, objectName) : objectName);

@@ -23,6 +23,13 @@ ColorObjectListView*
 makeExplorerListView(ExplorerController* explorer, const boost::shared_ptr<ColorObjectListQtModel>& model,
                      const QString& objectName, const std::vector<boost::shared_ptr<ColumnDelegate>>& columns,
                      const std::string& widthsKey, boost::shared_ptr<ColumnWidthRememberer>& widths);
+// The same on a view of the explorer's own class, made in its context area.
+ColorObjectListView* setUpExplorerListView(ExplorerController* explorer, ColorObjectListView* view,
+                                           const boost::shared_ptr<ColorObjectListQtModel>& model,
+                                           const QString& objectName,
+                                           const std::vector<boost::shared_ptr<ColumnDelegate>>& columns,
+                                           const std::string& widthsKey,
+                                           boost::shared_ptr<ColumnWidthRememberer>& widths);
 
 // Makes the view the context area's current page and the explorer's item
 // view.

@@ -23,7 +23,7 @@ namespace {
 
 QString trKey(const char* key) { return translateToQString(key); }
 
-QString axisName(const char* format, int axis) { return QString::asprintf(format, axis); }
+QString axisName(const char* format, int axis) { return QString::fromLatin1(format).arg(axis); }
 
 } // namespace
 
@@ -154,9 +154,9 @@ InkVariationControl::InkVariationControl(QWidget* editor, VariationChartSettings
 {
     auto* inkLabel = new QLabel(trKey("INK %i:").replace(QStringLiteral("%i"), QString::number(axis)), this);
     m_selector = new ChannelSelectorPopup(this, model, axis);
-    m_selector->setObjectName(axisName("INK %d, INK COMBOBOX", axis));
+    m_selector->setObjectName(axisName("INK %1, INK COMBOBOX", axis));
     auto* startLabel = new QLabel(trKey("START AT:"), this);
-    m_startAt = newDoubleSpinBox(axisName("INK %d, START AT SPINBOX", axis), this);
+    m_startAt = newDoubleSpinBox(axisName("INK %1, START AT SPINBOX", axis), this);
     m_startAt->setRange(0.0, model && model->allowsDoubleStrike() ? 200.0 : 100.0);
     m_startAt->setSingleStep(0.5);
     m_startAt->setDecimals(1);
@@ -164,15 +164,15 @@ InkVariationControl::InkVariationControl(QWidget* editor, VariationChartSettings
     startLabel->hide();
     m_startAt->hide();
     auto* stepLabel = new QLabel(trKey("STEP:"), this);
-    m_step = newComboBox(axisName("INK %d, STEP COMBOBOX", axis), this);
+    m_step = newComboBox(axisName("INK %1, STEP COMBOBOX", axis), this);
     for (int i = 1; i <= 10; ++i)
         m_step->addItem(QString::fromStdString(formatDoubleStd(i * 0.5, 1, 0)) + QStringLiteral(" %"));
     auto* upLabel = new QLabel(trKey("UP:"), this);
     m_up = new NumStepsPopup(this, model, 0);
-    m_up->setObjectName(axisName("INK %d, UP COMBOBOX", axis));
+    m_up->setObjectName(axisName("INK %1, UP COMBOBOX", axis));
     auto* downLabel = new QLabel(trKey("DOWN:"), this);
     m_down = new NumStepsPopup(this, model, 1);
-    m_down->setObjectName(axisName("INK %d, DOWN COMBOBOX", axis));
+    m_down->setObjectName(axisName("INK %1, DOWN COMBOBOX", axis));
     m_icon = new QLabel(this);
     const char* icon = axis == 1   ? ":/Ink1VariationIcon.png"
                        : axis == 2 ? ":/Ink2VariationIcon.png"

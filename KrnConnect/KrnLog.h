@@ -2,6 +2,8 @@
 // loads the layer: one line per call, opened, appended and closed on its own.
 #pragma once
 
+#include "ZQTypes/zq_format.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -16,8 +18,7 @@ int32_t debugLevel();
 void setDebugLevel(int32_t level);
 
 // printf-style; messages carry their own "\n". Constant formats only.
-void writeLogLine(int32_t level, const KrnConnection* conn, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void writeLogLine(int32_t level, const KrnConnection* conn, const char* format, ...) ZQ_PRINTF_FORMAT(3, 4);
 
 // The log folder: <common application data>/Vantrel/Proof/Client/Log, created
 // when missing. Empty when no folder can be made.

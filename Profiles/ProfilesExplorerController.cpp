@@ -17,6 +17,7 @@
 #include "Models/ProfilesModel.h"
 #include "Profiles/ProfileListColumns.h"
 #include "Profiles/ProfileViewerController.h"
+#include "Profiles/ProfilesListView.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectListView.h"
@@ -125,8 +126,8 @@ ColorObjectListView* ProfilesExplorerController::makeView(const boost::shared_pt
     columns.push_back(withIdentifier(createKeywordsColumnDelegate(), "Keywords"));
     if (grouped)
         model->setItemGrouper(boost::shared_ptr<ItemGrouper>(new ProfileItemGrouper));
-    ColorObjectListView* view = makeExplorerListView(
-        this, model,
+    ColorObjectListView* view = setUpExplorerListView(
+        this, new ProfilesListView(contextArea()), model,
         grouped ? QStringLiteral("PROFILES EXPLORER GROUPED LIST VIEW") : QStringLiteral("PROFILES EXPLORER LIST VIEW"),
         columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey, widths(grouped));
     if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
@@ -176,6 +177,7 @@ void ProfilesExplorerController::attachViews()
     // Its own tools, whichever section showed the band before.
     area->toolArea()->show();
     clearContextContentsFactory();
+    showSelectedObjectAndNavigatorAreas();
 }
 
 int ProfilesExplorerController::librarySection() const { return ProfilesSection; }

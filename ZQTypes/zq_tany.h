@@ -117,8 +117,11 @@ public:
     // The owned string's text as a temporary of the ring.
     const char* ToUTF8() const;
     const wchar_t* ToWide() const;
+    // The owned object, as the result or into a pointer of the caller's.
     ZQ_IPackable* GetObject();
     const ZQ_IPackable* GetObject() const;
+    void GetObject(ZQ_IPackable*& object);
+    void GetObject(const ZQ_IPackable*& object) const;
 
     // Takes this very object (no clone); the value owns it from now on.
     ZQ_TAny& Adopt(ZQ_IPackable* object);

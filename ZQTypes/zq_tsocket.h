@@ -94,7 +94,9 @@ public:
     static ZQ_TString GetLocalHostName();
     // Cut before the first dot (not at the start) when shortName is true.
     static ZQ_TString GetHostName(bool shortName);
-    // The host's canonical name, "localhost" when it cannot be found.
+    // The host's canonical name, "localhost" when it cannot be found. A
+    // lookup leaves its result code in errno: 0, or the EAI_ code of the
+    // failure (the system's errno for EAI_SYSTEM).
     static ZQ_TString GetCanonicalHostName(const ZQ_TString& host);
     static bool StartNetworking();
 

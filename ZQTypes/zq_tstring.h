@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ZQTypes/zq_classdecl.h"
+#include "ZQTypes/zq_format.h"
 #include "ZQTypes/zq_ihashable.h"
 #include "ZQTypes/zq_ihumanreadable.h"
 #include "ZQTypes/zq_iprintable.h"
@@ -56,8 +57,8 @@ public:
     // printf-style formatting into at most 8191 bytes of UTF-8; a null format
     // gives the empty string, a failure or longer output raises
     // ZQ_EStringFormatException. Never pass outside text as the format.
-    static ZQ_TString Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-    static ZQ_TString FormatV(const char* format, va_list arguments);
+    static ZQ_TString Format(const char* format, ...) ZQ_PRINTF_FORMAT(1, 2);
+    static ZQ_TString FormatV(const char* format, va_list arguments) ZQ_PRINTF_FORMAT(1, 0);
 
     static const ZQ_TString& Empty();
 

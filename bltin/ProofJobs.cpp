@@ -642,13 +642,15 @@ pk_value makeProofImpl(int argc, pk_value* top)
     dotsim::logf(FEEDBACK_INFO, 0, "Starting proof thread for job %d on %s...\n", jobId, server);
     int index = allocJobHandle(jobId, server);
     if (index < 0) {
-        const char* format = index == -4   ? "Could not obtain job handle for job %d: error creating handle event."
-                             : index == -3 ? "Could not obtain job handle for job %d: all slots already occupied."
-                             : index == -2
-                                 ? "Could not obtain job handle for job %d: time out waiting for handle release."
-                             : index == -1 ? "Could not obtain job handle for job %d: handle still in use."
-                                           : "Could not obtain job handle.";
-        std::snprintf(reason, sizeof reason, format, jobId);
+        const char* why = index == -4   ? "error creating handle event."
+                          : index == -3 ? "all slots already occupied."
+                          : index == -2 ? "time out waiting for handle release."
+                          : index == -1 ? "handle still in use."
+                                        : nullptr;
+        if (why)
+            std::snprintf(reason, sizeof reason, "Could not obtain job handle for job %d: %s", jobId, why);
+        else
+            std::snprintf(reason, sizeof reason, "Could not obtain job handle.");
         return textResult(reason);
     }
     {

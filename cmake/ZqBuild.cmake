@@ -124,6 +124,17 @@ if(ZQ_SANITIZE)
 endif()
 
 set(ZQ_WARNINGS -Wall -Wextra)
+# Every printf-like function of the tree is marked ZQ_PRINTF_FORMAT
+# (ZQTypes/zq_format.h): a format whose arguments do not match fails the
+# build, in every target and both compilers; formats that are not literals
+# are warned of, as the compiler cannot check them.
+set(ZQ_FORMAT_CHECKS -Wformat=2 -Werror=format)
+# GCC counts among them the text that snprintf is asked to shorten to its
+# buffer, which is what the caller wants: that stays a warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ZQ_FORMAT_CHECKS -Wno-error=format-truncation)
+endif()
+add_compile_options(${ZQ_FORMAT_CHECKS})
 
 # Extra flags for the test executables' own units, after the build type's:
 # the ci preset does not optimise them (-O0), unlike the libraries they test, as

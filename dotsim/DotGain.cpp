@@ -74,14 +74,14 @@ void logTable(const char* title, const std::vector<double>& t, int debug)
 }
 
 const char* const kCombinationTitles[8] = {
-    "No compensation curve for %s",
-    "Press compensation curve for %s",
-    "Single compensation curve for %s",
-    "Press + single compensation curve for %s",
-    "Platemaking compensation curve for %s",
-    "Press + platemaking compensation curve for %s",
-    "Single + platemaking compensation curve for %s",
-    "Press + single + platemaking compensation curve for %s",
+    "No compensation curve",
+    "Press compensation curve",
+    "Single compensation curve",
+    "Press + single compensation curve",
+    "Platemaking compensation curve",
+    "Press + platemaking compensation curve",
+    "Single + platemaking compensation curve",
+    "Press + single + platemaking compensation curve",
 };
 
 // One table from the press, global and plate curves that are present,
@@ -106,7 +106,7 @@ int chainedTable(const dgc_set& set, const std::string& press, const std::string
         combination |= 1 << k;
     }
     char title[80];
-    std::snprintf(title, sizeof title, kCombinationTitles[combination], kind);
+    std::snprintf(title, sizeof title, "%s for %s", kCombinationTitles[combination], kind);
     if (combination == 0) {
         out = identityTable(set.levels);
         logTable(title, out, set.debug);

@@ -208,11 +208,16 @@ std::string scriptLiteral(const char* text)
 
 void logf(int type, int level, const char* format, ...)
 {
-    char text[4096];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    vlogf(type, level, format, args);
     va_end(args);
+}
+
+void vlogf(int type, int level, const char* format, va_list args)
+{
+    char text[4096];
+    std::vsnprintf(text, sizeof text, format, args);
     TESSALINFEEDBACK_Logging(text, type, level);
 }
 
@@ -279,13 +284,13 @@ void printModuleInfo(int level, int, const char* name, const char* format, ...)
 void printExposeError(int code, const char* text) { std::printf("Expose error %d %s \n", code, text ? text : ""); }
 
 namespace {
-// Runs the extensions of one name pattern; false when one returned a
-// negative result (which is then in result).
-bool runExtensions(const char* pattern, int request, const ExtensionResolver* resolver, int& result)
+// Runs the extensions whose logical names are prefix followed by 1, 2, ...;
+// false when one returned a negative result (which is then in result).
+bool runExtensions(const char* prefix, int request, const ExtensionResolver* resolver, int& result)
 {
     for (int i = 1;; ++i) {
         char logical[64], path[4096];
-        std::snprintf(logical, sizeof logical, pattern, i);
+        std::snprintf(logical, sizeof logical, "%s%d", prefix, i);
         if (!resolver->resolve(resolver->self, logical, path, sizeof path))
             return true;
         void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -310,9 +315,9 @@ int loadRendererExtensions(int request, const ExtensionResolver* resolver)
     if (!resolver || !resolver->resolve)
         return 0;
     int result = 0;
-    if (!runExtensions("qrnproofext%d", request, resolver, result))
+    if (!runExtensions("qrnproofext", request, resolver, result))
         return result;
-    runExtensions("qrnproofext_qa%d", request, resolver, result);
+    runExtensions("qrnproofext_qa", request, resolver, result);
     return result;
 }
 

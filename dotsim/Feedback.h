@@ -5,6 +5,9 @@
 
 #include "dotsim/Export.h"
 
+#include "ZQTypes/zq_format.h"
+
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +20,7 @@ struct FeedbackContext
     int (*progressFunction)(void* userData, int percent);
     void (*lineFunction)(void* userData, const char* line);
     void (*captionFunction)(void* userData, const char* caption);
-    int (*messageFunction)(int code, int zero, const char* key, const char* format, ...);
+    int (*messageFunction)(int code, int zero, const char* key, const char* format, ...) ZQ_PRINTF_FORMAT(4, 5);
     int (*moduleMessageFunction)(int level, int key, const char* module, const char* info, const char* text);
     void* userData;
 };
@@ -67,9 +70,10 @@ int debugLevel();
 
 // Formats and logs a line (at most 4,095 characters) of the given type at
 // the given verbosity.
-void logf(int type, int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void logf(int type, int level, const char* format, ...) ZQ_PRINTF_FORMAT(3, 4);
+void vlogf(int type, int level, const char* format, va_list args) ZQ_PRINTF_FORMAT(3, 0);
 // Writes the last-error text the entry points hand out.
-void setLastError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void setLastError(const char* format, ...) ZQ_PRINTF_FORMAT(1, 2);
 
 // The feedback of a helper thread (lines, progress, captions, the last
 // error), held back while it is bound to that thread and given out later,
@@ -105,10 +109,9 @@ private:
 
 // The message printer of the screening modules.
 int reportModuleMessage(int level, int key, const ModuleTag* module, const char* info, const char* format, ...)
-    __attribute__((format(printf, 5, 6)));
+    ZQ_PRINTF_FORMAT(5, 6);
 // The information printer of the screening modules (level 39 is silent).
-void printModuleInfo(int level, int ignored, const char* name, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+void printModuleInfo(int level, int ignored, const char* name, const char* format, ...) ZQ_PRINTF_FORMAT(4, 5);
 void printExposeError(int code, const char* text);
 
 // Maps a logical library name to a file path (true when it resolves).

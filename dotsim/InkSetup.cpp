@@ -12,6 +12,7 @@
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +30,14 @@ char* duplicate(const char* text) { return text ? strdup(text) : nullptr; }
 
 bool isSet(const char* text) { return text && *text && strcasecmp(text, "NONE") != 0; }
 
-void err(const char* format, const char* a = "", const char* b = "") { logf(FEEDBACK_ERROR, 0, format, a, b); }
+void err(const char* format, ...) ZQ_PRINTF_FORMAT(1, 2);
+void err(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vlogf(FEEDBACK_ERROR, 0, format, args);
+    va_end(args);
+}
 
 // The ink of a separation. Book inks the library lacks give null with
 // missingBook set; designer inks are made from their simulation values.

@@ -59,11 +59,11 @@ void define(const char* name, const std::string& value) { deflognam(lowerName(na
 
 std::string flag(bool on) { return on ? "1" : "0"; }
 
-std::string number(const char* format, double v)
+std::string number(double v)
 {
     char text[64];
     const InCNumbers inC;
-    std::snprintf(text, sizeof text, format, v);
+    std::snprintf(text, sizeof text, "%f", v);
     return text;
 }
 
@@ -236,8 +236,8 @@ int Set_Proofer_Options(const OutputJob* settings, SavedLogicalNames* saved, con
         }
         define("TraySelection", s.paperTray);
         define("PPDfilename", s.ppdFile);
-        define("PaperSize_Height", number("%f", s.paperHeight));
-        define("PaperSize_Width", number("%f", s.paperWidth));
+        define("PaperSize_Height", number(s.paperHeight));
+        define("PaperSize_Width", number(s.paperWidth));
         define("Paper_Roll_Fed", flag(s.paperSupply == 0));
     }
     if (pdf) {
@@ -255,8 +255,8 @@ int Set_Proofer_Options(const OutputJob* settings, SavedLogicalNames* saved, con
         define("PDF_PRINTPERM", perm ? flag(s.pdfPrintPermission != 0) : "0");
         define("proof_profileToBeEmbedded", s.embeddedProfile);
         define("PaperSize", text(s.paperName));
-        define("PaperSize_Height", number("%f", s.paperHeight));
-        define("PaperSize_Width", number("%f", s.paperWidth));
+        define("PaperSize_Height", number(s.paperHeight));
+        define("PaperSize_Width", number(s.paperWidth));
     }
     if (kind == 7) {
         if (!s.paperName || !*s.paperName)

@@ -14,6 +14,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,10 +116,13 @@ public:
         : name_(config), c_(name_.c_str()), s_(s), extra_(extra)
     {}
 
-    // ERR line naming the configuration, then the library's text.
-    int fail(int code, const char* format)
+    // The step's ERR line, then the library's text of the code.
+    int fail(int code, const char* format, ...) ZQ_PRINTF_FORMAT(3, 4)
     {
-        logf(FEEDBACK_ERROR, 0, format, c_);
+        va_list args;
+        va_start(args, format);
+        vlogf(FEEDBACK_ERROR, 0, format, args);
+        va_end(args);
         logf(FEEDBACK_ERROR, 0, "%s\n", configError(code).c_str());
         return -1;
     }
@@ -128,14 +132,14 @@ public:
 
     const char* c_str() const { return c_; }
 
-    // A text setting into field (256 bytes); on failure two WAR lines and
-    // the default.
-    void textOr(int (*get)(const char*, char*), const char* warning, char* field, const char* fallback)
+    // A text setting into field (256 bytes); on failure two WAR lines, the
+    // first naming the setting, and the default.
+    void textOr(int (*get)(const char*, char*), const char* setting, char* field, const char* fallback)
     {
         char text[TTESSALIN_TEXT_SIZE] = "";
         std::string value = fallback;
         if (int rc = get(c_, text); rc != 0) {
-            logf(FEEDBACK_WARNING, 0, warning, c_);
+            logf(FEEDBACK_WARNING, 0, "Error getting '%s' for the configuration '%s'\n", setting, c_);
             logf(FEEDBACK_WARNING, 0, "%s\n", configError(rc).c_str());
         } else {
             value = text;
@@ -166,7 +170,7 @@ int Filler::outputType(int monochromeBlack)
 {
     char type[TTESSALIN_TEXT_SIZE] = "";
     if (int rc = TTESSALIN_Config_Get_OutputType(c_, type); rc != 0)
-        return fail(rc, "Error getting Output type in '%s'\n");
+        return fail(rc, "Error getting Output type in '%s'\n", c_);
     for (const auto& row : kOutputTypes) {
         if (!equalsNoCase(type, row.text))
             continue;
@@ -183,7 +187,7 @@ int Filler::outputType(int monochromeBlack)
         int count = 0;
         if (int rc = TTESSALIN_Config_Get_Driver_Settings(c_, &settings, &count); rc != 0) {
             std::free(settings);
-            return fail(rc, "Error getting driver settings for the configuration '%s'\n");
+            return fail(rc, "Error getting driver settings for the configuration '%s'\n", c_);
         }
         s_->driverSettings = settings;
         s_->driverSettingsSize = count;
@@ -236,22 +240,24 @@ int Filler::outputType(int monochromeBlack)
             s_->monochromeOutput = 1;
         } else {
             int mono = 0;
-            if (int rc = TTESSALIN_Config_Get_Monochrome(c_, &mono); rc != 0)
-                return fail(rc, "Configuration '%s' is invalid (%s)\n");
+            if (int rc = TTESSALIN_Config_Get_Monochrome(c_, &mono); rc != 0) {
+                logf(FEEDBACK_ERROR, 0, "Configuration '%s' is invalid (%s)\n", c_, configError(rc).c_str());
+                return -1;
+            }
             s_->monochromeOutput = mono ? 1 : 0;
         }
         break;
     case 9: {
         char folder[TTESSALIN_TEXT_SIZE] = "";
         if (int rc = TTESSALIN_Config_Get_HPINDIGO_RipTiffPath(c_, folder); rc != 0)
-            return fail(rc, "Cannot get 'Indigo Images' path of configuration %s\n");
+            return fail(rc, "Cannot get 'Indigo Images' path of configuration %s\n", c_);
         s_->indigoRipTiffPath = ownedCopy(folder);
         folder[0] = '\0';
         int rc = TTESSALIN_Config_Get_HPINDIGO_PressTiffPath(c_, folder);
         if (rc == 0)
             rc = TTESSALIN_Config_Get_HPINDIGO_M1Option(c_, &s_->indigoM1);
         if (rc != 0)
-            return fail(rc, "Error getting 'HPIndigo Press Tiff Path' for the configuration '%s'\n");
+            return fail(rc, "Error getting 'HPIndigo Press Tiff Path' for the configuration '%s'\n", c_);
         s_->indigoPressTiffPath = ownedCopy(folder);
         break;
     }
@@ -264,7 +270,7 @@ int Filler::outputFolder(char* outputName)
 {
     char path[TTESSALIN_TEXT_SIZE] = "";
     if (int rc = TTESSALIN_Config_Get_Path(c_, path); rc != 0)
-        return fail(rc, "Cannot get output path of configuration %s\n");
+        return fail(rc, "Cannot get output path of configuration %s\n", c_);
     std::string name = outputName;
     std::size_t cut = name.rfind(kSeparator);
     if (cut == std::string::npos) {
@@ -290,18 +296,18 @@ int Filler::paper()
     if (fromExtra(rc))
         s_->resolution = extra_->resolution;
     else if (rc != 0)
-        return fail(rc, "Cannot get resolution of configuration '%s'\n");
+        return fail(rc, "Cannot get resolution of configuration '%s'\n", c_);
 
     char duplex[TTESSALIN_TEXT_SIZE] = "";
     int mode = 0;
     if ((rc = TTESSALIN_Config_Get_Duplex(c_, duplex, &mode)) != 0)
-        return fail(rc, "Error while getting duplex option of configuration '%s'\n");
+        return fail(rc, "Error while getting duplex option of configuration '%s'\n", c_);
     s_->duplex = duplex[0] ? 1 : 0;
     s_->shortSideDuplex = mode;
 
     char centre = 0;
     if ((rc = TTESSALIN_Config_Get_Center_Page(c_, &centre)) != 0)
-        return fail(rc, "Error while getting center page option in '%s '\n");
+        return fail(rc, "Error while getting center page option in '%s '\n", c_);
     s_->centerPage = centre ? 1 : 0;
 
     int custom = 0, unit = 0;
@@ -316,7 +322,7 @@ int Filler::paper()
         unit = 0;
     } else if (rc != 0) {
         std::free(format);
-        return fail(rc, "Error in TTESSALIN_Config_Get_Paper_Size in '%s'\n");
+        return fail(rc, "Error in TTESSALIN_Config_Get_Paper_Size in '%s'\n", c_);
     }
     s_->paperName = format && *format ? ownedCopy(format) : nullptr;
     std::free(format);
@@ -329,7 +335,7 @@ int Filler::paper()
     if (fromExtra(rc))
         s_->paperSupply = extra_->paperSupply;
     else if (rc != 0)
-        return fail(rc, "Error getting Paper supply in '%s'\n");
+        return fail(rc, "Error getting Paper supply in '%s'\n", c_);
     return 0;
 }
 
@@ -337,7 +343,7 @@ int Filler::destination(char* outputName)
 {
     char to[TTESSALIN_TEXT_SIZE] = "";
     if (int rc = TTESSALIN_Config_Get_OutputTo(c_, to); rc != 0)
-        return fail(rc, "Error getting 'Output to' for the configuration '%s'\n");
+        return fail(rc, "Error getting 'Output to' for the configuration '%s'\n", c_);
     char proofer[TTESSALIN_TEXT_SIZE] = "";
     if (equalsNoCase(to, "FILE")) {
         s_->outputTo = OUTPUT_TO_FILE;
@@ -349,7 +355,7 @@ int Filler::destination(char* outputName)
         s_->outputTo = OUTPUT_TO_DEVICE;
         s_->toFile = 0;
         if (int rc = TTESSALIN_Config_Get_ProoferName(c_, proofer); rc != 0)
-            return fail(rc, "Error getting proofer name for the configuration '%s'\n");
+            return fail(rc, "Error getting proofer name for the configuration '%s'\n", c_);
         copyText(s_->deviceName, proofer);
     } else if (equalsNoCase(to, "FTP")) {
         s_->outputTo = OUTPUT_TO_FTP;
@@ -370,7 +376,7 @@ int Filler::destination(char* outputName)
         copyText(s_->deviceName, outputName);
         if (s_->outputKind == 8) {
             if (int rc = TTESSALIN_Config_Get_ProoferName(c_, proofer); rc != 0)
-                return fail(rc, "Error getting Proofer name for the configuration '%s'\n");
+                return fail(rc, "Error getting Proofer name for the configuration '%s'\n", c_);
             copyText(s_->deviceName, proofer);
         }
         char text[TTESSALIN_TEXT_SIZE] = "";
@@ -378,21 +384,19 @@ int Filler::destination(char* outputName)
         {
             int (*get)(const char*, char*);
             char* field;
-            const char* error;
+            const char* setting;
         } ftp[] = {
-            {TTESSALIN_Config_Get_FTP_ServerName, s_->ftpServer,
-             "Error getting FTP server name for the configuration '%s'\n"},
-            {TTESSALIN_Config_Get_FTP_Path, s_->ftpPath, "Error getting Output File path for the configuration '%s'\n"},
-            {TTESSALIN_Config_Get_FTP_Login, s_->ftpLogin, "Error getting FTP login for the configuration '%s'\n"},
-            {TTESSALIN_Config_Get_FTP_Password, s_->ftpPassword,
-             "Error getting FTP Password for the configuration '%s'\n"},
+            {TTESSALIN_Config_Get_FTP_ServerName, s_->ftpServer, "FTP server name"},
+            {TTESSALIN_Config_Get_FTP_Path, s_->ftpPath, "Output File path"},
+            {TTESSALIN_Config_Get_FTP_Login, s_->ftpLogin, "FTP login"},
+            {TTESSALIN_Config_Get_FTP_Password, s_->ftpPassword, "FTP Password"},
         };
         for (const auto& item : ftp) {
             text[0] = '\0';
             int rc = item.get(c_, text);
             if (rc != 0) {
                 explicit_bzero(text, sizeof text);
-                return fail(rc, item.error);
+                return fail(rc, "Error getting %s for the configuration '%s'\n", item.setting, c_);
             }
             std::size_t n = std::min<std::size_t>(std::strlen(text), 255);
             std::memcpy(item.field, text, n);
@@ -405,8 +409,7 @@ int Filler::destination(char* outputName)
 
 int Filler::postScript(char* outputName)
 {
-    textOr(TTESSALIN_Config_Get_Encoding, "Error getting 'Encoding' for the configuration '%s'\n", s_->encoding,
-           "Ascii85");
+    textOr(TTESSALIN_Config_Get_Encoding, "Encoding", s_->encoding, "Ascii85");
     if (s_->outputTo == OUTPUT_TO_DEVICE) {
         if (printerPpdFile(s_->deviceName, s_->ppdFile, sizeof s_->ppdFile) != 0) {
             logf(FEEDBACK_ERROR, 0, "Error while getting PPD filespec for the proofer %s\n", s_->deviceName);
@@ -415,7 +418,7 @@ int Filler::postScript(char* outputName)
     } else {
         char spec[TTESSALIN_TEXT_SIZE] = "";
         if (int rc = TTESSALIN_Config_Get_PPDFileSpec(c_, spec); rc != 0)
-            return fail(rc, "Error getting PPDFileSpec for the configuration '%s'\n");
+            return fail(rc, "Error getting PPDFileSpec for the configuration '%s'\n", c_);
         copyText(s_->ppdFile, spec);
     }
     if (!s_->ppdFile[0])
@@ -434,7 +437,7 @@ int Filler::postScript(char* outputName)
 
     int count = 0;
     if (int rc = TTESSALIN_Config_Get_Nr_PPDSettingsKeys(c_, &count); rc != 0)
-        return fail(rc, "Error getting number for PPD Settings key for the configuration '%s'\n");
+        return fail(rc, "Error getting number for PPD Settings key for the configuration '%s'\n", c_);
     if (count <= 0)
         return 0;
     std::vector<std::vector<char>> entries(2 * static_cast<std::size_t>(count), std::vector<char>(256, '\0'));
@@ -442,7 +445,7 @@ int Filler::postScript(char* outputName)
     for (auto& entry : entries)
         list.push_back(entry.data());
     if (int rc = TTESSALIN_Config_Get_PPDSettings(c_, list.data(), 256); rc != 0)
-        return fail(rc, "Error getting PPD Settings for the configuration '%s'\n");
+        return fail(rc, "Error getting PPD Settings for the configuration '%s'\n", c_);
     auto* dict = new CStringKeyDict;
     for (int i = 0; i < count; ++i)
         (*dict)[list[2 * i]] = list[2 * i + 1];
@@ -452,10 +455,8 @@ int Filler::postScript(char* outputName)
 
 void Filler::pdf()
 {
-    textOr(TTESSALIN_Config_Get_Encoding, "Error getting 'Encoding' for the configuration '%s'\n", s_->encoding,
-           "Binary");
-    textOr(TTESSALIN_Config_Get_PDFVersion, "Error getting 'PDFVersion' for the configuration '%s'\n", s_->pdfVersion,
-           "PDF 1.4 - Acrobat 5.0");
+    textOr(TTESSALIN_Config_Get_Encoding, "Encoding", s_->encoding, "Binary");
+    textOr(TTESSALIN_Config_Get_PDFVersion, "PDFVersion", s_->pdfVersion, "PDF 1.4 - Acrobat 5.0");
     char open[TTESSALIN_TEXT_SIZE] = "", permission[TTESSALIN_TEXT_SIZE] = "";
     int changes = 0;
     int rc = TTESSALIN_Config_Get_PDFSpecificOptions(c_, &s_->pdfOpenPasswordRequired, open,
@@ -561,9 +562,9 @@ int Filler::screens(int useDgc)
     if (fromExtra(rc))
         inks = extra_->inkCount;
     else if (rc != 0)
-        return fail(rc, "Error getting 'NumberOfInks' for the configuration '%s'\n");
+        return fail(rc, "Error getting 'NumberOfInks' for the configuration '%s'\n", c_);
     if (inks < 1)
-        return fail(rc, "Error getting 'NumberOfInks' for the configuration '%s'\n");
+        return fail(rc, "Error getting 'NumberOfInks' for the configuration '%s'\n", c_);
     if (s_->colourCount < 1)
         s_->colourCount = inks;
     s_->screenInfo =
@@ -577,17 +578,17 @@ int Filler::screens(int useDgc)
         const int ink = i % inks;
         char text[TTESSALIN_TEXT_SIZE] = "";
         if ((rc = TTESSALIN_Config_Get_Screening_LinesPerInch(c_, ink, &info.linesPerInch)) != 0)
-            return fail(rc, "Error getting 'Screening_LinesPerInch' for the configuration '%s'\n");
+            return fail(rc, "Error getting 'Screening_LinesPerInch' for the configuration '%s'\n", c_);
         if ((rc = TTESSALIN_Config_Get_Screening_DotShape(c_, ink, text)) != 0)
-            return fail(rc, "Error getting 'Screening_DotShape' for the configuration '%s'\n");
+            return fail(rc, "Error getting 'Screening_DotShape' for the configuration '%s'\n", c_);
         copyText(info.dotShape, text);
         if ((rc = TTESSALIN_Config_Get_Screening_Angle(c_, ink, &info.angle)) != 0)
-            return fail(rc, "Error getting 'Screening_Angle' for the configuration '%s'\n");
+            return fail(rc, "Error getting 'Screening_Angle' for the configuration '%s'\n", c_);
         info.dgcFile[0] = '\0';
         if (useDgc == 1 && i < inks) {
             text[0] = '\0';
             if ((rc = TTESSALIN_Config_Get_Screening_DGC(c_, ink, text)) != 0)
-                return fail(rc, "Error getting 'Screening_DGC' for the configuration '%s'\n");
+                return fail(rc, "Error getting 'Screening_DGC' for the configuration '%s'\n", c_);
             if (text[0] && !equalsNoCase(text, "<None>"))
                 copyText(info.dgcFile, std::string(root) + kSeparator + text);
         }
@@ -662,7 +663,7 @@ int fillOutputJob(const char* configName, char* outputName, int monochromeBlack,
 
     char extension[TTESSALIN_TEXT_SIZE] = "";
     if (int rc = TTESSALIN_Config_Get_Outputfile_Extention(c, extension); rc != 0)
-        return config.fail(rc, "Cannot get output file extention of configuration %s\n");
+        return config.fail(rc, "Cannot get output file extention of configuration %s\n", c);
     char unique[kOutputNameSize] = "";
     if (makeUniqueOutputName(outputName, unique, extension) != 0)
         return -1;
@@ -695,15 +696,15 @@ int fillOutputJob(const char* configName, char* outputName, int monochromeBlack,
     char text[TTESSALIN_TEXT_SIZE] = "";
     if (settings->outputKind != 9) {
         if (int rc = TTESSALIN_Config_Get_RTLProoferType(c, text); rc != 0)
-            return config.fail(rc, "Error getting RTLProoferType for the configuration '%s'\n");
+            return config.fail(rc, "Error getting RTLProoferType for the configuration '%s'\n", c);
         copyText(settings->rtlProoferType, text);
         text[0] = '\0';
         if (int rc = TTESSALIN_Config_Get_Compression(c, text); rc != 0)
-            return config.fail(rc, "Error getting 'Compression' for the configuration '%s'\n");
+            return config.fail(rc, "Error getting 'Compression' for the configuration '%s'\n", c);
         copyText(settings->compression, text);
     }
     if (int rc = TTESSALIN_Config_Get_Antialias(c, &settings->antialias); rc != 0)
-        return config.fail(rc, "Error getting 'Antialias' for the configuration '%s'\n");
+        return config.fail(rc, "Error getting 'Antialias' for the configuration '%s'\n", c);
 
     if (int rc = config.screens(useDgc); rc != 0)
         return rc;
@@ -713,7 +714,7 @@ int fillOutputJob(const char* configName, char* outputName, int monochromeBlack,
     if (config.fromExtra(rc))
         copyText(settings->prooferProfile, extraOptions->prooferProfile);
     else if (rc != 0)
-        return config.fail(rc, "Error getting 'ProoferProfile' for the configuration '%s'\n");
+        return config.fail(rc, "Error getting 'ProoferProfile' for the configuration '%s'\n", c);
     else
         copyText(settings->prooferProfile, text);
     return 0;

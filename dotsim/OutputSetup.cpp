@@ -47,10 +47,14 @@ void readPressOptions(const TessalinTicket* ticket, OutputJob& s)
 
 // The steps after the settings are filled, common to both tickets.
 int finishSetUp(OutputJob* settings, OutputModule* module, const char* configName, CStringKeyDict** jobSettings,
-                CDictContainerFactory* factory, const FeedbackContext* feedback, const char* startFailure)
+                CDictContainerFactory* factory, const FeedbackContext* feedback, bool merged)
 {
     if (startOutputModule(module, settings, configName, jobSettings, factory, feedback) != 0) {
-        logf(FEEDBACK_ERROR, 0, startFailure, settings->deviceName);
+        // A merged sheet's failure names its proofer.
+        if (merged)
+            logf(FEEDBACK_ERROR, 0, "Proofer %s is unknown in the system or has no sharename\n", settings->deviceName);
+        else
+            logf(FEEDBACK_ERROR, 0, "Error while loading and initializing output module \n");
         return -1;
     }
     logf(FEEDBACK_INFO, 1, "Loading output module %s succesful\n", settings->moduleFile);
@@ -101,8 +105,7 @@ int setUpJobOutput(const TessalinTicket* ticket, OutputJob* settings, OutputModu
         settings->embeddedProfile[0] = '\0';
     if (settings->outputKind == 9)
         readPressOptions(ticket, *settings);
-    return finishSetUp(settings, module, configName, jobSettings, factory, feedback,
-                       "Error while loading and initializing output module \n");
+    return finishSetUp(settings, module, configName, jobSettings, factory, feedback, false);
 }
 
 int setUpMergeOutput(const TessalinMergeTicket* ticket, OutputJob* settings, OutputModule* module,
@@ -127,8 +130,7 @@ int setUpMergeOutput(const TessalinMergeTicket* ticket, OutputJob* settings, Out
         return -1;
     }
     settings->variableData = 0;
-    return finishSetUp(settings, module, configName, jobSettings, factory, feedback,
-                       "Proofer %s is unknown in the system or has no sharename\n");
+    return finishSetUp(settings, module, configName, jobSettings, factory, feedback, true);
 }
 
 } // namespace dotsim

@@ -81,14 +81,18 @@ int getPointer(const char* name, intptr_t* value)
     return parsed != 0 ? 1 : 0;
 }
 
+int postMessage(unsigned type, const char* format, ...) ZQ_PRINTF_FORMAT(2, 3);
 int postMessage(unsigned type, const char* format, ...)
 {
     static const int kTypes[] = {
         -1, FEEDBACK_ERROR, FEEDBACK_WARNING, FEEDBACK_INFO, FEEDBACK_STATUS, FEEDBACK_FEEDBACK};
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(gMessage, sizeof gMessage, format ? format : "", args);
-    va_end(args);
+    gMessage[0] = '\0';
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(gMessage, sizeof gMessage, format, args);
+        va_end(args);
+    }
     if (type >= 1 && type <= 5)
         TESSALINFEEDBACK_Logging(gMessage, kTypes[type], 0);
     return 0;

@@ -3,6 +3,8 @@
 // the renderer's feedback.
 #pragma once
 
+#include "ZQTypes/zq_format.h"
+
 #include <cstdint>
 
 struct KeywordList;
@@ -15,7 +17,7 @@ struct ParameterServices
     // The logical name's value as a whole number wide enough for an address
     // (a 32-bit int cannot hold one here).
     int (*getPointerParameter)(const char* name, intptr_t* value);
-    int (*postMessage)(unsigned type, const char* format, ...);
+    int (*postMessage)(unsigned type, const char* format, ...) ZQ_PRINTF_FORMAT(2, 3);
     int (*getStringParameterN)(const char* name, char* value, int capacity);
     const KeywordList* keywords;
 };

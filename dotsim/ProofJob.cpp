@@ -20,6 +20,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,20 @@ std::string configError(int code)
     std::string out = text ? text : "";
     std::free(text);
     return out;
+}
+
+// The step's ERR line, the library's text of the code, and the end of the
+// configuration session; -1.
+int configFailure(int rc, const char* format, ...) ZQ_PRINTF_FORMAT(2, 3);
+int configFailure(int rc, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vlogf(FEEDBACK_ERROR, 0, format, args);
+    va_end(args);
+    logf(FEEDBACK_ERROR, 0, "%s\n", configError(rc).c_str());
+    TTESSALIN_Config_End();
+    return -1;
 }
 
 // Items of an extra-options list, separated by vertical tabs or else bars.
@@ -233,18 +248,12 @@ int readConfigurationOutput(const char* configName, OutputJob* settings, Configu
         return -1;
     }
     const char* c = configName ? configName : "";
-    auto fail = [&](int rc, const char* text) {
-        logf(FEEDBACK_ERROR, 0, text, c);
-        logf(FEEDBACK_ERROR, 0, "%s\n", configError(rc).c_str());
-        TTESSALIN_Config_End();
-        return -1;
-    };
     int space = 0;
     int rc = TTESSALIN_Config_Get_OutputSpace(c, &space);
     if (rc == kConfigNotFound && extra)
         space = extra->outputColourSpace;
     else if (rc != 0)
-        return fail(rc, "Error getting color space from configuration '%s'\n");
+        return configFailure(rc, "Error getting color space from configuration '%s'\n", c);
     settings->outputColourSpace = space;
 
     int count = 0;
@@ -261,7 +270,7 @@ int readConfigurationOutput(const char* configName, OutputJob* settings, Configu
         }
     } else if (rc != 0) {
         freeInkLists(count, names, groups);
-        return fail(rc, "Error getting the output inks from the configuration '%s'\n");
+        return configFailure(rc, "Error getting the output inks from the configuration '%s'\n", c);
     } else {
         for (int i = 0; i < count; ++i) {
             OutputInk ink{};
@@ -277,7 +286,7 @@ int readConfigurationOutput(const char* configName, OutputJob* settings, Configu
     if (rc == kConfigNotFound && extra)
         copyText(type, extra->outputType);
     else if (rc != 0)
-        return fail(rc, "Error getting Output type in '%s'\n");
+        return configFailure(rc, "Error getting Output type in '%s'\n", c);
 
     int split = 1;
     if (TTESSALIN_Config_Get_SplitPage(c, &split) != 0) {

@@ -67,7 +67,7 @@ int withConfig(const char* name, const Rule& rule, const Answers& answers)
     try {
         return lookUp(name, rule, answers);
     } catch (...) {
-        std::printf(rule.message, name ? name : "", rule.detail ? rule.detail : "");
+        printWithNames(rule.message, name, rule.detail);
         return kException;
     }
 }

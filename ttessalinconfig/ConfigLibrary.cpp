@@ -9,8 +9,10 @@
 #include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "vynconnect/VynConnect.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace ttc {
 
@@ -18,6 +20,21 @@ LibraryState& state()
 {
     static LibraryState s;
     return s;
+}
+
+void printWithNames(const char* message, const char* first, const char* second)
+{
+    std::string line = message ? message : "";
+    std::size_t from = 0;
+    for (const char* text : {first, second}) {
+        const std::size_t at = line.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        const std::string value = text ? text : "";
+        line.replace(at, 2, value);
+        from = at + value.size();
+    }
+    std::fputs(line.c_str(), stdout);
 }
 
 const char* serverNameOrNull() { return state().serverName ? state().serverName->c_str() : nullptr; }

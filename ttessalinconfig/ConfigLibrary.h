@@ -61,6 +61,11 @@ struct Found
 int lookup(const char* name, Found& found, bool askWithoutServer = true);
 const char* serverNameOrNull();
 
+// Prints message to the standard output with first and second (or nothing)
+// in place of its first and second "%s". The messages are kept as data, so
+// printf does not see them as formats it cannot check.
+void printWithNames(const char* message, const char* first, const char* second = nullptr);
+
 // Runs body; an escaping exception prints the message (with name for %s)
 // and gives -8.
 template <class F>
@@ -69,7 +74,7 @@ int guarded(const char* message, const char* name, F&& body)
     try {
         return body();
     } catch (...) {
-        std::printf(message, name ? name : "");
+        printWithNames(message, name);
         return kException;
     }
 }

@@ -4,6 +4,8 @@
 // the configuration file.
 #pragma once
 
+#include "ZQTypes/zq_format.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -21,7 +23,7 @@ bool equalsCi(const Text& a, const char* b);
 bool startsWithCi(const std::string& text, const std::string& prefix);
 
 // printf-style formatting in the "C" locale, whatever the process locale.
-std::string formatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatC(const char* format, ...) ZQ_PRINTF_FORMAT(1, 2);
 // The leading decimal integer of text (0 when there is none).
 int leadingInt(const std::string& text);
 // The leading floating-point number of text in the "C" locale (0.0 when none).

@@ -6,6 +6,8 @@
 #include "vynconnect/QualitySettings.h"
 #include "vynconnect/VynConnect.h"
 
+#include "ZQTypes/zq_format.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,7 @@ constexpr int kPositions = 100;
 constexpr const char* kCreateNew = "<Create New>";
 
 // One report line: two tabs, the text, a line break.
-void report(FILE* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void report(FILE* log, const char* format, ...) ZQ_PRINTF_FORMAT(2, 3);
 void report(FILE* log, const char* format, ...)
 {
     if (!log)

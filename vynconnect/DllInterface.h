@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KrnConnect/KrnInterface.h"
+#include "ZQTypes/zq_format.h"
 
 #include <cstdint>
 #include <mutex>
@@ -76,7 +77,7 @@ private:
 // One trace line: "<tsc> Thread <tid> <function> <message>". -1 for a null
 // text, else 0. Lines reach a file only when VYNCONNECT_TRACE is set (see
 // README); the format is the same either way.
-int traceLog(const char* function, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int traceLog(const char* function, const char* format, ...) ZQ_PRINTF_FORMAT(2, 3);
 
 // 100-ns ticks of a steady clock; tests may replace the clock.
 using TickClock = int64_t (*)();

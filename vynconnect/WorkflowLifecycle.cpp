@@ -7,6 +7,9 @@
 #include "vynconnect/QualitySettings.h"
 #include "vynconnect/VynConnect.h"
 
+#include "ZQTypes/zq_format.h"
+
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -34,11 +37,14 @@ bool setInt(const SlotUse& slot, int32_t type, int id, const char* key, int32_t 
 }
 
 // A name built with snprintf that must fit its buffer whole.
-template <size_t N, class... A>
-bool format(char (&buffer)[N], const char* fmt, A... args)
+bool format(char* buffer, size_t size, const char* fmt, ...) ZQ_PRINTF_FORMAT(3, 4);
+bool format(char* buffer, size_t size, const char* fmt, ...)
 {
-    int n = std::snprintf(buffer, N, fmt, args...);
-    return n >= 0 && static_cast<size_t>(n) < N;
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(buffer, size, fmt, args);
+    va_end(args);
+    return n >= 0 && static_cast<size_t>(n) < size;
 }
 
 } // namespace
@@ -82,10 +88,11 @@ int VynConnect_makeWorkflowForDevice(const char* device, char* outName, const ch
             return 0;
         const char* tail = suffix ? suffix : "";
         char name[kDeviceNameCapacity];
-        if (!format(name, "%s-VantrelInternal%s", device, tail))
+        if (!format(name, sizeof name, "%s-VantrelInternal%s", device, tail))
             return 0;
         for (int counter = 1; VynConnect_isQvxConfiguration(name, server) == 1; ++counter)
-            if (counter > kMaxNameCounter || !format(name, "%s%3d-VantrelInternal%s", device, counter, tail))
+            if (counter > kMaxNameCounter
+                || !format(name, sizeof name, "%s%3d-VantrelInternal%s", device, counter, tail))
                 return 0;
         int id = -1;
         if (VynConnect_makeWorkflow(name, &id, server) != 1)
@@ -130,7 +137,7 @@ int VynConnect_cloneWorkflow(const char* source, int* newId, char* outName, cons
             || !setInt(slot, kWf, clone, "Workflow/ConnectedPrinter/ID", printer))
             return fail();
         char name[kCloneNameCapacity];
-        if (!format(name, "%s-%d-VantrelInternal", source, clone)
+        if (!format(name, sizeof name, "%s-%d-VantrelInternal", source, clone)
             || d.SetStringParameter(kWf, clone, "Workflow/Name", name) != 0)
             return fail();
         std::memcpy(outName, name, std::strlen(name) + 1);

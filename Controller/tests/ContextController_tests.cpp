@@ -47,6 +47,7 @@ public:
     QSize minimumSize{-1, -1};
     std::function<void()> onSave;
     bool withBars = false;
+    bool showsToolBand = true;
     bool titleBand = false;
     QLabel* page = nullptr;
 
@@ -81,7 +82,7 @@ public:
         note("attach");
         // Contexts show the bands they use themselves.
         contextArea()->titleArea()->setVisible(titleBand);
-        if (withBars)
+        if (withBars && showsToolBand)
             contextArea()->toolArea()->show();
     }
     void focusView() override { note("focus"); }
@@ -315,6 +316,24 @@ TEST_F(ContextStackTest, EnteringMakesTheContextsWidgetsCurrentInTheAreas)
     EXPECT_EQ(area->toolArea()->currentWidget(), barred->toolBar()) << "no tool bar leaves the last one";
     EXPECT_TRUE(area->toolArea()->isHidden()) << "a context without tools shows none of another's";
     EXPECT_EQ(area->titleArea()->currentWidget(), area->titleArea()->defaultTitleBar());
+}
+
+TEST_F(ContextStackTest, AContextsToolsShowAgainAfterAContextWithoutTools)
+{
+    ContextArea* area = window.contextArea();
+    JournalContext* tooled = window.make("E", journal);
+    tooled->withBars = true;
+    tooled->showsToolBand = false; // leaves the band to the base
+    tooled->ensureInitialized(&window);
+    ASSERT_TRUE(window.activateContext(tooled));
+    EXPECT_FALSE(area->toolArea()->isHidden());
+
+    ASSERT_TRUE(window.activateContext(a));
+    EXPECT_TRUE(area->toolArea()->isHidden());
+
+    ASSERT_TRUE(window.activateContext(tooled));
+    EXPECT_EQ(area->toolArea()->currentWidget(), tooled->toolBar());
+    EXPECT_FALSE(area->toolArea()->isHidden()) << "the tools of a context that has them show again";
 }
 
 TEST_F(ContextStackTest, DeleteIsEnabledOnlyWhileAContextThatHandlesItIsCurrent)

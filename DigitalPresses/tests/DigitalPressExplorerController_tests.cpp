@@ -46,6 +46,20 @@ protected:
     }
 };
 
+TEST_F(PressExplorerTest, ItsToolsShowAfterAContextWithoutTools)
+{
+    DigitalPressExplorerController* explorer = openPress();
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(window->currentContext(), explorer);
+    ASSERT_NE(explorer->toolBar(), nullptr);
+    ContextToolArea* tools = window->contextArea()->toolArea();
+    // As a context without tools of its own leaves the band.
+    tools->hide();
+    window->refreshActiveContext();
+    EXPECT_EQ(tools->currentWidget(), explorer->toolBar());
+    EXPECT_FALSE(tools->isHidden());
+}
+
 TEST_F(PressExplorerTest, ShowsTheConfigurationsOfThePress)
 {
     DigitalPressExplorerController* explorer = openPress();

@@ -177,6 +177,34 @@ TEST_F(LiveInkBooksExplorerTest, ADownloadedBookOpensInTheExplorerOfOneInkBook)
     EXPECT_EQ(books->inkBookExplorer()->inkBook(), alpha->localInkBook());
 }
 
+TEST_F(LiveInkBooksExplorerTest, ItsToolsAndThoseOfOneInkBookShowAfterAContextWithoutTools)
+{
+    connect();
+    explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ContextToolArea* tools = window->contextArea()->toolArea();
+    ASSERT_NE(explorer->toolBar(), nullptr);
+    // As a context without tools of its own leaves the band.
+    tools->hide();
+    window->refreshActiveContext();
+    EXPECT_EQ(tools->currentWidget(), explorer->toolBar());
+    EXPECT_FALSE(tools->isHidden());
+
+    const LiveInkBookModelPtr alpha = liveInkBooksModel()->liveChild(0);
+    ASSERT_TRUE(alpha);
+    explorer->synchronizeBook(alpha);
+    explorer->colorObjectDoubleClicked(alpha);
+    auto* books =
+        dynamic_cast<InkBooksExplorerController*>(window->libraryController()->sectionExplorer(InkBooksSection));
+    ASSERT_NE(books, nullptr);
+    ASSERT_EQ(window->currentContext(), books->inkBookExplorer().get());
+    ASSERT_NE(books->inkBookExplorer()->toolBar(), nullptr);
+    tools->hide();
+    window->refreshActiveContext();
+    EXPECT_EQ(tools->currentWidget(), books->inkBookExplorer()->toolBar());
+    EXPECT_FALSE(tools->isHidden());
+}
+
 TEST_F(LiveInkBooksExplorerTest, ItemWidgetShowsTheStateOfItsBook)
 {
     connect();

@@ -1,10 +1,12 @@
 #include "Profiles/ProfileListColumns.h"
 #include "Profiles/ProfileViewerController.h"
+#include "Profiles/ProfilesListView.h"
 #include "ProfilesTestSupport.h"
 
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
@@ -116,6 +118,33 @@ TEST_F(ProfilesExplorerTest, BuildsBothViewsWithTheirNamesAndColumns)
     ASSERT_NE(explorer->toolBar(), nullptr);
     ASSERT_EQ(explorer->toolBar()->actions().size(), 1);
     EXPECT_EQ(explorer->toolBar()->actions().front(), window->actions()->action(ActionId::NewOctavaneProfile));
+}
+
+TEST_F(ProfilesExplorerTest, BothViewsAreProfilesListViews)
+{
+    ProfilesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    for (ColorObjectListView* view : {explorer->listView(), explorer->groupedListView()}) {
+        EXPECT_STREQ(view->metaObject()->className(), "ProfilesListView");
+        EXPECT_NE(qobject_cast<ProfilesListView*>(view), nullptr);
+    }
+}
+
+TEST_F(ProfilesExplorerTest, EnteringShowsTheSelectedObjectAndTheNavigatorAndHidesTheTitleBand)
+{
+    ProfilesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(window->currentContext(), explorer);
+    // As a context that uses neither area leaves them.
+    window->selectedObjectArea()->hide();
+    window->navigatorAreaWidget()->hide();
+    window->contextArea()->titleArea()->show();
+    window->refreshActiveContext();
+    EXPECT_EQ(window->currentContext(), explorer);
+    EXPECT_TRUE(window->contextArea()->titleArea()->isHidden());
+    EXPECT_FALSE(window->selectedObjectArea()->isHidden());
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
+    EXPECT_FALSE(window->contextArea()->toolArea()->isHidden());
 }
 
 TEST_F(ProfilesExplorerTest, GroupsEachProfileTypeUnderItsKind)

@@ -3,6 +3,8 @@
 // eColorCtrlErrors value; the exported entry functions catch it, trace it
 // through traceMessage and return it as their result.
 
+#include "ZQTypes/zq_format.h"
+
 #include <cstdint>
 
 enum eColorCtrlErrors : std::int32_t {
@@ -57,4 +59,4 @@ const char* GetColorCtrlErrorText(int code) noexcept;
 // Trace sink of every catch handler: a printf-style format, two ints that
 // callers pass as 0, then the format's arguments. It writes nothing and
 // returns 0; the library's behaviour never depends on it.
-int traceMessage(const char* format, int, int, ...) noexcept;
+int traceMessage(const char* format, int, int, ...) noexcept ZQ_PRINTF_FORMAT(1, 4);

@@ -57,7 +57,7 @@ template <class W>
 void Io<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex)
 {
     page_frame::FrameSettings settings;
-    settings.traceFormat = "IoDevice/writePage: %s";
+    settings.traceName = "IoDevice/writePage";
     page_frame::writeFramedPages<W>(params, colours, pageIndex, settings,
                                     [](page_frame::PageContext<W>& page) { drawIoPage(page); });
 }

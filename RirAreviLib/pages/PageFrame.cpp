@@ -79,11 +79,11 @@ int32_t rowsBeforePage(const ChartParams& params, int32_t pageIndex)
     return static_cast<int32_t>(rows);
 }
 
-bool emptyListTraced(std::size_t colourCount, const char* traceFormat)
+bool emptyListTraced(std::size_t colourCount, const char* traceName)
 {
     if (colourCount != 0)
         return false;
-    traceMessage(traceFormat, 0, 0, GetColorCtrlErrorText(eEmptyMeasureData));
+    traceMessage("%s: %s", 0, 0, traceName, GetColorCtrlErrorText(eEmptyMeasureData));
     return true;
 }
 

@@ -125,6 +125,51 @@ TEST(Any, ConvertsOnlyWithinItsKind)
     }
 }
 
+TEST(Any, EveryObjectAccessorGivesTheOwnedObjectAndRaisesOnAnyOtherCode)
+{
+    ZQ_TAny value{TestPoint()};
+    const ZQ_TAny& constant = value;
+    ZQ_IPackable* owned = value.GetObject();
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(constant.GetObject(), owned);
+    ZQ_IPackable* out = nullptr;
+    value.GetObject(out);
+    EXPECT_EQ(out, owned);
+    const ZQ_IPackable* constOut = nullptr;
+    constant.GetObject(constOut);
+    EXPECT_EQ(constOut, owned);
+
+    ZQ_TAny number(int32_t(7));
+    const ZQ_TAny& constNumber = number;
+    struct Case
+    {
+        std::function<void()> get;
+        int line;
+    } cases[] = {
+        {[&] { number.GetObject(); }, 825},
+        {[&] { constNumber.GetObject(); }, 813},
+        {[&] {
+             ZQ_IPackable* o = nullptr;
+             number.GetObject(o);
+         },
+         831},
+        {[&] {
+             const ZQ_IPackable* o = nullptr;
+             constNumber.GetObject(o);
+         },
+         819},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.get();
+            ADD_FAILURE() << c.line;
+        } catch (const ZQ_EIllegalCastFromAny& e) {
+            EXPECT_EQ(e.GetLine(), c.line);
+        }
+    }
+    EXPECT_EQ(number.ToInt32(), 7); // a failed accessor leaves the value
+}
+
 TEST(Any, CastsThroughToWhatItHolds)
 {
     ZQ_TAny text("hello");

@@ -3,9 +3,14 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_tsocket.h"
 
+#include "ZQTypes/Private/Source/zq_tsocketpair.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <netdb.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstring>
@@ -310,6 +315,46 @@ TEST(Socket, HostNames)
     EXPECT_TRUE(ZQ_TSocket::GetHostName(false) == full);
     EXPECT_FALSE(ZQ_TSocket::GetCanonicalHostName(ZQ_TString("localhost")).IsEmpty());
     EXPECT_STREQ(ZQ_TSocket::GetCanonicalHostName(ZQ_TString("no-such-host.invalid")).ToUTF8(), "localhost");
+}
+
+TEST(Socket, PairEndThatCannotConnectSaysSoOnTheErrorStream)
+{
+    // Bound but not listening: the loopback refuses the connection.
+    ZQ_TSocket refusing;
+    refusing.Bind(0, false, ZQ_TSocket::kLoopback);
+    ZQ_TSocket connector;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zq_ConnectPairEnd(connector, refusing.GetLocalPort()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to connect ...\n");
+
+    ZQ_TSocket listener;
+    listener.Bind(0, false, ZQ_TSocket::kLoopback).Listen(1);
+    ZQ_TSocket other;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(zq_ConnectPairEnd(other, listener.GetLocalPort()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Socket, CanonicalHostNameLeavesTheLookupsResultCodeInErrno)
+{
+    const char* const missing = "canonical-name-test.invalid";
+    addrinfo hints{};
+    hints.ai_flags = AI_CANONNAME;
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int expected = getaddrinfo(missing, "http", &hints, &found);
+    if (found)
+        freeaddrinfo(found);
+    ASSERT_NE(expected, 0);
+
+    errno = EPERM;
+    EXPECT_STREQ(ZQ_TSocket::GetCanonicalHostName(ZQ_TString(missing)).ToUTF8(), "localhost");
+    EXPECT_EQ(errno, expected);
+
+    errno = EPERM;
+    EXPECT_STREQ(ZQ_TSocket::GetCanonicalHostName(ZQ_TString("127.0.0.1")).ToUTF8(), "127.0.0.1");
+    EXPECT_EQ(errno, 0);
 }
 
 } // namespace

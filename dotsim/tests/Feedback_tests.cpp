@@ -51,6 +51,7 @@ void onCaption(void* user, const char* caption)
 }
 
 std::vector<std::string> gMessages;
+int onMessage(int code, int, const char* key, const char* format, ...) ZQ_PRINTF_FORMAT(4, 5);
 int onMessage(int code, int, const char* key, const char* format, ...)
 {
     char text[1024];

@@ -427,6 +427,20 @@ const ZQ_IPackable* ZQ_TAny::GetObject() const
     IllegalCast(813);
 }
 
+void ZQ_TAny::GetObject(ZQ_IPackable*& object)
+{
+    if (m_cell.code != Object)
+        IllegalCast(831);
+    object = m_cell.value.owned;
+}
+
+void ZQ_TAny::GetObject(const ZQ_IPackable*& object) const
+{
+    if (m_cell.code != Object)
+        IllegalCast(819);
+    object = m_cell.value.owned;
+}
+
 // ---------------------------------------------------------------- class questions
 
 ZQ_TClassInfo* ZQ_TAny::GetClassInfo()

@@ -34,16 +34,16 @@ locale_t CLocale()
     return c;
 }
 
-// printf in the "C" conventions on this thread only.
-std::string FormatC(const char* format, double value)
+// "%f" in the "C" conventions on this thread only.
+std::string FixedC(double value)
 {
     const locale_t previous = uselocale(CLocale());
     char buffer[512];
-    int n = std::snprintf(buffer, sizeof buffer, format, value);
+    int n = std::snprintf(buffer, sizeof buffer, "%f", value);
     std::string out;
     if (n >= int(sizeof buffer)) {
         out.resize(size_t(n) + 1);
-        std::snprintf(out.data(), out.size(), format, value);
+        std::snprintf(out.data(), out.size(), "%f", value);
         out.resize(size_t(n));
     } else if (n > 0) {
         out.assign(buffer, size_t(n));
@@ -233,14 +233,11 @@ ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(const char* text)
     return *this << static_cast<const ZQ_IHumanReadable&>(ZQ_TString(text));
 }
 
-ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(double value)
-{
-    return WriteText(FormatC("%f", value).c_str());
-}
+ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(double value) { return WriteText(FixedC(value).c_str()); }
 
 ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(float value)
 {
-    return WriteText((FormatC("%f", double(value)) + "S").c_str());
+    return WriteText((FixedC(double(value)) + "S").c_str());
 }
 
 ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(char value)

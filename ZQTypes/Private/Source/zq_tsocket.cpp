@@ -549,12 +549,20 @@ ZQ_TString ZQ_TSocket::GetCanonicalHostName(const ZQ_TString& host)
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     std::string answer = "localhost";
-    if (getaddrinfo(key.c_str(), "http", &hints, &found) == 0 && found) {
+    const int rc = getaddrinfo(key.c_str(), "http", &hints, &found);
+    const int systemError = errno;
+    if (rc == 0 && found) {
         if (found->ai_canonname && found->ai_canonname[0])
             answer = found->ai_canonname;
         freeaddrinfo(found);
     }
-    std::lock_guard guard(lock);
-    (*cache)[key] = answer;
-    return ZQ_TString(answer.c_str());
+    {
+        std::lock_guard guard(lock);
+        (*cache)[key] = answer;
+    }
+    ZQ_TString result(answer.c_str());
+    // The lookup's answer is the caller's last error; for a system failure
+    // it is the system's reason.
+    errno = rc == EAI_SYSTEM ? systemError : rc;
+    return result;
 }

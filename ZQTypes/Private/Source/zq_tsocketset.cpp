@@ -2,6 +2,7 @@
 #include "ZQTypes/zq_tsocket.h"
 
 #include "zq_tsocket_handle.h"
+#include "zq_tsocketpair.h"
 
 #include "ZQTypes/zq_exceptions.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -182,9 +184,18 @@ void* ZQ_TSocketPair::FindClass(const char* name)
     return ZQ_TObject::FindClass(name);
 }
 
+bool zq_ConnectPairEnd(ZQ_TSocket& connector, uint16_t port)
+{
+    if (connector.Connect(ZQ_TSocket::kLoopback, port))
+        return true;
+    std::fputs("Unable to connect ...\n", stderr);
+    return false;
+}
+
 // The connecting end connects before the listener accepts: the system
 // completes a loopback connection into the listen queue, so no helper
-// thread is needed.
+// thread is needed, and a connection that fails ends the construction
+// instead of leaving the accept waiting for it.
 ZQ_TSocketPair::ZQ_TSocketPair()
 {
     ZQ_TSocket listener;
@@ -193,7 +204,7 @@ ZQ_TSocketPair::ZQ_TSocketPair()
     listener.Listen(1);
     auto* connector = new ZQ_TSocket();
     try {
-        if (!connector->Connect(ZQ_TSocket::kLoopback, port))
+        if (!zq_ConnectPairEnd(*connector, port))
             zq_raise<ZQ_ECouldNotCreateSocket>(kFile, __LINE__);
         auto* accepted = new ZQ_TSocket(listener.Accept());
         // Only the connection from our own connecting end is taken.

@@ -16,6 +16,7 @@
 #include "dotsim/SeparationFiles.h"
 
 #include "Imported/anydict/AnyDict.h"
+#include "ZQTypes/zq_format.h"
 #ifdef QRNOUT_SPOOL
 #include "Imported/devprinter/DevPrinter.h"
 #endif
@@ -80,7 +81,7 @@ struct Job
 #endif
     std::string printer, host; // the spool build's queue, read at the job's start
     bool keepFile = false;
-    int (*message)(int, int, const char*, const char*, ...) = nullptr;
+    int (*message)(int, int, const char*, const char*, ...) ZQ_PRINTF_FORMAT(4, 5) = nullptr;
 };
 
 Job gJob;

@@ -1,0 +1,5 @@
+#include "Profiles/ProfilesListView.h"
+
+ProfilesListView::ProfilesListView(QWidget* parent) : ColorObjectListView(parent) {}
+
+ProfilesListView::~ProfilesListView() = default;
