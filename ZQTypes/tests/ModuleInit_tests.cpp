@@ -75,6 +75,25 @@ TEST(ModuleInit, InitialisesEachValueTypeRightAfterItsExceptions)
     EXPECT_STREQ(names[count - 1], "ZQ_TArrayIterationInfo");
 }
 
+// The classes with a one-time set-up of their own carry it in their record;
+// the others inherit the default and their record holds none.
+TEST(ModuleInit, RecordsHoldTheClassInitialisersOfTheirClasses)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    for (const char* name : {"ZQ_TString", "ZQ_TAny", "ZQ_TList", "ZQ_TDict", "ZQ_TArray", "ZQ_TTree", "ZQ_TURL",
+                             "ZQ_TUserInfo", "ZQ_TFileInfo", "ZQ_TTime", "ZQ_TThread", "ZQ_TProcess", "ZQ_TSocket"}) {
+        ZQ_TClassInfo* r = ZQ_TClassInfo::Find(name);
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_NE(r->GetInitializer(), nullptr) << name;
+    }
+    for (const char* name : {"ZQ_TQueue", "ZQ_TInterval", "ZQ_TVolumeInfo", "ZQ_TDataBlock", "ZQ_TStackEntry",
+                             "ZQ_TUnknown", "ZQ_TMutex", "ZQ_EException", "ZQ_ECouldNotOpenFile"}) {
+        ZQ_TClassInfo* r = ZQ_TClassInfo::Find(name);
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_EQ(r->GetInitializer(), nullptr) << name;
+    }
+}
+
 TEST(ModuleInit, SecondCallDoesNothingAndSucceeds)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
