@@ -51,9 +51,7 @@ TEST(ModuleInit, InitialisesEachValueTypeRightAfterItsExceptions)
     const char* const* names = zq_ModuleClassNames(&count);
     EXPECT_EQ(count, 167u);
     std::vector<std::string> order(names, names + count);
-    auto at = [&order](const char* name) {
-        return std::find(order.begin(), order.end(), name) - order.begin();
-    };
+    auto at = [&order](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
     const std::vector<std::vector<const char*>> runs = {
         {"ZQ_ENotLoggedOn", "ZQ_TUserInfo", "ZQ_EThreadException"},
         {"ZQ_EThreadNotPrivileged", "ZQ_TThread", "ZQ_EArrayException"},
