@@ -22,8 +22,10 @@ public:
     ~ZQ_TDynamicObject() override;
 
     virtual ZQ_TDynamicObject& Assign(const ZQ_TDynamicObject& other);
-    // Loads the name with its module's initialiser: the module is the file
-    // name without directory, "lib" prefix and extension.
+    // Loads the name with the initialiser of the module of that same name, so
+    // a bare module name is what it takes; a path names no module's
+    // initialiser and is refused after loading (the constructor with a
+    // module name loads a path).
     virtual ZQ_TDynamicObject& Load(const ZQ_TString& name);
     virtual void* GetSymbol(const ZQ_TString& name);
     ZQ_TDynamicObject& operator=(const ZQ_TDynamicObject& other) { return Assign(other); }

@@ -18,6 +18,10 @@ public:
     // that declares none a cast to "ZQ_IInterface" gives null.
     void* FindClass(const char* name) override;
 
+    // The same answer as Implements: the interfaces of the object's own class
+    // record, not those its base classes declare.
+    virtual bool ImplementsInterface(const char* name) { return Implements(name); }
+
     using ZQ_IInterface::Cast;
     using ZQ_IInterface::CheckedCast;
     void* CheckedCast(const char* name);

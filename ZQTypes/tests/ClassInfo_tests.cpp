@@ -233,6 +233,18 @@ TEST(ObjectModel, RootObjectAndInterfacelessClassesDoNotAnswerTheRootInterface)
     EXPECT_EQ(stream.Cast("ZQ_IStream"), static_cast<void*>(static_cast<ZQ_IStream*>(&stream)));
 }
 
+TEST(ObjectModel, ImplementsInterfaceLooksAtTheClassesOwnRecord)
+{
+    ZQ_TString s;
+    EXPECT_TRUE(s.ImplementsInterface("ZQ_IPackable"));
+    EXPECT_TRUE(s.ImplementsInterface("ZQ_IHumanReadable"));
+    EXPECT_FALSE(s.ImplementsInterface("ZQ_IStream"));
+    // An exception's interfaces are declared by ZQ_EException, not by its class.
+    ZQ_EStreamIOError e;
+    EXPECT_FALSE(e.ImplementsInterface("ZQ_IPackable"));
+    EXPECT_TRUE(ZQ_EException().ImplementsInterface("ZQ_IPackable"));
+}
+
 TEST(ObjectModel, CheckedCastRaisesIllegalCastWithItsRaisePoint)
 {
     struct Case

@@ -30,9 +30,8 @@ TEST(DynamicObject, LoadsABareNameBesideItselfWithItsInitialiser)
     // The process environment is left alone.
     const char* pathAfter = std::getenv("PATH");
     EXPECT_EQ(before, pathAfter ? pathAfter : "");
-    // A full path loads as well, with the module named by its file.
-    ZQ_TDynamicObject byPath;
-    byPath.Load(ZQ_TString(kFile.c_str()));
+    // A path loads with its module named by the constructor.
+    ZQ_TDynamicObject byPath(ZQ_TString(kFile.c_str()), kBare);
     EXPECT_EQ(Answer(byPath), 42);
     ZQ_TDynamicObject byURL(ZQ_TURL::LocalToURL(ZQ_TString(kFile.c_str())), ZQ_TString("ZQTestModule"));
     EXPECT_EQ(Answer(byURL), 42);
@@ -56,6 +55,23 @@ TEST(DynamicObject, RefusesAFailingOrMissingInitialiser)
     // Without a module name no initialiser is asked for.
     ZQ_TDynamicObject plain(ZQ_TString(kFile.c_str()), ZQ_TString());
     EXPECT_EQ(Answer(plain), 42);
+}
+
+// Load takes the name as its module's name too: no library exports an
+// initialiser named after a whole path.
+TEST(DynamicObject, LoadOfAPathAsksForAnInitialiserNamedAfterThePath)
+{
+    ZQ_TDynamicObject object;
+    try {
+        object.Load(ZQ_TString(kFile.c_str()));
+        ADD_FAILURE() << "loaded";
+    } catch (const ZQ_ECouldNotLoadDynamicObject& e) {
+        EXPECT_EQ(std::string(e.GetMessage().ToUTF8()), "Initialization Failed");
+        EXPECT_EQ(e.GetLine(), 185);
+        EXPECT_EQ(std::string(e.GetData().ToUTF8()), kFile);
+    }
+    EXPECT_FALSE(object.IsLoaded());
+    EXPECT_EQ(std::string(object.GetPath().ToUTF8()), kFile);
 }
 
 TEST(DynamicObject, ReportsMissingLibrariesAndSymbols)

@@ -8,6 +8,7 @@
 #include "ZQTypes/zq_tlist.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
+#include "ZQTypes/zq_tthread.h"
 
 #include <utility>
 #include <gtest/gtest.h>
@@ -278,6 +279,23 @@ TEST(List, PrintsWithThePerThreadIndentation)
     EXPECT_EQ(ZQ_IPrintable::GetIndentation(), 0u);
     ZQ_IPrintable::Indent();
     EXPECT_STREQ(ZQ_IPrintable::IndentText(), "  ");
+    ZQ_IPrintable::SetIndentation(0);
+}
+
+// The level is a property of the calling thread's object, under its own key.
+TEST(List, KeepsTheIndentationAsAPropertyOfTheThread)
+{
+    ZQ_TThread* self = ZQ_TThread::CurrentThread();
+    ZQ_IPrintable::SetIndentation(6);
+    const ZQ_TAny* stored = self->Find(L"ZQ_IPrintable_Indentation");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetCode(), ZQ_TAny::UInt32);
+    EXPECT_EQ(stored->ToUInt32(), 6u);
+    (*self)["ZQ_IPrintable_Indentation"] = uint32_t(4);
+    EXPECT_STREQ(ZQ_IPrintable::IndentText(), "    ");
+    // Any other kind of value reads as no indentation.
+    (*self)["ZQ_IPrintable_Indentation"] = ZQ_TString("deep");
+    EXPECT_EQ(ZQ_IPrintable::GetIndentation(), 0u);
     ZQ_IPrintable::SetIndentation(0);
 }
 

@@ -95,6 +95,9 @@ TEST(Time, NowComesFromTheSystemClock)
     EXPECT_GE(int64_t(now.GetSeconds()), int64_t(before));
     EXPECT_LE(int64_t(now.GetSeconds()), int64_t(after));
     EXPECT_LT(now.Microseconds(), 1000000u);
+    // Read to the millisecond: the sub-second part is whole milliseconds.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(ZQ_TTime().Microseconds() % 1000, 0u);
 }
 
 TEST_F(TimeInZone, NowIsRightInTheRepeatedHour)

@@ -43,16 +43,6 @@ bool IsBareName(const std::string& name)
     return !name.empty() && name.find('/') == std::string::npos && name.find('.') == std::string::npos;
 }
 
-// "dir/libx.so.1" -> "x".
-std::string ModuleOf(const std::string& path)
-{
-    std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    if (base.rfind("lib", 0) == 0 && base.size() > 3 && base.find('.') != std::string::npos)
-        base.erase(0, 3);
-    const size_t dot = base.find('.');
-    return dot == std::string::npos ? base : base.substr(0, dot);
-}
-
 } // namespace
 
 ZQ_TClassInfo* ZQ_TDynamicObject::ClassInfo()
@@ -122,7 +112,7 @@ ZQ_TDynamicObject& ZQ_TDynamicObject::Load(const ZQ_TString& name)
 {
     Unload();
     m_path = name;
-    LoadPath(ZQ_TString(ModuleOf(name.ToUTF8()).c_str()), 174);
+    LoadPath(name, 174);
     return *this;
 }
 

@@ -27,6 +27,9 @@ const char kFile[] = "ZQTypes/Private/Source/zq_tprocess";
 
 ZQ_TObject* CreateProcess() { return new ZQ_TProcess(); }
 
+// The class has a one-time set-up of its own, which has nothing to do.
+bool InitializeProcess() { return true; }
+
 [[noreturn]] void RaiseWithCommandLine(int line, bool alreadyBound, const char* commandLine)
 {
     ZQ_TAny data{ZQ_TString(commandLine ? commandLine : "")};
@@ -123,7 +126,7 @@ bool Poll(ZQ_TProcess::Record& r, bool wait)
 ZQ_TClassInfo* ZQ_TProcess::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TProcess", sizeof(ZQ_TProcess), ZQ_TObject::ClassInfo(), &CreateProcess,
-                                  nullptr, {});
+                                  &InitializeProcess, {});
 }
 
 void* ZQ_TProcess::FindClass(const char* name)

@@ -116,7 +116,8 @@ ZQ_TTime::ZQ_TTime()
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     m_seconds = uint32_t(now.tv_sec);
-    m_microseconds = uint32_t(now.tv_nsec / 1000);
+    // The clock is read to the millisecond, as file times are.
+    m_microseconds = uint32_t(now.tv_nsec / 1000000) * 1000;
 }
 
 ZQ_TTime::ZQ_TTime(const ZQ_TTime& other)
