@@ -59,6 +59,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -375,6 +376,42 @@ TEST_F(LayoutsExplorerTest, DuplicatesUnderTheNextFreeNumberAndOpensTheNameEdito
     ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
     explorer->duplicateSelected();
     EXPECT_EQ(said, translateToQString("THIS OVERPRINT CHART IS READ-ONLY AND CANNOT BE DUPLICATED."));
+}
+
+// A duplicate prints as its original does, from print files of its own in
+// the library: either can go without the other.
+TEST_F(LayoutsExplorerTest, ADuplicateKeepsThePrintFilesAsItsOwn)
+{
+    const fs::path printed = m_dir / "printed";
+    fs::create_directories(printed);
+    const std::string pages[] = {"%PDF-1.4\n% page one\n%%EOF\n", "%PDF-1.4\n% page two\n%%EOF\n"};
+    std::ofstream(printed / "Alpha 1.pdf", std::ios::binary) << pages[0];
+    std::ofstream(printed / "Alpha 2.pdf", std::ios::binary) << pages[1];
+    ASSERT_EQ(TCMS_SetPdfFileNames("Alpha", printed.string(), {"Alpha 1.pdf", "Alpha 2.pdf"}), 0);
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    select(explorer, {"Alpha"});
+    explorer->duplicateSelected();
+    const LayoutModelPtr copy = findLayout("Alpha_(2)");
+    ASSERT_TRUE(copy);
+    std::string folder;
+    const std::vector<std::string> names = copy->pdfFileNames(&folder);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(fs::path(folder), m_layouts / "pdf");
+    for (std::size_t page = 0; page < names.size(); ++page) {
+        std::ifstream in(fs::path(folder) / names[page], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), pages[page]) << names[page];
+    }
+    // The original's removal leaves the copy printable; the copy's own
+    // removal takes its print files.
+    findLayout("Alpha")->remove(false);
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs::exists(fs::path(folder) / name)) << name;
+    copy->remove(false);
+    for (const std::string& name : names)
+        EXPECT_FALSE(fs::exists(fs::path(folder) / name)) << name;
+    EXPECT_TRUE(fs::exists(printed / "Alpha 1.pdf"));
 }
 
 // Each chart the library holds, as the next start lists it: no name, shown
