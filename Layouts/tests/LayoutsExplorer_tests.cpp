@@ -519,6 +519,37 @@ TEST_F(LayoutsExplorerTest, RenamingCommitsOnlyANewNameThatPassesTheRules)
     EXPECT_EQ(selected->layoutName(), "Gamma");
 }
 
+// A name the library refuses is told with the library's reason, and the
+// chart keeps its name; the longest name a chart can have is taken.
+TEST_F(LayoutsExplorerTest, ARenameTheLibraryRefusesSaysWhy)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    QAbstractItemView* view = explorer->itemView();
+    const struct
+    {
+        std::string name;
+        QString reason;
+    } cases[] = {
+        {std::string(250, 'n'), "an overprint chart name holds at most 199 bytes, and this one has 250"},
+        {"a/b", "an overprint chart name cannot be \".\" or \"..\" or hold a slash or backslash: a/b"},
+    };
+    for (const auto& c : cases) {
+        const QModelIndex beta = view->model()->index(rowOf(view, "Beta"), 0);
+        QString said;
+        ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
+        EXPECT_FALSE(explorer->applyLayoutName(beta, QString::fromStdString(c.name)));
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(said, translateToQString("ERROR RENAMING OVERPRINT CHART: %1").arg(c.reason)) << c.name;
+        EXPECT_TRUE(libraryNames().count("Beta")) << c.name;
+    }
+    const std::string longest(199, 'n');
+    const QModelIndex beta = view->model()->index(rowOf(view, "Beta"), 0);
+    EXPECT_TRUE(explorer->applyLayoutName(beta, QString::fromStdString(longest)));
+    EXPECT_TRUE(libraryNames().count(longest));
+}
+
 TEST_F(LayoutsExplorerTest, DeletingAsksAndListsTheProtectedCharts)
 {
     LayoutsExplorerController* explorer = open();
