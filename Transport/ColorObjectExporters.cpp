@@ -98,7 +98,10 @@ bool InkBookExporter::doExport(const QString& path, Progress* progress, QString&
             return false;
         }
         char error[1024] = {};
-        exported = TIDB_ExportInkBook(library, scratch.c_str(), path.toUtf8().constData(), error) == 0;
+        // The package names the book, not its scratch copy.
+        exported = TIDB_ExportInkBook(library, scratch.c_str(), path.toUtf8().constData(), error,
+                                      book->bookName().c_str())
+                   == 0;
         if (!exported) {
             setSystemError(errno);
             message = QString::fromUtf8(error);
