@@ -5,6 +5,7 @@
 #include "AppServices/TextLookup.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Octavane/OvInks.h"
+#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Models/ColorLibraryContext.h"
@@ -105,11 +106,26 @@ bool OvnDatasetStruct::createTemporaryProfile()
     // The scratch prefix lets the profile model delete the profile with its
     // last reference.
     const std::string name = uniqueProfileName("_tmp_temp_profile", false, {});
+    error_clear();
     TProc* handle = TCMS_ProcNewImportCGATS(colorLibrary(), currentCgats().get(), 0, name.c_str(), 1, nullptr);
-    if (!handle)
+    if (!handle) {
+        const char* reason = error_get();
+        temporaryProfileProblem =
+            reason && *reason ? reason : "the colour library refused the chart without giving a reason";
+        logErrorStream() << "TCMS_ProcNewImportCGATS() failed for data set " << this->name << ": "
+                         << temporaryProfileProblem << std::endl;
         return false;
+    }
     temporaryProfile = ProfileModel::fromHandle(handle, ProfileModel::Temporary);
+    temporaryProfileProblem.clear();
     return bool(temporaryProfile);
+}
+
+std::string OvnDatasetStruct::temporaryProfileFailureText() const
+{
+    return localizeReplace2("ERROR IMPORTING TEMPORARY PROFILE OF DATA SET %1: %2",
+                            {"%1", displayName.empty() ? this->name : displayName}, {"%2", temporaryProfileProblem},
+                            std::string());
 }
 
 void setOvnLayoutServices(const OvnLayoutServices& services) { layoutServices() = services; }

@@ -216,7 +216,8 @@ void resampleDataSetsToHighestSampling(QWidget* parent, const std::vector<OvnDat
         for (std::size_t i = 0; i < dataSets.size(); ++i) {
             dataSets[i]->setRepairedCgats(resampled[i]);
             if (!dataSets[i]->createTemporaryProfile())
-                QMessageBox::warning(parent, trKey("CHROMAPLAN"), trKey("ERROR IMPORTING TEMPORARY PROFILE"),
+                QMessageBox::warning(parent, trKey("CHROMAPLAN"),
+                                     QString::fromStdString(dataSets[i]->temporaryProfileFailureText()),
                                      QMessageBox::Ok);
         }
     }
@@ -291,7 +292,8 @@ void OvInspectSectionPage::updateAveragedData(const boost::shared_ptr<TCgats>& g
     auto dataSet = boost::make_shared<OvnDatasetStruct>(sectionExtraChannel(m_section), averaged,
                                                         localizeKey("AVERAGE"), "-", QDateTime(), "", true);
     if (!dataSet->createTemporaryProfile()) {
-        QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR IMPORTING TEMPORARY PROFILE"), QMessageBox::Ok);
+        QMessageBox::warning(this, trKey("CHROMAPLAN"), QString::fromStdString(dataSet->temporaryProfileFailureText()),
+                             QMessageBox::Ok);
         return;
     }
     wizardData()->setAveragedData(m_section, dataSet);
