@@ -3,9 +3,9 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
+#include "AppServices/TextUtilities.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Octavane/OvInks.h"
-#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Models/ColorLibraryContext.h"
@@ -106,12 +106,12 @@ bool OvnDatasetStruct::createTemporaryProfile()
     // The scratch prefix lets the profile model delete the profile with its
     // last reference.
     const std::string name = uniqueProfileName("_tmp_temp_profile", false, {});
-    error_clear();
     TProc* handle = TCMS_ProcNewImportCGATS(colorLibrary(), currentCgats().get(), 0, name.c_str(), 1, nullptr);
     if (!handle) {
-        const char* reason = error_get();
+        // The library says why on each refusal.
+        const std::string reason = lastErrorText();
         temporaryProfileProblem =
-            reason && *reason ? reason : "the colour library refused the chart without giving a reason";
+            !reason.empty() ? reason : "the colour library refused the chart without giving a reason";
         logErrorStream() << "TCMS_ProcNewImportCGATS() failed for data set " << this->name << ": "
                          << temporaryProfileProblem << std::endl;
         return false;
