@@ -573,13 +573,25 @@ int TCMS_SetPdfFileNames(const char* name, const std::string& pdfFolder, const s
             return -1;
     if (pdfFolder.find_first_of("\r\n") != std::string::npos)
         return -1;
+    const Settings before = s;
     s.erase("pdf");
     s.erase("pdffolder");
     if (!pdfFolder.empty())
         s.emplace("pdffolder", pdfFolder);
     for (const auto& text : names)
         s.emplace("pdf", text);
-    return writeSettings(name, s) ? 0 : -1;
+    if (!writeSettings(name, s))
+        return -1;
+    // The print files the library made for the layout and it no longer
+    // records would belong to no chart.
+    Settings dropped;
+    const std::vector<fs::path> kept = recordedPrintFiles(s);
+    dropped.emplace("pdffolder", value(before, "pdffolder"));
+    for (const fs::path& file : recordedPrintFiles(before))
+        if (std::none_of(kept.begin(), kept.end(), [&file](const fs::path& k) { return samePath(k, file); }))
+            dropped.emplace("pdf", file.filename().string());
+    removeOwnPrintFiles(name, dropped);
+    return 0;
 }
 
 int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const std::string& meterName,

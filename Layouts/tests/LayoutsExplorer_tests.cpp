@@ -403,6 +403,22 @@ TEST_F(LayoutsExplorerTest, ADuplicateKeepsThePrintFilesAsItsOwn)
         std::ifstream in(fs::path(folder) / names[page], std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), pages[page]) << names[page];
     }
+    // Print files recorded anew for a copy leave the ones the library made
+    // for it, and no other chart's.
+    select(explorer, {"Alpha"});
+    explorer->duplicateSelected();
+    const LayoutModelPtr third = findLayout("Alpha_(3)");
+    ASSERT_TRUE(third);
+    std::string thirdFolder;
+    const std::vector<std::string> thirdNames = third->pdfFileNames(&thirdFolder);
+    ASSERT_EQ(thirdNames.size(), 2u);
+    third->setPdfFileNames(printed.string(), {"Alpha 1.pdf"});
+    for (const std::string& name : thirdNames)
+        EXPECT_FALSE(fs::exists(fs::path(thirdFolder) / name)) << name;
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs::exists(fs::path(folder) / name)) << name;
+    EXPECT_TRUE(fs::exists(printed / "Alpha 1.pdf"));
+
     // The original's removal leaves the copy printable; the copy's own
     // removal takes its print files.
     findLayout("Alpha")->remove(false);
