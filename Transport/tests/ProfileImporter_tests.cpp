@@ -351,8 +351,12 @@ TEST_F(ProfileImporterTest, PackageWithMissingInkIsNotImportableUntilTheInkExist
     EXPECT_FALSE(importer->isImportable());
     EXPECT_EQ(importer->notImportableText(), translateToQString("CANNOT IMPORT (MISSING INKS)"));
     EXPECT_FALSE(importer->import(nullptr));
-    EXPECT_TRUE(importer->importResult()->message.startsWith(
-        translateToQString("COULD NOT IMPORT PROFILE: %1").arg(QString())));
+    // The refusal says why.
+    EXPECT_EQ(importer->importResult()->message.toStdString(),
+              translateToQString("COULD NOT IMPORT PROFILE: %1")
+                  .arg(translateToQString("THE PROFILE REFERS TO VANTREL INKS WHICH ARE NOT IN THE DATABASE, IT CANNOT "
+                                          "BE IMPORTED."))
+                  .toStdString());
     EXPECT_FALSE(findProfile("Press"));
 
     ASSERT_TRUE(importer->load(nullptr));
