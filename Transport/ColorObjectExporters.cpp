@@ -99,9 +99,9 @@ bool InkBookExporter::doExport(const QString& path, Progress* progress, QString&
         }
         char error[1024] = {};
         // The package names the book, not its scratch copy.
-        exported = TIDB_ExportInkBook(library, scratch.c_str(), path.toUtf8().constData(), error,
-                                      book->bookName().c_str())
-                   == 0;
+        exported =
+            TIDB_ExportInkBook(library, scratch.c_str(), path.toUtf8().constData(), error, book->bookName().c_str())
+            == 0;
         if (!exported) {
             setSystemError(errno);
             message = QString::fromUtf8(error);

@@ -564,9 +564,9 @@ int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (
             fs::remove(icc, ec);
             fs::remove(folder / (file + ".ini"), ec);
         }
-        error_set(("could not write the measurements of profile " + name + ": " + measurements.string() + ": "
-                   + failure)
-                      .c_str());
+        error_set(
+            ("could not write the measurements of profile " + name + ": " + measurements.string() + ": " + failure)
+                .c_str());
         return 1;
     }
     return 0;

@@ -628,7 +628,8 @@ TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* char
     if (measurements.empty())
         failure = std::string("the profile ") + name + " has no place for its measurements";
     else if (!huecore::writeFileAtomically(measurements, chart->GetText()))
-        failure = "the measurements could not be written to " + measurements + ": " + std::strerror(errno ? errno : EIO);
+        failure =
+            "the measurements could not be written to " + measurements + ": " + std::strerror(errno ? errno : EIO);
     else if (!(made = TCMS_ProcDBNew(library, name)))
         failure = std::string("the profile ") + name + " does not open";
     // A profile without its measurements, or one that does not open, is

@@ -98,8 +98,8 @@ int TCMSDB_ProcAdd(const TCMSLibraryPtr& library, const char* name, int count, c
     // The file and the system's reason: a full disk or a closed folder is
     // told as such.
     const auto notWritten = [&stored](const std::string& path) {
-        error_set(("could not write profile " + stored + ": " + path + ": " + std::strerror(errno ? errno : EIO))
-                      .c_str());
+        error_set(
+            ("could not write profile " + stored + ": " + path + ": " + std::strerror(errno ? errno : EIO)).c_str());
         return 1;
     };
     errno = 0;

@@ -293,8 +293,7 @@ fs::path freePrintFile(const std::string& layout, std::size_t page, std::size_t 
 // Writes one print file of the layout whole (through a temporary file) and
 // adds it to written; false, with the reason set, when it cannot.
 bool writePrintFile(const std::string& layout, std::size_t page, std::size_t pages,
-                    const std::function<bool(const fs::path&, std::error_code&)>& fill,
-                    std::vector<fs::path>& written)
+                    const std::function<bool(const fs::path&, std::error_code&)>& fill, std::vector<fs::path>& written)
 {
     std::error_code ec;
     fs::create_directories(printFolder(), ec);
@@ -781,11 +780,11 @@ int TCMS_LayoutExportFP(const char* name, const char* path)
         return refuse(std::string("the library cannot export the overprint chart ") + (name ? name : ""));
     std::string settings, chart;
     if (!readFile(settingsFile(name), settings))
-        return refuse("the settings of the overprint chart " + std::string(name) + " cannot be read: "
-                      + settingsFile(name).string());
+        return refuse("the settings of the overprint chart " + std::string(name)
+                      + " cannot be read: " + settingsFile(name).string());
     if (!readFile(chartFile(name), chart))
-        return refuse("the chart file of the overprint chart " + std::string(name) + " cannot be read: "
-                      + chartFile(name).string());
+        return refuse("the chart file of the overprint chart " + std::string(name)
+                      + " cannot be read: " + chartFile(name).string());
     std::vector<std::pair<std::string, std::string>> entries{{"layout", settings}, {"chart.it8", chart}};
     // The print files go with the chart, so that the imported chart prints.
     Settings s;
@@ -850,8 +849,8 @@ int TCMS_LayoutImportFP(const char* path, const char* name)
                       + path);
     for (std::size_t page = 0; page < pages.size(); ++page)
         if (pages[page]->rfind("%PDF-", 0) != 0)
-            return refuse("the print file " + printEntryName(page) + " of the overprint chart package is no PDF file: "
-                          + path);
+            return refuse("the print file " + printEntryName(page)
+                          + " of the overprint chart package is no PDF file: " + path);
     Settings s;
     parseSettings(*settingsText, s);
     // The imported layout is the user's to change and remove; the print

@@ -215,7 +215,8 @@ TEST_F(LayoutModelTest, RenamesAndRemovesWithTextsForTheUser)
         FAIL();
     } catch (const std::runtime_error& e) {
         // The text says what failed and the library's reason why.
-        EXPECT_EQ(std::string(e.what()), "ERROR RENAMING OVERPRINT CHART: an overprint chart named taken exists already");
+        EXPECT_EQ(std::string(e.what()),
+                  "ERROR RENAMING OVERPRINT CHART: an overprint chart named taken exists already");
     }
     EXPECT_TRUE(logged("TCMS_LayoutRename() failed: oldName = old, newName = taken"));
     layout->rename("new");

@@ -167,7 +167,8 @@ TEST_F(ColorObjectExportersTest, UnknownLayoutFailsWithTranslatedTextAndErrorLin
     EXPECT_FALSE(exporter.exportTo(QString::fromStdString(target("chart.prc")), nullptr));
     // The library's reason follows, as a sentence of its own.
     const QString message = exporter.exportResult()->message;
-    EXPECT_TRUE(message.startsWith(translateToQString("ERROR EXPORTING OVERPRINT CHART.") + " ")) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(translateToQString("ERROR EXPORTING OVERPRINT CHART.") + " "))
+        << message.toStdString();
     EXPECT_TRUE(message.contains("overprint chart Chart") && message.endsWith(".")) << message.toStdString();
     EXPECT_TRUE(logged("Exporting Overprint chart Chart failed."));
 }
