@@ -1188,6 +1188,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursResumedAfterPrintFlow();
     if (name == "overprint-charts-list")
         return e2e::overprintChartsListFlow();
+    if (name == "duplicate-overprint-io")
+        return e2e::duplicateOverprintIoFlow();
     if (name == "gamut-check-gloss-spots")
         return e2e::glossSpotsGamutCheckFlow();
     if (name == "layouts-measure")
