@@ -235,6 +235,9 @@ ColorSettingsFolders ColorSettingsControl::resolveFolders(ColorSettingsPreferenc
     return f;
 }
 
+const char* ColorSettingsControl::cmsFolderVariable() { return kCmsVariable; }
+const char* ColorSettingsControl::dgcFolderVariable() { return kDgcVariable; }
+
 int ColorSettingsControl::determineFolders(std::string& cmsFolder, std::string& dgcFolder, Progress* parent)
 {
     Progress progress(parent);

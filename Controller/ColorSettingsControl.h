@@ -59,6 +59,9 @@ public:
     // Whether the colour-settings and the curve share of a machine are
     // reachable.
     static std::pair<bool, bool> testRemoteMachine(const std::string& machine);
+    // The environment variables that name the two folders on this computer.
+    static const char* cmsFolderVariable();
+    static const char* dgcFolderVariable();
 
     ColorSettingsControl(const ColorSettingsControl&) = delete;
     ColorSettingsControl& operator=(const ColorSettingsControl&) = delete;

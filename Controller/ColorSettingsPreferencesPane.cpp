@@ -147,7 +147,9 @@ void ColorSettingsPreferencesPane::updatePaths()
     Progress progress;
     const ColorSettingsFolders folders = ColorSettingsControl::resolveFolders(choice, &progress);
 
-    const auto show = [this](WarningWidget* widget, int status, const std::string& path) {
+    // Each warning names its subject: the variable this computer lacks, the
+    // remote computer's name or that none was given.
+    const auto show = [this](WarningWidget* widget, int status, const std::string& path, const char* variable) {
         const char* key = nullptr;
         QString placeholder;
         switch (status) {
@@ -161,19 +163,21 @@ void ColorSettingsPreferencesPane::updatePaths()
             placeholder = m_serverName->text();
             break;
         case 3:
-            key = "COULD NOT GET THE ENVIRONMENT VARIABLE FROM %1";
-            placeholder = m_remoteEdit->text();
+            key = "THE ENVIRONMENT VARIABLE %1 THAT NAMES THIS FOLDER IS NOT SET ON THIS COMPUTER.";
+            placeholder = QString::fromLatin1(variable);
             break;
         case 4:
-            key = "INVALID REMOTE MACHINE NAME: %1";
+            key = m_remoteEdit->text().trimmed().isEmpty()
+                      ? "NO REMOTE COMPUTER IS NAMED. ENTER THE NAME OF THE COMPUTER THAT SHARES THE FOLDERS."
+                      : "INVALID REMOTE MACHINE NAME: %1";
             placeholder = m_remoteEdit->text();
             break;
         default: return;
         }
         widget->setWarning(translated(key).replace(QLatin1String("%1"), placeholder));
     };
-    show(m_cmsPath, folders.cmsStatus, folders.cmsFolder);
-    show(m_dgcPath, folders.dgcStatus, folders.dgcFolder);
+    show(m_cmsPath, folders.cmsStatus, folders.cmsFolder, ColorSettingsControl::cmsFolderVariable());
+    show(m_dgcPath, folders.dgcStatus, folders.dgcFolder, ColorSettingsControl::dgcFolderVariable());
 }
 
 void ColorSettingsPreferencesPane::onRemoteComputerEdited()

@@ -8,6 +8,7 @@
 #include "Models/ColorLibraryContext.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
+#include "Models/LibraryRefusal.h"
 #include "Models/InkModel.h"
 #include "View/ColorObjectErrorItems.h"
 #include "View/ColorObjectsLinksDialog.h"
@@ -117,6 +118,10 @@ QString exceptionText(const std::exception& e, bool translate)
     QString text = translate ? translated(e.what()) : QString::fromUtf8(e.what());
     if (text.isEmpty())
         text = QString::fromStdString(lastErrorText());
+    // What the library refused is told with its reason.
+    const auto* refusal = dynamic_cast<const LibraryRefusal*>(&e);
+    if (refusal && !refusal->reason().empty())
+        text += QStringLiteral(": ") + QString::fromStdString(refusal->reason());
     return text;
 }
 

@@ -68,13 +68,19 @@ void InkBooksCommands::createInkBook()
     const std::string name = makeUniqueInkBookName(localizeKey("UNTITLED INK BOOK"), {});
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     progress.setTitle(localizeKey("CREATE INK BOOK"));
-    std::string created;
+    std::string created, reason;
+    // The library's reason is the worker thread's last error: taken there.
     runWithProgressDialog(
-        m_explorer.itemView(), &progress, [&] { created = createInkBookTask(name, &progress); }, false, false, nullptr,
-        1000);
+        m_explorer.itemView(), &progress,
+        [&] {
+            created = createInkBookTask(name, &progress);
+            if (created.empty())
+                reason = lastErrorText();
+        },
+        false, false, nullptr, 1000);
     if (created.empty()) {
         warnUser(m_explorer.itemView(), "CHROMAPLAN",
-                 translateToQString("ERROR CREATING INK BOOK: %1").arg(QString::fromStdString(lastErrorText())));
+                 translateToQString("ERROR CREATING INK BOOK: %1").arg(QString::fromStdString(reason)));
         return;
     }
     const InkBookModelPtr book = books->refreshInkBook(created);
@@ -232,13 +238,20 @@ void InkBooksCommands::duplicateSelectedObject()
     progress.setText(
         translateToQString("DUPLICATING INK BOOK '%1'").arg(QString::fromStdString(book->name())).toStdString());
     bool saved = false;
+    std::string reason;
+    // The library's reason is the worker thread's last error: taken there.
     runWithProgressDialog(
-        m_explorer.itemView(), &progress, [&] { saved = book->flushAs(newName, &progress); }, false, false, nullptr,
-        1000);
+        m_explorer.itemView(), &progress,
+        [&] {
+            saved = book->flushAs(newName, &progress);
+            if (!saved)
+                reason = lastErrorText();
+        },
+        false, false, nullptr, 1000);
     if (!saved) {
         logErrorStream() << "TIDB_FlushBookAs() failed for ink book: " << newName << std::endl;
         warnUser(m_explorer.itemView(), "MESSAGE",
-                 translateToQString("ERROR DUPLICATING INK BOOK: %1").arg(QString::fromStdString(lastErrorText())));
+                 translateToQString("ERROR DUPLICATING INK BOOK: %1").arg(QString::fromStdString(reason)));
         return;
     }
     const boost::shared_ptr<InkBooksModel> books = inkBooksCollection();

@@ -21,6 +21,7 @@
 #include "Layouts/LayoutListColumns.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LayoutsModel.h"
+#include "Models/LibraryRefusal.h"
 #include "Models/LibrarySelectionModels.h"
 #include "View/ColorObjectErrorItems.h"
 #include "View/ColorObjectItemListModel.h"
@@ -425,7 +426,12 @@ bool LayoutsExplorerController::applyLayoutName(const QModelIndex& index, const 
         selectLayoutByName(newName);
         return true;
     } catch (const std::exception& error) {
-        const std::string reason = *error.what() ? std::string(error.what()) : lastErrorText();
+        // The library's own reason says why; the model's text only that it
+        // failed.
+        const auto* refusal = dynamic_cast<const LibraryRefusal*>(&error);
+        const std::string reason = refusal && !refusal->reason().empty() ? refusal->reason()
+                                   : *error.what()                       ? std::string(error.what())
+                                                                         : lastErrorText();
         warn(dialogParent(), "MESSAGE",
              translateToQString("ERROR RENAMING OVERPRINT CHART: %1").arg(QString::fromUtf8(reason.c_str())));
         return false;

@@ -9,6 +9,7 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/InkLookups.h"
+#include "Models/LibraryRefusal.h"
 #include "Models/ModelTexts.h"
 
 #include "AppServices/LogStreams.h"
@@ -276,14 +277,16 @@ void InkBookModel::rename(const std::string& newName, Progress* progress)
     const Keywords::ObjectMetaData record = databaseRecord();
     if (findInkBook(newName) || inkBookUsingName(newName, this))
         throw std::runtime_error("INK BOOK WITH THIS NAME ALREADY EXISTS");
+    // The library's reason goes with the key, so that the message says why.
     if (!flushAs(newName, progress))
-        throw std::runtime_error("COULD NOT CREATE INK BOOK");
+        throw LibraryRefusal("COULD NOT CREATE INK BOOK", lastErrorText());
     const std::string oldName = bookName();
     if (TIDB_RemoveBook(library, oldName.c_str()) != 0) {
+        const std::string reason = lastErrorText();
         if (TIDB_RemoveBook(library, newName.c_str()) != 0)
             logErrorStream() << "TIDB_RemoveBook() failed for ink book: " << newName << '\n';
         logErrorStream() << "TIDB_RemoveBook() failed for ink book: " << oldName << '\n';
-        throw std::runtime_error("COULD NOT REMOVE INK BOOK");
+        throw LibraryRefusal("COULD NOT REMOVE INK BOOK", reason);
     }
     setKey(makeInkBookKey(newName, m_bookType));
     storeKeywordsAndCollections(record, false);

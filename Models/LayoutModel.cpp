@@ -4,6 +4,7 @@
 #include "Keywords/ObjectMetaData.h"
 
 #include "Models/LayoutNames.h"
+#include "Models/LibraryRefusal.h"
 #include "Models/ModelTexts.h"
 
 #include "AppServices/LogStreams.h"
@@ -221,9 +222,13 @@ void LayoutModel::rename(const std::string& newName)
         return;
     const Keywords::ObjectMetaData record = databaseRecord();
     if (TCMS_LayoutRename(oldName.c_str(), newName.c_str()) != 0) {
+        const std::string reason = lastErrorText();
         logErrorStream() << "TCMS_LayoutRename() failed: oldName = " << oldName << ", newName = " << newName
                          << std::endl;
-        throw std::runtime_error(modelText("ERROR RENAMING OVERPRINT CHART"));
+        if (!reason.empty())
+            logErrorStream() << "The library's reason: " << reason << std::endl;
+        const std::string text = modelText("ERROR RENAMING OVERPRINT CHART");
+        throw LibraryRefusal(reason.empty() ? text : text + ": " + reason, reason);
     }
     setKey(layoutKey(newName));
     storeKeywordsAndCollections(record, false);

@@ -44,7 +44,8 @@ public:
     void setPdfFileNames(const std::string& folder, const std::vector<std::string>& names);
     void clearPdfFileNames();
 
-    // Both throw std::runtime_error with a text for the user.
+    // Both throw std::runtime_error with a text for the user; a rename the
+    // library refuses throws a LibraryRefusal whose text and reason say why.
     void remove(bool quiet);
     void rename(const std::string& newName);
 

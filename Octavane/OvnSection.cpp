@@ -3,6 +3,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
+#include "AppServices/TextUtilities.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Octavane/OvInks.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
@@ -106,10 +107,25 @@ bool OvnDatasetStruct::createTemporaryProfile()
     // last reference.
     const std::string name = uniqueProfileName("_tmp_temp_profile", false, {});
     TProc* handle = TCMS_ProcNewImportCGATS(colorLibrary(), currentCgats().get(), 0, name.c_str(), 1, nullptr);
-    if (!handle)
+    if (!handle) {
+        // The library says why on each refusal.
+        const std::string reason = lastErrorText();
+        temporaryProfileProblem =
+            !reason.empty() ? reason : "the colour library refused the chart without giving a reason";
+        logErrorStream() << "TCMS_ProcNewImportCGATS() failed for data set " << this->name << ": "
+                         << temporaryProfileProblem << std::endl;
         return false;
+    }
     temporaryProfile = ProfileModel::fromHandle(handle, ProfileModel::Temporary);
+    temporaryProfileProblem.clear();
     return bool(temporaryProfile);
+}
+
+std::string OvnDatasetStruct::temporaryProfileFailureText() const
+{
+    return localizeReplace2("ERROR IMPORTING TEMPORARY PROFILE OF DATA SET %1: %2",
+                            {"%1", displayName.empty() ? this->name : displayName}, {"%2", temporaryProfileProblem},
+                            std::string());
 }
 
 void setOvnLayoutServices(const OvnLayoutServices& services) { layoutServices() = services; }

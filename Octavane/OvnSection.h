@@ -44,8 +44,12 @@ public:
     boost::shared_ptr<TCgats> currentCgats() const { return repairedCgats ? repairedCgats : originalCgats; }
     void setRepairedCgats(const boost::shared_ptr<TCgats>& cgats) { repairedCgats = cgats; }
     // A profile made from the current CGATS; false (an earlier one kept)
-    // when the colour library refuses the chart.
+    // when the colour library refuses the chart, with its reason in
+    // temporaryProfileProblem.
     bool createTemporaryProfile();
+    // The message that tells that the temporary profile of this data set
+    // could not be made: the data set and the library's reason.
+    std::string temporaryProfileFailureText() const;
     // The name of the measurement layout made for the original (0) or the
     // current (1) CGATS, made on first use; "" when it cannot be made.
     std::string layoutName(int which);
@@ -65,6 +69,9 @@ public:
     std::vector<TCMS::InkSetInk> cgatsInkIds;
     std::vector<TCMS::InkSetInk> sectionInkIds;
     boost::shared_ptr<ProfileModel> temporaryProfile;
+    // Why the last createTemporaryProfile failed; empty after one that
+    // succeeded.
+    std::string temporaryProfileProblem;
     boost::shared_ptr<TCgats> originalCgats;
     boost::shared_ptr<TCgats> repairedCgats;
     // Registered measurement layouts; releasing one removes it again.

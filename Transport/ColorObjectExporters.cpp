@@ -98,7 +98,10 @@ bool InkBookExporter::doExport(const QString& path, Progress* progress, QString&
             return false;
         }
         char error[1024] = {};
-        exported = TIDB_ExportInkBook(library, scratch.c_str(), path.toUtf8().constData(), error) == 0;
+        // The package names the book, not its scratch copy.
+        exported =
+            TIDB_ExportInkBook(library, scratch.c_str(), path.toUtf8().constData(), error, book->bookName().c_str())
+            == 0;
         if (!exported) {
             setSystemError(errno);
             message = QString::fromUtf8(error);
@@ -118,9 +121,18 @@ bool LayoutExporter::doExport(const QString& path, Progress* progress, QString& 
     const std::string name = layout ? layout->layoutName() : colorObject()->name();
     const bool exported = TCMS_LayoutExportFP(name.c_str(), path.toUtf8().constData()) == 0;
     if (!exported) {
-        setSystemError(errno);
+        const int systemError = errno;
+        const std::string reason = lastErrorText();
+        setSystemError(systemError);
         logErrorStream() << "Exporting Overprint chart " << name << " failed." << std::endl;
         message = translateToQString("ERROR EXPORTING OVERPRINT CHART.");
+        // A failure of the file is told with the file; any other with the
+        // library's reason.
+        if (systemError == 0 && !reason.empty()) {
+            QString sentence = QString::fromStdString(reason);
+            sentence[0] = sentence[0].toUpper();
+            message += QStringLiteral(" ") + sentence + QStringLiteral(".");
+        }
     }
     finish(progress);
     return exported;

@@ -322,7 +322,10 @@ bool ProfileImporter::doImport(Progress* progress, QString& message)
     const std::string name = importName().toUtf8().toStdString();
     bool imported = false;
     if (m_inkState != 1 || !m_profile) {
-        message = translateToQString("COULD NOT IMPORT PROFILE: %1").arg(QString::fromStdString(lastErrorText()));
+        // Why is known since the package was listed; this worker thread's
+        // last error has nothing to do with it.
+        const QString reason = !m_profile ? m_loadProblem : translateToQString(kMissingInksText);
+        message = translateToQString("COULD NOT IMPORT PROFILE: %1").arg(reason);
     } else {
         m_restoredId.clear();
         restoreRecord(progress);

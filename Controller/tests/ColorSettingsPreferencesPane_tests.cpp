@@ -118,8 +118,11 @@ TEST_F(ColorSettingsPaneTest, EachChoiceShowsItsFoldersOrWarnings)
     setWorkflowServerAccess(refusing);
     setenv("ZQ_DATA_DGC_V010", "/curves", 1);
 
+    // No remote computer named: the warning says so, not a name cut off
+    // after its colon.
     open(2, "");
-    EXPECT_EQ(pathText("CMS PATH DETAILS"), tr("INVALID REMOTE MACHINE NAME: %1").replace("%1", ""));
+    EXPECT_EQ(pathText("CMS PATH DETAILS"),
+              tr("NO REMOTE COMPUTER IS NAMED. ENTER THE NAME OF THE COMPUTER THAT SHARES THE FOLDERS."));
     EXPECT_TRUE(pathWarns("DGC PATH DETAILS"));
 
     child<QRadioButton>("OBTAIN FROM VANTREL SERVER")->setChecked(true);
@@ -128,8 +131,11 @@ TEST_F(ColorSettingsPaneTest, EachChoiceShowsItsFoldersOrWarnings)
 
     child<QLineEdit>("REMOTE COMPUTER EDIT")->setText("typed");
     child<QRadioButton>("ON LOCAL COMPUTER")->setChecked(true);
+    // The variable this computer lacks is named, whatever the remote edit
+    // holds.
     EXPECT_EQ(pathText("CMS PATH DETAILS"),
-              tr("COULD NOT GET THE ENVIRONMENT VARIABLE FROM %1").replace("%1", "typed"));
+              tr("THE ENVIRONMENT VARIABLE %1 THAT NAMES THIS FOLDER IS NOT SET ON THIS COMPUTER.")
+                  .replace("%1", "ZQ_DATA_CMS_V010"));
     EXPECT_EQ(pathText("DGC PATH DETAILS"), "/curves");
     EXPECT_FALSE(pathWarns("DGC PATH DETAILS"));
 

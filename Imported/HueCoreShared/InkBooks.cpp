@@ -689,9 +689,19 @@ int TIDB_FlushBookAs(const TCMSLibraryPtr& library, const char* book, const char
         return 1;
     }
     const std::string file = newName ? bookFileName(newName) : std::string();
-    if (!newName || file == bookFileName("") || encodeName(newName).empty()
-        || std::strlen(newName) > size_t(kMaxStoredNameBytes)) {
-        error_set("no name an ink book can have");
+    if (newName && std::strlen(newName) > size_t(kMaxStoredNameBytes)) {
+        error_set(("an ink book name holds at most " + std::to_string(kMaxStoredNameBytes) + " bytes, and this one has "
+                   + std::to_string(std::strlen(newName)))
+                      .c_str());
+        return 1;
+    }
+    if (!newName || !*newName) {
+        error_set("an ink book needs a name");
+        return 1;
+    }
+    if (encodeName(newName).empty()) {
+        error_set("the ink book name is too long for its file: a file name holds at most 200 bytes of it, where "
+                  "each character that no file name holds takes three");
         return 1;
     }
     if (!findBook(library, newName).empty()) {

@@ -534,11 +534,37 @@ int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (
         error_set(("could not write profile: " + name + ": " + std::strerror(errno)).c_str());
         return 1;
     }
-    // The copy carries the measurement data the profile was made from.
-    const fs::path measurements = folder / (encodeName(proc->data->name) + ".meas.txt");
+    // The profile keeps the measurement data it was made from: a profile
+    // opened from a package the data the package carried, a copy that of
+    // its original. A profile stored without them is taken back.
+    const fs::path measurements = folder / (file + ".meas.txt");
+    const fs::path original = folder / (encodeName(proc->data->name) + ".meas.txt");
     std::error_code ec;
-    if (proc->data->name != name && fs::is_regular_file(measurements, ec))
-        fs::copy_file(measurements, folder / (file + ".meas.txt"), fs::copy_options::overwrite_existing, ec);
+    std::string failure;
+    if (proc->data->detached && !proc->data->measurements.empty()) {
+        if (!writeFileAtomically(measurements.string(), proc->data->measurements))
+            failure = std::strerror(errno ? errno : EIO);
+    } else if (!proc->data->detached && proc->data->name != name && fs::is_regular_file(original, ec)) {
+        const fs::path temporary = measurements.string() + ".partial";
+        fs::copy_file(original, temporary, fs::copy_options::overwrite_existing, ec);
+        if (!ec)
+            fs::rename(temporary, measurements, ec);
+        if (ec) {
+            failure = ec.message();
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+        }
+    }
+    if (!failure.empty()) {
+        if (existing.empty()) {
+            fs::remove(icc, ec);
+            fs::remove(folder / (file + ".ini"), ec);
+        }
+        error_set(
+            ("could not write the measurements of profile " + name + ": " + measurements.string() + ": " + failure)
+                .c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -146,7 +146,8 @@ int TCMSDB_WritePackage(const char* path, int archiveType, const char* name,
     return ok ? 0 : -1;
 }
 
-int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const char* path, char* error)
+int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const char* path, char* error,
+                       const char* packageName)
 {
     setError(error, "");
     if (!book || !TIDB_BookExists(library, book)) {
@@ -160,7 +161,8 @@ int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const ch
         errno = 0;
         return -1;
     }
-    if (TCMSDB_WritePackage(path, TCMS::ArchiveInkBook, book, {{"book", bytes}}) != 0) {
+    const char* named = packageName && *packageName ? packageName : book;
+    if (TCMSDB_WritePackage(path, TCMS::ArchiveInkBook, named, {{"book", bytes}}) != 0) {
         const int reason = errno;
         setError(error, std::string("cannot write ") + (path ? path : "") + ": " + std::strerror(reason));
         errno = reason;

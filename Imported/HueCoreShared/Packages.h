@@ -29,10 +29,13 @@ constexpr unsigned long kMaxPackageTotalBytes = 128ul * 1024 * 1024;
 int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
                        std::vector<std::pair<std::string, std::string>>& entries, char* error);
 
-// Exports the book as an ink-book package. 0 on success; otherwise non-zero
-// with the reason in error (1024 bytes, always terminated) and errno the
-// system's reason when the file could not be written, else 0.
-int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const char* path, char* error);
+// Exports the book as an ink-book package whose manifest names it
+// packageName (the book's own name when null or empty: a caller that
+// exports a scratch copy names the book it copied). 0 on success; otherwise
+// non-zero with the reason in error (1024 bytes, always terminated) and
+// errno the system's reason when the file could not be written, else 0.
+int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const char* path, char* error,
+                       const char* packageName = nullptr);
 
 // Reads an ink-book package into a new temporary book whose stored name goes
 // to name (1024 bytes); the package's own name is not used for any file.

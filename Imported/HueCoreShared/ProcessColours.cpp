@@ -69,9 +69,18 @@ bool DeviceToLab::loadMeasurements()
 {
     if (data_->databaseFolder.empty() || data_->name.empty())
         return false;
-    const std::string path = (profilesFolder(data_->databaseFolder) / (encodeName(data_->name) + ".meas.txt")).string();
+    // A profile opened from a package answers from the measurements it
+    // carries, never from a stored profile's of the same name.
     const InCNumbers inC;
-    cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+    cmsHANDLE it8 = nullptr;
+    if (data_->detached) {
+        if (!data_->measurements.empty())
+            it8 = cmsIT8LoadFromMem(nullptr, data_->measurements.data(), cmsUInt32Number(data_->measurements.size()));
+    } else {
+        const std::string path =
+            (profilesFolder(data_->databaseFolder) / (encodeName(data_->name) + ".meas.txt")).string();
+        it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+    }
     if (!it8)
         return false;
     char** names = nullptr;

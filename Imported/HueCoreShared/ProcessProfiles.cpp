@@ -3,6 +3,7 @@
 // search per grid point, written as a Little CMS output profile.
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 
+#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -567,8 +569,15 @@ TProc* TCMS_ProcNew(TInk** inks, int count, int, const char* profileName, char* 
 TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* chart, int, const char* name, int,
                                TInk** inks)
 {
-    if (!library || !chart || !chart->IsValid() || chart->GetNrPatches() <= 0 || !name || !*name || inks)
+    // Every refusal says why: the extended-gamut views show it.
+    const auto refuse = [](const std::string& why) -> TProc* {
+        error_set(why.c_str());
         return nullptr;
+    };
+    if (!library || !name || !*name || inks)
+        return refuse("no colour library, no profile name or inks of the caller's");
+    if (!chart || !chart->IsValid() || chart->GetNrPatches() <= 0)
+        return refuse("the chart holds no patches that can be read");
     int count = 0;
     const char* const* names = nullptr;
     const char* const* books = nullptr;
@@ -586,7 +595,7 @@ TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* char
                     break;
                 }
             if (!book)
-                return nullptr;
+                return refuse("the chart's ink " + ink + " is in neither the process nor the rgb ink book");
             listedBooks.push_back(book);
         }
         for (std::size_t i = 0; i < listedNames.size(); ++i) {
@@ -597,23 +606,36 @@ TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* char
         names = namePointers.data();
         books = bookPointers.data();
         if (count <= 0 || count != chart->GetNrProcessColors(0))
-            return nullptr;
+            return refuse("the chart names " + std::to_string(count) + " inks for "
+                          + std::to_string(chart->GetNrProcessColors(0)) + " channels");
     } else if (!TIDB_GetInksInInkSet(chart->GetInkSetNumber(), &count, &names, &books) || count <= 0) {
-        return nullptr;
+        return refuse("the chart's ink set " + std::to_string(chart->GetInkSetNumber()) + " is not known");
     }
-    if (TCMSDB_ProcAdd(library, name, count, books, names, nullptr) != 0)
-        return nullptr;
+    if (TCMSDB_ProcAdd(library, name, count, books, names, nullptr) != 0) {
+        const char* reason = error_get();
+        return refuse(std::string("the profile ") + name + " could not be added"
+                      + (reason && *reason ? std::string(": ") + reason : std::string()));
+    }
     TCMSDB_ProcFlush(library);
     // The chart stays with the profile as its measurement data, which the
     // profile editor and the measurement display open by the profile's name.
     const std::string measurements = TCMSDB_ProcMeasurementPath(library, name);
-    TProc* made = measurements.empty() || !huecore::writeFileAtomically(measurements, chart->GetText())
-                      ? nullptr
-                      : TCMS_ProcDBNew(library, name);
+    std::string failure;
+    TProc* made = nullptr;
+    errno = 0;
+    if (measurements.empty())
+        failure = std::string("the profile ") + name + " has no place for its measurements";
+    else if (!huecore::writeFileAtomically(measurements, chart->GetText()))
+        failure =
+            "the measurements could not be written to " + measurements + ": " + std::strerror(errno ? errno : EIO);
+    else if (!(made = TCMS_ProcDBNew(library, name)))
+        failure = std::string("the profile ") + name + " does not open";
     // A profile without its measurements, or one that does not open, is
     // nobody's: it leaves the database again.
-    if (!made)
+    if (!made) {
         TCMSDB_ProcRem(library, name);
+        error_set(failure.c_str());
+    }
     return made;
 }
 

@@ -5,6 +5,8 @@
 
 #include <lcms2.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 using namespace huecore;
@@ -93,15 +95,22 @@ int TCMSDB_ProcAdd(const TCMSLibraryPtr& library, const char* name, int count, c
     }
     // The sidecar first: a profile file without it would read as complete.
     const std::string base = (folder / file).string();
-    if (!writeFileAtomically(base + ".ini", sidecarText(sidecar))) {
-        error_set(("could not write profile " + stored).c_str());
+    // The file and the system's reason: a full disk or a closed folder is
+    // told as such.
+    const auto notWritten = [&stored](const std::string& path) {
+        error_set(
+            ("could not write profile " + stored + ": " + path + ": " + std::strerror(errno ? errno : EIO)).c_str());
         return 1;
-    }
+    };
+    errno = 0;
+    if (!writeFileAtomically(base + ".ini", sidecarText(sidecar)))
+        return notWritten(base + ".ini");
     if (!writeFileAtomically(profileIccFile(folder, stored).string(), bytes)) {
+        const int reason = errno;
         std::error_code ec;
         std::filesystem::remove(base + ".ini", ec);
-        error_set(("could not write profile " + stored).c_str());
-        return 1;
+        errno = reason;
+        return notWritten(profileIccFile(folder, stored).string());
     }
     return 0;
 }

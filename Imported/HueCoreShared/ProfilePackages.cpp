@@ -33,6 +33,7 @@ using namespace huecore;
 namespace {
 
 constexpr const char* kTagPrefix = "tag/";
+constexpr const char* kMeasurementsEntry = "measurements";
 
 bool profileBytes(void* profile, std::string& bytes)
 {
@@ -105,6 +106,28 @@ int TCMS_ProcExport(TProc* proc, const char* path, const TCMSPrivateTags& privat
     sidecar["format"] = proc->data->icc ? "icc" : "vantrel";
     sidecar.erase("protected");
     std::vector<std::pair<std::string, std::string>> entries{{"profile", icc}, {"sidecar", sidecarText(sidecar)}};
+    // The measurements the profile was made from go with it: "View
+    // Measurements" and the profiles answered from their measurements need
+    // them.
+    std::string measurements = proc->data->measurements;
+    if (!proc->data->detached && !proc->data->databaseFolder.empty()) {
+        const fs::path file = profileFile(profilesFolder(proc->data->databaseFolder), proc->data->name, ".meas.txt");
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(file, ec))) {
+            std::string why;
+            const WideFile::RegularFileRead read =
+                WideFile::ReadRegularFile(file, kMaxPackageEntryBytes, measurements, why);
+            if (read != WideFile::RegularFileRead::Ok) {
+                error_set(("the measurements of the profile " + proc->data->name
+                           + " cannot go into a package: " + WideFile::RegularFileProblem(file, read, why))
+                              .c_str());
+                errno = 0;
+                return 1;
+            }
+        }
+    }
+    if (!measurements.empty())
+        entries.emplace_back(kMeasurementsEntry, measurements);
     for (const auto& [key, value] : privateTags) {
         if (key.empty() || value.size() > kMaxPackageEntryBytes) {
             error_set(("private tag too large for a package: " + key).c_str());
@@ -154,6 +177,7 @@ TProc* TCMS_ProcNewImport(const TCMSLibraryPtr& library, const char* path, int, 
     const std::string* icc = nullptr;
     Sidecar sidecar;
     TCMSPrivateTags tags;
+    std::string measurements;
     for (const auto& [name, bytes] : entries) {
         if (name == "profile") {
             icc = &bytes;
@@ -165,6 +189,8 @@ TProc* TCMS_ProcNewImport(const TCMSLibraryPtr& library, const char* path, int, 
                 if (eq != std::string::npos)
                     sidecar[line.substr(0, eq)] = line.substr(eq + 1);
             }
+        } else if (name == kMeasurementsEntry) {
+            measurements = bytes;
         } else if (name.rfind(kTagPrefix, 0) == 0 && name.size() > std::strlen(kTagPrefix)) {
             tags[name.substr(std::strlen(kTagPrefix))] = std::vector<char>(bytes.begin(), bytes.end());
         }
@@ -194,6 +220,7 @@ TProc* TCMS_ProcNewImport(const TCMSLibraryPtr& library, const char* path, int, 
     sidecar.erase("format");
     p->sidecar = std::move(sidecar);
     p->detached = true;
+    p->measurements = std::move(measurements);
     rememberOpenImport(p);
     if (privateTags)
         *privateTags = std::move(tags);

@@ -35,6 +35,7 @@ namespace {
 constexpr const char* kStrategyEntry = "strategy";
 constexpr const char* kProfilePrefix = "profile/";
 constexpr const char* kProfileSidecarPrefix = "profile-sidecar/";
+constexpr const char* kProfileMeasurementsPrefix = "profile-measurements/";
 constexpr const char* kCurvePrefix = "curve/";
 constexpr const char* kInkBookPrefix = "inkbook/";
 constexpr const char* kUnknownTablePrefix = "The Color Strategy refers to an unknown conversion table for ink book ";
@@ -281,6 +282,10 @@ int TCMS_ColTransfExport(const TColTransf* strategy, const char* path, void* con
             entries.emplace_back(kProfilePrefix + name, icc);
             if (readFile(profileFile(profiles, stored, ".ini"), sidecar))
                 entries.emplace_back(kProfileSidecarPrefix + name, sidecar);
+            // The measurements the profile was made from come with it.
+            std::string measurements;
+            if (readFile(profileFile(profiles, stored, ".meas.txt"), measurements))
+                entries.emplace_back(kProfileMeasurementsPrefix + name, measurements);
         }
         for (const std::string& name : refs.curves) {
             std::string bytes;
@@ -372,6 +377,9 @@ int TCMS_ColTransfImport(TColTransf* strategy, const char* path, void* context, 
         staged.emplace_back(profileFile(profiles, e.name, ".ini").string(),
                             sidecar != package.entries.end() ? sidecar->second : std::string());
         staged.emplace_back(profileIccFile(profiles, e.name).string(), package.entries[kProfilePrefix + e.name]);
+        const auto measurements = package.entries.find(kProfileMeasurementsPrefix + e.name);
+        if (measurements != package.entries.end())
+            staged.emplace_back(profileFile(profiles, e.name, ".meas.txt").string(), measurements->second);
     }
     for (const auto& e : info->curves)
         if (e.state == 0)

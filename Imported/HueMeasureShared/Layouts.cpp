@@ -5,6 +5,7 @@
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CallJournal/CallJournal.h"
+#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueKernelShared/Cgats.h"
@@ -12,8 +13,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -26,6 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+// A layout's name with its longest suffix stays within a file name's 255
+// bytes.
+constexpr std::size_t kMaxNameBytes = 200;
 
 std::mutex g_lock;
 std::string g_folder;
@@ -43,7 +49,7 @@ bool validName(const char* name)
     if (!name || !*name)
         return false;
     const std::string n = name;
-    return n != "." && n != ".." && n.find_first_of("/\\") == std::string::npos && n.size() < 200;
+    return n != "." && n != ".." && n.find_first_of("/\\") == std::string::npos && n.size() < kMaxNameBytes;
 }
 
 fs::path folder()
@@ -222,6 +228,116 @@ bool ownerIsGone(const std::string& owner)
     return processMark(pid) != owner;
 }
 
+// ---- print files
+//
+// A layout's print files are the PDF files its "pdffolder" and "pdf" lines
+// name. Those the library makes itself (a copy's, an import's) lie in the
+// layouts folder's "pdf" folder and go with their layout.
+
+fs::path printFolder() { return folder() / "pdf"; }
+
+std::vector<fs::path> recordedPrintFiles(const Settings& s)
+{
+    std::vector<fs::path> files;
+    const fs::path recordedFolder = value(s, "pdffolder");
+    auto range = s.equal_range("pdf");
+    for (auto it = range.first; it != range.second; ++it)
+        files.push_back(recordedFolder / it->second);
+    return files;
+}
+
+// The recorded print files when every one of them is a readable file; empty
+// when the layout has none or one is missing: a chart with a page missing
+// cannot be printed whole.
+std::vector<fs::path> wholePrintFiles(const Settings& s)
+{
+    std::vector<fs::path> files = recordedPrintFiles(s);
+    std::error_code ec;
+    for (const fs::path& file : files)
+        if (!fs::is_regular_file(file, ec))
+            return {};
+    return files;
+}
+
+bool samePath(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec, ec2;
+    const fs::path ca = fs::weakly_canonical(a, ec), cb = fs::weakly_canonical(b, ec2);
+    return !ec && !ec2 ? ca == cb : a.lexically_normal() == b.lexically_normal();
+}
+
+bool recordedByAnotherLayout(const fs::path& file, const std::string& layout);
+
+// Removes the print files of the layout that the library keeps in its own
+// folder and no other layout records.
+void removeOwnPrintFiles(const std::string& layout, const Settings& s)
+{
+    std::error_code ec;
+    for (const fs::path& file : recordedPrintFiles(s))
+        if (samePath(file.parent_path(), printFolder()) && !recordedByAnotherLayout(file, layout))
+            fs::remove(file, ec);
+}
+
+// A name of the print folder that no file has yet, after the layout and
+// its page.
+fs::path freePrintFile(const std::string& layout, std::size_t page, std::size_t pages)
+{
+    const std::string stem = pages > 1 ? layout + " (page " + std::to_string(page + 1) + ")" : layout;
+    std::error_code ec;
+    fs::path candidate = printFolder() / (stem + ".pdf");
+    for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate.string() + ".tmp", ec); ++n)
+        candidate = printFolder() / (stem + "_(" + std::to_string(n) + ").pdf");
+    return candidate;
+}
+
+// Writes one print file of the layout whole (through a temporary file) and
+// adds it to written; false, with the reason set, when it cannot.
+bool writePrintFile(const std::string& layout, std::size_t page, std::size_t pages,
+                    const std::function<bool(const fs::path&, std::error_code&)>& fill, std::vector<fs::path>& written)
+{
+    std::error_code ec;
+    fs::create_directories(printFolder(), ec);
+    const fs::path target = freePrintFile(layout, page, pages);
+    const fs::path temporary = target.string() + ".tmp";
+    bool whole = !ec && fill(temporary, ec);
+    if (whole) {
+        fs::rename(temporary, target, ec);
+        whole = !ec;
+    }
+    if (!whole) {
+        const std::string reason = ec ? ec.message() : std::strerror(errno ? errno : EIO);
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        error_set(("the print file " + target.string() + " could not be written: " + reason).c_str());
+        return false;
+    }
+    written.push_back(target);
+    return true;
+}
+
+void removeFiles(const std::vector<fs::path>& files)
+{
+    std::error_code ec;
+    for (const fs::path& file : files)
+        fs::remove(file, ec);
+}
+
+// Records the written files as the layout's print files.
+void recordPrintFiles(Settings& s, const std::vector<fs::path>& files)
+{
+    s.erase("pdf");
+    s.erase("pdffolder");
+    if (files.empty())
+        return;
+    s.emplace("pdffolder", printFolder().string());
+    for (const fs::path& file : files)
+        s.emplace("pdf", file.filename().string());
+}
+
+// A layout's print files travel in its package as "pdf/1", "pdf/2", ... in
+// page order.
+std::string printEntryName(std::size_t page) { return "pdf/" + std::to_string(page + 1); }
+
 } // namespace
 
 namespace huemeasure {
@@ -255,8 +371,10 @@ int removeAbandonedTemporaryLayouts()
             continue;
         std::error_code ec;
         fs::remove(chartFile(name.c_str()), ec);
-        if (fs::remove(settingsFile(name.c_str()), ec))
+        if (fs::remove(settingsFile(name.c_str()), ec)) {
+            removeOwnPrintFiles(name, s);
             ++removed;
+        }
     }
     return removed;
 }
@@ -278,6 +396,21 @@ std::vector<std::string> TCMS_LayoutList()
     std::sort(names.begin(), names.end());
     return names;
 }
+
+namespace {
+bool recordedByAnotherLayout(const fs::path& file, const std::string& layout)
+{
+    for (const std::string& other : TCMS_LayoutList()) {
+        Settings s;
+        if (other == layout || !readSettings(other.c_str(), s))
+            continue;
+        for (const fs::path& recorded : recordedPrintFiles(s))
+            if (samePath(recorded, file))
+                return true;
+    }
+    return false;
+}
+} // namespace
 
 int TCMS_LayoutGetIsReadOnly(const char* name)
 {
@@ -439,13 +572,25 @@ int TCMS_SetPdfFileNames(const char* name, const std::string& pdfFolder, const s
             return -1;
     if (pdfFolder.find_first_of("\r\n") != std::string::npos)
         return -1;
+    const Settings before = s;
     s.erase("pdf");
     s.erase("pdffolder");
     if (!pdfFolder.empty())
         s.emplace("pdffolder", pdfFolder);
     for (const auto& text : names)
         s.emplace("pdf", text);
-    return writeSettings(name, s) ? 0 : -1;
+    if (!writeSettings(name, s))
+        return -1;
+    // The print files the library made for the layout and it no longer
+    // records would belong to no chart.
+    Settings dropped;
+    const std::vector<fs::path> kept = recordedPrintFiles(s);
+    dropped.emplace("pdffolder", value(before, "pdffolder"));
+    for (const fs::path& file : recordedPrintFiles(before))
+        if (std::none_of(kept.begin(), kept.end(), [&file](const fs::path& k) { return samePath(k, file); }))
+            dropped.emplace("pdf", file.filename().string());
+    removeOwnPrintFiles(name, dropped);
+    return 0;
 }
 
 int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const std::string& meterName,
@@ -495,7 +640,11 @@ int TCMS_LayoutRemove(const char* name)
         return -1;
     std::error_code ec;
     fs::remove(chartFile(name), ec);
-    return fs::remove(settingsFile(name), ec) && !ec ? 0 : -1;
+    if (!fs::remove(settingsFile(name), ec) || ec)
+        return -1;
+    // Print files left behind would belong to no chart.
+    removeOwnPrintFiles(name, s);
+    return 0;
 }
 
 int TCMS_LayoutCopy(const char* oldName, const char* newName)
@@ -505,20 +654,35 @@ int TCMS_LayoutCopy(const char* oldName, const char* newName)
     if (enter("TCMS_LayoutCopy", oldName) || !readSettings(oldName, s) || !validName(newName)
         || readSettings(newName, other) || fs::exists(chartFile(newName), ec))
         return -1;
-    // The copy is the user's: changeable, with a name of its own and no
-    // chart files yet.
+    // The copy is the user's: changeable, with a name of its own and print
+    // files of its own, so that it prints as the original does and either
+    // can go without the other.
+    const std::vector<fs::path> printFiles = wholePrintFiles(s);
     s.erase("readonly");
     s.erase("autogenerate");
     s.erase("gui");
-    s.erase("pdf");
-    s.erase("pdffolder");
+    s.erase("owner");
+    std::vector<fs::path> written;
+    for (std::size_t page = 0; page < printFiles.size(); ++page) {
+        const auto copy = [&](const fs::path& to, std::error_code& error) {
+            return fs::copy_file(printFiles[page], to, fs::copy_options::overwrite_existing, error) && !error;
+        };
+        if (!writePrintFile(newName, page, printFiles.size(), copy, written)) {
+            removeFiles(written);
+            return -1;
+        }
+    }
+    recordPrintFiles(s, written);
     if (fs::exists(chartFile(oldName), ec)) {
         fs::copy_file(chartFile(oldName), chartFile(newName), ec);
-        if (ec)
+        if (ec) {
+            removeFiles(written);
             return -1;
+        }
     }
     if (!writeSettings(newName, s)) {
         fs::remove(chartFile(newName), ec);
+        removeFiles(written);
         return -1;
     }
     return 0;
@@ -526,23 +690,41 @@ int TCMS_LayoutCopy(const char* oldName, const char* newName)
 
 int TCMS_LayoutRename(const char* oldName, const char* newName)
 {
-    Settings s, other;
-    if (enter("TCMS_LayoutRename", oldName) || !readSettings(oldName, s) || !validName(newName)
-        || readSettings(newName, other) || intValue(s, "readonly", 0) != 0)
+    // Every refusal says why: the caller shows it.
+    const auto refuse = [](const std::string& why) {
+        error_set(why.c_str());
         return -1;
+    };
+    Settings s, other;
+    const std::string from = oldName ? oldName : "", to = newName ? newName : "";
+    if (enter("TCMS_LayoutRename", oldName))
+        return refuse("the library refused to rename the overprint chart " + from);
+    if (!readSettings(oldName, s))
+        return refuse("there is no overprint chart " + from);
+    if (to.empty())
+        return refuse("an overprint chart needs a name");
+    if (to.size() >= kMaxNameBytes)
+        return refuse("an overprint chart name holds at most " + std::to_string(kMaxNameBytes - 1)
+                      + " bytes, and this one has " + std::to_string(to.size()));
+    if (!validName(newName))
+        return refuse("an overprint chart name cannot be \".\" or \"..\" or hold a slash or backslash: " + to);
+    if (readSettings(newName, other))
+        return refuse("an overprint chart named " + to + " exists already");
+    if (intValue(s, "readonly", 0) != 0)
+        return refuse("the overprint chart " + from + " is read-only");
     std::error_code ec;
     if (fs::exists(chartFile(newName), ec))
-        return -1;
+        return refuse("the chart file " + chartFile(newName).string() + " exists already");
     if (fs::exists(chartFile(oldName), ec)) {
         fs::rename(chartFile(oldName), chartFile(newName), ec);
         if (ec)
-            return -1;
+            return refuse("the chart file " + chartFile(oldName).string() + " could not be renamed: " + ec.message());
     }
     fs::rename(settingsFile(oldName), settingsFile(newName), ec);
     if (ec) {
         std::error_code back;
         fs::rename(chartFile(newName), chartFile(oldName), back);
-        return -1;
+        return refuse("the settings file " + settingsFile(oldName).string() + " could not be renamed: " + ec.message());
     }
     // The chart is shown under the name the user gave it. Each file is
     // replaced whole, so an end in between leaves the chart renamed and
@@ -587,61 +769,128 @@ std::unique_ptr<TLayoutIterator> TCMS_LayoutIterator(int, const char* instrument
 
 int TCMS_LayoutExportFP(const char* name, const char* path)
 {
-    // errno tells the caller whether the file was what failed.
-    if (enter("TCMS_LayoutExportFP", name) || folder().empty() || !validName(name)) {
+    // errno tells the caller whether the file was what failed; otherwise
+    // the reason is the library's last error.
+    const auto refuse = [](const std::string& why) {
+        error_set(why.c_str());
         errno = 0;
         return -1;
-    }
+    };
+    if (enter("TCMS_LayoutExportFP", name) || folder().empty() || !validName(name))
+        return refuse(std::string("the library cannot export the overprint chart ") + (name ? name : ""));
     std::string settings, chart;
-    if (!readFile(settingsFile(name), settings) || !readFile(chartFile(name), chart)) {
-        errno = 0;
-        return -1;
+    if (!readFile(settingsFile(name), settings))
+        return refuse("the settings of the overprint chart " + std::string(name)
+                      + " cannot be read: " + settingsFile(name).string());
+    if (!readFile(chartFile(name), chart))
+        return refuse("the chart file of the overprint chart " + std::string(name)
+                      + " cannot be read: " + chartFile(name).string());
+    std::vector<std::pair<std::string, std::string>> entries{{"layout", settings}, {"chart.it8", chart}};
+    // The print files go with the chart, so that the imported chart prints.
+    Settings s;
+    parseSettings(settings, s);
+    const std::vector<fs::path> printFiles = wholePrintFiles(s);
+    if (printFiles.size() + entries.size() >= std::size_t(kMaxPackageEntries))
+        return refuse("the overprint chart " + std::string(name) + " has more print files than a package holds");
+    for (std::size_t page = 0; page < printFiles.size(); ++page) {
+        std::string bytes, why;
+        const WideFile::RegularFileRead read =
+            WideFile::ReadRegularFile(printFiles[page], kMaxPackageEntryBytes, bytes, why);
+        if (read != WideFile::RegularFileRead::Ok)
+            return refuse("the print file of the overprint chart " + std::string(name)
+                          + " cannot go into a package: " + WideFile::RegularFileProblem(printFiles[page], read, why));
+        entries.emplace_back(printEntryName(page), std::move(bytes));
     }
-    return TCMSDB_WritePackage(path, TCMS::ArchiveChartLayout, name, {{"layout", settings}, {"chart.it8", chart}});
+    return TCMSDB_WritePackage(path, TCMS::ArchiveChartLayout, name, entries);
 }
 
 int TCMS_LayoutImportFP(const char* path, const char* name)
 {
+    const auto refuse = [](const std::string& why) {
+        error_set(why.c_str());
+        return -1;
+    };
     Settings existing;
     std::error_code ec;
-    if (enter("TCMS_LayoutImportFP", name) || folder().empty() || !validName(name) || readSettings(name, existing)
-        || fs::exists(chartFile(name), ec) || !makeFolder())
-        return -1;
+    if (enter("TCMS_LayoutImportFP", name) || folder().empty() || !validName(name))
+        return refuse(std::string("the library cannot import an overprint chart named ") + (name ? name : ""));
+    if (readSettings(name, existing) || fs::exists(chartFile(name), ec))
+        return refuse("an overprint chart named " + std::string(name) + " exists already");
+    if (!makeFolder())
+        return refuse("the layouts folder " + folder().string() + " cannot be made");
     int type = 0;
     std::string packageName;
     std::vector<std::pair<std::string, std::string>> entries;
     char error[1024] = {};
-    if (TCMSDB_ReadPackage(path, &type, packageName, entries, error) != 0 || type != TCMS::ArchiveChartLayout)
-        return -1;
+    if (TCMSDB_ReadPackage(path, &type, packageName, entries, error) != 0)
+        return refuse(error);
+    if (type != TCMS::ArchiveChartLayout)
+        return refuse(std::string("not an overprint chart package: ") + (path ? path : ""));
     const std::string* settingsText = nullptr;
     const std::string* chartText = nullptr;
+    std::map<std::string, const std::string*> printEntries;
     for (const auto& [entry, bytes] : entries) {
         if (entry == "layout")
             settingsText = &bytes;
         else if (entry == "chart.it8")
             chartText = &bytes;
+        else if (entry.rfind("pdf/", 0) == 0)
+            printEntries[entry] = &bytes;
     }
     if (!settingsText || !chartText)
-        return -1;
+        return refuse(std::string("the overprint chart package lacks its ") + (settingsText ? "chart" : "settings")
+                      + ": " + path);
+    // Print files, page by page; a package written before has none.
+    std::vector<const std::string*> pages;
+    while (printEntries.count(printEntryName(pages.size())))
+        pages.push_back(printEntries.at(printEntryName(pages.size())));
+    if (pages.size() != printEntries.size())
+        return refuse(std::string("the print files of the overprint chart package are not numbered page by page: ")
+                      + path);
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        if (pages[page]->rfind("%PDF-", 0) != 0)
+            return refuse("the print file " + printEntryName(page)
+                          + " of the overprint chart package is no PDF file: " + path);
     Settings s;
     parseSettings(*settingsText, s);
-    // The imported layout is the user's to change and remove.
+    // The imported layout is the user's to change and remove; the print
+    // files another library recorded are not this one's to read, and no
+    // process of this computer owns it.
     s.erase("readonly");
+    s.erase("owner");
+    std::vector<fs::path> written;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const auto fill = [&](const fs::path& to, std::error_code&) {
+            std::ofstream out(to, std::ios::binary | std::ios::trunc);
+            out.write(pages[page]->data(), std::streamsize(pages[page]->size()));
+            return bool(out.flush());
+        };
+        if (!writePrintFile(name, page, pages.size(), fill, written)) {
+            removeFiles(written);
+            return -1;
+        }
+    }
+    recordPrintFiles(s, written);
     const fs::path chart = chartFile(name);
     const fs::path temporary = chart.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << *chartText;
         if (!out.flush()) {
+            const std::string reason = std::strerror(errno ? errno : EIO);
             fs::remove(temporary, ec);
-            return -1;
+            removeFiles(written);
+            return refuse("the chart file " + chart.string() + " could not be written: " + reason);
         }
     }
     fs::rename(temporary, chart, ec);
     if (ec || !writeSettings(name, s)) {
+        const std::string reason = ec ? ec.message() : std::strerror(errno ? errno : EIO);
         fs::remove(temporary, ec);
         fs::remove(chart, ec);
-        return -1;
+        removeFiles(written);
+        return refuse("the overprint chart " + std::string(name) + " could not be written into " + folder().string()
+                      + ": " + reason);
     }
     return 0;
 }

@@ -3,7 +3,11 @@
 // autogenerate, highres, inkset, inks, spectro, dimensions, pdffolder and
 // one pdf line per chart file) beside the chart reference file "N.it8" the
 // chart generator wrote, from which pages, patches, rows and columns come.
-// Names are one path component. Changing calls answer 0 for success.
+// The print files the library makes itself (a copy's, an import's) lie in
+// the layouts folder's "pdf" folder; removing a layout removes those of its
+// print files that no other layout records. Names are one path component of
+// fewer than 200 bytes. Changing calls answer 0 for success; a refused
+// rename, export or import leaves its reason in error_get().
 #pragma once
 
 #include <set>
@@ -60,11 +64,13 @@ int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const 
                             const std::set<int>& layoutTypes, bool flag);
 // Refused for read-only layouts.
 int TCMS_LayoutRemove(const char* name);
-// Refused for read-only layouts and a name already taken; the layout is
-// shown under its new name from then on.
+// Refused for read-only layouts, a name already taken or one no layout can
+// have; the layout is shown under its new name from then on.
 int TCMS_LayoutRename(const char* oldName, const char* newName);
-// A changeable copy under the new name, without the display name and the
-// chart files of the original; refused when the new name is taken.
+// A changeable copy under the new name, without the display name of the
+// original, with copies of its print files (when every one of them is
+// there) in the print folder; refused when the new name is taken, and then
+// nothing is left.
 int TCMS_LayoutCopy(const char* oldName, const char* newName);
 
 // The two instruments the program's overprint charts are made for: their
@@ -102,14 +108,19 @@ void TCMS_LayoutClearCallJournal();
 void TCMS_LayoutFailCall(const char* function, int n);
 
 // Exports the layout as a chart-layout package holding its settings
-// ("layout") and its chart reference file ("chart.it8"). 0 on success, -1
-// for an unknown layout, an unreadable file or a package that cannot be
-// written (then no file is left behind, and errno is the system's reason;
-// else errno is 0).
+// ("layout"), its chart reference file ("chart.it8") and its print files
+// in page order ("pdf/1", "pdf/2", ...; none when one of them is missing).
+// 0 on success, -1 for an unknown layout, an unreadable file, a print file
+// larger than a package entry, or a package that cannot be written (then no
+// file is left behind, and errno is the system's reason; else errno is 0).
 int TCMS_LayoutExportFP(const char* name, const char* path);
 // Creates the layout of that name from a chart-layout package (bounded
-// reads; the names inside the package are never used for files). -1 when
-// the name is taken or invalid or the package unreadable; nothing is left.
+// reads; the names inside the package are never used for files), with the
+// package's print files stored in the print folder; a package without them
+// (one written before) gives a layout without print files, and the print
+// files its settings name elsewhere are not taken over. -1 when the name is
+// taken or invalid, the package unreadable or its print files no PDF files
+// numbered page by page; nothing is left.
 int TCMS_LayoutImportFP(const char* path, const char* name);
 
 // The series structure of a chart file (a path, not a layout name): one

@@ -8,6 +8,7 @@
 #include "Models/InkModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "View/ColorObjectsLinksDialog.h"
+#include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
 #include "AppServices/Progress.h"
 
@@ -176,6 +177,32 @@ TEST_F(InkBookActionsTest, RefusesToRenameABookWithReferencedInks)
     EXPECT_TRUE(linksShown);
     EXPECT_EQ(spot->bookName(), "Spot");
     EXPECT_EQ(changes, 0);
+}
+
+// A name the library refuses is told with the library's reason after the
+// model's text, and the book keeps its name; the longest name a book can
+// have is taken.
+TEST_F(InkBookActionsTest, ARenameTheLibraryRefusesSaysWhy)
+{
+    ASSERT_EQ(TIDB_CreateInkBook(colorLibrary(), "Empty Book", TPITDB_ListPit(colorLibrary(), nullptr), 4, 4, 4, 1), 0);
+    colorObjectDatabaseModel()->inkBooks()->refreshInkBook("Empty Book");
+    const InkBookModelPtr book = findInkBook("Empty Book");
+    ASSERT_TRUE(book);
+    Progress progress;
+    EXPECT_EQ(renameInkBookTask(book, std::string(300, 'n'), false, &progress),
+              translateToQString("ERROR RENAMING INK BOOK: %1")
+                  .arg(translateToQString("COULD NOT CREATE INK BOOK")
+                       + ": an ink book name holds at most 255 bytes, and this one has 300"));
+    EXPECT_EQ(book->bookName(), "Empty Book");
+    EXPECT_EQ(TIDB_BookExists(colorLibrary(), "Empty Book"), 1);
+    EXPECT_EQ(renameInkBookTask(book, std::string(200, '/'), false, &progress),
+              translateToQString("ERROR RENAMING INK BOOK: %1")
+                  .arg(translateToQString("COULD NOT CREATE INK BOOK")
+                       + ": the ink book name is too long for its file: a file name holds at most 200 bytes of it, "
+                         "where each character that no file name holds takes three"));
+    const std::string longest(200, 'n');
+    EXPECT_TRUE(renameInkBookTask(book, longest, false, &progress).isEmpty());
+    EXPECT_EQ(book->bookName(), longest);
 }
 
 TEST_F(InkBookActionsTest, RenameBookTaskReportsTranslatedModelErrors)

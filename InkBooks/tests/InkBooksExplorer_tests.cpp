@@ -403,6 +403,35 @@ TEST_F(InkBooksExplorerTest, DuplicatingABookGivesAUniqueCopyOpenForRenaming)
     EXPECT_EQ(duplicate->numOccupiedPositions(), book("Spot")->numOccupiedPositions());
 }
 
+// The library refuses on the worker thread that saves the book: its reason,
+// not an earlier one of another thread or none, reaches the message.
+TEST_F(InkBooksExplorerTest, ABookThatCannotBeCreatedOrDuplicatedSaysWhy)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {book("Spot")});
+    const struct
+    {
+        const char* call;
+        const char* key;
+        void (InkBooksCommands::*command)();
+    } cases[] = {
+        {"TIDB_FlushBookAs", "ERROR DUPLICATING INK BOOK: %1", &InkBooksCommands::duplicateSelectedObject},
+        {"TIDB_CreateInkBook", "ERROR CREATING INK BOOK: %1", &InkBooksCommands::createInkBook},
+    };
+    for (const auto& c : cases) {
+        QString said;
+        ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
+        TIDB_FailCall(c.call, 1);
+        (explorer->commands().*c.command)();
+        TIDB_FailCall(c.call, 0);
+        EXPECT_TRUE(script.done()) << c.call;
+        EXPECT_EQ(said.toStdString(),
+                  translateToQString(c.key).arg(QString(c.call) + " failed as the test asked").toStdString());
+    }
+}
+
 std::string folded(const std::string& name) { return QString::fromStdString(name).toCaseFolded().toStdString(); }
 
 // Each book the library holds, as the next start lists it: no name, shown or

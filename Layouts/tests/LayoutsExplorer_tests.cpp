@@ -59,6 +59,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -377,6 +378,58 @@ TEST_F(LayoutsExplorerTest, DuplicatesUnderTheNextFreeNumberAndOpensTheNameEdito
     EXPECT_EQ(said, translateToQString("THIS OVERPRINT CHART IS READ-ONLY AND CANNOT BE DUPLICATED."));
 }
 
+// A duplicate prints as its original does, from print files of its own in
+// the library: either can go without the other.
+TEST_F(LayoutsExplorerTest, ADuplicateKeepsThePrintFilesAsItsOwn)
+{
+    const fs::path printed = m_dir / "printed";
+    fs::create_directories(printed);
+    const std::string pages[] = {"%PDF-1.4\n% page one\n%%EOF\n", "%PDF-1.4\n% page two\n%%EOF\n"};
+    std::ofstream(printed / "Alpha 1.pdf", std::ios::binary) << pages[0];
+    std::ofstream(printed / "Alpha 2.pdf", std::ios::binary) << pages[1];
+    ASSERT_EQ(TCMS_SetPdfFileNames("Alpha", printed.string(), {"Alpha 1.pdf", "Alpha 2.pdf"}), 0);
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    select(explorer, {"Alpha"});
+    explorer->duplicateSelected();
+    const LayoutModelPtr copy = findLayout("Alpha_(2)");
+    ASSERT_TRUE(copy);
+    std::string folder;
+    const std::vector<std::string> names = copy->pdfFileNames(&folder);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(fs::path(folder), m_layouts / "pdf");
+    for (std::size_t page = 0; page < names.size(); ++page) {
+        std::ifstream in(fs::path(folder) / names[page], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), pages[page]) << names[page];
+    }
+    // Print files recorded anew for a copy leave the ones the library made
+    // for it, and no other chart's.
+    select(explorer, {"Alpha"});
+    explorer->duplicateSelected();
+    const LayoutModelPtr third = findLayout("Alpha_(3)");
+    ASSERT_TRUE(third);
+    std::string thirdFolder;
+    const std::vector<std::string> thirdNames = third->pdfFileNames(&thirdFolder);
+    ASSERT_EQ(thirdNames.size(), 2u);
+    third->setPdfFileNames(printed.string(), {"Alpha 1.pdf"});
+    for (const std::string& name : thirdNames)
+        EXPECT_FALSE(fs::exists(fs::path(thirdFolder) / name)) << name;
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs::exists(fs::path(folder) / name)) << name;
+    EXPECT_TRUE(fs::exists(printed / "Alpha 1.pdf"));
+
+    // The original's removal leaves the copy printable; the copy's own
+    // removal takes its print files.
+    findLayout("Alpha")->remove(false);
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs::exists(fs::path(folder) / name)) << name;
+    copy->remove(false);
+    for (const std::string& name : names)
+        EXPECT_FALSE(fs::exists(fs::path(folder) / name)) << name;
+    EXPECT_TRUE(fs::exists(printed / "Alpha 1.pdf"));
+}
+
 // Each chart the library holds, as the next start lists it: no name, shown
 // or stored, belongs to two charts.
 void expectEveryChartNamedApart()
@@ -480,6 +533,37 @@ TEST_F(LayoutsExplorerTest, RenamingCommitsOnlyANewNameThatPassesTheRules)
     const auto selected = boost::dynamic_pointer_cast<LayoutModel>(explorer->selectedLayout());
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->layoutName(), "Gamma");
+}
+
+// A name the library refuses is told with the library's reason, and the
+// chart keeps its name; the longest name a chart can have is taken.
+TEST_F(LayoutsExplorerTest, ARenameTheLibraryRefusesSaysWhy)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    QAbstractItemView* view = explorer->itemView();
+    const struct
+    {
+        std::string name;
+        QString reason;
+    } cases[] = {
+        {std::string(250, 'n'), "an overprint chart name holds at most 199 bytes, and this one has 250"},
+        {"a/b", "an overprint chart name cannot be \".\" or \"..\" or hold a slash or backslash: a/b"},
+    };
+    for (const auto& c : cases) {
+        const QModelIndex beta = view->model()->index(rowOf(view, "Beta"), 0);
+        QString said;
+        ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
+        EXPECT_FALSE(explorer->applyLayoutName(beta, QString::fromStdString(c.name)));
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(said, translateToQString("ERROR RENAMING OVERPRINT CHART: %1").arg(c.reason)) << c.name;
+        EXPECT_TRUE(libraryNames().count("Beta")) << c.name;
+    }
+    const std::string longest(199, 'n');
+    const QModelIndex beta = view->model()->index(rowOf(view, "Beta"), 0);
+    EXPECT_TRUE(explorer->applyLayoutName(beta, QString::fromStdString(longest)));
+    EXPECT_TRUE(libraryNames().count(longest));
 }
 
 TEST_F(LayoutsExplorerTest, DeletingAsksAndListsTheProtectedCharts)

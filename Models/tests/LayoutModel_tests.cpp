@@ -214,7 +214,9 @@ TEST_F(LayoutModelTest, RenamesAndRemovesWithTextsForTheUser)
         layout->rename("taken");
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "ERROR RENAMING OVERPRINT CHART");
+        // The text says what failed and the library's reason why.
+        EXPECT_EQ(std::string(e.what()),
+                  "ERROR RENAMING OVERPRINT CHART: an overprint chart named taken exists already");
     }
     EXPECT_TRUE(logged("TCMS_LayoutRename() failed: oldName = old, newName = taken"));
     layout->rename("new");

@@ -196,8 +196,11 @@ void OvInspectSectionPage::addToView(int id, const OvnDatasetPtr& dataSet, const
     m_measurementView->addDataSet(profile, id, name, false);
 }
 
-void resampleDataSetsToHighestSampling(QWidget* parent, const std::vector<OvnDatasetPtr>& dataSets)
+// Returns the data sets whose temporary profile could not be made.
+std::vector<OvnDatasetPtr> resampleDataSetsToHighestSampling(QWidget* parent,
+                                                             const std::vector<OvnDatasetPtr>& dataSets)
 {
+    std::vector<OvnDatasetPtr> failed;
     std::vector<TCgats*> charts;
     for (const OvnDatasetPtr& dataSet : dataSets)
         charts.push_back(dataSet->currentCgats().get());
@@ -215,11 +218,15 @@ void resampleDataSetsToHighestSampling(QWidget* parent, const std::vector<OvnDat
     } else {
         for (std::size_t i = 0; i < dataSets.size(); ++i) {
             dataSets[i]->setRepairedCgats(resampled[i]);
-            if (!dataSets[i]->createTemporaryProfile())
-                QMessageBox::warning(parent, trKey("CHROMAPLAN"), trKey("ERROR IMPORTING TEMPORARY PROFILE"),
+            if (!dataSets[i]->createTemporaryProfile()) {
+                failed.push_back(dataSets[i]);
+                QMessageBox::warning(parent, trKey("CHROMAPLAN"),
+                                     QString::fromStdString(dataSets[i]->temporaryProfileFailureText()),
                                      QMessageBox::Ok);
+            }
         }
     }
+    return failed;
 }
 
 void OvInspectSectionPage::initializePage()
@@ -231,7 +238,18 @@ void OvInspectSectionPage::initializePage()
             onRepairRequested(id, std::move(device), compared);
         });
 
-    resampleDataSetsToHighestSampling(this, dataSets);
+    const std::vector<OvnDatasetPtr> failed = resampleDataSetsToHighestSampling(this, dataSets);
+    // A data set without its profile shows no patches: the line under the
+    // view says which and why, so that the view is not taken for the data.
+    if (auto* warning = findChild<WarningWidget*>(QStringLiteral("Warning"))) {
+        QStringList texts;
+        for (const OvnDatasetPtr& dataSet : failed)
+            texts << QString::fromStdString(dataSet->temporaryProfileFailureText());
+        if (texts.isEmpty())
+            warning->setMessage(QString());
+        else
+            warning->setWarning(texts.join(QLatin1Char('\n')));
+    }
 
     if (dataSets.empty())
         return;
@@ -291,7 +309,8 @@ void OvInspectSectionPage::updateAveragedData(const boost::shared_ptr<TCgats>& g
     auto dataSet = boost::make_shared<OvnDatasetStruct>(sectionExtraChannel(m_section), averaged,
                                                         localizeKey("AVERAGE"), "-", QDateTime(), "", true);
     if (!dataSet->createTemporaryProfile()) {
-        QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR IMPORTING TEMPORARY PROFILE"), QMessageBox::Ok);
+        QMessageBox::warning(this, trKey("CHROMAPLAN"), QString::fromStdString(dataSet->temporaryProfileFailureText()),
+                             QMessageBox::Ok);
         return;
     }
     wizardData()->setAveragedData(m_section, dataSet);

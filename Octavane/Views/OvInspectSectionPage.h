@@ -96,6 +96,7 @@ void registerOvInspectSectionPage();
 
 // Brings the data sets' current charts to the highest sampling among them
 // behind a "CHECKING QUALITY" progress dialog; each result becomes its data
-// set's repaired chart with a new temporary profile. Warns when that fails.
-void resampleDataSetsToHighestSampling(QWidget* parent,
-                                       const std::vector<boost::shared_ptr<OvnDatasetStruct>>& dataSets);
+// set's repaired chart with a new temporary profile. Warns when that fails,
+// and returns the data sets whose temporary profile could not be made.
+std::vector<boost::shared_ptr<OvnDatasetStruct>>
+resampleDataSetsToHighestSampling(QWidget* parent, const std::vector<boost::shared_ptr<OvnDatasetStruct>>& dataSets);

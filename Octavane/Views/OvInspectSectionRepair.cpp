@@ -117,7 +117,8 @@ void OvInspectSectionPage::onRepairRequested(int id, std::vector<double> device,
     }
     dataSet->setRepairedCgats(chart);
     if (!dataSet->createTemporaryProfile())
-        warnOf(this, "ERROR IMPORTING TEMPORARY PROFILE");
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                             QString::fromStdString(dataSet->temporaryProfileFailureText()), QMessageBox::Ok);
     if (id < n)
         updateAveragedData({});
     else

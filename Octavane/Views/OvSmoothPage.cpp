@@ -558,8 +558,8 @@ void OvSmoothPage::onRepairRequested(int shownId, std::vector<double> deviceValu
         else
             m_data->setAveragedData(m_section, dataSet);
         if (!dataSet->createTemporaryProfile())
-            QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR IMPORTING TEMPORARY PROFILE"),
-                                 QMessageBox::Ok);
+            QMessageBox::warning(this, trKey("CHROMAPLAN"),
+                                 QString::fromStdString(dataSet->temporaryProfileFailureText()), QMessageBox::Ok);
         addToView(dataSet, id);
     }
     const bool hasSmoothed = bool(m_data->smoothedData(m_section));

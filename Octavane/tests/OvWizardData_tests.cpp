@@ -7,6 +7,8 @@
 #include "Octavane/tests/OctavaneFixture.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/TextLookup.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Models/CurveModel.h"
 #include "Models/InkModel.h"
@@ -17,6 +19,7 @@
 #include "Models/ProfileModel.h"
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -287,6 +290,38 @@ TEST_F(WorkData, TemporaryProfileIsMadeFromTheCurrentChartOrKept)
     second.reset();
     measured->temporaryProfile.reset();
     EXPECT_TRUE(isProfileNameFree("_tmp_temp_profile_(2)"));
+}
+
+// A temporary profile that cannot be made is told with the data set and the
+// library's reason: a chart the library refuses, and a full disk.
+TEST_F(WorkData, ATemporaryProfileThatCannotBeMadeSaysWhichAndWhy)
+{
+    const auto measured =
+        boost::make_shared<OvnDatasetStruct>(5, chart(-1), "o.txt", "/m", QDateTime(), "Press sheet 1", true);
+    EXPECT_FALSE(measured->createTemporaryProfile());
+    EXPECT_FALSE(measured->temporaryProfileProblem.empty());
+    EXPECT_EQ(measured->temporaryProfileFailureText(),
+              localizeReplace2("ERROR IMPORTING TEMPORARY PROFILE OF DATA SET %1: %2", {"%1", "Press sheet 1"},
+                               {"%2", measured->temporaryProfileProblem}, std::string()));
+    measured->setRepairedCgats(chart(kCmyk, 0));
+    EXPECT_FALSE(measured->createTemporaryProfile());
+    EXPECT_EQ(measured->temporaryProfileProblem, "the chart holds no patches that can be read");
+
+    // A chart that makes a profile clears the reason.
+    measured->setRepairedCgats(chart(kCmyk));
+    ASSERT_TRUE(measured->createTemporaryProfile());
+    EXPECT_TRUE(measured->temporaryProfileProblem.empty());
+    measured->temporaryProfile.reset();
+
+    const std::filesystem::path profiles = m_dir / "cms" / "profiles";
+    FullDisk disk(profiles.string());
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    ASSERT_TRUE(disk.fill());
+    EXPECT_FALSE(measured->createTemporaryProfile());
+    EXPECT_NE(measured->temporaryProfileProblem.find(std::strerror(ENOSPC)), std::string::npos)
+        << measured->temporaryProfileProblem;
+    EXPECT_NE(measured->temporaryProfileFailureText().find("Press sheet 1"), std::string::npos);
 }
 
 TEST_F(WorkData, StartsEmptyWithThePreferredWorkflowAndAScratchCurveSet)

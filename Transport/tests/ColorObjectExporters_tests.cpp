@@ -165,7 +165,11 @@ TEST_F(ColorObjectExportersTest, UnknownLayoutFailsWithTranslatedTextAndErrorLin
     LayoutExporter exporter(book);
     EXPECT_TRUE(exporter.isCancellable());
     EXPECT_FALSE(exporter.exportTo(QString::fromStdString(target("chart.prc")), nullptr));
-    EXPECT_EQ(exporter.exportResult()->message, translateToQString("ERROR EXPORTING OVERPRINT CHART."));
+    // The library's reason follows, as a sentence of its own.
+    const QString message = exporter.exportResult()->message;
+    EXPECT_TRUE(message.startsWith(translateToQString("ERROR EXPORTING OVERPRINT CHART.") + " "))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("overprint chart Chart") && message.endsWith(".")) << message.toStdString();
     EXPECT_TRUE(logged("Exporting Overprint chart Chart failed."));
 }
 

@@ -99,6 +99,26 @@ TEST_F(InkBookImporterTest, ExportedBookImportsAsNewBookWithSameInksAndUnimports
     EXPECT_TRUE(importer->importedKeys().empty());
 }
 
+// The package names the exported book in its manifest, not the scratch
+// copy the export writes first, and holds the book's inks.
+TEST_F(InkBookImporterTest, APackageNamesTheBookItHolds)
+{
+    const std::string path = exportSpot("Spot.fp");
+    int type = 0;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    char error[1024] = {};
+    ASSERT_EQ(TCMSDB_ReadPackage(path.c_str(), &type, name, entries, error), 0) << error;
+    EXPECT_EQ(type, TCMS::ArchiveInkBook);
+    EXPECT_EQ(name, "Spot");
+    EXPECT_TRUE(noTemporaryBook());
+    // Named by the caller, or by the book itself when the caller names none.
+    const std::string direct = (m_dir / "direct.fp").string();
+    ASSERT_EQ(TIDB_ExportInkBook(m_library, "Spot", direct.c_str(), error), 0) << error;
+    ASSERT_EQ(TCMSDB_ReadPackage(direct.c_str(), &type, name, entries, error), 0) << error;
+    EXPECT_EQ(name, "Spot");
+}
+
 // An exported book with bytes after the package's end, within what a ZIP
 // reader searches for the end, imports as it would without them; cut short,
 // it is refused with the reason and nothing is brought in.

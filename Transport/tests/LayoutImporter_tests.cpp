@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -155,3 +156,99 @@ TEST_F(LayoutImporterTest, SummaryPaneShowsPackageLayoutAndLeavesNoTemporaryLayo
 }
 
 } // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPrintBytes = "%PDF-1.4\n% the chart's one page\n%%EOF\n";
+
+// The print files a layout records, as full paths.
+std::vector<fs::path> printFiles(const char* layout)
+{
+    std::string folder;
+    std::vector<fs::path> files;
+    for (const std::string& name : TCMS_GetPdfFileNames(layout, &folder))
+        files.push_back(fs::path(folder) / name);
+    return files;
+}
+
+std::map<std::string, std::string> packageEntries(const std::string& path)
+{
+    int type = 0;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    char error[1024] = {};
+    EXPECT_EQ(TCMSDB_ReadPackage(path.c_str(), &type, name, entries, error), 0) << error;
+    return std::map<std::string, std::string>(entries.begin(), entries.end());
+}
+
+} // namespace
+
+// An exported chart takes its print file along; the chart imported from the
+// package prints from a file of its own in the library, which goes with it.
+TEST_F(LayoutImporterTest, APrintFileTravelsWithTheChartAndComesBackAsTheImportsOwn)
+{
+    const fs::path elsewhere = m_dir / "printed";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "Chart A.pdf", std::ios::binary) << kPrintBytes;
+    ASSERT_EQ(TCMS_SetPdfFileNames("Chart A", elsewhere.string(), {"Chart A.pdf"}), 0);
+
+    const std::string path = exportChartA("Chart A.fp");
+    const auto entries = packageEntries(path);
+    ASSERT_TRUE(entries.count("pdf/1"));
+    EXPECT_EQ(entries.at("pdf/1"), kPrintBytes);
+
+    const AbstractImporterPtr importer = m_batch->createImporterForArchive(QString::fromStdString(path), false);
+    ASSERT_TRUE(importer);
+    ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
+    const std::vector<fs::path> imported = printFiles("Chart A_(2)");
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported.front().parent_path(), m_dir / "layouts" / "pdf");
+    EXPECT_EQ(fileText(imported.front()), kPrintBytes);
+
+    // Taken out again, the import's print file goes; the original's stays.
+    ASSERT_TRUE(importer->unimport(nullptr)) << importer->unimportResult()->message.toStdString();
+    EXPECT_FALSE(fs::exists(imported.front()));
+    EXPECT_EQ(fileText(elsewhere / "Chart A.pdf"), kPrintBytes);
+    EXPECT_EQ(printFiles("Chart A"), std::vector<fs::path>{elsewhere / "Chart A.pdf"});
+}
+
+// A package written before print files travelled imports as it did, without
+// taking over the print files its settings name on the computer that wrote
+// it; print files that are no PDF files, or not numbered page by page, are
+// refused and leave nothing.
+TEST_F(LayoutImporterTest, APackageWithoutPrintFilesImportsAndBadPrintFilesAreRefused)
+{
+    const std::string settings = "gui = Chart A\ninks = 4\ninkset = 0\nspectro = Meter One\n"
+                                 "pdffolder = /elsewhere/pdf\npdf = Chart A.pdf\n";
+    const std::string chart = fileText(m_dir / "layouts" / "Chart A.it8");
+    const struct
+    {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool imports;
+    } cases[] = {
+        {"before.fp", {{"layout", settings}, {"chart.it8", chart}}, true},
+        {"notpdf.fp", {{"layout", settings}, {"chart.it8", chart}, {"pdf/1", "<html>no PDF</html>"}}, false},
+        {"gap.fp", {{"layout", settings}, {"chart.it8", chart}, {"pdf/2", kPrintBytes}}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (m_dir / c.file).string();
+        ASSERT_EQ(TCMSDB_WritePackage(path.c_str(), TCMS::ArchiveChartLayout, "Chart A", c.entries), 0);
+        const AbstractImporterPtr importer = m_batch->createImporterForArchive(QString::fromStdString(path), false);
+        ASSERT_TRUE(boost::dynamic_pointer_cast<LayoutImporter>(importer)) << c.file;
+        const std::string name = importer->importName().toStdString();
+        EXPECT_EQ(importer->import(nullptr), c.imports) << c.file;
+        if (c.imports) {
+            EXPECT_TRUE(TCMS_LayoutExists(name.c_str())) << c.file;
+            EXPECT_TRUE(printFiles(name.c_str()).empty()) << c.file;
+            ASSERT_TRUE(importer->unimport(nullptr)) << c.file;
+        } else {
+            EXPECT_TRUE(importer->importResult()->message.startsWith(
+                translateToQString("ERROR IMPORTING OVERPRINT CHART.").section('%', 0, 0)))
+                << c.file;
+        }
+        EXPECT_EQ(layoutFiles(), (std::vector<std::string>{"Chart A.it8", "Chart A.layout"})) << c.file;
+    }
+}

@@ -1,6 +1,7 @@
 #include "Transport/ProfileImporter.h"
 
 #include "AppServices/FolderArchive.h"
+#include "AppServices/TextUtilities.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -349,8 +351,12 @@ TEST_F(ProfileImporterTest, PackageWithMissingInkIsNotImportableUntilTheInkExist
     EXPECT_FALSE(importer->isImportable());
     EXPECT_EQ(importer->notImportableText(), translateToQString("CANNOT IMPORT (MISSING INKS)"));
     EXPECT_FALSE(importer->import(nullptr));
-    EXPECT_TRUE(importer->importResult()->message.startsWith(
-        translateToQString("COULD NOT IMPORT PROFILE: %1").arg(QString())));
+    // The refusal says why.
+    EXPECT_EQ(importer->importResult()->message.toStdString(),
+              translateToQString("COULD NOT IMPORT PROFILE: %1")
+                  .arg(translateToQString("THE PROFILE REFERS TO VANTREL INKS WHICH ARE NOT IN THE DATABASE, IT CANNOT "
+                                          "BE IMPORTED."))
+                  .toStdString());
     EXPECT_FALSE(findProfile("Press"));
 
     ASSERT_TRUE(importer->load(nullptr));
@@ -523,6 +529,72 @@ TEST_F(ProfileImporterTest, PanesTellTheStateKindAndInksOfThePackage)
         EXPECT_EQ(preview->findChild<QLabel*>("SUMMARY LABEL")->text(), missingText);
         EXPECT_TRUE(inkRows(preview.get()).empty());
     }
+}
+
+// The measurements a profile was made from go with its package and come
+// back with the imported profile ("View Measurements" reads them), also
+// through a rename after the import; a package without them (as every
+// package written before) imports as it did.
+TEST_F(ProfileImporterTest, APackageKeepsTheProfilesMeasurements)
+{
+    const std::string before = (m_dir / "written before.fp").string();
+    fs::rename(exportProfile("Proof Paper"), before);
+    const fs::path measurements = TCMSDB_ProcMeasurementPath(m_library, "Proof Paper");
+    ASSERT_FALSE(measurements.empty());
+    ASSERT_FALSE(fs::exists(measurements));
+    const std::string text = "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\n"
+                             "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1\t95.00\t0.50\t-2.00\nEND_DATA\n";
+    std::ofstream(measurements, std::ios::binary) << text;
+    const std::string path = exportProfile("Proof Paper");
+    {
+        int type = 0;
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        char error[1024] = {};
+        ASSERT_EQ(TCMSDB_ReadPackage(path.c_str(), &type, name, entries, error), 0) << error;
+        const std::map<std::string, std::string> byName(entries.begin(), entries.end());
+        ASSERT_TRUE(byName.count("measurements"));
+        EXPECT_EQ(byName.at("measurements"), text);
+    }
+    const auto readText = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto importer = importerFor(path);
+    ASSERT_TRUE(importer);
+    ASSERT_EQ(importer->importName(), "Proof Paper_(2)");
+    ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
+    const fs::path imported = TCMSDB_ProcMeasurementPath(m_library, "Proof Paper_(2)");
+    EXPECT_EQ(readText(imported), text);
+    ASSERT_TRUE(importer->renameAfterImport("Paper Copy", nullptr));
+    importer->setImportName("Paper Copy");
+    EXPECT_EQ(readText(TCMSDB_ProcMeasurementPath(m_library, "Paper Copy")), text);
+    EXPECT_FALSE(fs::exists(imported));
+    ASSERT_TRUE(importer->unimport(nullptr));
+
+    // The package written without measurements.
+    const auto old = importerFor(before);
+    ASSERT_TRUE(old);
+    ASSERT_TRUE(old->import(nullptr)) << old->importResult()->message.toStdString();
+    const std::string name = old->importName().toStdString();
+    EXPECT_TRUE(findProfile(name));
+    EXPECT_FALSE(fs::exists(TCMSDB_ProcMeasurementPath(m_library, name.c_str())));
+}
+
+// Measurements that cannot be read are not left out of the package: the
+// export fails and says why.
+TEST_F(ProfileImporterTest, MeasurementsThatCannotBeReadFailTheExport)
+{
+    const fs::path measurements = TCMSDB_ProcMeasurementPath(m_library, "Proof Paper");
+    fs::create_directories(measurements);
+    TProc* proc = TCMS_ProcDBNew(m_library, "Proof Paper");
+    ASSERT_TRUE(proc);
+    const std::string path = (m_dir / "refused.fp").string();
+    EXPECT_NE(TCMS_ProcExport(proc, path.c_str(), {}), 0);
+    TCMS_ProcKill(proc);
+    EXPECT_NE(lastErrorText().find("the measurements of the profile Proof Paper"), std::string::npos)
+        << lastErrorText();
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(ProfileImporterTest, RenameAfterImportMovesTheProfile)

@@ -90,6 +90,8 @@ LibraryFlow refineSpotColoursResumedAfterPrintFlow();
 LibraryFlow pressCalibrationOnDemoGlossFlow();
 // The overprint charts section's list, read and reported.
 LibraryFlow overprintChartsListFlow();
+// "Demo Overprint IO" duplicated from the library with the Duplicate verb.
+LibraryFlow duplicateOverprintIoFlow();
 // Check Gamut on the demo's strategy "Gloss Spots", its figures reported.
 LibraryFlow glossSpotsGamutCheckFlow();
 // The demo's overprint chart of the table instrument, measured with the

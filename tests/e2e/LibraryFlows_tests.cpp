@@ -1188,6 +1188,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return e2e::refineSpotColoursResumedAfterPrintFlow();
     if (name == "overprint-charts-list")
         return e2e::overprintChartsListFlow();
+    if (name == "duplicate-overprint-io")
+        return e2e::duplicateOverprintIoFlow();
     if (name == "gamut-check-gloss-spots")
         return e2e::glossSpotsGamutCheckFlow();
     if (name == "layouts-measure")
@@ -2109,6 +2111,40 @@ TEST_F(LibraryFlows, EachDuplicateIsNamedApartAndKeepsItsNameAfterARestart)
             folded << name.toCaseFolded();
         folded.removeDuplicates();
         EXPECT_EQ(folded.size(), names.size()) << names.join(", ").toStdString();
+    }
+
+    // A duplicated chart prints as its original does: each copy records a
+    // print file of its own in the library, with the original's pages.
+    const auto printFiles = [this](const QString& layout) {
+        QFile file(cms() + "/layouts/" + layout + ".layout");
+        QStringList files;
+        QString folder;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+                if (line.startsWith("pdffolder = "))
+                    folder = line.mid(12).trimmed();
+                else if (line.startsWith("pdf = "))
+                    files << line.mid(6).trimmed();
+            }
+        for (QString& name : files)
+            name = folder + "/" + name;
+        return files;
+    };
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QStringList original = printFiles("Demo CMYK Chart");
+    ASSERT_EQ(original.size(), 1);
+    for (const char* copy : {"Demo CMYK Chart_(2)", "Demo CMYK Chart_(3)"}) {
+        const QStringList copied = printFiles(copy);
+        ASSERT_EQ(copied.size(), 1) << copy;
+        EXPECT_NE(copied.first(), original.first()) << copy;
+        EXPECT_EQ(QFileInfo(copied.first()).absolutePath(), QFileInfo(cms() + "/layouts/pdf").absoluteFilePath())
+            << copied.first().toStdString();
+        const QByteArray bytes = bytesOf(copied.first());
+        EXPECT_TRUE(bytes.startsWith("%PDF-")) << copied.first().toStdString();
+        EXPECT_EQ(bytes, bytesOf(original.first())) << copy;
     }
 
     QString after;

@@ -365,6 +365,18 @@ LibraryFlow refineSpotColoursKilledFlow()
     return f;
 }
 
+// The chart "Demo Overprint IO" duplicated with the window's Duplicate verb,
+// as from the Edit menu; the copy's name editor is left as it opens.
+LibraryFlow duplicateOverprintIoFlow()
+{
+    LibraryFlow f;
+    f.scenario.name = "duplicate-overprint-io";
+    f.section = LayoutsSection;
+    f.object = QStringLiteral("Demo Overprint IO");
+    f.start = [](WindowController* w) { triggerLater(w, ActionId::Duplicate); };
+    return f;
+}
+
 // The overprint charts the library lists, read once the main window is up.
 LibraryFlow overprintChartsListFlow()
 {
@@ -620,6 +632,32 @@ TEST_F(PressRoadFlows, PressCalibrationTellsBeforeThePrintThatItsChartHasNoPrint
     EXPECT_FALSE(refused[0].contains("Print overprint chart and click Next.")) << refused[0].toStdString();
     EXPECT_TRUE(filesBelow(hot).isEmpty()) << filesBelow(hot).join(", ").toStdString();
     EXPECT_FALSE(printworld::World().latestSheet("Demo Overprint IO"));
+}
+
+// A chart duplicated in the library prints in press calibration from print
+// files of its own, also once its original is gone.
+TEST_F(PressRoadFlows, ADuplicatedChartPrintsInPressCalibrationWithoutItsOriginal)
+{
+    QString duplicated;
+    run("duplicate-overprint-io", &duplicated);
+    const QString layouts = cms() + "/layouts/";
+    ASSERT_TRUE(QFile::exists(layouts + "Demo Overprint IO_(2).layout")) << duplicated.right(3000).toStdString();
+    ASSERT_TRUE(QFile::remove(layouts + "Demo Overprint IO.layout"));
+    ASSERT_TRUE(QFile::remove(layouts + "Demo Overprint IO.it8"));
+    QFile::remove(layouts + "pdf/Demo Overprint IO.pdf");
+    const QString hot = pressHotFolder(cms());
+    QString err;
+    const e2e::WizardLog log = run("press-calibration-demo-gloss", &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(reportsOf(err, "PRINT-REFUSED").isEmpty()) << reportsOf(err, "PRINT-REFUSED").join('\n').toStdString();
+    ASSERT_GE(log.pages.size(), 2u);
+    EXPECT_EQ(log.pages[1].title, "Print the overprint chart Demo Overprint IO_(2)");
+    const QStringList done = reportsOf(err, "PRINT-DONE");
+    ASSERT_EQ(done.size(), 1) << err.right(3000).toStdString();
+    EXPECT_TRUE(done[0].contains("The chart went to the press.")) << done[0].toStdString();
+    const QStringList handed = filesBelow(hot);
+    EXPECT_EQ(handed.filter(QRegularExpression("^pdf/Demo Overprint IO_\\(2\\) [0-9_-]+\\.pdf$")).size(), 1)
+        << handed.join(", ").toStdString();
 }
 
 TEST_F(PressRoadFlows, RefineSpotColoursRefusesATestChartThatNeverReachedThePress)

@@ -34,8 +34,11 @@ struct ProcessData
     std::map<std::string, std::string> sidecar;
     // Lab processes: the white their colours are relative to (XYZ, Y = 1).
     double labWhite[3] = {0.0, 0.0, 0.0};
-    // Opened from a package and not saved yet: sidecar changes stay here.
+    // Opened from a package and not saved yet: sidecar changes stay here,
+    // and so do the measurements the package carries (the text of a
+    // profile's ".meas.txt", empty when it has none), which its save stores.
     bool detached = false;
+    std::string measurements;
     std::shared_ptr<void> cache; // answers handed out as pointers, kept alive here
     ~ProcessData();
     void inkToLab(const double* coverage, double lab[3]) const;

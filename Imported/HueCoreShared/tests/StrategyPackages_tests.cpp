@@ -4,6 +4,7 @@
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 
@@ -98,6 +99,33 @@ TEST_F(StrategyPackagesTest, SaveWritesWhatTheImportStagedAndAFailedSaveNothing)
     EXPECT_NE(TCMS_ColTransfImport(classic, m_package.c_str(), nullptr, nullptr), 0);
     TCMS_ColTransfKill(classic);
     EXPECT_FALSE(TCMS_ColTransfNew(m_library, 7));
+}
+
+// A profile the package brings comes with the measurements it was made
+// from (a package without them, as the set-up's, imports as before).
+TEST_F(StrategyPackagesTest, APackagedProfileComesWithItsMeasurements)
+{
+    const fs::path profiles = m_dir / "cms" / "profiles";
+    ASSERT_EQ(TCMSDB_ProcCopy(m_library, "Proof Paper", "Measured Paper"), 0);
+    const std::string measurements = "CGATS.17\nthe measured patches\n";
+    std::ofstream(profiles / "Measured Paper.meas.txt", std::ios::binary) << measurements;
+    std::ofstream(m_dir / "cms" / "strategies" / "Measured.ini")
+        << "type=3\nsource=Offset CMYK\ndestination=Measured Paper\n";
+    TColTransf* measured = TCMS_ColTransfDBNew(m_library, "Measured");
+    ASSERT_TRUE(measured);
+    const std::string package = (m_dir / "Measured.fp").string();
+    ASSERT_EQ(TCMS_ColTransfExport(measured, package.c_str(), nullptr, nullptr), 0);
+    TCMS_ColTransfKill(measured);
+    ASSERT_EQ(TCMSDB_ColTransfRemove(m_library, "Measured"), 0);
+    ASSERT_EQ(TCMSDB_ProcRem(m_library, "Measured Paper"), 0);
+    ASSERT_FALSE(fs::exists(profiles / "Measured Paper.meas.txt"));
+
+    TColTransf* strategy = TCMS_ColTransfNew(m_library, 3);
+    ASSERT_EQ(TCMS_ColTransfImport(strategy, package.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(TCMS_ColTransfSave(strategy, "Measured", nullptr), 0);
+    TCMS_ColTransfKill(strategy);
+    EXPECT_EQ(FileText(profiles / "Measured Paper.meas.txt"), measurements);
+    EXPECT_EQ(TCMSDB_ProcMeasurementPath(m_library, "Measured Paper"), (profiles / "Measured Paper.meas.txt").string());
 }
 
 // A package's profile whose name ends in ".icc" is stored with the

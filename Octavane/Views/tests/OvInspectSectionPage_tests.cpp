@@ -12,6 +12,7 @@
 #include "Octavane/Views/OvMeasurementView.h"
 #include "Octavane/Views/tests/OvSectionDataFixture.h"
 #include "View/ChartViewDetailsWidget.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "View/tests/ModalScript.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/MessageDialog.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -410,6 +413,36 @@ TEST_F(InspectPage, DataSetsThatCannotBeResampledKeepTheirChartsAndAreReported)
     EXPECT_NE(good->repairedCgats, good->originalCgats);
     EXPECT_EQ(good->originalCgats->GetText(), asRead);
     EXPECT_NE(good->repairedCgats->GetText(), asRead);
+}
+
+// On a full disk no data set gets its temporary profile: each is told with
+// its name and the system's reason, and the line under the empty view says
+// so while the page is shown.
+TEST_F(InspectPage, DataSetsWithoutATemporaryProfileAreToldUnderTheView)
+{
+    addSet(cmyk, "first", 50, 0);
+    addSet(cmyk, "second", 40, 0);
+    FullDisk disk((m_dir / "cms" / "profiles").string());
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    ASSERT_TRUE(disk.fill());
+    std::vector<QString> told(3);
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &told[0]), answerMessageBox(QMessageBox::Ok, &told[1]),
+                        answerMessageBox(QMessageBox::Ok, &told[2])});
+    OvInspectSectionPage* page = start();
+    ASSERT_NE(page, nullptr);
+    const QString reason = QString::fromUtf8(std::strerror(ENOSPC));
+    for (const char* name : {"first", "second"})
+        EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                                [&](const QString& text) { return text.contains(name) && text.contains(reason); }))
+            << name << ": " << told[0].toStdString() << " / " << told[1].toStdString();
+    auto* warning = page->findChild<WarningWidget*>(QStringLiteral("Warning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->hasWarning());
+    EXPECT_TRUE(warning->label()->text().contains("first") && warning->label()->text().contains("second"))
+        << warning->label()->text().toStdString();
+    EXPECT_TRUE(warning->label()->text().contains(reason)) << warning->label()->text().toStdString();
+    wizard.reset();
 }
 
 TEST_F(InspectPage, ASecondRepairRequestWhileTheFirstAsksIsDropped)

@@ -1,6 +1,7 @@
 // Calls the check must read: direct lookups, local wrappers, joined
 // literals, a conditional, a key with a line break, and a key that is built
-// at run time (which it cannot see), and a starting value that is no key.
+// at run time (which it cannot see), a starting value that is no key, and a
+// key thrown as an exception.
 #include <string>
 
 QString translateToQString(const std::string& key);
@@ -37,3 +38,11 @@ void describe(Column& column, int width, const char* titleKey)
         column.setTitle(translateToQString(titleKey));
 }
 void columns(Column& column) { describe(column, 75, "MISSING AS A LATER ARGUMENT"); }
+
+// A model throws a key; the text is translated where it is shown.
+void refuse(bool flag)
+{
+    if (flag)
+        throw std::runtime_error("MISSING AS A THROWN KEY");
+    throw std::runtime_error("a reason in words, no key");
+}
