@@ -655,9 +655,17 @@ TEST_F(PressRoadFlows, ADuplicatedChartPrintsInPressCalibrationWithoutItsOrigina
     const QStringList done = reportsOf(err, "PRINT-DONE");
     ASSERT_EQ(done.size(), 1) << err.right(3000).toStdString();
     EXPECT_TRUE(done[0].contains("The chart went to the press.")) << done[0].toStdString();
+    // The copy's own print file went, merged into the one file a print of
+    // all pages sends, under a ticket that names the copy.
     const QStringList handed = filesBelow(hot);
-    EXPECT_EQ(handed.filter(QRegularExpression("^pdf/Demo Overprint IO_\\(2\\) [0-9_-]+\\.pdf$")).size(), 1)
+    EXPECT_EQ(handed.filter(QRegularExpression("^pdf/profiling_chart [0-9_-]+\\.pdf$")).size(), 1)
         << handed.join(", ").toStdString();
+    const QStringList tickets = handed.filter(QRegularExpression("\\.xml$"));
+    ASSERT_EQ(tickets.size(), 1) << handed.join(", ").toStdString();
+    QFile ticket(hot + "/" + tickets[0]);
+    ASSERT_TRUE(ticket.open(QIODevice::ReadOnly));
+    const QString ticketText = QString::fromUtf8(ticket.readAll());
+    EXPECT_TRUE(ticketText.contains("name=\"Demo Overprint IO_(2)\"")) << ticketText.toStdString();
 }
 
 TEST_F(PressRoadFlows, RefineSpotColoursRefusesATestChartThatNeverReachedThePress)
