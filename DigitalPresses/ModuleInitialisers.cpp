@@ -12,10 +12,25 @@
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/RSCOpenWizard.h"
 #include "DigitalPresses/SelectCalibrationDialog.h"
+#include "IncompleteWork/IncompleteWorkRecord.h"
 #include "InkBooks/CalibrationChooser.h"
 #include "View/LibrarySectionLists.h"
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
+
+namespace {
+
+// The task records start after this module; they sit below it and learn of
+// it here, when the module is part of the program.
+struct TaskRecordsPrerequisite
+{
+    TaskRecordsPrerequisite()
+    {
+        registerIncompleteWorkPrerequisite(&__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__);
+    }
+} taskRecordsPrerequisite;
+
+} // namespace
 
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
 {

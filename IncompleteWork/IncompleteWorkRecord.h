@@ -111,7 +111,7 @@ bool isSafeFileName(const std::string& name);
 void requireSafeFileName(const std::string& name);
 
 // The start-up of a module above this folder that the task records wait for
-// (the extended-gamut module, whose records live here). Such a module
+// (the digital-presses module, whose wizards keep their tasks here). Such a module
 // registers its own when it is part of the program, since this folder cannot
 // name it; the module initialiser below runs them in the order they came and
 // is done once all have succeeded (a failed one is tried again next time).

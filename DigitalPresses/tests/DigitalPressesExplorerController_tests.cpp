@@ -8,6 +8,7 @@
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
 #include "Controller/tests/MessageBoxAnswerer.h"
+#include "IncompleteWork/IncompleteWorkRecord.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
@@ -306,6 +307,14 @@ TEST_F(PressesExplorerTest, ConnectsTheVerbsThatFitTheSelectedConfiguration)
     });
     window->actions()->action(ActionId::OpenColorStrategy)->trigger();
     EXPECT_TRUE(asked);
+}
+
+// A suite of its own, so that its process has started no module before.
+TEST(DigitalPressesModuleStart, StartsWithTheTaskRecordsModule)
+{
+    ASSERT_FALSE(hasSectionExplorerFactory(DigitalPressesSection));
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__());
+    EXPECT_TRUE(hasSectionExplorerFactory(DigitalPressesSection));
 }
 
 } // namespace

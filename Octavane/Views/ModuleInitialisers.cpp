@@ -44,16 +44,6 @@ bool measureSection(QWidget* parent, const OvWizardDataPtr& workData, const OvnS
     return true;
 }
 
-// The task records wait for this module's start-up; they sit below it and
-// learn of it here, when the module is part of the program.
-struct TaskRecordsPrerequisite
-{
-    TaskRecordsPrerequisite()
-    {
-        registerIncompleteWorkPrerequisite(&__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__);
-    }
-} taskRecordsPrerequisite;
-
 } // namespace
 
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
