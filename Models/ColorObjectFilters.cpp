@@ -60,21 +60,6 @@ ColorObjectFilter profileFilter(Test test)
     };
 }
 
-// The ink set of the inks a strategy uses. Until the strategy model answers
-// it, this is the ink set of its effective profile, which it equals for a
-// strategy that excludes none of the profile's inks.
-int strategyOwnInkSet(const StrategyModel& strategy)
-{
-    const ProfileModelPtr profile = strategy.effectiveProfile();
-    return profile ? profile->inkSetNumber() : -1;
-}
-
-int strategyProfileInkSet(const StrategyModel& strategy)
-{
-    const ProfileModelPtr profile = strategy.effectiveProfile();
-    return profile ? profile->inkSetNumber() : -1;
-}
-
 // A digital strategy fits a configuration when the configuration's
 // assigned profile is the strategy's effective profile and the strategy's
 // ink set lies within the configuration's.
@@ -85,7 +70,7 @@ bool fits(const StrategyModel& strategy, const DigitalPressCalibrationModel& con
     if (!assigned || !effective || !assigned->isSameObject(*effective))
         return false;
     const std::vector<int> sets = inkSetsContainedIn(configuration.inkSet());
-    return std::find(sets.begin(), sets.end(), TIDB_StandardizeInkSetNumber(strategyOwnInkSet(strategy))) != sets.end();
+    return std::find(sets.begin(), sets.end(), TIDB_StandardizeInkSetNumber(strategy.strategyInkSetNumber())) != sets.end();
 }
 
 bool isSame(const ColorObjectModelPtr& a, const ColorObjectModelPtr& b)
@@ -154,7 +139,9 @@ ColorObjectFilter strategyInkSetFilter(int inkSet, bool standardize, bool useStr
         const StrategyModelPtr s = asStrategy(m);
         if (!s)
             return false;
-        const int own = useStrategyInks ? strategyOwnInkSet(*s) : strategyProfileInkSet(*s);
+        // The ink set of the inks the strategy really prints with, or that of
+        // its effective profile.
+        const int own = useStrategyInks ? s->strategyInkSetNumber() : s->inkSetNumber();
         return standardize ? TIDB_StandardizeInkSetNumber(own) == TIDB_StandardizeInkSetNumber(inkSet) : own == inkSet;
     };
 }

@@ -5,6 +5,8 @@
 
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressModel.h"
+#include "Models/InkLimitationModel.h"
+#include "Models/InkLimitationsModel.h"
 #include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
 #include "Models/PressDeviceHistory.h"
@@ -113,6 +115,24 @@ std::string DigitalPressCalibrationModel::inkLimitationName() const
 {
     const std::string name = CMSDFE_GetInkLimit(frontEndConnectionHandle(), m_pressId, m_cmsId);
     return isUnassigned(name) ? std::string() : name;
+}
+
+InkLimitationModelPtr DigitalPressCalibrationModel::inkLimitation() const
+{
+    const std::string name = inkLimitationName();
+    if (name.empty())
+        return InkLimitationModelPtr();
+    const ColorObjectDatabaseModelPtr& root = colorObjectDatabaseModel();
+    InkLimitationModelPtr found =
+        root && root->inkLimitations() ? root->inkLimitations()->findInkLimitation(name) : InkLimitationModelPtr();
+    if (!found)
+        logErrorStream() << "Could not find ink limitation: " << name << '\n';
+    return found;
+}
+
+void DigitalPressCalibrationModel::setInkLimitation(const InkLimitationModelPtr& limitation)
+{
+    assign(Assigned::InkLimitation, limitation ? limitation->nameRef() : std::string());
 }
 
 std::string DigitalPressCalibrationModel::profileDisplayName() const

@@ -14,6 +14,8 @@
 #include <vector>
 
 class DigitalPressModel;
+class InkLimitationModel;
+using InkLimitationModelPtr = boost::shared_ptr<InkLimitationModel>;
 
 class DigitalPressCalibrationModel : public ColorObjectModel
 {
@@ -52,6 +54,10 @@ public:
     // The assigned ink limitation's name, empty when none.
     std::string inkLimitationName() const;
     void setInkLimitationName(const std::string& name);
+    // The assigned set of the ink-limitations collection; empty when none is
+    // assigned or the collection does not hold it.
+    InkLimitationModelPtr inkLimitation() const;
+    void setInkLimitation(const InkLimitationModelPtr& limitation);
     std::string profileDisplayName() const;
 
     int profileStatus() const;

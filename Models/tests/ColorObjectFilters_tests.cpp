@@ -158,6 +158,21 @@ TEST_F(FilterTest, InkSetFiltersCompareNumbersOrStandardSets)
     }
 }
 
+TEST_F(FilterTest, AStrategyThatLeavesOutBlackFiltersByTheInksItPrintsWith)
+{
+    std::ofstream(m_dir / "cms" / "strategies" / "No Black.ini")
+        << "type=1\nsource=Offset CMYK\ndestination=\nmc=process/black\n";
+    const StrategyModelPtr noBlack = colorObjectDatabaseModel()->strategies()->refreshStrategy("No Black");
+    ASSERT_TRUE(noBlack);
+    const int cmyk = profile("Offset CMYK")->inkSetNumber();
+    const int cmy = noBlack->strategyInkSetNumber();
+    ASSERT_NE(cmy, cmyk);
+    EXPECT_TRUE(applyFilter(strategyInkSetFilter(cmy, false, true), noBlack));
+    EXPECT_FALSE(applyFilter(strategyInkSetFilter(cmyk, false, true), noBlack));
+    EXPECT_TRUE(applyFilter(strategyInkSetFilter(cmyk, false, false), noBlack));
+    EXPECT_FALSE(applyFilter(strategyInkSetFilter(cmy, false, false), noBlack));
+}
+
 TEST_F(FilterTest, IdentityFiltersUseObjectKeys)
 {
     const ProfileModelPtr offset = profile("Offset CMYK");

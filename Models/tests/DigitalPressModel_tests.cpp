@@ -3,8 +3,11 @@
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
+#include "Imported/HueInkCapShared/InkLimitSets.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressHistory.h"
+#include "Models/InkLimitationModel.h"
+#include "Models/InkLimitationsModel.h"
 #include "Models/InkSetNames.h"
 #include "Models/ProfilesModel.h"
 #include "Models/SectionLists.h"
@@ -243,6 +246,33 @@ TEST_F(PressTest, AssignedProfilesAreLookedUpByName)
     EXPECT_EQ(ws->calibration(1)->inkLimitationName(), "Limit 300");
     EXPECT_FALSE(ws->calibration(2)->profile());
     EXPECT_TRUE(logged("Could not find profile: No Such Profile"));
+}
+
+TEST_F(PressTest, AssignedInkLimitationsAreLookedUpInTheCollection)
+{
+    auto ws = press("WS-1");
+    EXPECT_FALSE(ws->calibration(0)->inkLimitation());
+    EXPECT_TRUE(m_errors.empty());
+    // The front end names a set the colour settings do not hold.
+    EXPECT_FALSE(ws->calibration(1)->inkLimitation());
+    EXPECT_TRUE(logged("Could not find ink limitation: Limit 300"));
+
+    std::filesystem::create_directories(m_dir / "cms" / "inklimit");
+    std::ofstream(TCMSIL_InkLimitFile(m_library, "Limit 300")) << "inkset = 2\ntotal = 300\n";
+    const auto limitations = colorObjectDatabaseModel()->inkLimitations();
+    const InkLimitationModelPtr held = limitations->refreshInkLimitation("Limit 300");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(ws->calibration(1)->inkLimitation(), held);
+
+    RecordingPressHistory history;
+    setPressDeviceHistory(&history);
+    ws->calibration(0)->setInkLimitation(held);
+    EXPECT_EQ(ws->calibration(0)->inkLimitationName(), "Limit 300");
+    ws->calibration(0)->setInkLimitation(InkLimitationModelPtr());
+    EXPECT_FALSE(ws->calibration(0)->inkLimitation());
+    ASSERT_EQ(history.items.size(), 2u);
+    EXPECT_EQ(std::get<4>(history.items[0]), "Limit 300");
+    EXPECT_EQ(std::get<4>(history.items[1]), "");
 }
 
 TEST_F(PressTest, AssigningAProfileRecordsTheDeviceHistory)
