@@ -81,7 +81,7 @@ QSize ColorObjectIconItemDelegate::iconSize(const QModelIndex& index, int width)
         return IconItemDelegate::iconSize(index, width);
     const QSize base = baseIconSize(*item);
     if (width < 0) {
-        const double scale = viewScale();
+        const double scale = zoomFactor();
         return QSize(static_cast<int>(base.width() * scale), static_cast<int>(base.height() * scale));
     }
     if (base.width() <= 0)

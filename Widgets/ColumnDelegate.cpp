@@ -54,7 +54,7 @@ bool ColumnDelegate::isGroupColumn() const { return false; }
 int ColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const
 {
     auto* model = const_cast<ListQtModel*>(dynamic_cast<const ListQtModel*>(left.model()));
-    if (model && models.count(model) && model->isGrouped()) {
+    if (!listModels.empty() && model && model->isGrouped()) {
         const auto* groupColumn = dynamic_cast<const GroupColumnDelegate*>(model->groupColumn().get());
         int cmp = 0;
         if (groupColumn)
@@ -160,16 +160,22 @@ QVariant ColumnDelegate::data(const QModelIndex& index, int role) const
 
 void ColumnDelegate::notifyModels()
 {
-    // A model may detach itself while it repaints: walk a copy.
-    const std::set<ColumnObserver*> observers = models;
-    for (ColumnObserver* model : observers)
-        if (models.count(model))
-            model->onColumnChanged(this);
+    // A model may detach itself while it repaints: walk copies.
+    for (const std::set<ColumnObserver*>* attached : {&listModels, &treeModels}) {
+        const std::set<ColumnObserver*> observers = *attached;
+        for (ColumnObserver* model : observers)
+            if (attached->count(model))
+                model->onColumnChanged(this);
+    }
 }
 
-void ColumnDelegate::attachModel(ColumnObserver* model) { models.insert(model); }
+void ColumnDelegate::attachListModel(ColumnObserver* model) { listModels.insert(model); }
 
-void ColumnDelegate::detachModel(ColumnObserver* model) { models.erase(model); }
+void ColumnDelegate::detachListModel(ColumnObserver* model) { listModels.erase(model); }
+
+void ColumnDelegate::attachTreeModel(ColumnObserver* model) { treeModels.insert(model); }
+
+void ColumnDelegate::detachTreeModel(ColumnObserver* model) { treeModels.erase(model); }
 
 void ColumnDelegate::setWidth(int width)
 {

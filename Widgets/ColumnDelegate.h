@@ -79,9 +79,13 @@ public:
     virtual int compare(const QModelIndex& left, const QModelIndex& right) const;
 
     QVariant data(const QModelIndex& index, int role) const;
+    // Every list model showing the column repaints it, then every tree model.
     void notifyModels();
-    void attachModel(ColumnObserver* model);
-    void detachModel(ColumnObserver* model);
+    // A model attaches itself to each of its columns and detaches before it goes.
+    void attachListModel(ColumnObserver* model);
+    void detachListModel(ColumnObserver* model);
+    void attachTreeModel(ColumnObserver* model);
+    void detachTreeModel(ColumnObserver* model);
 
     void setWidth(int width);
     int width() const { return width_; }
@@ -148,7 +152,8 @@ private:
     QColor foregroundColor_;
     std::vector<HotSpotInfo> clickAreas_;
     QBrush backgroundBrush_;
-    std::set<ColumnObserver*> models;
+    std::set<ColumnObserver*> listModels;
+    std::set<ColumnObserver*> treeModels;
     int editTriggers_ = 2;
     DataSetter dataSetter_;
     EditValidator editValidator_;

@@ -5,11 +5,33 @@
 #include "Widgets/ListQtModel.h"
 #include "Widgets/TreeQtModel.h"
 
+namespace {
+
+// The list model stands over list rows, the tree model over a plain item model.
+template <class Base>
+struct ColumnAttachment;
+
+template <>
+struct ColumnAttachment<ListRowsQtModel<QAbstractTableModel>>
+{
+    static void attach(ColumnDelegate& column, ColumnObserver* model) { column.attachListModel(model); }
+    static void detach(ColumnDelegate& column, ColumnObserver* model) { column.detachListModel(model); }
+};
+
+template <>
+struct ColumnAttachment<QAbstractItemModel>
+{
+    static void attach(ColumnDelegate& column, ColumnObserver* model) { column.attachTreeModel(model); }
+    static void detach(ColumnDelegate& column, ColumnObserver* model) { column.detachTreeModel(model); }
+};
+
+} // namespace
+
 template <class Base>
 ColumnQtModel<Base>::~ColumnQtModel()
 {
     for (const auto& column : columns_)
-        column->detachModel(this);
+        ColumnAttachment<Base>::detach(*column, this);
 }
 
 template <class Base>
@@ -17,7 +39,7 @@ void ColumnQtModel<Base>::setColumns(const Columns& newColumns)
 {
     columnsAboutToChange(columns_);
     for (const auto& column : columns_)
-        column->detachModel(this);
+        ColumnAttachment<Base>::detach(*column, this);
     if (!columns_.empty()) {
         this->beginRemoveColumns(QModelIndex(), 0, static_cast<int>(columns_.size()) - 1);
         columns_.clear();
@@ -30,7 +52,7 @@ void ColumnQtModel<Base>::setColumns(const Columns& newColumns)
         this->endInsertColumns();
     }
     for (const auto& column : columns_)
-        column->attachModel(this);
+        ColumnAttachment<Base>::attach(*column, this);
     columnsChanged(columns_);
 }
 

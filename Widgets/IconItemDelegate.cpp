@@ -246,7 +246,7 @@ void IconItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionV
     editor->setGeometry(r.adjusted(-6, -2, 6, 2));
 }
 
-double IconItemDelegate::viewScale() const
+double IconItemDelegate::zoomFactor() const
 {
     if (const auto* view = dynamic_cast<const IconListView*>(owner()); view && view->zoomModel())
         return view->zoomModel()->value();

@@ -49,7 +49,7 @@ public:
 
     // The owner's zoom value when it is an icon view with a zoom model, else
     // 1; delegates that size icons by the zoom read it.
-    double viewScale() const;
+    double zoomFactor() const;
 
     void attachModel(QAbstractItemModel* model);
     void detachModel(QAbstractItemModel* model);

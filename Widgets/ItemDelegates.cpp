@@ -42,8 +42,9 @@ void StyledItemDelegate::onRepaintTick() {}
 
 void StyledItemDelegate::repaintTick()
 {
+    // A delegate made without a view has nothing to repaint.
     QAbstractItemModel* model = owner_ ? owner_->model() : nullptr;
-    if (!owner_->isVisible() || !model || model->rowCount() < 1 || model->columnCount() < 1)
+    if (!model || !owner_->isVisible() || model->rowCount() < 1 || model->columnCount() < 1)
         return;
     int column = -1;
     for (int c = 0; c < model->columnCount(); ++c) {

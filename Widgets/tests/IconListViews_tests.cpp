@@ -370,10 +370,10 @@ TEST(IconListView, ViewScaleOfDelegatesFollowsTheOwningIconView)
     const Case cases[] = {{&withZoom, 1.5}, {&withoutZoom, 1.0}, {&plain, 1.0}};
     for (const Case& c : cases) {
         IconItemDelegate delegate(c.owner);
-        EXPECT_DOUBLE_EQ(delegate.viewScale(), c.factor);
+        EXPECT_DOUBLE_EQ(delegate.zoomFactor(), c.factor);
     }
     withZoom.zoomModel()->setValue(3);
-    EXPECT_DOUBLE_EQ(IconItemDelegate(&withZoom).viewScale(), 3.0);
+    EXPECT_DOUBLE_EQ(IconItemDelegate(&withZoom).zoomFactor(), 3.0);
 }
 
 // Widget views --------------------------------------------------------------

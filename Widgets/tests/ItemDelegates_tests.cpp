@@ -7,6 +7,7 @@
 #include "Widgets/Style.h"
 
 #include "TestIndexWidgets.h"
+#include "Widgets/tests/EventLoop.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -144,6 +145,34 @@ TEST(StyledItemDelegate, FocusInsideTheEditorKeepsItOpenFocusElsewhereClosesIt)
     outside.setFocus();
     QTRY_COMPARE_WITH_TIMEOUT(closes.count(), 1, 2000);
     EXPECT_EQ(commits.count(), 1);
+}
+
+class TickCounter : public StyledItemDelegate
+{
+public:
+    using StyledItemDelegate::StyledItemDelegate;
+    int ticks = 0;
+
+protected:
+    void onRepaintTick() override { ++ticks; }
+};
+
+TEST(StyledItemDelegate, RepaintTicksReachOnlyADelegateThatAShownViewUses)
+{
+    Table table;
+    TickCounter withoutView(nullptr);
+    TickCounter unused(&table.view);
+    auto* used = new TickCounter(&table.view);
+    table.view.setItemDelegateForColumn(1, used);
+    withoutView.setRepaintTimer(true, 0);
+    unused.setRepaintTimer(true, 0);
+    used->setRepaintTimer(true, 0);
+    // The used delegate's timer started last: two of its ticks mean the
+    // others had their turns.
+    ASSERT_TRUE(waitUntil([&] { return used->ticks >= 2; }));
+    EXPECT_EQ(withoutView.ticks, 0);
+    EXPECT_EQ(unused.ticks, 0);
+    used->setRepaintTimer(false, 0);
 }
 
 TEST(BaseItemDelegate, BorderLinesAddHeightAndArePainted)

@@ -335,6 +335,35 @@ TEST(TreeQtModel, ReplacesColumnsAndFollowsTheirChanges)
     EXPECT_EQ(changed[0][1].value<QModelIndex>(), f.model->index(2, 0));
 }
 
+TEST(TreeQtModel, ColumnRepaintsItsListModelsBeforeItsTreeModels)
+{
+    // The tree model lies first in memory, so an order by address would repaint it first.
+    struct Models
+    {
+        TreeQtModel tree;
+        ListQtModel list{0};
+    } models;
+    fillSample(models.tree);
+    boost::shared_ptr<ListModel> rows(new ListModel);
+    rows->appendItem(item("row"));
+    models.list.setSource(rows);
+    const auto column = nameColumn();
+    models.tree.setColumn(column);
+    models.list.setColumns({column});
+
+    std::vector<std::string> order;
+    QObject::connect(&models.tree, &QAbstractItemModel::dataChanged, [&] { order.push_back("tree"); });
+    QObject::connect(&models.list, &QAbstractItemModel::dataChanged, [&] { order.push_back("list"); });
+    column->notifyModels();
+    EXPECT_EQ(order, (std::vector<std::string>{"list", "tree"}));
+
+    column->detachListModel(&models.list);
+    column->detachTreeModel(&models.tree);
+    order.clear();
+    column->notifyModels();
+    EXPECT_TRUE(order.empty());
+}
+
 namespace {
 
 struct FilterCase
