@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <x86intrin.h>
@@ -53,7 +55,7 @@ void openTrace()
     const char* tmp = std::getenv("ZQ_TMP");
     std::string dir = (tmp && *tmp) ? tmp : "/tmp";
     std::string path = dir + "/" + programName() + "-VynConnect.trace";
-    g_traceFile = std::fopen(path.c_str(), "ae");
+    g_traceFile = openTraceFile(path.c_str());
 }
 
 const char* nn(const char* s) { return s ? s : "nullptr"; }
@@ -88,6 +90,28 @@ void* loadTicketLayer()
 }
 
 } // namespace
+
+FILE* openTraceFile(const char* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    // The trace lives in a shared temporary folder and names servers and
+    // values: never through a planted link, never another user's file, and
+    // for this user's eyes only.
+    int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, "a");
+    if (!f)
+        ::close(fd);
+    return f;
+}
 
 int64_t nowTicks() { return g_clock.load()(); }
 void setClockForTests(TickClock clock) { g_clock.store(clock ? clock : &steadyTicks); }

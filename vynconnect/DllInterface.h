@@ -7,6 +7,7 @@
 #include "ZQTypes/zq_format.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 
 namespace vyn {
@@ -78,6 +79,10 @@ private:
 // text, else 0. Lines reach a file only when VYNCONNECT_TRACE is set (see
 // README); the format is the same either way.
 int traceLog(const char* function, const char* format, ...) ZQ_PRINTF_FORMAT(2, 3);
+
+// Opens the trace file for appending: created for this user only, refused
+// when the name is a link or not this user's regular file (null then).
+FILE* openTraceFile(const char* path);
 
 // 100-ns ticks of a steady clock; tests may replace the clock.
 using TickClock = int64_t (*)();
