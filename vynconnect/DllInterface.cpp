@@ -139,7 +139,7 @@ int traceLog(const char* function, const char* format, ...)
     return 0;
 }
 
-CDllInterface::CDllInterface() : lastAliveCheck_(nowTicks())
+CDllInterface::CDllInterface() : lastAliveCheck(nowTicks())
 {
     std::lock_guard<std::mutex> lock(g_traceMutex);
     openTrace();
@@ -200,7 +200,7 @@ bool CDllInterface::LoadDll()
         return fail();
     }
     table_ = t;
-    retries_ = 3;
+    retries = 3;
     traceLog(fn, "LoadDll finished");
     return true;
 }
@@ -217,7 +217,7 @@ bool CDllInterface::UnloadDll()
     getInterface_ = nullptr;
     table_ = nullptr;
     connection_ = nullptr;
-    alive_ = false;
+    alive = false;
     traceLog(fn, "UnloadDll finished");
     return true;
 }
@@ -250,7 +250,7 @@ int CDllInterface::Disconnect()
     traceLog(fn, "Before lock");
     std::lock_guard<std::mutex> lock(mutex_);
     traceLog(fn, "Inside lock");
-    alive_ = false;
+    alive = false;
     if (!table_)
         return 0;
     int r = table_->Disconnect(connection_);
@@ -546,24 +546,24 @@ int CDllInterface::IsAlive()
     traceLog(fn, "Inside lock");
     const int64_t now = nowTicks();
     const int64_t thirtySeconds = 30LL * 10000000LL;
-    if (alive_ && now - lastAliveCheck_ < thirtySeconds) {
+    if (alive && now - lastAliveCheck < thirtySeconds) {
         traceLog(fn, "Alive and less than 30 seconds since last real call, returning immediately");
         return 1;
     }
-    alive_ = table_ && table_->IsAlive(connection_) != 0;
-    lastAliveCheck_ = now;
-    if (alive_) {
-        retries_ = 3;
-        traceLog(fn, "Alive, resetting retries to %d", retries_);
+    alive = table_ && table_->IsAlive(connection_) != 0;
+    lastAliveCheck = now;
+    if (alive) {
+        retries = 3;
+        traceLog(fn, "Alive, resetting retries to %d", retries);
         return 1;
     }
-    --retries_;
-    if (retries_ >= 0) {
-        alive_ = true;
-        traceLog(fn, "Not alive, %d retries remaining", retries_);
+    --retries;
+    if (retries >= 0) {
+        alive = true;
+        traceLog(fn, "Not alive, %d retries remaining", retries);
         return 1;
     }
-    alive_ = false;
+    alive = false;
     traceLog(fn, "Not alive, giving up");
     return 0;
 }

@@ -70,9 +70,9 @@ private:
     KrnInterface* table_ = nullptr;
     KrnConnection* connection_ = nullptr;
     std::mutex mutex_;
-    bool alive_ = false;
-    int retries_ = 3;
-    int64_t lastAliveCheck_ = 0;
+    bool alive = false;
+    int retries = 3;
+    int64_t lastAliveCheck = 0;
 };
 
 // One trace line: "<tsc> Thread <tid> <function> <message>". -1 for a null
