@@ -120,7 +120,7 @@ TEST(DllInterface, TraceFileIsTheUsersOwnAndNeverReachedThroughALink)
     std::fclose(f);
 
     const fs::path victim = dir / "victim";
-    { std::ofstream(victim) << "keep"; }
+    std::ofstream(victim) << "keep";
     const fs::path planted = dir / "planted-VynConnect.trace";
     fs::create_symlink(victim, planted);
     EXPECT_EQ(openTraceFile(planted.c_str()), nullptr);

@@ -257,7 +257,8 @@ TEST_F(Devices, ModelListsAreReadUpToTheThousandthPosition)
     using proofsim::WireValue;
     constexpr int32_t kInfo = 5, kModel = 201;
     for (int pos = 0; pos <= 1000; ++pos) {
-        ASSERT_TRUE(server.sim->write(kInfo, kModel, "Output/Prn/Info/Option/Name", pos, WireValue::ofString("Heater")));
+        ASSERT_TRUE(
+            server.sim->write(kInfo, kModel, "Output/Prn/Info/Option/Name", pos, WireValue::ofString("Heater")));
         ASSERT_TRUE(server.sim->write(kInfo, kModel, "Output/Prn/Info/Option/ID", pos, WireValue::ofInt(pos)));
         ASSERT_TRUE(server.sim->write(kInfo, kModel, "Output/Prn/Info/Media/Name", pos, WireValue::ofString("Roll")));
     }
