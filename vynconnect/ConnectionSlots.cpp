@@ -20,8 +20,8 @@ namespace {
 
 std::mutex g_slotMutex;
 ConnectionSlot g_slots[kSlotCount];
-bool g_checkLocalProofServer = true;
-bool g_allowOldLocalProofServer = true;
+bool checkLocalProofServer = true;
+bool allowOldLocalProofServer = true;
 char g_computerName[264] = "";
 std::atomic<SlotClaimHook> g_claimHook{nullptr};
 
@@ -197,8 +197,8 @@ void initConnectionSlots()
         g_computerName[0] = '\0';
     g_computerName[sizeof g_computerName - 1] = '\0';
     const char* check = std::getenv("CHECK_LOCAL_PROOF_SERVER");
-    g_checkLocalProofServer = (check && *check) ? std::atoi(check) != 0 : true;
-    g_allowOldLocalProofServer = true;
+    checkLocalProofServer = (check && *check) ? std::atoi(check) != 0 : true;
+    allowOldLocalProofServer = true;
 }
 
 void setSlotClaimHookForTests(SlotClaimHook hook) { g_claimHook.store(hook); }
@@ -206,7 +206,7 @@ void setSlotClaimHookForTests(SlotClaimHook hook) { g_claimHook.store(hook); }
 void setAllowOldLocalProofServer(bool allow)
 {
     std::lock_guard<std::mutex> lock(g_slotMutex);
-    g_allowOldLocalProofServer = allow;
+    allowOldLocalProofServer = allow;
 }
 
 int findConnectionSlot(const char* name, int loginKind)
@@ -289,8 +289,8 @@ int connectSlot(int index, bool resetOnFailure, int loginKind)
         s.cachedWorkflowName[0] = '\0';
         s.deviceIds.clear();
         host = chooseHost(s);
-        checkLocal = g_checkLocalProofServer;
-        allowOld = g_allowOldLocalProofServer;
+        checkLocal = checkLocalProofServer;
+        allowOld = allowOldLocalProofServer;
     }
     auto fail = [&] {
         if (resetOnFailure) {

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <x86intrin.h>
@@ -53,7 +55,7 @@ void openTrace()
     const char* tmp = std::getenv("ZQ_TMP");
     std::string dir = (tmp && *tmp) ? tmp : "/tmp";
     std::string path = dir + "/" + programName() + "-VynConnect.trace";
-    g_traceFile = std::fopen(path.c_str(), "ae");
+    g_traceFile = openTraceFile(path.c_str());
 }
 
 const char* nn(const char* s) { return s ? s : "nullptr"; }
@@ -89,6 +91,28 @@ void* loadTicketLayer()
 
 } // namespace
 
+FILE* openTraceFile(const char* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    // The trace lives in a shared temporary folder and names servers and
+    // values: never through a planted link, never another user's file, and
+    // for this user's eyes only.
+    int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, "a");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+
 int64_t nowTicks() { return g_clock.load()(); }
 void setClockForTests(TickClock clock) { g_clock.store(clock ? clock : &steadyTicks); }
 void setTraceSinkForTests(TraceSink sink) { g_traceSink.store(sink); }
@@ -115,7 +139,7 @@ int traceLog(const char* function, const char* format, ...)
     return 0;
 }
 
-CDllInterface::CDllInterface() : lastAliveCheck_(nowTicks())
+CDllInterface::CDllInterface() : lastAliveCheck(nowTicks())
 {
     std::lock_guard<std::mutex> lock(g_traceMutex);
     openTrace();
@@ -176,7 +200,7 @@ bool CDllInterface::LoadDll()
         return fail();
     }
     table_ = t;
-    retries_ = 3;
+    retries = 3;
     traceLog(fn, "LoadDll finished");
     return true;
 }
@@ -193,7 +217,7 @@ bool CDllInterface::UnloadDll()
     getInterface_ = nullptr;
     table_ = nullptr;
     connection_ = nullptr;
-    alive_ = false;
+    alive = false;
     traceLog(fn, "UnloadDll finished");
     return true;
 }
@@ -226,7 +250,7 @@ int CDllInterface::Disconnect()
     traceLog(fn, "Before lock");
     std::lock_guard<std::mutex> lock(mutex_);
     traceLog(fn, "Inside lock");
-    alive_ = false;
+    alive = false;
     if (!table_)
         return 0;
     int r = table_->Disconnect(connection_);
@@ -522,24 +546,24 @@ int CDllInterface::IsAlive()
     traceLog(fn, "Inside lock");
     const int64_t now = nowTicks();
     const int64_t thirtySeconds = 30LL * 10000000LL;
-    if (alive_ && now - lastAliveCheck_ < thirtySeconds) {
+    if (alive && now - lastAliveCheck < thirtySeconds) {
         traceLog(fn, "Alive and less than 30 seconds since last real call, returning immediately");
         return 1;
     }
-    alive_ = table_ && table_->IsAlive(connection_) != 0;
-    lastAliveCheck_ = now;
-    if (alive_) {
-        retries_ = 3;
-        traceLog(fn, "Alive, resetting retries to %d", retries_);
+    alive = table_ && table_->IsAlive(connection_) != 0;
+    lastAliveCheck = now;
+    if (alive) {
+        retries = 3;
+        traceLog(fn, "Alive, resetting retries to %d", retries);
         return 1;
     }
-    --retries_;
-    if (retries_ >= 0) {
-        alive_ = true;
-        traceLog(fn, "Not alive, %d retries remaining", retries_);
+    --retries;
+    if (retries >= 0) {
+        alive = true;
+        traceLog(fn, "Not alive, %d retries remaining", retries);
         return 1;
     }
-    alive_ = false;
+    alive = false;
     traceLog(fn, "Not alive, giving up");
     return 0;
 }

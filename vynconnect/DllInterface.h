@@ -7,6 +7,7 @@
 #include "ZQTypes/zq_format.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 
 namespace vyn {
@@ -69,15 +70,19 @@ private:
     KrnInterface* table_ = nullptr;
     KrnConnection* connection_ = nullptr;
     std::mutex mutex_;
-    bool alive_ = false;
-    int retries_ = 3;
-    int64_t lastAliveCheck_ = 0;
+    bool alive = false;
+    int retries = 3;
+    int64_t lastAliveCheck = 0;
 };
 
 // One trace line: "<tsc> Thread <tid> <function> <message>". -1 for a null
 // text, else 0. Lines reach a file only when VYNCONNECT_TRACE is set (see
 // README); the format is the same either way.
 int traceLog(const char* function, const char* format, ...) ZQ_PRINTF_FORMAT(2, 3);
+
+// Opens the trace file for appending: created for this user only, refused
+// when the name is a link or not this user's regular file (null then).
+FILE* openTraceFile(const char* path);
 
 // 100-ns ticks of a steady clock; tests may replace the clock.
 using TickClock = int64_t (*)();

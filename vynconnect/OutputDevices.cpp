@@ -22,6 +22,10 @@ namespace {
 constexpr int32_t kPrn = KRN_TICKET_PRINTER;
 constexpr int32_t kInfo = KRN_TICKET_PRINTER_INFO;
 constexpr const char* kNameKey = "Output/Prn/Info/Manufacturer/PrnName";
+// Positions the scans of a model's lists read: the server keeps at most 1000
+// media sets, and no list of a model is longer. A server answering every
+// position must not keep a scan going.
+constexpr int32_t kModelListMax = 1000;
 // Characters a stored profile name may not hold as they are.
 constexpr const char* kProfileIllegal = "$% ./\\*[]@?:|#<>\";";
 
@@ -427,7 +431,7 @@ int VynConnect_getMeasurementDevice_onOutputDevice(const char* device, const cha
         int32_t model = -1;
         if (!findDevice(c, device, server) || !readModel(c, model))
             return 0;
-        for (int32_t pos = 0;; ++pos) {
+        for (int32_t pos = 0; pos < kModelListMax; ++pos) {
             char name[256] = "";
             if (c.d().GetStringParameter(kInfo, model, "Output/Prn/Info/Option/Name", name, sizeof name, pos) != 0)
                 return 0;
@@ -438,6 +442,7 @@ int VynConnect_getMeasurementDevice_onOutputDevice(const char* device, const cha
                 return static_cast<int>(v);
             }
         }
+        return 0;
     });
 }
 
@@ -473,7 +478,7 @@ int VynConnect_getMediaSizeNameForInlineMeasurement_onOutputDevice(const char* d
         int32_t model = -1;
         if (!findDevice(c, device, server) || !readModel(c, model))
             return 0;
-        for (int32_t pos = 0;; ++pos) {
+        for (int32_t pos = 0; pos < kModelListMax; ++pos) {
             char entry[256] = "";
             if (c.d().GetStringParameter(kInfo, model, "Output/Prn/Info/Media/Name", entry, sizeof entry, pos) != 0)
                 return 1;
@@ -482,6 +487,7 @@ int VynConnect_getMediaSizeNameForInlineMeasurement_onOutputDevice(const char* d
                 return 1;
             }
         }
+        return 1;
     });
 }
 

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -97,6 +101,31 @@ TEST(DllInterface, TraceLineHasCounterThreadFunctionAndMessage)
     EXPECT_NE(l.find(" Thread "), std::string::npos);
     EXPECT_NE(l.find(" CDllInterface::Test value 7"), std::string::npos);
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(l[0])));
+}
+
+TEST(DllInterface, TraceFileIsTheUsersOwnAndNeverReachedThroughALink)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vyn-trace-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path trace = dir / "prog-VynConnect.trace";
+    FILE* f = openTraceFile(trace.c_str());
+    ASSERT_NE(f, nullptr);
+    std::fputs("line\n", f);
+    std::fclose(f);
+    EXPECT_EQ(fs::status(trace).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    // A second open appends to the same file.
+    f = openTraceFile(trace.c_str());
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "keep";
+    const fs::path planted = dir / "planted-VynConnect.trace";
+    fs::create_symlink(victim, planted);
+    EXPECT_EQ(openTraceFile(planted.c_str()), nullptr);
+    EXPECT_EQ(fs::file_size(victim), 4u);
+    fs::remove_all(dir);
 }
 
 TEST(DllInterface, StringValuesConvertAndStayInsideTheCallersBuffer)

@@ -250,6 +250,38 @@ TEST_F(Devices, InlineMeasurementValues)
     EXPECT_EQ(VynConnect_getMediaSizeNameForInlineMeasurement_onOutputDevice("Desk Right", name, s.c_str()), 0);
 }
 
+// The model's option and media lists are read at positions 0 to 999: an entry
+// at 999 is found, one at 1000 is not.
+TEST_F(Devices, ModelListsAreReadUpToTheThousandthPosition)
+{
+    using proofsim::WireValue;
+    constexpr int32_t kInfo = 5, kModel = 201;
+    for (int pos = 0; pos <= 1000; ++pos) {
+        ASSERT_TRUE(
+            server.sim->write(kInfo, kModel, "Output/Prn/Info/Option/Name", pos, WireValue::ofString("Heater")));
+        ASSERT_TRUE(server.sim->write(kInfo, kModel, "Output/Prn/Info/Option/ID", pos, WireValue::ofInt(pos)));
+        ASSERT_TRUE(server.sim->write(kInfo, kModel, "Output/Prn/Info/Media/Name", pos, WireValue::ofString("Roll")));
+    }
+    server.sim->write(kPrn, 11, "Output/Prn/Media/Size/Name", -1, WireValue::ofString("A3"));
+    struct Case
+    {
+        int pos;
+        int device;
+        const char* media;
+    } cases[] = {{999, 999, "A3 SpectroProofer"}, {1000, 0, "A3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pos);
+        server.sim->write(kInfo, kModel, "Output/Prn/Info/Option/Name", c.pos, WireValue::ofString("Measure device"));
+        server.sim->write(kInfo, kModel, "Output/Prn/Info/Media/Name", c.pos, WireValue::ofString("A3 SpectroProofer"));
+        EXPECT_EQ(VynConnect_getMeasurementDevice_onOutputDevice("Wide Left", s.c_str()), c.device);
+        char name[256] = "";
+        EXPECT_EQ(VynConnect_getMediaSizeNameForInlineMeasurement_onOutputDevice("Wide Left", name, s.c_str()), 1);
+        EXPECT_STREQ(name, c.media);
+        server.sim->write(kInfo, kModel, "Output/Prn/Info/Option/Name", c.pos, WireValue::ofString("Heater"));
+        server.sim->write(kInfo, kModel, "Output/Prn/Info/Media/Name", c.pos, WireValue::ofString("Roll"));
+    }
+}
+
 class DevicesBothBuilds : public ::testing::TestWithParam<vyntest::Api& (*)()>
 {};
 
