@@ -70,7 +70,8 @@ bool fits(const StrategyModel& strategy, const DigitalPressCalibrationModel& con
     if (!assigned || !effective || !assigned->isSameObject(*effective))
         return false;
     const std::vector<int> sets = inkSetsContainedIn(configuration.inkSet());
-    return std::find(sets.begin(), sets.end(), TIDB_StandardizeInkSetNumber(strategy.strategyInkSetNumber())) != sets.end();
+    return std::find(sets.begin(), sets.end(), TIDB_StandardizeInkSetNumber(strategy.strategyInkSetNumber()))
+           != sets.end();
 }
 
 bool isSame(const ColorObjectModelPtr& a, const ColorObjectModelPtr& b)
