@@ -21,6 +21,7 @@
 #include "View/WindowFitting.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
+#include "Widgets/Style.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -144,8 +145,7 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
 
     m_openTimer = new QTimer(this);
     m_openTimer->setSingleShot(true);
-    setStyleSheet("QPushButton { min-width: 60px; padding-left:12px; padding-top:4px; padding-right:12px; "
-                  "padding-bottom:4px; }");
+    setStyleSheet(applicationStyleSheet());
     m_windowActionGroup = new QActionGroup(this);
     m_windowActionGroup->setExclusive(true);
     PostToGuiThread::instance();
