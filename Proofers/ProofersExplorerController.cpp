@@ -272,11 +272,10 @@ void ProofersExplorerController::showListView()
     } else {
         // A server the settings name says which one cannot be reached, in
         // the list's place; without one there is nothing to connect to.
-        m_notice->setText(proofServerUnreachable()
-                              ? translateReplacingToQString(
-                                  "THE PROOF SERVER %1 OF THE SETTINGS CANNOT BE REACHED, SO NO PROOFERS ARE LISTED.",
-                                  Placeholder("%1", proofServerName()), std::string())
-                              : trKey("NO CONNECTION"));
+        m_notice->setText(proofServerUnreachable() ? translateReplacingToQString(
+                              "THE PROOF SERVER %1 OF THE SETTINGS CANNOT BE REACHED, SO NO PROOFERS ARE LISTED.",
+                              Placeholder("%1", proofServerName()), std::string())
+                                                   : trKey("NO CONNECTION"));
         m_notice->setWordWrap(true);
         contextArea()->setCurrentWidget(m_notice);
         setItemView(nullptr);

@@ -175,8 +175,8 @@ TEST_F(InTempDir, MeasurementsThatAreNoRegularFileAreRefusedAtOnce)
         try {
             // The sort writes the file before it is read: one expression
             // would leave the order of the two to the compiler.
-            const int sortedResult = sortMeasurementsByReference(measurements.c_str(), (dir / "out.it8").c_str(),
-                                                                 (dir / "ref.it8").c_str());
+            const int sortedResult =
+                sortMeasurementsByReference(measurements.c_str(), (dir / "out.it8").c_str(), (dir / "ref.it8").c_str());
             return "sorted " + std::to_string(sortedResult) + "\n" + read((dir / "out.it8").string());
         } catch (eColorCtrlErrors e) {
             return "error " + std::to_string(int(e));
