@@ -14,7 +14,9 @@
 # Ends as the program ended: with its exit code (0 done, 255 failed or
 # cancelled, 128 and the number of a signal that ended it), or by the signal
 # run.sh was told to end by and passed on to it; with 2 for a wrong
-# argument, 1 when the demo is in use or its proof server does not start.
+# argument (an unknown option, a settings file that does not exist, is no
+# regular file or is larger than the program reads), 1 when the demo is in
+# use or its proof server does not start.
 set -euo pipefail
 
 fresh=0
@@ -33,10 +35,13 @@ for argument in "$@"; do
       user_settings=$argument ;;
   esac
 done
-# A settings file is named from where run.sh was called.
+# A settings file is named from where run.sh was called; one that cannot be
+# the run's is refused before anything is built, copied or read.
 if [ -n "$user_settings" ]; then
-  if [ ! -f "$user_settings" ]; then
-    echo "run.sh: the settings file $user_settings does not exist"
+  . "$(dirname "$0")/scripts/settings-file-check"
+  refusal=$(settings_file_refusal "$user_settings")
+  if [ -n "$refusal" ]; then
+    echo "$refusal"
     exit 2
   fi
   user_settings=$(realpath "$user_settings")

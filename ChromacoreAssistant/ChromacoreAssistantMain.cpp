@@ -586,5 +586,7 @@ int chromacoreAssistantMain(int argc, char** argv)
     logInfoStream() << "ChromacoreAssistant ends with " << result << '\n';
     wizardSettings.reset();
     settingsStore.reset();
+    // A restart asked for from the main window goes on in this process.
+    Application::relaunchIfRestartRequested();
     return result;
 }

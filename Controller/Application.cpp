@@ -22,6 +22,7 @@
 #include "View/WindowFitting.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
+#include "Widgets/Style.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,7 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QProcess>
+#include <QFile>
 #include <QScreen>
 #include <QSettings>
 #include <QThread>
@@ -40,9 +41,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <ostream>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -140,8 +147,7 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
 
     m_openTimer = new QTimer(this);
     m_openTimer->setSingleShot(true);
-    setStyleSheet("QPushButton { min-width: 60px; padding-left:12px; padding-top:4px; padding-right:12px; "
-                  "padding-bottom:4px; }");
+    setStyleSheet(applicationStyleSheet());
     m_windowActionGroup = new QActionGroup(this);
     m_windowActionGroup->setExclusive(true);
     PostToGuiThread::instance();
@@ -515,31 +521,45 @@ Relaunch& relaunch()
     return r;
 }
 
-// Runs when the application object is gone, so the new process does not
-// find this one's single-instance lock and hand its arguments over to it.
-void relaunchAfterExit()
-{
-    if (relaunch().wanted)
-        QProcess::startDetached(relaunch().program, relaunch().arguments);
-}
-
 } // namespace
 
 void Application::restart()
 {
     relaunch().program = QCoreApplication::applicationFilePath();
     relaunch().arguments = QCoreApplication::arguments().mid(1);
-    static const bool registered = [] {
-        qAddPostRoutine(relaunchAfterExit);
-        return true;
-    }();
-    (void)registered;
     closeAllMainWindows();
     // The windows finish closing through queued calls; one that refused is
     // still visible and keeps the program running, without a restart.
     relaunch().wanted = std::none_of(m_windows.begin(), m_windows.end(), [](const auto& entry) {
         return entry.second->mainWindow() && entry.second->mainWindow()->isVisible();
     });
+}
+
+// The same process, not a new one beside it: a new process would leave its
+// starter (run.sh) believing the program ended, and it would stop the proof
+// server the restarted program still uses. Run once the application object
+// is gone, so the single-instance lock is free for the program to take again.
+void Application::relaunchIfRestartRequested()
+{
+    if (!relaunch().wanted || relaunch().program.isEmpty())
+        return;
+    relaunch().wanted = false;
+    const QByteArray program = QFile::encodeName(relaunch().program);
+    std::vector<QByteArray> arguments{program};
+    for (const QString& argument : relaunch().arguments)
+        arguments.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    logInfoStream() << "The program starts again: " << program.toStdString() << '\n';
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ::execv(program.constData(), argv.data());
+    const int error = errno;
+    logErrorStream() << "The program could not be started again (" << program.toStdString()
+                     << "): " << std::strerror(error) << '\n';
 }
 
 void Application::onWindowClosed(unsigned index, WindowController* controller)

@@ -67,9 +67,17 @@ public:
     // window when none was active yet); null without windows.
     WindowController* currentWindow() const;
     void closeAllMainWindows();
-    // Closes every main window and, when all of them closed, starts the
-    // program again with the same arguments once this process has ended.
+    // Closes every main window and, when all of them closed, has the
+    // program start again with the same arguments once the application
+    // object is gone (relaunchIfRestartRequested).
     void restart();
+    // Called by the program's main once the application object is gone and
+    // all is shut down: when a restart was asked for, this process becomes
+    // the program started again, so that whoever waits for the program (a
+    // shell, a guard, a test) waits for the restarted one and gets its exit
+    // code. Returns only when no restart was asked for or the program could
+    // not be started again (logged).
+    static void relaunchIfRestartRequested();
     std::size_t windowCount() const { return m_windows.size(); }
     WindowController* window(unsigned index) const;
     // The colour-object store that COPY and PASTE work on now, or null.

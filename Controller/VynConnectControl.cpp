@@ -10,6 +10,7 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProoferModel.h"
 #include "Models/VynConnectionModel.h"
+#include "Models/VynJob.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "vynconnect/VynConnect.h"
 #include "AppServices/Signals.h"
@@ -20,6 +21,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -74,6 +76,30 @@ bool localServerStopping()
     return probe && probe();
 }
 
+// The server a reconnection of connectAndLoadProofers could not reach, which
+// the next one tries again: it is the server the control was made for (the
+// settings file's, for the assistant), which the preferences need not name.
+// Empty when the last reconnection worked or the control was released from
+// outside (the preferences then name the server to connect to).
+struct LostServer
+{
+    bool lost = false;
+    std::string name;
+};
+
+LostServer& lostServer()
+{
+    static LostServer server;
+    return server;
+}
+
+// The server the instance was made for.
+std::string& instanceServer()
+{
+    static std::string name;
+    return name;
+}
+
 std::string localized(const char* key) { return localize(key, std::string()); }
 
 // Reads the named value of each workflow; the value when every read worked
@@ -97,7 +123,12 @@ std::optional<int> agreedValue(const std::vector<std::string>& workflows, const 
 
 VynConnectControl::VynConnectControl(const std::string& serverName)
 {
-    VynConnectionModel::setInstance(VynConnectionModel::create(serverName, false, nullptr));
+    VynConnectionModelPtr connection = VynConnectionModel::create(serverName, false, nullptr);
+    // The library hands out a link it still holds to the server, which its
+    // cache calls alive for a while after the server went away.
+    if (!VynJob::serverAnswers(serverName))
+        throw std::runtime_error("The proof server " + connection->serverName() + " does not answer");
+    VynConnectionModel::setInstance(connection);
 }
 
 VynConnectControl::~VynConnectControl() { VynConnectionModel::setInstance(VynConnectionModelPtr()); }
@@ -108,6 +139,8 @@ bool VynConnectControl::create(const std::string& serverName)
     if (!theInstance()) {
         try {
             theInstance().reset(new VynConnectControl(serverName));
+            std::lock_guard<std::mutex> guard(settingsLock());
+            instanceServer() = serverName;
         } catch (const std::exception& e) {
             logErrorStream() << e.what() << '\n';
             announceProofServerConnected(false);
@@ -118,7 +151,19 @@ bool VynConnectControl::create(const std::string& serverName)
     return static_cast<bool>(theInstance());
 }
 
-void VynConnectControl::destroy() { theInstance().reset(); }
+void VynConnectControl::destroy()
+{
+    theInstance().reset();
+    std::lock_guard<std::mutex> guard(settingsLock());
+    lostServer() = LostServer();
+}
+
+std::string VynConnectControl::serverToConnect()
+{
+    ProofServerPreferences* prefs = ProofServerPreferences::instance();
+    std::lock_guard<std::mutex> guard(settingsLock());
+    return lostServer().lost ? lostServer().name : prefs->serverName();
+}
 
 VynConnectControl* VynConnectControl::instance()
 {
@@ -150,7 +195,7 @@ void VynConnectControl::connectAndLoadProofers(Progress* parent)
         progress.setValue(100);
         return;
     }
-    const std::string server = prefs->serverName();
+    const std::string server = serverToConnect();
     if (theInstance()) {
         VynConnectionModelPtr connection = VynConnectionModel::instance();
         if (connection && connection->isLocalServer() && localServerStopping()) {
@@ -171,14 +216,32 @@ void VynConnectControl::connectAndLoadProofers(Progress* parent)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         }
-        if (!connection || !connection->connectionIsValid()) {
+        // The library's own check answers from its cache for a while after
+        // the server went away: a real request tells whether it still answers.
+        if (!connection || !connection->connectionIsValid() || !VynJob::serverAnswers(connection->serverName())) {
             progress.setText(localized("RECONNECTING TO PROOF SERVER..."));
+            // The old connection goes with the control: one still held here
+            // would keep the library's link to the server, and the new
+            // connection would take that dead link over.
+            connection.reset();
+            // Reconnected to the server the control was made for.
+            std::string again;
+            {
+                std::lock_guard<std::mutex> guard(settingsLock());
+                again = instanceServer();
+            }
             destroy();
-            create(server);
+            if (!create(again)) {
+                std::lock_guard<std::mutex> guard(settingsLock());
+                lostServer() = LostServer{true, again};
+            }
         }
     } else {
         progress.setText(localized("CONNECTING TO PROOF SERVER..."));
-        create(server);
+        if (create(server)) {
+            std::lock_guard<std::mutex> guard(settingsLock());
+            lostServer() = LostServer();
+        }
     }
 
     const ColorObjectDatabaseModelPtr root = colorObjectDatabaseModel();

@@ -53,6 +53,11 @@ public:
     // Start-up step: (re)connects as the preferences say and loads the
     // proofers. For a worker thread behind a progress dialog.
     static void connectAndLoadProofers(Progress* parent);
+    // The server connectAndLoadProofers connects to when there is no
+    // instance: the one its last reconnection lost (the server the control
+    // was made for), else the one the preferences name ("" for this
+    // computer's).
+    static std::string serverToConnect();
     static bool deviceWorkflowSettings(boost::shared_ptr<VynConnectionModel> connection, const std::string& deviceName,
                                        DeviceWorkflowSettings* out);
     // An internal workflow for the device with the settings written into

@@ -7,6 +7,7 @@
 #include "Proofers/ProoferReadiness.h"
 #include "Proofers/RefineInksTasks.h"
 
+#include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <vector>
@@ -238,21 +240,43 @@ void ProofersExplorerController::refreshProofers()
             dialog.show();
     });
     VynConnectControl::connectAndLoadProofers(&progress);
+    if (proofServerUnreachable())
+        logErrorStream() << "Proofers: the proof server " << proofServerName()
+                         << " of the settings cannot be reached; no proofers are listed" << '\n';
+}
+
+bool ProofersExplorerController::proofServerUnreachable()
+{
+    return ProofServerPreferences::instance()->option() != 0 && !VynConnectControl::isInitialized();
+}
+
+std::string ProofersExplorerController::proofServerName()
+{
+    const std::string configured = VynConnectControl::serverToConnect();
+    // An empty name is this computer's own server.
+    return configured.empty() ? QSysInfo::machineHostName().toStdString() : configured;
 }
 
 void ProofersExplorerController::showListView()
 {
     if (!m_listView)
         return;
-    const bool running = VynConnectControl::isInitialized();
-    if (running && !m_listModel->parentModel()) {
+    if (VynConnectControl::isInitialized() && !m_listModel->parentModel()) {
         refreshProofers();
         if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
             m_listModel->setParentModel(database->proofers());
     }
-    if (running) {
+    // The loading may have found the server gone.
+    if (VynConnectControl::isInitialized()) {
         showExplorerListView(this, m_listView);
     } else {
+        // A server the settings name says which one cannot be reached, in
+        // the list's place; without one there is nothing to connect to.
+        m_notice->setText(proofServerUnreachable() ? translateReplacingToQString(
+                              "THE PROOF SERVER %1 OF THE SETTINGS CANNOT BE REACHED, SO NO PROOFERS ARE LISTED.",
+                              Placeholder("%1", proofServerName()), std::string())
+                                                   : trKey("NO CONNECTION"));
+        m_notice->setWordWrap(true);
         contextArea()->setCurrentWidget(m_notice);
         setItemView(nullptr);
     }

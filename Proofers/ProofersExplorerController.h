@@ -42,7 +42,13 @@ public:
     boost::shared_ptr<ProoferModel> selectedProofer() const;
     bool canRefineInks() const;
     bool hasUnfinishedTask() const;
+    // Loads the proofers again; a proof server of the settings that cannot be
+    // reached is logged, and the notice names it in the list's place.
     void refreshProofers();
+    // A proof server is asked for and none is connected.
+    static bool proofServerUnreachable();
+    // The server the settings name, this computer for the local one.
+    static std::string proofServerName();
     // A change of the proof-server connection shows the list or the notice
     // again, while this explorer is the window's current context.
     void refreshIfCurrent();

@@ -4,6 +4,8 @@
 // leaves the user with RETRY and CANCEL instead of a dialog without buttons.
 #include "View/DetectSpectroDialog.h"
 
+#include "AppServices/LogStreams.h"
+
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
 #include "Preferences/SpectroPreferences.h"
@@ -180,11 +182,31 @@ void DetectSpectroDialog::done(int result)
     QDialog::done(result);
 }
 
+void DetectSpectroDialog::reject()
+{
+    logInfoStream() << windowTitle().toStdString() << ": ended by the user (Cancel, Escape or the window's close)"
+                    << '\n';
+    QDialog::reject();
+}
+
 void DetectSpectroDialog::showButtons(bool ok, bool cancel, bool retry)
 {
     m_okButton->setVisible(ok);
     m_cancelButton->setVisible(cancel);
     m_retryButton->setVisible(retry);
+    focusPrimaryButton();
+}
+
+void DetectSpectroDialog::focusPrimaryButton()
+{
+    QPushButton* primary = nullptr;
+    for (QPushButton* button : {m_nextButton, m_okButton, m_retryButton, m_cancelButton})
+        if (!primary && !button->isHidden())
+            primary = button;
+    for (QPushButton* button : {m_okButton, m_cancelButton, m_retryButton, m_nextButton})
+        button->setDefault(button == primary);
+    if (primary)
+        primary->setFocus(Qt::OtherFocusReason);
 }
 
 void DetectSpectroDialog::setBusy(bool busy)
@@ -354,6 +376,7 @@ void DetectSpectroDialog::onReferenceRequested(const std::string& error)
     m_waitingForUser = true;
     m_label->setText(translateToQString("MEASURE REFERENCE AND CLICK %1.").arg(translateToQString("NEXT")));
     m_nextButton->show();
+    focusPrimaryButton();
 }
 
 void DetectSpectroDialog::onCalibrationFinished(bool success, const std::string& message)

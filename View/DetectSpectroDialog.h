@@ -53,8 +53,16 @@ public:
     static int answerTimeout();
 
     void done(int result) override;
+    // Cancel, Escape or the window's close: the user ends the step, which
+    // the log tells.
+    void reject() override;
 
 private:
+    // The button that goes on from the step shown (Next, OK, Retry, then
+    // Cancel) is the default one and has the focus, so that Return presses
+    // it: the buttons come and go after the dialog is shown, where Qt picks
+    // its default button only once.
+    void focusPrimaryButton();
     void connectStep(bool reconnect);
     void checkMeasurementCondition();
     void calibrationStep();

@@ -23,6 +23,13 @@ QColor selectionDarkColor() { return QColor(31, 65, 144); }
 QColor selectionLightColor() { return QColor(100, 144, 223); }
 QColor sourceListBackgroundColor() { return QColor(231, 234, 240); }
 
+QString applicationStyleSheet()
+{
+    return QStringLiteral("QPushButton { min-width: 60px; padding-left:12px; padding-top:4px; padding-right:12px; "
+                          "padding-bottom:4px; }"
+                          "QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }");
+}
+
 int rowHeight() { return 22; }
 int defaultColumnWidth() { return 200; }
 int pageHeaderSpacing() { return 40; }

@@ -26,6 +26,11 @@ QColor selectionDarkColor();
 QColor selectionLightColor();
 QColor sourceListBackgroundColor();
 
+// The program's style sheet: the push buttons' size, and a frame around a
+// tool button that has the keyboard focus, which the base style leaves
+// unmarked, so that Tab shows where it is.
+QString applicationStyleSheet();
+
 int rowHeight();
 int defaultColumnWidth();
 int pageHeaderSpacing();

@@ -2,6 +2,8 @@
 // the invisible replay of a saved history.
 #include "Widgets/WizardHistory.h"
 
+#include "AppServices/LogStreams.h"
+
 #include "Widgets/LineFrame.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
@@ -428,8 +430,14 @@ void WizardWithHistory::closeEvent(QCloseEvent* event)
 
 void WizardWithHistory::reject()
 {
-    if (!m_cancelBlocked)
-        cancelWizard();
+    if (m_cancelBlocked)
+        return;
+    cancelWizard();
+    // Cancel, Escape or the window's close, answered with leaving: the run
+    // ends because the user ended it, which the log tells.
+    if (!isVisible())
+        logInfoStream() << windowTitle().toStdString() << ": ended by the user (Cancel, Escape or the window's close)"
+                        << '\n';
 }
 
 void WizardWithHistory::cancelWizard() { QDialog::reject(); }

@@ -151,6 +151,37 @@ TEST_F(ProofersConnectionTest, TheNoticeOffersTheRefreshOnARightClick)
     EXPECT_EQ(offered, QStringList{window->actions()->action(ActionId::RefreshProofers)->text()});
 }
 
+// The proof server of the settings goes away while the list shows its
+// proofers: Refresh Proofers says in the list's place that it cannot be
+// reached, and logs it; once it answers again, the refresh lists them again.
+TEST_F(ProofersConnectionTest, ALostProofServerIsToldInTheListsPlaceAndTheProofersComeBackOnceItAnswers)
+{
+    ProofersExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(shown(), explorer->listView());
+    ASSERT_TRUE(waitUntil([&] { return explorer->listView()->model()->rowCount() > 0; }));
+    const int listed = explorer->listView()->model()->rowCount();
+    QAction* refresh = window->actions()->action(ActionId::RefreshProofers);
+    ASSERT_NE(refresh, nullptr);
+    ASSERT_TRUE(refresh->isEnabled());
+
+    const uint16_t port = server.port();
+    server.stop();
+    refresh->trigger();
+    ASSERT_TRUE(waitUntil([&] { return shown() == explorer->noticeLabel(); }));
+    const QString said = explorer->noticeLabel()->text();
+    EXPECT_TRUE(said.contains(QString::fromStdString(server.name()))) << said.toStdString();
+    EXPECT_TRUE(said.contains("cannot be reached")) << said.toStdString();
+    EXPECT_TRUE(log->hasError("Proofers: the proof server " + server.name()
+                              + " of the settings cannot be reached; no proofers are listed\n"));
+    EXPECT_TRUE(refresh->isEnabled());
+
+    ProofServerPeer again(port);
+    refresh->trigger();
+    ASSERT_TRUE(waitUntil([&] { return shown() == explorer->listView(); }));
+    EXPECT_TRUE(waitUntil([&] { return explorer->listView()->model()->rowCount() == listed; }));
+}
+
 } // namespace
 
 #include "IncompleteWork/IncompleteWorkModel.h"

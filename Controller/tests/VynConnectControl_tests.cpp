@@ -177,6 +177,35 @@ TEST_F(VynConnectControlTest, ReconnectsAfterTheServerWasLostAndRestarted)
     EXPECT_EQ(announcements, (std::vector<bool>{true, false, true}));
 }
 
+// The connection library still trusts a server that has just gone: the
+// reload asks the server itself, drops the connection and says so, instead
+// of loading an empty list over a dead connection.
+TEST_F(VynConnectControlTest, AServerJustGoneIsFoundGoneThoughTheLibraryStillTrustsIt)
+{
+    auto server = std::make_unique<ProofServerPeer>();
+    const uint16_t port = server->port();
+    useRemoteServer(server->name());
+    Progress first;
+    VynConnectControl::connectAndLoadProofers(&first);
+    ASSERT_TRUE(VynConnectControl::isInitialized());
+
+    server->stop();
+    m_texts.clear();
+    Progress second;
+    texts(second);
+    VynConnectControl::connectAndLoadProofers(&second);
+    EXPECT_EQ(m_texts, std::vector<std::string>{localize("RECONNECTING TO PROOF SERVER...", "")});
+    EXPECT_FALSE(VynConnectControl::isInitialized());
+    EXPECT_DOUBLE_EQ(second.value(), 100.0);
+
+    server = std::make_unique<ProofServerPeer>(port);
+    Progress third;
+    VynConnectControl::connectAndLoadProofers(&third);
+    EXPECT_TRUE(VynConnectControl::isInitialized());
+    deliverAnnouncements();
+    EXPECT_EQ(announcements, (std::vector<bool>{true, false, true}));
+}
+
 TEST_F(VynConnectControlTest, WaitsForAStoppingLocalServerUpToItsLimit)
 {
     ProofServerPeer server; // 127.0.0.1 counts as this computer

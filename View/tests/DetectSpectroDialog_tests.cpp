@@ -1,5 +1,11 @@
 #include "View/DetectSpectroDialog.h"
 
+#include "AppServices/ErrorLogger.h"
+#include "AppServices/LogStreams.h"
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/tests/TestSupport.h"
+#include "Widgets/Style.h"
+
 #include "SpectroTestSupport.h"
 #include "View/SpectroActions.h"
 #include "Widgets/PopupMenu.h"
@@ -8,7 +14,13 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -375,6 +387,119 @@ TEST_F(DetectSpectro, ReconnectOfTheDialogsOwnActionsConnectsAgain)
     });
     EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0));
     EXPECT_EQ(meter().reconnectCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The dialog made the active window, as a window manager makes a new one.
+void activate(QWidget& window)
+{
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What a grab shows of a widget: its pixels, to compare two looks.
+QImage looks(QWidget* widget) { return widget->grab().toImage(); }
+
+// Keyboard alone, as on Qt's own dialogs: at the reference step Next is the
+// default button and has the focus, Tab goes round every control and the
+// focused one looks focused (the instrument's button too, whose base style
+// marks nothing), and Return presses Next.
+TEST_F(DetectSpectro, TheCalibrationIsPassedByKeyboardAlone)
+{
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(applicationStyleSheet());
+    connectInstrument(M::Table);
+    bool seen = false;
+    QString focusAtTheReference = "no focus";
+    bool nextIsDefault = false;
+    bool returnPressedNext = false;
+    // Compared, never followed: the dialog is gone when they are read.
+    std::set<QWidget*> reachedByTab;
+    QWidget* instrumentButton = nullptr;
+    bool instrumentFocusDrawn = false;
+    DialogDriver driver([&](DetectSpectroDialog& d, DialogDriver&) {
+        QPushButton* next = DialogDriver::button(d, "NEXT");
+        if (seen || !next || next->isHidden())
+            return;
+        seen = true;
+        activate(d);
+        if (QWidget* focus = QApplication::focusWidget())
+            focusAtTheReference = focus->objectName();
+        nextIsDefault = next->isDefault();
+        for (QToolButton* b : d.findChildren<QToolButton*>())
+            if (b->isVisible())
+                instrumentButton = b;
+        const QImage unfocused = instrumentButton ? looks(instrumentButton) : QImage();
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Tab);
+            reachedByTab.insert(QApplication::focusWidget());
+            if (instrumentButton && QApplication::focusWidget() == instrumentButton)
+                instrumentFocusDrawn = looks(instrumentButton) != unfocused;
+        }
+        // Round again to Next, then Return.
+        while (QApplication::focusWidget() != next && reachedByTab.count(next) != 0 && !next->isHidden())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTimer::singleShot(0, &d, [&d, next, &returnPressedNext] {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Return);
+            // Next hides itself as it goes on; one that stayed is clicked, so
+            // that the run ends and tells.
+            returnPressedNext = next->isHidden();
+            if (!returnPressedNext)
+                next->click();
+        });
+    });
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 1, 0, 0));
+    EXPECT_TRUE(returnPressedNext);
+    qApp->setStyleSheet(sheet);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(meter().calibrated());
+    EXPECT_TRUE(nextIsDefault);
+    EXPECT_EQ(focusAtTheReference, "NEXT");
+    ASSERT_NE(instrumentButton, nullptr);
+    EXPECT_EQ(reachedByTab.count(instrumentButton), 1u);
+    EXPECT_TRUE(instrumentFocusDrawn) << "the instrument's button looks the same with the focus";
+}
+
+// Escape at the reference step ends the calibration as Cancel does, and the
+// log says that the user ended it.
+TEST_F(DetectSpectro, EscapeEndsTheCalibrationAndTheLogSaysTheUserEndedIt)
+{
+    TempFolder dir;
+    setLoggingFolder(dir.str());
+    auto* logger = new ErrorLogger;
+    FaultJournal::ErrorLogger::install(logger);
+    connectInstrument(M::Table);
+    bool pressed = false;
+    DialogDriver driver([&](DetectSpectroDialog& d, DialogDriver&) {
+        QPushButton* next = DialogDriver::button(d, "NEXT");
+        if (pressed || !next || next->isHidden())
+            return;
+        pressed = true;
+        activate(d);
+        QTimer::singleShot(0, &d, [&d] {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Escape);
+            if (d.isVisible())
+                d.reject();
+        });
+    });
+    EXPECT_FALSE(ensureSpectroReady(nullptr, 1, 0, 0));
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(meter().calibrated());
+    EXPECT_NE(readFile(logger->logFilePath()).find("CALIBRATE SPECTROPHOTOMETER: ended by the user"), std::string::npos)
+        << readFile(logger->logFilePath());
+    FaultJournal::ErrorLogger::install(nullptr);
+    LoggingFolderSetting::reset();
 }
 
 } // namespace

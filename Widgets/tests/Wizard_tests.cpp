@@ -695,3 +695,55 @@ TEST(WizardSteps, InsertAndRemoveClampOrIgnoreIndexes)
 }
 
 } // namespace
+
+#include "AppServices/ErrorLogger.h"
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/tests/TestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// By keyboard alone: Return on a page goes on as Next does, and Escape
+// ends the wizard, which the log tells as the user's doing.
+TEST(WizardWithHistory, ReturnGoesOnAndEscapeEndsTheWizardAsTheUsersDoingInTheLog)
+{
+    TempFolder dir;
+    setLoggingFolder(dir.str());
+    auto* logger = new ErrorLogger;
+    FaultJournal::ErrorLogger::install(logger);
+    TestWizard wizard;
+    wizard.setWindowTitle(QStringLiteral("Refine inks"));
+    int pageAfterReturn = -1;
+    bool visibleAfterEscape = true;
+    QTimer::singleShot(0, &wizard, [&] {
+        wizard.activateWindow();
+        QApplication::setActiveWindow(&wizard);
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &wizard;
+        QTest::keyClick(focus, Qt::Key_Return);
+        pageAfterReturn = wizard.currentId();
+        focus = QApplication::focusWidget() ? QApplication::focusWidget() : &wizard;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        visibleAfterEscape = wizard.isVisible();
+        if (visibleAfterEscape)
+            wizard.done(QDialog::Rejected);
+    });
+    EXPECT_EQ(wizard.exec(), QDialog::Rejected);
+    EXPECT_EQ(pageAfterReturn, B);
+    EXPECT_FALSE(visibleAfterEscape);
+    EXPECT_NE(fileText(logger->logFilePath()).find("Refine inks: ended by the user"), std::string::npos)
+        << fileText(logger->logFilePath());
+    FaultJournal::ErrorLogger::install(nullptr);
+    LoggingFolderSetting::reset();
+}
+
+} // namespace

@@ -62,6 +62,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
@@ -75,6 +76,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -322,6 +324,78 @@ e2e::LibraryFlow reportInstrumentFlow()
         const Measure::Meter& meter = *Measure::Meter::instance();
         e2e::report("METER", QString::fromStdString(Measure::Meter::meterName(meter.preferredMeter())) + " | "
                                  + QString::fromStdString(Measure::Meter::meterName(meter.getDummy())));
+    };
+    return f;
+}
+
+// Preferences, Database: the location of the colour settings changed (the
+// other of "On local computer" and "On remote computer:"), OK, then
+// "Restart now" in the question that follows. The process's id is reported
+// first (E2E-PID <pid>).
+e2e::LibraryFlow restartFromPreferencesFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "restart-from-preferences";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    f.start = [](WindowController* w) {
+        e2e::report("PID", QString::number(QCoreApplication::applicationPid()));
+        e2e::triggerLater(w, ActionId::Preferences);
+    };
+    f.scenario.dialogs["CplPreferencesDialog"] = [](QWidget* widget) {
+        static bool done = false;
+        auto* dialog = dynamic_cast<PreferencesDialog*>(widget);
+        if (!dialog || done)
+            return;
+        // A pane switch asked for while the dialog still animates its height
+        // is not taken: asked again on the next tick.
+        PreferencesPane* database = dialog->paneById(DatabasePaneId);
+        if (!database) {
+            e2e::report("FAIL", "no Database pane: " + e2e::textsIn(dialog));
+            dialog->reject();
+            return;
+        }
+        if (dialog->currentPane() != database) {
+            dialog->setCurrentPane(database);
+            return;
+        }
+        done = true;
+        // The proof-server pane has controls of the same names.
+        auto* local = database->findChild<QRadioButton*>("ON LOCAL COMPUTER");
+        auto* remote = database->findChild<QRadioButton*>("ON REMOTE COMPUTER:");
+        auto* machine = database->findChild<QLineEdit*>("REMOTE COMPUTER EDIT");
+        if (!local || !remote || !machine) {
+            e2e::report("FAIL", "no colour-settings location: " + e2e::textsIn(dialog));
+            dialog->reject();
+            return;
+        }
+        if (local->isChecked()) {
+            remote->click();
+            machine->setText("localhost");
+            Q_EMIT machine->editingFinished();
+        } else {
+            local->click();
+        }
+        if (!e2e::clickButtonIn(dialog, "OK"))
+            dialog->accept();
+    };
+    // The question's default is "Restart later": the user picks the other.
+    f.scenario.answerBox = [](QMessageBox*) { return QString("Restart now"); };
+    return f;
+}
+
+// The program as the restart started it again: it reports its process's id
+// (E2E-RESTARTED <pid>) and ends as a failed run does, with 255, so that the
+// code its starter gets tells it apart from the first program's.
+e2e::LibraryFlow restartedFlow()
+{
+    e2e::LibraryFlow f;
+    f.scenario.name = "restarted";
+    f.section = InkBooksSection;
+    f.object = "Designer Colours";
+    f.start = [](WindowController*) {
+        e2e::report("RESTARTED", QString::number(QCoreApplication::applicationPid()));
+        QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
     };
     return f;
 }
@@ -1148,6 +1222,10 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return preferInstrumentFlow("Table spectrophotometer");
     if (name == "report-instrument")
         return reportInstrumentFlow();
+    if (name == "restart-from-preferences")
+        return restartFromPreferencesFlow();
+    if (name == "restarted")
+        return restartedFlow();
     if (name == "duplicate-twice")
         return duplicateTwiceFlow();
     if (name == "list-duplicated")
@@ -2072,6 +2150,34 @@ TEST_F(LibraryFlows, TheInstrumentChosenInPreferencesIsTheOneTheNextStartUses)
         run("report-instrument", &next);
         EXPECT_TRUE(next.contains(QString("E2E-METER %1 | %1").arg(c.meter))) << next.right(3000).toStdString();
     }
+}
+
+// Preferences, Database, the colour settings' location changed, "Restart
+// now": the program starts again in the same process, so its starter (run.sh,
+// here the test) waits for the restarted program and gets its exit code,
+// instead of seeing the program end while the restarted one runs on.
+TEST_F(LibraryFlows, ARestartFromThePreferencesGoesOnInTheSameProcessAndEndsWithTheRestartedProgramsCode)
+{
+    QString err;
+    const e2e::WizardLog log = DrivenRunTest::run("restart-from-preferences", {writeDemoSettings(1), kMainWindowOption},
+                                                  {{"E2E_AFTER_RESTART", "restarted"}}, &err);
+    EXPECT_FALSE(err.contains("E2E-FAIL")) << err.right(3000).toStdString();
+    const QRegularExpression first("^E2E-PID (\\d+)$", QRegularExpression::MultilineOption);
+    const QRegularExpression again("^E2E-RESTARTED (\\d+)$", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch firstPid = first.match(err);
+    const QRegularExpressionMatch restartedPid = again.match(err);
+    ASSERT_TRUE(firstPid.hasMatch()) << err.right(3000).toStdString();
+    EXPECT_TRUE(log.boxes.join('\n').contains("restart now?")) << log.boxes.join('\n').toStdString();
+    ASSERT_TRUE(restartedPid.hasMatch()) << "the child ended before the restarted program: "
+                                         << err.right(3000).toStdString();
+    EXPECT_EQ(restartedPid.captured(1), firstPid.captured(1));
+    // The restarted program's end (-1, which its process ends with as 255),
+    // not the 0 of the first one's closed window, which never returned.
+    EXPECT_EQ(log.result, -1);
+    EXPECT_EQ(err.count("E2E-RESULT "), 1) << err.right(3000).toStdString();
+    const QString programLog = readText(logs() + "/Chromaplan.log");
+    EXPECT_TRUE(programLog.contains("The program starts again: ")) << programLog.right(3000).toStdString();
+    EXPECT_EQ(programLog.count("ChromacoreAssistant starts with "), 2) << programLog.right(3000).toStdString();
 }
 
 // The names each section listed (E2E-NAMES), by section.
@@ -3022,6 +3128,17 @@ int main(int argc, char** argv)
     if (argc > 3 && std::strcmp(argv[1], kRunOption) == 0)
         return e2e::runDrivenProgram(argc, argv,
                                      [](const std::string& name) { e2e::installLibraryFlow(flowNamed(name)); });
+    // The program a driven run's restart started again, with the program's
+    // own arguments: driven by the flow the run named for it.
+    if (const char* after = std::getenv("E2E_AFTER_RESTART"); after && *after && argc > 1) {
+        std::string flow = after;
+        std::vector<char*> arguments{argv[0], const_cast<char*>(kRunOption), flow.data()};
+        for (int i = 1; i < argc; ++i)
+            arguments.push_back(argv[i]);
+        arguments.push_back(nullptr);
+        return e2e::runDrivenProgram(static_cast<int>(arguments.size()) - 1, arguments.data(),
+                                     [](const std::string& name) { e2e::installLibraryFlow(flowNamed(name)); });
+    }
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -173,10 +173,11 @@ TEST_F(InTempDir, MeasurementsThatAreNoRegularFileAreRefusedAtOnce)
     fs::create_symlink(dir / "meas.it8", dir / "link.it8");
     const auto sorted = [&](const fs::path& measurements) {
         try {
-            return "sorted "
-                   + std::to_string(sortMeasurementsByReference(measurements.c_str(), (dir / "out.it8").c_str(),
-                                                                (dir / "ref.it8").c_str()))
-                   + "\n" + read((dir / "out.it8").string());
+            // The sort writes the file before it is read: one expression
+            // would leave the order of the two to the compiler.
+            const int sortedResult =
+                sortMeasurementsByReference(measurements.c_str(), (dir / "out.it8").c_str(), (dir / "ref.it8").c_str());
+            return "sorted " + std::to_string(sortedResult) + "\n" + read((dir / "out.it8").string());
         } catch (eColorCtrlErrors e) {
             return "error " + std::to_string(int(e));
         }
