@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 ProfileModelPtr findProfile(const std::string& name)
 {
@@ -184,14 +183,14 @@ namespace {
 ColorObjectWithChildrenModelPtr rootProfiles()
 {
     const auto& root = colorObjectDatabaseModel();
-    if (!root)
-        throw std::runtime_error("The color object database is not initialized");
-    return root->profiles();
+    return root ? root->profiles() : ColorObjectWithChildrenModelPtr();
 }
 
 ColorObjectWithChildrenModelPtr filteredBy(const ColorObjectWithChildrenModelPtr& source,
                                            bool (*predicate)(const ColorObjectModelPtr&))
 {
+    if (!source)
+        return source;
     const auto group = boost::make_shared<ColorObjectFilteredGroupModel>(source, std::string());
     group->setFilter(predicate);
     return group;
@@ -201,7 +200,10 @@ ColorObjectWithChildrenModelPtr filteredBy(const ColorObjectWithChildrenModelPtr
 
 boost::shared_ptr<ProfilesWithInkSetGroup> makeProfilesWithInkSetGroup(int inkSet, bool includeContaining)
 {
-    return boost::make_shared<ProfilesWithInkSetGroup>(rootProfiles(), inkSet, includeContaining);
+    const ColorObjectWithChildrenModelPtr profiles = rootProfiles();
+    if (!profiles)
+        return boost::shared_ptr<ProfilesWithInkSetGroup>();
+    return boost::make_shared<ProfilesWithInkSetGroup>(profiles, inkSet, includeContaining);
 }
 
 ColorObjectWithChildrenModelPtr makeProofProfilesWithInkSetGroup(int inkSet, bool includeContaining)

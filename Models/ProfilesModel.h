@@ -72,9 +72,9 @@ private:
     boost::weak_ptr<ICCProfilesGroup> m_iccProfiles;
 };
 
-// Groups over the root's profiles collection, new on every call; each
-// throws std::runtime_error while there is no root model.
-boost::shared_ptr<ProfilesWithInkSetGroup> makeProfilesWithInkSetGroup(int inkSet, bool includeContaining);
+// Groups over the root's profiles collection, new on every call; null
+// while there is no root model.
+boost::shared_ptr<ProfilesWithInkSetGroup> makeProfilesWithInkSetGroup(int inkSet, bool includeContaining = false);
 // The proof profiles among the profiles of the ink set.
 ColorObjectWithChildrenModelPtr makeProofProfilesWithInkSetGroup(int inkSet, bool includeContaining);
 ColorObjectWithChildrenModelPtr makeMonitorProfilesGroup();
