@@ -211,7 +211,10 @@ ColorObjectWithChildrenModelPtr makeProofProfilesWithInkSetGroup(int inkSet, boo
     return filteredBy(makeProfilesWithInkSetGroup(inkSet, includeContaining), isProofProfileObject);
 }
 
-ColorObjectWithChildrenModelPtr makeMonitorProfilesGroup() { return filteredBy(rootProfiles(), isMonitorProfileObject); }
+ColorObjectWithChildrenModelPtr makeMonitorProfilesGroup()
+{
+    return filteredBy(rootProfiles(), isMonitorProfileObject);
+}
 
 bool isMonitorProfileObject(const ColorObjectModelPtr& model)
 {
