@@ -19,6 +19,7 @@
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/LibrarySectionLists.h"
 #include "View/ProfileLists.h"

@@ -397,4 +397,64 @@ bool sqliteTableExists(SQLiteDatabase& database, const std::string& table)
     return !database.query("SELECT name FROM sqlite_master WHERE type='table' AND name=?", {table})->isAtEnd();
 }
 
+namespace {
+
+// The pragma of a table's columns, prepared on the raw connection; null
+// with rc set when it cannot be prepared.
+sqlite3_stmt* tableInfo(SQLiteDatabase& database, const std::string& table, int& rc)
+{
+    std::string quoted = "\"";
+    for (const char c : table)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += '"';
+    const std::string text = "pragma table_info(" + quoted + ")";
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(database.handle(), text.c_str(), -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return statement;
+}
+
+} // namespace
+
+int sqliteColumnIndex(SQLiteDatabase& database, const std::string& table, const std::string& column, int& index)
+{
+    index = -1;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* statement = tableInfo(database, table, rc);
+    if (!statement)
+        return rc;
+    for (int row = 0; sqlite3_step(statement) == SQLITE_ROW; ++row) {
+        const auto* name = sqlite3_column_text(statement, 1);
+        if (name && column == reinterpret_cast<const char*>(name)) {
+            index = row;
+            break;
+        }
+    }
+    sqlite3_finalize(statement);
+    return SQLITE_OK;
+}
+
+int sqliteColumnType(SQLiteDatabase& database, const std::string& table, int index, std::string& type)
+{
+    int rc = SQLITE_OK;
+    sqlite3_stmt* statement = tableInfo(database, table, rc);
+    if (!statement)
+        return rc;
+    int result = 1;
+    for (int row = 0; sqlite3_step(statement) == SQLITE_ROW;) {
+        if (sqlite3_column_type(statement, 2) == SQLITE_NULL)
+            continue;
+        if (row++ == index) {
+            type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+            result = 0;
+            break;
+        }
+    }
+    sqlite3_finalize(statement);
+    return result;
+}
+
 } // namespace Keywords

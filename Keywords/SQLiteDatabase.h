@@ -61,4 +61,13 @@ private:
 // throws Error_KeywordsError when the schema cannot be read.
 bool sqliteTableExists(SQLiteDatabase& database, const std::string& table);
 
+// Schema inspection through "pragma table_info" (the table name is quoted
+// as an identifier). sqliteColumnIndex sets index to the 0-based position
+// of the column of exactly this name, or -1; sqliteColumnType copies the
+// declared type of the column at index (counting only columns with a type
+// entry) and returns 1 when the table has fewer columns. Both return
+// SQLite's code of preparing the pragma, 0 on success.
+int sqliteColumnIndex(SQLiteDatabase& database, const std::string& table, const std::string& column, int& index);
+int sqliteColumnType(SQLiteDatabase& database, const std::string& table, int index, std::string& type);
+
 } // namespace Keywords

@@ -48,8 +48,8 @@ private:
     boost::shared_ptr<ProfilesModel> m_profiles;
     boost::shared_ptr<DeviceLinksModel> m_deviceLinks;
     boost::shared_ptr<StrategiesModel> m_strategies;
-    boost::shared_ptr<ProofersModel> m_proofers;
     boost::shared_ptr<DigitalPressesModel> m_digitalPresses;
+    boost::shared_ptr<ProofersModel> m_proofers;
     boost::shared_ptr<CurvesModel> m_curves;
     boost::shared_ptr<InkLimitationsModel> m_inkLimitations;
     boost::shared_ptr<LayoutsModel> m_layouts;

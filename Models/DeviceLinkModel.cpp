@@ -192,6 +192,7 @@ DeviceLinkModelPtr DeviceLinksModel::refreshDeviceLink(const std::string& name, 
         DeviceLinkModelPtr model = findDeviceLink(name, product);
         if (!model) {
             model.reset(new DeviceLinkModel(deviceLinkKey(product, name)));
+            model->markRecentlyUsed();
             addChild(model);
         }
         TCMS_ProcLinkKill(h);

@@ -13,6 +13,7 @@
 
 #include "Keywords/SearchCriteria.h"
 
+#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 
 #include <algorithm>
@@ -313,26 +314,43 @@ void DigitalPressModel::synchronizeKeywordDatabase()
 
 DigitalPressesModel::DigitalPressesModel() : ColorObjectGroupModel(modelText("DIGITAL PRESSES")) {}
 
-std::string DigitalPressesModel::doIconPath() const { return ":/SmallDigitalPressIcon.png"; }
+std::string DigitalPressesModel::doIconPath() const { return ":/SmallDigitalPressesIcon.png"; }
 
 DigitalPressModelPtr DigitalPressesModel::press(int index)
 {
     return boost::dynamic_pointer_cast<DigitalPressModel>(child(index));
 }
 
-std::vector<DigitalPressModelPtr> DigitalPressesModel::epmPresses()
+int DigitalPressesModel::numPresses() { return numChildren(); }
+
+std::vector<DigitalPressModelPtr> DigitalPressesModel::pressesThat(bool (DigitalPressModel::*test)() const)
 {
     std::vector<DigitalPressModelPtr> presses;
     for (int i = 0; i < numChildren(); ++i)
-        if (DigitalPressModelPtr p = press(i); p && p->supportsEpm())
+        if (DigitalPressModelPtr p = press(i); p && ((*p).*test)())
             presses.push_back(p);
     return presses;
+}
+
+std::vector<DigitalPressModelPtr> DigitalPressesModel::epmPresses()
+{
+    return pressesThat(&DigitalPressModel::supportsEpm);
+}
+
+std::vector<DigitalPressModelPtr> DigitalPressesModel::inlineMeasurementPresses()
+{
+    return pressesThat(&DigitalPressModel::supportsInlineMeasurement);
+}
+
+std::vector<DigitalPressModelPtr> DigitalPressesModel::inkLimitationPresses()
+{
+    return pressesThat(&DigitalPressModel::supportsInkLimitation);
 }
 
 DigitalPressModelPtr DigitalPressesModel::findPress(const std::string& pressId)
 {
     for (int i = 0; i < numChildren(); ++i)
-        if (DigitalPressModelPtr p = press(i); p && p->pressId() == pressId)
+        if (DigitalPressModelPtr p = press(i); p && strcmp_ci(p->pressId().c_str(), pressId.c_str()) == 0)
             return p;
     return DigitalPressModelPtr();
 }

@@ -85,10 +85,15 @@ class DigitalPressesModel : public ColorObjectGroupModel
 public:
     DigitalPressesModel();
 
+    int numPresses();
     DigitalPressModelPtr press(int index);
+    // Compared without regard to case; null when none.
     DigitalPressModelPtr findPress(const std::string& pressId);
-    // The presses that support the black-free EPM mode, in collection order.
+    // The presses that support the black-free EPM mode, inline measurement
+    // or ink limitation, each in collection order.
     std::vector<DigitalPressModelPtr> epmPresses();
+    std::vector<DigitalPressModelPtr> inlineMeasurementPresses();
+    std::vector<DigitalPressModelPtr> inkLimitationPresses();
 
     void fillChildren(Progress* progress) override;
     void synchronizeKeywordDatabase() override;
@@ -97,6 +102,8 @@ protected:
     std::string doIconPath() const override;
 
 private:
+    std::vector<DigitalPressModelPtr> pressesThat(bool (DigitalPressModel::*test)() const);
+
     bool m_listingComplete = false;
 };
 

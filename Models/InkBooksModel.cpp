@@ -13,6 +13,8 @@
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 
+#include <boost/make_shared.hpp>
+
 AllInksModel::AllInksModel(const ColorObjectWithChildrenModelPtr& books)
     : ColorObjectNextGenerationGroupModel(books, modelText("ALL INKS"))
 {}
@@ -57,6 +59,13 @@ void InkBooksModel::fillChildren(Progress* progress)
     if (progress)
         progress->setValue(100.0);
     setChildren(books);
+    // Switching the service on or off lists the books again; the live
+    // books' own changes (a library downloaded) do too.
+    const LiveInkBooksModelPtr live = liveInkBooksModel();
+    m_liveBooksChanged = boost::make_shared<boost::signals2::scoped_connection>(
+        live->changed.connect([this] { fillChildren(nullptr); }));
+    m_liveBooksConnection = boost::make_shared<boost::signals2::scoped_connection>(
+        live->connectionChanged.connect([this] { fillChildren(nullptr); }));
 }
 
 void InkBooksModel::synchronizeKeywordDatabase()

@@ -36,6 +36,9 @@ protected:
 private:
     // Weak, as every group a collection hands out (HeldGroup.h).
     boost::weak_ptr<AllInksModel> m_allInks;
+    // Renewed by every fill: the list follows the live ink-book service.
+    boost::shared_ptr<boost::signals2::scoped_connection> m_liveBooksChanged;
+    boost::shared_ptr<boost::signals2::scoped_connection> m_liveBooksConnection;
 };
 
 InkBookModelPtr nonsaveableInkBook();

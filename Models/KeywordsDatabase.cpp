@@ -75,36 +75,36 @@ void KeywordsCache::insert(const Keywords::ObjectKey& key, const Keywords::Objec
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     boost::shared_ptr<ColorObjectCache> entry(new ColorObjectCache(record, m_keywordPool, m_collectionPool));
-    m_byKey[boost::shared_ptr<const Keywords::ObjectKey>(new Keywords::ObjectKey(key))] = entry;
+    m_objectsByKey[boost::shared_ptr<const Keywords::ObjectKey>(new Keywords::ObjectKey(key))] = entry;
 }
 
 void KeywordsCache::registerModel(const ColorObjectModel* model)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_byKey.find(model->sharedKey());
-    if (found == m_byKey.end())
+    auto found = m_objectsByKey.find(model->sharedKey());
+    if (found == m_objectsByKey.end())
         return;
-    m_byModel[model] = found->second;
-    m_byKey.erase(found);
+    m_objectsByModel[model] = found->second;
+    m_objectsByKey.erase(found);
 }
 
 void KeywordsCache::unregisterModel(const ColorObjectModel* model)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_byModel.erase(model);
+    m_objectsByModel.erase(model);
 }
 
 boost::shared_ptr<ColorObjectCache> KeywordsCache::entryForModel(const ColorObjectModel* model) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_byModel.find(model);
-    return found == m_byModel.end() ? boost::shared_ptr<ColorObjectCache>() : found->second;
+    auto found = m_objectsByModel.find(model);
+    return found == m_objectsByModel.end() ? boost::shared_ptr<ColorObjectCache>() : found->second;
 }
 
 void KeywordsCache::setEntryForModel(const ColorObjectModel* model, const Keywords::ObjectMetaData& record)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_byModel[model].reset(new ColorObjectCache(record, m_keywordPool, m_collectionPool));
+    m_objectsByModel[model].reset(new ColorObjectCache(record, m_keywordPool, m_collectionPool));
 }
 
 namespace {

@@ -63,8 +63,8 @@ private:
     };
 
     mutable std::mutex m_mutex;
-    std::map<boost::shared_ptr<const Keywords::ObjectKey>, boost::shared_ptr<ColorObjectCache>, KeyLess> m_byKey;
-    std::map<const ColorObjectModel*, boost::shared_ptr<ColorObjectCache>> m_byModel;
+    std::map<boost::shared_ptr<const Keywords::ObjectKey>, boost::shared_ptr<ColorObjectCache>, KeyLess> m_objectsByKey;
+    std::map<const ColorObjectModel*, boost::shared_ptr<ColorObjectCache>> m_objectsByModel;
     ColorObjectCache::NamePool m_keywordPool;
     ColorObjectCache::NamePool m_collectionPool;
 };

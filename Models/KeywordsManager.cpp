@@ -3,6 +3,7 @@
 
 #include "Models/KeywordsDatabase.h"
 
+#include "AppServices/TextUtilities.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 
 #include <ostream>
@@ -15,22 +16,7 @@ std::ostream& infoStream() { return FaultJournal::ErrorLogger::instance().infoSt
 
 // The name for a log line: one character per UTF-16 unit, "?" for every
 // unit outside ASCII, in apostrophes.
-std::string quotedForLog(const std::string& name)
-{
-    std::string out = "'";
-    for (std::size_t i = 0; i < name.size();) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        out += length == 4 ? "??" : "?"; // four-byte sequences are two UTF-16 units
-        i += length;
-    }
-    return out + "'";
-}
+std::string quotedForLog(const std::string& name) { return singleQuoted(toAsciiText(name, '?')); }
 
 Keywords::ObjectDatabase& database() { return *KeywordsDatabase::instance().database(); }
 

@@ -4,14 +4,22 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/HeldGroup.h"
+#include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
+
+#include "AppServices/TextLookup.h"
 
 #include "AppServices/LogStreams.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileScan.h"
 
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
 #include <cstring>
 
 ProfileModelPtr findProfile(const std::string& name)
@@ -123,4 +131,97 @@ ProfileModelPtr ProfilesModel::refreshProfile(const std::string& name)
             break;
         }
     return ProfileModelPtr();
+}
+
+VantrelProfilesGroup::VantrelProfilesGroup(const ColorObjectWithChildrenModelPtr& profiles)
+    : ColorObjectFilteredGroupModel(profiles, modelText("VANTREL PROFILES"))
+{}
+
+bool VantrelProfilesGroup::accepts(const ColorObjectModelPtr& model) const
+{
+    return model && model->isVantrelProfile();
+}
+
+ICCProfilesGroup::ICCProfilesGroup(const ColorObjectWithChildrenModelPtr& profiles)
+    : ColorObjectFilteredGroupModel(profiles, modelText("ICC PROFILES"))
+{}
+
+bool ICCProfilesGroup::accepts(const ColorObjectModelPtr& model) const { return model && model->isICCProfile(); }
+
+ProfilesWithInkSetGroup::ProfilesWithInkSetGroup(const ColorObjectWithChildrenModelPtr& profiles, int inkSet,
+                                                 bool includeContaining)
+    : ColorObjectFilteredGroupModel(profiles,
+                                    localizeReplace1("%1 PROFILES", {"%1", inkSetName(inkSet, 1)}, std::string())),
+      m_inkSets(includeContaining ? inkSetsContaining(inkSet) : std::vector<int>{TIDB_StandardizeInkSetNumber(inkSet)})
+{}
+
+bool ProfilesWithInkSetGroup::accepts(const ColorObjectModelPtr& model) const
+{
+    const auto profile = boost::dynamic_pointer_cast<ProfileModel>(model);
+    if (!profile)
+        return false;
+    const int own = TIDB_StandardizeInkSetNumber(profile->inkSetNumber());
+    return std::find(m_inkSets.begin(), m_inkSets.end(), own) != m_inkSets.end();
+}
+
+boost::shared_ptr<VantrelProfilesGroup> ProfilesModel::vantrelProfiles()
+{
+    return heldGroup(m_vantrelProfiles, [this] {
+        return new VantrelProfilesGroup(boost::static_pointer_cast<ColorObjectWithChildrenModel>(shared_from_this()));
+    });
+}
+
+boost::shared_ptr<ICCProfilesGroup> ProfilesModel::iccProfiles()
+{
+    return heldGroup(m_iccProfiles, [this] {
+        return new ICCProfilesGroup(boost::static_pointer_cast<ColorObjectWithChildrenModel>(shared_from_this()));
+    });
+}
+
+namespace {
+
+ColorObjectWithChildrenModelPtr rootProfiles()
+{
+    const auto& root = colorObjectDatabaseModel();
+    return root ? root->profiles() : ColorObjectWithChildrenModelPtr();
+}
+
+ColorObjectWithChildrenModelPtr filteredBy(const ColorObjectWithChildrenModelPtr& source,
+                                           bool (*predicate)(const ColorObjectModelPtr&))
+{
+    if (!source)
+        return source;
+    const auto group = boost::make_shared<ColorObjectFilteredGroupModel>(source, std::string());
+    group->setFilter(predicate);
+    return group;
+}
+
+} // namespace
+
+boost::shared_ptr<ProfilesWithInkSetGroup> makeProfilesWithInkSetGroup(int inkSet, bool includeContaining)
+{
+    const ColorObjectWithChildrenModelPtr profiles = rootProfiles();
+    if (!profiles)
+        return boost::shared_ptr<ProfilesWithInkSetGroup>();
+    return boost::make_shared<ProfilesWithInkSetGroup>(profiles, inkSet, includeContaining);
+}
+
+ColorObjectWithChildrenModelPtr makeProofProfilesWithInkSetGroup(int inkSet, bool includeContaining)
+{
+    return filteredBy(makeProfilesWithInkSetGroup(inkSet, includeContaining), isProofProfileObject);
+}
+
+ColorObjectWithChildrenModelPtr makeMonitorProfilesGroup()
+{
+    return filteredBy(rootProfiles(), isMonitorProfileObject);
+}
+
+bool isMonitorProfileObject(const ColorObjectModelPtr& model)
+{
+    return model && boost::static_pointer_cast<ProfileModel>(model)->profileType() == "mon";
+}
+
+bool isProofProfileObject(const ColorObjectModelPtr& model)
+{
+    return model && boost::static_pointer_cast<ProfileModel>(model)->isProofProfile();
 }

@@ -4,6 +4,7 @@
 
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectSearchModel.h"

@@ -122,6 +122,24 @@ TEST_F(SQLiteFixture, RefusesRowIdsBeyond32Bits)
     EXPECT_EQ(id, 2147483647);
 }
 
+TEST_F(SQLiteFixture, FindsAColumnsPositionAndDeclaredType)
+{
+    int index = 7;
+    EXPECT_EQ(sqliteColumnIndex(db, "T", "Name", index), 0);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(sqliteColumnIndex(db, "T", "name", index), 0); // names match exactly
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(sqliteColumnIndex(db, "NoSuchTable", "ID", index), 0);
+    EXPECT_EQ(index, -1);
+    std::string type = "kept";
+    EXPECT_EQ(sqliteColumnType(db, "T", 0, type), 0);
+    EXPECT_EQ(type, "INTEGER");
+    EXPECT_EQ(sqliteColumnType(db, "T", 1, type), 0);
+    EXPECT_EQ(type, "TEXT");
+    EXPECT_EQ(sqliteColumnType(db, "T", 2, type), 1); // the table has two columns
+    EXPECT_EQ(type, "TEXT");
+}
+
 TEST(SQLiteDatabase, OpensOnlyExistingFilesUnlessAskedToCreate)
 {
     ScratchFolder folder;

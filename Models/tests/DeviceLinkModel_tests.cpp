@@ -2,6 +2,7 @@
 
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DeviceLinkModel.h"
+#include "Models/RecentlyUsedRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,9 @@ TEST_F(DeviceLinksTest, RefreshAddsAndRemovesExactlyTheNamedLink)
     auto added = links->refreshDeviceLink("Second Proof", "qrnu");
     ASSERT_TRUE(added);
     EXPECT_EQ(links->numDeviceLinks(), n + 1);
+    // A link just made shows among the recently used ones.
+    EXPECT_TRUE(added->isRecentlyUsed());
+    RecentlyUsedRegistry::instance().entries().erase(added->key());
     EXPECT_EQ(links->refreshDeviceLink("second proof", "qrnu"), added);
 
     std::filesystem::remove(folder / "qrnu" / "Press to Proof.ini");

@@ -113,6 +113,19 @@ TEST_F(PressTest, EpmPressesListsOnlyThePressesThatSupportIt)
     EXPECT_TRUE(presses->epmPresses().empty());
 }
 
+TEST_F(PressTest, CollectionFindsPressesWithoutRegardToCaseAndListsThemBySupport)
+{
+    const auto presses = colorObjectDatabaseModel()->digitalPresses();
+    EXPECT_EQ(presses->numPresses(), 2);
+    EXPECT_EQ(presses->iconPath(), ":/SmallDigitalPressesIcon.png");
+    EXPECT_EQ(presses->findPress("ws-1"), press("WS-1"));
+    EXPECT_EQ(presses->findPress("Other-2"), press("OTHER-2"));
+    EXPECT_FALSE(presses->findPress("WS-"));
+    // Only the first press supports ink limitation; neither measures inline.
+    EXPECT_EQ(presses->inkLimitationPresses(), std::vector<DigitalPressModelPtr>{press("WS-1")});
+    EXPECT_TRUE(presses->inlineMeasurementPresses().empty());
+}
+
 TEST_F(PressTest, VendorAndPressModelTables)
 {
     // clang-format off

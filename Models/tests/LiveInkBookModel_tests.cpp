@@ -294,3 +294,21 @@ TEST(LiveInkDates, AreReadByTheirDigitPositions)
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].rfind("Could not parse date string: 2024-03-05", 0), 0u);
 }
+
+TEST_F(LiveInkBookTest, TheInkBooksFollowTheServiceConnectionWithoutAReload)
+{
+    ASSERT_TRUE(connectLiveInkService());
+    auto alpha = liveInkBooksModel()->liveChild(0);
+    ASSERT_TRUE(alpha->synchronize(nullptr));
+    const auto books = colorObjectDatabaseModel()->inkBooks();
+    books->loadChildren(true, nullptr, nullptr);
+    const InkBookModelPtr local = books->findInkBook("pl_Alpha");
+    ASSERT_TRUE(local);
+
+    liveInkBooksModel()->setConnected(false);
+    EXPECT_FALSE(books->findInkBook("pl_Alpha"));
+    liveInkBooksModel()->setConnected(true);
+    const InkBookModelPtr again = books->findInkBook("pl_Alpha");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->bookType(), TCMS::LiveInkBook);
+}

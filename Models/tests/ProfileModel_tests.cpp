@@ -2,7 +2,12 @@
 #include "ModelTestSupport.h"
 
 #include "Models/InkSetNames.h"
+#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+
+#include "AppServices/InkSetNames.h"
+#include "AppServices/TextLookup.h"
 
 #include "AppServices/LocalDateTime.h"
 
@@ -12,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -384,4 +390,50 @@ TEST_F(ProfileModelTest, PlaceholdersAreOnePerNameAcrossThreads)
         t.join();
     for (const auto& m : seen)
         EXPECT_EQ(m, seen.front());
+}
+
+namespace {
+
+std::vector<std::string> childNames(ColorObjectWithChildrenModel& group)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < group.numChildren(); ++i)
+        names.push_back(group.child(i)->name());
+    return names;
+}
+
+bool holds(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+TEST_F(ProfileModelTest, ProfileGroupsShowOneKindInkSetOrUse)
+{
+    ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    const auto profiles = colorObjectDatabaseModel()->profiles();
+    EXPECT_EQ(profiles->vantrelProfiles(), profiles->vantrelProfiles());
+    EXPECT_EQ(profiles->vantrelProfiles()->name(), "VANTREL PROFILES");
+    EXPECT_EQ(profiles->vantrelProfiles()->iconPath(), ":/SmallProfilesIcon.png");
+    EXPECT_NE(profiles->iccProfiles()->name(), profiles->vantrelProfiles()->name());
+    EXPECT_EQ(makeProfilesWithInkSetGroup(7, false)->name(),
+              localizeReplace1("%1 PROFILES", {"%1", inkSetName(7, 1)}, std::string()));
+    // clang-format off
+    const struct { const char* group; ColorObjectWithChildrenModelPtr model; std::vector<std::string> in, out; } cases[] = {
+        {"Vantrel", profiles->vantrelProfiles(), {"Proof Paper", "Octavane Press"}, {"sRGB", "Offset CMYK"}},
+        {"ICC", profiles->iccProfiles(), {"sRGB", "Offset CMYK"}, {"Proof Paper", "Octavane Press"}},
+        {"set 0", makeProfilesWithInkSetGroup(0, false), {"Offset CMYK"}, {"Proof Paper", "sRGB"}},
+        {"sets with 0", makeProfilesWithInkSetGroup(0, true), {"Offset CMYK", "Proof Paper"}, {"sRGB"}},
+        {"proof, sets with 0", makeProofProfilesWithInkSetGroup(0, true), {"Proof Paper"}, {"Offset CMYK", "sRGB"}},
+        {"monitor", makeMonitorProfilesGroup(), {"sRGB"}, {"Offset CMYK", "Proof Paper"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto names = childNames(*c.model);
+        for (const auto& name : c.in)
+            EXPECT_TRUE(holds(names, name)) << c.group << ": " << name;
+        for (const auto& name : c.out)
+            EXPECT_FALSE(holds(names, name)) << c.group << ": " << name;
+    }
 }
