@@ -39,8 +39,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
+#include <exception>
 #include <vector>
 
 namespace {
@@ -230,13 +230,9 @@ void ProofersExplorerController::refreshProofers()
     Progress progress;
     ProgressDialog dialog(&progress, QString(), QString(), contextArea() ? contextArea()->currentWidget() : nullptr);
     dialog.setProcessEvents(true);
-    // The loading runs on this thread: waiting for it here first would only
-    // delay it. The dialog shows when the loading, which lets events through
-    // as it goes, still runs after a second.
-    QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
-        if (progress.value() < 100.0 && !progress.isCancelled())
-            dialog.show();
-    });
+    // The loading lets events through as it goes; the dialog shows when it
+    // still runs after a second.
+    dialog.showAfterDelay(1000);
     VynConnectControl::connectAndLoadProofers(&progress);
 }
 
@@ -321,11 +317,20 @@ void ProofersExplorerController::connectActions(Actions* actions, ActionBroker* 
         }
         if (proofer->isReadyForPrinting())
             broker->connectTriggered(actions->action(ActionId::RemoveProfile), Handler([this] {
-                                         if (auto p = selectedProofer())
-                                             if (!p->setOutputProfile(nullptr))
-                                                 QMessageBox::warning(itemView(), trKey("ERROR"),
-                                                                      trKey("COULD NOT REMOVE THE PROFILE"),
-                                                                      QMessageBox::Ok);
+                                         auto p = selectedProofer();
+                                         if (!p)
+                                             return;
+                                         bool removed = false;
+                                         try {
+                                             removed = p->setOutputProfile(nullptr);
+                                         } catch (const std::exception&) {
+                                             // Kept off the event loop, and told like a refusal.
+                                             removed = false;
+                                         }
+                                         if (!removed)
+                                             QMessageBox::warning(itemView(), trKey("ERROR"),
+                                                                  trKey("COULD NOT REMOVE THE PROFILE"),
+                                                                  QMessageBox::Ok);
                                      }));
     }
     if (hasUnfinishedTask())
