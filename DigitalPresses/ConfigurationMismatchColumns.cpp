@@ -3,7 +3,7 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/ProfileModel.h"
-#include "Profiles/ProfileListColumns.h"
+#include "View/ProfileListColumns.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/ColumnDelegate.h"

@@ -15,7 +15,7 @@
 #include "Models/LibrarySelectionModels.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
-#include "Profiles/ProfileListColumns.h"
+#include "View/ProfileListColumns.h"
 #include "Profiles/ProfileViewerController.h"
 #include "Profiles/ProfilesListView.h"
 #include "View/ColorObjectItem.h"

@@ -6,9 +6,14 @@
 #include "AppServices/LocalDateTime.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
+#include "View/ProfileListColumns.h"
+#include "View/ProfileLists.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/ColumnDelegate.h"
 
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +43,17 @@ SetProfileForConfigurationDialog::ProfileFilter ProoferChooseProfileDialog::matc
 std::string ProoferChooseProfileDialog::matchingFilterText()
 {
     return "ONLY SHOW PROFILES WITH MATCHING LINEARIZATION.";
+}
+
+std::vector<boost::shared_ptr<ColumnDelegate>> ProoferChooseProfileDialog::profileColumns()
+{
+    // The profiles listed all share the proofer's ink set (the base columns
+    // have no ink-set column), so the column that matters is the
+    // linearisation each was made with, right after the second base column.
+    std::vector<boost::shared_ptr<ColumnDelegate>> columns = createProfileColumnDelegates({});
+    columns.insert(columns.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(columns.size())),
+                   createProfileQlfColumnDelegate());
+    return columns;
 }
 
 void ProoferChooseProfileDialog::createNewProfile()

@@ -30,6 +30,7 @@ protected:
     int configurationInkSet() override;
     ProfileFilter matchingProfileFilter() override;
     std::string matchingFilterText() override;
+    std::vector<boost::shared_ptr<ColumnDelegate>> profileColumns() override;
     void createNewProfile() override;
 
 private:

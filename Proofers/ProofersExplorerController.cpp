@@ -41,8 +41,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
-#include <QTimer>
 
+#include <exception>
 #include <vector>
 
 namespace {
@@ -173,6 +173,7 @@ void ProofersExplorerController::initialize()
     };
     m_listView = makeExplorerListView(this, m_listModel, QStringLiteral("PROOFERS EXPLORER LIST VIEW"), columns,
                                       kListColumnWidthsKey, m_listWidths);
+    m_listView->setSortIndicator(1, Qt::AscendingOrder);
     contextArea()->addWidget(m_listView);
     m_notice = new QLabel(trKey("NO CONNECTION"), contextArea());
     m_notice->setObjectName(QStringLiteral("NO CONNECTION"));
@@ -232,13 +233,9 @@ void ProofersExplorerController::refreshProofers()
     Progress progress;
     ProgressDialog dialog(&progress, QString(), QString(), contextArea() ? contextArea()->currentWidget() : nullptr);
     dialog.setProcessEvents(true);
-    // The loading runs on this thread: waiting for it here first would only
-    // delay it. The dialog shows when the loading, which lets events through
-    // as it goes, still runs after a second.
-    QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
-        if (progress.value() < 100.0 && !progress.isCancelled())
-            dialog.show();
-    });
+    // The loading lets events through as it goes; the dialog shows when it
+    // still runs after a second.
+    dialog.showAfterDelay(1000);
     VynConnectControl::connectAndLoadProofers(&progress);
     if (proofServerUnreachable())
         logErrorStream() << "Proofers: the proof server " << proofServerName()
@@ -345,11 +342,20 @@ void ProofersExplorerController::connectActions(Actions* actions, ActionBroker* 
         }
         if (proofer->isReadyForPrinting())
             broker->connectTriggered(actions->action(ActionId::RemoveProfile), Handler([this] {
-                                         if (auto p = selectedProofer())
-                                             if (!p->setOutputProfile(nullptr))
-                                                 QMessageBox::warning(itemView(), trKey("ERROR"),
-                                                                      trKey("COULD NOT REMOVE THE PROFILE"),
-                                                                      QMessageBox::Ok);
+                                         auto p = selectedProofer();
+                                         if (!p)
+                                             return;
+                                         bool removed = false;
+                                         try {
+                                             removed = p->setOutputProfile(nullptr);
+                                         } catch (const std::exception&) {
+                                             // Kept off the event loop, and told like a refusal.
+                                             removed = false;
+                                         }
+                                         if (!removed)
+                                             QMessageBox::warning(itemView(), trKey("ERROR"),
+                                                                  trKey("COULD NOT REMOVE THE PROFILE"),
+                                                                  QMessageBox::Ok);
                                      }));
     }
     if (hasUnfinishedTask())

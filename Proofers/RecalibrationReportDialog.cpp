@@ -78,6 +78,17 @@ void plainTree(QTreeWidget* tree)
     tree->setAllColumnsShowFocus(true);
 }
 
+// What the report and the cycle table judge by until they are given a
+// recalibration's tolerances: no switch on, no inline cycle limit.
+CAndRTolerances unsetTolerances()
+{
+    CAndRTolerances tolerances;
+    tolerances.useAverageDE = tolerances.useMaximumDE = tolerances.useSubstrateDE = false;
+    tolerances.usePrimariesDE = tolerances.useGreyDE = false;
+    tolerances.maxNrInlineCycli = -1;
+    return tolerances;
+}
+
 // Switched on in the tolerances and missed by the cycle.
 bool failed(const CAndRTolerances& tolerances, const ProoferRecalibrationStatistics* cycle, int metric)
 {
@@ -129,7 +140,7 @@ QString RecalibrationCyclesView::headerLabel(int column)
     return column >= 0 && column < labels.size() ? labels[column] : QString();
 }
 
-RecalibrationCyclesView::RecalibrationCyclesView() : TreeWidget(nullptr)
+RecalibrationCyclesView::RecalibrationCyclesView() : TreeWidget(nullptr), m_tolerances(unsetTolerances())
 {
     QStringList labels;
     for (int c = 0; c < 7; ++c)
@@ -181,13 +192,7 @@ void RecalibrationCyclesView::addPlaceholderRow(bool ok)
 
 // --- report data -----------------------------------------------------------------
 
-RecalibrationReportData::RecalibrationReportData()
-{
-    // Without a recalibration: no switch on, no inline cycle limit.
-    tolerances.useAverageDE = tolerances.useMaximumDE = tolerances.useSubstrateDE = false;
-    tolerances.usePrimariesDE = tolerances.useGreyDE = false;
-    tolerances.maxNrInlineCycli = -1;
-}
+RecalibrationReportData::RecalibrationReportData() : tolerances(unsetTolerances()) {}
 
 RecalibrationReportData::RecalibrationReportData(const boost::shared_ptr<RecalibrationResults>& recalibration)
     : RecalibrationReportData()
@@ -359,7 +364,8 @@ QWidget* RecalibrationReportDialog::makeGeneralPage()
         grid->addWidget(new QLabel(RecalibrationCyclesView::headerLabel(k) + ":"), m, 0);
         if (n > 0) {
             QString text = format62(last->values[m]);
-            if (n > 1)
+            // The substrate is judged on its own, not against the first cycle.
+            if (n > 1 && k != 3)
                 text = withFirst(text, first->values[m]);
             grid->addWidget(new QLabel(text), m, 1);
         }
@@ -381,7 +387,8 @@ QWidget* RecalibrationReportDialog::makeChannelsPage()
     plainTree(tree);
     const int n = int(m_data.cycles.size());
     const ProoferRecalibrationStatistics* last = m_data.cycleStatistics(n - 1);
-    const auto lastChannels = m_data.channelStatistics(int(m_data.channels.size()) - 1);
+    // A last cycle without channel figures shows none, not an earlier cycle's.
+    const auto lastChannels = m_data.channelStatistics(n - 1);
     const auto firstChannels = m_data.channelStatistics(0);
     const std::vector<std::string> names = m_data.inkNames();
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -109,6 +110,16 @@ TEST_F(ProofersConnectionTest, TheCurrentExplorerSwitchesBetweenListAndNoticeWit
     ASSERT_TRUE(VynConnectControl::create(server.name()));
     EXPECT_TRUE(waitUntil([&] { return shown() == explorer->listView(); }));
     EXPECT_EQ(explorer->itemView(), explorer->listView());
+}
+
+TEST_F(ProofersConnectionTest, TheListSortsTheProofersByNameAtFirst)
+{
+    ProofersExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    const QHeaderView* header = explorer->listView()->horizontalHeader();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 TEST_F(ProofersConnectionTest, AnExplorerThatIsNotCurrentIsLeftAlone)

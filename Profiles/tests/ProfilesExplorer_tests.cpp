@@ -1,4 +1,4 @@
-#include "Profiles/ProfileListColumns.h"
+#include "View/ProfileListColumns.h"
 #include "Profiles/ProfileViewerController.h"
 #include "Profiles/ProfilesListView.h"
 #include "ProfilesTestSupport.h"

@@ -7,6 +7,7 @@
 #include "AppServices/LocalDateTime.h"
 #include "Controller/SectionExplorers.h"
 #include "Models/ProfilesModel.h"
+#include "View/ColorObjectListView.h"
 #include "View/LibrarySectionLists.h"
 #include "View/TranslatedTexts.h"
 
@@ -62,6 +63,19 @@ TEST_F(ProofersExplorerTest, RegisteredAsTheLibrarysProofersSection)
     registerProofersExplorer();
     EXPECT_TRUE(hasSectionExplorerFactory(ProofersSection));
     registerSectionExplorer(ProofersSection, SectionExplorerFactory());
+}
+
+TEST_F(ProofersExplorerTest, ProfileChoiceListsEachProfilesLinearizationFile)
+{
+    ProoferChooseProfileDialog dialog(nullptr, proofer());
+    dialog.setUp();
+    ASSERT_TRUE(dialog.listModel());
+    QStringList titles;
+    for (int c = 0; c < dialog.listModel()->columnCount(); ++c)
+        titles << dialog.listModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titles.first(), tr("PROFILE NAME"));
+    EXPECT_EQ(titles.count(tr("LINEARIZATION FILE")), 1) << titles.join(", ").toStdString();
+    EXPECT_FALSE(titles.contains(tr("INK SET")));
 }
 
 TEST_F(ProofersExplorerTest, ChoosingAProfileAssignsItAndOffersARecalibrationWhenNoneIsRecent)

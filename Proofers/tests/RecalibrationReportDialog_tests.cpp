@@ -159,6 +159,13 @@ TEST(RecalibrationCyclesViewTest, MarksEverySwitchedOnToleranceACycleMissed)
     }
     EXPECT_GT(total, 40 + 5 * 64 + 40) << "the keys' titles need more than the defaults";
     EXPECT_EQ(view.sizeHint().width(), total + 20);
+    // Until it is given tolerances, no switch is on: nothing fails.
+    const auto unjudged = cycleWith(0, {9, 9, 9, 9, 9}, {false, false, false, false, false});
+    bool unjudgedPassed = false;
+    RecalibrationCyclesView fresh;
+    fresh.addCycle(0, &unjudged, &unjudgedPassed);
+    EXPECT_TRUE(unjudgedPassed);
+    EXPECT_EQ(fresh.topLevelItem(0)->icon(6).cacheKey(), statusIcons().ok.cacheKey());
     CAndRTolerances tolerances;
     tolerances.useMaximumDE = false;
     view.setTolerances(tolerances);
@@ -236,11 +243,12 @@ TEST_F(ReportTest, OverviewComparesTheLastCycleWithTheFirst)
     EXPECT_EQ(cycleTabs->tabText(2), "CYCLES");
     const auto general = labelTexts(cycleTabs->widget(0));
     // clang-format off
-    // Every figure, the substrate's too, with the first cycle's in brackets.
+    // Every figure but the substrate's with the first cycle's in brackets.
     for (const char* text : {"AVERAGE:", "  1.25 (  3.00)", "MAXIMUM:", "  3.50 (  6.00)", "SUBSTRATE:",
-                             "  1.00 (  1.50)", "PRIMARIES:", "  2.25 (  2.50)", "GREY:", "  4.00 (  1.00)"})
+                             "  1.00", "PRIMARIES:", "  2.25 (  2.50)", "GREY:", "  4.00 (  1.00)"})
         EXPECT_TRUE(contains(general, text)) << text;
     // clang-format on
+    EXPECT_FALSE(contains(general, "  1.00 (  1.50)"));
     // Only the primaries failed a switched-on tolerance in the last cycle.
     EXPECT_EQ(std::count(general.begin(), general.end(), "<img src=\":/status-nok-16h.png\">"), 1);
 
@@ -265,6 +273,18 @@ TEST_F(ReportTest, OverviewComparesTheLastCycleWithTheFirst)
     for (const QLabel* label : dialog.tabs()->widget(0)->findChildren<QLabel*>())
         if (label->text() == "Proofer One")
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
+
+    // The last cycle without channel figures: the values stay empty, no
+    // earlier cycle's stand in for them.
+    session->channelMaxima.resize(1);
+    session->channelAverages.resize(1);
+    RecalibrationReportDialog partial(session, nullptr, false, true);
+    auto* partialChannels =
+        qobject_cast<QTreeWidget*>(partial.tabs()->widget(0)->findChild<QTabWidget*>()->widget(1));
+    ASSERT_TRUE(partialChannels);
+    ASSERT_EQ(partialChannels->topLevelItemCount(), 4);
+    EXPECT_EQ(partialChannels->topLevelItem(0)->text(1), "");
+    EXPECT_EQ(partialChannels->topLevelItem(0)->text(2), "");
 
     // One cycle: no values of a first cycle in brackets.
     session->cycles.resize(1);

@@ -1,5 +1,5 @@
 // Profile columns and the grouping of profiles by kind.
-#include "Profiles/ProfileListColumns.h"
+#include "View/ProfileListColumns.h"
 
 #include "Models/ProfileModel.h"
 #include "View/ColorObjectItem.h"
