@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <unistd.h>
 
@@ -17,43 +18,20 @@ namespace ttc {
 
 namespace {
 
-struct Facts
+// Every fact is read through the library's own exports, so that
+// proof-server and press configurations answer as their getters do.
+struct Answer
 {
-    std::string outputType;
-    std::string outputTo;
-    std::string prooferName;
-    Text ppdFileSpec;
-    std::string path;
-    std::string ripTiffPath;
+    char text[1024] = {};
+    std::string value() const { return std::string(text, strnlen(text, sizeof text)); }
 };
 
-// What the check reads of a configuration; proof-server and press
-// configurations answer as their getters do (output type "E Printer" and
-// destination "DEVICE" for a workflow; an empty output type for a press).
-int facts(const char* name, Facts& f)
+int printerCheck(const char* config)
 {
-    Found found;
-    if (const int r = lookup(name, found); r != 0)
+    Answer name;
+    if (const int r = TTESSALIN_Config_Get_ProoferName(config, name.text); r != 0)
         return r;
-    if (found.kind == Kind::Server) {
-        f.outputType = type::kEPrinter;
-        f.outputTo = "DEVICE";
-        return 0;
-    }
-    if (found.kind == Kind::Press)
-        return 0;
-    const TConfig& c = state().list->configs[static_cast<std::size_t>(found.index)];
-    f.outputType = c.outputType.value_or(std::string());
-    f.outputTo = TConfig::Output_To_Text(c.outputTo);
-    f.prooferName = c.prooferName.value_or(std::string());
-    f.ppdFileSpec = c.ppdFileSpec;
-    f.path = (c.outputTo == 0 && c.outputPath) ? *c.outputPath : temporaryFolder();
-    f.ripTiffPath = c.ripTiffPath.value_or(std::string());
-    return 0;
-}
-
-int printerCheck(const std::string& printer)
-{
+    const std::string printer = name.value();
     if (equalsCi(printer, "Not Specified"))
         return 0;
     int count = 0;
@@ -79,13 +57,53 @@ int printerCheck(const std::string& printer)
     return 0;
 }
 
+int ppdCheck(const char* config)
+{
+    Answer spec;
+    if (const int r = TTESSALIN_Config_Get_PPDFileSpec(config, spec.text); r != 0)
+        return r;
+    const std::string file = spec.value();
+    std::string unread;
+    if (WideFile::CheckRegularFile(file, std::numeric_limits<std::uint64_t>::max(), unread)
+        == WideFile::RegularFileRead::Missing) {
+        std::printf("+--  Error : Cannot find PPD file  %s\n", file.c_str());
+        return kNoPpd;
+    }
+    // A file that is there but no usable PPD serves no better.
+    std::string why;
+    if (!ppd::read(file, &why)) {
+        std::printf("+--  Error : The PPD file %s cannot be used: %s\n", file.c_str(), why.c_str());
+        return kNoPpd;
+    }
+    return 0;
+}
+
+// An existing folder from one of the path getters; an empty one fails
+// without a message.
+int folderCheck(const char* config, int (*getter)(const char*, char*), const char* message)
+{
+    Answer folder;
+    if (const int r = getter(config, folder.text); r != 0)
+        return r;
+    const std::string path = folder.value();
+    if (path.empty())
+        return kNoDir;
+    if (::access(path.c_str(), F_OK) != 0) {
+        printWithNames(message, path.c_str());
+        return kNoDir;
+    }
+    return 0;
+}
+
 int checkOutputDevice(const char* config)
 {
-    Facts f;
-    if (const int r = facts(config, f); r != 0)
+    Answer type, to;
+    if (const int r = TTESSALIN_Config_Get_OutputType(config, type.text); r != 0)
+        return r;
+    if (const int r = TTESSALIN_Config_Get_OutputTo(config, to.text); r != 0)
         return r;
     bool printer = false, ppd = false, folder = false, ripFolder = false;
-    const std::string& t = f.outputType;
+    const std::string t = type.value();
     if (equalsCi(t, type::kRtl) || equalsCi(t, type::kGdi))
         printer = true;
     if (equalsCi(t, type::kEPrinter) && serverNameOrNull() && VynConnect_getWorkflowID(config, serverNameOrNull()) < 0)
@@ -99,7 +117,7 @@ int checkOutputDevice(const char* config)
         folder = ripFolder = true;
     }
     if (equalsCi(t, type::kPsScreened) || equalsCi(t, type::kPsUnscreened)) {
-        const bool device = f.outputTo == "DEVICE";
+        const bool device = to.value() == "DEVICE";
         printer = device;
         ppd = !device;
     }
@@ -110,40 +128,21 @@ int checkOutputDevice(const char* config)
         folder = true;
     }
     if (printer)
-        if (const int r = printerCheck(f.prooferName); r != 0)
+        if (const int r = printerCheck(config); r != 0)
             return r;
-    if (ppd) {
-        if (!f.ppdFileSpec)
-            return kError;
-        std::string unread;
-        if (WideFile::CheckRegularFile(*f.ppdFileSpec, std::numeric_limits<std::uint64_t>::max(), unread)
-            == WideFile::RegularFileRead::Missing) {
-            std::printf("+--  Error : Cannot find PPD file  %s\n", f.ppdFileSpec->c_str());
-            return kNoPpd;
-        }
-        // A file that is there but no usable PPD serves no better.
-        std::string why;
-        if (!ppd::read(*f.ppdFileSpec, &why)) {
-            std::printf("+--  Error : The PPD file %s cannot be used: %s\n", f.ppdFileSpec->c_str(), why.c_str());
-            return kNoPpd;
-        }
-    }
-    if (folder) {
-        if (f.path.empty())
-            return kNoDir;
-        if (::access(f.path.c_str(), F_OK) != 0) {
-            std::printf("+--  Error : The output path does not exist:  %s\n", f.path.c_str());
-            return kNoDir;
-        }
-    }
-    if (ripFolder) {
-        if (f.ripTiffPath.empty())
-            return kNoDir;
-        if (::access(f.ripTiffPath.c_str(), F_OK) != 0) {
-            std::printf("+--  Error : The Rip Tiff path does not exist:  %s\n", f.ripTiffPath.c_str());
-            return kNoDir;
-        }
-    }
+    if (ppd)
+        if (const int r = ppdCheck(config); r != 0)
+            return r;
+    if (folder)
+        if (const int r = folderCheck(config, &TTESSALIN_Config_Get_Path,
+                                      "+--  Error : The output path does not exist:  %s\n");
+            r != 0)
+            return r;
+    if (ripFolder)
+        if (const int r = folderCheck(config, &TTESSALIN_Config_Get_HPINDIGO_RipTiffPath,
+                                      "+--  Error : The Rip Tiff path does not exist:  %s\n");
+            r != 0)
+            return r;
     return 0;
 }
 

@@ -123,7 +123,7 @@ int TTESSALIN_Config_Get_Path(const char* config, char* path)
     };
     Answers a;
     a.local = [&](TConfig& c, int) -> int {
-        const bool toFile = c.outputTo == 0 && c.outputPath && !c.outputPath->empty();
+        const bool toFile = c.outputTo == 0 && c.outputPath;
         withFallback(toFile ? *c.outputPath : outputTemporaryFolder());
         return kOk;
     };

@@ -1,4 +1,5 @@
 // The output-device check of a configuration.
+#include "Imported/CommonDefsShared/LogicalNames.h"
 #include "ttessalinconfig/ConfigLibrary.h"
 #include "ttessalinconfig/tests/TestSupport.h"
 
@@ -91,6 +92,24 @@ TEST_F(DeviceCheck, ChecksPpdFilesAndFolders)
     EXPECT_EQ(check(), 0);
 }
 
+TEST_F(DeviceCheck, FoldersAreTheOnesThePathGetterGives)
+{
+    // A device configuration's folder is the temporary folder of the logical
+    // names; with none of them set there is no folder to check.
+    config().outputType = "Tiff (Screened)";
+    config().Set_Output_To(1);
+    deflognam("ZQ_TESSALIN_TMP", "");
+    deflognam("TMP", "");
+    std::string out;
+    EXPECT_EQ(check(&out), -5);
+    EXPECT_EQ(out, "");
+    deflognam("TMP", scratch.c_str());
+    EXPECT_EQ(check(), 0);
+    deflognam("ZQ_TESSALIN_TMP", (scratch / "nowhere").c_str());
+    EXPECT_EQ(check(&out), -5);
+    EXPECT_EQ(out, "+--  Error : The output path does not exist:  " + (scratch / "nowhere").string() + "\n");
+}
+
 TEST_F(DeviceCheck, ValidityReportsAFailedCheck)
 {
     config().outputType = "Windows Printer";
@@ -100,6 +119,11 @@ TEST_F(DeviceCheck, ValidityReportsAFailedCheck)
     EXPECT_NE(testing::internal::GetCapturedStdout().find(
                   "Tessalin Error : Output Device check failed for the configuration C\n"),
               std::string::npos);
+    // Without a proof-server name every other name answers as a workflow
+    // does; with one, a name that is no workflow is not found.
+    EXPECT_EQ(TTESSALIN_Config_Check_Output_Device("unknown"), 0);
+    TTESSALIN_Config_End();
+    ASSERT_EQ(TTESSALIN_Config_Init(), 0);
     EXPECT_EQ(TTESSALIN_Config_Check_Output_Device("unknown"), -9);
     TTESSALIN_Config_End();
     EXPECT_EQ(TTESSALIN_Config_Check_Validity_Configuration("C"), -7);

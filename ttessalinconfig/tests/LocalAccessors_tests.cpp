@@ -508,6 +508,11 @@ TEST_F(LocalAccessors, PathOfTheOutputAndOfConfigurationsElsewhere)
     });
     EXPECT_EQ(getText(TTESSALIN_Config_Get_OutputType), "Tiff (Screened)");
     EXPECT_EQ(getText(TTESSALIN_Config_Get_Path), "/out");
+    // A file configuration's stored path is taken as it stands; only an
+    // empty answer falls back to TMP.
+    deflognam("ZQ_TESSALIN_TMP", "/tmp/tessalin");
+    ASSERT_EQ(TTESSALIN_Config_Set_OutputFilePath("Proof1", ""), 0);
+    EXPECT_EQ(getText(TTESSALIN_Config_Get_Path), "/tmp/fallback");
     deflognam("TMP", nullptr);
 }
 

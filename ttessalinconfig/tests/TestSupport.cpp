@@ -60,7 +60,7 @@ void ConfigTest::TearDown()
     s.serverName.reset();
     for (const char* n :
          {"COMPUTERNAME", "ZQ_TESSALIN_TMP", "ZQ_DATA_TESSALIN", "ZQ_TESSALIN_CONFIGURATION", "ZQ_Tessalin_Config_File",
-          "ZQ_VEXARIPINDIGO_CONFIGURATION", "ZQ_DATA_DGC", "ZQ_SERVER", "ZQ_DFE_PROOFNODE"})
+          "ZQ_VEXARIPINDIGO_CONFIGURATION", "ZQ_DATA_DGC", "ZQ_SERVER", "ZQ_DFE_PROOFNODE", "TMP"})
         deflognam(n, nullptr);
     ::unsetenv("ZQ_PLATFORM_ROOT");
     ::unsetenv("ZQ_PRINTER_REGISTRY");
