@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -255,5 +257,52 @@ TEST_F(ScreenSelectionTest, DebugLevelRoutesCurveLibraryMessagesToTheLog)
     EXPECT_NE(out.find("Lumaset Ccurve library returned error with type 2 message : cannot read resource "),
               std::string::npos)
         << out;
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
+
+TEST_F(ScreenSelectionTest, IsbScreensTakeTheNormalLoadWhenTheConventionalLoadIsAskedFor)
+{
+    const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/same.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[rule1]\nct = half\nlw = half\n")));
+    ASSERT_TRUE(
+        screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:50\n")));
+    for (const char* conventional : {static_cast<const char*>(nullptr), "0", "1"}) {
+        deflognam("ARCWISE_ISB_CONVENTIONAL", conventional);
+        scrsel_instance* inst = scrsel_init();
+        ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 0), 0); // accurate load asked for
+        scrsel_set_debug(inst, 1);
+        ::testing::internal::CaptureStdout();
+        screen_descr* d =
+            scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "same", "", "cyan", "process");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(scrsel_load(inst), 0);
+        const bool normal = conventional && std::string(conventional) == "1";
+        EXPECT_EQ(d->accurate, normal ? 0 : 1) << (conventional ? conventional : "unset");
+        EXPECT_EQ(out.find("Using conventional screen loading for ISB files") != std::string::npos, normal) << out;
+        EXPECT_EQ(scrsel_delete(inst), 0);
+    }
+    deflognam("ARCWISE_ISB_CONVENTIONAL", nullptr);
+}
+
+TEST_F(ScreenSelectionTest, UnselectTracesTheCountsBeforeAndAfter)
+{
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
+    screen_descr* a = classic(inst, 45);
+    ASSERT_NE(a, nullptr);
+    classic(inst, 45);
+    scrsel_set_debug(inst, 2);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_unselect(inst, a), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    char pointer[32];
+    std::snprintf(pointer, sizeof pointer, "0x%08" PRIXPTR, uintptr_t(a));
+    const size_t before = out.find(std::string("Old refcounts: scrdescr ") + pointer + " 2, scrblock ");
+    const size_t after = out.find(std::string("New refcounts: scrdescr ") + pointer + " 1, scrblock ");
+    EXPECT_NE(before, std::string::npos) << out;
+    EXPECT_NE(after, std::string::npos) << out;
+    EXPECT_LT(before, after);
     EXPECT_EQ(scrsel_delete(inst), 0);
 }
