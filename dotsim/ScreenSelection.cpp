@@ -1261,6 +1261,8 @@ int scrsel_load(scrsel_instance* inst)
     Module& m = module();
     char v[80];
     const int override = lognam("ARCWISE_LWNOSOLID", v, sizeof v) > 0 ? (std::atoi(v) != 0 ? 1 : 0) : -1;
+    if (override >= 0 && inst->debug > 0)
+        SCREEN_TRACE("SCRDWL", "ZQ screens: putting nosolid to %d", override);
     for (size_t j = 0; j < inst->descriptors.size(); ++j) {
         if (inst->counts[j] == 0)
             continue;
@@ -1272,6 +1274,8 @@ int scrsel_load(scrsel_instance* inst)
         if (b->loadCount > 0 && f->bitTable) {
             ++b->loadCount;
         } else {
+            if (inst->debug > 2)
+                SCREEN_TRACE("SCRDWL", "SCREEN DESCR %d BLOCK DOWNLOAD %d", int(j), d->SCREENDATNUM);
             if (!downloadScreen(*f, b->loadMode, b->header, f->levels, override, inst->debug))
                 continue; // the separation's screening fails later
             ++b->loadCount;
@@ -1280,6 +1284,8 @@ int scrsel_load(scrsel_instance* inst)
                 SCREEN_TRACE("SCRDWL", "Screen cache add: old %zu, new %zu", m.cacheSize - f->BITMAPLEN, m.cacheSize);
         }
         if (d != f) {
+            if (inst->debug > 2)
+                SCREEN_TRACE("SCRDWL", "SCREEN DESCR %d BLOCK COPY %d", int(j), d->SCREENDATNUM);
             d->NUMLONGCHAIN = f->NUMLONGCHAIN;
             d->NUMINTENS = f->NUMINTENS;
             d->NUMCHAINS = f->NUMCHAINS;
@@ -1290,6 +1296,12 @@ int scrsel_load(scrsel_instance* inst)
             d->bytesPerPixel = f->bytesPerPixel;
             d->NOSOLID = f->NOSOLID;
         }
+        if (inst->debug > 2)
+            SCREEN_TRACE("SCRDWL", "               NOSOLID=%d", d->NOSOLID);
+    }
+    if (inst->debug > 1) {
+        SCREEN_TRACE("SCRDWL", "********** Loaded screens after load **********");
+        scrsel_dump(inst);
     }
     return 0;
 }
@@ -1354,6 +1366,10 @@ int scrsel_unload(scrsel_instance* inst)
     for (scrsel_instance* other : m.instances)
         if (other != inst)
             dropForeign(other);
+    if (inst->debug > 1) {
+        SCREEN_TRACE("SCRDWL", "********** Screens after unload **********");
+        scrsel_dump(inst);
+    }
     return 0;
 }
 

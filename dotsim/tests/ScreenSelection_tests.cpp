@@ -306,3 +306,27 @@ TEST_F(ScreenSelectionTest, UnselectTracesTheCountsBeforeAndAfter)
     EXPECT_LT(before, after);
     EXPECT_EQ(scrsel_delete(inst), 0);
 }
+
+TEST_F(ScreenSelectionTest, DebugTwoListsTheScreensAfterLoadAndAfterUnload)
+{
+    deflognam("ARCWISE_LWNOSOLID", "1");
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
+    scrsel_set_debug(inst, 3);
+    ASSERT_NE(classic(inst, 45), nullptr);
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(scrsel_load(inst), 0);
+    const std::string loaded = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(loaded.find("ZQ screens: putting nosolid to 1"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("SCREEN DESCR 0 BLOCK DOWNLOAD 0"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("               NOSOLID=1"), std::string::npos) << loaded;
+    const size_t title = loaded.find("********** Loaded screens after load **********");
+    ASSERT_NE(title, std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("SCREEN_DESCR 0 AT 0x", title), std::string::npos) << loaded;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(scrsel_unload(inst), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("********** Screens after unload **********"),
+              std::string::npos);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+    deflognam("ARCWISE_LWNOSOLID", nullptr);
+}
