@@ -1276,8 +1276,18 @@ int scrsel_load(scrsel_instance* inst)
         } else {
             if (inst->debug > 2)
                 SCREEN_TRACE("SCRDWL", "SCREEN DESCR %d BLOCK DOWNLOAD %d", int(j), d->SCREENDATNUM);
+            f->chainData = b->chainData;
             if (!downloadScreen(*f, b->loadMode, b->header, f->levels, override, inst->debug))
                 continue; // the separation's screening fails later
+            // A screen file's chains are read again should the block be
+            // needed after its tables are gone; a generated screen's cannot
+            // be made again and stay.
+            if (b->type == 1) {
+                releaseScreenBlock(*b);
+                for (const auto& o : m.descriptors)
+                    if (o->SCREENDATNUM == d->SCREENDATNUM)
+                        o->chainData = nullptr;
+            }
             ++b->loadCount;
             m.cacheSize += f->BITMAPLEN;
             if (inst->debug > 0)
@@ -1295,6 +1305,7 @@ int scrsel_load(scrsel_instance* inst)
             d->RCHAINLEN = f->RCHAINLEN;
             d->bytesPerPixel = f->bytesPerPixel;
             d->NOSOLID = f->NOSOLID;
+            d->chainData = b->chainData;
         }
         if (inst->debug > 2)
             SCREEN_TRACE("SCRDWL", "               NOSOLID=%d", d->NOSOLID);

@@ -323,10 +323,44 @@ TEST_F(ScreenSelectionTest, DebugTwoListsTheScreensAfterLoadAndAfterUnload)
     const size_t title = loaded.find("********** Loaded screens after load **********");
     ASSERT_NE(title, std::string::npos) << loaded;
     EXPECT_NE(loaded.find("SCREEN_DESCR 0 AT 0x", title), std::string::npos) << loaded;
+    // The screen file's chains are gone once its tables are built.
+    size_t chains = 0, freed = 0;
+    for (size_t at = loaded.find("PCHAINDATA=0x", title); at != std::string::npos;
+         at = loaded.find("PCHAINDATA=0x", at + 1)) {
+        ++chains;
+        freed += loaded.compare(at, 21, "PCHAINDATA=0x00000000") == 0;
+    }
+    EXPECT_GT(chains, 0u);
+    EXPECT_EQ(freed, chains) << loaded;
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(scrsel_unload(inst), 0);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("********** Screens after unload **********"),
               std::string::npos);
     EXPECT_EQ(scrsel_delete(inst), 0);
     deflognam("ARCWISE_LWNOSOLID", nullptr);
+}
+
+TEST_F(ScreenSelectionTest, CachedTablesServeTheNextSelectionOfTheirScreen)
+{
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 1 << 30, 1), 0);
+    screen_descr* d = classic(inst, 45);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(scrsel_load(inst), 0);
+    const void* table = scrsel_descr_bitmap(inst, d);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(scrsel_unselect(inst, d), 0);
+    ASSERT_EQ(scrsel_unload(inst), 0); // within the cache: the tables stay
+    screen_descr* again = classic(inst, 45);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(scrsel_load(inst), 0);
+    EXPECT_EQ(scrsel_descr_bitmap(inst, again), table);
+    // Another placement of the same screen file shares the block's tables.
+    screen_descr* shifted =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 3, 0, "", "", "", "cyan", "process");
+    ASSERT_NE(shifted, nullptr);
+    ASSERT_NE(shifted, again);
+    ASSERT_EQ(scrsel_load(inst), 0);
+    EXPECT_EQ(scrsel_descr_bitmap(inst, shifted), table);
+    EXPECT_EQ(scrsel_delete(inst), 0);
 }
