@@ -149,6 +149,17 @@ void enforceGrowing(std::vector<double>& c, int debug)
     if (debug > 6)
         for (int l = 0; l <= count; ++l)
             SCREEN_TRACE("DGCGAM", "Corrected dens curve: level %d dens %G", l, c[size_t(l)]);
+    if (debug > 1) {
+        static const int kPercents[] = {0, 1, 2, 3, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 95, 98, 99};
+        for (int p : kPercents) {
+            const int step = p * count / 100;
+            SCREEN_TRACE("DGCGAM", "%d percent: screenstep %d dens %f densperc %f", p, step, c[size_t(step)],
+                         c[size_t(step)] / 2.55);
+        }
+    }
+    if (debug > 2)
+        for (int l = 0; l <= count; ++l)
+            SCREEN_TRACE("DGCGAM", "screenstep %d dens %f", l, c[size_t(l)]);
 }
 
 int32_t wordAt(const unsigned char* p)
@@ -798,9 +809,15 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
         SCREEN_TRACE("DGCGAM", "VANTRELCAL_NATURAL Calibration info");
         SCREEN_TRACE("DGCGAM", "gam %f gamt %f gaml %f gamf %f ", s[0], s[1], s[2], s[3]);
     }
-    if (debug == 1)
+    if (debug == 1) {
+        static const char* const kSpecialNames[] = {"P9", "P18", "P66", "P151", "M20", "M50", "M80"};
         for (const Used& u : used)
-            SCREEN_TRACE("DGCGAM", "Measurement %d Perc measured %g percent", u.index, measured[u.index] * 100);
+            if (u.index > 100)
+                SCREEN_TRACE("DGCGAM", "Measurement %s measured %g percent", kSpecialNames[u.index - 101],
+                             measured[u.index] * 100);
+            else
+                SCREEN_TRACE("DGCGAM", "Measurement %d Perc measured %g percent", u.index, measured[u.index] * 100);
+    }
     if (debug > 1) {
         double sum = 0;
         for (const Used& u : used) {

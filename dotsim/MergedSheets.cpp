@@ -618,6 +618,13 @@ int renderMergedSeparated(const TessalinMergeTicket* merge, const FeedbackContex
                 logf(FEEDBACK_ERROR, 0, "Error while getting filename of separation %d of page %d\n", 0, 0);
                 return -1;
             }
+            char ink[128] = "", group[128] = "";
+            int values[2];
+            if (TESSALINTICKET_Get_Color_Info_Of_Separation(job, 0, 0, ink, sizeof ink, group, sizeof group, values)
+                != 0) {
+                logf(FEEDBACK_ERROR, 0, "Error while getting name of separation to set the color to black\n");
+                return -1;
+            }
             TESSALINTICKET_Reset_Job_Layout(job);
             TESSALINTICKET_Set_CMS_Mode(job, TESSALIN_CMS_NOCMS);
             if (TESSALINTICKET_Add_Sep_To_Ticket(job, 0, file, "process", "black") != 0) {

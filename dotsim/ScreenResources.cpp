@@ -172,6 +172,11 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
             e.SWAPCHAINDIR = std::atoi(t[4].c_str());
             for (size_t b = 5; b < t.size() && e.beams.size() < 24; ++b)
                 e.beams.push_back(std::atoi(t[b].c_str()));
+            if (debug > 2) {
+                SCREEN_TRACE("SCRSEL", "Entry %d: %d possible beams", k, int(e.beams.size()));
+                for (size_t b = 0; b < e.beams.size(); ++b)
+                    SCREEN_TRACE("SCRSEL", "Possibility %d: %d beams", int(b + 1), e.beams[b]);
+            }
             if (debug > 4)
                 SCREEN_TRACE("SCRSEL", "  NOMLIN=%g (%s) REV=%d SHIFT=%d SWAPCHAINDIR=%d", e.ruling, e.file.c_str(),
                              e.REV, e.SHIFT, e.SWAPCHAINDIR);

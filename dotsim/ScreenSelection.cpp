@@ -662,6 +662,8 @@ bool selectClassic(scrsel_instance* inst, const ScreenRequest& r, screen_descr& 
                    const std::string& resourceDot, double angle, bool yellow, int loadMode, Selection& s)
 {
     const int debug = inst->debug;
+    if (debug > 2)
+        SCREEN_TRACE("SCRSEL", "BEGIN RES_FIND");
     const std::string sfx = text(r.suffix);
     int restriction = dotName.empty() ? -1 : 1;
     if (strcasecmp(sfx.c_str(), "_sis") == 0 || strcasecmp(sfx.c_str(), "_inkjet") == 0)
@@ -799,6 +801,18 @@ bool addPossibleBeams(scrsel_instance* inst, const lineature_entry& entry)
     return true;
 }
 
+// ISB screens may be kept to the normal load whatever the request asks:
+// ARCWISE_ISB_CONVENTIONAL set to a non-zero integer.
+void conventionalIsbLoad(screen_block& b, int debug)
+{
+    char v[80];
+    if (!b.isb || lognam("ARCWISE_ISB_CONVENTIONAL", v, sizeof v) <= 0 || std::atoi(v) == 0)
+        return;
+    b.loadMode = 0;
+    if (debug > 0)
+        SCREEN_TRACE("SCRSEL", "Using conventional screen loading for ISB files");
+}
+
 // The block of a classic screen already loaded (its tables read again
 // when they were unloaded); null when there is none.
 screen_block* loadedClassicBlock(const ScreenRequest& r, const screen_descr& d, const Selection& s,
@@ -812,6 +826,8 @@ screen_block* loadedClassicBlock(const ScreenRequest& r, const screen_descr& d, 
         const std::string path = screenFilePath(s.entry.file);
         if (readScreenFile(*block, path.c_str(), rot, debug) != 0 || applyTechnology(*block, r.resolution, debug) != 0)
             *failed = true;
+        else
+            conventionalIsbLoad(*block, debug);
     }
     return block;
 }
@@ -843,6 +859,8 @@ screen_block* newBlock(const ScreenRequest& r, const screen_descr& d, Selection&
         const std::string path = screenFilePath(s.entry.file);
         if (readScreenFile(*b, path.c_str(), rot, debug) != 0)
             return nullptr;
+        conventionalIsbLoad(*b, debug);
+        s.entryLoadMode = b->loadMode;
     } else {
         b->entry = s.entry;
         b->entry.file.clear();
@@ -1220,10 +1238,17 @@ int scrsel_unselect(scrsel_instance* inst, screen_descr* d)
         return -1;
     }
     screen_block* b = blockOf(d);
+    const auto traceCounts = [&](const char* when) {
+        if (inst->debug > 1)
+            SCREEN_TRACE("SCRSEL", "%s refcounts: scrdescr 0x%08" PRIXPTR " %d, scrblock 0x%08" PRIXPTR " %d", when,
+                         uintptr_t(d), d->REFCOUNT, uintptr_t(b), b ? b->refCount : 0);
+    };
+    traceCounts("Old");
     --d->REFCOUNT;
     --inst->counts[size_t(it - inst->descriptors.begin())];
     if (b)
         --b->refCount;
+    traceCounts("New");
     return 0;
 }
 
@@ -1236,6 +1261,8 @@ int scrsel_load(scrsel_instance* inst)
     Module& m = module();
     char v[80];
     const int override = lognam("ARCWISE_LWNOSOLID", v, sizeof v) > 0 ? (std::atoi(v) != 0 ? 1 : 0) : -1;
+    if (override >= 0 && inst->debug > 0)
+        SCREEN_TRACE("SCRDWL", "ZQ screens: putting nosolid to %d", override);
     for (size_t j = 0; j < inst->descriptors.size(); ++j) {
         if (inst->counts[j] == 0)
             continue;
@@ -1247,14 +1274,28 @@ int scrsel_load(scrsel_instance* inst)
         if (b->loadCount > 0 && f->bitTable) {
             ++b->loadCount;
         } else {
+            if (inst->debug > 2)
+                SCREEN_TRACE("SCRDWL", "SCREEN DESCR %d BLOCK DOWNLOAD %d", int(j), d->SCREENDATNUM);
+            f->chainData = b->chainData;
             if (!downloadScreen(*f, b->loadMode, b->header, f->levels, override, inst->debug))
                 continue; // the separation's screening fails later
+            // A screen file's chains are read again should the block be
+            // needed after its tables are gone; a generated screen's cannot
+            // be made again and stay.
+            if (b->type == 1) {
+                releaseScreenBlock(*b);
+                for (const auto& o : m.descriptors)
+                    if (o->SCREENDATNUM == d->SCREENDATNUM)
+                        o->chainData = nullptr;
+            }
             ++b->loadCount;
             m.cacheSize += f->BITMAPLEN;
             if (inst->debug > 0)
                 SCREEN_TRACE("SCRDWL", "Screen cache add: old %zu, new %zu", m.cacheSize - f->BITMAPLEN, m.cacheSize);
         }
         if (d != f) {
+            if (inst->debug > 2)
+                SCREEN_TRACE("SCRDWL", "SCREEN DESCR %d BLOCK COPY %d", int(j), d->SCREENDATNUM);
             d->NUMLONGCHAIN = f->NUMLONGCHAIN;
             d->NUMINTENS = f->NUMINTENS;
             d->NUMCHAINS = f->NUMCHAINS;
@@ -1264,7 +1305,14 @@ int scrsel_load(scrsel_instance* inst)
             d->RCHAINLEN = f->RCHAINLEN;
             d->bytesPerPixel = f->bytesPerPixel;
             d->NOSOLID = f->NOSOLID;
+            d->chainData = b->chainData;
         }
+        if (inst->debug > 2)
+            SCREEN_TRACE("SCRDWL", "               NOSOLID=%d", d->NOSOLID);
+    }
+    if (inst->debug > 1) {
+        SCREEN_TRACE("SCRDWL", "********** Loaded screens after load **********");
+        scrsel_dump(inst);
     }
     return 0;
 }
@@ -1329,6 +1377,10 @@ int scrsel_unload(scrsel_instance* inst)
     for (scrsel_instance* other : m.instances)
         if (other != inst)
             dropForeign(other);
+    if (inst->debug > 1) {
+        SCREEN_TRACE("SCRDWL", "********** Screens after unload **********");
+        scrsel_dump(inst);
+    }
     return 0;
 }
 

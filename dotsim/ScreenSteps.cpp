@@ -152,6 +152,20 @@ std::vector<double> screenStepsFromDensities(const std::vector<double>& r, const
                 x[size_t(i)] = M;
     if (r[size_t(n)] > n - 0.001)
         x[size_t(n)] = M;
+    // The density of a real screen step, between its two neighbouring steps.
+    const auto densityAt = [&](double step) {
+        const double c = std::clamp(step, 0.0, double(M));
+        const int lo = int(std::floor(c)), hi = std::min(M, lo + 1);
+        return s[size_t(lo)] + (c - lo) * (s[size_t(hi)] - s[size_t(lo)]);
+    };
+    const auto traceSteps = [&](const char* title) {
+        SCREEN_TRACE("SCRDWL", "%s", title);
+        for (int k = 0; k <= n; ++k)
+            SCREEN_TRACE("SCRDWL", "ripstep %d  density %f  screenstep %f  screendens %f ", k, r[size_t(k)],
+                         x[size_t(k)], densityAt(x[size_t(k)]));
+    };
+    if (debug > 3)
+        traceSteps("Screensteps before dithering");
     if (dither == 1) {
         // Spread runs of equal steps so that dithering has something to mix.
         auto at = [&](int k) -> double& { return x[size_t(k)]; };
@@ -190,9 +204,7 @@ std::vector<double> screenStepsFromDensities(const std::vector<double>& r, const
         }
     }
     if (debug > 3)
-        for (int k = 0; k <= n; ++k)
-            SCREEN_TRACE("SCRDWL", "ripstep %d  density %f  screenstep %f  screendens %f ", k, r[size_t(k)],
-                         x[size_t(k)], s[size_t(std::min<long>(M, std::lround(x[size_t(k)])))]);
+        traceSteps("Screensteps after dithering");
     return x;
 }
 

@@ -573,3 +573,31 @@ TEST(GeneratedLevelData, DensityCurveTakesTheGeneratorsRecords)
     EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kDensityNoLevelData);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("Screen data of a generated screen"), std::string::npos);
 }
+
+TEST(NaturalModel, DebugOneNamesTheSpecialPatchesOfTheFit)
+{
+    double s[4];
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitNaturalCalibration("dot=k|10=12|30=35|50=55|70=75|90=92|P9=7", "k", 0, 0, 0, 1, s), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Measurement P9 measured 7 percent"), std::string::npos) << out;
+    EXPECT_NE(out.find("Measurement 10 Perc measured 12 percent"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Measurement 101 "), std::string::npos) << out;
+}
+
+TEST(DensityCurves, DebugTwoListsTheCurveAtItsPercentages)
+{
+    dotsim::DensityInputs in = block(1600, 2, "c");
+    in.debug = 3;
+    std::vector<double> curve;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    char line[128];
+    std::snprintf(line, sizeof line, "50 percent: screenstep 100 dens %f densperc %f", curve[100], curve[100] / 2.55);
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    std::snprintf(line, sizeof line, "99 percent: screenstep 198 dens %f", curve[198]);
+    EXPECT_NE(out.find(line), std::string::npos);
+    std::snprintf(line, sizeof line, "screenstep 200 dens %f", curve[200]);
+    EXPECT_NE(out.find(line), std::string::npos);
+}

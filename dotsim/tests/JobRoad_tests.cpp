@@ -1706,3 +1706,27 @@ TEST_F(JobRoad, MergedSheetInParallelBandsIsTheSingleThreadedFileByteForByte)
     }
     deflognam("ZQ_TESSALIN_DEBUG", nullptr);
 }
+
+TEST_F(JobRoad, InksMergedOnOneSheetStopWhenTheSeparationsNameCannotBeRead)
+{
+    const auto files = folder.separations("grey", 10, 10, gradient);
+    Ticket t(TESSALINTICKET_New_Ticket(), TESSALINTICKET_Delete_Ticket);
+    ASSERT_EQ(TESSALINTICKET_Set_Config_Option(t.get(), "Unscreened", "grey"), 0);
+    // An ink name longer than the renderer reads a name into.
+    ASSERT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, files[0].c_str(), "designer", std::string(200, 'x').c_str()),
+              0);
+    TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_GREYSCALE);
+    std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                               TESSALINTICKET_Delete_MergeTicket);
+    ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Unscreened", "greysheet"), 0);
+    TESSALINTICKET_Set_Sheet_Size(merge.get(), 10, 10);
+    TESSALINTICKET_Set_Merge_Separated_Output(merge.get(), 1);
+    ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), t.get(), 0, 0), 0);
+    const std::string path = folder.input("grey.mct").string();
+    ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+    ::setenv("ZQ_TESSALIN_MERGE_INKS_ON_SAME_SHEET", "1", 1);
+    const int rc = plugin.merge(path);
+    ::unsetenv("ZQ_TESSALIN_MERGE_INKS_ON_SAME_SHEET");
+    EXPECT_EQ(rc, -1) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Error while getting name of separation to set the color to black")) << plugin.transcript();
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -255,5 +257,110 @@ TEST_F(ScreenSelectionTest, DebugLevelRoutesCurveLibraryMessagesToTheLog)
     EXPECT_NE(out.find("Lumaset Ccurve library returned error with type 2 message : cannot read resource "),
               std::string::npos)
         << out;
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
+
+TEST_F(ScreenSelectionTest, IsbScreensTakeTheNormalLoadWhenTheConventionalLoadIsAskedFor)
+{
+    const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/same.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[rule1]\nct = half\nlw = half\n")));
+    ASSERT_TRUE(
+        screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:50\n")));
+    for (const char* conventional : {static_cast<const char*>(nullptr), "0", "1"}) {
+        deflognam("ARCWISE_ISB_CONVENTIONAL", conventional);
+        scrsel_instance* inst = scrsel_init();
+        ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 0), 0); // accurate load asked for
+        scrsel_set_debug(inst, 1);
+        ::testing::internal::CaptureStdout();
+        screen_descr* d =
+            scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "same", "", "cyan", "process");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(scrsel_load(inst), 0);
+        const bool normal = conventional && std::string(conventional) == "1";
+        EXPECT_EQ(d->accurate, normal ? 0 : 1) << (conventional ? conventional : "unset");
+        EXPECT_EQ(out.find("Using conventional screen loading for ISB files") != std::string::npos, normal) << out;
+        EXPECT_EQ(scrsel_delete(inst), 0);
+    }
+    deflognam("ARCWISE_ISB_CONVENTIONAL", nullptr);
+}
+
+TEST_F(ScreenSelectionTest, UnselectTracesTheCountsBeforeAndAfter)
+{
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
+    screen_descr* a = classic(inst, 45);
+    ASSERT_NE(a, nullptr);
+    classic(inst, 45);
+    scrsel_set_debug(inst, 2);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_unselect(inst, a), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    char pointer[32];
+    std::snprintf(pointer, sizeof pointer, "0x%08" PRIXPTR, uintptr_t(a));
+    const size_t before = out.find(std::string("Old refcounts: scrdescr ") + pointer + " 2, scrblock ");
+    const size_t after = out.find(std::string("New refcounts: scrdescr ") + pointer + " 1, scrblock ");
+    EXPECT_NE(before, std::string::npos) << out;
+    EXPECT_NE(after, std::string::npos) << out;
+    EXPECT_LT(before, after);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
+
+TEST_F(ScreenSelectionTest, DebugTwoListsTheScreensAfterLoadAndAfterUnload)
+{
+    deflognam("ARCWISE_LWNOSOLID", "1");
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
+    scrsel_set_debug(inst, 3);
+    ASSERT_NE(classic(inst, 45), nullptr);
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(scrsel_load(inst), 0);
+    const std::string loaded = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(loaded.find("ZQ screens: putting nosolid to 1"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("SCREEN DESCR 0 BLOCK DOWNLOAD 0"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("               NOSOLID=1"), std::string::npos) << loaded;
+    const size_t title = loaded.find("********** Loaded screens after load **********");
+    ASSERT_NE(title, std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("SCREEN_DESCR 0 AT 0x", title), std::string::npos) << loaded;
+    // The screen file's chains are gone once its tables are built.
+    size_t chains = 0, freed = 0;
+    for (size_t at = loaded.find("PCHAINDATA=0x", title); at != std::string::npos;
+         at = loaded.find("PCHAINDATA=0x", at + 1)) {
+        ++chains;
+        freed += loaded.compare(at, 21, "PCHAINDATA=0x00000000") == 0;
+    }
+    EXPECT_GT(chains, 0u);
+    EXPECT_EQ(freed, chains) << loaded;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(scrsel_unload(inst), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("********** Screens after unload **********"),
+              std::string::npos);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+    deflognam("ARCWISE_LWNOSOLID", nullptr);
+}
+
+TEST_F(ScreenSelectionTest, CachedTablesServeTheNextSelectionOfTheirScreen)
+{
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 1 << 30, 1), 0);
+    screen_descr* d = classic(inst, 45);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(scrsel_load(inst), 0);
+    const void* table = scrsel_descr_bitmap(inst, d);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(scrsel_unselect(inst, d), 0);
+    ASSERT_EQ(scrsel_unload(inst), 0); // within the cache: the tables stay
+    screen_descr* again = classic(inst, 45);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(scrsel_load(inst), 0);
+    EXPECT_EQ(scrsel_descr_bitmap(inst, again), table);
+    // Another placement of the same screen file shares the block's tables.
+    screen_descr* shifted =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 3, 0, "", "", "", "cyan", "process");
+    ASSERT_NE(shifted, nullptr);
+    ASSERT_NE(shifted, again);
+    ASSERT_EQ(scrsel_load(inst), 0);
+    EXPECT_EQ(scrsel_descr_bitmap(inst, shifted), table);
     EXPECT_EQ(scrsel_delete(inst), 0);
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,6 +89,27 @@ TEST(ScreenSteps, DitherModeOneSpreadsRunsOfEqualSteps)
     for (int i = 2; i < 254; ++i)
         equal += std::abs(x[size_t(i)] - x[size_t(i - 1)]) < 1e-10;
     EXPECT_LT(equal, 5);
+}
+
+TEST(ScreenSteps, TraceTheStepsBeforeAndAfterDithering)
+{
+    // Steps of a coarse screen: rip level 128 of 255 lies between screen
+    // steps 10 and 11 of 20, and its density between theirs.
+    ::testing::internal::CaptureStdout();
+    dotsim::screenStepsFromDensities(identity(255), linearDensities(20, 255), 1, 4);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const size_t before = out.find("Screensteps before dithering");
+    const size_t after = out.find("Screensteps after dithering");
+    ASSERT_NE(before, std::string::npos) << out;
+    ASSERT_NE(after, std::string::npos) << out;
+    EXPECT_LT(before, after);
+    const size_t line = out.find("ripstep 128  density 128.000000  screenstep ", after);
+    ASSERT_NE(line, std::string::npos);
+    double step = 0, density = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + line, "ripstep 128  density 128.000000  screenstep %lf  screendens %lf",
+                          &step, &density),
+              2);
+    EXPECT_NEAR(density, step * 255.0 / 20, 1e-3); // interpolated on the linear screen
 }
 
 TEST(FlipValues, IdentityRipRoundsTheScreenSteps)
