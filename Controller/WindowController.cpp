@@ -382,6 +382,13 @@ void WindowController::updateMinimumSize()
 
 void WindowController::refreshWindowTitle() { m_mainWindow->updateTitle(); }
 
+void WindowController::showContextTrail(const std::vector<ContextController*>& trail)
+{
+    // The breadcrumb shows an active context: an empty trail has none.
+    if (!trail.empty())
+        contextArea()->titleArea()->stackWidget()->setContextStack(trail);
+}
+
 void WindowController::importFiles(const QStringList& files)
 {
     if (ImportExportService* service = importExportService()) {
