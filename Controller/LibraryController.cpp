@@ -195,25 +195,25 @@ void LibraryController::setSection(int section)
     selectSectionInSources(section);
     const auto shown = static_cast<LibrarySection>(section);
     for (LibrarySectionSource* source : std::vector<LibrarySectionSource*>(m_sources))
-        if (!source->handlesSection(shown))
-            source->clearSelection();
+        if (!source->acceptsSection(shown))
+            source->deselectSection();
 }
 
 void LibraryController::selectSectionInSources(int section)
 {
     const auto wanted = static_cast<LibrarySection>(section);
     const auto found = std::find_if(m_sources.begin(), m_sources.end(),
-                                    [wanted](LibrarySectionSource* s) { return s->handlesSection(wanted); });
+                                    [wanted](LibrarySectionSource* s) { return s->acceptsSection(wanted); });
     if (found == m_sources.end())
         return;
     LibrarySectionSource* chosen = *found;
     for (LibrarySectionSource* source : std::vector<LibrarySectionSource*>(m_sources))
         if (source != chosen)
-            source->clearSelection();
+            source->deselectSection();
     chosen->selectSection(wanted);
 }
 
-void LibraryController::registerSource(LibrarySectionSource* source) { m_sources.push_back(source); }
+void LibraryController::addSectionSource(LibrarySectionSource* source) { m_sources.push_back(source); }
 
 void LibraryController::unregisterSource(LibrarySectionSource* source)
 {

@@ -58,7 +58,7 @@ public:
     void childControllers(std::vector<boost::shared_ptr<Controller>>& children) override;
 
     // The navigator's side.
-    void registerSource(LibrarySectionSource* source) override;
+    void addSectionSource(LibrarySectionSource* source) override;
     void unregisterSource(LibrarySectionSource* source) override;
     void setSection(LibrarySection section) override { setSection(static_cast<int>(section)); }
     LibrarySection currentSection() const override { return static_cast<LibrarySection>(m_currentSection); }

@@ -73,7 +73,7 @@ WindowController::WindowController(QObject* application, int windowIndex)
     m_library.reset(new LibraryController(this));
     m_mainWindow.reset(new MainWindow(this, windowIndex));
     ensureInitialized(this);
-    m_mainWindow->setupMenus(mainWindowLayout());
+    m_mainWindow->setupActions(mainWindowLayout());
     m_contextModelConnection = makeScopedConnection(
         m_contextModel->changed.connect([this](ColorObjectContextModel& model) { onContextModelChanged(model); }));
     QObject::connect(contextArea()->titleArea()->stackWidget(), &ContextStackWidget::contextClicked, this,
@@ -381,6 +381,13 @@ void WindowController::updateMinimumSize()
 }
 
 void WindowController::refreshWindowTitle() { m_mainWindow->updateTitle(); }
+
+void WindowController::showContextTrail(const std::vector<ContextController*>& trail)
+{
+    // The breadcrumb shows an active context: an empty trail has none.
+    if (!trail.empty())
+        contextArea()->titleArea()->stackWidget()->setContextStack(trail);
+}
 
 void WindowController::importFiles(const QStringList& files)
 {

@@ -88,6 +88,9 @@ public:
     void setWarehouseVisible(bool wanted);
     bool isWarehouseWanted() const { return m_warehouseWanted; }
     void refreshWindowTitle();
+    // Shows a given trail of contexts in the breadcrumb, the last one as the
+    // active context; the context stack itself is left as it is.
+    void showContextTrail(const std::vector<ContextController*>& trail);
     // Whether files may be dropped on the window: only an explorer takes them.
     bool currentContextIsExplorer() const;
 

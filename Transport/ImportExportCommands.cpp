@@ -14,6 +14,7 @@
 #include "Layouts/LayoutsExplorerController.h"
 #include "ModuleInitialisers.h"
 #include "AppServices/PathHelpers.h"
+#include "Controller/ContextArea.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/StrategyModel.h"
@@ -52,7 +53,13 @@ void TransportImportCommands::importFiles(QWidget* mainWindow, const QStringList
         dialog.exec();
         strategyNames = dialog.importBatch()->importedStrategyNames();
     }
-    offerDigitalConversion(mainWindow, strategyNames);
+    // The conversion is about what the context on screen shows: it opens
+    // over that context's page.
+    QWidget* parent = mainWindow;
+    if (const ContextArea* area = mainWindow ? mainWindow->findChild<ContextArea*>() : nullptr)
+        if (QWidget* page = area->currentWidget())
+            parent = page;
+    offerDigitalConversion(parent, strategyNames);
 }
 
 void offerDigitalConversion(QWidget* parent, const std::set<std::string>& strategyNames)

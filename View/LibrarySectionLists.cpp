@@ -146,16 +146,16 @@ void LibrarySectionSourceListView::setSectionVisible(LibrarySection section, boo
 
 LibrarySectionHost::~LibrarySectionHost() = default;
 
-LibrarySectionSource::LibrarySectionSource(LibrarySectionHost& host) : m_host(host) { m_host.registerSource(this); }
+LibrarySectionSource::LibrarySectionSource(LibrarySectionHost& host) : m_host(host) { m_host.addSectionSource(this); }
 
 // The controller outlives its navigator but must never call a source
 // that is gone.
 LibrarySectionSource::~LibrarySectionSource() { m_host.unregisterSource(this); }
 
-void LibrarySectionSource::clearSelection() {}
+void LibrarySectionSource::deselectSection() {}
 
 void LibrarySectionSource::selectSection(LibrarySection) {}
 
-bool LibrarySectionSource::handlesSection(LibrarySection) const { return false; }
+bool LibrarySectionSource::acceptsSection(LibrarySection) const { return false; }
 
-void LibrarySectionSource::onSectionSelected(LibrarySection section) { m_host.setSection(section); }
+void LibrarySectionSource::requestSection(LibrarySection section) { m_host.setSection(section); }

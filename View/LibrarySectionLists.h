@@ -115,7 +115,7 @@ public:
     virtual ~LibrarySectionHost();
 
     // Sources are kept in registration order; a source leaves on destruction.
-    virtual void registerSource(LibrarySectionSource* source) = 0;
+    virtual void addSectionSource(LibrarySectionSource* source) = 0;
     virtual void unregisterSource(LibrarySectionSource* source) = 0;
     virtual void setSection(LibrarySection section) = 0;
     virtual LibrarySection currentSection() const = 0;
@@ -138,12 +138,12 @@ public:
     LibrarySectionSource(const LibrarySectionSource&) = delete;
     LibrarySectionSource& operator=(const LibrarySectionSource&) = delete;
 
-    virtual void clearSelection();
+    virtual void deselectSection();
     virtual void selectSection(LibrarySection section);
-    virtual bool handlesSection(LibrarySection section) const;
+    virtual bool acceptsSection(LibrarySection section) const;
 
     // The section a list of the view was set to: the library switches to it.
-    void onSectionSelected(LibrarySection section);
+    void requestSection(LibrarySection section);
 
 protected:
     LibrarySectionHost& host() const { return m_host; }

@@ -137,7 +137,7 @@ void MainWindow::onNavigatorResized()
     }
 }
 
-void MainWindow::setupMenus(const MainWindowLayout& layout)
+void MainWindow::setupActions(const MainWindowLayout& layout)
 {
     if (m_menusCreated)
         return;

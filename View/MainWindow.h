@@ -38,7 +38,7 @@ public:
     QStringList pendingFiles() const { return m_pendingFiles; }
 
     // Once, after the host has created the actions the layout names.
-    void setupMenus(const MainWindowLayout& layout);
+    void setupActions(const MainWindowLayout& layout);
     void updateTitle();
     // Shows or hides the warehouse area of the body.
     void setWarehouseVisible(bool visible);

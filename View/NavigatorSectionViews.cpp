@@ -117,7 +117,7 @@ template <class Widget>
 NavigatorSectionList<Widget>::~NavigatorSectionList() = default;
 
 template <class Widget>
-void NavigatorSectionList<Widget>::clearSelection()
+void NavigatorSectionList<Widget>::deselectSection()
 {
     m_list->selectSection(NoSection);
 }
@@ -138,7 +138,7 @@ void NavigatorSectionList<Widget>::fitListVisibility()
 template <class Widget>
 void NavigatorSectionList<Widget>::reportChosenSections()
 {
-    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { onSectionSelected(s); });
+    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { requestSection(s); });
 }
 
 template class NavigatorSectionList<QWidget>;
@@ -161,7 +161,7 @@ LibraryView::LibraryView(QWidget* parent, LibrarySectionHost& host) : NavigatorS
 
 LibraryView::~LibraryView() = default;
 
-bool LibraryView::handlesSection(LibrarySection section) const
+bool LibraryView::acceptsSection(LibrarySection section) const
 {
     switch (section) {
     case InkBooksSection:
@@ -199,7 +199,7 @@ DevicesView::DevicesView(QWidget* parent, LibrarySectionHost& host)
 
 DevicesView::~DevicesView() = default;
 
-bool DevicesView::handlesSection(LibrarySection section) const { return m_list->rowOfSection(section) >= 0; }
+bool DevicesView::acceptsSection(LibrarySection section) const { return m_list->rowOfSection(section) >= 0; }
 
 void DevicesView::updateProofersRow(bool initialised)
 {
@@ -247,7 +247,7 @@ BrowserView::BrowserView(QWidget* parent, LibrarySectionHost& host)
 
 BrowserView::~BrowserView() = default;
 
-bool BrowserView::handlesSection(LibrarySection section) const { return section == LiveInkBooksSection; }
+bool BrowserView::acceptsSection(LibrarySection section) const { return section == LiveInkBooksSection; }
 
 QSize BrowserView::sizeHint() const { return layout() ? layout()->sizeHint() : QScrollArea::sizeHint(); }
 

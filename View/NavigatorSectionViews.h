@@ -27,7 +27,7 @@ class NavigatorSectionList : public Widget, public LibrarySectionSource
 public:
     ~NavigatorSectionList() override;
 
-    void clearSelection() override;
+    void deselectSection() override;
     void selectSection(LibrarySection section) override;
 
     LibrarySectionSourceListView* listView() const { return m_list; }
@@ -57,7 +57,7 @@ public:
     ~LibraryView() override;
 
     // Device links and curves have no row but belong here all the same.
-    bool handlesSection(LibrarySection section) const override;
+    bool acceptsSection(LibrarySection section) const override;
 
 private:
     boost::signals2::scoped_connection m_windowBuiltConnection;
@@ -70,7 +70,7 @@ public:
     ~DevicesView() override;
 
     // Only while the section's row is visible.
-    bool handlesSection(LibrarySection section) const override;
+    bool acceptsSection(LibrarySection section) const override;
 
     // Shows the proofers row as the proof-server option says and marks it
     // while the proof server is not connected.
@@ -93,7 +93,7 @@ public:
     BrowserView(QWidget* parent, LibrarySectionHost& host);
     ~BrowserView() override;
 
-    bool handlesSection(LibrarySection section) const override;
+    bool acceptsSection(LibrarySection section) const override;
 
     void onExpandedChanged(bool expanded);
     void updateListVisibility() { fitListVisibility(); }

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 QColor lineColor() { return QColor(157, 157, 157); }
@@ -145,7 +146,13 @@ QString formatDoubleIn(const QLocale& locale, double value, int decimals, int mo
 {
     if (mode == 1) {
         const double factor = powerOfTen(decimals);
-        value = std::floor(value * factor) / factor;
+        const double scaled = value * factor;
+        // 0.29 * 100 is 28.999999999999996: a value that has no more
+        // decimals than asked keeps them instead of losing its last one.
+        const double nearest = std::nearbyint(scaled);
+        const bool exact =
+            std::fabs(scaled - nearest) <= std::fabs(scaled) * 4 * std::numeric_limits<double>::epsilon();
+        value = (exact ? nearest : std::floor(scaled)) / factor;
     }
     QString text = locale.toString(value, 'f', decimals);
 

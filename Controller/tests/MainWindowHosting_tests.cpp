@@ -110,7 +110,7 @@ TEST_F(MainWindowHostingTest, MenusComeFromTheActionTableWithoutMissingIds)
     EXPECT_EQ(entries(menu("KEYWORDS (MENU)")), (std::vector<int>{9, 10, 11}));
     EXPECT_EQ(entries(menu("HELP (MENU)")), (std::vector<int>{2, 1}));
     // A second set-up changes nothing.
-    window->setupMenus(mainWindowLayout());
+    window->setupActions(mainWindowLayout());
     EXPECT_EQ(window->menuBar()->actions().size(), 6);
 }
 

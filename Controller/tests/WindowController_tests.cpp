@@ -1,6 +1,11 @@
 #include "AppServices/tests/TestSupport.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
+#include "Controller/ContextArea.h"
+#include "Controller/ContextStackWidget.h"
+#include "Controller/ExplorerController.h"
+#include "Widgets/Labels.h"
+#include "Controller/LibraryController.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -264,6 +269,20 @@ TEST_F(WindowControllerTest, ClosingIsAnnouncedEachTimeTheWindowMayClose)
     boost::signals2::scoped_connection c = window->connectClosing([&] { ++closing; });
     EXPECT_TRUE(window->prepareClose());
     EXPECT_EQ(closing, 1);
+}
+
+TEST_F(WindowControllerTest, AGivenTrailShowsInTheBreadcrumbWithALinkBackToAllButTheLast)
+{
+    LibraryController* library = window->libraryController();
+    ContextController* first = library->sectionExplorer(ProfilesSection);
+    ContextController* second = library->sectionExplorer(InkBooksSection);
+    window->showContextTrail({first, second});
+    ContextStackWidget* breadcrumb = window->contextArea()->titleArea()->stackWidget();
+    ASSERT_EQ(breadcrumb->links().size(), 1u);
+    EXPECT_EQ(breadcrumb->links()[0]->link()->objectName().toStdString(), first->title());
+    EXPECT_EQ(window->currentContext(),
+              static_cast<ContextController*>(library->sectionExplorer(library->currentSection())))
+        << "the trail is only shown";
 }
 
 TEST_F(WindowControllerTest, TheWarehouseStaysHiddenWhileNoContextHasContents)

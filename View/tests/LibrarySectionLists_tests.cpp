@@ -170,7 +170,7 @@ TEST(LibrarySectionSourceListView, ANewModelIsWatchedInsteadOfTheOldOne)
 class RecordingHost : public LibrarySectionHost
 {
 public:
-    void registerSource(LibrarySectionSource* s) override { sources.push_back(s); }
+    void addSectionSource(LibrarySectionSource* s) override { sources.push_back(s); }
     void unregisterSource(LibrarySectionSource* s) override
     {
         sources.erase(std::remove(sources.begin(), sources.end(), s), sources.end());
@@ -194,10 +194,10 @@ TEST(LibrarySectionSource, RegistersForItsLifeAndForwardsTheChosenSection)
         LibrarySectionSource first(host);
         LibrarySectionSource second(host);
         EXPECT_EQ(host.sources, (std::vector<LibrarySectionSource*>{&first, &second}));
-        EXPECT_FALSE(first.handlesSection(ProfilesSection));
-        first.clearSelection();
+        EXPECT_FALSE(first.acceptsSection(ProfilesSection));
+        first.deselectSection();
         first.selectSection(ProfilesSection);
-        second.onSectionSelected(LayoutsSection);
+        second.requestSection(LayoutsSection);
         EXPECT_EQ(host.sections, std::vector<LibrarySection>{LayoutsSection});
     }
     EXPECT_TRUE(host.sources.empty());

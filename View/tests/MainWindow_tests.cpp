@@ -119,7 +119,7 @@ protected:
     {
         SpectroPreferences::instance()->setShowSpmSimulatorTag(false);
         window = std::make_unique<MainWindow>(&host, 0);
-        window->setupMenus(testLayout());
+        window->setupActions(testLayout());
     }
     void TearDown() override
     {
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, MenusFollowTheLayoutAndSkipIdsWithoutAction)
     EXPECT_EQ(entries(menu("FILE (MENU)")), (std::vector<int>{3, -1, 0}));
     EXPECT_EQ(entries(menu("HELP (MENU)")), (std::vector<int>{4, 5}));
     // A second set-up changes nothing.
-    window->setupMenus(testLayout());
+    window->setupActions(testLayout());
     EXPECT_EQ(window->menuBar()->actions().size(), 4);
     EXPECT_EQ(window->actions().size(), 2);
 }

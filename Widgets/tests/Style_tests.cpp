@@ -153,6 +153,8 @@ TEST(Formatting, FormatDoubleRoundsTruncatesAndDropsNegativeZero)
         {-0.05, 2, 0, "-0.05"},  {-0.0, 0, 0, "0"},       {-0.4, 0, 0, "0"},       {-0.001, 3, 1, "-0.001"},
         {-0.0001, 3, 0, "0.000"}, {-0.0001, 3, 1, "-0.001"}, {12.5, 0, 1, "12"},   {-12.5, 0, 1, "-13"},
         {-10.0, 1, 0, "-10.0"},  {2.0, 2, 7, "2.00"},
+        // Values that already have no more decimals than asked keep them.
+        {0.29, 2, 1, "0.29"},    {1.15, 2, 1, "1.15"},    {-0.29, 2, 1, "-0.29"},  {4.35, 1, 1, "4.3"},
         // clang-format on
     };
     for (const Case& c : cases) {
