@@ -12,6 +12,7 @@
 #include "Models/DigitalPressModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/PrintingPreferences.h"
+#include "Models/SectionLists.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
 #include "Strategies/StrategiesExplorerController.h"
@@ -108,6 +109,17 @@ std::vector<boost::shared_ptr<ColumnDelegate>> createDigitalPressColumnDelegates
     return {createDigitalPressSubstrateColumnDelegate(), createDigitalPressInkSetColumnDelegate(),
             createDigitalPressScreeningColumnDelegate(), createDigitalPressProfileColumnDelegate(),
             createDigitalPressStatusColumnDelegate(),    createDigitalPressInkTypeColumnDelegate()};
+}
+
+boost::shared_ptr<ColorObjectModel> selectColorObject(ColorObjectsSelectorDialog* dialog,
+                                                      const boost::shared_ptr<ColorObjectWithChildrenModel>& press,
+                                                      const boost::shared_ptr<ColorObjectsSelectorContext>& context)
+{
+    dialog->setColumns(createDigitalPressColumnDelegates(), nullptr);
+    ColorObjectGroupGroupBuilder builder{std::string()};
+    builder.addDigitalPressConfigurations(boost::dynamic_pointer_cast<DigitalPressModel>(press), ColorObjectFilter(),
+                                          std::string());
+    return runColorObjectSelector(dialog, builder.model(), context);
 }
 
 int chooseCurrentConfigurationOfPress(QWidget* parent, const boost::shared_ptr<DigitalPressModel>& press)

@@ -13,6 +13,9 @@
 
 class ColorObjectModel;
 class ColorObjectSearchModel;
+struct ColorObjectsSelectorContext;
+class ColorObjectsSelectorDialog;
+class ColorObjectWithChildrenModel;
 class ColumnDelegate;
 class DigitalPressCalibrationModel;
 class DigitalPressModel;
@@ -42,6 +45,13 @@ void addPressSearchFilters(ColorObjectSearchModel* search, QObject* actionParent
 
 // Substrate, ink set, screening, profile, status and ink type.
 std::vector<boost::shared_ptr<ColumnDelegate>> createDigitalPressColumnDelegates();
+
+// One digital-press configuration chosen in the selector under the columns
+// above: the press's configurations under its name, or with no press those
+// of every press; null when the user chose none.
+boost::shared_ptr<ColorObjectModel> selectColorObject(ColorObjectsSelectorDialog* dialog,
+                                                      const boost::shared_ptr<ColorObjectWithChildrenModel>& press,
+                                                      const boost::shared_ptr<ColorObjectsSelectorContext>& context);
 
 // Results of chooseCurrentConfigurationOfPress.
 enum CurrentConfigurationChoice {

@@ -7,7 +7,7 @@
 #include "Models/DigitalPressModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
-#include "Strategies/StrategiesExplorerController.h"
+#include "View/StrategyLists.h"
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectNameColumn.h"
 #include "View/TranslatedTexts.h"

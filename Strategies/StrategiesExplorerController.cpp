@@ -41,6 +41,7 @@
 #include "View/InkSetFilterActionGroup.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
+#include "View/StrategyLists.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/ItemPainting.h"
@@ -88,29 +89,6 @@ private:
     QString m_digitalGroupTitle;
 };
 
-bool isDisplayRequest(const QModelIndex& index, int role)
-{
-    return role == Qt::DisplayRole && index.isValid() && index.model();
-}
-
-// The ink set of the strategy's active output inks.
-class StrategyInkSubSetColumnDelegate : public ColumnDelegate
-{
-public:
-    StrategyInkSubSetColumnDelegate()
-    {
-        setTitle(translateToQString("INK SET"));
-        setWidth(120);
-    }
-    QVariant defaultData(const QModelIndex& index, int role) const override
-    {
-        if (isDisplayRequest(index, role))
-            if (const StrategyModelPtr strategy = asStrategy(colorObjectFromIndex(index)))
-                return QString::fromStdString(inkSetName(strategy->strategyInkSetNumber(), 1));
-        return ColumnDelegate::defaultData(index, role);
-    }
-};
-
 std::vector<QString> printProfileTexts(const ColorObjectModelPtr& object)
 {
     if (const StrategyModelPtr strategy = asStrategy(object))
@@ -125,25 +103,6 @@ std::vector<QString> inkSetTexts(const ColorObjectModelPtr& object)
         return {QString::fromStdString(inkSetName(strategy->inkSetNumber(), 1))};
     return {};
 }
-
-class StrategyPrintProfileColumnDelegate : public ColumnDelegate
-{
-public:
-    StrategyPrintProfileColumnDelegate()
-    {
-        setTitle(translateToQString("OUTPUT PROFILE NAME"));
-        setWidth(200);
-    }
-    QVariant defaultData(const QModelIndex& index, int role) const override
-    {
-        if (isDisplayRequest(index, role)) {
-            const std::vector<QString> texts = printProfileTexts(colorObjectFromIndex(index));
-            if (!texts.empty())
-                return texts.front();
-        }
-        return ColumnDelegate::defaultData(index, role);
-    }
-};
 
 bool inkSetFilterPredicate(const ColorObjectModelPtr& object, int inkSet, bool standardize)
 {
@@ -170,11 +129,6 @@ void warn(QWidget* parent, const QString& title, const QString& text)
 }
 
 } // namespace
-
-ColumnDelegatePtr createStrategyInkSubSetColumnDelegate()
-{
-    return ColumnDelegatePtr(new StrategyInkSubSetColumnDelegate);
-}
 
 StrategiesExplorerController::StrategiesExplorerController(Controller* parent)
     : ListsExplorerController(parent, kViewTypeKey), m_strategyEditor(new StrategyEditorController(this)),
@@ -252,7 +206,7 @@ ColorObjectListView* StrategiesExplorerController::makeView(const boost::shared_
         columns.push_back(withIdentifier(createKindColumnDelegate(), "Kind"));
     }
     columns.push_back(withIdentifier(createStrategyInkSubSetColumnDelegate(), "InkSubSet"));
-    columns.push_back(withIdentifier(ColumnDelegatePtr(new StrategyPrintProfileColumnDelegate), "PrintProfile"));
+    columns.push_back(withIdentifier(createStrategyPrintProfileColumnDelegate(), "PrintProfile"));
     columns.push_back(withIdentifier(createKeywordsColumnDelegate(), "Keywords"));
     if (grouped) {
         boost::shared_ptr<ItemGrouper> grouper(new ColorObjectItemGrouperByKind);

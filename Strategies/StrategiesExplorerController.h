@@ -115,6 +115,3 @@ private:
     StrategiesToolBar* m_toolBar = nullptr;
     bool m_confirmRename = true;
 };
-
-// The ink set of a strategy's active output inks, as the explorer shows it.
-boost::shared_ptr<ColumnDelegate> createStrategyInkSubSetColumnDelegate();

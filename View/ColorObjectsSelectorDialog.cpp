@@ -2,7 +2,9 @@
 #include "View/ColorObjectsSelectorDialog.h"
 
 #include "View/ColorObjectsSelectorView.h"
+#include "View/ProfileLists.h"
 #include "View/SelectorSectionListView.h"
+#include "View/StrategyLists.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
@@ -11,6 +13,7 @@
 #include "Models/CurveModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
 #include "Models/SectionLists.h"
 #include "Models/StrategyModel.h"
 
@@ -246,6 +249,7 @@ void addInks(Builder& builder) { builder.addInks(ColorObjectFilter()); }
 void addInkBooks(Builder& builder) { builder.addInkBooks(ColorObjectFilter(), std::string()); }
 void addCurves(Builder& builder) { builder.addCurves(ColorObjectFilter(), std::string()); }
 void addStrategies(Builder& builder) { builder.addStrategies(withoutFlag0x20Filter(), std::string()); }
+void addProfiles(Builder& builder) { builder.addProfiles(ColorObjectFilter(), std::string()); }
 
 } // namespace
 
@@ -270,6 +274,24 @@ selectColorObject<CurveModel>(ColorObjectsSelectorDialog* dialog,
                               const boost::shared_ptr<ColorObjectsSelectorContext>& context)
 {
     return runSingle<CurveModel>(dialog, &addCurves, context);
+}
+
+template <>
+boost::shared_ptr<StrategyModel>
+selectColorObject<StrategyModel>(ColorObjectsSelectorDialog* dialog,
+                                 const boost::shared_ptr<ColorObjectsSelectorContext>& context)
+{
+    dialog->setColumns(createStrategyColumnDelegates(), nullptr);
+    return runSingle<StrategyModel>(dialog, &addStrategies, context);
+}
+
+template <>
+boost::shared_ptr<ProfileModel>
+selectColorObject<ProfileModel>(ColorObjectsSelectorDialog* dialog,
+                                const boost::shared_ptr<ColorObjectsSelectorContext>& context)
+{
+    dialog->setColumns(createProfileColumnDelegates({}), nullptr);
+    return runSingle<ProfileModel>(dialog, &addProfiles, context);
 }
 
 template <>

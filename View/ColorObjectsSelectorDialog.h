@@ -24,6 +24,7 @@ class CurveModel;
 class InkBookModel;
 class InkModel;
 class ItemGrouper;
+class ProfileModel;
 class QDialogButtonBox;
 class QItemSelectionModel;
 class QLabel;
@@ -99,9 +100,10 @@ boost::shared_ptr<ColorObjectModel> selectedColorObject(QItemSelectionModel* sel
 // The objects of the selected rows, in the selection model's order.
 std::vector<boost::shared_ptr<ColorObjectModel>> selectedColorObjects(QItemSelectionModel* selection);
 
-// The kinds offered: selectColorObject for InkModel, InkBookModel and
-// CurveModel; selectColorObjects for InkModel and StrategyModel (never
-// strategies with the flag 0x20). Sections come from the colour-object
+// The kinds offered: selectColorObject for InkModel, InkBookModel,
+// CurveModel, StrategyModel and ProfileModel (the last two with their list
+// columns); selectColorObjects for InkModel and StrategyModel. Strategies
+// with the flag 0x20 are never offered. Sections come from the colour-object
 // database; the result is null, or empty, when the user chose nothing.
 template <class Model>
 boost::shared_ptr<Model> selectColorObject(ColorObjectsSelectorDialog* dialog,
@@ -119,6 +121,12 @@ boost::shared_ptr<InkBookModel> selectColorObject<InkBookModel>(ColorObjectsSele
 template <>
 boost::shared_ptr<CurveModel> selectColorObject<CurveModel>(ColorObjectsSelectorDialog*,
                                                             const boost::shared_ptr<ColorObjectsSelectorContext>&);
+template <>
+boost::shared_ptr<StrategyModel>
+selectColorObject<StrategyModel>(ColorObjectsSelectorDialog*, const boost::shared_ptr<ColorObjectsSelectorContext>&);
+template <>
+boost::shared_ptr<ProfileModel> selectColorObject<ProfileModel>(ColorObjectsSelectorDialog*,
+                                                                const boost::shared_ptr<ColorObjectsSelectorContext>&);
 template <>
 std::vector<boost::shared_ptr<InkModel>>
 selectColorObjects<InkModel>(ColorObjectsSelectorDialog*, const boost::shared_ptr<ColorObjectsSelectorContext>&);

@@ -74,7 +74,6 @@ LogWindow::LogWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     m_windowAction = new QAction(translateToQString("LOG WINDOW"), this);
     m_textView = new QTextEdit(this);
     m_textView->setReadOnly(true);
-    m_textView->document()->setMaximumBlockCount(kMaximumLines);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -17,8 +17,6 @@ class LogWindow : public QWidget
 public:
     // The group of tool windows in the Window menu.
     static constexpr int kToolWindowGroup = 2;
-    // Lines kept; older ones are dropped so that a long run cannot fill the memory.
-    static constexpr int kMaximumLines = 10000;
 
     // How the window joins and leaves the application's window actions; the
     // application sets them, so this window needs no controller.

@@ -8,11 +8,19 @@
 #include "Models/DigitalPressModel.h"
 #include "Models/PressDeviceHistory.h"
 #include "Models/ProfileModel.h"
+#include "View/ColorObjectListView.h"
+#include "View/ColorObjectsSelectorDialog.h"
+#include "View/ColorObjectsSelectorView.h"
 #include "View/SelectedColorObjectViews.h"
+#include "View/SelectorSectionListView.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/ColumnDelegate.h"
 #include "Widgets/Labels.h"
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QItemSelectionModel>
+#include <QTimer>
 #include <QLabel>
 
 #include <iterator>
@@ -207,6 +215,51 @@ TEST_F(DetailsViewTest, SearchTextsComeFromTheConfiguration)
     EXPECT_FALSE(inkSetFilterMatches(nullptr, 2, false));
     EXPECT_TRUE(configurationInkSetFilterMatches(current, 2, true));
     EXPECT_FALSE(configurationInkSetFilterMatches(press("WS-1"), 2, false)) << "only configurations";
+}
+
+TEST_F(DetailsViewTest, SelectorChoosesAConfigurationOfThePressUnderThePressColumns)
+{
+    std::string rootTitle;
+    std::vector<std::string> sections;
+    const auto pick = [&](bool accept) {
+        QTimer::singleShot(0, [&, accept] {
+            auto* d = dynamic_cast<ColorObjectsSelectorDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "no selector dialog is up";
+                return;
+            }
+            const auto root = d->selectorView()->contents();
+            rootTitle = root->name();
+            sections.clear();
+            for (int i = 0; i < root->numChildren(); ++i)
+                sections.push_back(root->child(i)->name());
+            d->selectorView()->sectionList()->selectSection(root->childCollection(0));
+            ColorObjectListView* list = d->selectorView()->itemList();
+            list->selectionModel()->select(list->QAbstractItemView::model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            accept ? d->accept() : d->reject();
+        });
+    };
+
+    ColorObjectsSelectorDialog dialog;
+    pick(true);
+    const auto chosen = selectColorObject(&dialog, press("WS-1"), nullptr);
+    EXPECT_EQ(rootTitle, "DIGITAL PRESS CONFIGURATIONS");
+    EXPECT_EQ(sections, (std::vector<std::string>{"Press One (PS1)"}));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(chosen));
+    bool ofThePress = false;
+    for (int i = 0; i < press("WS-1")->numChildren(); ++i)
+        ofThePress = ofThePress || press("WS-1")->child(i) == chosen;
+    EXPECT_TRUE(ofThePress);
+    ASSERT_FALSE(dialog.columns().empty());
+    EXPECT_EQ(dialog.columns()[0]->title(), translateToQString("SUBSTRATE"));
+
+    // Without a press every press is a section; cancelling chooses none.
+    ColorObjectsSelectorDialog all;
+    pick(false);
+    EXPECT_FALSE(selectColorObject(&all, nullptr, nullptr));
+    EXPECT_EQ(sections.size(), 2u);
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "View/ViewHelpers.h"
 
 #include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 
+#include "Widgets/ColumnDelegate.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/SearchWidget.h"
 
@@ -526,6 +528,19 @@ std::vector<ColorObjectModelPtr> everyListedObject(ColorObjectsSelectorDialog* d
     return objects;
 }
 
+// Selects the first row of the first section that lists any.
+void pickFirstListedObject(ColorObjectsSelectorDialog* dialog)
+{
+    const auto root = dialog->selectorView()->contents();
+    for (int i = 0; root && i < root->numChildren(); ++i) {
+        dialog->selectorView()->sectionList()->selectSection(root->childCollection(i));
+        if (dialog->selectorView()->itemList()->QAbstractItemView::model()->rowCount() > 0) {
+            selectShownRows(dialog->selectorView()->itemList(), {0});
+            return;
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(SelectionFunctionTest, SeveralInksComeBackAsInksInSelectionOrder)
@@ -583,4 +598,53 @@ TEST_F(SelectionFunctionTest, StrategySelectorNeverListsFlaggedStrategies)
     EXPECT_FALSE(listed.empty());
     for (const auto& o : listed)
         EXPECT_FALSE(o->hasFlag0x20()) << o->name();
+}
+
+TEST_F(SelectionFunctionTest, OneStrategyWithItsColumnsAndNeverAFlaggedOne)
+{
+    auto strategies = colorObjectDatabaseModel()->strategies();
+    ASSERT_GT(strategies->numChildren(), 1);
+    strategies->child(0)->setFlag(ColorObjectModel::ProofingStrategy, true);
+
+    ColorObjectsSelectorDialog dialog;
+    std::string rootTitle;
+    std::vector<ColorObjectModelPtr> listed;
+    ColorObjectModelPtr picked;
+    whenModal([&](ColorObjectsSelectorDialog* d) {
+        rootTitle = d->selectorView()->contents()->name();
+        listed = everyListedObject(d);
+        pickFirstListedObject(d);
+        picked = d->selectorView()->selectedObject();
+        d->accept();
+    });
+    const StrategyModelPtr strategy = selectColorObject<StrategyModel>(&dialog, nullptr);
+    EXPECT_EQ(rootTitle, "COLOR STRATEGIES");
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(strategy, picked);
+    for (const auto& o : listed)
+        EXPECT_FALSE(o->hasFlag0x20()) << o->name();
+    const auto columns = dialog.columns();
+    ASSERT_GE(columns.size(), 3u);
+    EXPECT_EQ(columns[0]->title(), translateToQString("NAME"));
+    EXPECT_EQ(columns[1]->title(), translateToQString("INK SET"));
+    EXPECT_EQ(columns[2]->title(), translateToQString("OUTPUT PROFILE NAME"));
+}
+
+TEST_F(SelectionFunctionTest, OneProfileUnderTheProfileNameColumn)
+{
+    ColorObjectsSelectorDialog dialog;
+    std::string rootTitle;
+    ColorObjectModelPtr picked;
+    whenModal([&](ColorObjectsSelectorDialog* d) {
+        rootTitle = d->selectorView()->contents()->name();
+        pickFirstListedObject(d);
+        picked = d->selectorView()->selectedObject();
+        d->accept();
+    });
+    const ProfileModelPtr profile = selectColorObject<ProfileModel>(&dialog, nullptr);
+    EXPECT_EQ(rootTitle, "PROFILES");
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(profile, picked);
+    ASSERT_FALSE(dialog.columns().empty());
+    EXPECT_EQ(dialog.columns()[0]->title(), translateToQString("PROFILE NAME"));
 }

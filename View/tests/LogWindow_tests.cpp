@@ -78,17 +78,17 @@ TEST(LogWindowWidget, ClosingHidesAndKeepsTheLines)
     EXPECT_EQ(window.textView()->toPlainText(), "kept\n");
 }
 
-TEST(LogWindowWidget, KeepsOnlyTheNewestLines)
+TEST(LogWindowWidget, KeepsEveryLineOfTheRun)
 {
     LogWindow window;
-    const int total = LogWindow::kMaximumLines + 25;
+    const int total = 10025;
     for (int i = 0; i < total; ++i)
         window.onAddInfo(QString("line %1\n").arg(i));
     const QTextDocument* doc = window.textView()->document();
-    EXPECT_EQ(doc->blockCount(), LogWindow::kMaximumLines);
-    // The last block is the empty one after the final line break.
+    // One block per line, and the empty one after the final line break.
+    EXPECT_EQ(doc->blockCount(), total + 1);
+    EXPECT_EQ(doc->firstBlock().text(), "line 0");
     EXPECT_EQ(doc->lastBlock().previous().text(), QString("line %1").arg(total - 1));
-    EXPECT_EQ(doc->firstBlock().text(), QString("line %1").arg(total - LogWindow::kMaximumLines + 1));
 }
 
 // The window exists at most once per process and cannot come back, so the
