@@ -107,8 +107,8 @@ void addPressSearchFilters(ColorObjectSearchModel* search, QObject* actionParent
 std::vector<boost::shared_ptr<ColumnDelegate>> createDigitalPressColumnDelegates()
 {
     return {createDigitalPressSubstrateColumnDelegate(), createDigitalPressInkSetColumnDelegate(),
-            createDigitalPressScreeningColumnDelegate(), createDigitalPressProfileColumnDelegate(),
-            createDigitalPressStatusColumnDelegate(),    createDigitalPressInkTypeColumnDelegate()};
+            createDigitalPressInkTypeColumnDelegate(),   createDigitalPressScreeningColumnDelegate(),
+            createDigitalPressProfileColumnDelegate(),   createDigitalPressStatusColumnDelegate()};
 }
 
 boost::shared_ptr<ColorObjectModel> selectColorObject(ColorObjectsSelectorDialog* dialog,

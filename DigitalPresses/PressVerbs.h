@@ -43,7 +43,7 @@ bool configurationInkSetFilterMatches(const boost::shared_ptr<ColorObjectModel>&
 void addPressSearchFilters(ColorObjectSearchModel* search, QObject* actionParent, bool withPressType,
                            bool configurationsOnly);
 
-// Substrate, ink set, screening, profile, status and ink type.
+// Substrate, ink set, ink type, screening, profile and status.
 std::vector<boost::shared_ptr<ColumnDelegate>> createDigitalPressColumnDelegates();
 
 // One digital-press configuration chosen in the selector under the columns

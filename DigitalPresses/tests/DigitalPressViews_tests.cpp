@@ -262,4 +262,15 @@ TEST_F(DetailsViewTest, SelectorChoosesAConfigurationOfThePressUnderThePressColu
     EXPECT_EQ(sections.size(), 2u);
 }
 
+TEST(DigitalPressColumnSet, ListsSubstrateInkSetInkTypeScreeningProfileAndStatus)
+{
+    std::vector<QString> titles;
+    for (const auto& column : createDigitalPressColumnDelegates())
+        titles.push_back(column->title());
+    std::vector<QString> expected;
+    for (const char* key : {"SUBSTRATE", "INK SET", "INK TYPE", "SCREENING", "PROFILE NAME", "STATUS"})
+        expected.push_back(translateToQString(key));
+    EXPECT_EQ(titles, expected);
+}
+
 } // namespace
