@@ -33,11 +33,15 @@ struct ObjectOrder
     bool operator()(const ObjectPtr& a, const ObjectPtr& b) const { return a->isBefore(b); }
 };
 
+// The empty column that keeps the last real column off the list's edge.
+class SpacerColumnDelegate : public ColumnDelegate
+{};
+
 } // namespace
 
 boost::shared_ptr<ColumnDelegate> createSelectorSpacerColumnDelegate()
 {
-    boost::shared_ptr<ColumnDelegate> spacer(new ColumnDelegate);
+    boost::shared_ptr<ColumnDelegate> spacer(new SpacerColumnDelegate);
     spacer->setTitle(QString());
     spacer->setWidth(14);
     spacer->setResizeMode(2);
