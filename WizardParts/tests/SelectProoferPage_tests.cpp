@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QWizard>
 
@@ -317,6 +319,47 @@ TEST_F(SelectProoferPageTest, SelectionDecidesWarningsAndNext)
     EXPECT_EQ(page->selectedProofer(), proofers[3]);
     EXPECT_TRUE(page->selectProofer(proofers[0], false));
     EXPECT_FALSE(page->proofersView()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The list is driven by keyboard alone: Tab brings the focus into it, and
+// the arrow keys select the proofers one after the other.
+TEST_F(SelectProoferPageTest, TheArrowKeysSelectAProoferOfTheListInFocus)
+{
+    auto server = boost::make_shared<FakeServer>();
+    server->devices["A Ready"] = {};
+    server->devices["B Ready"] = {};
+    const auto first = boost::make_shared<ProoferModel>(server, "A Ready");
+    const auto second = boost::make_shared<ProoferModel>(server, "B Ready");
+    QWizard wizard;
+    auto* page = new SelectProoferPage;
+    wizard.addPage(page);
+    wizard.addPage(new QWizardPage);
+    page->listModel()->clear();
+    page->listModel()->insertItems(0, {makeColorObjectItem(first), makeColorObjectItem(second)});
+    wizard.show();
+    QApplication::setActiveWindow(&wizard);
+    ColorObjectListView* view = page->proofersView();
+    view->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const auto selectedRows = [&] { return view->selectionModel()->selectedRows().size(); };
+    const auto down = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(view, &release);
+    };
+    down();
+    EXPECT_EQ(selectedRows(), 1);
+    EXPECT_TRUE(page->isComplete());
+    const int row = view->currentIndex().row();
+    down();
+    EXPECT_EQ(selectedRows(), 1);
+    EXPECT_NE(view->currentIndex().row(), row);
+    EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
 }
 
 } // namespace
