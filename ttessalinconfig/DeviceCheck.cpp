@@ -134,8 +134,8 @@ int checkOutputDevice(const char* config)
         if (const int r = ppdCheck(config); r != 0)
             return r;
     if (folder)
-        if (const int r = folderCheck(config, &TTESSALIN_Config_Get_Path,
-                                      "+--  Error : The output path does not exist:  %s\n");
+        if (const int r =
+                folderCheck(config, &TTESSALIN_Config_Get_Path, "+--  Error : The output path does not exist:  %s\n");
             r != 0)
             return r;
     if (ripFolder)

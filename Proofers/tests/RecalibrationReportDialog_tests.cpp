@@ -279,8 +279,7 @@ TEST_F(ReportTest, OverviewComparesTheLastCycleWithTheFirst)
     session->channelMaxima.resize(1);
     session->channelAverages.resize(1);
     RecalibrationReportDialog partial(session, nullptr, false, true);
-    auto* partialChannels =
-        qobject_cast<QTreeWidget*>(partial.tabs()->widget(0)->findChild<QTabWidget*>()->widget(1));
+    auto* partialChannels = qobject_cast<QTreeWidget*>(partial.tabs()->widget(0)->findChild<QTabWidget*>()->widget(1));
     ASSERT_TRUE(partialChannels);
     ASSERT_EQ(partialChannels->topLevelItemCount(), 4);
     EXPECT_EQ(partialChannels->topLevelItem(0)->text(1), "");

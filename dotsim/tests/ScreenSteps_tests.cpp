@@ -106,8 +106,8 @@ TEST(ScreenSteps, TraceTheStepsBeforeAndAfterDithering)
     const size_t line = out.find("ripstep 128  density 128.000000  screenstep ", after);
     ASSERT_NE(line, std::string::npos);
     double step = 0, density = 0;
-    ASSERT_EQ(std::sscanf(out.c_str() + line, "ripstep 128  density 128.000000  screenstep %lf  screendens %lf",
-                          &step, &density),
+    ASSERT_EQ(std::sscanf(out.c_str() + line, "ripstep 128  density 128.000000  screenstep %lf  screendens %lf", &step,
+                          &density),
               2);
     EXPECT_NEAR(density, step * 255.0 / 20, 1e-3); // interpolated on the linear screen
 }
