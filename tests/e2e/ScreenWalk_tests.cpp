@@ -256,7 +256,8 @@ void checkRoom(const QString& path, const QString& text, int needed, int room, b
 void checkLabel(QLabel* label, const QString& path)
 {
     const QString text = plainText(label->text(), label->textFormat());
-    checkText(path, text);
+    // The selected object's details hold its name, the user's word.
+    checkText(path, text, !path.contains(QLatin1String("(SELECTED OBJECT AREA)")));
     if (label->wordWrap() || text.contains('\n') || !label->pixmap().isNull())
         return;
     const int room = label->contentsRect().width() - 2 * label->margin() - 2 * label->indent();
