@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -788,6 +789,26 @@ void ListView::scrollTo(const QModelIndex& index, ScrollHint hint)
         QTableView::scrollTo(index.sibling(index.row(), 0), hint);
     else
         QTableView::scrollTo(index, hint);
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    // Without a current row the table starts at its first row, also when
+    // that row cannot be chosen; the keys then move nowhere. Start at the
+    // first row that can be.
+    QAbstractItemModel* rows = QTableView::model();
+    if (currentIndex().isValid() || !rows || !next.isValid() || (next.flags() & Qt::ItemIsEnabled))
+        return next;
+    for (int visual = 0; visual < rows->rowCount(rootIndex()); ++visual) {
+        const int row = verticalHeader()->logicalIndex(visual);
+        if (row < 0 || isRowHidden(row))
+            continue;
+        const QModelIndex index = rows->index(row, next.column(), rootIndex());
+        if (index.flags() & Qt::ItemIsEnabled)
+            return index;
+    }
+    return next;
 }
 
 void ListView::focusInEvent(QFocusEvent* event)

@@ -326,39 +326,48 @@ TEST_F(SelectProoferPageTest, SelectionDecidesWarningsAndNext)
 namespace {
 
 // The list is driven by keyboard alone: Tab brings the focus into it, and
-// the arrow keys select the proofers one after the other.
+// the arrow keys select the proofers that can be chosen one after the
+// other, also when the first rows cannot be.
 TEST_F(SelectProoferPageTest, TheArrowKeysSelectAProoferOfTheListInFocus)
 {
     auto server = boost::make_shared<FakeServer>();
-    server->devices["A Ready"] = {};
-    server->devices["B Ready"] = {};
-    const auto first = boost::make_shared<ProoferModel>(server, "A Ready");
-    const auto second = boost::make_shared<ProoferModel>(server, "B Ready");
+    for (const char* name : {"A Gone", "B Ready", "C Ready"})
+        server->devices[name] = {};
+    const auto gone = boost::make_shared<ProoferModel>(server, "A Gone");
+    const auto first = boost::make_shared<ProoferModel>(server, "B Ready");
+    const auto second = boost::make_shared<ProoferModel>(server, "C Ready");
     QWizard wizard;
     auto* page = new SelectProoferPage;
     wizard.addPage(page);
     wizard.addPage(new QWizardPage);
     page->listModel()->clear();
-    page->listModel()->insertItems(0, {makeColorObjectItem(first), makeColorObjectItem(second)});
+    page->listModel()->insertItems(
+        0, {makeColorObjectItem(gone), makeColorObjectItem(first), makeColorObjectItem(second)});
+    // The page's filter refuses the first proofer, which the list then shows
+    // disabled.
+    page->setProoferFilter([gone](const boost::shared_ptr<ColorObjectModel>& object) { return object != gone; });
     wizard.show();
     QApplication::setActiveWindow(&wizard);
     ColorObjectListView* view = page->proofersView();
+    const QAbstractItemModel* model = view->QTableView::model();
+    ASSERT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEnabled) << "the first proofer cannot be chosen";
     view->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-    const auto selectedRows = [&] { return view->selectionModel()->selectedRows().size(); };
     const auto down = [&] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QApplication::sendEvent(view, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
         QApplication::sendEvent(view, &release);
     };
+    const auto chosen = [&] { return page->selectedProofer(); };
     down();
-    EXPECT_EQ(selectedRows(), 1);
+    EXPECT_TRUE(chosen() == first || chosen() == second);
     EXPECT_TRUE(page->isComplete());
-    const int row = view->currentIndex().row();
+    const auto before = chosen();
     down();
-    EXPECT_EQ(selectedRows(), 1);
-    EXPECT_NE(view->currentIndex().row(), row);
+    EXPECT_TRUE(chosen());
+    EXPECT_NE(chosen(), gone);
+    EXPECT_TRUE(before == first ? chosen() == second : chosen() == before);
     EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
 }
 
