@@ -1,6 +1,7 @@
 // CGATS charts: the in-memory chart, its copies, subsets and merges, and the
 // CGATS text form read and written through Little CMS's IT8 parser.
 #include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueKernelShared/CNumbers.h"
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -31,26 +32,6 @@ struct TCGATS
 };
 
 namespace {
-
-// Little CMS reads and writes the numbers of a CGATS text through the C
-// library, in the calling thread's locale: it runs in the C locale, whatever
-// locale the process runs in.
-class InCNumbers
-{
-public:
-    InCNumbers() : previous_(uselocale(cLocale())) {}
-    ~InCNumbers() { uselocale(previous_); }
-    InCNumbers(const InCNumbers&) = delete;
-    InCNumbers& operator=(const InCNumbers&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        return c;
-    }
-    locale_t previous_;
-};
 
 constexpr int kMaxChannels = 15;
 constexpr off_t kMaxFileBytes = 16 << 20;

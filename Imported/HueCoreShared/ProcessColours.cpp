@@ -3,6 +3,7 @@
 // least-squares search on the forward direction, so profiles without a
 // Lab-to-device table can be inverted too.
 #include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueKernelShared/CNumbers.h"
 
 #include "Imported/HueCoreShared/Private/DeviceToLab.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
@@ -19,30 +20,6 @@
 #include <locale.h>
 
 namespace huecore {
-
-namespace {
-
-// Little CMS reads and writes the numbers of a CGATS text through the C
-// library, in the calling thread's locale: it runs in the C locale, whatever
-// locale the process runs in.
-class InCNumbers
-{
-public:
-    InCNumbers() : previous_(uselocale(cLocale())) {}
-    ~InCNumbers() { uselocale(previous_); }
-    InCNumbers(const InCNumbers&) = delete;
-    InCNumbers& operator=(const InCNumbers&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        return c;
-    }
-    locale_t previous_;
-};
-
-} // namespace
 
 DeviceToLab::DeviceToLab(const TProc* proc) : data_(processOf(proc))
 {

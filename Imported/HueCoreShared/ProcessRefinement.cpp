@@ -3,6 +3,7 @@
 // made monotone by pooling, a coarse 3-point-per-channel residual grid over
 // all channels, the correction that inverts both, and the refinement file.
 #include "Imported/HueCoreShared/ProcessRefinement.h"
+#include "Imported/HueKernelShared/CNumbers.h"
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -23,25 +24,6 @@
 #include <locale.h>
 
 namespace {
-
-// printf and scanf write and read numbers in the calling thread's locale:
-// here they run in the C locale, whatever locale the process runs in.
-class InCNumbers
-{
-public:
-    InCNumbers() : previous_(uselocale(cLocale())) {}
-    ~InCNumbers() { uselocale(previous_); }
-    InCNumbers(const InCNumbers&) = delete;
-    InCNumbers& operator=(const InCNumbers&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        return c;
-    }
-    locale_t previous_;
-};
 
 constexpr int kMaxInks = 15;
 constexpr int kGridInks = 6; // the residual grid has 3^inks nodes

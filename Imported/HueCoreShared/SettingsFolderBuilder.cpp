@@ -1,4 +1,5 @@
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Imported/HueKernelShared/CNumbers.h"
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/HueCoreShared/InkModel.h"
@@ -17,29 +18,6 @@
 #include <string>
 #include <vector>
 #include <locale.h>
-
-namespace {
-
-// printf and scanf write and read numbers in the calling thread's locale:
-// here they run in the C locale, whatever locale the process runs in.
-class InCNumbers
-{
-public:
-    InCNumbers() : previous_(uselocale(cLocale())) {}
-    ~InCNumbers() { uselocale(previous_); }
-    InCNumbers(const InCNumbers&) = delete;
-    InCNumbers& operator=(const InCNumbers&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        return c;
-    }
-    locale_t previous_;
-};
-
-} // namespace
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,6 @@
 // CGATS reading through Little CMS's IT8 parser, bounded in size.
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueKernelShared/CNumbers.h"
 
 #include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/HueKernelShared/LabSpace.h"
@@ -22,26 +23,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Little CMS reads and writes the numbers of a CGATS text through the C
-// library, in the locale of the calling thread: the text is parsed in the C
-// locale, whatever locale the process runs in.
-class InCNumbers
-{
-public:
-    InCNumbers() : previous_(uselocale(cLocale())) {}
-    ~InCNumbers() { uselocale(previous_); }
-    InCNumbers(const InCNumbers&) = delete;
-    InCNumbers& operator=(const InCNumbers&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        return c;
-    }
-    locale_t previous_;
-};
 
 // "%.4f" as printf writes it in the C locale.
 std::string fixed4(double value)

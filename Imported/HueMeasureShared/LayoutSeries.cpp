@@ -1,6 +1,7 @@
 // The series structure of a chart: which device fields it has and how each
 // is stepped, read from the chart file through the Little CMS IT8 parser.
 #include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueKernelShared/CNumbers.h"
 
 #include "Imported/HueKernelShared/Cgats.h"
 
@@ -18,26 +19,6 @@
 #include <locale.h>
 
 namespace {
-
-// Little CMS reads and writes the numbers of a CGATS text through the C
-// library, in the calling thread's locale: it runs in the C locale, whatever
-// locale the process runs in.
-class InCNumbers
-{
-public:
-    InCNumbers() : previous_(uselocale(cLocale())) {}
-    ~InCNumbers() { uselocale(previous_); }
-    InCNumbers(const InCNumbers&) = delete;
-    InCNumbers& operator=(const InCNumbers&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        return c;
-    }
-    locale_t previous_;
-};
 
 bool isDeviceField(const char* name)
 {

@@ -1,6 +1,7 @@
 // A page's measuring with the simulated instrument: readings are scheduled on
 // the event loop of the controller's thread, one patch at a time.
 #include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Imported/HueKernelShared/CNumbers.h"
 
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
@@ -30,26 +31,6 @@
 namespace Measure {
 
 namespace {
-
-// Little CMS reads and writes the numbers of a CGATS text through the C
-// library, in the calling thread's locale: it runs in the C locale, whatever
-// locale the process runs in.
-class InCNumbers
-{
-public:
-    InCNumbers() : previous_(uselocale(cLocale())) {}
-    ~InCNumbers() { uselocale(previous_); }
-    InCNumbers(const InCNumbers&) = delete;
-    InCNumbers& operator=(const InCNumbers&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        return c;
-    }
-    locale_t previous_;
-};
 
 // Without a reading interval the simulated instrument reads a page in about
 // this many turns, this far apart: a user sees the patches being read on a

@@ -1,5 +1,6 @@
 // The measurement editor over a chart's CGATS measurements.
 #include "Imported/HueToolsShared/ProcEditor.h"
+#include "Imported/HueKernelShared/CNumbers.h"
 
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
@@ -22,26 +23,6 @@
 #include <locale.h>
 
 namespace {
-
-// Little CMS reads and writes the numbers of a CGATS text through the C
-// library, in the calling thread's locale: it runs in the C locale, whatever
-// locale the process runs in.
-class InCNumbers
-{
-public:
-    InCNumbers() : previous_(uselocale(cLocale())) {}
-    ~InCNumbers() { uselocale(previous_); }
-    InCNumbers(const InCNumbers&) = delete;
-    InCNumbers& operator=(const InCNumbers&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        return c;
-    }
-    locale_t previous_;
-};
 
 const double kD50[3] = {0.9642, 1.0, 0.8249};
 
