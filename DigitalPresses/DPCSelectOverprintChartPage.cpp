@@ -7,6 +7,7 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
+#include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
@@ -27,6 +28,8 @@
 #include "Widgets/WizardHistory.h"
 
 #include <boost/make_shared.hpp>
+
+#include <QDir>
 
 namespace {
 
@@ -128,6 +131,23 @@ bool DPCSelectOverprintChartPage::swapChartDimensions()
 {
     const auto prefs = m_data ? m_data->printingPreferences() : nullptr;
     return prefs && (prefs->rotate() == 1 || prefs->rotate() == 3);
+}
+
+std::pair<double, double> DPCSelectOverprintChartPage::chartDimensions(const std::string& layoutName)
+{
+    // The press gets the chart's printed page: its size is that of the
+    // first PDF file, 0 by 0 when there is none or it cannot be read.
+    double first = 0.0, second = 0.0;
+    std::string folder;
+    const std::vector<std::string> files = TCMS_GetPdfFileNames(layoutName.c_str(), &folder);
+    if (!files.empty()) {
+        const QString path =
+            QDir(QString::fromUtf8(folder.c_str())).absoluteFilePath(QString::fromUtf8(files.front().c_str()));
+        int pages = 0;
+        if (TCMS_ChartFileGetSize(path.toUtf8().constData(), &pages, &first, &second) != 0)
+            first = second = 0.0;
+    }
+    return {first, second};
 }
 
 int DPCSelectOverprintChartPage::nextId() const { return DPCPageIds::PrintChartPage; }

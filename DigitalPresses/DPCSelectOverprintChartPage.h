@@ -26,6 +26,7 @@ public:
     QString noChartsMessage() override;
     std::pair<double, double> pressDimensions() override;
     bool swapChartDimensions() override;
+    std::pair<double, double> chartDimensions(const std::string& layoutName) override;
 
     void initializePage() override;
     int nextId() const override;

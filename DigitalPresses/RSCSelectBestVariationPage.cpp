@@ -12,6 +12,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
+#include "Widgets/LineFrame.h"
 #include "Widgets/ScopedConnection.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
@@ -19,11 +20,10 @@
 #include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,19 +73,16 @@ RSCSelectBestVariationPage::RSCSelectBestVariationPage(RSCRun* run, int fixedNex
 
     m_questionLabel = new QLabel(this);
     m_questionLabel->setWordWrap(true);
-    auto* frame = new QFrame(this);
-    frame->setFrameShape(QFrame::StyledPanel);
-    m_stack = new QStackedWidget(frame);
-    m_view = new VariationsView(m_stack, VariationsView::SelectionTool | VariationsView::PanTool
-                                             | VariationsView::ZoomInTool | VariationsView::ZoomOutTool);
+    auto* frame = new LineFrame(this);
+    m_stack = new QStackedLayout(frame);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_view = new VariationsView(frame, VariationsView::SelectionTool | VariationsView::PanTool
+                                           | VariationsView::ZoomInTool | VariationsView::ZoomOutTool);
     m_view->setObjectName(QStringLiteral("CHART PREVIEW"));
-    m_progressLabel = new QLabel(m_stack);
+    m_progressLabel = new QLabel(frame);
     m_progressLabel->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(m_view);
     m_stack->addWidget(m_progressLabel);
-    auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-    frameLayout->addWidget(m_stack);
     m_spinBox = newSpinBox(QStringLiteral("PRINT PAGE SPINBOX"), this);
     m_spinBox->setMinimum(1);
     auto* pageLabel = new QLabel(translateToQString("CHART PAGE: "), this);

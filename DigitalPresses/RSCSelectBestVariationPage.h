@@ -12,7 +12,7 @@
 
 class QLabel;
 class QSpinBox;
-class QStackedWidget;
+class QStackedLayout;
 class QTimer;
 class ScopedConnection;
 class VariationChart;
@@ -39,7 +39,7 @@ public:
     QLabel* pageCountLabel() const { return m_pageCountLabel; }
     QLabel* progressLabel() const { return m_progressLabel; }
     QSpinBox* pageSpinBox() const { return m_spinBox; }
-    QStackedWidget* stack() const { return m_stack; }
+    QStackedLayout* stack() const { return m_stack; }
     VariationsView* variationsView() const { return m_view; }
     QTimer* updateTimer() const { return m_timer; }
     boost::shared_ptr<VariationChart> chart() const { return m_chart; }
@@ -54,7 +54,7 @@ private:
     int m_fixedNextId;
     int m_fixedIndex;
     QLabel* m_questionLabel;
-    QStackedWidget* m_stack;
+    QStackedLayout* m_stack;
     VariationsView* m_view;
     QSpinBox* m_spinBox;
     QLabel* m_pageCountLabel;

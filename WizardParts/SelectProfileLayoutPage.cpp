@@ -195,6 +195,15 @@ std::vector<std::string> SelectProfileLayoutPage::preferredCharts(ChartSize) { r
 std::vector<std::string> SelectProfileLayoutPage::extraCharts(ChartSize) { return {}; }
 std::pair<double, double> SelectProfileLayoutPage::pressDimensions() { return {0.0, 0.0}; }
 bool SelectProfileLayoutPage::swapChartDimensions() { return false; }
+
+std::pair<double, double> SelectProfileLayoutPage::chartDimensions(const std::string& layoutName)
+{
+    if (const boost::shared_ptr<LayoutModel> layout = findLayout(layoutName)) {
+        const std::pair<int, int> dimensions = layout->chartDimensions();
+        return {double(dimensions.first), double(dimensions.second)};
+    }
+    return {0.0, 0.0};
+}
 std::vector<std::string> SelectProfileLayoutPage::sections() { return {}; }
 void SelectProfileLayoutPage::onSectionChanged(int, const std::string&) {}
 std::string SelectProfileLayoutPage::pdfNameSuffix() { return std::string(); }
@@ -408,12 +417,7 @@ void SelectProfileLayoutPage::chartChanged(bool chosen)
     const int count = !model ? 0 : m_mode == 1 ? model->nrSamples() : model->nrPages(2);
     m_pagesValue->setText(QString::number(count));
 
-    double width = 0.0, height = 0.0;
-    if (const boost::shared_ptr<LayoutModel> layout = findLayout(name)) {
-        const std::pair<int, int> dimensions = layout->chartDimensions();
-        width = dimensions.first;
-        height = dimensions.second;
-    }
+    auto [width, height] = chartDimensions(name);
     if (swapChartDimensions())
         std::swap(width, height);
     chartDimensionsChanged(width, height);

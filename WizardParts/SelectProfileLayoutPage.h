@@ -66,6 +66,8 @@ public:
     virtual QString noChartsMessage();
     virtual std::pair<double, double> pressDimensions();
     virtual bool swapChartDimensions();
+    // The chart's two dimensions in millimetres, before any swap.
+    virtual std::pair<double, double> chartDimensions(const std::string& layoutName);
     virtual std::vector<std::string> sections();
     virtual void onSectionChanged(int index, const std::string& name);
     virtual std::string pdfNameSuffix();

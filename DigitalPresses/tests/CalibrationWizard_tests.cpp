@@ -710,6 +710,29 @@ TEST_F(CalibrationChartTest, ChoosingAChartLoadsItsMeasurePages)
     EXPECT_TRUE(page->validatePage());
 }
 
+// The press is handed the length of the chart's printed page: the second
+// side of its first PDF file, the first when the output is turned a quarter.
+TEST_F(CalibrationChartTest, ChartLengthIsThatOfTheFirstPdfPage)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    const double width = 300 * 25.4 / 72, height = 400 * 25.4 / 72;
+    // clang-format off
+    const struct { std::vector<std::string> pdfs; int rotate; double length; } cases[] = {
+        {{"p1.pdf", "p2.pdf"}, 0, height},
+        {{"p1.pdf"},           1, width},
+        {{"p1.pdf"},           2, height},
+        {{},                   0, 0.0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        addLayout("normal_a", "Chart A", meter, false, c.pdfs);
+        const auto wizard = makeWizard(2);
+        wizard->data()->printingPreferences()->setFromPress(false, false, false, c.rotate, 0);
+        wizard->restart();
+        EXPECT_NEAR(wizard->data()->chartLength(), c.length, 1e-6) << c.pdfs.size() << " " << c.rotate;
+    }
+}
+
 TEST_F(CalibrationChartTest, ResumeSelectsTheSavedChartOrStopsWhenItIsGone)
 {
     const std::string meter = Measure::Meter::instance()->meterName();

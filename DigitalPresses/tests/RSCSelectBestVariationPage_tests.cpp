@@ -12,6 +12,7 @@
 #include "Models/StrategyModel.h"
 #include "Models/VariationChartSettings.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/LineFrame.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 
@@ -20,7 +21,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QSpinBox>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,8 @@ TEST_F(RSCSelectBestTest, PageChangesWaitForTheTimerAndAreKept)
     // Not the wizard's current page: nothing is drawn.
     page->updatePreview();
     EXPECT_EQ(page->stack()->currentWidget(), page->progressLabel());
+    // Chart and progress text sit in one frame of lines.
+    EXPECT_TRUE(dynamic_cast<LineFrame*>(page->stack()->parentWidget()));
 }
 
 TEST_F(RSCSelectBestTest, AClickedPatchBecomesTheNewValues)
