@@ -4,6 +4,8 @@
 #include "ImportList.h"
 #include "AppServices/ProgressSequence.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
+#include "Models/StrategiesModel.h"
+#include "Models/StrategyModel.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
@@ -175,6 +177,15 @@ ImportDialog::ImportDialog(QWidget* parent, const QStringList& files) : QDialog(
     updateFilesLabel();
     if (m_importModel->rowCount() > 0)
         selectRows({0});
+}
+
+std::vector<boost::shared_ptr<StrategyModel>> ImportDialog::importedClassicStrategies() const
+{
+    std::vector<boost::shared_ptr<StrategyModel>> strategies;
+    for (const std::string& name : m_importBatch->importedStrategyNames())
+        if (StrategyModelPtr strategy = findStrategyByName(name))
+            strategies.push_back(strategy);
+    return strategies;
 }
 
 ImportDialog::~ImportDialog()

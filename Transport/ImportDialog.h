@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class ColumnDelegate;
 class ImportButtonWidget;
@@ -52,6 +53,8 @@ private:
 // Empty when the user cancels (the setting then stays).
 QStringList chooseArchiveFiles(QWidget* parent, const QString& caption);
 
+class StrategyModel;
+
 class ImportDialog : public QDialog
 {
 public:
@@ -62,6 +65,9 @@ public:
     // During an import the files join once the import has ended.
     void addFiles(const QStringList& paths);
     ImportBatchPtr importBatch() const { return m_importBatch; }
+    // The classic strategies this dialog imported that the library still
+    // holds, in the byte order of their names.
+    std::vector<boost::shared_ptr<StrategyModel>> importedClassicStrategies() const;
     ImportList* importList() const { return m_importList; }
     boost::shared_ptr<ImportModel> importModel() const { return m_importModel; }
     bool isImporting() const { return m_importing; }

@@ -17,6 +17,7 @@
 #include "Controller/ContextArea.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBookModel.h"
+#include "Models/StrategiesModel.h"
 #include "Models/StrategyModel.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Strategies/ProofToDigitalConversionDialog.h"
@@ -47,11 +48,11 @@ void TransportImportCommands::importFiles(QWidget* mainWindow, const QStringList
     // Files that come in while another dialog holds the program are dropped.
     if (QApplication::activeModalWidget())
         return;
-    std::set<std::string> strategyNames;
+    std::vector<StrategyModelPtr> imported;
     {
         ImportDialog dialog(mainWindow, files);
         dialog.exec();
-        strategyNames = dialog.importBatch()->importedStrategyNames();
+        imported = dialog.importedClassicStrategies();
     }
     // The conversion is about what the context on screen shows: it opens
     // over that context's page.
@@ -59,18 +60,24 @@ void TransportImportCommands::importFiles(QWidget* mainWindow, const QStringList
     if (const ContextArea* area = mainWindow ? mainWindow->findChild<ContextArea*>() : nullptr)
         if (QWidget* page = area->currentWidget())
             parent = page;
-    offerDigitalConversion(parent, strategyNames);
+    offerDigitalConversion(parent, imported);
 }
 
 void offerDigitalConversion(QWidget* parent, const std::set<std::string>& strategyNames)
 {
+    std::vector<StrategyModelPtr> strategies;
+    for (const std::string& name : strategyNames)
+        if (const StrategyModelPtr strategy = findStrategyByName(name))
+            strategies.push_back(strategy);
+    offerDigitalConversion(parent, strategies);
+}
+
+void offerDigitalConversion(QWidget* parent, const std::vector<StrategyModelPtr>& imported)
+{
     const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
     if (!database || !database->strategies())
         return;
-    std::vector<ColorObjectModelPtr> strategies;
-    for (const std::string& name : strategyNames)
-        if (const StrategyModelPtr strategy = database->strategies()->findStrategy(name))
-            strategies.push_back(strategy);
+    const std::vector<ColorObjectModelPtr> strategies(imported.begin(), imported.end());
     if (strategies.empty())
         return;
 

@@ -5,9 +5,13 @@
 #include "AbstractExporter.h"
 #include "Controller/ImportExportService.h"
 
+#include <boost/shared_ptr.hpp>
+
 #include <set>
 #include <string>
 #include <vector>
+
+class StrategyModel;
 
 class TransportImportCommands : public ImportExportService
 {
@@ -27,3 +31,4 @@ void exportColorObjects(QWidget* mainWindow, const std::vector<AbstractExporterP
 // digital printing; registers the strategies made and removes the classic
 // ones the user let go (one that cannot be removed stays).
 void offerDigitalConversion(QWidget* parent, const std::set<std::string>& strategyNames);
+void offerDigitalConversion(QWidget* parent, const std::vector<boost::shared_ptr<StrategyModel>>& strategies);

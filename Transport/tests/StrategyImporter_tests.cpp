@@ -12,6 +12,7 @@
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Transport/ColorObjectExporters.h"
 #include "Transport/ImportBatch.h"
+#include "Transport/ImportDialog.h"
 #include "Transport/ModuleInitialisers.h"
 #include "Transport/StrategyImportPane.h"
 #include "View/ColorObjectItemListModel.h"
@@ -454,3 +455,17 @@ TEST(StrategyImportFilter, AcceptsRowsByChosenState)
 }
 
 } // namespace
+
+// What the dialog hands back for the conversion offer: the strategies the
+// import brought in that the library holds, by the byte order of their names.
+TEST_F(StrategyImporterTest, ImportDialogHandsBackTheImportedStrategiesTheLibraryHolds)
+{
+    ImportDialog dialog(nullptr, {});
+    EXPECT_TRUE(dialog.importedClassicStrategies().empty());
+    for (const char* name : {"Travel Too", "Gone", "Travel"})
+        dialog.importBatch()->addImportedStrategyName(name);
+    std::vector<std::string> names;
+    for (const auto& strategy : dialog.importedClassicStrategies())
+        names.push_back(strategy->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Travel", "Travel Too"}));
+}
