@@ -3,6 +3,7 @@
 #include "AppServices/Progress.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
 #include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WarningWidget.h"
 
@@ -43,6 +44,7 @@ ImportButtonWidget::ImportButtonWidget()
     plusMinusButton = new ImportPlusMinusActionButton(nullptr);
 
     warningWidget = new WarningWidget(this);
+    applyDefaultFontSize(warningWidget);
     progressHolder = new QWidget(this);
     auto* progressLayout = new QHBoxLayout(progressHolder);
     progressLayout->setContentsMargins(0, 0, 0, 0);

@@ -2,8 +2,10 @@
 
 #include "AppServices/Progress.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
+#include "Widgets/Style.h"
 #include "Widgets/WarningWidget.h"
 
+#include <QFont>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -47,6 +49,19 @@ TEST(ImportButtonRow, StartsIdleWithTheWarningAreaAndImportButtons)
     EXPECT_EQ(row.progressBar->maximum(), 100);
     EXPECT_EQ(row.progressBar->minimumWidth(), 120);
     EXPECT_EQ(row.progressBar->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+}
+
+// The warning reads in the program's default size whatever the dialog's font.
+TEST(ImportButtonRow, WarningKeepsTheDefaultFontSizeInALargerFont)
+{
+    QWidget dialog;
+    QFont large = dialog.font();
+    large.setPointSize(defaultFontPointSize() + 6);
+    dialog.setFont(large);
+    auto* row = new ImportButtonWidget;
+    row->setParent(&dialog);
+    EXPECT_EQ(row->warningWidget->font().pointSize(), defaultFontPointSize());
+    EXPECT_EQ(row->importAllButton->font().pointSize(), defaultFontPointSize() + 6);
 }
 
 TEST(ImportButtonRow, ShowsTheGivenProgressTruncated)
