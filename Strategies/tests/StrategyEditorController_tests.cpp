@@ -163,7 +163,7 @@ TEST_F(StrategyEditorControllerTest, WriteProtectedStrategyIsOnlyShown)
     EXPECT_FALSE(editor().editorWidget());
 }
 
-TEST_F(StrategyEditorControllerTest, EditorHidesTheSearchFieldAndViewButtonsOfTheMainToolBar)
+TEST_F(StrategyEditorControllerTest, EditorShowsTheNavigatorAndHidesTheSearchFieldAndViewButtons)
 {
     const StrategyModelPtr locked =
         addStrategy("Locked", "type=3\nsource=Offset CMYK\ndestination=Proof Paper\nprotected=1\n");
@@ -172,7 +172,11 @@ TEST_F(StrategyEditorControllerTest, EditorHidesTheSearchFieldAndViewButtonsOfTh
     for (const StrategyModelPtr& strategy : {m_strategy, locked}) {
         main->setSearchWidgetVisible(true);
         main->setViewWidgetVisible(true);
+        if (QWidget* navigator = m_window->navigatorAreaWidget())
+            navigator->hide();
         ASSERT_TRUE(open(strategy));
+        if (QWidget* navigator = m_window->navigatorAreaWidget())
+            EXPECT_FALSE(navigator->isHidden()) << strategy->name();
         EXPECT_TRUE(main->toolBarWidget()->searchWidget()->isHidden()) << strategy->name();
         EXPECT_TRUE(main->toolBarWidget()->viewWidget()->isHidden()) << strategy->name();
         ASSERT_TRUE(m_window->activateContext(m_window->explorer.get()));
