@@ -17,6 +17,7 @@
 #include "Models/ContextContents.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/SectionLists.h"
 #include "Models/StrategyModel.h"
 #include "View/ColorObjectsSelectorDialog.h"
 #include "View/ProfileSelectorWidget.h"
@@ -244,7 +245,8 @@ void SEInputOutputSection::installContextContents(bool readOnly)
 {
     ContextContentsFactoryPtr factory;
     if (!readOnly) {
-        std::vector<ColorObjectsProviderPtr> providers;
+        std::vector<ColorObjectsProviderPtr> providers = {
+            makeColorObjectsProviderFromFunction([] { return makeInksSectionList(ColorObjectFilter()); })};
         if (const auto provider = m_outputProfileEdit->objectsProvider())
             providers.push_back(provider);
         factory = makeContextContentsFactoryFromProviders(providers);

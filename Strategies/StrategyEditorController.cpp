@@ -8,6 +8,7 @@
 #include "Controller/ActionBroker.h"
 #include "Controller/Application.h"
 #include "Controller/ContextArea.h"
+#include "Controller/ContextStackWidget.h"
 #include "Controller/WindowController.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "Models/StrategyModel.h"
@@ -67,6 +68,14 @@ void StrategyEditorController::setCompareInksWindowsEnabled(bool enabled)
         application->setWindowsEnabled(enabled);
 }
 
+void StrategyEditorController::showNavigatorArea()
+{
+    WindowController* window = windowController();
+    if (window->navigatorAreaProvider)
+        if (QWidget* area = window->navigatorAreaWidget())
+            area->show();
+}
+
 void StrategyEditorController::attachViews()
 {
     ContextController::attachViews();
@@ -99,6 +108,11 @@ void StrategyEditorController::attachViews()
         area->toolArea()->setVisible(true);
         setCompareInksWindowsEnabled(false);
     }
+    showNavigatorArea();
+    if (MainWindow* main = windowController()->mainWindow()) {
+        main->setSearchWidgetVisible(false);
+        main->setViewWidgetVisible(false);
+    }
 
     ScopedConnectionStore* store = connectionStore();
     store->add(
@@ -118,6 +132,9 @@ bool StrategyEditorController::onCloseRequested()
     if (!m_editorWidget || !m_editorWidget->save())
         return false;
     contextArea()->titleArea()->setLineVisible(true);
+    if (ContextStackWidget* trail = contextArea()->titleArea()->stackWidget())
+        trail->refresh();
+    showNavigatorArea();
     setCompareInksWindowsEnabled(true);
     if (ContextController* previous = windowController()->previousContext())
         windowController()->activateContext(previous);

@@ -45,6 +45,7 @@ public:
 
 private:
     void setCompareInksWindowsEnabled(bool enabled);
+    void showNavigatorArea();
 
     boost::shared_ptr<StrategyModel> m_strategy;
     EditRevertDoneToolBar* m_toolBar = nullptr;

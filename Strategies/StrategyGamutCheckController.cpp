@@ -96,6 +96,9 @@ void StrategyGamutCheckController::attachViews()
     setContextContentsFactory(makeContextContentsFactoryFromProviders(providers));
 
     WindowController* window = windowController();
+    if (window->navigatorAreaProvider)
+        if (QWidget* navigator = window->navigatorAreaWidget())
+            navigator->show();
     if (MainWindow* main = window->mainWindow()) {
         main->setSearchWidgetVisible(false);
         main->setViewWidgetVisible(false);

@@ -252,6 +252,18 @@ TEST_F(InputOutputSectionTest, ReadOnlySessionOffersNothingInTheSidePanels)
     EXPECT_EQ(section->outputProfileEdit()->objectName(), QStringLiteral("OUTPUT PROFILE EDIT"));
     EXPECT_EQ(section->outputProfileEdit()->dialogMessage(), QStringLiteral("SELECT AN OUTPUT PROFILE:"));
     EXPECT_FALSE(section->outputProfileEdit()->hasClearInMenu());
+    EXPECT_FALSE(m_contextModel->contents());
+}
+
+TEST_F(InputOutputSectionTest, EditingOffersTheInksThenTheOutputProfilesInTheSidePanels)
+{
+    edit("Panels editing", kToProof);
+    const auto contents = m_contextModel->contents();
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->numChildren(), 2);
+    const ColorObjectModelPtr inks = contents->child(0);
+    ASSERT_TRUE(inks);
+    EXPECT_EQ(inks->name(), "INKS");
 }
 
 // Clicks the button of the next modal box that carries the object name,

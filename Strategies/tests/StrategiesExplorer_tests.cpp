@@ -428,9 +428,11 @@ TEST_F(StrategiesExplorerTest, GamutCheckOpensWithTheSelectionAndDoneReturns)
     EXPECT_EQ(window->currentContext(), explorer);
 
     select(explorer, {"Offset Simulation", "Offset to Proof"});
+    window->navigatorAreaWidget()->hide();
     explorer->onGamutCheck();
     StrategyGamutCheckController* gamut = explorer->gamutCheck();
     ASSERT_EQ(window->currentContext(), gamut);
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
     EXPECT_EQ(gamut->strategies().size(), 2u);
     EXPECT_EQ(gamut->title(), translateToQString("GAMUT CHECK").toStdString());
     EXPECT_EQ(gamut->librarySection(), 3);

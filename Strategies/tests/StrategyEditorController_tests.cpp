@@ -12,6 +12,8 @@
 #include "IncompleteWork/RefineInksRecord.h"
 #include "View/ColorObjectItem.h"
 #include "View/MainWindow.h"
+#include "View/ToolBarWidgets.h"
+#include "Widgets/SearchWidget.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -159,6 +161,26 @@ TEST_F(StrategyEditorControllerTest, WriteProtectedStrategyIsOnlyShown)
     // Leaving asks nothing: a question would block here.
     ASSERT_TRUE(m_window->activateContext(m_window->explorer.get()));
     EXPECT_FALSE(editor().editorWidget());
+}
+
+TEST_F(StrategyEditorControllerTest, EditorShowsTheNavigatorAndHidesTheSearchFieldAndViewButtons)
+{
+    const StrategyModelPtr locked =
+        addStrategy("Locked", "type=3\nsource=Offset CMYK\ndestination=Proof Paper\nprotected=1\n");
+    MainWindow* main = m_window->mainWindow();
+    ASSERT_TRUE(main);
+    for (const StrategyModelPtr& strategy : {m_strategy, locked}) {
+        main->setSearchWidgetVisible(true);
+        main->setViewWidgetVisible(true);
+        if (QWidget* navigator = m_window->navigatorAreaWidget())
+            navigator->hide();
+        ASSERT_TRUE(open(strategy));
+        if (QWidget* navigator = m_window->navigatorAreaWidget())
+            EXPECT_FALSE(navigator->isHidden()) << strategy->name();
+        EXPECT_TRUE(main->toolBarWidget()->searchWidget()->isHidden()) << strategy->name();
+        EXPECT_TRUE(main->toolBarWidget()->viewWidget()->isHidden()) << strategy->name();
+        ASSERT_TRUE(m_window->activateContext(m_window->explorer.get()));
+    }
 }
 
 TEST_F(StrategyEditorControllerTest, CloseWithoutChangesLeavesWithoutSaving)
