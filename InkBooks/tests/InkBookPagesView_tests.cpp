@@ -247,7 +247,8 @@ TEST_F(PagesViewTest, DragHighlightsExactlyTheSlotsACopyWouldFill)
     // Refusals clear the highlight: a filled slot, the sheet beside an empty
     // slot's swatch, dragged objects without an ink.
     const QRect emptyCell = view->visualRect(rowOf({0, 0, 1}));
-    ASSERT_FALSE(view->entryDelegate()->iconRect(emptyCell, rowOf({0, 0, 1})).contains(emptyCell.topLeft() + QPoint(2, 2)));
+    ASSERT_FALSE(
+        view->entryDelegate()->iconRect(emptyCell, rowOf({0, 0, 1})).contains(emptyCell.topLeft() + QPoint(2, 2)));
     const auto noInks = keysOf({findInkBook("Spot")});
     // clang-format off
     struct Refusal { const char* what; const QMimeData* data; QPoint at; };
