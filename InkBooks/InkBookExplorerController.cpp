@@ -287,6 +287,7 @@ void InkBookExplorerController::attachViews()
 {
     ExplorerController::attachViews();
     setContextContentsFactory(makeInksContextContentsFactory(ColorObjectFilter()));
+    showSelectedObjectAndNavigatorAreas();
 }
 
 void InkBookExplorerController::saveSettings()
@@ -319,10 +320,15 @@ void InkBookExplorerController::showBookView(QWidget* view, bool slider, bool sp
 {
     if (!view)
         return;
+    // Both bands serve every view of one book, whatever the ink-books list
+    // left hidden; the title band is laid out again around what it shows.
+    contextArea()->toolArea()->show();
+    contextArea()->titleArea()->hide();
     if (m_titleBar) {
         m_titleBar->setSliderVisible(slider);
         m_titleBar->setSpinnerVisible(spinner);
     }
+    contextArea()->titleArea()->show();
     setContextWidget(view);
     contextArea()->setCurrentWidget(view);
     setItemView(static_cast<QAbstractItemView*>(view));

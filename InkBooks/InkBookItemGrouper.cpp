@@ -21,6 +21,7 @@
 #include "View/GamutActionButton.h"
 #include "View/LibrarySectionLists.h"
 #include "View/WidgetFactories.h"
+#include "Widgets/ItemPainting.h"
 #include "Widgets/SearchModel.h"
 #include <QActionGroup>
 #include <QHeaderView>
@@ -31,7 +32,7 @@
 #include <ostream>
 #include <vector>
 
-InkBookItemGrouper::InkBookItemGrouper() { setGroupPixmap(QPixmap(QStringLiteral(":/BigInkBookIcon.png"))); }
+InkBookItemGrouper::InkBookItemGrouper() { setGroupPixmap(groupIcon(QPixmap(QStringLiteral(":/BigInkBookIcon.png")))); }
 
 GroupId InkBookItemGrouper::groupIdOf(const ItemModel* item)
 {
@@ -55,5 +56,5 @@ QPixmap InkBookItemGrouper::pixmapForGroup(const std::string& key)
     const InkBookModelPtr book = books ? books->findInkBook(stored.data()) : InkBookModelPtr();
     if (!book)
         return QPixmap();
-    return ColorObjectItem(book).bigIconPixmap();
+    return groupIcon(ColorObjectItem(book).bigIconPixmap());
 }

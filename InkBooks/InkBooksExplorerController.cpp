@@ -373,6 +373,7 @@ void InkBooksExplorerController::attachViews()
 {
     ExplorerController::attachViews();
     setContextContentsFactory(makeInksContextContentsFactory(ColorObjectFilter()));
+    showSelectedObjectAndNavigatorAreas();
 }
 
 void InkBooksExplorerController::saveSettings()

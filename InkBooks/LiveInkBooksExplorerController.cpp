@@ -9,6 +9,7 @@
 #include "Controller/Application.h"
 #include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/WindowController.h"
 #include "InkBooks/InkBooksExplorerController.h"
 #include "InkBooks/InkBooksViews.h"
@@ -392,6 +393,16 @@ QPixmap LiveInkBooksExplorerController::smallIcon() const
     return QPixmap(QStringLiteral(":/SmallPantoneLiveIcon.png"));
 }
 
+// It has no view of the selected object, so the area gives way.
+void LiveInkBooksExplorerController::attachViews()
+{
+    ExplorerController::attachViews();
+    WindowController* window = windowController();
+    if (window && window->selectedObjectAreaProvider)
+        if (SelectedColorObjectArea* area = window->selectedObjectArea())
+            area->hide();
+}
+
 void LiveInkBooksExplorerController::saveSettings()
 {
     ExplorerController::saveSettings();
@@ -419,7 +430,10 @@ void LiveInkBooksExplorerController::showBooksView(QWidget* view, bool slider)
     const LiveInkBooksModelPtr live = liveInkBooksModel();
     const bool connected = live && live->isConnected();
     m_titleBar->setSliderVisible(connected && slider);
-    m_toolBar->setVisible(connected);
+    // Without the service the title band stays over the label, and the
+    // tools, with nothing to act on, give way.
+    contextArea()->titleArea()->setVisible(!connected || slider);
+    contextArea()->toolArea()->setVisible(connected);
     QWidget* shown = connected ? view : m_noConnection;
     contextArea()->setCurrentWidget(shown);
     setContextWidget(shown);
@@ -434,7 +448,7 @@ void LiveInkBooksExplorerController::refreshIfCurrent()
 {
     WindowController* window = windowController();
     if (window && window->currentContext() == this)
-        ExplorerController::attachViews();
+        attachViews();
 }
 
 std::vector<LiveInkBookModelPtr> LiveInkBooksExplorerController::selectedLiveBooks() const

@@ -123,6 +123,7 @@ public:
     void connectActions(Actions* actions, ActionBroker* broker) override;
     std::string title() const override;
     QPixmap smallIcon() const override;
+    void attachViews() override;
     void saveSettings() override;
     void restoreSettings() override;
     bool isViewTypeSupported(ViewType type) const override;

@@ -15,6 +15,7 @@
 #include "View/DevicePreferencesWidget.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/Labels.h"
+#include "Widgets/Style.h"
 #include "WizardParts/StrategyWidgets.h"
 
 #include <QGridLayout>
@@ -35,7 +36,9 @@ bool sameProfile(const StrategyModelPtr& strategy, const DigitalPressCalibration
 
 QLabel* caption(const char* key, QWidget* parent)
 {
-    return new QLabel(QStringLiteral("    ") + translateToQString(key), parent);
+    auto* label = new QLabel(QStringLiteral("    ") + translateToQString(key), parent);
+    resetFontSize(label);
+    return label;
 }
 
 CalibrationChooserFactory& calibrationChooserFactory()
@@ -66,6 +69,7 @@ PIDPressTab::PIDPressTab(const PrintInkBookRequest& request, const boost::shared
     auto* pressCaption = new QLabel(translateToQString("PRESS CONFIGURATION:"), this);
     m_link = new QLabel(this);
     m_link->setObjectName(QStringLiteral("SELECTLINK"));
+    resetFontSize(m_link);
     m_link->setTextFormat(Qt::RichText);
     m_link->setText(QStringLiteral("<a href=") + QStringLiteral("selectLink") + QStringLiteral(">")
                     + translateToQString("SELECT") + QStringLiteral("</a>"));
@@ -97,6 +101,7 @@ PIDPressTab::PIDPressTab(const PrintInkBookRequest& request, const boost::shared
         label->setObjectName(QString::fromLatin1(name));
         // Names come from users and the front end: never markup.
         label->setTextFormat(Qt::PlainText);
+        resetFontSize(label);
         return label;
     };
     m_pressName = valueLabel("CONFIGURATION SELECTOR - PRESS TEXT");

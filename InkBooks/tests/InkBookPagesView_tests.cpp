@@ -244,15 +244,17 @@ TEST_F(PagesViewTest, DragHighlightsExactlyTheSlotsACopyWouldFill)
         fromBook.insert({e->page(), e->column(), e->row()});
     EXPECT_EQ(fromBook, expected);
 
-    // Refusals clear the highlight: a filled slot, the gap beside a slot,
-    // dragged objects without an ink.
-    const QRect firstCell = view->visualRect(rowOf({0, 0, 0}));
+    // Refusals clear the highlight: a filled slot, the sheet beside an empty
+    // slot's swatch, dragged objects without an ink.
+    const QRect emptyCell = view->visualRect(rowOf({0, 0, 1}));
+    ASSERT_FALSE(
+        view->entryDelegate()->iconRect(emptyCell, rowOf({0, 0, 1})).contains(emptyCell.topLeft() + QPoint(2, 2)));
     const auto noInks = keysOf({findInkBook("Spot")});
     // clang-format off
     struct Refusal { const char* what; const QMimeData* data; QPoint at; };
     const Refusal refusals[] = {
         {"filled slot", data.get(), centreOf({0, 1, 0})},
-        {"page gap", data.get(), firstCell.topLeft() + QPoint(2, 2)},
+        {"page gap", data.get(), emptyCell.topLeft() + QPoint(2, 2)},
         {"no ink", noInks.get(), centreOf({0, 0, 1})},
     };
     // clang-format on

@@ -12,7 +12,9 @@
 #include "AppServices/FolderArchive.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
+#include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/InkBooks.h"
@@ -52,6 +54,8 @@
 #include "Widgets/tests/EventLoop.h"
 
 #include <QLabel>
+#include <QPixmap>
+#include <QSize>
 #include <QPushButton>
 #include <QAbstractButton>
 #include <QDragEnterEvent>
@@ -647,6 +651,37 @@ TEST_F(InkBooksExplorerTest, GroupsInksUnderTheirBookAndFindsItsPicture)
     ColorObjectItem bookItem(book("Spot"));
     EXPECT_EQ(grouper.groupIdFor(&bookItem).key, "");
     EXPECT_FALSE(grouper.groupPixmap(group.key).isNull());
+    // Each picture stands on the group background, 8 pixels of it round about.
+    const QPixmap big(QStringLiteral(":/BigInkBookIcon.png"));
+    ASSERT_FALSE(big.isNull());
+    EXPECT_EQ(grouper.defaultGroupPixmap().size(), big.size() + QSize(16, 16));
+    const QPixmap spot = ColorObjectItem(book("Spot")).bigIconPixmap();
+    ASSERT_FALSE(spot.isNull());
+    EXPECT_EQ(grouper.groupPixmap(group.key).size(), spot.size() + QSize(16, 16));
+}
+
+TEST_F(InkBooksExplorerTest, BothExplorersShowTheSelectedObjectAndTheNavigatorAndTheBookItsTitleBand)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    // As a context that uses neither area leaves them.
+    window->selectedObjectArea()->hide();
+    window->navigatorAreaWidget()->hide();
+    window->refreshActiveContext();
+    EXPECT_FALSE(window->selectedObjectArea()->isHidden());
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
+
+    // The list of books has no title band; the book opened from it has one.
+    explorer->onViewTypeChosen(ViewType::List);
+    ASSERT_TRUE(window->contextArea()->titleArea()->isHidden());
+    window->selectedObjectArea()->hide();
+    window->navigatorAreaWidget()->hide();
+    explorer->openInkBook(book("Spot"), true);
+    ASSERT_EQ(window->currentContext(), explorer->inkBookExplorer().get());
+    EXPECT_FALSE(window->selectedObjectArea()->isHidden());
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
+    EXPECT_FALSE(window->contextArea()->titleArea()->isHidden());
+    EXPECT_FALSE(window->contextArea()->toolArea()->isHidden());
 }
 
 TEST_F(InkBooksExplorerTest, OpeningABookShowsItsInksInTheChildExplorer)

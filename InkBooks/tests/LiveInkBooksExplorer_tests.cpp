@@ -6,6 +6,7 @@
 #include "Controller/Application.h"
 #include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
 #include "Imported/LiveInkLinkShared/LiveInkLink.h"
@@ -203,6 +204,30 @@ TEST_F(LiveInkBooksExplorerTest, ItsToolsAndThoseOfOneInkBookShowAfterAContextWi
     window->refreshActiveContext();
     EXPECT_EQ(tools->currentWidget(), books->inkBookExplorer()->toolBar());
     EXPECT_FALSE(tools->isHidden());
+}
+
+TEST_F(LiveInkBooksExplorerTest, HidesTheSelectedObjectAreaAndShowsItsBandsByConnection)
+{
+    explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    window->selectedObjectArea()->show();
+    window->refreshActiveContext();
+    EXPECT_TRUE(window->selectedObjectArea()->isHidden());
+    ContextArea* area = window->contextArea();
+    for (const ViewType type : {ViewType::List, ViewType::Icon}) {
+        explorer->onViewTypeChosen(type);
+        EXPECT_FALSE(area->titleArea()->isHidden()) << static_cast<int>(type);
+        EXPECT_TRUE(area->toolArea()->isHidden()) << static_cast<int>(type);
+    }
+    connect();
+    ASSERT_TRUE(liveInkBooksModel()->isConnected());
+    EXPECT_TRUE(window->selectedObjectArea()->isHidden());
+    explorer->onViewTypeChosen(ViewType::List);
+    EXPECT_TRUE(area->titleArea()->isHidden());
+    EXPECT_FALSE(area->toolArea()->isHidden());
+    explorer->onViewTypeChosen(ViewType::Icon);
+    EXPECT_FALSE(area->titleArea()->isHidden());
+    EXPECT_FALSE(area->toolArea()->isHidden());
 }
 
 TEST_F(LiveInkBooksExplorerTest, ItemWidgetShowsTheStateOfItsBook)
