@@ -81,8 +81,8 @@ boost::shared_ptr<ProfileModel> createOctavaneProfile(const std::string& name, i
 }
 
 bool saveOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
-                                 const OctavaneDesiredCurveMap& desiredCurves, int workflow,
-                                 const std::string& curveSetName)
+                               const OctavaneDesiredCurveMap& desiredCurves, int workflow,
+                               const std::string& curveSetName)
 {
     try {
         if (!incompleteWorkModel())

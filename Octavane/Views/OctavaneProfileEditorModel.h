@@ -97,7 +97,7 @@ boost::shared_ptr<ProfileModel> createOctavaneProfile(const std::string& name, i
                                                       const std::vector<boost::shared_ptr<InkModel>>& inks,
                                                       const std::string& identifier);
 bool saveOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
-                                 const OctavaneDesiredCurveMap& desiredCurves, int workflow,
-                                 const std::string& curveSetName);
+                               const OctavaneDesiredCurveMap& desiredCurves, int workflow,
+                               const std::string& curveSetName);
 boost::shared_ptr<ProfileModel> recreateOctavaneProfile(const boost::shared_ptr<ProfileModel>& profile, int inkSet,
                                                         const std::vector<boost::shared_ptr<InkModel>>& inks);
