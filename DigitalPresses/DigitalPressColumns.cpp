@@ -27,8 +27,7 @@
 
 namespace {
 
-// Draws the task icon of the row's configuration; a full turn of the busy
-// arc takes 50 ticks of 100 ms.
+// Draws the profile status of the row's configuration; header rows get none.
 class SubstrateIconItemDelegate : public AlignedIconItemDelegate
 {
 public:
@@ -38,6 +37,8 @@ protected:
     QPixmap pixmap(const QModelIndex& index) const override { return configurationStatusPixmap(index); }
 };
 
+// Draws the task icon of the row's configuration; a full turn of the busy
+// arc takes 50 ticks of 100 ms.
 class DigitalPressUnfinishedTasksItemDelegate : public ColumnItemDelegate
 {
 public:

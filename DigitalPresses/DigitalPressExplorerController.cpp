@@ -104,6 +104,7 @@ void DigitalPressExplorerController::attachViews()
 {
     ExplorerController::attachViews();
     clearContextContentsFactory();
+    showSelectedObjectAndNavigatorAreas();
 }
 
 void DigitalPressExplorerController::saveSettings()
@@ -128,6 +129,10 @@ void DigitalPressExplorerController::showListView()
         return;
     if (m_toolBar)
         m_toolBar->show();
+    // The grouped list of all presses hides the title band; a press's own
+    // list shows it, with the default title bar.
+    contextArea()->titleArea()->show();
+    contextArea()->toolArea()->show();
     showExplorerListView(this, m_listView);
 }
 

@@ -202,6 +202,7 @@ void DigitalPressesExplorerController::attachViews()
 {
     ExplorerController::attachViews();
     clearContextContentsFactory();
+    showSelectedObjectAndNavigatorAreas();
 }
 
 void DigitalPressesExplorerController::saveSettings()

@@ -1,12 +1,11 @@
 #include "DigitalPresses/ManualRefineSpotColorsDialog.h"
 
-#include "DigitalPresses/RSCConversionTable.h"
+#include "DigitalPresses/ManualRefineSpotConversionWidget.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
-#include "DigitalPresses/RSCSpotConversions.h"
+#include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
-#include "View/ColorObjectListView.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
@@ -59,15 +58,16 @@ ManualRefineSpotColorsDialog::ManualRefineSpotColorsDialog(const boost::shared_p
         this);
     label->setObjectName(QStringLiteral("INSTRUCTION"));
     label->setWordWrap(true);
-    m_model = boost::make_shared<RSCSpotConversionListModel>(false, false);
-    m_view = makeConversionTable(this, m_model);
+    m_summary = new RSCSpotConversionsSummaryWidget(this);
+    m_conversionWidget = new ManualRefineSpotConversionWidget(m_summary);
+    m_summary->setConversionWidget(m_conversionWidget);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { accept(); });
     connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, [this] { reject(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addSpacing(12);
-    layout->addWidget(m_view, 0, Qt::AlignHCenter);
+    layout->addWidget(m_summary, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     layout->addStretch();
     layout->addWidget(buttons);
@@ -87,14 +87,15 @@ ManualRefineSpotColorsDialog::ManualRefineSpotColorsDialog(const boost::shared_p
                           }),
                           false, false, nullptr, 1000);
     m_items = items;
-    showConversions(m_view, *m_model, strategy, m_items);
+    m_summary->setSpotConversions(m_items);
 }
 
 ManualRefineSpotColorsDialog::~ManualRefineSpotColorsDialog() = default;
 
 void ManualRefineSpotColorsDialog::accept()
 {
-    endConversionEditing(m_view);
+    // Moving the current index commits and closes an open cell editor.
+    m_conversionWidget->listView()->setCurrentIndex(QModelIndex());
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(m_wizardData->strategy());
     int failures = 0;
     for (const auto& item : m_items) {

@@ -10,11 +10,11 @@
 
 #include <vector>
 
-class ColorObjectListView;
 class InkModel;
 class InkRefinementModel;
+class ManualRefineSpotConversionWidget;
 class RSCRefineSpotColorsModel;
-class RSCSpotConversionListModel;
+class RSCSpotConversionsSummaryWidget;
 class StrategyModel;
 
 struct ManualRefineSpotColorsOutcome
@@ -39,12 +39,15 @@ public:
     ManualRefineSpotColorsOutcome outcome() const;
 
     const ItemList& items() const { return m_items; }
-    ColorObjectListView* conversionView() const { return m_view; }
+    // The spot colours listed; the selected one's conversion is edited in
+    // the conversion widget beside them.
+    RSCSpotConversionsSummaryWidget* summaryWidget() const { return m_summary; }
+    ManualRefineSpotConversionWidget* conversionWidget() const { return m_conversionWidget; }
 
 private:
     boost::shared_ptr<RSCRefineSpotColorsModel> m_wizardData;
-    boost::shared_ptr<RSCSpotConversionListModel> m_model;
-    ColorObjectListView* m_view = nullptr;
+    RSCSpotConversionsSummaryWidget* m_summary = nullptr;
+    ManualRefineSpotConversionWidget* m_conversionWidget = nullptr;
     ItemList m_items;
 };
 

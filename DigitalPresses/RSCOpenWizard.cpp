@@ -63,6 +63,8 @@ bool offerNewStrategy(QWidget* parent, const boost::shared_ptr<DigitalPressCalib
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (const auto strategy = findStrategyByName(dialog.strategyName())) {
+        // The profile may hold inks the press does not print with.
+        strategy->setInkSubset(configuration->inkSet(), false, nullptr);
         try {
             strategy->save(nullptr);
         } catch (const std::exception&) {

@@ -547,12 +547,15 @@ bool RSCSelectRefiningMethodPage::epmBlocked() const
     return current && current->inkSetNumber() == 1 && press && !press->supportsEpm();
 }
 
-void RSCSelectRefiningMethodPage::checkMeasurementCondition(bool)
+void RSCSelectRefiningMethodPage::checkMeasurementCondition(bool byGuiName)
 {
     const auto current = strategy();
     const auto profile = current ? current->effectiveProfile() : nullptr;
     const char* text = profile && profile->handle() ? TCMS_ProcGetMeasurementCondition(profile->handle()) : nullptr;
-    const int saved = conditionNumber(text ? text : "");
+    // The measured sample reads the condition's digit; the test chart takes
+    // the condition's name as the instrument gives it, or none.
+    const int saved = byGuiName ? Measure::Meter::getMeasurementConditionFromGuiName(text ? text : "")
+                                : conditionNumber(text ? text : "");
     Measure::Meter* meter = Measure::Meter::instance();
     const int now = meter ? int(meter->getMeasurementCondition()) : -1;
     if (saved >= 0 && now >= 0 && saved != now)

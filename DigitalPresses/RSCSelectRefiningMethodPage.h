@@ -116,7 +116,7 @@ private:
     boost::shared_ptr<StrategyModel> strategy() const;
     bool epmBlocked() const;
     void setNextEnabled(bool enabled);
-    void checkMeasurementCondition(bool automatic);
+    void checkMeasurementCondition(bool byGuiName);
     void refreshRows();
     bool prepareVisual();
     bool prepareMeasureSample();

@@ -9,6 +9,7 @@
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Models/ColorLibraryContext.h"
+#include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 
 #include <QLocale>
@@ -201,10 +202,8 @@ OvnSectionStruct::OvnSectionStruct(OvWizardData* owner_, const boost::shared_ptr
 void OvnSectionStruct::fillChannels()
 {
     channels.clear();
-    if (!validKind(kind))
-        return;
-    for (int ink : kKinds[size_t(kind)].channels)
-        channels.push_back(static_cast<TCMS::InkSetInk>(ink));
+    if (validKind(kind))
+        channels = sectionInkSetInks(int(kind));
 }
 
 bool OvnSectionStruct::operator==(const OvnSectionStruct& other) const
@@ -242,8 +241,25 @@ std::string sectionKindName(const OvnSectionPtr& section)
 
 TCMS::InkSetInk sectionExtraChannel(const OvnSectionPtr& section)
 {
-    const int ink = section && validKind(section->kind) ? kKinds[size_t(section->kind)].extraInk : -1;
-    return static_cast<TCMS::InkSetInk>(ink);
+    return static_cast<TCMS::InkSetInk>(section ? sectionKindChannel(int(section->kind)) : -1);
+}
+
+int sectionKindChannel(int kind) { return validKind(kind) ? kKinds[size_t(kind)].extraInk : -1; }
+
+std::vector<TCMS::InkSetInk> sectionInkSetInks(int kind)
+{
+    std::vector<TCMS::InkSetInk> inks;
+    for (int ink : kKinds[validKind(kind) ? size_t(kind) : 0].channels)
+        inks.push_back(static_cast<TCMS::InkSetInk>(ink));
+    return inks;
+}
+
+std::vector<boost::shared_ptr<InkModel>> defaultSectionInks(int kind)
+{
+    std::vector<boost::shared_ptr<InkModel>> inks;
+    for (TCMS::InkSetInk ink : sectionInkSetInks(kind))
+        inks.push_back(findOrCreateInkModel(octavaneInkBook(int(ink)), octavaneInkName(int(ink)), false));
+    return inks;
 }
 
 SectionID sectionIdOfInk(TCMS::InkSetInk ink) { return sectionOfInk(ink); }

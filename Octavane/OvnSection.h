@@ -134,6 +134,14 @@ using OvnSectionPtr = boost::shared_ptr<OvnSectionStruct>;
 std::string sectionKindName(const OvnSectionPtr& section);
 // Red 4 ... Violet 8 for the extra-ink kinds; -1 for CMYK and others.
 TCMS::InkSetInk sectionExtraChannel(const OvnSectionPtr& section);
+// The same of a section kind (0 CMYK ... 5 Violet).
+int sectionKindChannel(int kind);
+// The four inks of a section kind in channel order: the extra ink takes the
+// place of the process ink it replaces, black is always fourth; the CMYK
+// inks for CMYK and any number that is no kind.
+std::vector<TCMS::InkSetInk> sectionInkSetInks(int kind);
+// The ink models of those four inks, from the ink database.
+std::vector<boost::shared_ptr<InkModel>> defaultSectionInks(int kind);
 SectionID sectionIdOfInk(TCMS::InkSetInk ink);
 // The occupied kinds in the order CMYK, Red, Orange, Green, Blue, Violet; a
 // later section of a kind replaces an earlier one.

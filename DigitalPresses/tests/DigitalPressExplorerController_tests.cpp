@@ -6,6 +6,7 @@
 
 #include "Controller/ActionIds.h"
 #include "Controller/ContextArea.h"
+#include "Controller/NavigatorArea.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "View/ColorObjectListView.h"
 #include "View/CompareActionButton.h"
@@ -58,6 +59,23 @@ TEST_F(PressExplorerTest, ItsToolsShowAfterAContextWithoutTools)
     window->refreshActiveContext();
     EXPECT_EQ(tools->currentWidget(), explorer->toolBar());
     EXPECT_FALSE(tools->isHidden());
+}
+
+TEST_F(PressExplorerTest, EnteringShowsTheTitleBandAndTheSelectedObjectAndNavigatorAreas)
+{
+    DigitalPressExplorerController* explorer = openPress();
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(window->currentContext(), explorer);
+    // As the grouped list of all presses, or a context that uses neither
+    // area, leaves them.
+    window->contextArea()->titleArea()->hide();
+    window->selectedObjectArea()->hide();
+    window->navigatorAreaWidget()->hide();
+    window->refreshActiveContext();
+    EXPECT_EQ(window->currentContext(), explorer);
+    EXPECT_FALSE(window->contextArea()->titleArea()->isHidden());
+    EXPECT_FALSE(window->selectedObjectArea()->isHidden());
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
 }
 
 TEST_F(PressExplorerTest, ShowsTheConfigurationsOfThePress)

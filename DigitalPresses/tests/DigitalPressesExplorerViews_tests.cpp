@@ -94,6 +94,20 @@ TEST_F(PressesViewsTest, FirstActivationShowsTheGroupedListWithTheSelectedConfig
     EXPECT_EQ(static_cast<QAbstractItemView*>(explorer->iconView())->model()->rowCount(), 2) << "one card per press";
 }
 
+TEST_F(PressesViewsTest, EnteringShowsTheSelectedObjectAndTheNavigatorAreas)
+{
+    DigitalPressesExplorerController* explorer = openWindow();
+    ASSERT_NE(explorer, nullptr);
+    window->activateContext(explorer);
+    // As a context that uses neither area leaves them.
+    window->selectedObjectArea()->hide();
+    window->navigatorAreaWidget()->hide();
+    window->refreshActiveContext();
+    EXPECT_EQ(window->currentContext(), explorer);
+    EXPECT_FALSE(window->selectedObjectArea()->isHidden());
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
+}
+
 TEST_F(PressesViewsTest, ZoomIsRememberedWithinItsRange)
 {
     DigitalPressesExplorerController* explorer = openWindow();

@@ -1,18 +1,24 @@
 #include "DigitalPresses/ManualRefineSpotColorsDialog.h"
 
+#include "DigitalPresses/ManualRefineSpotConversionWidget.h"
 #include "DigitalPresses/RSCOpenWizard.h"
 #include "DigitalPresses/RSCSpotConversions.h"
+#include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
+#include "View/ColorObjectItem.h"
 #include "View/ColorObjectListView.h"
+#include "View/ViewHelpers.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTimer>
@@ -34,20 +40,40 @@ protected:
         inks = {findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")};
         ASSERT_TRUE(inks[0] && inks[1]);
     }
+    // Selects item k's spot colour, so that its conversion is the one shown.
+    static void showItem(ManualRefineSpotColorsDialog& dialog, int k)
+    {
+        ColorObjectListView* list = dialog.summaryWidget()->listView();
+        QAbstractItemModel* shown = list->QTableView::model();
+        for (int row = 0; row < shown->rowCount(); ++row)
+            if (colorObjectFromIndex(shown->index(row, 0)) == dialog.items()[std::size_t(k)]->ink()) {
+                list->selectionModel()->select(shown->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                return;
+            }
+        ADD_FAILURE() << "no row for item " << k;
+    }
+    // The column of the channel in the conversion widget's table.
+    static int channelColumn(ManualRefineSpotColorsDialog& dialog, int channel)
+    {
+        const auto& columns = dialog.conversionWidget()->tableModel()->columns();
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            auto c = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(columns[i]);
+            if (c && (channel < 0 || c->channelIndex() == channel))
+                return int(i);
+        }
+        return -1;
+    }
     // Types percent into a channel of the "NEW VALUES" row of item k.
     static void editNewValue(ManualRefineSpotColorsDialog& dialog, int k, int channel, double percent)
     {
-        QAbstractItemModel* shown = dialog.conversionView()->QTableView::model();
-        const auto* model = static_cast<RSCSpotConversionListModel*>(dialog.conversionView()->listModel().get());
-        int column = -1;
-        for (std::size_t i = 0; i < model->columns().size(); ++i) {
-            auto c = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(model->columns()[i]);
-            if (c && c->channelIndex() == channel)
-                column = int(i);
-        }
+        showItem(dialog, k);
+        ASSERT_EQ(dialog.conversionWidget()->spotConversion(), dialog.items()[std::size_t(k)]);
+        const int column = channelColumn(dialog, channel);
         ASSERT_GE(column, 0);
-        const int row = 3 * k + RSCSpotConversionItem::New;
-        ASSERT_TRUE(shown->setData(shown->index(row, column), percent, Qt::EditRole));
+        QAbstractItemModel* shown = dialog.conversionWidget()->listView()->QTableView::model();
+        // The new values are the last row.
+        ASSERT_TRUE(shown->setData(shown->index(shown->rowCount() - 1, column), percent, Qt::EditRole));
     }
     int exceptionCount() const
     {
@@ -82,7 +108,14 @@ TEST_F(ManualRefineSpotColorsDialogTest, ShowsEachConversionWithItsThreeValueSet
             EXPECT_FALSE(solid->values(set).unset);
         }
     }
-    EXPECT_EQ(dialog.conversionView()->model()->rowCount(), 6);
+    // The spot colours on the left, the first one's conversion beside them:
+    // its original and new values (no cycle has passed).
+    EXPECT_EQ(dialog.summaryWidget()->listView()->model()->rowCount(), 2);
+    EXPECT_EQ(dialog.summaryWidget()->conversionWidget(), dialog.conversionWidget());
+    EXPECT_EQ(dialog.conversionWidget()->spotConversion(), dialog.items()[0]);
+    EXPECT_EQ(dialog.conversionWidget()->listView()->model()->rowCount(), 2);
+    showItem(dialog, 1);
+    EXPECT_EQ(dialog.conversionWidget()->spotConversion(), dialog.items()[1]);
 }
 
 // A value typed as a user types it: the cell's editor opens, takes the
@@ -91,26 +124,18 @@ TEST_F(ManualRefineSpotColorsDialogTest, TakesAValueTypedIntoTheNewValuesRow)
 {
     ManualRefineSpotColorsDialog dialog(strategy, inks, nullptr, Qt::WindowFlags());
     dialog.show();
-    ColorObjectListView* view = dialog.conversionView();
-    const auto* model = static_cast<RSCSpotConversionListModel*>(view->listModel().get());
-    int column = -1;
-    int channel = -1;
-    for (std::size_t i = 0; i < model->columns().size() && column < 0; ++i)
-        if (auto c = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(model->columns()[i])) {
-            column = int(i);
-            channel = c->channelIndex();
-        }
+    QAbstractItemView* view = dialog.conversionWidget()->listView();
+    const int column = channelColumn(dialog, -1);
     ASSERT_GE(column, 0);
-    QAbstractItemModel* shown = view->QTableView::model();
-    // clang-format off
-    const struct { int row; bool editable; } rows[] = {
-        {RSCSpotConversionItem::Original, false}, {RSCSpotConversionItem::Previous, false},
-        {RSCSpotConversionItem::New, true}, {3 + RSCSpotConversionItem::New, true},
-    };
-    // clang-format on
-    for (const auto& r : rows)
-        EXPECT_EQ(bool(shown->index(r.row, column).flags() & Qt::ItemIsEditable), r.editable) << r.row;
-    const QModelIndex cell = shown->index(RSCSpotConversionItem::New, column);
+    const int channel = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(
+                            dialog.conversionWidget()->tableModel()->columns()[std::size_t(column)])
+                            ->channelIndex();
+    QAbstractItemModel* shown = view->model();
+    // Original and new values; only the new ones take edits.
+    ASSERT_EQ(shown->rowCount(), 2);
+    EXPECT_FALSE(shown->index(0, column).flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(shown->index(1, column).flags() & Qt::ItemIsEditable);
+    const QModelIndex cell = shown->index(1, column);
     view->setCurrentIndex(cell);
     view->edit(cell);
     auto* editor = view->viewport()->findChild<QDoubleSpinBox*>();
@@ -181,7 +206,7 @@ TEST_F(ManualRefineSpotColorsDialogTest, OutcomeListsEveryInkWhateverTheAnswer)
         EXPECT_EQ(outcome.inks, inks);
     }
     ManualRefineSpotColorsDialog empty(strategy, {}, nullptr, Qt::WindowFlags());
-    EXPECT_EQ(empty.conversionView()->model()->rowCount(), 0);
+    EXPECT_EQ(empty.summaryWidget()->listView()->model()->rowCount(), 0);
     empty.accept();
     EXPECT_TRUE(empty.outcome().inks.empty());
     EXPECT_EQ(exceptionCount(), 0);

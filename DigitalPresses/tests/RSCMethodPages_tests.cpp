@@ -13,9 +13,12 @@
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/InkModel.h"
 #include "Models/PrintingPreferences.h"
+#include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
@@ -620,6 +623,39 @@ TEST_F(RSCMethodPagesTest, ResumingAnAutomaticTaskWithoutAnInstrumentAsksForOneO
     EXPECT_TRUE(overTheProgress);
     EXPECT_EQ(landedOn, int(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId));
     EXPECT_EQ(warning, tr("NO SPECTROPHOTOMETER CONNECTED"));
+}
+
+// The measured sample takes the digit of the profile's condition text; the
+// test chart only a condition name the instrument knows.
+TEST_F(RSCMethodPagesTest, MeasurementConditionWarningReadsTheProfilesConditionByMethod)
+{
+    const auto profile = strategy->effectiveProfile();
+    ASSERT_TRUE(profile && profile->handle());
+    Measure::Meter::instance()->setPreferredMeasurementCondition(Measure::Meter::M0);
+    const QString warning = translateToQString("THE MEASUREMENT CONDITION OF THE ATTATCHED SPECTROPHOTOMETER IS "
+                                               "CURRENTLY M%1 WHILE IT WAS M%2 WHEN THE OUTPUT PROFILE OF THE "
+                                               "STRATEGY WAS MEASURED.")
+                                .arg(0)
+                                .arg(2);
+    // clang-format off
+    const struct { const char* condition; int method; bool warns; } cases[] = {
+        {"M2 (UV cut)", MeasureSample, true},
+        {"M2 (UV cut)", Automatic,     true},
+        {"M2",          Automatic,     true},
+        {"X2",          MeasureSample, true},
+        {"X2",          Automatic,     false},
+        {"M0 (no filter)", Automatic,  false},
+    };
+    // clang-format on
+    auto* page = methodPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.condition) + " " + std::to_string(c.method));
+        ASSERT_EQ(TCMS_ProcSetMeasurementCondition(profile->handle(), c.condition), 0);
+        page->initializePage();
+        page->methodButton(Manual)->setChecked(true);
+        page->methodButton(c.method)->setChecked(true);
+        EXPECT_EQ(page->messageWarning()->label()->text(), c.warns ? warning : QString());
+    }
 }
 
 TEST_F(RSCMethodPagesTest, WarnsAboutDoubleStrikeOnlyWhereThePressCannotPrintIt)

@@ -5,12 +5,21 @@
 #include "DigitalPresses/tests/RefineTaskFixture.h"
 
 #include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
 #include "View/TranslatedTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +101,51 @@ TEST_F(RSCOpenTest, CancelOnTheResumeOfferShowsNoWizard)
         "THERE IS AN UNFINISHED SPOT COLOR REFINEMENT TASK FOR THIS CONFIGURATION, DO YOU WANT TO RESUME IT OR "
         "START A NEW ONE?")));
     EXPECT_TRUE(incompleteWorkModel()->findRefineSpotColorsRecord(configuration("WS-1", 1)));
+}
+
+// The profile of configuration 2 holds green, which the configuration's ink
+// set does not print: a strategy made for it converts without green.
+TEST_F(RSCOpenTest, AStrategyMadeForTheConfigurationLeavesOutTheInksItDoesNotPrint)
+{
+    const auto pressConfiguration = configuration("WS-1", 2);
+    ASSERT_TRUE(pressConfiguration && pressConfiguration->profile());
+    QString created;
+    QStringList questions;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == translateToQString("YES"))
+                    return b->click();
+            return box->reject();
+        }
+        if (auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("COLOR STRATEGY NAME"))) {
+            created = edit->text();
+            if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("OK")))
+                return ok->click();
+        }
+        // The wizard that opens then: closed without its cancel question.
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->QDialog::reject();
+    });
+    timer.start(5);
+    const auto result = refineSpotColorsFromConfiguration(nullptr, pressConfiguration);
+    timer.stop();
+    EXPECT_EQ(result.status, 0);
+    ASSERT_FALSE(questions.isEmpty());
+    EXPECT_EQ(questions.front(), translateToQString("THERE ARE NO APPROPRIATE COLOR STRATEGIES AVAILABLE FOR THIS "
+                                                    "PRESS CONFIGURATION, DO YOU WANT TO CREATE ONE?"));
+    ASSERT_FALSE(created.isEmpty());
+    const auto strategy = findStrategyByName(created.toStdString());
+    ASSERT_TRUE(strategy);
+    std::set<std::string> switchedOff;
+    for (const auto& ink : strategy->inksForMC())
+        switchedOff.insert(ink->inkName());
+    EXPECT_EQ(switchedOff, std::set<std::string>{"green"});
 }
 
 } // namespace

@@ -80,9 +80,9 @@ boost::shared_ptr<ProfileModel> createOctavaneProfile(const std::string& name, i
     return profiles ? profiles->refreshProfile(name) : boost::shared_ptr<ProfileModel>();
 }
 
-bool createOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
-                                 const OctavaneDesiredCurveMap& desiredCurves, int workflow,
-                                 const std::string& curveSetName)
+bool saveOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
+                               const OctavaneDesiredCurveMap& desiredCurves, int workflow,
+                               const std::string& curveSetName)
 {
     try {
         if (!incompleteWorkModel())
@@ -122,7 +122,7 @@ OctavaneProfileEditorModel::OctavaneProfileEditorModel(const std::string& name, 
     m_profile = createOctavaneProfile(name, inkSet, inks, newRecordIdentifier());
     if (!m_profile)
         throw std::runtime_error("Could not create octavane profile");
-    if (!createOctavaneProfileRecord(m_profile, desiredCurves, workflow, curveSetName))
+    if (!saveOctavaneProfileRecord(m_profile, desiredCurves, workflow, curveSetName))
         throw std::runtime_error("Could not create octavane profile record");
     loadRecordAndWorkData();
 }

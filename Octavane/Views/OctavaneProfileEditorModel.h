@@ -96,8 +96,8 @@ OctavaneProfileEditorModelPtr makeOctavaneProfileEditorModel(const boost::shared
 boost::shared_ptr<ProfileModel> createOctavaneProfile(const std::string& name, int inkSet,
                                                       const std::vector<boost::shared_ptr<InkModel>>& inks,
                                                       const std::string& identifier);
-bool createOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
-                                 const OctavaneDesiredCurveMap& desiredCurves, int workflow,
-                                 const std::string& curveSetName);
+bool saveOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
+                               const OctavaneDesiredCurveMap& desiredCurves, int workflow,
+                               const std::string& curveSetName);
 boost::shared_ptr<ProfileModel> recreateOctavaneProfile(const boost::shared_ptr<ProfileModel>& profile, int inkSet,
                                                         const std::vector<boost::shared_ptr<InkModel>>& inks);

@@ -10,8 +10,8 @@
 #include "Models/LayoutNames.h"
 #include "Models/LayoutsModel.h"
 #include "Octavane/OvInks.h"
+#include "Octavane/OvnSection.h"
 
-#include <array>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -20,18 +20,6 @@
 namespace {
 
 const char* const kSourceLayout = "ECI 2002, EyeOne IO layout";
-
-// The extra ink of a kind and its chart's four inks (cyan 0 ... violet 8).
-// clang-format off
-const struct { int extraInk; std::array<int, 4> inks; } kKinds[] = {
-    {-1, {0, 1, 2, 3}},
-    { 4, {4, 1, 2, 3}},
-    { 5, {5, 1, 2, 3}},
-    { 6, {0, 6, 2, 3}},
-    { 7, {0, 1, 7, 3}},
-    { 8, {0, 1, 8, 3}},
-};
-// clang-format on
 
 boost::shared_ptr<LayoutsModel> layouts()
 {
@@ -43,11 +31,11 @@ boost::shared_ptr<LayoutsModel> layouts()
 // channels moved the values, and the patches are now printed and measured
 // with the section's inks, so the process names they came with would mark
 // the measurements as made with the wrong inks.
-std::unique_ptr<TCgats> withSectionInks(const TCgats& chart, const std::array<int, 4>& inks)
+std::unique_ptr<TCgats> withSectionInks(const TCgats& chart, const std::vector<TCMS::InkSetInk>& inks)
 {
     std::string names;
-    for (const int ink : inks)
-        names += (names.empty() ? "" : ",") + octavaneInkName(ink);
+    for (const TCMS::InkSetInk ink : inks)
+        names += (names.empty() ? "" : ",") + octavaneInkName(int(ink));
     std::istringstream in(chart.GetText());
     std::ostringstream out;
     std::string line;
@@ -69,14 +57,13 @@ std::unique_ptr<TCgats> withSectionInks(const TCgats& chart, const std::array<in
 
 std::vector<int> sectionMeasuringChannelMap(int sectionKind, int inkCount)
 {
-    const bool known = sectionKind >= 0 && sectionKind < int(std::size(kKinds));
-    const int extra = known ? kKinds[sectionKind].extraInk : -1;
-    const std::array<int, 4> inks = known ? kKinds[sectionKind].inks : kKinds[0].inks;
+    const int extra = sectionKindChannel(sectionKind);
+    const std::vector<TCMS::InkSetInk> inks = sectionInkSetInks(sectionKind);
     const int p = inkCount - 2;
     std::vector<int> map;
     int v = 0;
     for (int j = 0; j < inkCount; ++j) {
-        if (j < 4 && inks[std::size_t(j)] == extra) {
+        if (j < int(inks.size()) && int(inks[std::size_t(j)]) == extra) {
             map.push_back(p);
             continue;
         }
@@ -108,8 +95,8 @@ boost::shared_ptr<LayoutModel> createSectionMeasuringLayout(int sectionKind)
         const std::vector<int> channelMap = sectionMeasuringChannelMap(sectionKind, inks);
         if (data)
             data.reset(TCMS_CGATSMapChannels(data.get(), channelMap.data(), inks));
-        if (data && data->IsValid() && inks == 4 && sectionKind < int(std::size(kKinds)))
-            data = withSectionInks(*data, kKinds[sectionKind].inks);
+        if (data && data->IsValid() && inks == 4 && sectionKindChannel(sectionKind) >= 0)
+            data = withSectionInks(*data, sectionInkSetInks(sectionKind));
     }
     if (!data || data->GetErrorCode() != 0)
         return {};

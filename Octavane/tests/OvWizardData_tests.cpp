@@ -202,6 +202,44 @@ TEST_F(WorkData, SectionEqualityLooksAtCmykAndTheExtraInkObject)
     EXPECT_TRUE(red1 == orange);
 }
 
+// The extra ink takes the place of the process ink it replaces; black is
+// always fourth.
+TEST_F(WorkData, EachSectionKindHasItsExtraInkAndItsFourInks)
+{
+    // clang-format off
+    const struct { int kind; int extra; std::vector<int> inks; } cases[] = {
+        {SectionCMYK,   -1, {0, 1, 2, 3}},
+        {SectionRed,     4, {4, 1, 2, 3}},
+        {SectionOrange,  5, {5, 1, 2, 3}},
+        {SectionGreen,   6, {0, 6, 2, 3}},
+        {SectionBlue,    7, {0, 1, 7, 3}},
+        {SectionViolet,  8, {0, 1, 8, 3}},
+        {6,             -1, {0, 1, 2, 3}},
+        {-1,            -1, {0, 1, 2, 3}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(sectionKindChannel(c.kind), c.extra);
+        std::vector<int> inks;
+        for (const TCMS::InkSetInk ink : sectionInkSetInks(c.kind))
+            inks.push_back(int(ink));
+        EXPECT_EQ(inks, c.inks);
+        const auto models = defaultSectionInks(c.kind);
+        ASSERT_EQ(models.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            ASSERT_TRUE(models[i]);
+            EXPECT_EQ(models[i]->bookName(), "process");
+            EXPECT_EQ(models[i]->inkName(), octavaneInkName(c.inks[i]));
+            EXPECT_FALSE(models[i]->inkName().empty());
+        }
+        if (c.kind >= SectionCMYK && c.kind <= SectionViolet) {
+            const auto section = boost::make_shared<OvnSectionStruct>(nullptr, nullptr, SectionID(c.kind));
+            EXPECT_EQ(int(sectionExtraChannel(section)), c.extra);
+        }
+    }
+}
+
 TEST(OvnSectionKinds, SortsSectionsByKindWithTheLaterOfAKind)
 {
     const auto violet = boost::make_shared<OvnSectionStruct>(nullptr, nullptr, SectionViolet);
