@@ -810,6 +810,9 @@ public:
 TEST_F(LayoutsExplorerTest, TheDetailsLoadOnlyTheLastOfQuickSelections)
 {
     CountingDetailsView details(nullptr);
+    // The preview lies flat in the area, without a frame of its own.
+    EXPECT_EQ(details.preview()->objectName(), "LAYOUT SELECTED ITEM VIEW - PREVIEW");
+    EXPECT_EQ(details.preview()->frameStyle(), 0);
     for (const char* name : {"Alpha", "Beta", "Locked"})
         details.setColorObject(findLayout(name));
     EXPECT_EQ(details.nameLabel()->text(), "Locked");
