@@ -6,6 +6,8 @@
 #include "Profiles/ProfileViewerController.h"
 #include "ProfilesTestSupport.h"
 
+#include "Controller/ContextArea.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
@@ -319,6 +321,24 @@ TEST_F(ProfileMeasurementsTest, AWriteProtectedProfileIsNotMeasuredAgainFromTheM
     processEventsFor(100);
     EXPECT_FALSE(asked);
     EXPECT_FALSE(session->isModified());
+}
+
+TEST_F(ProfileMeasurementsTest, TheViewShowsTheNavigatorAndTheTitleAndToolBands)
+{
+    ProfilesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->openProfile(profile("Mixed Press"));
+    ProfileViewerController* viewer = explorer->viewer();
+    ASSERT_EQ(window->currentContext(), viewer);
+    // As a context that uses none of them leaves them.
+    window->navigatorAreaWidget()->hide();
+    window->contextArea()->titleArea()->hide();
+    window->contextArea()->toolArea()->hide();
+    viewer->viewMeasurements();
+    ASSERT_EQ(window->currentContext(), viewer->measurementView());
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
+    EXPECT_FALSE(window->contextArea()->titleArea()->isHidden());
+    EXPECT_FALSE(window->contextArea()->toolArea()->isHidden());
 }
 
 TEST_F(ProfileMeasurementsTest, LeavingTheViewAsksOnlyWhenModified)
