@@ -631,7 +631,7 @@ TEST_F(ProfileMeasurementsTest, SelectorTellsChangesAndShowsTheInformationDialog
     ProfileSelectorWidget selector(nullptr, {});
     std::vector<std::string> changed, chosen;
     selector.profileChanged.connect([&](const ProfileModelPtr& p) { changed.push_back(p ? p->name() : "-"); });
-    selector.profileChosen.connect([&](const ProfileModelPtr& p) { chosen.push_back(p ? p->name() : "-"); });
+    selector.profileSelected.connect([&](const ProfileModelPtr& p) { chosen.push_back(p ? p->name() : "-"); });
     selector.setProfile(profile("sRGB"));
     selector.setProfile(profile("sRGB"));
     EXPECT_EQ(changed, (std::vector<std::string>{"sRGB"}));
