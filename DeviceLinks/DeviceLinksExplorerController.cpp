@@ -60,6 +60,8 @@ ColorObjectListView* DeviceLinksExplorerController::makeView(const boost::shared
                              grouped ? QStringLiteral("DEVICE LINKS EXPLORER GROUPED LIST VIEW")
                                      : QStringLiteral("DEVICE LINKS EXPLORER LIST VIEW"),
                              columns, grouped ? kGroupedListColumnWidthsKey : kListColumnWidthsKey, widths(grouped));
+    if (grouped)
+        view->setVisibleRowCount(2);
     // Both lists load when the explorer is built, not when first shown.
     if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
         model->setParentModel(database->deviceLinks());

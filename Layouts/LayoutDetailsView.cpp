@@ -33,6 +33,7 @@ LayoutDetailsView::LayoutDetailsView(QWidget* parent) : SingleColorObjectView(pa
     m_stack->addWidget(m_message);
     m_preview = new Measure::View(container);
     m_preview->setObjectName(QStringLiteral("LAYOUT SELECTED ITEM VIEW - PREVIEW"));
+    m_preview->setFrameStyle(0);
     m_preview->setScalingMode(1);
     m_stack->addWidget(m_preview);
 

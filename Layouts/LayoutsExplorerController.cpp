@@ -186,6 +186,7 @@ void LayoutsExplorerController::attachViews()
     ExplorerController::attachViews();
     contextArea()->titleArea()->hide();
     clearContextContentsFactory();
+    showSelectedObjectAndNavigatorAreas();
 }
 
 int LayoutsExplorerController::librarySection() const { return LayoutsSection; }

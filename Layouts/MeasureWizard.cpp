@@ -144,6 +144,7 @@ void MeasureWizard::addChartPages(const boost::shared_ptr<TCgats>& dummyMeasurem
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.setProcessEvents(true);
         progress.setTitle(translateToQString("ADDING CHART PAGES...").toStdString());
+        progress.setText(translateToQString("ADDING CHART PAGES...").toStdString());
         dialog.showAfterDelay(1000);
         m_measurePages->setup(&progress);
         if (dummyMeasurements)

@@ -52,6 +52,11 @@ public:
                                 const boost::shared_ptr<TOneMeasurement>& spectral, int condition)
         : RemeasurePatchDialog(parent, model, chartName, sample, spectral, condition)
     {
+        // The preview shows the patch where the user will find it: on its
+        // chart page, or in the profile's order without a chart.
+        view()->setLayoutType(layoutType);
+        view()->setPage(page());
+        view()->selectSample(int(sample), false, true);
         setSampleDescription(translateToQString("THE SELECTED SAMPLE (LOWERCASE)"),
                              patchPlace(model, chartName, layoutType, page()));
     }

@@ -4,6 +4,7 @@
 
 #include "Controller/ActionBroker.h"
 #include "Controller/ContextArea.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/WindowController.h"
 #include "Models/ProfileModel.h"
 #include "Profiles/CheckMeasurementsWidget.h"
@@ -107,7 +108,11 @@ void ProfileMeasurementViewController::attachViews()
     setToolBar(m_toolBar);
     area->toolArea()->show();
     clearContextContentsFactory();
-    if (MainWindow* main = windowController()->mainWindow()) {
+    WindowController* window = windowController();
+    if (window->navigatorAreaProvider)
+        if (QWidget* navigator = window->navigatorAreaWidget())
+            navigator->show();
+    if (MainWindow* main = window->mainWindow()) {
         main->setSearchWidgetVisible(false);
         main->setViewWidgetVisible(false);
     }

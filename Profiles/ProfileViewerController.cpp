@@ -9,6 +9,7 @@
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/ImportExportService.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueToolsShared/ProcEditor.h"
@@ -202,7 +203,11 @@ void ProfileViewerController::attachViews()
     area->toolArea()->show();
 
     clearContextContentsFactory();
-    if (MainWindow* main = windowController()->mainWindow()) {
+    WindowController* window = windowController();
+    if (window->navigatorAreaProvider)
+        if (QWidget* navigator = window->navigatorAreaWidget())
+            navigator->show();
+    if (MainWindow* main = window->mainWindow()) {
         main->setSearchWidgetVisible(false);
         main->setViewWidgetVisible(false);
     }

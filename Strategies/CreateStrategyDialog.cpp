@@ -100,7 +100,7 @@ CreateStrategyDialog::CreateStrategyDialog(const boost::shared_ptr<ProfileModel>
         m_okButton->setEnabled(true);
     } else {
         m_okButton->setEnabled(false);
-        m_profileSelector->profileChosen.connect(
+        m_profileSelector->profileSelected.connect(
             [this](const boost::shared_ptr<ProfileModel>& chosen) { onProfileChosen(chosen); });
     }
     connect(m_okButton, &QPushButton::clicked, this, &CreateStrategyDialog::accept);

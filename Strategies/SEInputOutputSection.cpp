@@ -206,8 +206,8 @@ SEInputOutputSection::SEInputOutputSection(StrategyEditorWidget* editor) : Strat
     auto* column = new QVBoxLayout(this);
     column->addWidget(container, 0, Qt::AlignHCenter);
 
-    m_inputProfileEdit->profileChosen.connect([this](const ProfileModelPtr&) { onInputProfileChosen(); });
-    m_outputProfileEdit->profileChosen.connect([this](const ProfileModelPtr&) { onOutputProfileChosen(); });
+    m_inputProfileEdit->profileSelected.connect([this](const ProfileModelPtr&) { onInputProfileChosen(); });
+    m_outputProfileEdit->profileSelected.connect([this](const ProfileModelPtr&) { onOutputProfileChosen(); });
     connect(m_outputInksSelector, &GrayingOutInksSelectorWidget::turnOffChannelsRequested, this,
             [this] { onTurnOffChannels(); });
     m_extraInksSelector->inksAdded.connect(
@@ -478,7 +478,7 @@ bool SEInputOutputSection::changeInputProfile(bool follow)
     if (!strategy)
         return true;
     const ProfileModelPtr old = strategy->sourceProfileOrNull();
-    const ProfileModelPtr chosen = m_inputProfileEdit->currentProfile();
+    const ProfileModelPtr chosen = m_inputProfileEdit->profile();
     if (!chainButton()->isLinked() && !measurementConditionsAccepted(chosen, strategy->destinationProfileOrNull())) {
         m_inputProfileEdit->setProfile(old);
         return false;
@@ -523,7 +523,7 @@ bool SEInputOutputSection::applyInputProfile(const ProfileModelPtr& profile, boo
         return false;
     const auto inks = profile ? asObjects(profile->inks()) : std::vector<boost::shared_ptr<ColorObjectModel>>();
     m_inputInksList->setInks(inks);
-    if (!m_outputProfileEdit->currentProfile()) {
+    if (!m_outputProfileEdit->profile()) {
         m_outputInksSelector->inksList->setInks(inks);
         m_outputInksSelector->setTurnOffAvailable(!(profile && profile->isICCProfile()));
     }
@@ -534,7 +534,7 @@ bool SEInputOutputSection::applyInputProfile(const ProfileModelPtr& profile, boo
             chainButton()->setVisible(false);
         }
     } else {
-        const ProfileModelPtr output = m_outputProfileEdit->currentProfile();
+        const ProfileModelPtr output = m_outputProfileEdit->profile();
         chainButton()->setVisible(profile && output && profile->isSameObject(*output));
     }
     return updateBlackGeneration();
@@ -545,7 +545,7 @@ bool SEInputOutputSection::changeOutputProfile(bool follow)
     const auto strategy = model()->strategy();
     if (!strategy)
         return true;
-    const ProfileModelPtr chosen = m_outputProfileEdit->currentProfile();
+    const ProfileModelPtr chosen = m_outputProfileEdit->profile();
     const ProfileModelPtr old = strategy->destinationProfileOrNull();
     const ProfileModelPtr input = strategy->sourceProfileOrNull();
     if (!chainButton()->isLinked() && !measurementConditionsAccepted(input, chosen)) {
@@ -624,7 +624,7 @@ bool SEInputOutputSection::applyOutputProfile(const ProfileModelPtr& profile, bo
             chainButton()->setVisible(false);
         }
     } else {
-        const ProfileModelPtr input = m_inputProfileEdit->currentProfile();
+        const ProfileModelPtr input = m_inputProfileEdit->profile();
         chainButton()->setVisible(profile && input && profile->isSameObject(*input));
     }
     // The switched-off channels belonged to the old output profile.

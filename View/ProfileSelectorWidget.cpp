@@ -53,7 +53,7 @@ ProfileSelectorWidget::ProfileSelectorWidget(QWidget* parent, const AcceptFilter
 
 ProfileSelectorWidget::~ProfileSelectorWidget() = default;
 
-boost::shared_ptr<ProfileModel> ProfileSelectorWidget::currentProfile() const
+boost::shared_ptr<ProfileModel> ProfileSelectorWidget::profile() const
 {
     return boost::dynamic_pointer_cast<ProfileModel>(colorObject());
 }
@@ -63,18 +63,18 @@ void ProfileSelectorWidget::setProfile(const boost::shared_ptr<ProfileModel>& pr
 void ProfileSelectorWidget::notifyColorObjectChosen()
 {
     ColorObjectSelectorWidget::notifyColorObjectChosen();
-    profileChosen(currentProfile());
+    profileSelected(profile());
 }
 
 void ProfileSelectorWidget::notifyColorObjectChanged()
 {
     ColorObjectSelectorWidget::notifyColorObjectChanged();
-    profileChanged(currentProfile());
+    profileChanged(profile());
 }
 
 void ProfileSelectorWidget::notifyInfoRequested()
 {
     ColorObjectSelectorWidget::notifyInfoRequested();
-    if (const boost::shared_ptr<ProfileModel> profile = currentProfile(); profile && infoShower())
-        infoShower()(profile, this);
+    if (const boost::shared_ptr<ProfileModel> shown = profile(); shown && infoShower())
+        infoShower()(shown, this);
 }

@@ -13,7 +13,7 @@ class ProfileSelectorWidget : public ColorObjectSelectorWidget
 public:
     // Emitted when the user picked, dropped, pasted or cleared a profile
     // other than the one shown (null when cleared).
-    boost::signals2::signal<void(const boost::shared_ptr<ProfileModel>&)> profileChosen;
+    boost::signals2::signal<void(const boost::shared_ptr<ProfileModel>&)> profileSelected;
     // Emitted whenever the profile shown changes, by the program or by the
     // user (null when cleared).
     boost::signals2::signal<void(const boost::shared_ptr<ProfileModel>&)> profileChanged;
@@ -28,8 +28,8 @@ public:
     ProfileSelectorWidget(QWidget* parent, const AcceptFilter& filter);
     ~ProfileSelectorWidget() override;
 
-    boost::shared_ptr<ProfileModel> currentProfile() const;
-    // Shows the profile without emitting profileChosen.
+    boost::shared_ptr<ProfileModel> profile() const;
+    // Shows the profile without emitting profileSelected.
     void setProfile(const boost::shared_ptr<ProfileModel>& profile);
     // While locked the user cannot change the profile.
     void setLocked(bool locked) { setReadOnly(locked); }

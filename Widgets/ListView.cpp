@@ -330,6 +330,13 @@ void ListView::updateSortIndicator(bool keepShown)
     }
 }
 
+void ListView::setVisibleRowCount(int rows)
+{
+    visibleRowCount_ = rows;
+    if (rows >= 0)
+        fitHeightToRows(rows, 0);
+}
+
 void ListView::showEvent(QShowEvent* event)
 {
     if (pendingRefilter)
@@ -342,6 +349,8 @@ void ListView::showEvent(QShowEvent* event)
             fitWidthToColumns(widthFitMode);
         widenCutColumnsIntoFreeRoom();
     }
+    if (visibleRowCount_ >= 0)
+        fitHeightToRows(visibleRowCount_, 0);
     QWidget::showEvent(event);
 }
 

@@ -73,6 +73,10 @@ public:
     void fitWidthAndHeight(int mode);
     void fitHeightToRows(int rows, int mode) { applyHeight(heightForRows(rows), mode); }
     int heightForRows(int rows) const { return sizing.heightForRows(rows); }
+    // The rows the view asks room for in its size hint, measured again
+    // each time it shows (its header has its height then); -1 for none.
+    void setVisibleRowCount(int rows);
+    int visibleRowCount() const { return visibleRowCount_; }
     void applyWidth(int width, int mode) { sizing.applyWidth(width, mode); }
     void applyHeight(int height, int mode) { sizing.applyHeight(height, mode); }
     QSize sizeHint() const override;
@@ -195,6 +199,7 @@ private:
     int sortIndicatorMode_ = 0;
     // The mode of the last fit of the width to the columns, -1 for none.
     int widthFitMode = -1;
+    int visibleRowCount_ = -1;
     // Per section, the pixels it took beside the columns for its cut cells.
     std::map<int, int> widenedToCells;
     boost::shared_ptr<ScopedConnection> filterConnection;

@@ -136,6 +136,11 @@ TEST_F(DeviceLinksExplorerTest, BuildsBothViewsWithTheirNamesColumnsAndTitles)
     EXPECT_EQ(flat->sortIndicatorMode(), 2);
     EXPECT_EQ(flat->horizontalScrollMode(), QAbstractItemView::ScrollPerPixel);
     EXPECT_EQ(flat->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    // The grouped list asks room for two rows; the flat one for what its
+    // scroll area asks.
+    EXPECT_EQ(grouped->visibleRowCount(), 2);
+    EXPECT_EQ(grouped->sizeHint().height(), grouped->heightForRows(2));
+    EXPECT_EQ(flat->visibleRowCount(), -1);
 }
 
 TEST_F(DeviceLinksExplorerTest, ListsEveryDeviceLinkFlatAndUnderItsKindWhenGrouped)

@@ -15,6 +15,7 @@
 #include "Controller/Application.h"
 #include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/tests/MainWindowsTestSupport.h"
 #include "Controller/WindowController.h"
@@ -194,7 +195,7 @@ TEST_F(LayoutsExplorerTest, StartUpRegistersTheExplorerWithBothListsAndTheirColu
 
 // The explorer has no title band: one that the context before it showed
 // (an editor's breadcrumb) is hidden, whichever view it shows.
-TEST_F(LayoutsExplorerTest, HidesTheTitleBandTheContextBeforeItShowed)
+TEST_F(LayoutsExplorerTest, HidesTheTitleBandAndShowsTheSelectedObjectAndNavigatorAreas)
 {
     LayoutsExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);
@@ -202,9 +203,14 @@ TEST_F(LayoutsExplorerTest, HidesTheTitleBandTheContextBeforeItShowed)
     EXPECT_FALSE(band->isVisibleTo(window->mainWindow()));
     for (const ViewType type : {ViewType::List, ViewType::GroupedList}) {
         explorer->showView(type);
+        // As a context that uses neither area leaves them.
         band->show();
+        window->selectedObjectArea()->hide();
+        window->navigatorAreaWidget()->hide();
         window->refreshActiveContext(); // left and entered again
         EXPECT_FALSE(band->isVisibleTo(window->mainWindow())) << static_cast<int>(type);
+        EXPECT_FALSE(window->selectedObjectArea()->isHidden()) << static_cast<int>(type);
+        EXPECT_FALSE(window->navigatorAreaWidget()->isHidden()) << static_cast<int>(type);
     }
 }
 
@@ -804,6 +810,9 @@ public:
 TEST_F(LayoutsExplorerTest, TheDetailsLoadOnlyTheLastOfQuickSelections)
 {
     CountingDetailsView details(nullptr);
+    // The preview lies flat in the area, without a frame of its own.
+    EXPECT_EQ(details.preview()->objectName(), "LAYOUT SELECTED ITEM VIEW - PREVIEW");
+    EXPECT_EQ(details.preview()->frameStyle(), 0);
     for (const char* name : {"Alpha", "Beta", "Locked"})
         details.setColorObject(findLayout(name));
     EXPECT_EQ(details.nameLabel()->text(), "Locked");

@@ -6,6 +6,8 @@
 #include "Profiles/ProfileViewerController.h"
 #include "ProfilesTestSupport.h"
 
+#include "Controller/ContextArea.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
@@ -321,6 +323,24 @@ TEST_F(ProfileMeasurementsTest, AWriteProtectedProfileIsNotMeasuredAgainFromTheM
     EXPECT_FALSE(session->isModified());
 }
 
+TEST_F(ProfileMeasurementsTest, TheViewShowsTheNavigatorAndTheTitleAndToolBands)
+{
+    ProfilesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->openProfile(profile("Mixed Press"));
+    ProfileViewerController* viewer = explorer->viewer();
+    ASSERT_EQ(window->currentContext(), viewer);
+    // As a context that uses none of them leaves them.
+    window->navigatorAreaWidget()->hide();
+    window->contextArea()->titleArea()->hide();
+    window->contextArea()->toolArea()->hide();
+    viewer->viewMeasurements();
+    ASSERT_EQ(window->currentContext(), viewer->measurementView());
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
+    EXPECT_FALSE(window->contextArea()->titleArea()->isHidden());
+    EXPECT_FALSE(window->contextArea()->toolArea()->isHidden());
+}
+
 TEST_F(ProfileMeasurementsTest, LeavingTheViewAsksOnlyWhenModified)
 {
     ProfilesExplorerController* explorer = open();
@@ -611,7 +631,7 @@ TEST_F(ProfileMeasurementsTest, SelectorTellsChangesAndShowsTheInformationDialog
     ProfileSelectorWidget selector(nullptr, {});
     std::vector<std::string> changed, chosen;
     selector.profileChanged.connect([&](const ProfileModelPtr& p) { changed.push_back(p ? p->name() : "-"); });
-    selector.profileChosen.connect([&](const ProfileModelPtr& p) { chosen.push_back(p ? p->name() : "-"); });
+    selector.profileSelected.connect([&](const ProfileModelPtr& p) { chosen.push_back(p ? p->name() : "-"); });
     selector.setProfile(profile("sRGB"));
     selector.setProfile(profile("sRGB"));
     EXPECT_EQ(changed, (std::vector<std::string>{"sRGB"}));

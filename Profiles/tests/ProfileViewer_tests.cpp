@@ -6,6 +6,8 @@
 
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
+#include "Controller/ContextArea.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
@@ -196,6 +198,20 @@ TEST_F(ProfileViewerTest, ViewerShowsEveryChannelInTheRoomItAsksFor)
     EXPECT_EQ(area->widget(), explorer->viewer()->viewerWidget());
     EXPECT_TRUE(area->widgetResizable());
     EXPECT_LT(area->minimumSizeHint().height(), widget.minimumSizeHint().height());
+}
+
+TEST_F(ProfileViewerTest, OpeningAProfileShowsTheNavigatorAndTheTitleAndToolBands)
+{
+    ProfilesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_TRUE(explorer->viewer()->setProfile(profile("Proof Paper")));
+    // As a context that uses none of them leaves them.
+    window->navigatorAreaWidget()->hide();
+    window->contextArea()->toolArea()->hide();
+    ASSERT_TRUE(window->activateContext(explorer->viewer()));
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
+    EXPECT_FALSE(window->contextArea()->titleArea()->isHidden());
+    EXPECT_FALSE(window->contextArea()->toolArea()->isHidden());
 }
 
 TEST_F(ProfileViewerTest, ViewerConnectsTheVerbsThatTheProfileAllows)

@@ -56,8 +56,8 @@ TEST_F(InputOutputSectionTest, SameProfilesShowTheLinkedChainOnlyWhileEditing)
 {
     SEInputOutputSection* section = edit("Same", kSame, false);
     EXPECT_EQ(section->sectionTitle(), "INPUT/OUTPUT");
-    EXPECT_EQ(section->inputProfileEdit()->currentProfile(), profile("Offset CMYK"));
-    EXPECT_EQ(section->outputProfileEdit()->currentProfile(), profile("Offset CMYK"));
+    EXPECT_EQ(section->inputProfileEdit()->profile(), profile("Offset CMYK"));
+    EXPECT_EQ(section->outputProfileEdit()->profile(), profile("Offset CMYK"));
     EXPECT_TRUE(section->chainButton()->isLinked());
     EXPECT_TRUE(section->chainButton()->isHidden());
     EXPECT_EQ(section->chainButton()->objectName(), QStringLiteral("CHAIN BUTTON"));
@@ -80,7 +80,7 @@ TEST_F(InputOutputSectionTest, SameProfilesShowTheLinkedChainOnlyWhileEditing)
 TEST_F(InputOutputSectionTest, WithoutOutputProfileShowsAutomaticAndTheInputInks)
 {
     SEInputOutputSection* section = edit("Automatic", kAutomatic);
-    EXPECT_FALSE(section->outputProfileEdit()->currentProfile());
+    EXPECT_FALSE(section->outputProfileEdit()->profile());
     EXPECT_EQ(section->outputProfileEdit()->emptyText(), QStringLiteral("<AUTOMATIC>"));
     EXPECT_TRUE(section->chainButton()->isHidden());
     EXPECT_EQ(outputInkRows(section), profile("Offset CMYK")->numInks());
@@ -301,7 +301,7 @@ TEST_F(InputOutputSectionTest, NewInputProfileWithAnExceptionAsksBeforeDeletingI
     EXPECT_FALSE(section->changeInputProfile(true));
     EXPECT_EQ(seen.text, question);
     EXPECT_EQ(seen.title, QStringLiteral("WARNING"));
-    EXPECT_EQ(section->inputProfileEdit()->currentProfile(), profile("Offset CMYK"));
+    EXPECT_EQ(section->inputProfileEdit()->profile(), profile("Offset CMYK"));
     EXPECT_EQ(m_strategy->sourceProfileOrNull(), profile("Offset CMYK"));
     EXPECT_GE(m_strategy->exceptionInkIndex(red), 0);
     EXPECT_FALSE(m_editor->isModified());
@@ -356,7 +356,7 @@ TEST_F(InputOutputSectionTest, LinkedProfilesFollowEachOther)
     EXPECT_TRUE(section->changeInputProfile(true));
     EXPECT_EQ(m_strategy->sourceProfileOrNull(), profile("Proof Paper"));
     EXPECT_EQ(m_strategy->destinationProfileOrNull(), profile("Proof Paper"));
-    EXPECT_EQ(section->outputProfileEdit()->currentProfile(), profile("Proof Paper"));
+    EXPECT_EQ(section->outputProfileEdit()->profile(), profile("Proof Paper"));
     EXPECT_TRUE(section->chainButton()->isLinked());
     EXPECT_FALSE(section->chainButton()->isHidden());
 }
@@ -371,7 +371,7 @@ TEST_F(InputOutputSectionTest, IncompatibleInkSetCancelledPutsTheOutputBack)
     EXPECT_FALSE(section->changeOutputProfile(true));
     EXPECT_EQ(text, QStringLiteral("THE NEW OUTPUT PROFILE HAS AN INCOMPATIBLE INK SET. EXCEPTIONS WITH CONVERSION "
                                    "VALUES WILL BE RECALCULATED. DO YOU WANT TO CONTINUE?"));
-    EXPECT_EQ(section->outputProfileEdit()->currentProfile(), profile("Proof Paper"));
+    EXPECT_EQ(section->outputProfileEdit()->profile(), profile("Proof Paper"));
     EXPECT_EQ(m_strategy->destinationProfileOrNull(), profile("Proof Paper"));
     EXPECT_FALSE(m_editor->isModified());
 }

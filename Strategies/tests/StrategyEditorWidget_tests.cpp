@@ -177,8 +177,8 @@ TEST_F(StrategyEditorTest, StartsReadOnlyOnTheInputOutputSection)
     EXPECT_TRUE(editor.header()->inputItem()->isSelected());
     auto* output = editor.currentSection()->findChild<ProfileSelectorWidget*>(QStringLiteral("OUTPUT PROFILE EDIT"));
     ASSERT_TRUE(output);
-    ASSERT_TRUE(output->currentProfile());
-    EXPECT_EQ(output->currentProfile()->name(), "Proof Paper");
+    ASSERT_TRUE(output->profile());
+    EXPECT_EQ(output->profile()->name(), "Proof Paper");
 }
 
 TEST_F(StrategyEditorTest, ChoosingASectionRefreshesItAfterEmptyingTheContextContents)

@@ -225,7 +225,7 @@ TEST_F(CreateStrategyDialogTest, GivenProfileEnablesOkAndIsLockedWithTheOption)
     CreateStrategyDialog locked(profile("Proof Paper"), "", CreateStrategyDialog::LockProfile);
     EXPECT_TRUE(button(locked, "OK")->isEnabled());
     EXPECT_TRUE(selector(locked)->isReadOnly());
-    EXPECT_EQ(selector(locked)->currentProfile()->profileName(), "Proof Paper");
+    EXPECT_EQ(selector(locked)->profile()->profileName(), "Proof Paper");
 
     CreateStrategyDialog open(profile("Proof Paper"), "", 0);
     EXPECT_FALSE(selector(open)->isReadOnly());
@@ -297,7 +297,7 @@ TEST_F(CreateStrategyDialogTest, FailedCreationKeepsTheEntriesAndShowsTheReason)
     EXPECT_GT(seen.text.size(), QStringLiteral("ERROR CREATING COLOR STRATEGY ()").size());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(nameEdit(dialog)->text(), QStringLiteral("Will Fail"));
-    EXPECT_EQ(selector(dialog)->currentProfile()->profileName(), "Offset CMYK");
+    EXPECT_EQ(selector(dialog)->profile()->profileName(), "Offset CMYK");
     EXPECT_FALSE(findStrategyByName("Will Fail"));
     EXPECT_TRUE(logged("Error in StrategiesModel::createStrategy() : "
                        + seen.text.mid(31, seen.text.size() - 32).toStdString()));
