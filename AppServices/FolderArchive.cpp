@@ -295,8 +295,10 @@ void listFilesRecursively(const std::u16string& folder, std::vector<std::u16stri
     const fs::path base = includeFolderName ? root.parent_path() : root;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        // Regular files only, links not followed: a link in the folder would
+        // otherwise carry whatever file it points at into the archive.
         std::error_code typeError;
-        if (it->is_directory(typeError))
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError))
             continue;
         files.push_back(textOf(it->path()));
         relativeNames.push_back(textOf(it->path().lexically_relative(base)));

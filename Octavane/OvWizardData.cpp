@@ -397,8 +397,12 @@ void OvWizardData::restoreSection(const OvnSectionPtr& section, const OvnSection
             continue;
         if (!cgats)
             throw std::runtime_error("Could not read measurements of " + std::string(step.key));
-        (this->*step.store)(section, boost::make_shared<OvnDatasetStruct>(extra, cgats, localize(step.key, ""), "-",
-                                                                          dateOf(date), "", true));
+        const auto result =
+            boost::make_shared<OvnDatasetStruct>(extra, cgats, localize(step.key, ""), "-", dateOf(date), "", true);
+        // The pages that go on from a step read its result through a profile.
+        if (!result->createTemporaryProfile())
+            throw std::runtime_error("Could not create temporary profile");
+        (this->*step.store)(section, result);
     }
     if (record->sectionPage() == OvnSectionRecord::Finished)
         section->state = Processed;

@@ -186,7 +186,7 @@ ExportItemModel::ExportItemModel(QAbstractItemView*, const AbstractExporterPtr& 
 
 ExportItemModel::~ExportItemModel() = default;
 
-QString ExportItemModel::fileName() const
+QString ExportItemModel::fullFileName() const
 {
     if (m_fileName.contains('.'))
         return m_fileName;
@@ -202,12 +202,25 @@ void ExportItemModel::setFileName(const QString& name, const std::string& folder
 
 void ExportItemModel::setFolder(const std::string& folder)
 {
-    m_fileExists = QFileInfo::exists(QDir(QString::fromStdString(folder)).filePath(fileName()));
+    m_fileExists = QFileInfo::exists(QDir(QString::fromStdString(folder)).filePath(fullFileName()));
 }
 
-ExportList::ExportList(QWidget* parent) : ListView(parent) {}
+ExportList::ExportList(QWidget* parent) : ListView(parent)
+{
+    setFrameStyle(QFrame::Box);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
 
 namespace {
+
+// Keeps the names of every row, with or without an icon, in one column.
+QPixmap transparentIconPixmap()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
 
 ExportItemModel* exportItemOf(const QModelIndex& index)
 {
@@ -223,7 +236,11 @@ public:
 class ObjectInfoColumnDelegate : public ExportColumn
 {
 public:
-    ObjectInfoColumnDelegate() : ExportColumn("NAME") { setWidth(200); }
+    ObjectInfoColumnDelegate() : ExportColumn("NAME")
+    {
+        setWidth(230);
+        setHeaderPixmap(transparentIconPixmap(), 7, false);
+    }
 
     QVariant defaultData(const QModelIndex& index, int role) const override
     {
@@ -232,6 +249,8 @@ public:
             return item->exporter()->name();
         if (item && item->exporter() && role == Qt::DecorationRole)
             return item->exporter()->icon();
+        if (role == Qt::DecorationRole)
+            return transparentIconPixmap();
         return ColumnDelegate::defaultData(index, role);
     }
 };
@@ -239,7 +258,7 @@ public:
 class TypeColumnDelegate : public ExportColumn
 {
 public:
-    TypeColumnDelegate() : ExportColumn("KIND") { setWidth(140); }
+    TypeColumnDelegate() : ExportColumn("KIND") { setWidth(200); }
 
     QVariant defaultData(const QModelIndex& index, int role) const override
     {
@@ -255,7 +274,8 @@ class FileaNameColumnDelegate : public ExportColumn
 public:
     FileaNameColumnDelegate() : ExportColumn("EXPORT AS")
     {
-        setWidth(250);
+        setWidth(300);
+        setHeaderPixmap(transparentIconPixmap(), 7, false);
         setEditable(true);
         setEditTriggers(6);
     }
@@ -264,9 +284,9 @@ public:
     {
         const ExportItemModel* item = exportItemOf(index);
         if (item && (role == Qt::DisplayRole || role == Qt::EditRole))
-            return item->fileName();
-        if (item && item->fileExists() && role == Qt::DecorationRole)
-            return QPixmap(":/WarningIcon.png");
+            return item->fullFileName();
+        if (item && role == Qt::DecorationRole)
+            return item->fileExists() ? QPixmap(":/WarningIcon.png") : transparentIconPixmap();
         if (item && item->fileExists() && role == Qt::ToolTipRole)
             return translateToQString("A FILE WITH THIS NAME ALREADY EXISTS");
         return ColumnDelegate::defaultData(index, role);
@@ -476,7 +496,7 @@ void ExportDialog::addExporters(const std::vector<AbstractExporterPtr>& exporter
     std::vector<ItemModelPtr> items;
     for (const AbstractExporterPtr& exporter : exporters) {
         auto item = boost::make_shared<ExportItemModel>(m_exportList, exporter, m_folder);
-        const std::string encoded = encodeIllegalFileNameCharacters(item->fileName().toUtf8().toStdString());
+        const std::string encoded = encodeIllegalFileNameCharacters(item->fullFileName().toUtf8().toStdString());
         item->setFileName(QString::fromUtf8(encoded.c_str()), m_folder);
         items.push_back(item);
     }
@@ -551,7 +571,7 @@ void ExportDialog::exportItems()
     for (int row = 0; row < m_exportModel->size(); ++row) {
         ExportItemModel* item = itemAt(row);
         weights.push_back(item->exporter()->progressWeight());
-        anyExists = anyExists || QFileInfo::exists(folder.absoluteFilePath(item->fileName()));
+        anyExists = anyExists || QFileInfo::exists(folder.absoluteFilePath(item->fullFileName()));
     }
     if (anyExists) {
         const auto answer = QMessageBox::question(
@@ -656,7 +676,7 @@ ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, c
 
 void ExportDialog::exportItem(ExportItemModel& item)
 {
-    const QString target = QDir(QString::fromUtf8(m_folder.c_str())).filePath(item.fileName());
+    const QString target = QDir(QString::fromUtf8(m_folder.c_str())).filePath(item.fullFileName());
     exportReplacingFile(item.exporter(), target, item.progress().get());
     item.progress()->setValue(100);
 }

@@ -69,8 +69,9 @@ public:
     boost::shared_ptr<ProgressQObject> progress() const { return m_progress; }
     // The stored name when it has a dot, else completed with the
     // exporter's first extension (".prc" when it lists none).
-    QString fileName() const;
+    QString fullFileName() const;
     bool fileExists() const { return m_fileExists; }
+    void setFileExists(bool exists) { m_fileExists = exists; }
     void setFileName(const QString& name, const std::string& folder);
     void setFolder(const std::string& folder);
 

@@ -47,7 +47,7 @@ void ProgressLoggingPane::clear() { m_text->clear(); }
 
 QString ProgressLoggingPane::text() const { return m_text->toPlainText(); }
 
-void ProgressLoggingPane::log(int type, const std::string& text)
+void ProgressLoggingPane::appendLog(int type, const std::string& text)
 {
     QColor colour = Qt::gray;
     if (type == Progress::Information)
@@ -66,28 +66,30 @@ void ProgressLoggingPane::log(int type, const std::string& text)
     cursor.insertText(line, format);
 }
 
-void ProgressLoggingPane::setProgress(Progress* progress)
+void ProgressLoggingPane::watchProgress(Progress* progress)
 {
     m_connection.reset();
+    // Every message of a chain is logged on its root, so a child progress
+    // is watched there.
     if (progress)
         m_connection = makeScopedConnection(
-            progress->connectMessageLogged([this](Progress::LogMessageType type, const std::string& text) {
+            progress->root()->connectMessageLogged([this](Progress::LogMessageType type, const std::string& text) {
                 // An import step logs on its worker thread; the text widget
                 // is only touched on the GUI thread, in arrival order.
                 if (QThread::currentThread() == thread())
-                    log(type, text);
+                    appendLog(type, text);
                 else
                     QMetaObject::invokeMethod(
-                        this, [this, type, text] { log(type, text); }, Qt::QueuedConnection);
+                        this, [this, type, text] { appendLog(type, text); }, Qt::QueuedConnection);
             }));
 }
 
-int ProgressLoggingPane::showLog(const ImporterTaskResult& result)
+int ProgressLoggingPane::showLog(const std::vector<ImporterTaskResult::LogEntry>& log)
 {
     clear();
-    for (const auto& entry : result.log)
-        log(entry.type, entry.text);
-    return int(result.log.size());
+    for (const auto& entry : log)
+        appendLog(entry.type, entry.text);
+    return int(log.size());
 }
 
 namespace {
@@ -371,13 +373,13 @@ void ImportDialog::importRows(bool selectionOnly)
 
 bool ImportDialog::importItem(ImportItemModel& item)
 {
-    m_loggingPane->log(Progress::Information, std::string(64, '-'));
-    m_loggingPane->log(
+    m_loggingPane->appendLog(Progress::Information, std::string(64, '-'));
+    m_loggingPane->appendLog(
         Progress::Information,
         translateToQString("IMPORTING FILE: %1").arg(item.importer()->archivePath()).toUtf8().toStdString());
-    m_loggingPane->setProgress(item.progress().get());
+    m_loggingPane->watchProgress(item.progress().get());
     const bool success = runImport(item);
-    m_loggingPane->setProgress(nullptr);
+    m_loggingPane->watchProgress(nullptr);
     updateFilesLabel();
     updateWarning();
     return success;
@@ -449,9 +451,9 @@ void ImportDialog::removeSelectedFiles()
         for (int row : rows) {
             ImportItemModel* item = itemAt(row);
             items.push_back(m_importModel->at(row));
-            m_loggingPane->setProgress(item->progress().get());
+            m_loggingPane->watchProgress(item->progress().get());
             const bool removed = removeImportedItem(*item);
-            m_loggingPane->setProgress(nullptr);
+            m_loggingPane->watchProgress(nullptr);
             if (!removed && item->importer()->unimportResult())
                 QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
                                      translateToQString("THERE WAS AN ERROR REMOVING THE IMPORTED FILE: %1")
@@ -556,16 +558,16 @@ void ImportDialog::showDetails(AbstractImporter& importer)
     if (importer.importResult()) {
         setDetails(importer.createImportPane());
         if (!m_importing)
-            m_loggingPane->showLog(*importer.importResult());
+            m_loggingPane->showLog(importer.importResult()->log);
     } else if (importer.loadResult()) {
         setDetails(importer.createPreviewPane());
-        m_loggingPane->showLog(*importer.loadResult());
+        m_loggingPane->showLog(importer.loadResult()->log);
     } else if (!m_importing) {
         m_loggingPane->clear();
         ProgressQObject progress(static_cast<QObject*>(nullptr));
-        m_loggingPane->setProgress(&progress);
+        m_loggingPane->watchProgress(&progress);
         importer.load(&progress);
-        m_loggingPane->setProgress(nullptr);
+        m_loggingPane->watchProgress(nullptr);
         setDetails(importer.createPreviewPane());
     } else {
         setDetails(nullptr);

@@ -36,11 +36,11 @@ public:
     ~ProgressLoggingPane() override;
 
     void clear();
-    void log(int type, const std::string& text);
+    void appendLog(int type, const std::string& text);
     // Shows the log messages of the progress as they come; null detaches.
-    void setProgress(Progress* progress);
+    void watchProgress(Progress* progress);
     // The number of messages shown.
-    int showLog(const ImporterTaskResult& result);
+    int showLog(const std::vector<ImporterTaskResult::LogEntry>& log);
     QString text() const;
 
 private:

@@ -166,6 +166,7 @@ LayoutImportSummaryPane::LayoutImportSummaryPane(QWidget* parent, LayoutImporter
     }
     auto* preview = new Measure::View(this);
     preview->setObjectName(QStringLiteral("LAYOUTIMPORT_PREVIEW"));
+    preview->setFrameStyle(QFrame::NoFrame);
     preview->setScalingMode(1);
     preview->setMaximumWidth(300);
     preview->setMaximumHeight(250);

@@ -199,6 +199,18 @@ TEST_F(FolderArchiveTest, ListsFilesWithNamesRelativeToTheFolderOrItsParent)
     }
 }
 
+TEST_F(FolderArchiveTest, ListsRegularFilesOnlyAndFollowsNoLink)
+{
+    writeFile(at("rec/a.txt"), "alpha");
+    writeFile(at("outside/secret.txt"), "secret");
+    fs::create_symlink(at("outside/secret.txt"), at("rec/link.txt"));
+    fs::create_directory_symlink(at("outside"), at("rec/linked-folder"));
+    std::vector<std::u16string> files, names;
+    listFilesRecursively(utf8ToUtf16(at("rec").string()), files, names, false);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(WideFile::UnicodeToUtf8(names[0]), "a.txt");
+}
+
 TEST_F(FolderArchiveTest, PackedFolderReadsBackInPythonWithBackslashNames)
 {
     writeFile(at("rec/a.txt"), "alpha");

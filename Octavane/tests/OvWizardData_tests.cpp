@@ -859,6 +859,9 @@ TEST_F(WorkData, SectionRestoresMeasurementsStepResultsStateAndCurves)
     EXPECT_EQ(averaged->name, "AVERAGE");
     EXPECT_EQ(averaged->originalFolderPath, "-");
     EXPECT_TRUE(averaged->used);
+    // The pages after a step read its result through its profile.
+    ASSERT_TRUE(averaged->temporaryProfile);
+    EXPECT_TRUE(averaged->temporaryProfile->handle());
     // An unreadable date becomes now.
     EXPECT_GE(averaged->creationDate.date().year(), 2025);
     EXPECT_FALSE(data->smoothedData(orange));
@@ -889,6 +892,13 @@ TEST_F(WorkData, SectionRestoreAndReloadReportFailures)
     EXPECT_TRUE(logged("No cached value or load function"));
     EXPECT_TRUE(data->dataSets(cmyk).empty());
     EXPECT_NE(cmyk->record(), broken);
+
+    // A step result the colour library cannot make a profile of is refused.
+    const auto noProfile = boost::make_shared<FakeRecord>(OvnSectionRecord::Smooth);
+    noProfile->steps[OvnSectionRecord::AveragedStep] = chart(kCmyk, 0);
+    EXPECT_FALSE(data->reloadSection(cmyk, noProfile));
+    EXPECT_TRUE(logged("Could not create temporary profile"));
+    EXPECT_NE(cmyk->record(), noProfile);
 
     const auto good = boost::make_shared<FakeRecord>(OvnSectionRecord::InspectAndAverage);
     good->entries.push_back(OvnMeasurementEntry{chart(kCmyk), "again", "/in", "", true});

@@ -13,7 +13,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QAbstractItemView>
 #include <QDir>
+#include <QFrame>
+#include <QPixmap>
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
@@ -309,6 +312,28 @@ TEST_F(ExportDialogFixture, OffersEscapedFileNamesWithTheExtension)
 
     dialog.addExporters({boost::make_shared<WritingExporter>("third")});
     EXPECT_EQ(model->rowCount(), 3);
+}
+
+TEST_F(ExportDialogFixture, ListsNameKindAndFileColumnsAtTheirWidthsInABoxedList)
+{
+    ExportDialog dialog(nullptr, folder.path().toStdString(), {boost::make_shared<WritingExporter>("Book")});
+    auto model = dialog.exportModel();
+    // clang-format off
+    const std::pair<const char*, int> columns[] = {{"NAME", 230}, {"KIND", 200}, {"EXPORT AS", 300}};
+    // clang-format on
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(model->columns().at(column)->title(), columns[column].first);
+        EXPECT_EQ(model->columns().at(column)->width(), columns[column].second);
+    }
+    EXPECT_EQ(model->columns().at(0)->headerPixmap().size(), QSize(16, 16));
+    EXPECT_EQ(model->columns().at(0)->headerPixmapMargin(), 7);
+    EXPECT_EQ(model->columns().at(2)->headerPixmapMargin(), 7);
+    // A row without an icon or a warning keeps its text where the others have it.
+    EXPECT_FALSE(model->data(model->index(0, 2), Qt::DecorationRole).value<QIcon>().isNull());
+    ExportList* list = dialog.exportList();
+    EXPECT_TRUE(list->alternatingRowColors());
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list->frameStyle() & QFrame::Shape_Mask, QFrame::Box);
 }
 
 TEST_F(ExportDialogFixture, CurrentInstanceEndsWithTheDialog)

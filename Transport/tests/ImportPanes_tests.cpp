@@ -74,11 +74,11 @@ struct LoggingPaneFixture : ::testing::Test
 
 TEST_F(LoggingPaneFixture, ColoursMessagesByTypeAndEndsEachLine)
 {
-    pane.log(Progress::Information, "info");
-    pane.log(Progress::Warning, "warn\n");
-    pane.log(Progress::Error, "err");
-    pane.log(7, "other");
-    pane.log(Progress::Information, "");
+    pane.appendLog(Progress::Information, "info");
+    pane.appendLog(Progress::Warning, "warn\n");
+    pane.appendLog(Progress::Error, "err");
+    pane.appendLog(7, "other");
+    pane.appendLog(Progress::Information, "");
     EXPECT_EQ(pane.text(), "info\nwarn\nerr\nother\n\n");
     const std::vector<QColor> expected = {QColor(Qt::black), QColor(Qt::darkYellow), QColor(Qt::red), QColor(Qt::gray)};
     EXPECT_EQ(colours(), expected);
@@ -87,19 +87,30 @@ TEST_F(LoggingPaneFixture, ColoursMessagesByTypeAndEndsEachLine)
 
 TEST_F(LoggingPaneFixture, ShowLogReplacesTheTextAndCountsTheMessages)
 {
-    pane.log(Progress::Error, "old");
+    pane.appendLog(Progress::Error, "old");
     ImporterTaskResult result;
-    EXPECT_EQ(pane.showLog(result), 0);
+    EXPECT_EQ(pane.showLog(result.log), 0);
     EXPECT_TRUE(pane.text().isEmpty());
     result.log = {{Progress::Information, "one"}, {Progress::Error, "two"}};
-    EXPECT_EQ(pane.showLog(result), 2);
+    EXPECT_EQ(pane.showLog(result.log), 2);
     EXPECT_EQ(pane.text(), "one\ntwo\n");
+}
+
+TEST_F(LoggingPaneFixture, WatchingAChildProgressShowsEveryMessageOfItsChain)
+{
+    Progress root;
+    Progress child(&root);
+    pane.watchProgress(&child);
+    root.log(Progress::Information, "from the root");
+    child.log(Progress::Warning, "from the child");
+    EXPECT_EQ(pane.text(), "from the root\nfrom the child\n");
+    pane.watchProgress(nullptr);
 }
 
 TEST_F(LoggingPaneFixture, MessagesOfAWorkerThreadArriveOnTheGuiThreadInOrder)
 {
     Progress progress;
-    pane.setProgress(&progress);
+    pane.watchProgress(&progress);
     progress.log(Progress::Information, "gui");
     std::thread worker([&progress] {
         progress.log(Progress::Information, "first");
@@ -109,7 +120,7 @@ TEST_F(LoggingPaneFixture, MessagesOfAWorkerThreadArriveOnTheGuiThreadInOrder)
     EXPECT_EQ(pane.text(), "gui\n");
     QApplication::processEvents();
     EXPECT_EQ(pane.text(), "gui\nfirst\nsecond\n");
-    pane.setProgress(nullptr);
+    pane.watchProgress(nullptr);
     progress.log(Progress::Information, "ignored");
     QApplication::processEvents();
     EXPECT_EQ(pane.text(), "gui\nfirst\nsecond\n");

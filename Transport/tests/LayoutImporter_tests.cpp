@@ -13,6 +13,7 @@
 
 #include "View/TranslatedTexts.h"
 
+#include <QFrame>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -150,7 +151,9 @@ TEST_F(LayoutImporterTest, SummaryPaneShowsPackageLayoutAndLeavesNoTemporaryLayo
         EXPECT_EQ(pane->findChild<QLabel*>("LAYOUTIMPORT_METER")->text(),
                   QString::fromStdString(original->spectrophotometer()));
         EXPECT_EQ(pane->findChild<QLabel*>("LAYOUTIMPORT_PATCHES")->text(), QString::number(original->numPatches()));
-        EXPECT_TRUE(pane->findChild<QWidget*>("LAYOUTIMPORT_PREVIEW"));
+        const auto* preview = pane->findChild<QFrame*>("LAYOUTIMPORT_PREVIEW");
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->frameStyle(), 0); // the preview stands on the pane without a frame
         EXPECT_EQ(layoutFiles(), (std::vector<std::string>{"Chart A.it8", "Chart A.layout"}));
     }
 }
