@@ -73,8 +73,10 @@ TEST_F(ProofersExplorerTest, ProfileChoiceListsEachProfilesLinearizationFile)
     QStringList titles;
     for (int c = 0; c < dialog.listModel()->columnCount(); ++c)
         titles << dialog.listModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_EQ(titles.first(), tr("PROFILE NAME"));
-    EXPECT_EQ(titles.count(tr("LINEARIZATION FILE")), 1) << titles.join(", ").toStdString();
+    ASSERT_GE(titles.size(), 2) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles[0], tr("PROFILE NAME"));
+    EXPECT_EQ(titles[1], tr("LINEARIZATION FILE")) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles.count(tr("LINEARIZATION FILE")), 1);
     EXPECT_FALSE(titles.contains(tr("INK SET")));
 }
 
