@@ -13,7 +13,6 @@
 
 #include <QMessageBox>
 
-
 namespace {
 
 QString trKey(const char* key) { return translateToQString(key); }
