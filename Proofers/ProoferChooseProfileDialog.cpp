@@ -13,8 +13,6 @@
 
 #include <QMessageBox>
 
-#include <algorithm>
-
 namespace {
 
 QString trKey(const char* key) { return translateToQString(key); }
@@ -47,12 +45,19 @@ std::string ProoferChooseProfileDialog::matchingFilterText()
 
 std::vector<boost::shared_ptr<ColumnDelegate>> ProoferChooseProfileDialog::profileColumns()
 {
-    // The profiles listed all share the proofer's ink set (the base columns
-    // have no ink-set column), so the column that matters is the
-    // linearisation each was made with, right after the second base column.
-    std::vector<boost::shared_ptr<ColumnDelegate>> columns = createProfileColumnDelegates({});
-    columns.insert(columns.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(columns.size())),
-                   createProfileQlfColumnDelegate());
+    // Every profile listed is of the proofer's ink set, so the column that
+    // matters is the linearisation each was made with; it takes the place
+    // of the ink set, right after the second base column.
+    const std::vector<boost::shared_ptr<ColumnDelegate>> base = SetProfileForConfigurationDialog::profileColumns();
+    std::vector<boost::shared_ptr<ColumnDelegate>> columns;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        if (!dynamic_cast<const ProfileInkSetColumnDelegate*>(base[i].get()))
+            columns.push_back(base[i]);
+        if (i == 1)
+            columns.push_back(createProfileQlfColumnDelegate());
+    }
+    if (base.size() < 2)
+        columns.push_back(createProfileQlfColumnDelegate());
     return columns;
 }
 

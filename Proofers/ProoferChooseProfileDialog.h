@@ -30,6 +30,8 @@ protected:
     int configurationInkSet() override;
     ProfileFilter matchingProfileFilter() override;
     std::string matchingFilterText() override;
+    // The profile columns without the ink set (every profile listed is of
+    // the proofer's), with the linearisation file after the second one.
     std::vector<boost::shared_ptr<ColumnDelegate>> profileColumns() override;
     void createNewProfile() override;
 

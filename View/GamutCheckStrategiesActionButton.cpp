@@ -93,9 +93,9 @@ GCStrategiesConfirmationDialog::GCStrategiesConfirmationDialog(QWidget* parent,
     for (const StrategyModelPtr& strategy : strategies) {
         if (!strategy)
             continue;
-        listLayout->addWidget(
-            new QLabel(QStringLiteral("%1 (%2)").arg(QString::fromStdString(strategy->name()),
-                                                     QString::fromStdString(inkSetName(strategy->inkSetNumber(), 1)))));
+        listLayout->addWidget(new QLabel(
+            QStringLiteral("%1 (%2)").arg(QString::fromStdString(strategy->name()),
+                                          QString::fromStdString(inkSetName(strategy->strategyInkSetNumber(), 1)))));
     }
 
     auto* layout = new QVBoxLayout(this);

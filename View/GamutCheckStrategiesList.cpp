@@ -140,7 +140,8 @@ GamutCheckStrategyInkSetColumnDelegate::GamutCheckStrategyInkSetColumnDelegate()
 QVariant GamutCheckStrategyInkSetColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {
     return cellData(index, role, RightCentred, [](const GamutCheckStrategyModel& item) {
-        return item.strategy() ? QString::fromStdString(inkSetName(item.strategy()->inkSetNumber(), 1)) : QString();
+        return item.strategy() ? QString::fromStdString(inkSetName(item.strategy()->strategyInkSetNumber(), 1))
+                               : QString();
     });
 }
 

@@ -11,37 +11,6 @@
 
 namespace {
 
-using ProfileText = std::string (ProfileModel::*)() const;
-
-// A profile's text in a column; rows without a profile show nothing, and
-// the columns that keep the base's colours still give them there.
-class ProfileTextColumnDelegate : public ColumnDelegate
-{
-public:
-    ProfileTextColumnDelegate(const char* titleKey, int width, ProfileText text, bool baseDefault)
-        : m_text(text), m_baseDefault(baseDefault)
-    {
-        setTitle(translateToQString(titleKey));
-        setWidth(width);
-    }
-
-    QVariant defaultData(const QModelIndex& index, int role) const override
-    {
-        if (index.isValid() && index.model() && role == Qt::DisplayRole) {
-            const ColorObjectItemPtr item = colorObjectItemFromIndex(index.sibling(index.row(), 0));
-            const boost::shared_ptr<ColorObjectModel> object = item ? item->colorObject() : nullptr;
-            if (object && object->isProfile())
-                if (const auto* profile = dynamic_cast<const ProfileModel*>(object.get()))
-                    return QString::fromStdString((profile->*m_text)());
-        }
-        return m_baseDefault ? ColumnDelegate::defaultData(index, role) : QVariant();
-    }
-
-private:
-    ProfileText m_text;
-    bool m_baseDefault;
-};
-
 // clang-format off
 struct GroupSpec { const char* text; const char* icon; };
 const GroupSpec kGroups[] = {
@@ -55,6 +24,34 @@ const GroupSpec kGroups[] = {
 // clang-format on
 
 } // namespace
+
+ProfileTextColumnDelegate::ProfileTextColumnDelegate(const char* titleKey, int width, ProfileText text,
+                                                     bool baseDefault)
+    : m_text(text), m_baseDefault(baseDefault)
+{
+    setTitle(translateToQString(titleKey));
+    setWidth(width);
+}
+
+QVariant ProfileTextColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    if (index.isValid() && index.model() && role == Qt::DisplayRole) {
+        const ColorObjectItemPtr item = colorObjectItemFromIndex(index.sibling(index.row(), 0));
+        const boost::shared_ptr<ColorObjectModel> object = item ? item->colorObject() : nullptr;
+        if (object && object->isProfile())
+            if (const auto* profile = dynamic_cast<const ProfileModel*>(object.get()))
+                return QString::fromStdString((profile->*m_text)());
+    }
+    return m_baseDefault ? ColumnDelegate::defaultData(index, role) : QVariant();
+}
+
+ProfileInkSetColumnDelegate::ProfileInkSetColumnDelegate()
+    : ProfileTextColumnDelegate("INK SET", 120, &ProfileModel::inkSetDisplayName, true)
+{}
+
+ProfileQlfColumnDelegate::ProfileQlfColumnDelegate()
+    : ProfileTextColumnDelegate("LINEARIZATION FILE", 150, &ProfileModel::qlfName, true)
+{}
 
 boost::shared_ptr<ColumnDelegate> createProfileSubstrateColumnDelegate()
 {
@@ -70,8 +67,7 @@ boost::shared_ptr<ColumnDelegate> createProfileInkTypeColumnDelegate()
 
 boost::shared_ptr<ColumnDelegate> createProfileInkSetColumnDelegate()
 {
-    return boost::shared_ptr<ColumnDelegate>(
-        new ProfileTextColumnDelegate("INK SET", 120, &ProfileModel::inkSetDisplayName, true));
+    return boost::shared_ptr<ColumnDelegate>(new ProfileInkSetColumnDelegate);
 }
 
 boost::shared_ptr<ColumnDelegate> createProfileScreeningColumnDelegate()
@@ -82,8 +78,7 @@ boost::shared_ptr<ColumnDelegate> createProfileScreeningColumnDelegate()
 
 boost::shared_ptr<ColumnDelegate> createProfileQlfColumnDelegate()
 {
-    return boost::shared_ptr<ColumnDelegate>(
-        new ProfileTextColumnDelegate("LINEARIZATION FILE", 150, &ProfileModel::qlfName, true));
+    return boost::shared_ptr<ColumnDelegate>(new ProfileQlfColumnDelegate);
 }
 
 ProfileItemGrouper::ProfileItemGrouper()

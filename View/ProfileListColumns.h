@@ -3,6 +3,7 @@
 // in the grouped profile list.
 #pragma once
 
+#include "Widgets/ColumnDelegate.h"
 #include "Widgets/ItemGrouper.h"
 
 #include <boost/shared_ptr.hpp>
@@ -10,7 +11,37 @@
 #include <map>
 #include <string>
 
-class ColumnDelegate;
+class ProfileModel;
+
+// A profile's text in a column; rows without a profile show nothing, and
+// the columns that keep the base's colours still give them there.
+class ProfileTextColumnDelegate : public ColumnDelegate
+{
+public:
+    using ProfileText = std::string (ProfileModel::*)() const;
+
+    ProfileTextColumnDelegate(const char* titleKey, int width, ProfileText text, bool baseDefault);
+    QVariant defaultData(const QModelIndex& index, int role) const override;
+
+private:
+    ProfileText m_text;
+    bool m_baseDefault;
+};
+
+// "INK SET", 120 pixels: the profile's ink set. A type of its own, so that
+// a list whose profiles all share one ink set can leave it out.
+class ProfileInkSetColumnDelegate : public ProfileTextColumnDelegate
+{
+public:
+    ProfileInkSetColumnDelegate();
+};
+
+// "LINEARIZATION FILE", 150 pixels: the profile's paper linearisation.
+class ProfileQlfColumnDelegate : public ProfileTextColumnDelegate
+{
+public:
+    ProfileQlfColumnDelegate();
+};
 
 // Each column is new, without an identifier; the caller sets one when it
 // stores column layouts.

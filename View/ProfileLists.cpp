@@ -3,6 +3,7 @@
 
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectNameColumn.h"
+#include "View/ProfileListColumns.h"
 #include "View/TranslatedTexts.h"
 
 #include "Models/KeywordsDatabase.h"
@@ -13,10 +14,10 @@ createProfileColumnDelegates(const std::vector<boost::shared_ptr<ColumnDelegate>
 {
     auto name = createColorObjectNameColumnDelegate();
     name->setTitle(translateToQString("PROFILE NAME"));
-    std::vector<boost::shared_ptr<ColumnDelegate>> columns{name};
+    std::vector<boost::shared_ptr<ColumnDelegate>> columns{name, createProfileInkSetColumnDelegate()};
     columns.insert(columns.end(), extraColumns.begin(), extraColumns.end());
     if (KeywordsDatabase::isInitialized())
-        columns.push_back(createKeywordsColumnDelegate());
+        columns.push_back(createReadOnlyKeywordsColumnDelegate());
     return columns;
 }
 

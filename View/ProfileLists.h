@@ -10,8 +10,9 @@ class ColorObjectModel;
 class ColorObjectWithChildrenModel;
 class ColumnDelegate;
 
-// The name column titled "PROFILE NAME", the extra columns and, while the
-// keyword database is open, the keywords column.
+// The name column titled "PROFILE NAME", the ink-set column, the extra
+// columns and, while the keyword database is open, the read-only keywords
+// column.
 std::vector<boost::shared_ptr<ColumnDelegate>>
 createProfileColumnDelegates(const std::vector<boost::shared_ptr<ColumnDelegate>>& extraColumns);
 // True for a profile the colour-management database reports complete.

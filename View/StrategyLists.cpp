@@ -78,6 +78,6 @@ std::vector<boost::shared_ptr<ColumnDelegate>> createStrategyColumnDelegates()
                                                            createStrategyInkSubSetColumnDelegate(),
                                                            createStrategyPrintProfileColumnDelegate()};
     if (KeywordsDatabase::isInitialized())
-        columns.push_back(createKeywordsColumnDelegate());
+        columns.push_back(createReadOnlyKeywordsColumnDelegate());
     return columns;
 }

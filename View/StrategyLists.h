@@ -13,5 +13,5 @@ boost::shared_ptr<ColumnDelegate> createStrategyInkSubSetColumnDelegate();
 // "OUTPUT PROFILE NAME": the profile the strategy prints with.
 boost::shared_ptr<ColumnDelegate> createStrategyPrintProfileColumnDelegate();
 // The name column, the two above and, while the keyword database is open,
-// the keywords column.
+// the read-only keywords column.
 std::vector<boost::shared_ptr<ColumnDelegate>> createStrategyColumnDelegates();

@@ -6,12 +6,16 @@
 
 #include "AppServices/LocalDateTime.h"
 #include "Controller/SectionExplorers.h"
+#include "Models/KeywordsDatabase.h"
 #include "Models/ProfilesModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/LibrarySectionLists.h"
 #include "View/TranslatedTexts.h"
 
 #include <boost/make_shared.hpp>
+
+#include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -73,9 +77,28 @@ TEST_F(ProofersExplorerTest, ProfileChoiceListsEachProfilesLinearizationFile)
     QStringList titles;
     for (int c = 0; c < dialog.listModel()->columnCount(); ++c)
         titles << dialog.listModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_EQ(titles.first(), tr("PROFILE NAME"));
-    EXPECT_EQ(titles.count(tr("LINEARIZATION FILE")), 1) << titles.join(", ").toStdString();
+    ASSERT_GE(titles.size(), 2) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles[0], tr("PROFILE NAME"));
+    EXPECT_EQ(titles[1], tr("LINEARIZATION FILE")) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles.count(tr("LINEARIZATION FILE")), 1);
     EXPECT_FALSE(titles.contains(tr("INK SET")));
+}
+
+TEST_F(ProofersExplorerTest, ProfileChoiceShowsTheLinearizationFileBeforeTheKeywords)
+{
+    ASSERT_FALSE(KeywordsDatabase::isInitialized());
+    QTemporaryDir folder;
+    ASSERT_TRUE(KeywordsDatabase::initialize(folder.path().toStdString(), nullptr));
+    QStringList titles;
+    {
+        ProoferChooseProfileDialog dialog(nullptr, proofer());
+        dialog.setUp();
+        if (dialog.listModel())
+            for (int c = 0; c < dialog.listModel()->columnCount(); ++c)
+                titles << dialog.listModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    KeywordsDatabase::shutdown();
+    EXPECT_EQ(titles, (QStringList{tr("PROFILE NAME"), tr("LINEARIZATION FILE"), tr("KEYWORDS")}));
 }
 
 TEST_F(ProofersExplorerTest, ChoosingAProfileAssignsItAndOffersARecalibrationWhenNoneIsRecent)

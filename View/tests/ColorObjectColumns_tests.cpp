@@ -1,5 +1,7 @@
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectNameColumn.h"
+#include "View/StrategyLists.h"
+#include "View/TranslatedTexts.h"
 
 #include "ColorObjectTestModels.h"
 
@@ -360,4 +362,30 @@ TEST(ColorObjectListColumns, SelectorSetAddsKeywordsOnlyWhileTheDatabaseIsOpen)
     EXPECT_TRUE(boost::dynamic_pointer_cast<ColorObjectNameColumnDelegate>(open[0]));
     EXPECT_TRUE(boost::dynamic_pointer_cast<KeywordsColumnDelegate>(open[1]));
     EXPECT_FALSE(open[1]->isEditable());
+}
+
+TEST(ColorObjectListColumns, StrategySetIsNameInkSetOutputProfileAndTheReadOnlyKeywordsWhileTheDatabaseIsOpen)
+{
+    const auto titles = [](const std::vector<ColumnDelegatePtr>& columns) {
+        std::vector<QString> result;
+        for (const auto& column : columns)
+            result.push_back(column->title());
+        return result;
+    };
+    const QString name = createColorObjectNameColumnDelegate()->title();
+    ASSERT_FALSE(KeywordsDatabase::isInitialized());
+    const auto closed = createStrategyColumnDelegates();
+    EXPECT_EQ(titles(closed),
+              (std::vector<QString>{name, translateToQString("INK SET"), translateToQString("OUTPUT PROFILE NAME")}));
+    ASSERT_EQ(closed.size(), 3u);
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ColorObjectNameColumnDelegate>(closed[0]));
+    EXPECT_EQ(closed[1]->width(), 120);
+    EXPECT_EQ(closed[2]->width(), 200);
+
+    ModelsTest::OpenBridge bridge;
+    ASSERT_TRUE(bridge.ok);
+    const auto open = createStrategyColumnDelegates();
+    ASSERT_EQ(open.size(), 4u);
+    ASSERT_TRUE(boost::dynamic_pointer_cast<KeywordsColumnDelegate>(open[3]));
+    EXPECT_FALSE(open[3]->isEditable()) << "a chooser does not edit keywords";
 }

@@ -3,6 +3,7 @@
 #include "GamutCheckStrategiesFixture.h"
 
 #include "AppServices/InkSetNames.h"
+#include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
 #include "Widgets/PopupMenu.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -161,6 +163,24 @@ TEST_F(GCStrategiesConfirmationDialogTest, ListsTheStrategiesWithTheirInkSetsOnW
                                                   QString::fromStdString(inkSetName(s->inkSetNumber(), 1)));
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(panel->findChildren<QLabel*>().size(), 3);
+}
+
+TEST_F(GCStrategiesConfirmationDialogTest, NamesTheInkSetOfTheInksAStrategyReallyUses)
+{
+    // Without its last ink the offset strategy separates into the others.
+    const std::vector<InkModelPtr> inks = offset->profileInks();
+    ASSERT_FALSE(inks.empty());
+    ASSERT_TRUE(offset->setInksForMC({inks.back()}, false, nullptr));
+    ASSERT_NE(offset->strategyInkSetNumber(), offset->inkSetNumber());
+
+    GCStrategiesConfirmationDialog dialog(nullptr, {offset});
+    QStringList lines;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->parentWidget() != &dialog)
+            lines << label->text();
+    EXPECT_EQ(lines, QStringList{QStringLiteral("%1 (%2)").arg(
+                         QString::fromStdString(offset->name()),
+                         QString::fromStdString(inkSetName(offset->strategyInkSetNumber(), 1)))});
 }
 
 TEST_F(GCStrategiesConfirmationDialogTest, OkAcceptsAndCancelOrClosingRejects)

@@ -178,6 +178,15 @@ TEST_F(GamutCheckStrategiesListTest, CellsShowTheRowsStrategyAndStatistics)
     EXPECT_NE(best.convertToFormat(QImage::Format_ARGB32), other.convertToFormat(QImage::Format_ARGB32));
 }
 
+TEST_F(GamutCheckStrategiesListTest, InkSetCellNamesTheInkSetOfTheInksTheStrategyReallyUses)
+{
+    const std::vector<InkModelPtr> inks = offset->profileInks();
+    ASSERT_FALSE(inks.empty());
+    ASSERT_TRUE(offset->setInksForMC({inks.back()}, false, nullptr));
+    ASSERT_NE(offset->strategyInkSetNumber(), offset->inkSetNumber());
+    EXPECT_EQ(cell(0, 2, Qt::DisplayRole), QString::fromStdString(inkSetName(offset->strategyInkSetNumber(), 1)));
+}
+
 TEST_F(GamutCheckStrategiesListTest, SortsBySeparationsAndPutsTheBestRowFirst)
 {
     appendStrategyItems(*model, {offset});

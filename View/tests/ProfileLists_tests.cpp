@@ -1,10 +1,16 @@
 #include "View/ProfileLists.h"
 
+#include "View/ColorObjectListColumns.h"
+#include "View/ColorObjectNameColumn.h"
+#include "View/ProfileListColumns.h"
+
 #include "AppServices/InkSetNames.h"
 #include "AppServices/TextLookup.h"
+#include "Models/KeywordsDatabase.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
+#include "Models/tests/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +72,33 @@ TEST_F(ProfileGroupTest, OffersTheInkSetAloneOrWithTheSetsContainingIt)
                 << where << ": " << profile->name();
         }
     }
+}
+
+TEST(ProfileColumns, NameInkSetExtrasAndTheReadOnlyKeywordsWhileTheDatabaseIsOpen)
+{
+    boost::shared_ptr<ColumnDelegate> extra(new ColumnDelegate);
+    extra->setTitle("EXTRA");
+    const auto titles = [](const std::vector<boost::shared_ptr<ColumnDelegate>>& columns) {
+        std::vector<QString> result;
+        for (const auto& column : columns)
+            result.push_back(column->title());
+        return result;
+    };
+
+    ASSERT_FALSE(KeywordsDatabase::isInitialized());
+    const auto closed = createProfileColumnDelegates({extra});
+    EXPECT_EQ(titles(closed), (std::vector<QString>{"PROFILE NAME", "INK SET", "EXTRA"}));
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ColorObjectNameColumnDelegate>(closed[0]));
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ProfileInkSetColumnDelegate>(closed[1]));
+    EXPECT_EQ(closed[1]->width(), 120);
+    EXPECT_EQ(closed[2], extra);
+
+    ModelsTest::OpenBridge bridge;
+    ASSERT_TRUE(bridge.ok);
+    const auto open = createProfileColumnDelegates({});
+    EXPECT_EQ(titles(open), (std::vector<QString>{"PROFILE NAME", "INK SET", "KEYWORDS"}));
+    ASSERT_TRUE(boost::dynamic_pointer_cast<KeywordsColumnDelegate>(open[2]));
+    EXPECT_FALSE(open[2]->isEditable()) << "a chooser does not edit keywords";
 }
 
 } // namespace
