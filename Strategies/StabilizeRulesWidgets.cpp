@@ -803,7 +803,8 @@ AvoidCombinationRuleDialog::AvoidCombinationRuleDialog(const boost::shared_ptr<S
     setupRangeSpinBox(m_to, 75.0, 100.0);
     m_rangeText->setWordWrap(true);
     m_rangeText->setFixedWidth(300);
-    updateRangeText();
+    // The whole range until the starting item is loaded.
+    setRangeText(0.0, 100.0);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(translateToQString("COMBINATION:"), this), 0, 0);
@@ -846,12 +847,14 @@ void AvoidCombinationRuleDialog::loadItem(boost::shared_ptr<AvoidCombinationItem
     updateInkChoices();
 }
 
-void AvoidCombinationRuleDialog::updateRangeText()
+void AvoidCombinationRuleDialog::updateRangeText() { setRangeText(m_from->value(), m_to->value()); }
+
+void AvoidCombinationRuleDialog::setRangeText(double from, double to)
 {
     m_rangeText->setText(translateToQString("THE INKS ARE NEVER COMBINED IF BOTH INKS HAVE A PERCENTAGE BETWEEN %1 "
                                             "PERCENT AND %2 PERCENT.")
-                             .arg(m_from->value(), 0, 'g', -1, QLatin1Char(' '))
-                             .arg(m_to->value(), 0, 'g', -1, QLatin1Char(' ')));
+                             .arg(from, 0, 'g', -1, QLatin1Char(' '))
+                             .arg(to, 0, 'g', -1, QLatin1Char(' ')));
 }
 
 void AvoidCombinationRuleDialog::updateInkChoices()

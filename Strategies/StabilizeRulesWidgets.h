@@ -160,6 +160,8 @@ public:
     WarningWidget* warning() const { return m_warning; }
 
 private:
+    void setRangeText(double from, double to);
+
     boost::shared_ptr<StabilizeRulesModel> m_rulesModel;
     QComboBox* m_firstInk;
     QComboBox* m_secondInk;
