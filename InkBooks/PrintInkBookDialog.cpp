@@ -329,8 +329,12 @@ void PrintInkBookDialog::onPrint()
         returnToIdle();
         return;
     }
-    if (files.empty())
-        return; // reported through _signalMessageSet, which also returns to idle
+    // A failure was reported through _signalMessageSet; a chart that wrote
+    // no file leaves nothing to hand over either way.
+    if (files.empty()) {
+        returnToIdle();
+        return;
+    }
     // Let a failure message queued by the worker arrive before going on.
     QCoreApplication::processEvents();
     const DigitalPressCalibrationModelPtr configuration = m_data->configuration();
@@ -468,10 +472,13 @@ std::vector<std::string> PrintInkBookDialog::generateAndOutputChart(Progress* pr
         outputNames.push_back(outputInks[static_cast<size_t>(i)]->inkName());
         outputBooks.push_back(outputInks[static_cast<size_t>(i)]->bookName());
     }
+    // '-' marks an ink the strategy keeps out of its multicolour separation.
     std::string mask;
-    const std::set<InkModelPtr> forMC = strategy->inksForMC();
-    for (const auto& ink : strategy->profileInks())
-        mask += forMC.count(ink) ? '+' : '-';
+    if (strategy->effectiveProfile()) {
+        const std::set<InkModelPtr> forMC = strategy->inksForMC();
+        for (const auto& ink : strategy->profileInks())
+            mask += forMC.count(ink) ? '-' : '+';
+    }
 
     std::vector<std::vector<double>> values;
     strategy->convertSpotColors(inks, values, nullptr);

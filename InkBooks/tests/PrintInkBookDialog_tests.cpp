@@ -519,3 +519,18 @@ TEST_F(PrintInkBookDialogTest, InkWithOwnValuesCountsAsInGamutWithoutExpectedDel
     EXPECT_EQ(call.inGamut.front(), 1);
     EXPECT_EQ(call.expectedDeltaE, 1);
 }
+
+// '+' for an ink of the strategy's effective profile that its multicolour
+// separation uses, '-' for one it keeps out; this strategy keeps none out.
+TEST_F(PrintInkBookDialogTest, InkMaskMarksEveryProfileInkTheSeparationUses)
+{
+    openForConfiguration();
+    const StrategyModelPtr strategy = dialog->data()->strategy();
+    ASSERT_TRUE(strategy && strategy->effectiveProfile());
+    ASSERT_TRUE(strategy->inksForMC().empty());
+    dialog->onPrint();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    const TInkBookChartCall call = TCMS_InkBookChartLastCall();
+    EXPECT_TRUE(call.hasInkMask);
+    EXPECT_EQ(call.inkMask, std::string(strategy->profileInks().size(), '+'));
+}
