@@ -45,7 +45,11 @@ namespace {
 
 // What an entry does to one area: shows it, hides it, or leaves it as the
 // context before left it.
-enum class Area { Hidden, Shown, AsLeft };
+enum class Area {
+    Hidden,
+    Shown,
+    AsLeft
+};
 
 struct ContextRow
 {
@@ -121,10 +125,10 @@ protected:
         const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
         ASSERT_TRUE(database);
         book = firstChild<InkBookModel>(database->inkBooks(), [](const InkBookModel&) { return true; });
-        press = firstChild<DigitalPressModel>(database->digitalPresses(), [](const DigitalPressModel&) { return true; });
-        strategy = firstChild<StrategyModel>(database->strategies(), [](const StrategyModel& s) {
-            return !s.hasFlag0x20() && !s.isWriteProtected();
-        });
+        press =
+            firstChild<DigitalPressModel>(database->digitalPresses(), [](const DigitalPressModel&) { return true; });
+        strategy = firstChild<StrategyModel>(
+            database->strategies(), [](const StrategyModel& s) { return !s.hasFlag0x20() && !s.isWriteProtected(); });
         profile = firstChild<ProfileModel>(database->profiles(), [](const ProfileModel&) { return true; });
         ASSERT_TRUE(book);
         ASSERT_TRUE(press);

@@ -60,7 +60,6 @@ protected:
         VynConnectControl::destroy();
         announceProofServerConnected(false);
     }
-
 };
 
 TEST_F(ProofersConnectionTest, TheCurrentExplorerSwitchesBetweenListAndNoticeWithTheConnection)
@@ -87,6 +86,15 @@ TEST_F(ProofersConnectionTest, TheListSortsTheProofersByNameAtFirst)
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), 1);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(ProofersConnectionTest, TheListAsksRoomForTwoRows)
+{
+    ProofersExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ColorObjectListView* list = explorer->listView();
+    EXPECT_EQ(list->visibleRowCount(), 2);
+    EXPECT_EQ(list->sizeHint().height(), list->heightForRows(2));
 }
 
 TEST_F(ProofersConnectionTest, AnExplorerThatIsNotCurrentIsLeftAlone)
