@@ -14,6 +14,7 @@
 #include "Models/DigitalPressModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
+#include "Models/LibrarySelectionModels.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Models/StrategiesModel.h"
@@ -38,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,22 +69,23 @@ constexpr Area S = Area::Shown;
 constexpr Area L = Area::AsLeft;
 
 // clang-format off
-// The explorers show their views as they stand without stored settings:
-// ink books as a list, digital presses grouped, a book as a list; the live
-// ink books have no service here.
+// The live ink books have no service here.
 const ContextRow kRows[] = {
     //  context                 title tool sel. nav. search
     {"Ink books",               H,    S,   S,   S,   S},
+    {"Ink books as icons",      S,    S,   S,   S,   S},
     {"Live ink books",          S,    H,   H,   S,   S},
     {"Profiles",                H,    S,   S,   S,   S},
     {"Device links",            H,    H,   S,   S,   S},
     {"Strategies",              H,    S,   S,   S,   S},
     {"Proofers",                H,    S,   S,   S,   S},
     {"Digital presses",         H,    S,   S,   S,   S},
+    {"Digital presses as icons", S,   S,   S,   S,   S},
     {"Curves",                  H,    H,   S,   S,   S},
     {"Ink limitations",         H,    S,   S,   S,   S},
     {"Overprint charts",        H,    S,   S,   S,   S},
     {"One ink book",            S,    S,   S,   S,   S},
+    {"One ink book as pages",   S,    S,   S,   S,   S},
     {"One digital press",       S,    S,   S,   S,   S},
     {"Strategy editor",         S,    S,   L,   S,   H},
     {"Gamut check",             S,    S,   L,   S,   H},
@@ -141,25 +144,47 @@ protected:
     {
         return dynamic_cast<Explorer*>(window->libraryController()->sectionExplorer(section));
     }
-    ContextController* section(int s) const
+    // Entered again when it is the current context already.
+    ContextController* enterOr(ContextController* context, const std::function<void()>& open) const
     {
-        window->libraryController()->setSection(s);
-        return window->libraryController()->sectionExplorer(s);
+        if (window->currentContext() == context)
+            window->refreshActiveContext();
+        else
+            open();
+        return context;
     }
-    ContextController* viewer() const
+    ContextController* section(int s, std::optional<ViewType> type = std::nullopt) const
     {
-        ProfileViewerController* viewer = explorer<ProfilesExplorerController>(ProfilesSection)->viewer();
-        if (!viewer->setProfile(profile) || !window->activateContext(viewer))
-            return nullptr;
-        return viewer;
+        ExplorerController* explorer = window->libraryController()->sectionExplorer(s);
+        if (type)
+            explorer->setViewType(*type);
+        enterOr(explorer, [this, s] { window->libraryController()->setSection(s); });
+        return shows(explorer, type);
     }
-
+    // The explorer, unless it shows another view than the one asked for.
+    static ExplorerController* shows(ExplorerController* explorer, std::optional<ViewType> type)
+    {
+        if (!type || explorer->viewType() == *type)
+            return explorer;
+        ADD_FAILURE() << explorer->title() << " shows view " << static_cast<int>(explorer->viewType());
+        return nullptr;
+    }
+    ContextController* oneBook(ViewType type) const
+    {
+        auto* books = explorer<InkBooksExplorerController>(InkBooksSection);
+        InkBookExplorerController* one = books->inkBookExplorer().get();
+        one->setViewType(type);
+        enterOr(one, [this, books] { books->openInkBook(book, true); });
+        return shows(one, type);
+    }
     // Enters the row's context from wherever the window is; the context
     // entered, null when it could not be reached.
     ContextController* enter(const std::string& row) const
     {
         if (row == "Ink books")
-            return section(InkBooksSection);
+            return section(InkBooksSection, ViewType::List);
+        if (row == "Ink books as icons")
+            return section(InkBooksSection, ViewType::Icon);
         if (row == "Live ink books")
             return section(LiveInkBooksSection);
         if (row == "Profiles")
@@ -171,43 +196,45 @@ protected:
         if (row == "Proofers")
             return section(ProofersSection);
         if (row == "Digital presses")
-            return section(DigitalPressesSection);
+            return section(DigitalPressesSection, ViewType::GroupedList);
+        if (row == "Digital presses as icons")
+            return section(DigitalPressesSection, ViewType::Icon);
         if (row == "Curves")
             return section(CurvesSection);
         if (row == "Ink limitations")
             return section(InkLimitationsSection);
         if (row == "Overprint charts")
             return section(LayoutsSection);
-        if (row == "One ink book") {
-            auto* books = explorer<InkBooksExplorerController>(InkBooksSection);
-            books->openInkBook(book, true);
-            return books->inkBookExplorer().get();
-        }
+        if (row == "One ink book")
+            return oneBook(ViewType::List);
+        if (row == "One ink book as pages")
+            return oneBook(ViewType::Page);
         if (row == "One digital press") {
             auto* presses = explorer<DigitalPressesExplorerController>(DigitalPressesSection);
-            presses->pressExplorer()->setPress(press);
-            window->activateContext(presses->pressExplorer().get());
-            return presses->pressExplorer().get();
+            DigitalPressExplorerController* one = presses->pressExplorer().get();
+            return enterOr(one, [this, one] {
+                one->setPress(press);
+                window->activateContext(one);
+            });
         }
-        if (row == "Strategy editor") {
-            auto* strategies = explorer<StrategiesExplorerController>(StrategiesSection);
-            strategies->editStrategy(strategy);
-            return strategies->strategyEditor();
-        }
-        if (row == "Gamut check") {
-            auto* strategies = explorer<StrategiesExplorerController>(StrategiesSection);
-            strategies->openGamutCheck({strategy}, {});
-            return strategies->gamutCheck();
-        }
+        auto* strategies = explorer<StrategiesExplorerController>(StrategiesSection);
+        if (row == "Strategy editor")
+            return enterOr(strategies->strategyEditor(), [this, strategies] { strategies->editStrategy(strategy); });
+        if (row == "Gamut check")
+            return enterOr(strategies->gamutCheck(),
+                           [this, strategies] { strategies->openGamutCheck({strategy}, {}); });
+        ProfileViewerController* viewer = explorer<ProfilesExplorerController>(ProfilesSection)->viewer();
+        const auto view = [this, viewer] {
+            viewer->setProfile(profile);
+            window->activateContext(viewer);
+        };
         if (row == "Profile viewer")
-            return viewer();
-        if (row == "Measurements") {
-            auto* viewing = static_cast<ProfileViewerController*>(viewer());
-            if (!viewing)
-                return nullptr;
-            viewing->viewMeasurements();
-            return viewing->measurementView();
-        }
+            return enterOr(viewer, view);
+        if (row == "Measurements")
+            return enterOr(viewer->measurementView(), [viewer, view] {
+                view();
+                viewer->viewMeasurements();
+            });
         ADD_FAILURE() << "no way into " << row;
         return nullptr;
     }
