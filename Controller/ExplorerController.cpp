@@ -6,6 +6,7 @@
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
+#include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
 #include "Controller/NavigatorArea.h"
 #include "Controller/WindowController.h"
@@ -211,6 +212,13 @@ void ExplorerController::showWidgets()
 {
     ContextController::showWidgets();
     WindowController* window = windowController();
+    // An explorer uses the title band only with a title bar of its own (one
+    // that shows it without one shows it with its view), and the navigator
+    // and selected-object areas always: whatever the context before showed
+    // or hid, an explorer that overrides nothing starts from its own areas.
+    if (!titleBar())
+        contextArea()->titleArea()->hide();
+    showSelectedObjectAndNavigatorAreas();
     if (MainWindow* main = window ? window->mainWindow() : nullptr) {
         main->setSearchWidgetVisible(true);
         main->setViewWidgetVisible(true);

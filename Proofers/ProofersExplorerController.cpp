@@ -173,6 +173,7 @@ void ProofersExplorerController::initialize()
     };
     m_listView = makeExplorerListView(this, m_listModel, QStringLiteral("PROOFERS EXPLORER LIST VIEW"), columns,
                                       kListColumnWidthsKey, m_listWidths);
+    m_listView->setVisibleRowCount(2);
     m_listView->setSortIndicator(1, Qt::AscendingOrder);
     contextArea()->addWidget(m_listView);
     m_notice = new QLabel(trKey("NO CONNECTION"), contextArea());

@@ -60,6 +60,7 @@ SelectorSectionListView::SelectorSectionListView(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     const boost::shared_ptr<SectionComparator> comparator = m_comparator;
     setLessThan([comparator](const QModelIndex& a, const QModelIndex& b) { return comparator->lessThan(a, b); }, 0);
+    setVisibleRowCount(1);
 
     boost::shared_ptr<ColorObjectListQtModel> model(new ColorObjectListQtModel(0));
     boost::shared_ptr<ColumnDelegate> column(new SectionColumnDelegate);

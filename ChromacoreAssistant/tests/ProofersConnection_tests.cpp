@@ -2,9 +2,7 @@
 // proof-server connection: the list while the control runs, the
 // "NO CONNECTION" notice while it does not, and only while it is the
 // window's current context.
-#include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
-#include "ChromacoreAssistant/tests/AssistantTestSupport.h"
-#include "ChromacoreAssistant/ModuleInitialisers.h"
+#include "ChromacoreAssistant/tests/StartedProgramFixture.h"
 
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/ProcessHandles.h"
@@ -43,36 +41,9 @@ namespace {
 
 using namespace ProofingTest;
 
-class ProofersConnectionTest : public LoggedTest
+class ProofersConnectionTest : public StartedProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        LoggedTest::SetUp();
-        setLoggingFolder(dir.path().toStdString());
-        const std::string path = dir.path().toStdString() + "/wizard.ini";
-        std::ofstream(path) << "[Wizard]\nType=1\nLogPath=" << dir.path().toStdString()
-                            << "\n[Paths]\nColorSettings=" << folders.cms << "\nCurves=" << folders.dgc
-                            << "\nProofServer=" << server.name() << "\n";
-        WizardInitializationSettings settings(path);
-        ASSERT_TRUE(settings.loadFromFile());
-        app()->setSettings(settings);
-        SpectroPreferences::instance()->setUseDummySpectro(true);
-        Progress progress;
-        ASSERT_EQ(app()->initialize(&progress), 0);
-        ASSERT_TRUE(VynConnectControl::isInitialized());
-        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__());
-    }
-    void TearDown() override
-    {
-        closeAllMainWindows();
-        shutDownStartedAssistant();
-        LoggedTest::TearDown();
-    }
-    static ChromacoreAssistantApplication* app()
-    {
-        return static_cast<ChromacoreAssistantApplication*>(Application::instance());
-    }
     ProofersExplorerController* open()
     {
         window = Application::instance()->createWindow();
@@ -89,11 +60,6 @@ protected:
         VynConnectControl::destroy();
         announceProofServerConnected(false);
     }
-
-    QTemporaryDir dir;
-    ColourSettingsFolders folders;
-    ProofServerPeer server;
-    WindowController* window = nullptr;
 };
 
 TEST_F(ProofersConnectionTest, TheCurrentExplorerSwitchesBetweenListAndNoticeWithTheConnection)
@@ -120,6 +86,15 @@ TEST_F(ProofersConnectionTest, TheListSortsTheProofersByNameAtFirst)
     EXPECT_TRUE(header->isSortIndicatorShown());
     EXPECT_EQ(header->sortIndicatorSection(), 1);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(ProofersConnectionTest, TheListAsksRoomForTwoRows)
+{
+    ProofersExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ColorObjectListView* list = explorer->listView();
+    EXPECT_EQ(list->visibleRowCount(), 2);
+    EXPECT_EQ(list->sizeHint().height(), list->heightForRows(2));
 }
 
 TEST_F(ProofersConnectionTest, AnExplorerThatIsNotCurrentIsLeftAlone)

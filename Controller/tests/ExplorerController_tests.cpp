@@ -2,6 +2,7 @@
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
+#include "Controller/ContextArea.h"
 #include "Controller/ExplorerController.h"
 #include "Controller/LibraryController.h"
 #include "Controller/NavigatorArea.h"
@@ -9,6 +10,7 @@
 #include "Preferences/ProofServerPreferences.h"
 #include "TestExplorer.h"
 #include "View/ColorObjectSearchModel.h"
+#include "View/ContextTitleBar.h"
 #include "View/GetKeywordNamesDialog.h"
 #include "View/MainWindow.h"
 #include "View/SelectedColorObjectViews.h"
@@ -160,6 +162,29 @@ TEST_F(ExplorerTest, EnteringOffersItsTypesShowsTheToolBarFieldsAndHandsOverItsS
     EXPECT_EQ(main->searchWidget()->searchModel(), nullptr) << "leaving takes the search model back";
     main->toolBarWidget()->viewWidget()->threeSegmentButton()->clicked(0);
     EXPECT_EQ(explorer->shown.back(), "icon") << "a context that was left hears no choice";
+}
+
+TEST_F(ExplorerTest, EnteringShowsTheNavigatorAndSelectedObjectAreasAndATitleBandOnlyWithItsTitleBar)
+{
+    ContextTitleArea* band = window->contextArea()->titleArea();
+    // As a context with a title band that hid both areas leaves them.
+    band->show();
+    window->selectedObjectArea()->hide();
+    window->navigatorAreaWidget()->hide();
+    window->refreshActiveContext();
+    EXPECT_TRUE(band->isHidden());
+    EXPECT_FALSE(window->selectedObjectArea()->isHidden());
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
+
+    // With a title bar of its own, the band is the explorer's views' to show.
+    auto* bar = new ContextTitleBar(band);
+    band->addWidget(bar);
+    explorer->setTitleBar(bar);
+    band->show();
+    window->refreshActiveContext();
+    EXPECT_FALSE(band->isHidden());
+    EXPECT_EQ(band->currentWidget(), bar);
+    explorer->setTitleBar(nullptr);
 }
 
 TEST_F(ExplorerTest, ExactlyOneSelectedRowIsPublishedAndShownInTheSelectedObjectArea)

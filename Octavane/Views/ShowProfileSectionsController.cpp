@@ -206,7 +206,12 @@ void ShowProfileSectionsController::attachViews()
     area->toolArea()->show();
 
     clearContextContentsFactory();
-    if (MainWindow* main = windowController()->mainWindow()) {
+    // The navigator shows whatever context before hid it.
+    WindowController* window = windowController();
+    if (window->navigatorAreaProvider)
+        if (QWidget* navigator = window->navigatorAreaWidget())
+            navigator->show();
+    if (MainWindow* main = window->mainWindow()) {
         main->setSearchWidgetVisible(false);
         main->setViewWidgetVisible(false);
     }

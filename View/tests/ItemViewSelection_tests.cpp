@@ -108,6 +108,9 @@ TEST(SelectorSectionListView, EmptyOrNullParentLeavesAnEmptyFlatList)
     EXPECT_TRUE(list.horizontalHeader()->isHidden());
     EXPECT_EQ(list.selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(list.palette().brush(QPalette::Inactive, QPalette::Highlight).color(), QColor(165, 165, 165));
+    // It asks room for one row, whatever it holds.
+    EXPECT_EQ(list.visibleRowCount(), 1);
+    EXPECT_EQ(list.sizeHint().height(), list.heightForRows(1));
     list.setContents(collection("Root", {collection("A", {})}));
     ASSERT_TRUE(list.selectedSection());
     for (const ColorObjectWithChildrenModelPtr& parent :

@@ -2,6 +2,7 @@
 
 #include "AppServices/Resources.h"
 #include "Controller/Application.h"
+#include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/Cgats.h"
@@ -128,6 +129,30 @@ TEST_F(SectionsContextTest, AnExtendedGamutProfileOpensItsSectionsFromTheViewer)
     EXPECT_EQ(window->currentContext(), explorer());
     EXPECT_EQ(sections->scrollArea(), nullptr);
     EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("Seven Sections"), nullptr);
+}
+
+TEST_F(SectionsContextTest, OpeningTheSectionsShowsTheNavigatorAndTheTitleAndToolBands)
+{
+    const auto model = newModel("Seven Sections", 3);
+    openWindow();
+    ASSERT_NE(explorer(), nullptr);
+    auto viewer = boost::make_shared<ProfileViewerController>(explorer());
+    viewer->ensureInitialized(window);
+    ASSERT_TRUE(viewer->setProfile(model->profile()));
+    ASSERT_TRUE(window->activateContext(viewer.get()));
+    // As a context that uses none of them leaves them.
+    window->navigatorAreaWidget()->hide();
+    window->contextArea()->titleArea()->hide();
+    window->contextArea()->toolArea()->hide();
+    ASSERT_TRUE(viewer->showSections());
+    ASSERT_NE(dynamic_cast<ShowProfileSectionsController*>(window->currentContext()), nullptr);
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
+    EXPECT_FALSE(window->contextArea()->titleArea()->isHidden());
+    EXPECT_FALSE(window->contextArea()->toolArea()->isHidden());
+
+    ModalScript discard({answerMessageBox(QMessageBox::Discard)});
+    window->activateContext(explorer());
+    EXPECT_EQ(window->currentContext(), explorer());
 }
 
 TEST_F(SectionsContextTest, ContextFactsFollowTheProfile)
