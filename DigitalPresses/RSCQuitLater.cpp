@@ -259,22 +259,35 @@ bool saveAutomaticRefineTask(RSCRun* run)
     return store(run, record, refinements, charts);
 }
 
-void saveRefineTaskAndQuit(RSCRun* run)
+namespace {
+
+// Saves the run by its method in place of the configuration's earlier task,
+// whose questions were answered; that task goes only with a stored run.
+void saveInPlaceOfEarlierTaskAndQuit(RSCRun* run, const UnfinishedTaskReplacement& earlier)
 {
-    const auto data = run->wizardData();
-    if (removeUnfinishedTask(run->dialog(), data->pressConfiguration(), removalMode(run)) == UnfinishedTaskKept)
-        return;
     bool saved = false;
-    switch (data->refiningMethod()) {
+    switch (run->wizardData()->refiningMethod()) {
     case Visual: saved = saveVisualRefineTask(run); break;
     case MeasureSample: saved = saveMeasureSampleRefineTask(run); break;
     case Automatic: saved = saveAutomaticRefineTask(run); break;
     case Manual: saved = saveManualRefineTask(run); break;
     default: break;
     }
+    if (!saved)
+        return;
+    completeUnfinishedTaskReplacement(earlier);
     // A plain rejection: the wizard's own cancel question is not asked.
-    if (saved)
-        run->dialog()->QDialog::reject();
+    run->dialog()->QDialog::reject();
+}
+
+} // namespace
+
+void saveRefineTaskAndQuit(RSCRun* run)
+{
+    UnfinishedTaskReplacement earlier;
+    if (!askToReplaceUnfinishedTask(run->dialog(), run->wizardData()->pressConfiguration(), removalMode(run), earlier))
+        return;
+    saveInPlaceOfEarlierTaskAndQuit(run, earlier);
 }
 
 void confirmQuitLater(RSCRun* run)
@@ -326,11 +339,13 @@ void confirmQuitLaterInline(RSCRun* run)
                               QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    // The earlier task may own this very session: keep it from closing it.
+    // The earlier task may own this very session: keep its replacement from
+    // closing it, ordering its cancel or deleting its record.
     const auto block = session ? session->block() : nullptr;
-    if (removeUnfinishedTask(run->dialog(), data->pressConfiguration(), removalMode(run)) == UnfinishedTaskKept)
+    UnfinishedTaskReplacement earlier;
+    if (!askToReplaceUnfinishedTask(run->dialog(), data->pressConfiguration(), removalMode(run), earlier))
         return;
     if (session)
         session->stopWaiting();
-    saveRefineTaskAndQuit(run);
+    saveInPlaceOfEarlierTaskAndQuit(run, earlier);
 }

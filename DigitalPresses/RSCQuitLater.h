@@ -10,8 +10,9 @@ void confirmQuitLater(RSCRun* run);
 // The question of a cycle measured inline: the running session is held
 // while it is open and blocked while the earlier task goes.
 void confirmQuitLaterInline(RSCRun* run);
-// Removes the configuration's earlier task, saves the run by its method
-// and closes the wizard when that worked.
+// Saves the run by its method in place of the configuration's earlier
+// task and closes the wizard when that worked; a failed save keeps the
+// earlier task and the wizard open.
 void saveRefineTaskAndQuit(RSCRun* run);
 // Each true when the record was stored.
 bool saveVisualRefineTask(RSCRun* run);

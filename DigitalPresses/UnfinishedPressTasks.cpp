@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -69,9 +70,10 @@ void notifyConfiguration(const DigitalPressCalibrationPtr& configuration)
         press->notifyChanged();
 }
 
-int removeTask(QWidget* parent, const DigitalPressCalibrationPtr& configuration, int mode,
-               const boost::shared_ptr<IncompleteWorkRecord>& record, const TaskSession& session, const char* question,
-               const std::function<void()>& removeFromStore)
+// The questions of a removal; false when the user declined. The task's
+// running session, when it is open and not blocked, goes into running.
+bool askAboutTask(QWidget* parent, int mode, const boost::shared_ptr<IncompleteWorkRecord>& record,
+                  const TaskSession& session, const char* question, PressInlineMeasurementSessionPtr& running)
 {
     if (mode == AskFirst) {
         QString text = translateToQString(question);
@@ -82,17 +84,28 @@ int removeTask(QWidget* parent, const DigitalPressCalibrationPtr& configuration,
         if (QMessageBox::warning(parent, translateToQString("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
             != QMessageBox::Yes)
-            return UnfinishedTaskKept;
+            return false;
     }
     if (session.hasSession && !session.key.empty() && !isInlineMeasurementSessionBlocked(session.key)) {
         if (const auto control = inlineMeasurementSessionSignal().findSession(session.key)) {
             if (mode == ConfirmRunningMeasurement && !confirmInlineSessionRemoval(parent, control, record))
-                return UnfinishedTaskKept;
-            // Asked again: the state may have changed while a box was open.
-            if (session.owed())
-                control->sendCancelOrder();
+                return false;
+            running = control;
         }
     }
+    return true;
+}
+
+int removeTask(QWidget* parent, const DigitalPressCalibrationPtr& configuration, int mode,
+               const boost::shared_ptr<IncompleteWorkRecord>& record, const TaskSession& session, const char* question,
+               const std::function<void()>& removeFromStore)
+{
+    PressInlineMeasurementSessionPtr running;
+    if (!askAboutTask(parent, mode, record, session, question, running))
+        return UnfinishedTaskKept;
+    // Asked again: the state may have changed while a box was open.
+    if (running && session.owed())
+        running->sendCancelOrder();
     try {
         removeFromStore();
     } catch (const std::exception& e) {
@@ -161,6 +174,67 @@ int removeUnfinishedRefineSession(QWidget* parent, const DigitalPressCalibration
     return removeTask(parent, configuration, mode, record, sessionOfRefineTask(*record),
                       "THIS WILL DELETE THE REFINE SPOT COLORS SESSION YOU HAVE SAVED FOR THIS CONFIGURATION.",
                       [&] { store->removeRefineSpotColorsRecord(configuration); });
+}
+
+bool askToReplaceUnfinishedTask(QWidget* parent, const DigitalPressCalibrationPtr& configuration, int mode,
+                                UnfinishedTaskReplacement& replacement)
+{
+    replacement = UnfinishedTaskReplacement();
+    replacement.configuration = configuration;
+    IncompleteWorkModel* store = incompleteWorkModel();
+    if (!configuration || !store)
+        return true;
+    const auto profile = store->findIncompleteProfileRecord(configuration);
+    const auto refine = store->findRefineSpotColorsRecord(configuration);
+    if (profile)
+        replacement.earlier.push_back(profile);
+    if (refine)
+        replacement.earlier.push_back(refine);
+    // The task removeUnfinishedTask would remove is the one asked about.
+    PressInlineMeasurementSessionPtr running;
+    TaskSession session;
+    bool go = true;
+    if (profile) {
+        session = sessionOfProfile(*profile);
+        go = askAboutTask(parent, mode, profile, session,
+                          "THIS WILL DELETE THE UNFINISHED PROFILE YOU HAVE SAVED FOR THIS CONFIGURATION.", running);
+    } else if (refine) {
+        session = sessionOfRefineTask(*refine);
+        go = askAboutTask(parent, mode, refine, session,
+                          "THIS WILL DELETE THE REFINE SPOT COLORS SESSION YOU HAVE SAVED FOR THIS CONFIGURATION.",
+                          running);
+    }
+    if (!go) {
+        replacement = UnfinishedTaskReplacement();
+        return false;
+    }
+    // Asked after the boxes: nothing runs between here and the save.
+    if (running && session.owed())
+        replacement.cancelOrderTo = running;
+    return true;
+}
+
+void completeUnfinishedTaskReplacement(const UnfinishedTaskReplacement& replacement)
+{
+    if (replacement.cancelOrderTo)
+        replacement.cancelOrderTo->sendCancelOrder();
+    IncompleteWorkModel* store = incompleteWorkModel();
+    if (store) {
+        // The store replaced one earlier task; a configuration that had
+        // two loses the other one now, as the removal of both would.
+        const auto listed = store->records();
+        for (const auto& record : replacement.earlier) {
+            if (std::find(listed.begin(), listed.end(), record) == listed.end())
+                continue;
+            try {
+                store->removeRecord(record);
+            } catch (const std::exception& e) {
+                logErrorStream() << e.what() << '\n';
+            }
+        }
+    }
+    if (replacement.configuration && !replacement.earlier.empty())
+        notifyConfiguration(replacement.configuration);
 }
 
 bool confirmInlineSessionRemoval(QWidget* parent, const boost::shared_ptr<PressInlineMeasurementSession>& session,

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 class ActionLock;
 class DigitalPressCalibrationModel;
@@ -41,6 +42,26 @@ boost::shared_ptr<IncompleteWorkRecord> unfinishedTaskOfConfiguration(const Digi
 int removeUnfinishedTask(QWidget* parent, const DigitalPressCalibrationPtr& configuration, int mode);
 int removeUnfinishedProfile(QWidget* parent, const DigitalPressCalibrationPtr& configuration, int mode);
 int removeUnfinishedRefineSession(QWidget* parent, const DigitalPressCalibrationPtr& configuration, int mode);
+// The configuration's earlier task while a wizard saves a new one in its
+// place: asked about as removeUnfinishedTask asks before the new task is
+// written, and ended (the press's cancel order, a second task the store
+// did not replace) only once the store holds the new one, since the store
+// drops the earlier record only after the new one is written. A failed
+// save so keeps the earlier task and its measurement on the press.
+struct UnfinishedTaskReplacement
+{
+    DigitalPressCalibrationPtr configuration;
+    std::vector<boost::shared_ptr<IncompleteWorkRecord>> earlier;
+    // The running session of the earlier task that the press still owes
+    // measurements for; null when there is none or it is blocked.
+    boost::shared_ptr<PressInlineMeasurementSession> cancelOrderTo;
+};
+// False when the user declined (UnfinishedTaskKept of the removal): then
+// nothing may be saved.
+bool askToReplaceUnfinishedTask(QWidget* parent, const DigitalPressCalibrationPtr& configuration, int mode,
+                                UnfinishedTaskReplacement& replacement);
+// After the new task was stored.
+void completeUnfinishedTaskReplacement(const UnfinishedTaskReplacement& replacement);
 // True means go on; asks only while the session's state says something.
 bool confirmInlineSessionRemoval(QWidget* parent, const boost::shared_ptr<PressInlineMeasurementSession>& session,
                                  const boost::shared_ptr<IncompleteWorkRecord>& record);

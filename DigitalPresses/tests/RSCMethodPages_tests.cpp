@@ -12,6 +12,8 @@
 #include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 
+#include "AppServices/tests/WriteFailures.h"
+
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -35,7 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -721,6 +726,129 @@ TEST_F(RSCMethodPagesTest, AutomaticMethodListsOutOfGamutColoursAndNeedsAnInstru
         // The press has no inline instrument: nothing asks about it.
         EXPECT_FALSE(data->useInlineSpectro());
     }
+}
+
+} // namespace
+
+namespace {
+
+// A manual task saved, resumed and quit again while the task folder takes
+// no new record: the task it was resumed from stays listed and readable,
+// the user is told why, and the wizard stays open; quit once more after
+// the folder takes files again, the earlier task is replaced by exactly one.
+class RSCResumedQuitTest : public RSCMethodPagesTest
+{
+protected:
+    // refuse keeps the kind folder of the saved task from taking files and
+    // answers the error a write then meets (0: not possible here); allow
+    // undoes it.
+    void quitTheResumedTaskWhileSavingFails(const std::function<int(const std::string& kindFolder)>& refuse,
+                                            const std::function<void()>& allow)
+    {
+        methodPage()->initializePage();
+        ASSERT_TRUE(methodPage()->validatePage());
+        manualPage()->initializePage();
+        manualPage()->onShown();
+        saveRefineTaskAndQuit(wizard.get());
+        ASSERT_EQ(wizard->result(), int(QDialog::Rejected));
+        wizard.reset();
+        const auto configurationModel = configuration("WS-1", 2);
+        const auto earlier = incompleteWorkModel()->findRefineSpotColorsRecord(configurationModel);
+        ASSERT_TRUE(earlier);
+        const std::string earlierFolder = earlier->folder();
+
+        DigitalPressRefineSpotColorsWizard resumed(nullptr, configurationModel, nullptr, {});
+        bool quit = false;
+        int error = 0;
+        QStringList told;
+        bool resumedFlag = false;
+        bool openAfterFailure = false;
+        bool closedBySecondQuit = false;
+        boost::shared_ptr<RefineSpotColorsRecord> listedAfterFailure;
+        boost::shared_ptr<RefineSpotColorsRecord> readAfterFailure;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == translateToQString("RESUME"))
+                        return b->click();
+                return box->buttons().value(0)->click();
+            }
+            if (quit || modal != &resumed || resumed.isResuming() || resumed.currentId() < 0)
+                return;
+            quit = true;
+            resumedFlag = resumed.wasResumed();
+            error = refuse(fs::path(earlierFolder).parent_path().string());
+            if (error != 0) {
+                MessageBoxAnswerer answerer(QMessageBox::Ok);
+                saveRefineTaskAndQuit(&resumed);
+                told = answerer.texts();
+                openAfterFailure = resumed.isVisible();
+                listedAfterFailure = incompleteWorkModel()->findRefineSpotColorsRecord(configurationModel);
+                try {
+                    readAfterFailure = loadRefineSpotColorsRecord((fs::path(earlierFolder) / "record.xml").string());
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "the earlier task cannot be read: " << e.what();
+                }
+                allow();
+                saveRefineTaskAndQuit(&resumed);
+                closedBySecondQuit = !resumed.isVisible();
+            }
+            if (resumed.isVisible())
+                resumed.done(QDialog::Rejected);
+        });
+        timer.start(10);
+        openRefineSpotColorsWizard(resumed, configurationModel);
+        ASSERT_TRUE(quit);
+        if (error == 0)
+            GTEST_SKIP() << "the task folder cannot be kept from taking files here";
+        EXPECT_TRUE(resumedFlag);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(tr("COULD NOT SAVE REFINE SPOT COLORS TASK."))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].endsWith(QString(" CANNOT BE WRITTEN (") + std::strerror(error) + ")."))
+            << told[0].toStdString();
+        EXPECT_TRUE(openAfterFailure);
+        EXPECT_EQ(listedAfterFailure, earlier);
+        EXPECT_TRUE(earlier->isResumable());
+        ASSERT_TRUE(readAfterFailure);
+        EXPECT_EQ(readAfterFailure->type(), earlier->type());
+        EXPECT_EQ(readAfterFailure->StrategyName, earlier->StrategyName);
+
+        // The second quit replaced the earlier task with one new task.
+        EXPECT_TRUE(closedBySecondQuit);
+        std::vector<IncompleteWorkRecordPtr> tasks;
+        for (const auto& record : incompleteWorkModel()->records())
+            if (record->type() <= IncompleteWorkRecord::IncompleteProfileRecord)
+                tasks.push_back(record);
+        ASSERT_EQ(tasks.size(), 1u);
+        EXPECT_NE(tasks[0], earlier);
+        EXPECT_EQ(incompleteWorkModel()->findRefineSpotColorsRecord(configurationModel), tasks[0]);
+        EXPECT_FALSE(fs::exists(earlierFolder));
+        EXPECT_TRUE(loadRefineSpotColorsRecord((fs::path(tasks[0]->folder()) / "record.xml").string()));
+    }
+};
+
+TEST_F(RSCResumedQuitTest, AResumedTaskQuitIntoAFolderThatTakesNoFileKeepsTheTaskItCameFrom)
+{
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    quitTheResumedTaskWhileSavingFails(
+        [&](const std::string& kindFolder) {
+            readOnly = std::make_unique<ReadOnlyFolder>(kindFolder);
+            return readOnly->errorNumber;
+        },
+        [&] { readOnly.reset(); });
+}
+
+TEST_F(RSCResumedQuitTest, AResumedTaskQuitOnAFullDiskKeepsTheTaskItCameFrom)
+{
+    const fs::path tasks = m_dir / "tasks" / "w" / "iwr";
+    fs::create_directories(tasks);
+    FullDisk disk(tasks.string());
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    quitTheResumedTaskWhileSavingFails([&](const std::string&) { return disk.fill() ? disk.errorNumber : 0; },
+                                       [&] { fs::remove(tasks / FullDisk::kFiller); });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
+#include "IncompleteWork/IncompleteProfileRecord.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/InkModel.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,48 @@ protected:
     boost::shared_ptr<RefineSpotColorsRecord> saved()
     {
         return incompleteWorkModel()->findRefineSpotColorsRecord(configuration("WS-1", 1));
+    }
+
+    // The configuration's tasks: its refine-spot-colours and profile records.
+    std::vector<IncompleteWorkRecordPtr> tasksOf(int cms) const
+    {
+        std::vector<IncompleteWorkRecordPtr> tasks;
+        for (const auto& record : incompleteWorkModel()->records()) {
+            if (const auto refine = boost::dynamic_pointer_cast<RefineSpotColorsRecord>(record)) {
+                if (refine->DigitalPressId == "WS-1" && refine->CmsId == cms)
+                    tasks.push_back(record);
+            } else if (const auto profile = boost::dynamic_pointer_cast<IncompleteProfileRecord>(record)) {
+                if (profile->digitalPressId == "WS-1" && profile->cmsId == cms)
+                    tasks.push_back(record);
+            }
+        }
+        return tasks;
+    }
+    // An earlier automatic task of configuration 1 measured inline, whose
+    // session is still waiting for the press; stored beside any other task.
+    boost::shared_ptr<AutomaticRefineSpotColorsRecord> storeInlineTask(const PressInlineMeasurementSessionPtr& session)
+    {
+        auto record = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+        record->DigitalPressId = "WS-1";
+        record->CmsId = 1;
+        record->UseInlineSpectro = true;
+        record->InlineSessionId = session->sessionKey();
+        storeBeside(record);
+        return record;
+    }
+    static void storeBeside(const IncompleteWorkRecordPtr& record)
+    {
+        incompleteWorkModel()->replaceRecord(
+            {}, record, [](const IncompleteWorkRecordPtr& r, const std::string& folder, const std::string& file) {
+                if (const auto profile = boost::dynamic_pointer_cast<IncompleteProfileRecord>(r))
+                    writeIncompleteProfileRecordFiles(r, folder, file, {});
+                else
+                    writeRefineSpotColorsRecordFiles(r, folder, file, {}, {});
+            });
+    }
+    bool cancelOrderSent(const PressInlineMeasurementSessionPtr& session) const
+    {
+        return fs::exists(fs::path(m_hot) / "json" / (session->sessionKey() + ".terminate.xml"));
     }
 
     std::unique_ptr<DigitalPressRefineSpotColorsWizard> m_wizard;
@@ -223,6 +267,133 @@ TEST_F(RSCQuitLaterTest, ATaskFolderThatTakesNoFileIsNamedWithTheReason)
     saveRefineTaskAndQuit(m_wizard.get());
     EXPECT_EQ(m_wizard->result(), int(QDialog::Rejected));
     EXPECT_TRUE(saved());
+}
+
+// Whatever task the configuration had, a saved run leaves it exactly one:
+// the new one, also as the store reads its folders afresh.
+TEST_F(RSCQuitLaterTest, ASavedRunReplacesTheEarlierTasksWithExactlyOne)
+{
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(Manual);
+    addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.2, 0.2, 0.3, 0.4});
+    // clang-format off
+    const struct { const char* name; bool refine; bool profile; } cases[] = {
+        {"no earlier task",          false, false},
+        {"an earlier refine task",   true,  false},
+        {"an unfinished profile",    false, true},
+        {"a profile and a refine task", true, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t earlier = 0;
+        if (c.profile) {
+            auto profile = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+            profile->digitalPressId = "WS-1";
+            profile->cmsId = 1;
+            storeBeside(profile);
+            ++earlier;
+        }
+        if (c.refine) {
+            auto refine = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+            refine->DigitalPressId = "WS-1";
+            refine->CmsId = 1;
+            storeBeside(refine);
+            ++earlier;
+        }
+        ASSERT_EQ(tasksOf(1).size(), earlier);
+        m_wizard->setResult(-1);
+        saveRefineTaskAndQuit(m_wizard.get());
+        EXPECT_EQ(m_wizard->result(), int(QDialog::Rejected));
+        const auto tasks = tasksOf(1);
+        ASSERT_EQ(tasks.size(), 1u);
+        EXPECT_TRUE(boost::dynamic_pointer_cast<ManualRefineSpotColorsRecord>(tasks[0]));
+        // What the folders hold, read afresh.
+        resetIncompleteWorkModel();
+        ASSERT_TRUE(initIncompleteWorkModel((m_dir / "tasks").string(), nullptr));
+        ASSERT_EQ(tasksOf(1).size(), 1u);
+        EXPECT_TRUE(boost::dynamic_pointer_cast<ManualRefineSpotColorsRecord>(tasksOf(1)[0]));
+        incompleteWorkModel()->removeRefineSpotColorsRecord(configuration("WS-1", 1));
+    }
+}
+
+// The earlier task's press still measures: the user agrees that it goes,
+// but the run cannot be saved. The earlier task and its measurement stay
+// (no cancel order reaches the press); once the run is saved, the cancel
+// order goes and the earlier task with it.
+TEST_F(RSCQuitLaterTest, AFailedSaveSendsNoCancelOrderForTheEarlierTask)
+{
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(Manual);
+    addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.2, 0.2, 0.3, 0.4});
+    const auto session = waitingSession(1);
+    const auto earlier = storeInlineTask(session);
+    ASSERT_TRUE(earlier->isInlineSessionWaiting());
+    m_wizard->showQuitLaterButton(true, 4, QString());
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    {
+        const ReadOnlyFolder readOnly(fs::path(earlier->folder()).parent_path().string());
+        if (readOnly.errorNumber == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        saveRefineTaskAndQuit(m_wizard.get());
+    }
+    // The question on the running measurement, then the failure.
+    ASSERT_EQ(answerer.texts().size(), 2);
+    EXPECT_TRUE(answerer.texts()[0].contains(tr("WAITING FOR MEASUREMENTS FROM THE PRESS.")));
+    EXPECT_TRUE(answerer.texts()[1].startsWith(tr("COULD NOT SAVE REFINE SPOT COLORS TASK.")));
+    EXPECT_EQ(m_wizard->result(), -1);
+    EXPECT_EQ(saved(), earlier);
+    EXPECT_FALSE(cancelOrderSent(session));
+    EXPECT_EQ(inlineMeasurementSessionSignal().findSession(session->sessionKey()), session);
+    EXPECT_TRUE(earlier->isInlineSessionWaiting());
+
+    saveRefineTaskAndQuit(m_wizard.get());
+    EXPECT_EQ(m_wizard->result(), int(QDialog::Rejected));
+    EXPECT_TRUE(cancelOrderSent(session));
+    ASSERT_EQ(tasksOf(1).size(), 1u);
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ManualRefineSpotColorsRecord>(tasksOf(1)[0]));
+}
+
+// An inline cycle quit while its session is also the earlier task's (the
+// task was resumed from it): a failed save keeps that task with its
+// session and session record; a saved one replaces the task and keeps the
+// session for the new task, without a cancel order.
+TEST_F(RSCQuitLaterTest, AnInlineQuitThatCannotBeSavedKeepsTheTaskThatSharesItsSession)
+{
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(Automatic);
+    data->setUseInlineSpectro(true);
+    addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.1, 0.2, 0.3, 0.4});
+    data->spotColors() = {findInk("Spot", "Deep Red")};
+    const auto session = waitingSession(1);
+    const std::string key = session->sessionKey();
+    const auto earlier = storeInlineTask(session);
+    data->setInlineSession(session);
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    {
+        const ReadOnlyFolder readOnly(fs::path(earlier->folder()).parent_path().string());
+        if (readOnly.errorNumber == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        confirmQuitLaterInline(m_wizard.get());
+    }
+    ASSERT_EQ(answerer.texts().size(), 2);
+    EXPECT_TRUE(answerer.texts()[1].startsWith(tr("COULD NOT SAVE REFINE SPOT COLORS TASK.")));
+    EXPECT_EQ(m_wizard->result(), -1);
+    EXPECT_EQ(saved(), earlier);
+    EXPECT_EQ(inlineMeasurementSessionSignal().findSession(key), session);
+    EXPECT_TRUE(incompleteWorkModel()->findInlineMeasurementSessionRecord(key, true));
+    EXPECT_FALSE(cancelOrderSent(session));
+
+    confirmQuitLaterInline(m_wizard.get());
+    EXPECT_EQ(m_wizard->result(), int(QDialog::Rejected));
+    ASSERT_EQ(tasksOf(1).size(), 1u);
+    const auto record = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(tasksOf(1)[0]);
+    ASSERT_TRUE(record);
+    EXPECT_NE(record, earlier);
+    EXPECT_EQ(record->InlineSessionId, key);
+    EXPECT_TRUE(incompleteWorkModel()->findInlineMeasurementSessionRecord(key, true));
+    EXPECT_FALSE(cancelOrderSent(session));
+    data->setInlineSession(nullptr);
 }
 
 TEST_F(RSCQuitLaterTest, PlainQuestionSavesOnlyOnSaveAndQuit)
