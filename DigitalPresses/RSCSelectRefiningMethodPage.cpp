@@ -139,6 +139,7 @@ RSCSelectRefiningMethodPage::RSCSelectRefiningMethodPage(RSCRun* run) : RSCPage(
         m_spotColorHeader->setSectionsClickable(true);
         m_spotColorHeader->setSectionDecoration(0, 1);
     }
+    m_spotColorList->setSortIndicator(1, Qt::AscendingOrder);
     m_editedMarkLabel = smallLabel(
         translateReplacingToQString("THE VALUES INDICATED BY (%img) IN THE LIST HAVE BEEN CHANGED DURING THIS WIZARD.",
                                     {"%img", "<img src=':/SmallEditedIcon.png' />"}, std::string()),

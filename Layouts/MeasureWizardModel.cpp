@@ -184,7 +184,7 @@ boost::shared_ptr<ProfileModel> MeasureWizardModel::createTemporaryProfile()
     TProc* process = nullptr;
     if (std::find(inks.begin(), inks.end(), nullptr) == inks.end() && !inks.empty()) {
         char name[256] = {0};
-        process = TCMS_ProcNew(inks.data(), int(inks.size()), -1, nullptr, name, int(sizeof name), 0);
+        process = TCMS_ProcNew(inks.data(), int(inks.size()), 3, nullptr, name, int(sizeof name), 1);
     }
     for (TInk* ink : inks)
         if (ink)

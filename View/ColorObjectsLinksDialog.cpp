@@ -7,6 +7,7 @@
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectNameColumn.h"
+#include "View/ColorObjectTreeView.h"
 #include "View/InkColumnDelegates.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
@@ -45,24 +46,6 @@ constexpr int kMaxDepth = 16;
 class SpacerColumnDelegate : public ColumnDelegate
 {};
 
-// The columns read a row's colour object through the item role; the tree
-// model answers it from the row's item.
-QVariant rowItemVariant(const QVariant& item)
-{
-    return colorObjectItemVariant(boost::dynamic_pointer_cast<ColorObjectItem>(item.value<ItemModelPtr>()));
-}
-
-class LinksTreeModel : public TreeQtModel
-{
-public:
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == ColorObjectItemRole)
-            return index.isValid() ? rowItemVariant(TreeQtModel::data(index, ItemModelRole)) : QVariant();
-        return TreeQtModel::data(index, role);
-    }
-};
-
 boost::shared_ptr<ColumnDelegate> spacerColumn()
 {
     auto column = boost::make_shared<SpacerColumnDelegate>();
@@ -73,7 +56,7 @@ boost::shared_ptr<ColumnDelegate> spacerColumn()
 
 boost::shared_ptr<TreeQtModel> createTreeModel()
 {
-    boost::shared_ptr<TreeQtModel> model = boost::make_shared<LinksTreeModel>();
+    boost::shared_ptr<TreeQtModel> model = boost::make_shared<ColorObjectTreeQtModel>();
     auto name = createColorObjectNameColumnDelegate();
     name->setWidth(300);
     name->setTitle(translateToQString("REFERENCING ITEM NAME"));
@@ -167,7 +150,7 @@ ColorObjectsLinksView::ColorObjectsLinksView(QWidget* parent,
         upper = m_listView;
     }
 
-    m_treeView = new TreeView(this);
+    m_treeView = new ColorObjectTreeView(this);
     m_treeView->setFrameShape(QFrame::Box);
     m_treeView->setSelectionMode(QAbstractItemView::NoSelection);
     m_treeView->header()->setSectionsClickable(false);

@@ -26,7 +26,7 @@ class QLabel;
 class QModelIndex;
 class QSplitter;
 class TreeQtModel;
-class TreeView;
+class ColorObjectTreeView;
 
 // One object of the tree of links; its children are the objects that
 // reference it, asked for once.
@@ -49,7 +49,7 @@ public:
 
     bool isCancelled() const { return m_cancelled; }
     void setShowInkBooks(bool show);
-    TreeView* treeView() const { return m_treeView; }
+    ColorObjectTreeView* treeView() const { return m_treeView; }
     // Null with a single object.
     ColorObjectListView* listView() const { return m_listView; }
     QWidget* headerWidget() const { return m_headerWidget; }
@@ -81,7 +81,7 @@ private:
     ColorObjectListView* m_listView = nullptr;
     boost::shared_ptr<ColorObjectListQtModel> m_listModel;
     boost::shared_ptr<TreeQtModel> m_treeModel;
-    TreeView* m_treeView = nullptr;
+    ColorObjectTreeView* m_treeView = nullptr;
     boost::signals2::scoped_connection m_selectionConnection;
     std::vector<boost::shared_ptr<ColorObjectModel>> m_objects;
     std::map<boost::shared_ptr<ColorObjectModel>, boost::shared_ptr<ColorObjectNode>> m_nodes;

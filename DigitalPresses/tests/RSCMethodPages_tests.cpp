@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
@@ -164,6 +165,10 @@ TEST_F(RSCMethodPagesTest, MethodButtonsCarryTheirKeysAndStartWithManual)
     EXPECT_EQ(page->refiningMethod(), int(Manual));
     EXPECT_EQ(page->nextId(), 3);
     EXPECT_EQ(page->spotColorList()->objectName(), QStringLiteral("SPOT COLORS LIST VIEW"));
+    const QHeaderView* header = page->spotColorList()->horizontalHeader();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 TEST_F(RSCMethodPagesTest, FirstEntryListsEverySpotColourCheckedAndUncheckingStoresTheCycle)

@@ -250,6 +250,21 @@ TEST_F(InkSetDisablerTest, InputOutputSectionAppliesTheChosenChannels)
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(editor.isModified());
 
+    // Closing the dialog on the set the strategy already has changes nothing.
+    StrategyEditorWidget again(nullptr, contextModel, m_strategy);
+    again.startEditing();
+    int changesAgain = 0;
+    again.model()->strategyChanged.connect([&] { ++changesAgain; });
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<InkSetDisablerDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    });
+    static_cast<SEInputOutputSection*>(again.sections()[0])->onTurnOffChannels();
+    EXPECT_EQ(changesAgain, 0);
+    EXPECT_FALSE(again.isModified());
+    EXPECT_EQ(m_strategy->inksForMC(), InkSetDisablerDialog::InkSet{ink(4)});
+
     // The channels of an ICC output cannot be switched.
     const StrategyModelPtr icc = addStrategy("To ICC", "type=3\nsource=Proof Paper\ndestination=Offset CMYK\n");
     StrategyEditorWidget iccEditor(nullptr, contextModel, icc);

@@ -1,6 +1,7 @@
 #include "View/ColorObjectsLinksDialog.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectListView.h"
+#include "View/ColorObjectTreeView.h"
 #include "View/ProgressDialog.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
@@ -12,6 +13,8 @@
 #include "Widgets/TreeView.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -133,6 +136,17 @@ TEST(ColorObjectsLinksView, OneInkShowsItsHeaderAndEveryLevelOfReferences)
     EXPECT_FALSE(view.isCancelled());
     EXPECT_EQ(view.treeModel()->columnCount(), 3);
     EXPECT_EQ(view.treeModel()->headerData(0, Qt::Horizontal).toString(), translateToQString("REFERENCING ITEM NAME"));
+}
+
+TEST(ColorObjectsLinksView, ShowsAMissingReferencingObjectGrey)
+{
+    Library lib;
+    lib.s3->setFlag(ColorObjectModel::Missing, true);
+    ColorObjectsLinksView view(nullptr, {lib.p2});
+    ASSERT_EQ(treeRows(view), (QStringList{"Strategy 2", "Strategy 3"}));
+    const auto model = view.treeModel();
+    EXPECT_FALSE(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::gray));
 }
 
 TEST(ColorObjectsLinksView, SeveralProfilesListTheAllEntryAndShowEachReferenceOnce)
