@@ -921,11 +921,14 @@ void InlineCheckAndRecalibrateDialog::reject()
 {
     if (!endRun())
         return;
-    // Closing the window after a saved outcome tells the caller it was saved.
-    if (m_saved)
+    // Closing the window after a saved outcome tells the caller it was saved;
+    // closing it before is the user's end of the run, which the log tells.
+    if (m_saved) {
         QDialog::accept();
-    else
-        QDialog::reject();
+        return;
+    }
+    WizardWithHistory::logEndedByTheUser(*this);
+    QDialog::reject();
 }
 
 void InlineCheckAndRecalibrateDialog::closeEvent(QCloseEvent* event)
