@@ -816,6 +816,7 @@ void ListView::focusInEvent(QFocusEvent* event)
     QAbstractItemView::focusInEvent(event);
     hotSpots_.enterAt(viewport()->mapFromGlobal(QCursor::pos()));
     inactiveSelection.focusIn();
+    viewport()->update();
 }
 
 void ListView::focusOutEvent(QFocusEvent* event)
@@ -823,10 +824,27 @@ void ListView::focusOutEvent(QFocusEvent* event)
     QAbstractItemView::focusOutEvent(event);
     // Another widget of the window has the focus: the selection looks inactive.
     inactiveSelection.focusOut();
+    viewport()->update();
 }
 
 void ListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
     background_.paint();
+    paintFocusFrame();
+}
+
+void ListView::paintFocusFrame()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !hasFocus() || isRowHidden(current.row()))
+        return;
+    const int top = rowViewportPosition(current.row());
+    const int height = rowHeight(current.row());
+    if (top < 0 || height <= 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight).darker(160), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(0, top, viewport()->width(), height).adjusted(0, 0, -1, -1));
 }
