@@ -55,6 +55,10 @@ ListView::ListView(QWidget* parent)
 
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
+    // A list of rows: Tab goes on to the window's next control, as from
+    // Qt's own lists, instead of through every cell; the arrow keys move
+    // between the rows.
+    setTabKeyNavigation(false);
     setSortingEnabled(true);
     horizontalHeader()->setSortIndicatorShown(false);
 

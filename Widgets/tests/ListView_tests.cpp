@@ -787,6 +787,29 @@ TEST(ListView, FramesTheCurrentRowWhileTheListHasTheFocus)
     EXPECT_EQ(rowLook(1), unfocused);
 }
 
+// Tab leaves a list for the window's next control, as from Qt's own lists,
+// however many cells the list has.
+TEST(ListView, TabGoesOnToTheNextControl)
+{
+    QWidget window;
+    auto* view = new ListView(&window);
+    auto* other = new QLineEdit(&window);
+    boost::shared_ptr<ListQtModel> model(new ListQtModel(0));
+    model->setColumns(Columns{textColumn("NAME", 120), textColumn("NOTE", 80)});
+    boost::shared_ptr<ListModel> list(new ListModel);
+    model->setSource(list);
+    view->setModel(model);
+    for (const char* name : {"a", "b", "c"})
+        list->appendItem(item(name, ""));
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    view->setFocus();
+    ASSERT_TRUE(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+}
+
 // A move without a button, as the pointer hovering over the view.
 void hover(QWidget* viewport, const QPoint& pos)
 {
