@@ -3,6 +3,7 @@
 #include "Widgets/ColumnViews.h"
 #include "Widgets/ExtendedHeaderView.h"
 #include "Widgets/ItemDelegates.h"
+#include "Widgets/ItemPainting.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
@@ -835,20 +836,5 @@ void ListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
     background_.paint();
-    paintFocusFrame();
-}
-
-void ListView::paintFocusFrame()
-{
-    const QModelIndex current = currentIndex();
-    if (!current.isValid() || !hasFocus() || isRowHidden(current.row()))
-        return;
-    const int top = rowViewportPosition(current.row());
-    const int height = rowHeight(current.row());
-    if (top < 0 || height <= 0)
-        return;
-    QPainter painter(viewport());
-    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight).darker(160), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(0, top, viewport()->width(), height).adjusted(0, 0, -1, -1));
+    drawCurrentRowFocus(*this);
 }

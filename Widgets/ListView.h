@@ -148,9 +148,6 @@ private:
     // view has beside its columns; never narrows one nor takes the room the
     // stretching last column needs for its title.
     void widenCutColumnsIntoFreeRoom();
-    // Frames the current row while the view has the focus: the delegates
-    // paint no focus rectangle, and the keyboard's place must show.
-    void paintFocusFrame();
     // Gives back, right to left, the width widened columns took beside the
     // others when the view narrows, as far as their sections run past its
     // edge; never below a column's own width.

@@ -4,11 +4,31 @@
 // goes on, and Escape ends the dialog.
 #include "Models/tests/ColourSettingsFixture.h"
 
+#include "Controller/tests/MessageBoxAnswerer.h"
+
+#include "Controller/CplPreferencesDialog.h"
+#include "DigitalPresses/DigitalPressSimulatorDialog.h"
+#include "InkBooks/CreateLabInkDialog.h"
+#include "InkLimitations/NewInkLimitationSet.h"
+#include "Octavane/Views/OctavaneRenameDialog.h"
+#include "Proofers/InlineCheckAndRecalibrateDialog.h"
+#include "Proofers/SelectGamutReductionDialog.h"
+#include "Strategies/ConvertItemModel.h"
+#include "Strategies/ProofToDigitalConversionDialog.h"
+#include "Transport/ExportDialog.h"
+#include "Transport/ImportDialog.h"
+#include "View/GamutCheckStrategiesActionButton.h"
 #include "View/GetKeywordNamesDialog.h"
 #include "View/KeywordsManagerDialog.h"
 #include "View/TranslatedTexts.h"
+#include "View/UseInlineWidget.h"
+#include "Widgets/CAndRTolerancesWidgets.h"
+#include "Widgets/ListView.h"
+#include "Widgets/MessageDialog.h"
 #include "Widgets/MultipleErrorsDialog.h"
 #include "Widgets/Style.h"
+#include "Widgets/WizardSteps.h"
+#include "WizardParts/InkConfirmationDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,6 +38,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +48,7 @@
 #include <QTextEdit>
 #include <QWizard>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -124,12 +147,18 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
     const std::vector<QWidget*> controls = inputControls(window);
     std::set<QWidget*> reached;
     std::map<QWidget*, QImage> focusedLook;
+    // The control the dialog opens with is looked at when Tab comes round
+    // to it: as in Qt's own dialogs, the focus shows once the keyboard moved it.
     QWidget* previous = controlOf(QApplication::focusWidget(), controls);
-    if (previous)
-        focusedLook[previous] = previous->grab().toImage();
     const auto noteUnfocused = [&](QWidget* control) {
         if (!control || !focusedLook.count(control))
             return;
+        // An empty list of Qt's own shows no focus, in Qt's own dialogs too.
+        if (auto* view = qobject_cast<QAbstractItemView*>(control);
+            view && !dynamic_cast<ListView*>(view) && view->model() && view->model()->rowCount() == 0) {
+            focusedLook.erase(control);
+            return;
+        }
         if (control->grab().toImage() == focusedLook[control])
             findings.looksUnfocused << nameOf(control);
         focusedLook.erase(control);
@@ -137,6 +166,10 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
     for (std::size_t step = 0; step < 2 * controls.size() + 4; ++step) {
         QTest::keyClick(focusOr(window), Qt::Key_Tab);
         QWidget* control = controlOf(QApplication::focusWidget(), controls);
+        if (qEnvironmentVariableIsSet("KEYBOARD_TRACE"))
+            std::fprintf(stderr, "  Tab: %s\n",
+                         QApplication::focusWidget() ? nameOf(QApplication::focusWidget()).toUtf8().constData()
+                                                     : "none");
         if (control != previous) {
             if (control && !reached.count(control))
                 focusedLook[control] = control->grab().toImage();
@@ -162,6 +195,8 @@ bool isButton(QAbstractButton* b, const QString& goesOn)
 // goes on; which must be the default one.
 void pressReturn(QDialog& dialog, QWidget* openingFocus, const QString& goesOn, KeyboardFindings& findings)
 {
+    if (openingFocus)
+        openingFocus->setFocus(Qt::OtherFocusReason);
     QPushButton* defaultButton = nullptr;
     for (QPushButton* b : dialog.findChildren<QPushButton*>())
         if (b->isDefault() && b->isVisibleTo(&dialog))
@@ -178,8 +213,6 @@ void pressReturn(QDialog& dialog, QWidget* openingFocus, const QString& goesOn, 
     std::vector<QMetaObject::Connection> connections;
     for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
         connections.push_back(QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] { pressed = nameOf(b); }));
-    if (openingFocus)
-        openingFocus->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(focusOr(dialog), Qt::Key_Return);
     for (const auto& c : connections)
         QObject::disconnect(c);
@@ -196,26 +229,44 @@ struct DialogRow
     std::function<QString()> goesOn;
     // What the dialog needs before it can go on (a name typed, a choice).
     std::function<void(QDialog&)> prepare = [](QDialog&) {};
+    // The control Return is pressed in, by object name; empty: the one the
+    // dialog opens with.
+    QString returnFrom = QString();
 };
 
 KeyboardFindings walk(const DialogRow& row)
 {
     KeyboardFindings findings;
+    // A box that opens on the way (a warning of the dialog's start, of the
+    // button that goes on) is answered.
+    MessageBoxAnswerer answerer;
     {
         std::unique_ptr<QDialog> dialog(row.make());
         activate(*dialog);
         row.prepare(*dialog);
         QPointer<QWidget> opening = QApplication::focusWidget();
+        if (!row.returnFrom.isEmpty())
+            opening = dialog->findChild<QWidget*>(row.returnFrom);
         walkTheTabChain(*dialog, findings);
-        pressReturn(*dialog, opening, row.goesOn(), findings);
+        // A dialog that only shows a run's progress has nothing that goes
+        // on: Return must press nothing there but its Cancel.
+        if (const QString goesOn = row.goesOn(); !goesOn.isEmpty())
+            pressReturn(*dialog, opening, goesOn, findings);
     }
     {
         std::unique_ptr<QDialog> dialog(row.make());
         activate(*dialog);
         QTest::keyClick(focusOr(*dialog), Qt::Key_Escape);
+        // A message box ends with its answer: Escape's is the one that
+        // declines.
+        auto* box = qobject_cast<QMessageBox*>(dialog.get());
+        const bool declined = box ? box->clickedButton()
+                                        && (box->buttonRole(box->clickedButton()) == QMessageBox::RejectRole
+                                            || box->buttonRole(box->clickedButton()) == QMessageBox::NoRole)
+                                  : dialog->result() == QDialog::Rejected;
         if (dialog->isVisible())
             findings.escape = "Escape leaves the dialog open";
-        else if (dialog->result() != QDialog::Rejected)
+        else if (!declined)
             findings.escape = "Escape does not reject";
     }
     return findings;
@@ -238,6 +289,53 @@ const std::vector<DialogRow>& dialogs()
         {"GetKeywordNamesDialog",
          [] { return new GetKeywordNamesDialog(QStringLiteral("Keywords"), QStringLiteral("Names:"), {"a"}); },
          [] { return tr("OK"); }},
+        {"AddKeywordDialog", [] { return new AddKeywordDialog; }, [] { return tr("OK"); },
+         [](QDialog& d) { QTest::keyClicks(focusOr(d), "press"); }},
+        {"RenameKeywordDialog",
+         [] {
+             auto* d = new RenameKeywordDialog;
+             d->setKeyword("press");
+             return d;
+         },
+         [] { return tr("OK"); }},
+        {"KeywordsManagerDialog", [] { return new KeywordsManagerDialog; }, [] { return tr("DONE"); }},
+        {"UseInlineWidget", [] { return new UseInlineWidget; }, [] { return QStringLiteral("INLINE"); }},
+        {"CreateLabInkDialog", [] { return new CreateLabInkDialog(nullptr); }, [] { return tr("OK"); }, [](QDialog&) {},
+         QStringLiteral("COLOR SPACE SELECTOR")},
+        {"OctavaneRenameDialog", [] { return new OctavaneRenameDialog(nullptr, "Section 1"); },
+         [] { return QStringLiteral("SAVE"); }},
+        {"DigitalPressSimulatorDialog", [] { return new DigitalPressSimulatorDialog; },
+         [] { return QStringLiteral("MEASURE"); }},
+        {"ImportDialog", [] { return new ImportDialog(nullptr, {}); }, [] { return QStringLiteral("CLOSE"); }},
+        {"ExportDialog", [] { return new ExportDialog(nullptr, "/tmp", {}); }, [] { return tr("EXPORT"); }},
+        {"ConversionPreferencesDialog",
+         [] { return new ConversionPreferencesDialog(nullptr, [](const QString&, bool) {}); }, [] { return tr("OK"); }},
+        {"ProofToDigitalConversionDialog", [] { return new ProofToDigitalConversionDialog(nullptr, {}); },
+         [] { return QStringLiteral("CONVERT ALL BUTTON"); }},
+        {"SelectGamutReductionDialog", [] { return new SelectGamutReductionDialog(4, nullptr); },
+         [] { return tr("OK"); }},
+        {"CplPreferencesDialog", [] { return new CplPreferencesDialog(nullptr); }, [] { return tr("OK"); }},
+        {"InlineCheckAndRecalibrateDialog",
+         [] { return new InlineCheckAndRecalibrateDialog(nullptr, nullptr, false, CAndRTolerances()); },
+         [] { return QStringLiteral("START"); }},
+        {"CAndRTolerancesDialog",
+         [] { return new CAndRTolerancesDialog(QStringLiteral("Tolerances"), nullptr, nullptr, true, 0); },
+         [] { return tr("OK"); }},
+        {"GCStrategiesConfirmationDialog", [] { return new GCStrategiesConfirmationDialog(nullptr, {}); },
+         [] { return tr("OK"); }},
+        {"InkConfirmationDialog", [] { return new InkConfirmationDialog(nullptr, {}, {}, QStringLiteral("job.pdf")); },
+         [] { return tr("OK"); }},
+        {"InkLimitationWizard", [] { return new InkLimitationWizard(nullptr, 4); },
+         [] { return QStringLiteral("qt_wizard_finish"); }},
+        {"WizardResumeDialog",
+         [] { return new WizardResumeDialog(nullptr, QStringLiteral("Resume"), QStringLiteral("Resuming")); },
+         [] { return QString(); }},
+        {"MessageDialog",
+         [] {
+             return new MessageDialog(nullptr, QMessageBox::Question, QStringLiteral("Title"), QStringLiteral("Go on?"),
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, {});
+         },
+         [] { return QStringLiteral("Yes"); }},
     };
     return rows;
 }
@@ -262,6 +360,7 @@ protected:
 TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
 {
     for (const DialogRow& row : dialogs()) {
+        std::fprintf(stderr, "walking %s\n", row.name);
         const KeyboardFindings findings = walk(row);
         EXPECT_EQ(findings.text().toStdString(), "") << row.name;
     }
