@@ -7,6 +7,19 @@
 #include "Controller/tests/MessageBoxAnswerer.h"
 
 #include "Controller/CplPreferencesDialog.h"
+#include "Layouts/CreateOverprintChartDialog.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+#include "Models/StrategiesModel.h"
+#include "Models/StrategyModel.h"
+#include "Profiles/ProfileInfoWidget.h"
+#include "Strategies/CreateStrategyDialog.h"
+#include "Strategies/InkSetDisablerDialog.h"
+#include "Strategies/StabilizeRulesDialog.h"
+#include "View/MeasureSampleDialog.h"
+#include "View/ProoferPreferencesWidget.h"
+#include "WizardParts/StrategyWidgets.h"
 #include "DigitalPresses/DigitalPressSimulatorDialog.h"
 #include "InkBooks/CreateLabInkDialog.h"
 #include "InkLimitations/NewInkLimitationSet.h"
@@ -31,6 +44,7 @@
 #include "WizardParts/InkConfirmationDialog.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -47,6 +61,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QWizard>
+
+#include <boost/make_shared.hpp>
 
 #include <cstdio>
 #include <functional>
@@ -121,6 +137,20 @@ std::vector<QWidget*> inputControls(QWidget& window)
     return controls;
 }
 
+// Buttons of one exclusive choice (radio buttons, a group of checkable tool
+// buttons) are one stop of the Tab chain, as in Qt's own dialogs: Tab
+// reaches the checked one, the arrow keys choose another.
+bool oneChoice(QWidget* a, QWidget* b)
+{
+    auto* x = qobject_cast<QAbstractButton*>(a);
+    auto* y = qobject_cast<QAbstractButton*>(b);
+    if (!x || !y || !x->isCheckable() || !y->isCheckable())
+        return false;
+    if (x->group() && x->group() == y->group() && x->group()->exclusive())
+        return true;
+    return x->autoExclusive() && y->autoExclusive() && x->parentWidget() == y->parentWidget();
+}
+
 // The control a focus widget stands for: itself, or the control it is part of.
 QWidget* controlOf(QWidget* focus, const std::vector<QWidget*>& controls)
 {
@@ -181,7 +211,8 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
     }
     findings.looksUnfocused.removeDuplicates();
     for (QWidget* c : controls)
-        if (!reached.count(c))
+        if (!reached.count(c)
+            && !std::any_of(reached.begin(), reached.end(), [c](QWidget* r) { return oneChoice(c, r); }))
             findings.unreached << nameOf(c);
 }
 
@@ -202,11 +233,13 @@ void pressReturn(QDialog& dialog, QWidget* openingFocus, const QString& goesOn, 
         if (b->isDefault() && b->isVisibleTo(&dialog))
             defaultButton = b;
     if (!defaultButton) {
-        findings.noDefault = "no default button";
+        findings.noDefault =
+            "no default button with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
         return;
     }
     if (!isButton(defaultButton, goesOn)) {
-        findings.noDefault = "the default button is " + nameOf(defaultButton) + ", not " + goesOn;
+        findings.noDefault = "the default button is " + nameOf(defaultButton) + ", not " + goesOn
+                             + ", with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
         return;
     }
     QString pressed;
@@ -274,6 +307,13 @@ KeyboardFindings walk(const DialogRow& row)
 
 QString tr(const char* key) { return translateToQString(key); }
 
+boost::shared_ptr<StrategyModel> strategy()
+{
+    return colorObjectDatabaseModel()->strategies()->findStrategy("Offset to Proof");
+}
+
+boost::shared_ptr<ProfileModel> profile() { return colorObjectDatabaseModel()->profiles()->findProfile("Offset CMYK"); }
+
 const std::vector<DialogRow>& dialogs()
 {
     static const std::vector<DialogRow> rows = {
@@ -330,6 +370,28 @@ const std::vector<DialogRow>& dialogs()
         {"WizardResumeDialog",
          [] { return new WizardResumeDialog(nullptr, QStringLiteral("Resume"), QStringLiteral("Resuming")); },
          [] { return QString(); }},
+        {"StrategyInfoDialog", [] { return new StrategyInfoDialog(strategy()); }, [] { return tr("OK"); }},
+        {"ProfileInfoDialog", [] { return new ProfileInfoDialog(profile(), nullptr, {}); }, [] { return tr("OK"); }},
+        {"InkSetDisablerDialog", [] { return new InkSetDisablerDialog(strategy()); }, [] { return tr("OK"); }},
+        {"CreateStrategyDialog", [] { return new CreateStrategyDialog(profile(), "New Strategy", 0); },
+         [] { return tr("OK"); }},
+        {"SelectGamutReductionDialog of a profile", [] { return new SelectGamutReductionDialog(profile(), nullptr); },
+         [] { return tr("OK"); }},
+        {"StabilizeRulesDialog",
+         [] { return new StabilizeRulesDialog(nullptr, makeStabilizeRulesModel(strategy()), false); },
+         [] { return tr("OK"); }},
+        {"CreateOverprintChartDialog", [] { return new CreateOverprintChartDialog(nullptr, 4, {}); },
+         [] { return tr("SAVE"); }, [](QDialog&) {}, QStringLiteral("SPECTROPHOTOMETER COMBO")},
+        {"ProoferPreferencesWidget",
+         [] {
+             return new ProoferPreferencesWidget(tr("PROOF SETTINGS"), nullptr,
+                                                 boost::make_shared<ProoferPreferencesModel>(), "Proofer");
+         },
+         [] { return tr("OK"); }},
+        // Nothing goes on before a measurement: OK is greyed until the
+        // instrument measured.
+        {"MeasureSampleDialog", [] { return new MeasureSampleDialog(nullptr, Qt::WindowFlags(), -1); },
+         [] { return QString(); }},
         {"MessageDialog",
          [] {
              return new MessageDialog(nullptr, QMessageBox::Question, QStringLiteral("Title"), QStringLiteral("Go on?"),
@@ -346,6 +408,7 @@ protected:
     void SetUp() override
     {
         ColourSettingsTest::SetUp();
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
         m_sheet = qApp->styleSheet();
         qApp->setStyleSheet(applicationStyleSheet());
     }
