@@ -3,6 +3,7 @@
 // work, the control with the focus looks so, Return presses the button that
 // goes on, and Escape ends the dialog.
 #include "Models/tests/ColourSettingsFixture.h"
+#include "tests/e2e/KeyboardWalk.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
 
@@ -36,7 +37,6 @@
 #include "View/TranslatedTexts.h"
 #include "View/UseInlineWidget.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
-#include "Widgets/ListView.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/MultipleErrorsDialog.h"
 #include "Widgets/Style.h"
@@ -44,121 +44,26 @@
 #include "WizardParts/InkConfirmationDialog.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QImage>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSlider>
 #include <QTest>
-#include <QTextEdit>
 #include <QWizard>
 
 #include <boost/make_shared.hpp>
 
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace {
 
-// What a walk by keyboard found wrong with one dialog; empty when nothing.
-struct KeyboardFindings
-{
-    QStringList unreached;      // controls Tab never reached
-    QStringList looksUnfocused; // controls that look the same with the focus
-    QString noDefault;          // why Return presses nothing that goes on
-    QString escape;             // why Escape did not end the dialog
+using e2e::KeyboardFindings;
+using e2e::walkTheTabChain;
 
-    QString text() const
-    {
-        QStringList parts;
-        if (!unreached.isEmpty())
-            parts << "Tab never reaches: " + unreached.join(", ");
-        if (!looksUnfocused.isEmpty())
-            parts << "no focus shown on: " + looksUnfocused.join(", ");
-        if (!noDefault.isEmpty())
-            parts << noDefault;
-        if (!escape.isEmpty())
-            parts << escape;
-        return parts.join("; ");
-    }
-};
-
-// A control a keyboard user works: a button, an edit, a combo box, a spin
-// box, a slider or a list. Parts of another control (a spin box's edit, an
-// index widget of a list) belong to that control.
-bool isInputControl(QWidget* w)
-{
-    if (auto* text = qobject_cast<QTextEdit*>(w))
-        return !text->isReadOnly();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        return !plain->isReadOnly();
-    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
-           || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QAbstractItemView*>(w);
-}
-
-bool isPartOfAnotherControl(QWidget* w, QWidget* window)
-{
-    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractItemView*>(p))
-            return true;
-    return false;
-}
-
-QString nameOf(QWidget* w)
-{
-    QString name = w->objectName();
-    if (auto* b = qobject_cast<QAbstractButton*>(w); b && name.isEmpty())
-        name = b->text();
-    if (name.isEmpty())
-        name = w->accessibleName();
-    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), name);
-}
-
-std::vector<QWidget*> inputControls(QWidget& window)
-{
-    std::vector<QWidget*> controls;
-    for (QWidget* w : window.findChildren<QWidget*>())
-        if (w->window() == &window && w->isVisibleTo(&window) && w->isEnabled() && isInputControl(w)
-            && !isPartOfAnotherControl(w, &window))
-            controls.push_back(w);
-    return controls;
-}
-
-// Buttons of one exclusive choice (radio buttons, a group of checkable tool
-// buttons) are one stop of the Tab chain, as in Qt's own dialogs: Tab
-// reaches the checked one, the arrow keys choose another.
-bool oneChoice(QWidget* a, QWidget* b)
-{
-    auto* x = qobject_cast<QAbstractButton*>(a);
-    auto* y = qobject_cast<QAbstractButton*>(b);
-    if (!x || !y || !x->isCheckable() || !y->isCheckable())
-        return false;
-    if (x->group() && x->group() == y->group() && x->group()->exclusive())
-        return true;
-    return x->autoExclusive() && y->autoExclusive() && x->parentWidget() == y->parentWidget();
-}
-
-// The control a focus widget stands for: itself, or the control it is part of.
-QWidget* controlOf(QWidget* focus, const std::vector<QWidget*>& controls)
-{
-    for (QWidget* w = focus; w; w = w->parentWidget())
-        if (std::find(controls.begin(), controls.end(), w) != controls.end())
-            return w;
-    return nullptr;
-}
+QString nameOf(QWidget* w) { return e2e::keyboardNameOf(w); }
 
 void activate(QWidget& window)
 {
@@ -169,52 +74,6 @@ void activate(QWidget& window)
 }
 
 QWidget* focusOr(QWidget& window) { return QApplication::focusWidget() ? QApplication::focusWidget() : &window; }
-
-// Tab round the dialog: every control is reached, and each looks different
-// with the focus than without.
-void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
-{
-    const std::vector<QWidget*> controls = inputControls(window);
-    std::set<QWidget*> reached;
-    std::map<QWidget*, QImage> focusedLook;
-    // The control the dialog opens with is looked at when Tab comes round
-    // to it: as in Qt's own dialogs, the focus shows once the keyboard moved it.
-    QWidget* previous = controlOf(QApplication::focusWidget(), controls);
-    const auto noteUnfocused = [&](QWidget* control) {
-        if (!control || !focusedLook.count(control))
-            return;
-        // An empty list of Qt's own shows no focus, in Qt's own dialogs too.
-        if (auto* view = qobject_cast<QAbstractItemView*>(control);
-            view && !dynamic_cast<ListView*>(view) && view->model() && view->model()->rowCount() == 0) {
-            focusedLook.erase(control);
-            return;
-        }
-        if (control->grab().toImage() == focusedLook[control])
-            findings.looksUnfocused << nameOf(control);
-        focusedLook.erase(control);
-    };
-    for (std::size_t step = 0; step < 2 * controls.size() + 4; ++step) {
-        QTest::keyClick(focusOr(window), Qt::Key_Tab);
-        QWidget* control = controlOf(QApplication::focusWidget(), controls);
-        if (qEnvironmentVariableIsSet("KEYBOARD_TRACE"))
-            std::fprintf(stderr, "  Tab: %s\n",
-                         QApplication::focusWidget() ? nameOf(QApplication::focusWidget()).toUtf8().constData()
-                                                     : "none");
-        if (control != previous) {
-            if (control && !reached.count(control))
-                focusedLook[control] = control->grab().toImage();
-            noteUnfocused(previous);
-            previous = control;
-        }
-        if (control)
-            reached.insert(control);
-    }
-    findings.looksUnfocused.removeDuplicates();
-    for (QWidget* c : controls)
-        if (!reached.count(c)
-            && !std::any_of(reached.begin(), reached.end(), [c](QWidget* r) { return oneChoice(c, r); }))
-            findings.unreached << nameOf(c);
-}
 
 // How a row tells the button that goes on: by object name or by its text.
 bool isButton(QAbstractButton* b, const QString& goesOn)
@@ -423,7 +282,6 @@ protected:
 TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
 {
     for (const DialogRow& row : dialogs()) {
-        std::fprintf(stderr, "walking %s\n", row.name);
         const KeyboardFindings findings = walk(row);
         EXPECT_EQ(findings.text().toStdString(), "") << row.name;
     }
