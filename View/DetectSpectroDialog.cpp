@@ -203,8 +203,14 @@ void DetectSpectroDialog::focusPrimaryButton()
             primary = button;
     for (QPushButton* button : {m_okButton, m_cancelButton, m_retryButton, m_nextButton})
         button->setDefault(button == primary);
-    if (primary)
-        primary->setFocus(Qt::OtherFocusReason);
+    if (!primary)
+        return;
+    // Tab into the button box goes to its focus proxy, which the toolkit
+    // made its first button; hidden, it would keep Tab from every button of
+    // the box.
+    if (QWidget* box = primary->parentWidget())
+        box->setFocusProxy(primary);
+    primary->setFocus(Qt::OtherFocusReason);
 }
 
 void DetectSpectroDialog::setBusy(bool busy)
