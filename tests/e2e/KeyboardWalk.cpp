@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -26,11 +27,13 @@ namespace e2e {
 
 namespace {
 
-// A control a keyboard user works: a button, an edit, a combo box, a spin
-// box, a slider or a list. Parts of another control (a spin box's edit, an
-// index widget of a list) belong to that control.
+// A control a keyboard user works: a button, a link, an edit, a combo box,
+// a spin box, a slider or a list. Parts of another control (a spin box's
+// edit, an index widget of a list) belong to that control.
 bool isInputControl(QWidget* w)
 {
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->textFormat() != Qt::PlainText && label->text().contains(QLatin1String("<a "));
     if (auto* text = qobject_cast<QTextEdit*>(w))
         return !text->isReadOnly();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
