@@ -18,6 +18,7 @@
 #include "Strategies/CreateStrategyDialog.h"
 #include "Strategies/InkSetDisablerDialog.h"
 #include "Strategies/StabilizeRulesDialog.h"
+#include "Strategies/StabilizeRulesWidgets.h"
 #include "View/MeasureSampleDialog.h"
 #include "View/ProoferPreferencesWidget.h"
 #include "WizardParts/StrategyWidgets.h"
@@ -238,6 +239,12 @@ const std::vector<DialogRow>& dialogs()
          [] { return tr("OK"); }},
         {"StabilizeRulesDialog",
          [] { return new StabilizeRulesDialog(nullptr, makeStabilizeRulesModel(strategy()), false); },
+         [] { return tr("OK"); }},
+        {"DropForceRuleDialog",
+         [] { return new DropForceRuleDialog(makeStabilizeRulesModel(strategy()), {}, nullptr); },
+         [] { return tr("OK"); }},
+        {"AvoidCombinationRuleDialog",
+         [] { return new AvoidCombinationRuleDialog(makeStabilizeRulesModel(strategy()), {}, nullptr); },
          [] { return tr("OK"); }},
         {"CreateOverprintChartDialog", [] { return new CreateOverprintChartDialog(nullptr, 4, {}); },
          [] { return tr("SAVE"); }, [](QDialog&) {}, QStringLiteral("SPECTROPHOTOMETER COMBO")},
