@@ -93,6 +93,7 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     layout->addStretch();
 
     connect(m_remoteEdit, &QLineEdit::editingFinished, this, [this] { onRemoteComputerEdited(); });
+    makeLinksKeyboardAccessible(m_selectLink);
     connect(m_selectLink, &QLabel::linkActivated, this, [this](const QString&) { showServersPane(); });
     for (QRadioButton* r : {m_serverRadio, m_remoteRadio, m_localRadio})
         connect(r, &QRadioButton::toggled, this, [this](bool) { updatePaths(); });

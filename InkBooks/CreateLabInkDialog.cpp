@@ -99,6 +99,8 @@ CreateLabInkDialog::CreateLabInkDialog(QWidget* parent, Qt::WindowFlags flags) :
     auto* buttons = new QDialogButtonBox;
     m_ok = buttons->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole);
     m_cancel = buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
+    // Return presses OK, except in a number field, where it takes the number.
+    m_ok->setDefault(true);
 
     m_combo = new QComboBox;
     m_combo->setObjectName(QStringLiteral("COLOR SPACE SELECTOR"));

@@ -141,6 +141,7 @@ PIDPressTab::PIDPressTab(const PrintInkBookRequest& request, const boost::shared
     grid->addWidget(m_strategies, 8, 1);
     grid->setRowStretch(9, 1);
 
+    makeLinksKeyboardAccessible(m_link);
     connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { onSelectLink(); });
     connect(m_printSettings, &QPushButton::clicked, this, [this] { onPrintSettings(); });
     m_strategyConnection = m_strategies->strategyChanged.connect(

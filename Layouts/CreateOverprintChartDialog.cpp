@@ -178,6 +178,8 @@ CreateOverprintChartDialog::CreateOverprintChartDialog(QWidget* parent, int inkS
     m_status = new QLabel(this);
     auto* buttons = new QDialogButtonBox(this);
     m_saveButton = buttons->addButton(translateToQString("SAVE"), QDialogButtonBox::AcceptRole);
+    // Return saves, except in the name field, which keeps it.
+    m_saveButton->setDefault(true);
     buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
 
     // The left column's labels line up at the width of the widest text.

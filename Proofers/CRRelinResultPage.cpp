@@ -21,6 +21,7 @@
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Widgets/Labels.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -96,6 +97,7 @@ CRRelinResultPage::CRRelinResultPage(CRWizardData* data)
     else
         m_settings->hide();
 
+    makeLinksKeyboardAccessible(m_settings->gamutReductionLink());
     connect(m_settings->gamutReductionLink(), &QLabel::linkActivated, this, [this] { onGamutReduction(); });
     connect(m_settings->applyLinearization(), &QCheckBox::toggled, this, [this] { refreshRelinearization(); });
     for (int kind = 0; kind < 3; ++kind)

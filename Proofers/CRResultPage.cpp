@@ -20,6 +20,7 @@
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/SearchWidget.h"
 #include "Widgets/WarningWidget.h"
+#include "Widgets/Labels.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -172,6 +173,7 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
         m_measureView->sampleSelected.connect([this](unsigned sample) { showSampleDetails(sample); })));
     connect(m_statistics, &CheckAndRecalibrateStatisticsWidget::sampleSelected, this,
             [this](boost::shared_ptr<MeasuredSampleItem> item) { showStatisticsItemDetails(item); });
+    makeLinksKeyboardAccessible(tolerancesLink);
     connect(tolerancesLink, &QLabel::linkActivated, this, [this] { onChangeTolerances(); });
     connect(m_viewCombo, &QComboBox::currentIndexChanged, this, [this](int i) { setViewIndex(i); });
     connect(m_highlightCombo, &QComboBox::currentIndexChanged, this, [this](int i) { setHighlightIndex(i); });

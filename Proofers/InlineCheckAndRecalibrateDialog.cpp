@@ -35,6 +35,7 @@
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
+#include "Widgets/Labels.h"
 #include "Widgets/WizardHistory.h"
 
 #include <QApplication>
@@ -177,11 +178,14 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     m_cyclesView->setParent(this);
     m_detailsLink = new QLabel(this);
     m_detailsLink->setObjectName(QStringLiteral("DETAILS LINK"));
+    makeLinksKeyboardAccessible(m_detailsLink);
     m_reportLink = new QLabel(this);
     m_reportLink->setObjectName(QStringLiteral("SHOW REPORT"));
+    makeLinksKeyboardAccessible(m_reportLink);
     setLink(m_reportLink, "SHOW REPORT", true);
     m_tolerancesLink = new QLabel(this);
     m_tolerancesLink->setObjectName(QStringLiteral("SET TOLERANCES"));
+    makeLinksKeyboardAccessible(m_tolerancesLink);
     setLink(m_tolerancesLink, "SET TOLERANCES", true);
     m_progressLabel = new QLabel(trKey("PROGRESS:"), this);
     m_progressBar = new QProgressBar(this);
@@ -921,11 +925,14 @@ void InlineCheckAndRecalibrateDialog::reject()
 {
     if (!endRun())
         return;
-    // Closing the window after a saved outcome tells the caller it was saved.
-    if (m_saved)
+    // Closing the window after a saved outcome tells the caller it was saved;
+    // closing it before is the user's end of the run, which the log tells.
+    if (m_saved) {
         QDialog::accept();
-    else
-        QDialog::reject();
+        return;
+    }
+    WizardWithHistory::logEndedByTheUser(*this);
+    QDialog::reject();
 }
 
 void InlineCheckAndRecalibrateDialog::closeEvent(QCloseEvent* event)

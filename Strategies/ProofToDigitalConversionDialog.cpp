@@ -210,6 +210,7 @@ ConvertButtonWidget::ConvertButtonWidget()
     m_pages->setContentsMargins(0, 0, 0, 0);
     m_convertAllButton = new QPushButton(translateToQString("CONVERT ALL"), stacked);
     m_convertAllButton->setObjectName(QStringLiteral("CONVERT ALL BUTTON"));
+    m_convertAllButton->setDefault(true);
     m_convertAllButton->setMaximumWidth(100);
     m_pages->addWidget(m_convertAllButton);
     m_cancelButton = new QPushButton(translateToQString("CANCEL"), stacked);
@@ -274,6 +275,7 @@ ProofToDigitalConversionDialog::ProofToDigitalConversionDialog(
     buttons->addStretch();
     m_convertAllButton = new QPushButton(translateToQString("CONVERT ALL"), this);
     m_convertAllButton->setObjectName(QStringLiteral("CONVERT ALL BUTTON"));
+    m_convertAllButton->setDefault(true);
     buttons->addWidget(m_convertAllButton);
     m_cancelButton = new QPushButton(translateToQString("CANCEL"), this);
     m_cancelButton->setObjectName(QStringLiteral("CANCEL"));

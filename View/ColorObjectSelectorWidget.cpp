@@ -103,6 +103,7 @@ ColorObjectSelectorWidget::ColorObjectSelectorWidget(QWidget* parent)
     m_detailsHolder->setWidget(new SimpleColorObjectSelectorDetailsWidget);
 
     m_selectLink->setObjectName(QStringLiteral("SELECTLINK"));
+    makeLinksKeyboardAccessible(m_selectLink);
     resetFontSize(m_selectLink);
     m_selectLink->setText(QStringLiteral("<a href=selectLink>") + translateToQString("SELECT")
                           + QStringLiteral("</a>"));

@@ -4,13 +4,12 @@
 // leaves the user with RETRY and CANCEL instead of a dialog without buttons.
 #include "View/DetectSpectroDialog.h"
 
-#include "AppServices/LogStreams.h"
-
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/SpectroActions.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/WizardHistory.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -184,8 +183,7 @@ void DetectSpectroDialog::done(int result)
 
 void DetectSpectroDialog::reject()
 {
-    logInfoStream() << windowTitle().toStdString() << ": ended by the user (Cancel, Escape or the window's close)"
-                    << '\n';
+    WizardWithHistory::logEndedByTheUser(*this);
     QDialog::reject();
 }
 
@@ -205,8 +203,14 @@ void DetectSpectroDialog::focusPrimaryButton()
             primary = button;
     for (QPushButton* button : {m_okButton, m_cancelButton, m_retryButton, m_nextButton})
         button->setDefault(button == primary);
-    if (primary)
-        primary->setFocus(Qt::OtherFocusReason);
+    if (!primary)
+        return;
+    // Tab into the button box goes to its focus proxy, which the toolkit
+    // made its first button; hidden, it would keep Tab from every button of
+    // the box.
+    if (QWidget* box = primary->parentWidget())
+        box->setFocusProxy(primary);
+    primary->setFocus(Qt::OtherFocusReason);
 }
 
 void DetectSpectroDialog::setBusy(bool busy)

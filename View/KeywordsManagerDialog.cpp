@@ -110,6 +110,8 @@ KeywordsManagerDialog::KeywordsManagerDialog(QWidget* parent, Qt::WindowFlags fl
     connect(m_renameButton, &QPushButton::clicked, this, [this] { onRenameKeyword(); });
 
     m_doneButton = newPushButton(TranslatedText(std::string("DONE")), this);
+    // Return ends the dialog as DONE does, never renames.
+    m_doneButton->setDefault(true);
     connect(m_doneButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);

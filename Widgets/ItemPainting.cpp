@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QStringList>
 
 #include <algorithm>
@@ -71,6 +72,25 @@ ItemPaintState ItemPaintState::fromStyleState(const QStyle::State& state, const 
         result.focused = result.focused || widget->hasFocus();
     }
     return result;
+}
+
+void drawCurrentRowFocus(QTableView& view)
+{
+    if (!view.hasFocus())
+        return;
+    QWidget* viewport = view.viewport();
+    QRect frame = viewport->rect();
+    const QModelIndex current = view.currentIndex();
+    if (current.isValid() && !view.isRowHidden(current.row())) {
+        const int top = view.rowViewportPosition(current.row());
+        const int height = view.rowHeight(current.row());
+        if (top >= 0 && height > 0)
+            frame = QRect(0, top, viewport->width(), height);
+    }
+    QPainter painter(viewport);
+    painter.setPen(QPen(view.palette().color(QPalette::Active, QPalette::Highlight).darker(160), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
 }
 
 void drawRoundedRectShadow(QPainter* painter, const QRect& rect, double radiusX, double radiusY, int dx, int dy,

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QWidget>
 
+class QTableView;
+
 class QFontMetrics;
 class QPainter;
 
@@ -38,6 +40,11 @@ void drawWrappedItemText(QPainter* painter, const QRect& rect, const QString& te
 // The next line of words that fits the width; a single word too wide is
 // shortened in its middle. Taken words leave the list.
 QString nextTextLine(const QFontMetrics& metrics, int width, QStringList& words);
+
+// The keyboard focus of a list of rows in focus: a frame round its current
+// row, or round the whole list when it has none. The item delegates paint
+// no focus rectangle of their own.
+void drawCurrentRowFocus(QTableView& view);
 
 void drawRoundedRectShadow(QPainter* painter, const QRect& rect, double radiusX, double radiusY, int dx, int dy,
                            int steps);

@@ -5,6 +5,9 @@
 
 #include "AppServices/TextUtilities.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextOption>
 
@@ -58,11 +61,55 @@ QString linkHtml(const QString& text, const QString& target)
            + QString::fromUtf8(escapedText.c_str()) + QStringLiteral("</a>");
 }
 
+namespace {
+
+// Marks the label's first (or, going back, last) link as Tab brings the
+// focus: a Tab sent to the label moves its mark to the next link.
+class LinkFocusMarker : public QObject
+{
+public:
+    explicit LinkFocusMarker(QLabel* label) : QObject(label), m_label(label)
+    {
+        setObjectName(QStringLiteral("KEYBOARD LINKS"));
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                // The label takes its focus first, then the mark.
+                static_cast<QObject*>(m_label)->event(event);
+                QKeyEvent key(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
+                              Qt::NoModifier);
+                QCoreApplication::sendEvent(m_label, &key);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel* m_label;
+};
+
+} // namespace
+
+void makeLinksKeyboardAccessible(QLabel* label)
+{
+    if (!label || label->findChild<QObject*>(QStringLiteral("KEYBOARD LINKS"), Qt::FindDirectChildrenOnly))
+        return;
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    new LinkFocusMarker(label);
+}
+
 HyperLink::HyperLink(QWidget* parent, const QString& text, const QString& target)
     : QLabel(parent), m_plainText(text), m_linkHtml(linkHtml(text, target))
 {
     setTextFormat(Qt::RichText);
     setText(m_linkHtml);
+    makeLinksKeyboardAccessible(this);
     newEventSignaller(this, QEvent::EnabledChange, [this] { onEnabledChanged(); });
 }
 

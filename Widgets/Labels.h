@@ -48,6 +48,12 @@ private:
     QString m_linkHtml;
 };
 
+// Makes the links of a label reachable by keyboard, as buttons are: Tab
+// stops on the label with its first link marked (the toolkit would stop
+// once on the label with nothing marked, then on the link), Return follows
+// the marked link.
+void makeLinksKeyboardAccessible(QLabel* label);
+
 // The rich text of a link: the text escaped with blanks shown as "_", the
 // target escaped and quoted but otherwise kept as it is.
 QString linkHtml(const QString& text, const QString& target);

@@ -3,6 +3,7 @@
 #include "Widgets/ColumnViews.h"
 #include "Widgets/ExtendedHeaderView.h"
 #include "Widgets/ItemDelegates.h"
+#include "Widgets/ItemPainting.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
@@ -55,6 +56,10 @@ ListView::ListView(QWidget* parent)
 
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
+    // A list of rows: Tab goes on to the window's next control, as from
+    // Qt's own lists, instead of through every cell; the arrow keys move
+    // between the rows.
+    setTabKeyNavigation(false);
     setSortingEnabled(true);
     horizontalHeader()->setSortIndicatorShown(false);
 
@@ -825,6 +830,7 @@ void ListView::focusInEvent(QFocusEvent* event)
     QAbstractItemView::focusInEvent(event);
     hotSpots_.enterAt(viewport()->mapFromGlobal(QCursor::pos()));
     inactiveSelection.focusIn();
+    viewport()->update();
 }
 
 void ListView::focusOutEvent(QFocusEvent* event)
@@ -832,10 +838,12 @@ void ListView::focusOutEvent(QFocusEvent* event)
     QAbstractItemView::focusOutEvent(event);
     // Another widget of the window has the focus: the selection looks inactive.
     inactiveSelection.focusOut();
+    viewport()->update();
 }
 
 void ListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
     background_.paint();
+    drawCurrentRowFocus(*this);
 }

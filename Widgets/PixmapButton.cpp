@@ -116,4 +116,10 @@ void PixmapButton::paintEvent(QPaintEvent*)
     const QPixmap& pixmap = pixmaps[currentState()];
     if (!pixmap.isNull())
         painter.drawPixmap(rect(), pixmap, pixmap.rect());
+    // The pictures have no focused state: the keyboard focus is framed.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }

@@ -56,6 +56,8 @@ void PreferencesWidget::makeButtons()
     m_ok = make("OK");
     m_cancel = make("CANCEL");
     m_apply = make("APPLY");
+    // None takes the default from the focus; Return presses OK.
+    m_ok->setDefault(true);
 }
 
 IconPreferencesWidget::IconPreferencesWidget(QWidget* dialog)
@@ -105,6 +107,10 @@ void IconPreferencesWidget::addPane(PreferencesPane* pane)
     auto* action = new QAction(QIcon(pane->icon()), pane->title(), m_actions);
     action->setCheckable(true);
     m_toolBar->addAction(action);
+    // A tool bar's buttons take no focus; these choose the pane, which Tab
+    // and Space must reach.
+    if (QWidget* button = m_toolBar->widgetForAction(action))
+        button->setFocusPolicy(Qt::TabFocus);
     connect(action, &QAction::toggled, this, [this, action](bool on) { actionToggled(action, on); });
 }
 

@@ -3,6 +3,7 @@
 // with title and disclosure triangle.
 #include "Widgets/SourceListView.h"
 
+#include "Widgets/ItemPainting.h"
 #include "Widgets/ItemQtModelBase.h"
 #include "Widgets/Labels.h"
 #include "Widgets/ListQtModel.h"
@@ -316,6 +317,8 @@ SourceListItemView::SourceListItemView(QWidget* parent) : QTableView(parent)
     resetFontSize(this);
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
+    // Tab goes on to the window's next control; the arrow keys choose.
+    setTabKeyNavigation(false);
 
     focusConnection =
         makeScopedQtConnection(QObject::connect(qApp, &QApplication::focusChanged, [this] { onFocusChanged(); }));
@@ -323,8 +326,16 @@ SourceListItemView::SourceListItemView(QWidget* parent) : QTableView(parent)
 
 SourceListItemView::~SourceListItemView() = default;
 
+void SourceListItemView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    drawCurrentRowFocus(*this);
+}
+
 void SourceListItemView::onFocusChanged()
 {
+    // The focus frame comes or goes with the list's focus.
+    viewport()->update();
     const bool windowActive = window()->isActiveWindow();
     if (windowActive && !activeSelectionInInactiveGroup) {
         savedPalette = palette();

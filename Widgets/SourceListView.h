@@ -153,6 +153,9 @@ public:
     static QBrush selectionGradient();
     static QBrush inactiveSelectionGradient();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     bool activeSelectionInInactiveGroup = false;
     QPalette savedPalette;

@@ -436,8 +436,13 @@ void WizardWithHistory::reject()
     // Cancel, Escape or the window's close, answered with leaving: the run
     // ends because the user ended it, which the log tells.
     if (!isVisible())
-        logInfoStream() << windowTitle().toStdString() << ": ended by the user (Cancel, Escape or the window's close)"
-                        << '\n';
+        logEndedByTheUser(*this);
+}
+
+void WizardWithHistory::logEndedByTheUser(const QWidget& window)
+{
+    logInfoStream() << window.windowTitle().toStdString()
+                    << ": ended by the user (Cancel, Escape or the window's close)" << '\n';
 }
 
 void WizardWithHistory::cancelWizard() { QDialog::reject(); }

@@ -55,6 +55,9 @@ public:
     // Where no window manager draws a close box (an offscreen or full-screen
     // platform), the wizard shows a Cancel button as the way out besides Escape.
     static bool windowHasCloseBox(const QString& platformName);
+    // The log line of a run the user ended from its window (Cancel, Escape
+    // or the window's close), the same for every window that ends a run.
+    static void logEndedByTheUser(const QWidget& window);
 
     // While blocked a cancel (Escape, close box, Cancel button) does nothing.
     void setCancelBlocked(bool blocked) { m_cancelBlocked = blocked; }

@@ -8,6 +8,7 @@
 #include "View/ViewHelpers.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WarningWidget.h"
+#include "Widgets/Labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,6 +148,7 @@ FeedBackPrintWidget::FeedBackPrintWidget(QWidget* parent, int feedbackMode, cons
     layout->addWidget(m_link, 0, Qt::AlignHCenter);
     if (m_warning)
         layout->addWidget(m_warning, 0, Qt::AlignHCenter);
+    makeLinksKeyboardAccessible(m_link);
     connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { settingsRequested(); });
     m_feedBack->printClicked.connect([this] { printRequested(); });
 }

@@ -83,7 +83,9 @@ MeasurePageWizardPage::MeasurePageWizardPage(int pageNumber, MCWPImp* impl)
     m_playButton->setIcon(resourceIcon(":/Play.png", QStyle::SP_MediaPlay, this));
     for (QToolButton* button : {m_pauseButton, m_playButton}) {
         button->setIconSize(QSize(32, 32));
-        button->setStyleSheet("QToolButton { border: none }");
+        // No frame but the one that shows the keyboard focus.
+        button->setStyleSheet("QToolButton { border: none } "
+                              "QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }");
     }
 
     m_spectroActions = new SpectroActionsWidget(this, true, m_impl->controller());

@@ -158,7 +158,9 @@ SelectProfileLayoutPage::SelectProfileLayoutPage(int mode, int chartSizes, int a
         m_dimensionWarning->setMinimumHeight(32);
         form->addRow(new QLabel(this), m_dimensionWarning);
         setActionsState(m_actions, false);
+        makeLinksKeyboardAccessible(m_viewChartLink);
         connect(m_viewChartLink, &QLabel::linkActivated, this, [this](const QString&) { onViewChart(); });
+        makeLinksKeyboardAccessible(m_showFileInfoLink);
         connect(m_showFileInfoLink, &QLabel::linkActivated, this, [this](const QString&) { onShowFileInfo(); });
         connect(m_saveAsPdfButton, &QPushButton::clicked, this, [this] { onSaveChartAsPdf(); });
     }

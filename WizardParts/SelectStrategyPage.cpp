@@ -122,8 +122,11 @@ SelectStrategyPage::SelectStrategyPage(QWidget* parent)
     layout->addWidget(m_instructionLabel);
 
     setLinkFlags(m_linkFlags);
+    makeLinksKeyboardAccessible(m_createLink);
     connect(m_createLink, &QLabel::linkActivated, this, [this] { createStrategy(); });
+    makeLinksKeyboardAccessible(m_infoLink);
     connect(m_infoLink, &QLabel::linkActivated, this, [this] { showStrategyInfo(); });
+    makeLinksKeyboardAccessible(m_findLink);
     connect(m_findLink, &QLabel::linkActivated, this, [this] { findStrategy(); });
 }
 

@@ -11,6 +11,7 @@
 #include "View/ViewHelpers.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WarningWidget.h"
+#include "Widgets/Labels.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -71,6 +72,7 @@ SimplePrintWidget::SimplePrintWidget(QWidget* parent, const QString& printText, 
     m_stack->addWidget(m_busyPage);
     m_stack->setCurrentWidget(m_idlePage);
 
+    makeLinksKeyboardAccessible(m_link);
     connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { settingsRequested(); });
     connect(m_printButton, &QPushButton::clicked, this, [this] { printRequested(); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });

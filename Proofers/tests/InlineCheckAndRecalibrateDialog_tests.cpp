@@ -494,3 +494,69 @@ TEST_F(InlineDialogTest, ARecordedFileThatNamesNeitherInkSetNorInksLoadsNothing)
 }
 
 } // namespace
+
+#include "AppServices/ErrorLogger.h"
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/tests/TestSupport.h"
+
+#include <QKeyEvent>
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+std::string logText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The user's end of the window before any outcome was saved, each way the
+// user has: the log says the user ended it, as for the other windows that
+// end a run.
+TEST_F(InlineDialogTest, TheUsersEndOfTheWindowIsTold)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(InlineCheckAndRecalibrateDialog&)> end;
+    } ways[] = {
+        {"Escape",
+         [](InlineCheckAndRecalibrateDialog& d) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&d, &escape);
+         }},
+        {"CLOSE",
+         [](InlineCheckAndRecalibrateDialog& d) {
+             if (auto* close = d.findChild<QPushButton*>(QStringLiteral("CLOSE")))
+                 close->click();
+         }},
+        {"the window's close", [](InlineCheckAndRecalibrateDialog& d) { d.close(); }},
+    };
+    for (const auto& way : ways) {
+        TempFolder dir;
+        setLoggingFolder(dir.str());
+        auto* logger = new ErrorLogger;
+        FaultJournal::ErrorLogger::install(logger);
+        {
+            InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+            dialog.show();
+            way.end(dialog);
+            EXPECT_FALSE(dialog.isVisible()) << way.way;
+            EXPECT_EQ(dialog.result(), int(QDialog::Rejected)) << way.way;
+            const std::string title = dialog.windowTitle().toStdString();
+            EXPECT_NE(logText(logger->logFilePath())
+                          .find(title + ": ended by the user (Cancel, Escape or the window's close)"),
+                      std::string::npos)
+                << way.way << "\n"
+                << logText(logger->logFilePath());
+        }
+        FaultJournal::ErrorLogger::install(nullptr);
+        LoggingFolderSetting::reset();
+    }
+}
+
+} // namespace

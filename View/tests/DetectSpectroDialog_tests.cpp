@@ -428,6 +428,7 @@ TEST_F(DetectSpectro, TheCalibrationIsPassedByKeyboardAlone)
     std::set<QWidget*> reachedByTab;
     QWidget* instrumentButton = nullptr;
     bool instrumentFocusDrawn = false;
+    bool tabCameRoundToNext = false;
     DialogDriver driver([&](DetectSpectroDialog& d, DialogDriver&) {
         QPushButton* next = DialogDriver::button(d, "NEXT");
         if (seen || !next || next->isHidden())
@@ -444,6 +445,7 @@ TEST_F(DetectSpectro, TheCalibrationIsPassedByKeyboardAlone)
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Tab);
             reachedByTab.insert(QApplication::focusWidget());
+            tabCameRoundToNext = tabCameRoundToNext || QApplication::focusWidget() == next;
             if (instrumentButton && QApplication::focusWidget() == instrumentButton)
                 instrumentFocusDrawn = looks(instrumentButton) != unfocused;
         }
@@ -468,6 +470,7 @@ TEST_F(DetectSpectro, TheCalibrationIsPassedByKeyboardAlone)
     EXPECT_EQ(focusAtTheReference, "NEXT");
     ASSERT_NE(instrumentButton, nullptr);
     EXPECT_EQ(reachedByTab.count(instrumentButton), 1u);
+    EXPECT_TRUE(tabCameRoundToNext);
     EXPECT_TRUE(instrumentFocusDrawn) << "the instrument's button looks the same with the focus";
 }
 

@@ -750,6 +750,66 @@ TEST(ListView, ShowsTheSelectionInactiveWhileUnfocused)
     EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::blue));
 }
 
+// The current row of a list in focus is framed, as on Qt's own views, while
+// the delegates paint no focus rectangle: a keyboard user sees where the
+// arrow keys are. Other rows, and the row once the focus left, look the same.
+TEST(ListView, FramesTheCurrentRowWhileTheListHasTheFocus)
+{
+    QWidget window;
+    auto* view = new ListView(&window);
+    auto* other = new QLineEdit(&window);
+    view->setGeometry(0, 0, 300, 150);
+    other->setGeometry(0, 160, 300, 30);
+    boost::shared_ptr<ListQtModel> model(new ListQtModel(0));
+    model->setColumns(Columns{textColumn("NAME", 120), textColumn("NOTE", 80)});
+    boost::shared_ptr<ListModel> list(new ListModel);
+    model->setSource(list);
+    view->setModel(model);
+    for (const char* name : {"a", "b", "c"})
+        list->appendItem(item(name, ""));
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    const QModelIndex current = view->proxy()->index(1, 0);
+    view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    const auto rowLook = [view](int row) {
+        const QRect cells(0, view->rowViewportPosition(row), view->viewport()->width(), view->rowHeight(row));
+        return view->viewport()->grab(cells).toImage();
+    };
+    other->setFocus();
+    ASSERT_TRUE(other->hasFocus());
+    const QImage unfocused = rowLook(1), unfocusedOther = rowLook(2);
+    view->setFocus();
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_NE(rowLook(1), unfocused) << "the current row looks the same with the focus";
+    EXPECT_EQ(rowLook(2), unfocusedOther);
+    other->setFocus();
+    EXPECT_EQ(rowLook(1), unfocused);
+}
+
+// Tab leaves a list for the window's next control, as from Qt's own lists,
+// however many cells the list has.
+TEST(ListView, TabGoesOnToTheNextControl)
+{
+    QWidget window;
+    auto* view = new ListView(&window);
+    auto* other = new QLineEdit(&window);
+    boost::shared_ptr<ListQtModel> model(new ListQtModel(0));
+    model->setColumns(Columns{textColumn("NAME", 120), textColumn("NOTE", 80)});
+    boost::shared_ptr<ListModel> list(new ListModel);
+    model->setSource(list);
+    view->setModel(model);
+    for (const char* name : {"a", "b", "c"})
+        list->appendItem(item(name, ""));
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    view->setFocus();
+    ASSERT_TRUE(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+}
+
 // A move without a button, as the pointer hovering over the view.
 void hover(QWidget* viewport, const QPoint& pos)
 {

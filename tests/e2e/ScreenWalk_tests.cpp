@@ -25,6 +25,7 @@
 #include "Widgets/PreferencesDialog.h"
 #include "demo/DemoExtendedGamut.h"
 #include "tests/e2e/E2ESupport.h"
+#include "tests/e2e/KeyboardWalk.h"
 #include "tests/e2e/LibraryFlowScenarios.h"
 #include "tests/e2e/WizardDriver.h"
 
@@ -661,11 +662,29 @@ void checkMinimumSize(QWidget* top, const QString& screen)
                   .arg(kDisplayHeight));
 }
 
+// A dialog or wizard page by keyboard alone: Tab reaches each control and
+// the focus shows on each. The focus goes back where it was, so that the
+// walk goes on as before.
+void checkKeyboard(QWidget* top)
+{
+    if (!qobject_cast<QDialog*>(top) || !top->isVisible() || QApplication::activeModalWidget() != top)
+        return;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QApplication::setActiveWindow(top);
+    e2e::KeyboardFindings findings;
+    e2e::walkTheTabChain(*top, findings);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    if (const QString found = findings.text(); !found.isEmpty())
+        reportOnce("KEYBOARD", (widgetPath(top) + " \"" + top->windowTitle() + "\": " + found).toStdString());
+}
+
 void checkWindow(QWidget* top, const QString& screen = QString())
 {
     if (!top)
         return;
     QCoreApplication::processEvents();
+    checkKeyboard(top);
     checkMinimumSize(top, screen);
     checkText(widgetPath(top) + "[title]", top->windowTitle());
     checkOverlaps(top);
@@ -1926,6 +1945,10 @@ protected:
         }
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts do not read as English:\n"
                                       << faults.join('\n').toStdString();
+        // What the user reads is also reached by keyboard alone.
+        const QStringList keyboard = lines(err, "KEYBOARD");
+        EXPECT_TRUE(keyboard.isEmpty()) << keyboard.size() << " windows are not driven by keyboard alone:\n"
+                                        << keyboard.join('\n').toStdString();
     }
 
     QString shares;

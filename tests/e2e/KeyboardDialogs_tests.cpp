@@ -1,0 +1,297 @@
+// Every dialog and wizard of the program that a test can build, driven by
+// keyboard alone as Qt's own dialogs are: Tab reaches each control a user can
+// work, the control with the focus looks so, Return presses the button that
+// goes on, and Escape ends the dialog.
+#include "Models/tests/ColourSettingsFixture.h"
+#include "tests/e2e/KeyboardWalk.h"
+
+#include "Controller/tests/MessageBoxAnswerer.h"
+
+#include "Controller/CplPreferencesDialog.h"
+#include "Layouts/CreateOverprintChartDialog.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+#include "Models/StrategiesModel.h"
+#include "Models/StrategyModel.h"
+#include "Profiles/ProfileInfoWidget.h"
+#include "Strategies/CreateStrategyDialog.h"
+#include "Strategies/InkSetDisablerDialog.h"
+#include "Strategies/StabilizeRulesDialog.h"
+#include "Strategies/StabilizeRulesWidgets.h"
+#include "View/MeasureSampleDialog.h"
+#include "View/ProoferPreferencesWidget.h"
+#include "WizardParts/StrategyWidgets.h"
+#include "DigitalPresses/DigitalPressSimulatorDialog.h"
+#include "InkBooks/CreateLabInkDialog.h"
+#include "InkLimitations/NewInkLimitationSet.h"
+#include "Octavane/Views/OctavaneRenameDialog.h"
+#include "Proofers/InlineCheckAndRecalibrateDialog.h"
+#include "Proofers/SelectGamutReductionDialog.h"
+#include "Strategies/ConvertItemModel.h"
+#include "Strategies/ProofToDigitalConversionDialog.h"
+#include "Transport/ExportDialog.h"
+#include "Transport/ImportDialog.h"
+#include "View/GamutCheckStrategiesActionButton.h"
+#include "View/GetKeywordNamesDialog.h"
+#include "View/KeywordsManagerDialog.h"
+#include "View/TranslatedTexts.h"
+#include "View/UseInlineWidget.h"
+#include "Widgets/CAndRTolerancesWidgets.h"
+#include "Widgets/MessageDialog.h"
+#include "Widgets/MultipleErrorsDialog.h"
+#include "Widgets/Style.h"
+#include "Widgets/WizardSteps.h"
+#include "WizardParts/InkConfirmationDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWizard>
+
+#include <boost/make_shared.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using e2e::KeyboardFindings;
+using e2e::walkTheTabChain;
+
+QString nameOf(QWidget* w) { return e2e::keyboardNameOf(w); }
+
+void activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+}
+
+QWidget* focusOr(QWidget& window) { return QApplication::focusWidget() ? QApplication::focusWidget() : &window; }
+
+// How a row tells the button that goes on: by object name or by its text.
+bool isButton(QAbstractButton* b, const QString& goesOn)
+{
+    return b->objectName() == goesOn || b->text().remove('&') == goesOn;
+}
+
+// Return, with the focus where the dialog opens, presses the button that
+// goes on; which must be the default one.
+void pressReturn(QDialog& dialog, QWidget* openingFocus, const QString& goesOn, KeyboardFindings& findings)
+{
+    if (openingFocus)
+        openingFocus->setFocus(Qt::OtherFocusReason);
+    QPushButton* defaultButton = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisibleTo(&dialog))
+            defaultButton = b;
+    if (!defaultButton) {
+        findings.noDefault =
+            "no default button with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
+        return;
+    }
+    if (!isButton(defaultButton, goesOn)) {
+        findings.noDefault = "the default button is " + nameOf(defaultButton) + ", not " + goesOn
+                             + ", with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
+        return;
+    }
+    QString pressed;
+    std::vector<QMetaObject::Connection> connections;
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        connections.push_back(QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] { pressed = nameOf(b); }));
+    QTest::keyClick(focusOr(dialog), Qt::Key_Return);
+    for (const auto& c : connections)
+        QObject::disconnect(c);
+    if (pressed != nameOf(defaultButton))
+        findings.noDefault = "Return pressed " + (pressed.isEmpty() ? QStringLiteral("nothing") : pressed)
+                             + " with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
+}
+
+struct DialogRow
+{
+    const char* name;
+    std::function<QDialog*()> make;
+    // The button Return must press: object name or text.
+    std::function<QString()> goesOn;
+    // What the dialog needs before it can go on (a name typed, a choice).
+    std::function<void(QDialog&)> prepare = [](QDialog&) {};
+    // The control Return is pressed in, by object name; empty: the one the
+    // dialog opens with.
+    QString returnFrom = QString();
+};
+
+KeyboardFindings walk(const DialogRow& row)
+{
+    KeyboardFindings findings;
+    // A box that opens on the way (a warning of the dialog's start, of the
+    // button that goes on) is answered.
+    MessageBoxAnswerer answerer;
+    {
+        std::unique_ptr<QDialog> dialog(row.make());
+        activate(*dialog);
+        row.prepare(*dialog);
+        QPointer<QWidget> opening = QApplication::focusWidget();
+        if (!row.returnFrom.isEmpty())
+            opening = dialog->findChild<QWidget*>(row.returnFrom);
+        walkTheTabChain(*dialog, findings);
+        // A dialog that only shows a run's progress has nothing that goes
+        // on: Return must press nothing there but its Cancel.
+        if (const QString goesOn = row.goesOn(); !goesOn.isEmpty())
+            pressReturn(*dialog, opening, goesOn, findings);
+    }
+    {
+        std::unique_ptr<QDialog> dialog(row.make());
+        activate(*dialog);
+        QTest::keyClick(focusOr(*dialog), Qt::Key_Escape);
+        // A message box ends with its answer: Escape's is the one that
+        // declines.
+        auto* box = qobject_cast<QMessageBox*>(dialog.get());
+        const bool declined = box ? box->clickedButton()
+                                        && (box->buttonRole(box->clickedButton()) == QMessageBox::RejectRole
+                                            || box->buttonRole(box->clickedButton()) == QMessageBox::NoRole)
+                                  : dialog->result() == QDialog::Rejected;
+        if (dialog->isVisible())
+            findings.escape = "Escape leaves the dialog open";
+        else if (!declined)
+            findings.escape = "Escape does not reject";
+    }
+    return findings;
+}
+
+QString tr(const char* key) { return translateToQString(key); }
+
+boost::shared_ptr<StrategyModel> strategy()
+{
+    return colorObjectDatabaseModel()->strategies()->findStrategy("Offset to Proof");
+}
+
+boost::shared_ptr<ProfileModel> profile() { return colorObjectDatabaseModel()->profiles()->findProfile("Offset CMYK"); }
+
+const std::vector<DialogRow>& dialogs()
+{
+    static const std::vector<DialogRow> rows = {
+        {"MultipleErrorsDialog",
+         [] {
+             auto* d = new MultipleErrorsDialog;
+             d->setMessage(QStringLiteral("Some files were not imported."));
+             d->addErrors({ErrorItemPtr(new ErrorItem(1)), ErrorItemPtr(new ErrorItem(0))});
+             d->addButton(QDialogButtonBox::AcceptRole, tr("OK"));
+             return d;
+         },
+         [] { return tr("OK"); }},
+        {"GetKeywordNamesDialog",
+         [] { return new GetKeywordNamesDialog(QStringLiteral("Keywords"), QStringLiteral("Names:"), {"a"}); },
+         [] { return tr("OK"); }},
+        {"AddKeywordDialog", [] { return new AddKeywordDialog; }, [] { return tr("OK"); },
+         [](QDialog& d) { QTest::keyClicks(focusOr(d), "press"); }},
+        {"RenameKeywordDialog",
+         [] {
+             auto* d = new RenameKeywordDialog;
+             d->setKeyword("press");
+             return d;
+         },
+         [] { return tr("OK"); }},
+        {"KeywordsManagerDialog", [] { return new KeywordsManagerDialog; }, [] { return tr("DONE"); }},
+        {"UseInlineWidget", [] { return new UseInlineWidget; }, [] { return QStringLiteral("INLINE"); }},
+        {"CreateLabInkDialog", [] { return new CreateLabInkDialog(nullptr); }, [] { return tr("OK"); }, [](QDialog&) {},
+         QStringLiteral("COLOR SPACE SELECTOR")},
+        {"OctavaneRenameDialog", [] { return new OctavaneRenameDialog(nullptr, "Section 1"); },
+         [] { return QStringLiteral("SAVE"); }},
+        {"DigitalPressSimulatorDialog", [] { return new DigitalPressSimulatorDialog; },
+         [] { return QStringLiteral("MEASURE"); }},
+        {"ImportDialog", [] { return new ImportDialog(nullptr, {}); }, [] { return QStringLiteral("CLOSE"); }},
+        {"ExportDialog", [] { return new ExportDialog(nullptr, "/tmp", {}); }, [] { return tr("EXPORT"); }},
+        {"ConversionPreferencesDialog",
+         [] { return new ConversionPreferencesDialog(nullptr, [](const QString&, bool) {}); }, [] { return tr("OK"); }},
+        {"ProofToDigitalConversionDialog", [] { return new ProofToDigitalConversionDialog(nullptr, {}); },
+         [] { return QStringLiteral("CONVERT ALL BUTTON"); }},
+        {"SelectGamutReductionDialog", [] { return new SelectGamutReductionDialog(4, nullptr); },
+         [] { return tr("OK"); }},
+        {"CplPreferencesDialog", [] { return new CplPreferencesDialog(nullptr); }, [] { return tr("OK"); }},
+        {"InlineCheckAndRecalibrateDialog",
+         [] { return new InlineCheckAndRecalibrateDialog(nullptr, nullptr, false, CAndRTolerances()); },
+         [] { return QStringLiteral("START"); }},
+        {"CAndRTolerancesDialog",
+         [] { return new CAndRTolerancesDialog(QStringLiteral("Tolerances"), nullptr, nullptr, true, 0); },
+         [] { return tr("OK"); }},
+        {"GCStrategiesConfirmationDialog", [] { return new GCStrategiesConfirmationDialog(nullptr, {}); },
+         [] { return tr("OK"); }},
+        {"InkConfirmationDialog", [] { return new InkConfirmationDialog(nullptr, {}, {}, QStringLiteral("job.pdf")); },
+         [] { return tr("OK"); }},
+        {"InkLimitationWizard", [] { return new InkLimitationWizard(nullptr, 4); },
+         [] { return QStringLiteral("qt_wizard_finish"); }},
+        {"WizardResumeDialog",
+         [] { return new WizardResumeDialog(nullptr, QStringLiteral("Resume"), QStringLiteral("Resuming")); },
+         [] { return QString(); }},
+        {"StrategyInfoDialog", [] { return new StrategyInfoDialog(strategy()); }, [] { return tr("OK"); }},
+        {"ProfileInfoDialog", [] { return new ProfileInfoDialog(profile(), nullptr, {}); }, [] { return tr("OK"); }},
+        {"InkSetDisablerDialog", [] { return new InkSetDisablerDialog(strategy()); }, [] { return tr("OK"); }},
+        {"CreateStrategyDialog", [] { return new CreateStrategyDialog(profile(), "New Strategy", 0); },
+         [] { return tr("OK"); }},
+        {"SelectGamutReductionDialog of a profile", [] { return new SelectGamutReductionDialog(profile(), nullptr); },
+         [] { return tr("OK"); }},
+        {"StabilizeRulesDialog",
+         [] { return new StabilizeRulesDialog(nullptr, makeStabilizeRulesModel(strategy()), false); },
+         [] { return tr("OK"); }},
+        {"DropForceRuleDialog",
+         [] { return new DropForceRuleDialog(makeStabilizeRulesModel(strategy()), {}, nullptr); },
+         [] { return tr("OK"); }},
+        {"AvoidCombinationRuleDialog",
+         [] { return new AvoidCombinationRuleDialog(makeStabilizeRulesModel(strategy()), {}, nullptr); },
+         [] { return tr("OK"); }},
+        {"CreateOverprintChartDialog", [] { return new CreateOverprintChartDialog(nullptr, 4, {}); },
+         [] { return tr("SAVE"); }, [](QDialog&) {}, QStringLiteral("SPECTROPHOTOMETER COMBO")},
+        {"ProoferPreferencesWidget",
+         [] {
+             return new ProoferPreferencesWidget(tr("PROOF SETTINGS"), nullptr,
+                                                 boost::make_shared<ProoferPreferencesModel>(), "Proofer");
+         },
+         [] { return tr("OK"); }},
+        // Nothing goes on before a measurement: OK is greyed until the
+        // instrument measured.
+        {"MeasureSampleDialog", [] { return new MeasureSampleDialog(nullptr, Qt::WindowFlags(), -1); },
+         [] { return QString(); }},
+        {"MessageDialog",
+         [] {
+             return new MessageDialog(nullptr, QMessageBox::Question, QStringLiteral("Title"), QStringLiteral("Go on?"),
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, {});
+         },
+         [] { return QStringLiteral("Yes"); }},
+    };
+    return rows;
+}
+
+class KeyboardDialogs : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        m_sheet = qApp->styleSheet();
+        qApp->setStyleSheet(applicationStyleSheet());
+    }
+    void TearDown() override
+    {
+        qApp->setStyleSheet(m_sheet);
+        ColourSettingsTest::TearDown();
+    }
+    QString m_sheet;
+};
+
+TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
+{
+    for (const DialogRow& row : dialogs()) {
+        const KeyboardFindings findings = walk(row);
+        EXPECT_EQ(findings.text().toStdString(), "") << row.name;
+    }
+}
+
+} // namespace
