@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -113,6 +114,15 @@ std::string programTempFolder()
     QFile::setPermissions(QString::fromUtf8(folder.c_str()),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder;
+}
+
+std::string newPrivateTempFolder(const std::string& prefix)
+{
+    const std::string parent = programTempFolder();
+    if (parent.empty())
+        return std::string();
+    std::string pattern = appendPath(parent, prefix + "XXXXXX");
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 void setExtraLogging(bool on)

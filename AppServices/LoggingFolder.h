@@ -32,6 +32,12 @@ std::string applicationTempFolder();
 // of the user's under the system's temporary folder, never the working
 // folder. Empty when neither can be had.
 std::string programTempFolder();
+// A new folder inside the program's temporary folder that no other caller
+// and no other running instance of the program gets ("<prefix>" and six
+// random characters); empty when none can be made. Other instances share
+// the program's temporary folder, so a fixed name there is never a file of
+// one's own.
+std::string newPrivateTempFolder(const std::string& prefix);
 void setExtraLogging(bool on);
 // The utility library's error callback.
 void forwardLibraryError(const char* text);

@@ -54,12 +54,32 @@ std::vector<std::string> printFilesOfLayout(const std::string& layout)
     return files;
 }
 
-// Where the chart's print files are merged for a print of all pages.
-std::string mergedChartPath()
+// Where the chart's print files are merged for a print of all pages: a
+// folder of this print's own, removed with whatever is left in it. Other
+// instances of the program merge their charts in the same temporary folder
+// at the same moment, and a shared name there would hand their merge to
+// this press, or take this one away before it reached the hot folder.
+class MergedChartFolder
 {
-    const std::string folder = programTempFolder();
-    return folder.empty() ? std::string() : appendPath(folder, "profiling_chart.pdf");
-}
+public:
+    MergedChartFolder() : m_folder(newPrivateTempFolder("print-")) {}
+    ~MergedChartFolder()
+    {
+        if (!m_folder.empty())
+            removeFolderTree(m_folder);
+    }
+    MergedChartFolder(const MergedChartFolder&) = delete;
+    MergedChartFolder& operator=(const MergedChartFolder&) = delete;
+
+    // The merged file keeps the name the press's operator knows it by.
+    std::string chartPath() const
+    {
+        return m_folder.empty() ? std::string() : appendPath(m_folder, "profiling_chart.pdf");
+    }
+
+private:
+    std::string m_folder;
+};
 
 // Sets the print preferences' sheet layout to mode 1 for one job when asked,
 // and to mode 0 once the job has gone, whatever its outcome.
@@ -248,7 +268,8 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
         return handedOver;
     }
     // The whole chart goes as one job: its files merged into one.
-    const std::string merged = mergedChartPath();
+    const MergedChartFolder mergeFolder;
+    const std::string merged = mergeFolder.chartPath();
     int mergeError = MergedPdfOk;
     if (merged.empty() || TCMS_ChartMakeMergedPdf(merged.c_str(), pages, &mergeError) != 0
         || mergeError != MergedPdfOk) {

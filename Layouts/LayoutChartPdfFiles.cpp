@@ -160,16 +160,11 @@ void saveChartAsPdf(QWidget* parent, const boost::shared_ptr<ColorObjectModel>& 
         std::vector<TCMS::InkSetInk> chartInks = inks;
         if (chartInks.empty())
             chartInks = TIDB_GetInkSetInksInInkSet(layout->inkSet());
-        // Each layout gets a folder of its own, emptied first: the chart
-        // writer does not replace the files of an earlier run.
-        const std::string temporary = programTempFolder();
-        const std::string own = temporary.empty()
-                                    ? temporary
-                                    : appendPath(temporary, encodeIllegalFileNameCharacters(layout->layoutName()));
-        if (!own.empty()) {
-            removeFolderTree(own);
-            makeDirectory(own);
-        }
+        // Each writing gets a new folder of its own: the chart writer does
+        // not replace the files of an earlier run, and another instance of
+        // the program may be writing the same chart in the temporary folder
+        // they share.
+        const std::string own = newPrivateTempFolder(encodeIllegalFileNameCharacters(layout->layoutName()) + "-");
         createChartPdfFiles(parent, layout, chartInks, own);
         stored = layout->pdfFileNames(&storedFolder);
     }

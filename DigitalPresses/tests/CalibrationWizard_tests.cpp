@@ -61,6 +61,7 @@
 #include <QTimer>
 #include <sstream>
 #include <fstream>
+#include <set>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -908,6 +909,46 @@ TEST_F(CalibrationChartTest, APrintOfAllPagesSendsTheChartMergedIntoOneFile)
         EXPECT_TRUE(fs::exists(fs::path(sent).replace_extension(".it8")));
         EXPECT_TRUE(printworld::World().latestSheet("chart_m"));
     }
+}
+
+// Other instances of the program merge their charts in the same temporary
+// folder: a print hands over its own merge, leaves another's file there as
+// it was, and leaves nothing of its own behind.
+TEST_F(CalibrationChartTest, APrintHandsOverItsOwnMergeAndLeavesAnotherInstancesAlone)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_o", "Chart O", meter, false, {"o1.pdf", "o2.pdf"});
+    const fs::path temporary = programTempFolder();
+    ASSERT_FALSE(temporary.empty());
+    const fs::path others = temporary / "profiling_chart.pdf";
+    const std::string theirs = "the merge of another instance, not yet handed over";
+    std::ofstream(others, std::ios::binary | std::ios::trunc) << theirs;
+    const auto namesIn = [](const fs::path& folder) {
+        std::set<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = namesIn(temporary);
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+    ASSERT_TRUE(print);
+    wizard->data()->printingPreferences()->setMode(0);
+    wizard->data()->printingPreferences()->setValues({}, "");
+    std::string error;
+    print->print(nullptr, error);
+    EXPECT_EQ(error, "");
+    const auto files = handedOver();
+    ASSERT_EQ(files.size(), 1u);
+    int pages = 0;
+    double width = 0.0, height = 0.0;
+    ASSERT_EQ(TCMS_ChartFileGetSize((fs::path(m_hot) / "pdf" / files[0]).string().c_str(), &pages, &width, &height), 0);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(readText(others), theirs);
+    EXPECT_EQ(namesIn(temporary), before);
+    EXPECT_TRUE(printworld::World().latestSheet("chart_o"));
+    fs::remove(others);
 }
 
 // Files that cannot be merged send nothing: the chart is told as not handed

@@ -661,10 +661,23 @@ TEST_F(LayoutsExplorerTest, SavingAsPdfCopiesTheGeneratedFilesUnderTheChosenName
         EXPECT_TRUE(fs::exists(target / chartPdfTargetName("My.Chart", i, stored.size()))) << i;
     EXPECT_EQ(fs::path(folder).parent_path(), m_dir / "data" / "tmp");
 
-    // Recorded files that went missing are made again.
+    // Recorded files that went missing are made again, in a new folder of
+    // their own beside it: the folder of that name in the temporary folder
+    // the program's instances share may hold another instance's files now,
+    // and they stay.
     fs::remove_all(folder);
+    const fs::path others = folder;
+    fs::create_directories(others);
+    const std::string theirs = "written by another instance";
+    std::ofstream(others / "another instance's page.pdf") << theirs;
     saveChartAsPdf(nullptr, alpha, {}, std::string());
-    EXPECT_TRUE(fs::exists(fs::path(folder) / stored.front()));
+    std::ifstream left(others / "another instance's page.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(left), {}), theirs);
+    std::string again;
+    ASSERT_EQ(alpha->pdfFileNames(&again), stored);
+    EXPECT_TRUE(fs::exists(fs::path(again) / stored.front()));
+    EXPECT_EQ(fs::path(again).parent_path(), m_dir / "data" / "tmp");
+    folder = again;
 
     // A second save reuses the recorded files.
     TCMS_LayoutClearCallJournal();

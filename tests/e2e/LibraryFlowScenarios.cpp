@@ -271,6 +271,13 @@ LibraryFlow refineSpotColoursFlow()
     return f;
 }
 
+namespace {
+
+// Where the layouts' measure wizard saves its measurements.
+QString measuredFolder() { return QDir::homePath() + "/measured"; }
+
+} // namespace
+
 LibraryFlow layoutsMeasureFlow(const QString& chart)
 {
     LibraryFlow f;
@@ -284,8 +291,9 @@ LibraryFlow layoutsMeasureFlow(const QString& chart)
         if (c.ticks > 4 && c.next())
             c.done = true;
     };
-    // The measurements are saved as a file, then the wizard is finished.
-    f.scenario.pages["MWSaveDataPage"] = [](PageContext& c) {
+    // The measurements are saved as a file, then the wizard is finished once
+    // the file is there.
+    f.scenario.pages["MWSaveDataPage"] = [chart](PageContext& c) {
         static bool asked = false;
         if (c.ticks == 1)
             asked = false;
@@ -297,14 +305,14 @@ LibraryFlow layoutsMeasureFlow(const QString& chart)
             }
             return;
         }
-        if (c.ticks > 6 && c.finish())
+        if (QFileInfo(measuredFolder() + "/" + chart + ".txt").size() > 0 && c.finish())
             c.done = true;
     };
     f.scenario.dialogs["QFileDialog"] = [chart](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         if (!dialog)
             return;
-        const QString folder = QDir::homePath() + "/measured";
+        const QString folder = measuredFolder();
         QDir().mkpath(folder);
         report("FILE-DIALOG", dialog->windowTitle());
         // The dialog lists its folder in the background: it is answered on

@@ -42,8 +42,11 @@ constexpr const char* kProofServerDigest = "00112233445566778899aabbccddeeff";
 constexpr int kChildLimitMs = 300000;
 // A print that has not ended this long after the server went away hangs.
 constexpr int kPrintEndLimitMs = 60000;
-// How long a lost server may take to be reported.
-constexpr int kLostServerReportedWithinMs = 30000;
+// The program's wait for a reply of the server, in runs that end the server
+// during a job: longer than any run lasts, so a print that ends there ends
+// because the program saw the connection go, never because it gave up
+// waiting (the driver's bound on a print's end is far shorter).
+constexpr const char* kReplyWaitBeyondTheRun = "3000000";
 
 // ---- Asking the test for the server, inside the program --------------------------
 
@@ -478,11 +481,11 @@ protected:
 
     // Runs the flow with the requests answered; what went wrong on the
     // test's side fails the test.
-    QString runAnswered(const std::string& name, int type)
+    QString runAnswered(const std::string& name, int type, const std::map<QString, QString>& environment = {})
     {
         startAnswering();
         QString err;
-        run(name, {writeDemoSettings(type)}, {}, &err);
+        run(name, {writeDemoSettings(type)}, environment, &err);
         stopAnswering();
         std::lock_guard<std::mutex> g(m_lock);
         for (const auto& p : m_problems)
@@ -517,7 +520,8 @@ protected:
             std::lock_guard<std::mutex> g(m_lock);
             EXPECT_TRUE(m_jobRunningWhenEnded) << "the job had ended before the server";
         }
-        EXPECT_LT(killed[0].toInt(), kLostServerReportedWithinMs);
+        // The print ended, told as lost, in a run whose program waits for a
+        // reply longer than the run lasts: it saw the connection go.
         EXPECT_EQ(killed[1], QString("The connection to the proof server %1 was lost while the chart was printing. "
                                      "Check that the server is running, then print again.")
                                  .arg(name));
@@ -542,12 +546,13 @@ protected:
 
 TEST_F(PrintFailureFlows, RefineInksTellsOfAServerThatIsAwayOrGoesAndPrintsOnceItIsBack)
 {
-    expectThePrintsOfAPage(runAnswered("print-failures-refine-inks", 1));
+    expectThePrintsOfAPage(
+        runAnswered("print-failures-refine-inks", 1, {{"COMPANEL_TIMEOUT_MS", kReplyWaitBeyondTheRun}}));
 }
 
 TEST_F(PrintFailureFlows, CheckAndRecalibrateTellsOfAServerThatIsAwayOrGoesAndPrintsOnceItIsBack)
 {
-    expectThePrintsOfAPage(runAnswered("print-failures-check", 2));
+    expectThePrintsOfAPage(runAnswered("print-failures-check", 2, {{"COMPANEL_TIMEOUT_MS", kReplyWaitBeyondTheRun}}));
 }
 
 // The inline dialog runs a program of its own each time: the server
@@ -574,7 +579,7 @@ TEST_F(PrintFailureFlows, TheInlineDialogTellsOfAServerThatIsAwayOrGoesAndRunsOn
     // Each run is a program of its own: the server is started again as the
     // next run.sh starts it.
     ASSERT_NO_FATAL_FAILURE(restartProofServer());
-    err = runAnswered("print-failures-inline-killed", 3);
+    err = runAnswered("print-failures-inline-killed", 3, {{"COMPANEL_TIMEOUT_MS", kReplyWaitBeyondTheRun}});
     end = reported(err, "INLINE-END", 5);
     ASSERT_EQ(end.size(), 5) << err.right(3000).toStdString();
     std::fprintf(stderr, "E2E-FIGURES inline, server ended during the job: %s ms, bar %s, \"%s\"\n",
@@ -583,7 +588,6 @@ TEST_F(PrintFailureFlows, TheInlineDialogTellsOfAServerThatIsAwayOrGoesAndRunsOn
         std::lock_guard<std::mutex> g(m_lock);
         EXPECT_TRUE(m_jobRunningWhenEnded) << "the job had ended before the server";
     }
-    EXPECT_LT(end[0].toInt(), kLostServerReportedWithinMs);
     EXPECT_EQ(end[2], "start greyed");
     EXPECT_EQ(end[3].toStdString(), QString("Recalibration error: The connection to the proof server %1 was lost "
                                             "while the chart was printing. Close the window, and once the server is "

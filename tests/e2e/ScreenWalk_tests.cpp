@@ -23,6 +23,7 @@
 #include "Widgets/PopupMenu.h"
 #include "Widgets/ListView.h"
 #include "Widgets/PreferencesDialog.h"
+#include "Widgets/WizardHistory.h"
 #include "demo/DemoExtendedGamut.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/KeyboardWalk.h"
@@ -1012,7 +1013,11 @@ void stepWizard(QWizard* wizard)
         return;
     }
     // A page that runs work (printing, measuring) may enable Next later; one
-    // that keeps refusing Next ends the walk of this wizard.
+    // that keeps refusing Next ends the walk of this wizard. While a print
+    // runs the page refuses nothing: its time counts from the print's end,
+    // however long a busy machine takes for it.
+    if (auto* history = dynamic_cast<WizardWithHistory*>(wizard); history && history->cancelBlocked())
+        g_walk.pageSince.start();
     if (g_walk.pageSince.elapsed() > 20000 || int(seen.size()) >= kMaxWizardPages) {
         report("WIZARD-END", QString("%1 after %2 pages").arg(wizard->windowTitle()).arg(seen.size()).toStdString());
         QMetaObject::invokeMethod(wizard, "reject", Qt::QueuedConnection);

@@ -98,6 +98,7 @@ struct Driver
     // The view of the measure page last started, reported once it is left.
     QPointer<QWidget> measured;
     QString lastStatus;
+    bool started = false; // the simulated instrument of the page was started
 };
 
 Driver& driver()
@@ -343,8 +344,14 @@ void measureWithSimulatedInstrument(PageContext& c)
         report("MEASURE-WAITING", QString("%1/%2 | %3").arg(read).arg(patches).arg(c.texts()));
         d.measured = view;
         d.lastStatus = statusText;
-        if (!c.click("Simulate measurement"))
-            report("FAIL", "the simulated instrument cannot be started: " + buttonsIn(c.page));
+        d.started = false;
+    }
+    // The instrument is started once it listens, however long the page
+    // takes to get it there; a page that never lets it start is stuck.
+    if (!d.started) {
+        d.started = c.click("Simulate measurement");
+        if (!d.started && c.ticks == kMeasureWaitTicks)
+            report("MEASURE-NOT-LISTENING", buttonsIn(c.page));
         return;
     }
     if (statusText != d.lastStatus) {

@@ -68,8 +68,8 @@ QString textsIn(QWidget* root);
 
 // A chart page measured as a user does with the simulated instrument: the
 // page is left alone while the event loop runs for a while (it must stay,
-// with no readings), then its "Simulate measurement" is clicked, and the
-// page fills in and moves on by itself. The driver reports what the page
+// with no readings), then its "Simulate measurement" is clicked once the
+// instrument listens, and the page fills in and moves on by itself. The driver reports what the page
 // showed while it waited (E2E-MEASURE-WAITING) and, once it was left, its
 // readings (E2E-MEASURE-READ). The default handler of a measure page.
 void measureWithSimulatedInstrument(PageContext& c);

@@ -138,10 +138,21 @@ e2e::Scenario failingPrintScenario()
     e2e::Scenario s = refineInksScenario(10, true, 1);
     s.name = "failing-print";
     s.pages["RIPrintTargetPage"] = [](e2e::PageContext& c) {
-        if (c.ticks == 3 && c.click("Proof test chart"))
-            sinceClick.start();
-        else if (c.ticks > 3 && !c.texts().contains("Sending job") && !c.texts().contains("Processing")
-                 && !c.texts().contains("Generating"))
+        static bool clicked = false;
+        if (c.ticks == 1)
+            clicked = false;
+        if (!clicked) {
+            clicked = c.ticks >= 3 && c.click("Proof test chart");
+            if (clicked)
+                sinceClick.start();
+            return;
+        }
+        // The print has ended once its button is offered again (it reads
+        // Cancel while the print runs), however long the print takes to
+        // show its first step.
+        QAbstractButton* print = c.button("Proof test chart");
+        if (print && print->isEnabled() && !c.texts().contains("Sending job") && !c.texts().contains("Processing")
+            && !c.texts().contains("Generating"))
             c.done = c.wizard && QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
     };
     s.answerBox = [](QMessageBox* box) {
