@@ -497,11 +497,11 @@ void OvSmoothPage::onRepairRequested(int shownId, std::vector<double> deviceValu
     std::vector<int> ids{shownId};
     if (comparedId >= 0)
         ids.push_back(comparedId);
-    // The shared profile editor takes device values as ink fractions, as
-    // the patch repair of the profile views does.
+    // The profile editor takes device values in the colour library's
+    // encoding.
     std::vector<double> input;
     for (double v : deviceValues)
-        input.push_back(v / 100.0);
+        input.push_back(1.0 - v / 100.0);
     int sample = -1;
     const auto fail = [this] {
         QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR REPAIRING SELECTED PATCH"), QMessageBox::Ok);
