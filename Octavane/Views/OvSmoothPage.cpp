@@ -155,8 +155,11 @@ OvSmoothPage::OvSmoothPage(OvSectionRun* run, const boost::shared_ptr<OvWizardDa
     grid->addWidget(topPanel, 0, 0);
     grid->addWidget(m_sectionsIcon, 0, 1, Qt::AlignHCenter);
     grid->addWidget(m_measurementView, 1, 0);
-    if (m_measurementView->detailsWidget())
+    // The view keeps its panel hidden until its owner places it.
+    if (m_measurementView->detailsWidget()) {
         grid->addWidget(m_measurementView->detailsWidget(), 1, 1);
+        m_measurementView->detailsWidget()->show();
+    }
     grid->addWidget(strut, 2, 0);
     grid->addWidget(m_warningWidget, 3, 0, 1, 2, Qt::AlignLeft);
 
