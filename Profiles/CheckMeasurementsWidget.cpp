@@ -95,11 +95,9 @@ public:
             return;
         }
         Measure::Sample* patch = model ? model->sample(selected) : nullptr;
-        // The editor keeps device values as fractions, the model in percent.
         std::vector<double> device, weights, used;
         if (patch)
-            for (const double percent : patch->device())
-                device.push_back(percent / 100.0);
+            device = patch->deviceCoordinatesCMSEncoded();
         const std::unique_ptr<TOneMeasurement> repaired(
             session ? session->editor()->InterpolateBadMeasurement(device, weights, used) : nullptr);
         if (!repaired) {

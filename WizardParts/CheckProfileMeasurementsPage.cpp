@@ -435,7 +435,7 @@ void CheckProfileMeasurementsPage::repairSelectedPatch()
     Measure::Sample* patch = model ? model->sample(sample) : nullptr;
     std::vector<double> weights, used;
     const std::unique_ptr<TOneMeasurement> repaired(
-        patch ? m_editor->InterpolateBadMeasurement(patch->cmsDevice(), weights, used) : nullptr);
+        patch ? m_editor->InterpolateBadMeasurement(patch->deviceCoordinatesCMSEncoded(), weights, used) : nullptr);
     if (!repaired) {
         warn("COULD NOT REPAIR SELECTED MEASUREMENT");
         return;

@@ -178,11 +178,15 @@ void TProcEditor::SetSample(unsigned int index, TOneMeasurement* measurement)
         m_samples[index].measurement = std::move(owned);
 }
 
-TOneMeasurement* TProcEditor::InterpolateBadMeasurement(const std::vector<double>& device, std::vector<double>& weights,
-                                                        std::vector<double>& used) const
+TOneMeasurement* TProcEditor::InterpolateBadMeasurement(const std::vector<double>& encoded,
+                                                        std::vector<double>& weights, std::vector<double>& used) const
 {
     weights.clear();
     used.clear();
+    // The samples keep ink fractions; the callers pass the library's encoding.
+    std::vector<double> device;
+    for (double value : encoded)
+        device.push_back(1.0 - value);
     double sum[3] = {0, 0, 0}, total = 0.0;
     for (std::size_t i = 0; i < m_samples.size(); ++i) {
         const Entry& entry = m_samples[i];

@@ -94,11 +94,12 @@ public:
     // Replaces the measurement of a sample, taking the pointer over; an
     // index out of range deletes it and changes nothing.
     void SetSample(unsigned int index, TOneMeasurement* measurement);
-    // A measurement for device values (0..1 each) interpolated from the
-    // samples of other device values, weighted by the inverse square of
-    // their device distance; the two vectors receive the weights and the
-    // sample numbers used. Null (with nothing used) when no other sample
-    // has device values of the same number of channels.
+    // A measurement for device values in the colour library's encoding
+    // (1 - percent / 100 per channel: 1.0 no ink, 0.0 full ink)
+    // interpolated from the samples of other device values, weighted by the
+    // inverse square of their device distance; the two vectors receive the
+    // weights and the sample numbers used. Null (with nothing used) when no
+    // other sample has device values of the same number of channels.
     TOneMeasurement* InterpolateBadMeasurement(const std::vector<double>& device, std::vector<double>& weights,
                                                std::vector<double>& used) const;
 

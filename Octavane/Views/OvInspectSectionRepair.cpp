@@ -84,25 +84,24 @@ void OvInspectSectionPage::onRepairRequested(int id, std::vector<double> device,
     const TCMSLibraryPtr library = colorLibrary();
     const TCgats copy(*chart);
     TProcEditor editor(copy, library);
-    // An editor made from a chart holds its samples, or has nothing to go on.
-    int error = editor.GetNrSamples() > 0 ? 0 : int(TProcEditor::NoMeasurements);
-    if (error != 0) {
+    if (editor.GetErrorCode() != 0) {
         logErrorStream() << "Error in OvMeasurementView::onAutoRepairPatchClicked(): couldn't create profile editor"
                          << std::endl;
         warnOf(this, "ERROR REPAIRING SELECTED PATCH");
         return;
     }
-    // The editor keeps device values as fractions of full ink, as the chart
-    // keeps percent.
+    // The editor takes device values in the colour library's encoding (0
+    // percent is 1.0).
     for (double& value : device)
-        value /= 100.0;
+        value = 1.0 - value / 100.0;
     std::vector<double> weights;
     std::vector<double> used;
     std::unique_ptr<TOneMeasurement> measurement(editor.InterpolateBadMeasurement(device, weights, used));
-    if (!measurement)
+    int error = editor.GetErrorCode();
+    if (!measurement && error == 0)
         error = TProcEditor::NoMeasurements;
     // Without a sample of those device values there is nothing to replace.
-    const bool written = measurement && sample >= 0
+    const bool written = measurement && error == 0 && sample >= 0
                          && chart->SetMeasurement(0, sample, measurement.get(), TCMS_GetDefaultIlluminant(library),
                                                   TCMS_GetDefaultObserver(library))
                                 == 0;

@@ -155,8 +155,11 @@ OvSmoothPage::OvSmoothPage(OvSectionRun* run, const boost::shared_ptr<OvWizardDa
     grid->addWidget(topPanel, 0, 0);
     grid->addWidget(m_sectionsIcon, 0, 1, Qt::AlignHCenter);
     grid->addWidget(m_measurementView, 1, 0);
-    if (m_measurementView->detailsWidget())
+    // The view keeps its panel hidden until its owner places it.
+    if (m_measurementView->detailsWidget()) {
         grid->addWidget(m_measurementView->detailsWidget(), 1, 1);
+        m_measurementView->detailsWidget()->show();
+    }
     grid->addWidget(strut, 2, 0);
     grid->addWidget(m_warningWidget, 3, 0, 1, 2, Qt::AlignLeft);
 
@@ -497,11 +500,11 @@ void OvSmoothPage::onRepairRequested(int shownId, std::vector<double> deviceValu
     std::vector<int> ids{shownId};
     if (comparedId >= 0)
         ids.push_back(comparedId);
-    // The shared profile editor takes device values as ink fractions, as
-    // the patch repair of the profile views does.
+    // The profile editor takes device values in the colour library's
+    // encoding.
     std::vector<double> input;
     for (double v : deviceValues)
-        input.push_back(v / 100.0);
+        input.push_back(1.0 - v / 100.0);
     int sample = -1;
     const auto fail = [this] {
         QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR REPAIRING SELECTED PATCH"), QMessageBox::Ok);

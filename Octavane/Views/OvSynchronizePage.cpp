@@ -101,6 +101,8 @@ OvSynchronizePage::OvSynchronizePage(OvSectionRun* run, const boost::shared_ptr<
     grid->addWidget(m_sectionsIcon, 0, 1, Qt::AlignHCenter);
     grid->addWidget(m_measurementView, 1, 0);
     grid->addWidget(m_measurementView->detailsWidget(), 1, 1);
+    // The view keeps its panel hidden until its owner places it.
+    m_measurementView->detailsWidget()->show();
     grid->addWidget(new StrutWidget(this, Qt::Vertical, 5), 2, 0);
     grid->addWidget(m_hintWidget, 3, 0, 1, 2, Qt::AlignLeft);
     grid->addWidget(new StrutWidget(this, Qt::Vertical, 10), 4, 0);

@@ -5,15 +5,18 @@
 
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/LabSpace.h"
+#include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,25 @@ TEST(ProcEditorWhitePoint, RefusesAPaperThatIsNoColour)
         double paper[3];
         ASSERT_EQ(editor.GetCgats(nullptr)->GetLab(0, 0, paper), 0);
         EXPECT_NEAR(paper[0], 100.0, 1e-3);
+    }
+}
+
+TEST(ProcEditorRepair, TakesTheBadPatchInTheColourLibrarysEncoding)
+{
+    // Device values arrive as 1 - v / 100: the patch itself is left out and
+    // its nearest tints, a quarter of full ink away, weigh 1 / 0.25^2.
+    const std::array<double, 2> patches[] = {{0, 0}, {0.25, 0}, {0.5, 0.75}};
+    TProcEditor editor(gridChart(), nullptr);
+    for (const auto& cm : patches) {
+        const std::vector<double> encoded = {1 - cm[0], 1 - cm[1], 1.0, 1.0};
+        std::vector<double> weights, used;
+        const std::unique_ptr<TOneMeasurement> repaired(editor.InterpolateBadMeasurement(encoded, weights, used));
+        ASSERT_TRUE(repaired) << cm[0] << " " << cm[1];
+        ASSERT_EQ(used.size(), 24u) << cm[0] << " " << cm[1];
+        EXPECT_EQ(std::count(used.begin(), used.end(), double(sampleOf(cm[0], cm[1]))), 0);
+        const auto neighbour = std::find(used.begin(), used.end(), double(sampleOf(cm[0] + 0.25, cm[1])));
+        ASSERT_NE(neighbour, used.end());
+        EXPECT_NEAR(weights[std::size_t(neighbour - used.begin())], 16.0, 1e-9);
     }
 }
 

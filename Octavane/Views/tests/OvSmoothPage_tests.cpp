@@ -105,6 +105,14 @@ TEST_F(SmoothPage, ShowsTheStepsTextsAndControls)
     EXPECT_EQ(page->factorEdit()->parentWidget()->minimumHeight(), 220);
 }
 
+TEST_F(SmoothPage, ShowsTheViewsDetailsPanelBesideTheView)
+{
+    ChartViewDetailsWidget* details = page->measurementView()->detailsWidget();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->parentWidget(), page);
+    EXPECT_TRUE(details->isVisibleTo(page));
+}
+
 TEST_F(SmoothPage, ShownItAsksItsRunForQuitLaterAndEnablesTheDialogsNextAndFinish)
 {
     for (QWizard::WizardButton which : {QWizard::NextButton, QWizard::FinishButton})

@@ -107,6 +107,15 @@ protected:
     OvSynchronizePage* page = nullptr;
 };
 
+TEST_F(SynchronizePage, ShowsTheViewsDetailsPanelBesideTheView)
+{
+    open(section);
+    ChartViewDetailsWidget* details = page->measurementView()->detailsWidget();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->parentWidget(), page);
+    EXPECT_TRUE(details->isVisibleTo(page));
+}
+
 TEST_F(SynchronizePage, ExplainsTheTargetBySectionAndWorkflow)
 {
     const QString common =
