@@ -45,6 +45,7 @@
 #include "WizardParts/SimplePrintImplementation.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QAction>
@@ -534,6 +535,16 @@ TEST_F(CalibrationWizardTest, AQuitAsksWhetherTheEarlierTasksRunningMeasurementG
         EXPECT_EQ(tasksOf(c.cms), std::vector<IncompleteWorkRecordPtr>{earlier});
         EXPECT_FALSE(cancelOrderSent(session));
         EXPECT_EQ(session->state(), InlineMeasurementSessionModel::Waiting);
+        {
+            // The save itself asks the same before it writes anything.
+            MessageBoxAnswerer answerer(QMessageBox::No);
+            EXPECT_FALSE(wizard->saveUnfinishedCalibration());
+            ASSERT_EQ(answerer.texts().size(), 1);
+            EXPECT_TRUE(answerer.texts()[0].contains("WAITING FOR MEASUREMENTS FROM THE PRESS."));
+        }
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(tasksOf(c.cms), std::vector<IncompleteWorkRecordPtr>{earlier});
+        EXPECT_FALSE(cancelOrderSent(session));
 
         {
             MessageBoxAnswerer answerer(QMessageBox::Yes);
@@ -619,6 +630,49 @@ TEST_F(CalibrationWizardTest, AnInlineQuitKeepsTheSessionItSharesWithTheEarlierT
     wizard->data()->setInlineSession(nullptr);
 }
 
+// An inline calibration's quit question tells of the press's measurement
+// while the session has no reply yet; the saved task keeps the session's key
+// unless the user cancelled the session.
+TEST_F(CalibrationWizardTest, AnInlineQuitTellsOfTheWaitUntilThePressRepliesAndKeepsTheSessionKey)
+{
+    const QString intro = "THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.\n\nYOU WILL BE GIVEN AN OPTION TO RESUME "
+                          "YOUR WORK NEXT TIME YOU OPEN THE WIZARD.";
+    const QString waiting = intro
+                            + "\n\nTHIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE "
+                              "PRESS CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.\n\nDO "
+                              "YOU WANT TO CONTINUE?";
+    const QString plain = intro + " DO YOU WANT TO CONTINUE?";
+    // clang-format off
+    const struct { int state; bool waits; bool keepsKey; } cases[] = {
+        {0, true, true}, {1, true, true}, {2, false, true}, {3, false, true},
+        {4, false, true}, {5, false, false}, {6, false, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const auto wizard = makeWizard(1, true);
+        wizard->restart();
+        wizard->show();
+        const auto session = waitingSession();
+        session->model()->setState(c.state);
+        wizard->data()->setInlineSession(session);
+        {
+            MessageBoxAnswerer answerer(QMessageBox::Yes);
+            wizard->quitLater();
+            ASSERT_EQ(answerer.texts().size(), 1);
+            EXPECT_EQ(answerer.texts()[0], c.waits ? waiting : plain);
+            EXPECT_EQ(answerer.defaultButtons().at(0), QMessageBox::No);
+        }
+        EXPECT_FALSE(wizard->isVisible());
+        const auto record = savedRecord();
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->usingInlineSpectro);
+        EXPECT_EQ(record->inlineSessionId, c.keepsKey ? session->sessionKey() : std::string());
+        wizard->data()->setInlineSession(nullptr);
+        incompleteWorkModel()->removeIncompleteProfileRecord(configuration("WS-1", 1));
+    }
+}
+
 // A resumed calibration replaces its configuration's task without asking
 // about it; a measurement the press still owes that task is cancelled once
 // the new task is stored.
@@ -652,7 +706,8 @@ TEST_F(CalibrationWizardTest, AResumedQuitAsksNothingOfTheEarlierTaskAndCancelsI
     wizard->execResuming(DigitalPressCalibrateWizard::SelectChartPage, QString(), QString());
     poll.stop();
     ASSERT_TRUE(quit);
-    EXPECT_EQ(boxes.filter("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.").size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_EQ(boxes.filter("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.").size(), 1)
+        << boxes.join('\n').toStdString();
     EXPECT_EQ(boxes.filter("WILL BE DELETED").size(), 0) << boxes.join('\n').toStdString();
     EXPECT_EQ(boxes.filter("THIS WILL DELETE").size(), 0) << boxes.join('\n').toStdString();
     const auto tasks = tasksOf(1);
