@@ -297,14 +297,29 @@ void DigitalPressCalibrateWizard::quitLater()
     if (QMessageBox::question(this, trKey("WARNING"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    // Removing the previous record must not end the session being saved.
+    // Replacing the earlier task must neither end, question nor cancel the
+    // session being saved, which may be that task's own.
     const InlineMeasurementSessionBlockPtr block = press ? press->block() : nullptr;
+    UnfinishedTaskReplacement earlier;
+    if (!askToReplaceUnfinishedTask(this, m_data->configuration(), removalMode(*this), earlier))
+        return;
     if (press)
         press->stopWaiting();
-    saveUnfinishedCalibration();
+    saveInPlaceOf(earlier);
 }
 
 bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
+{
+    const auto press = boost::dynamic_pointer_cast<PressInlineMeasurementSession>(
+        m_data->inlineMeasurement() ? m_data->inlineSession() : nullptr);
+    const InlineMeasurementSessionBlockPtr block = press ? press->block() : nullptr;
+    UnfinishedTaskReplacement earlier;
+    if (!askToReplaceUnfinishedTask(this, m_data->configuration(), removalMode(*this), earlier))
+        return false;
+    return saveInPlaceOf(earlier);
+}
+
+bool DigitalPressCalibrateWizard::saveInPlaceOf(const UnfinishedTaskReplacement& earlier)
 {
     IncompleteWorkModel* store = incompleteWorkModel();
     const auto configuration = m_data->configuration();
@@ -344,14 +359,9 @@ bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
         if (!store || !configuration)
             throw std::runtime_error("no task store");
         // The store replaces the configuration's earlier task only once the
-        // new record is written, so a failed save keeps what was saved.
-        const auto previous = store->findIncompleteProfileRecord(configuration);
+        // new record is written, so a failed save keeps what was saved; a
+        // session the earlier record waited for goes with that record.
         store->storeIncompleteProfileRecord(configuration, record, files);
-        // A session the earlier record waited for and this one does not is
-        // ended with its record.
-        if (previous && previous->usingInlineSpectro && !previous->inlineSessionId.empty()
-            && previous->inlineSessionId != record->inlineSessionId)
-            store->storeInlineMeasurementSessionRecord(previous->inlineSessionId, {});
     } catch (const std::exception& error) {
         FaultJournal::ErrorLogger::instance().writeError(std::string(error.what()) + "\n");
         QMessageBox::warning(this, trKey("ERROR"),
@@ -359,6 +369,7 @@ bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
                              QMessageBox::Ok);
         return false;
     }
+    completeUnfinishedTaskReplacement(earlier);
     QDialog::reject();
     return true;
 }

@@ -20,6 +20,7 @@ class IncompleteProfileRecord;
 class MeasureChartWizardPages;
 class ScopedConnection;
 class WizardStepGroup;
+struct UnfinishedTaskReplacement;
 
 namespace Measure {
 class Model;
@@ -39,8 +40,10 @@ public:
     boost::shared_ptr<Measure::Model> loadChart(const std::string& chartPath);
     void setQuitLaterButtonVisible(bool visible);
     void quitLater();
-    // Writes the unfinished calibration and closes the wizard; false when
-    // nothing was saved (the wizard then stays open).
+    // Writes the unfinished calibration in place of the configuration's
+    // earlier task and closes the wizard; false when nothing was saved (the
+    // user kept the earlier task, or the store failed): the wizard then
+    // stays open and the earlier task with its press measurement stays.
     bool saveUnfinishedCalibration();
 
     boost::shared_ptr<DPCWizardData> data() const { return m_data; }
@@ -59,6 +62,9 @@ private:
     void onCurrentIdChanged(int id);
     void addChartPages();
     void restoreSavedMeasurements(const boost::shared_ptr<IncompleteProfileRecord>& record);
+    // The save once the questions on the earlier task were answered; that
+    // task goes (its cancel order to the press too) only with a stored run.
+    bool saveInPlaceOf(const UnfinishedTaskReplacement& earlier);
 
     boost::shared_ptr<DPCWizardData> m_data;
     boost::shared_ptr<WizardStepGroup> m_measureStepGroup;

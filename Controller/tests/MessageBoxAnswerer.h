@@ -1,8 +1,11 @@
 // Answers every modal message box that opens while it lives: records its
 // text and clicks the chosen button (OK, or the first one the box has of
-// those asked for).
+// those asked for). Given several answers, it gives them in turn, the last
+// one to every later box.
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -21,7 +24,16 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenBox(); });
         m_timer.start();
     }
-    void setAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
+    explicit MessageBoxAnswerer(std::vector<QMessageBox::StandardButton> answers)
+        : MessageBoxAnswerer(answers.empty() ? QMessageBox::Ok : answers.back())
+    {
+        m_inTurn = std::move(answers);
+    }
+    void setAnswer(QMessageBox::StandardButton answer)
+    {
+        m_answer = answer;
+        m_inTurn.clear();
+    }
     const QStringList& texts() const { return m_texts; }
     // Button texts of the boxes answered, one string per box.
     const QStringList& buttonTexts() const { return m_buttons; }
@@ -43,11 +55,13 @@ private:
             buttons << b->text();
         m_buttons << buttons.join('|');
         m_defaults.push_back(box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton);
-        QAbstractButton* button = box->button(m_answer);
+        const std::size_t turn = std::size_t(m_texts.size()) - 1;
+        QAbstractButton* button = box->button(turn < m_inTurn.size() ? m_inTurn[turn] : m_answer);
         (button ? button : box->buttons().value(0))->click();
     }
 
     QMessageBox::StandardButton m_answer;
+    std::vector<QMessageBox::StandardButton> m_inTurn;
     QTimer m_timer;
     QStringList m_texts;
     QStringList m_buttons;

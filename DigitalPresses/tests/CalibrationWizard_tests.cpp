@@ -30,6 +30,8 @@
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/IncompleteProfileRecord.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/LibrarySelectionModels.h"
@@ -43,6 +45,7 @@
 #include "WizardParts/SimplePrintImplementation.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QAction>
@@ -108,6 +111,55 @@ protected:
             titles << group->title() + ": " + steps.join(", ");
         }
         return titles;
+    }
+
+    // The configuration's tasks: its profile and refine-spot-colours records.
+    std::vector<IncompleteWorkRecordPtr> tasksOf(int cms) const
+    {
+        std::vector<IncompleteWorkRecordPtr> tasks;
+        for (const auto& record : incompleteWorkModel()->records()) {
+            if (const auto refine = boost::dynamic_pointer_cast<RefineSpotColorsRecord>(record)) {
+                if (refine->DigitalPressId == "WS-1" && refine->CmsId == cms)
+                    tasks.push_back(record);
+            } else if (const auto profile = boost::dynamic_pointer_cast<IncompleteProfileRecord>(record)) {
+                if (profile->digitalPressId == "WS-1" && profile->cmsId == cms)
+                    tasks.push_back(record);
+            }
+        }
+        return tasks;
+    }
+    // An earlier task of the configuration measured inline, of either kind,
+    // whose press measurement is the session's.
+    IncompleteWorkRecordPtr storeInlineTask(bool profileTask, int cms, const PressInlineMeasurementSessionPtr& session)
+    {
+        IncompleteWorkRecordPtr task;
+        if (profileTask) {
+            auto record = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+            record->digitalPressId = "WS-1";
+            record->cmsId = cms;
+            record->usingInlineSpectro = true;
+            record->inlineSessionId = session->sessionKey();
+            task = record;
+        } else {
+            auto record = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+            record->DigitalPressId = "WS-1";
+            record->CmsId = cms;
+            record->UseInlineSpectro = true;
+            record->InlineSessionId = session->sessionKey();
+            task = record;
+        }
+        incompleteWorkModel()->replaceRecord(
+            {}, task, [](const IncompleteWorkRecordPtr& r, const std::string& folder, const std::string& file) {
+                if (boost::dynamic_pointer_cast<IncompleteProfileRecord>(r))
+                    writeIncompleteProfileRecordFiles(r, folder, file, {});
+                else
+                    writeRefineSpotColorsRecordFiles(r, folder, file, {}, {});
+            });
+        return task;
+    }
+    bool cancelOrderSent(const PressInlineMeasurementSessionPtr& session) const
+    {
+        return fs::exists(fs::path(m_hot) / "json" / (session->sessionKey() + ".terminate.xml"));
     }
 
     int spectroChecks = 0;
@@ -449,6 +501,220 @@ TEST_F(CalibrationWizardTest, DeclinedQuitSavesNothing)
     wizard->quitLater();
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_FALSE(savedRecord());
+}
+
+// The configuration's earlier task still waits for the press: quitting asks
+// whether it goes. No keeps it, saves nothing and leaves the wizard open;
+// yes stores the new calibration as the configuration's only task, and only
+// then is the press told to cancel the earlier measurement.
+TEST_F(CalibrationWizardTest, AQuitAsksWhetherTheEarlierTasksRunningMeasurementGoesAndCancelsItOnceSaved)
+{
+    // clang-format off
+    const struct { const char* name; bool profileTask; int cms; } cases[] = {
+        {"an unfinished profile measured inline", true,  1},
+        {"an automatic refine task",              false, 2},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto wizard = makeWizard(c.cms);
+        wizard->restart();
+        wizard->show();
+        const auto session = waitingSession(c.cms);
+        const auto earlier = storeInlineTask(c.profileTask, c.cms, session);
+        ASSERT_EQ(inlineMeasurementSessionSignal().findSession(session->sessionKey()), session);
+        {
+            MessageBoxAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
+            wizard->quitLater();
+            ASSERT_EQ(answerer.texts().size(), 2);
+            EXPECT_TRUE(answerer.texts()[1].contains("WAITING FOR MEASUREMENTS FROM THE PRESS."))
+                << answerer.texts()[1].toStdString();
+            EXPECT_TRUE(answerer.texts()[1].contains("A CANCEL ORDER WILL BE SENT TO THE DFE."));
+            EXPECT_TRUE(answerer.texts()[1].endsWith("DO YOU WANT TO CONTINUE?"));
+        }
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(tasksOf(c.cms), std::vector<IncompleteWorkRecordPtr>{earlier});
+        EXPECT_FALSE(cancelOrderSent(session));
+        EXPECT_EQ(session->state(), InlineMeasurementSessionModel::Waiting);
+        {
+            // The save itself asks the same before it writes anything.
+            MessageBoxAnswerer answerer(QMessageBox::No);
+            EXPECT_FALSE(wizard->saveUnfinishedCalibration());
+            ASSERT_EQ(answerer.texts().size(), 1);
+            EXPECT_TRUE(answerer.texts()[0].contains("WAITING FOR MEASUREMENTS FROM THE PRESS."));
+        }
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(tasksOf(c.cms), std::vector<IncompleteWorkRecordPtr>{earlier});
+        EXPECT_FALSE(cancelOrderSent(session));
+
+        {
+            MessageBoxAnswerer answerer(QMessageBox::Yes);
+            wizard->quitLater();
+            EXPECT_EQ(answerer.texts().size(), 2);
+        }
+        EXPECT_FALSE(wizard->isVisible());
+        const auto tasks = tasksOf(c.cms);
+        ASSERT_EQ(tasks.size(), 1u);
+        EXPECT_NE(tasks[0], earlier);
+        EXPECT_EQ(tasks[0], savedRecord(c.cms));
+        EXPECT_TRUE(cancelOrderSent(session));
+    }
+}
+
+// The user agrees that the earlier task goes, but the calibration cannot be
+// stored: the earlier task stays listed with its measurement on the press
+// (no cancel order), the user is told why, and the wizard stays open.
+TEST_F(CalibrationWizardTest, AQuitThatCannotBeSavedKeepsTheEarlierTaskAndSendsNoCancelOrder)
+{
+    const auto wizard = makeWizard();
+    wizard->restart();
+    wizard->show();
+    const auto session = waitingSession();
+    const auto earlier = storeInlineTask(true, 1, session);
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    int error = 0;
+    {
+        const ReadOnlyFolder readOnly(fs::path(earlier->folder()).parent_path().string());
+        error = readOnly.errorNumber;
+        if (error == 0)
+            GTEST_SKIP() << "no folder can be made read-only here";
+        wizard->quitLater();
+    }
+    // The quit question, the one on the running measurement, the failure.
+    ASSERT_EQ(answerer.texts().size(), 3);
+    EXPECT_TRUE(answerer.texts()[1].contains("WAITING FOR MEASUREMENTS FROM THE PRESS."));
+    EXPECT_TRUE(answerer.texts()[2].startsWith("COULD NOT SAVE THE UNFINISHED CALIBRATION."));
+    EXPECT_TRUE(answerer.texts()[2].endsWith(QString(" CANNOT BE WRITTEN (") + std::strerror(error) + ")."))
+        << answerer.texts()[2].toStdString();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(savedRecord(), earlier);
+    EXPECT_EQ(tasksOf(1).size(), 1u);
+    EXPECT_TRUE(fs::exists(fs::path(earlier->folder()) / "record.xml"));
+    EXPECT_FALSE(cancelOrderSent(session));
+    EXPECT_EQ(inlineMeasurementSessionSignal().findSession(session->sessionKey()), session);
+    EXPECT_TRUE(savedRecord()->isInlineSessionWaiting());
+
+    // Saved at last, the earlier task and its measurement go.
+    wizard->quitLater();
+    EXPECT_FALSE(wizard->isVisible());
+    ASSERT_EQ(tasksOf(1).size(), 1u);
+    EXPECT_NE(savedRecord(), earlier);
+    EXPECT_TRUE(cancelOrderSent(session));
+}
+
+// An inline calibration whose session is the earlier task's own (quit again
+// after it was saved): that session is neither questioned nor cancelled,
+// and the new task keeps it.
+TEST_F(CalibrationWizardTest, AnInlineQuitKeepsTheSessionItSharesWithTheEarlierTask)
+{
+    const auto wizard = makeWizard(1, true);
+    wizard->restart();
+    wizard->show();
+    const auto session = waitingSession();
+    const std::string key = session->sessionKey();
+    const auto earlier = storeInlineTask(true, 1, session);
+    wizard->data()->setInlineSession(session);
+    {
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        wizard->quitLater();
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_TRUE(answerer.texts()[0].contains("THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS."));
+    }
+    EXPECT_FALSE(wizard->isVisible());
+    const auto record = savedRecord();
+    ASSERT_TRUE(record);
+    EXPECT_NE(record, earlier);
+    EXPECT_EQ(tasksOf(1).size(), 1u);
+    EXPECT_EQ(record->inlineSessionId, key);
+    EXPECT_TRUE(incompleteWorkModel()->findInlineMeasurementSessionRecord(key, true));
+    EXPECT_FALSE(cancelOrderSent(session));
+    wizard->data()->setInlineSession(nullptr);
+}
+
+// An inline calibration's quit question tells of the press's measurement
+// while the session has no reply yet; the saved task keeps the session's key
+// unless the user cancelled the session.
+TEST_F(CalibrationWizardTest, AnInlineQuitTellsOfTheWaitUntilThePressRepliesAndKeepsTheSessionKey)
+{
+    const QString intro = "THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.\n\nYOU WILL BE GIVEN AN OPTION TO RESUME "
+                          "YOUR WORK NEXT TIME YOU OPEN THE WIZARD.";
+    const QString waiting = intro
+                            + "\n\nTHIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE "
+                              "PRESS CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.\n\nDO "
+                              "YOU WANT TO CONTINUE?";
+    const QString plain = intro + " DO YOU WANT TO CONTINUE?";
+    // clang-format off
+    const struct { int state; bool waits; bool keepsKey; } cases[] = {
+        {0, true, true}, {1, true, true}, {2, false, true}, {3, false, true},
+        {4, false, true}, {5, false, false}, {6, false, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const auto wizard = makeWizard(1, true);
+        wizard->restart();
+        wizard->show();
+        const auto session = waitingSession();
+        session->model()->setState(c.state);
+        wizard->data()->setInlineSession(session);
+        {
+            MessageBoxAnswerer answerer(QMessageBox::Yes);
+            wizard->quitLater();
+            ASSERT_EQ(answerer.texts().size(), 1);
+            EXPECT_EQ(answerer.texts()[0], c.waits ? waiting : plain);
+            EXPECT_EQ(answerer.defaultButtons().at(0), QMessageBox::No);
+        }
+        EXPECT_FALSE(wizard->isVisible());
+        const auto record = savedRecord();
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->usingInlineSpectro);
+        EXPECT_EQ(record->inlineSessionId, c.keepsKey ? session->sessionKey() : std::string());
+        wizard->data()->setInlineSession(nullptr);
+        incompleteWorkModel()->removeIncompleteProfileRecord(configuration("WS-1", 1));
+    }
+}
+
+// A resumed calibration replaces its configuration's task without asking
+// about it; a measurement the press still owes that task is cancelled once
+// the new task is stored.
+TEST_F(CalibrationWizardTest, AResumedQuitAsksNothingOfTheEarlierTaskAndCancelsItsMeasurementOnceSaved)
+{
+    const auto session = waitingSession();
+    const auto earlier = storeInlineTask(true, 1, session);
+    const auto wizard = makeWizard(1, true);
+    wizard->data()->setResumedRecord(savedRecord());
+    wizard->data()->setInlineMeasurement(true);
+    QStringList boxes;
+    bool quit = false;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            (box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->buttons().value(0))->click();
+            return;
+        }
+        if (quit || (wizard->isResuming() && waited.elapsed() < 30000) || !wizard->isVisible())
+            return;
+        quit = true;
+        if (!wizard->wasResumed() || wizard->currentId() != DigitalPressCalibrateWizard::SelectChartPage)
+            return wizard->done(QDialog::Rejected);
+        QTimer::singleShot(0, wizard.get(), [&] { wizard->quitLater(); });
+    });
+    poll.start(20);
+    // Saved on the chart page: the replay stops there at once.
+    wizard->execResuming(DigitalPressCalibrateWizard::SelectChartPage, QString(), QString());
+    poll.stop();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(boxes.filter("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.").size(), 1)
+        << boxes.join('\n').toStdString();
+    EXPECT_EQ(boxes.filter("WILL BE DELETED").size(), 0) << boxes.join('\n').toStdString();
+    EXPECT_EQ(boxes.filter("THIS WILL DELETE").size(), 0) << boxes.join('\n').toStdString();
+    const auto tasks = tasksOf(1);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_NE(tasks[0], earlier);
+    EXPECT_TRUE(cancelOrderSent(session));
 }
 
 TEST_F(CalibrationWizardTest, HandHeldWizardNeedsAReadyInstrument)
