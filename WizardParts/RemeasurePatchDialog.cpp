@@ -59,7 +59,7 @@ RemeasurePatchDialog::RemeasurePatchDialog(QWidget* parent, const boost::shared_
             const std::array<double, 3> ref = referenceValuesOf(lab[0], lab[1], lab[2]);
             setReferenceValues(ref[0], ref[1], ref[2]);
         }
-        setDeviceValues(patch->cmsDevice());
+        setDeviceValues(patch->deviceCoordinatesCMSEncoded());
         // A patch of a chart the print world printed is read on the latest
         // printed sheet of its page, so that no correction converges by
         // reading its own target; a patch no sheet holds reads as paper.

@@ -155,7 +155,9 @@ TEST(RemeasurePatchDialog, ReadingIsUpgradedWithTheStoredOrTheModelsMeasurement)
             .GetLab(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, d50, spectrumLab);
         EXPECT_LT(std::sqrt(TLabSpace::CalcSquareDeltaEConvertedStatic(spectrumLab, reading, 0)), 0.05)
             << spectrumLab[0] << " " << spectrumLab[1] << " " << spectrumLab[2];
-        EXPECT_EQ(upgraded.deviceValues(), (std::vector<double>{0.1, 0.2, 0.5, 0.4}));
+        // The patch's device values go with the reading in the colour
+        // library's encoding, 1 - v / 100 per channel.
+        EXPECT_EQ(upgraded.deviceValues(), (std::vector<double>{0.9, 0.8, 0.5, 0.6}));
         EXPECT_TRUE(dialog.makeMeasurement(Measure::Measurement()).isEmpty());
     }
 }
