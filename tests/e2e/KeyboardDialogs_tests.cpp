@@ -8,7 +8,19 @@
 #include "Controller/tests/MessageBoxAnswerer.h"
 
 #include "Controller/CplPreferencesDialog.h"
+#include "InkBooks/InksCompareControl.h"
+#include "InkBooks/InksCompareWidget.h"
 #include "Layouts/CreateOverprintChartDialog.h"
+#include "Models/InkBookModel.h"
+#include "Models/InkBooksModel.h"
+#include "Models/LayoutModel.h"
+#include "Proofers/RecalibrationReportDialog.h"
+#include "Proofers/tests/FakeRecalibration.h"
+#include "Strategies/MappingOptionsWidget.h"
+#include "View/ColorObjectsLinksDialog.h"
+#include "View/ProgressDialog.h"
+#include "WizardParts/LayoutFileInfoDialog.h"
+#include "AppServices/Progress.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
@@ -55,6 +67,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -125,6 +139,9 @@ struct DialogRow
     // The control Return is pressed in, by object name; empty: the one the
     // dialog opens with.
     QString returnFrom = QString();
+    // Why Escape did not end the dialog as it should, for a dialog that
+    // ends otherwise than rejected at once; empty when it did.
+    std::function<QString(QDialog&)> escaped = {};
 };
 
 KeyboardFindings walk(const DialogRow& row)
@@ -150,6 +167,10 @@ KeyboardFindings walk(const DialogRow& row)
         std::unique_ptr<QDialog> dialog(row.make());
         activate(*dialog);
         QTest::keyClick(focusOr(*dialog), Qt::Key_Escape);
+        if (row.escaped) {
+            findings.escape = row.escaped(*dialog);
+            return findings;
+        }
         // A message box ends with its answer: Escape's is the one that
         // declines.
         auto* box = qobject_cast<QMessageBox*>(dialog.get());
@@ -258,6 +279,57 @@ const std::vector<DialogRow>& dialogs()
         // instrument measured.
         {"MeasureSampleDialog", [] { return new MeasureSampleDialog(nullptr, Qt::WindowFlags(), -1); },
          [] { return QString(); }},
+        {"ColorObjectsLinksDialog", [] { return new ColorObjectsLinksDialog(nullptr, {profile()}, Qt::WindowFlags()); },
+         [] { return tr("OK"); }},
+        {"LayoutFileInfoDialog",
+         [] { return new LayoutFileInfoDialog(nullptr, createLayoutModel("Overprint 4", false), Qt::WindowFlags()); },
+         [] { return tr("CLOSE"); }},
+        {"PreviewInkBookMappingsDialog",
+         [] {
+             return new PreviewInkBookMappingsDialog(strategy(), colorObjectDatabaseModel()->inkBooks()->inkBook(0));
+         },
+         [] { return QStringLiteral("OK"); }},
+        {"ReportExportErrorsDialog", [] { return new ReportExportErrorsDialog(nullptr, {}); }, [] { return tr("OK"); }},
+        {"RecalibrationReportDialog",
+         [] {
+             auto session = boost::make_shared<ProofersTest::FakeRecalibration>();
+             session->proofer = boost::make_shared<ProoferModel>(nullptr, "Proofer One");
+             session->profile = profile();
+             session->cycles = {ProofersTest::cycleWith(0, {3, 6, 1.5, 2.5, 1}, {false, false, true, false, true})};
+             session->channelMaxima = {{4, 5, 6, 7}};
+             session->channelAverages = {{1, 2, 3, 4}};
+             return new RecalibrationReportDialog(session, nullptr, true, true);
+         },
+         // A report of tabs without buttons: nothing goes on, Escape closes it.
+         [] { return QString(); }},
+        // A run's progress: nothing goes on, Escape cancels the run.
+        {"ProgressDialog",
+         [] {
+             static std::unique_ptr<Progress> progress;
+             progress = std::make_unique<Progress>();
+             return new ProgressDialog(progress.get(), QStringLiteral("Working"), tr("CANCEL"), nullptr);
+         },
+         [] { return QString(); }, [](QDialog&) {}, QString(),
+         // The run's owner closes the dialog once the work stopped.
+         [](QDialog& d) {
+             auto& progress = static_cast<ProgressDialog&>(d);
+             return progress.isCancelling() && progress.isVisible() ? QString()
+                                                                    : QStringLiteral("Escape does not cancel the run");
+         }},
+        // Work that cannot be cancelled: Escape leaves it running.
+        {"ProgressDialog without a cancel",
+         [] {
+             static std::unique_ptr<Progress> progress;
+             progress = std::make_unique<Progress>();
+             return new ProgressDialog(progress.get(), QStringLiteral("Working"), QString(), nullptr);
+         },
+         [] { return QString(); }, [](QDialog&) {}, QString(),
+         [](QDialog& d) {
+             auto& progress = static_cast<ProgressDialog&>(d);
+             return !progress.isCancelling() && progress.isVisible()
+                        ? QString()
+                        : QStringLiteral("Escape ends work that cannot be cancelled");
+         }},
         {"MessageDialog",
          [] {
              return new MessageDialog(nullptr, QMessageBox::Question, QStringLiteral("Title"), QStringLiteral("Go on?"),
@@ -275,6 +347,8 @@ protected:
     {
         ColourSettingsTest::SetUp();
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        std::filesystem::create_directories(m_dir / "cms" / "layouts");
+        std::ofstream(m_dir / "cms" / "layouts" / "Overprint 4.layout") << "";
         m_sheet = qApp->styleSheet();
         qApp->setStyleSheet(applicationStyleSheet());
     }
@@ -292,6 +366,26 @@ TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
         const KeyboardFindings findings = walk(row);
         EXPECT_EQ(findings.text().toStdString(), "") << row.name;
     }
+}
+
+// A window that stays beside the others: Tab reaches each control and the
+// focus shows.
+TEST_F(KeyboardDialogs, TheInksCompareWindowIsWorkedByKeyboardAlone)
+{
+    InksCompareControl* control = InksCompareControl::instance();
+    ASSERT_TRUE(control);
+    {
+        const auto session = control->newSession();
+        InksCompareWidget* window = session->widget();
+        ASSERT_TRUE(window);
+        activate(*window);
+        KeyboardFindings findings;
+        walkTheTabChain(*window, findings);
+        EXPECT_EQ(findings.text().toStdString(), "");
+        session->close();
+    }
+    InksCompareControl::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
