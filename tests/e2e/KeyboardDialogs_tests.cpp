@@ -20,6 +20,8 @@
 #include "View/ColorObjectsLinksDialog.h"
 #include "View/ProgressDialog.h"
 #include "WizardParts/LayoutFileInfoDialog.h"
+#include "WizardParts/RemeasurePatchDialog.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "AppServices/Progress.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProfileModel.h"
@@ -38,6 +40,7 @@
 #include "InkBooks/CreateLabInkDialog.h"
 #include "InkLimitations/NewInkLimitationSet.h"
 #include "Octavane/Views/OctavaneRenameDialog.h"
+#include "Models/ProfileModel.h"
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
 #include "Proofers/SelectGamutReductionDialog.h"
 #include "Strategies/ConvertItemModel.h"
@@ -62,6 +65,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWizard>
 
@@ -75,116 +79,12 @@
 
 namespace {
 
+using e2e::activate;
+using e2e::DialogRow;
+using e2e::focusOr;
 using e2e::KeyboardFindings;
+using e2e::walkDialog;
 using e2e::walkTheTabChain;
-
-QString nameOf(QWidget* w) { return e2e::keyboardNameOf(w); }
-
-void activate(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    QCoreApplication::processEvents();
-}
-
-QWidget* focusOr(QWidget& window) { return QApplication::focusWidget() ? QApplication::focusWidget() : &window; }
-
-// How a row tells the button that goes on: by object name or by its text.
-bool isButton(QAbstractButton* b, const QString& goesOn)
-{
-    return b->objectName() == goesOn || b->text().remove('&') == goesOn;
-}
-
-// Return, with the focus where the dialog opens, presses the button that
-// goes on; which must be the default one.
-void pressReturn(QDialog& dialog, QWidget* openingFocus, const QString& goesOn, KeyboardFindings& findings)
-{
-    if (openingFocus)
-        openingFocus->setFocus(Qt::OtherFocusReason);
-    QPushButton* defaultButton = nullptr;
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
-        if (b->isDefault() && b->isVisibleTo(&dialog))
-            defaultButton = b;
-    if (!defaultButton) {
-        findings.noDefault =
-            "no default button with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
-        return;
-    }
-    if (!isButton(defaultButton, goesOn)) {
-        findings.noDefault = "the default button is " + nameOf(defaultButton) + ", not " + goesOn
-                             + ", with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
-        return;
-    }
-    QString pressed;
-    std::vector<QMetaObject::Connection> connections;
-    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-        connections.push_back(QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] { pressed = nameOf(b); }));
-    QTest::keyClick(focusOr(dialog), Qt::Key_Return);
-    for (const auto& c : connections)
-        QObject::disconnect(c);
-    if (pressed != nameOf(defaultButton))
-        findings.noDefault = "Return pressed " + (pressed.isEmpty() ? QStringLiteral("nothing") : pressed)
-                             + " with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
-}
-
-struct DialogRow
-{
-    const char* name;
-    std::function<QDialog*()> make;
-    // The button Return must press: object name or text.
-    std::function<QString()> goesOn;
-    // What the dialog needs before it can go on (a name typed, a choice).
-    std::function<void(QDialog&)> prepare = [](QDialog&) {};
-    // The control Return is pressed in, by object name; empty: the one the
-    // dialog opens with.
-    QString returnFrom = QString();
-    // Why Escape did not end the dialog as it should, for a dialog that
-    // ends otherwise than rejected at once; empty when it did.
-    std::function<QString(QDialog&)> escaped = {};
-};
-
-KeyboardFindings walk(const DialogRow& row)
-{
-    KeyboardFindings findings;
-    // A box that opens on the way (a warning of the dialog's start, of the
-    // button that goes on) is answered.
-    MessageBoxAnswerer answerer;
-    {
-        std::unique_ptr<QDialog> dialog(row.make());
-        activate(*dialog);
-        row.prepare(*dialog);
-        QPointer<QWidget> opening = QApplication::focusWidget();
-        if (!row.returnFrom.isEmpty())
-            opening = dialog->findChild<QWidget*>(row.returnFrom);
-        walkTheTabChain(*dialog, findings);
-        // A dialog that only shows a run's progress has nothing that goes
-        // on: Return must press nothing there but its Cancel.
-        if (const QString goesOn = row.goesOn(); !goesOn.isEmpty())
-            pressReturn(*dialog, opening, goesOn, findings);
-    }
-    {
-        std::unique_ptr<QDialog> dialog(row.make());
-        activate(*dialog);
-        QTest::keyClick(focusOr(*dialog), Qt::Key_Escape);
-        if (row.escaped) {
-            findings.escape = row.escaped(*dialog);
-            return findings;
-        }
-        // A message box ends with its answer: Escape's is the one that
-        // declines.
-        auto* box = qobject_cast<QMessageBox*>(dialog.get());
-        const bool declined = box ? box->clickedButton()
-                                        && (box->buttonRole(box->clickedButton()) == QMessageBox::RejectRole
-                                            || box->buttonRole(box->clickedButton()) == QMessageBox::NoRole)
-                                  : dialog->result() == QDialog::Rejected;
-        if (dialog->isVisible())
-            findings.escape = "Escape leaves the dialog open";
-        else if (!declined)
-            findings.escape = "Escape does not reject";
-    }
-    return findings;
-}
 
 QString tr(const char* key) { return translateToQString(key); }
 
@@ -330,6 +230,21 @@ const std::vector<DialogRow>& dialogs()
                         ? QString()
                         : QStringLiteral("Escape ends work that cannot be cancelled");
          }},
+        // As the measure sample dialog: OK is greyed until the patch is
+        // measured again.
+        {"RemeasurePatchDialog",
+         [] {
+             static QTemporaryDir dir;
+             const QString path = dir.filePath("remeasure.it8");
+             {
+                 std::ofstream out(path.toStdString());
+                 out << "CGATS.17\nNUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\n"
+                        "END_DATA_FORMAT\nBEGIN_DATA\n1\t0\t0\t0\t0\n2\t100\t0\t0\t0\nEND_DATA\n";
+             }
+             return new RemeasurePatchDialog(nullptr, Measure::Model::newFromLayout(path.toStdString(), ""), "chart", 1,
+                                             nullptr, -1);
+         },
+         [] { return QString(); }},
         {"MessageDialog",
          [] {
              return new MessageDialog(nullptr, QMessageBox::Question, QStringLiteral("Title"), QStringLiteral("Go on?"),
@@ -363,7 +278,7 @@ protected:
 TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
 {
     for (const DialogRow& row : dialogs()) {
-        const KeyboardFindings findings = walk(row);
+        const KeyboardFindings findings = walkDialog(row);
         EXPECT_EQ(findings.text().toStdString(), "") << row.name;
     }
 }
