@@ -77,6 +77,8 @@ SelectProfileNamePage::SelectProfileNamePage(const DPCWizardDataPtr& data) : DPC
     m_nameEdit->setObjectName(QStringLiteral("ProfileNameEdit"));
     m_nameEdit->setText(QString::fromUtf8(m_proposedName.c_str()));
     m_descriptionEdit = newPlainTextEdit(QStringLiteral("DESCRIPTION EDIT"), this);
+    // Tab goes on to the keywords, as in a form: a description takes no tabs.
+    m_descriptionEdit->setTabChangesFocus(true);
     m_keywordsEdit = newKeywordsListEdit(QStringLiteral("KEYWORDS EDIT"), this);
     m_keywordsEdit->setKeywords(proposedProfileKeywords(configuration));
     m_addKeywords = newCheckBox(TranslatedText(std::string("ADD KEYWORDS")), this);

@@ -3,9 +3,11 @@
 
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/WizardHistory.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <boost/make_shared.hpp>
@@ -37,7 +39,7 @@ ProgressDialog::ProgressDialog(Progress* progress, QWidget* parent, Qt::WindowFl
 
 ProgressDialog::ProgressDialog(Progress* progress, const QString& labelText, const QString& cancelText, QWidget* parent,
                                Qt::WindowFlags flags)
-    : QProgressDialog(labelText, cancelText, 0, 100, parent,
+    : QProgressDialog(labelText, QString(), 0, 100, parent,
                       flags | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint),
       m_progress(progress)
 {
@@ -48,8 +50,16 @@ ProgressDialog::ProgressDialog(Progress* progress, const QString& labelText, con
         // Drop the toolkit's own cancel-and-hide; the work ends the dialog.
         button->disconnect();
         connect(button, &QPushButton::clicked, this, [this] { onCancel(); });
+        // The toolkit's Escape shortcut would take the key from reject(),
+        // which cancels; it stays the toolkit's, switched off.
+        for (QShortcut* shortcut : findChildren<QShortcut*>())
+            shortcut->setEnabled(false);
     }
     init(true);
+    // The window's close comes as the toolkit's cancel signal, which init()
+    // took from its cancel-and-hide: it cancels as the button does.
+    if (m_cancellable)
+        connect(this, &QProgressDialog::canceled, this, [this] { onCancel(); });
 }
 
 void ProgressDialog::init(bool /*withTexts*/)
@@ -136,6 +146,8 @@ void ProgressDialog::onCancel()
     if (m_cancelling)
         return;
     m_cancelling = true;
+    // The work stops because the user ended it, which the log tells.
+    WizardWithHistory::logEndedByTheUser(*this);
     onLabel(translateToQString("CANCELLING...").toStdString());
     setCancelButton(nullptr);
     if (m_progress)

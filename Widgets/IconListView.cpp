@@ -5,6 +5,7 @@
 
 #include "Widgets/ColumnViews.h"
 #include "Widgets/ItemLabelTextEdit.h"
+#include "Widgets/ItemPainting.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
@@ -15,6 +16,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFocusEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -475,4 +478,22 @@ void IconListView::currentChanged(const QModelIndex& current, const QModelIndex&
     reopenRequested = false;
     QListView::currentChanged(current, previous);
     currentChanging = false;
+}
+
+void IconListView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    drawCurrentItemFocus(*this, false);
+}
+
+void IconListView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void IconListView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }

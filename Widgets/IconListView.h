@@ -77,6 +77,11 @@ public:
     using QListView::edit;
 
 protected:
+    // The delegates paint no focus rectangle: the view frames the current
+    // item while it has the focus.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     virtual void onZoomChanged(double value);
     virtual void onCleared();
     virtual void renderItem(const QModelIndex& index, QPaintDevice* device);

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QAbstractItemView>
 #include <QTableView>
 #include <QStringList>
 
@@ -86,6 +87,24 @@ void drawCurrentRowFocus(QTableView& view)
         const int height = view.rowHeight(current.row());
         if (top >= 0 && height > 0)
             frame = QRect(0, top, viewport->width(), height);
+    }
+    QPainter painter(viewport);
+    painter.setPen(QPen(view.palette().color(QPalette::Active, QPalette::Highlight).darker(160), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+}
+
+void drawCurrentItemFocus(QAbstractItemView& view, bool wholeRow)
+{
+    if (!view.hasFocus())
+        return;
+    QWidget* viewport = view.viewport();
+    QRect frame = viewport->rect();
+    const QModelIndex current = view.currentIndex();
+    if (current.isValid()) {
+        const QRect item = view.visualRect(current);
+        if (item.isValid() && item.intersects(viewport->rect()))
+            frame = wholeRow ? QRect(0, item.top(), viewport->width(), item.height()) : item;
     }
     QPainter painter(viewport);
     painter.setPen(QPen(view.palette().color(QPalette::Active, QPalette::Highlight).darker(160), 1));

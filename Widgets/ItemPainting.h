@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWidget>
 
+class QAbstractItemView;
 class QTableView;
 
 class QFontMetrics;
@@ -45,6 +46,9 @@ QString nextTextLine(const QFontMetrics& metrics, int width, QStringList& words)
 // row, or round the whole list when it has none. The item delegates paint
 // no focus rectangle of their own.
 void drawCurrentRowFocus(QTableView& view);
+// The same for a tree (round the current row) or a list of icons (round
+// the current item).
+void drawCurrentItemFocus(QAbstractItemView& view, bool wholeRow);
 
 void drawRoundedRectShadow(QPainter* painter, const QRect& rect, double radiusX, double radiusY, int dx, int dy,
                            int steps);

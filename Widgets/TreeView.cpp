@@ -5,10 +5,13 @@
 #include "Widgets/ColumnViews.h"
 #include "Widgets/ExtendedHeaderView.h"
 #include "Widgets/ItemDelegates.h"
+#include "Widgets/ItemPainting.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
 #include <QItemSelectionModel>
+#include <QFocusEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 
 TreeView::TreeView(QWidget* parent) : QTreeView(parent)
@@ -147,4 +150,22 @@ bool TreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     const bool started = QAbstractItemView::edit(index, trigger, event);
     proxy_->setUserEditInProgress(false);
     return started;
+}
+
+void TreeView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    drawCurrentItemFocus(*this, true);
+}
+
+void TreeView::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TreeView::focusOutEvent(QFocusEvent* event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
 }

@@ -47,6 +47,11 @@ public:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // The delegates paint no focus rectangle: the view frames the current
+    // row while it has the focus.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Only a TreeQtModel may be attached, through the overload above.

@@ -1,7 +1,10 @@
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 
+#include "AppServices/ErrorLogger.h"
+#include "AppServices/LoggingFolder.h"
 #include "AppServices/tests/EventLoop.h"
+#include "AppServices/tests/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -9,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -18,6 +22,8 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -108,6 +114,55 @@ TEST(ProgressDialog, CancelButtonCancelsOnceAndDisappears)
     EXPECT_TRUE(dialog.isVisible()); // the work's owner closes it
     dialog.reject();
     EXPECT_EQ(cancels, 1);
+}
+
+// Escape and the window's close cancel work that can be cancelled, as its
+// Cancel does, and the log says that the user ended it; work that cannot
+// be cancelled goes on.
+TEST(ProgressDialog, EscapeAndTheWindowsCloseCancelOnlyWorkThatCanBeCancelled)
+{
+    TempFolder dir;
+    setLoggingFolder(dir.str());
+    auto* logger = new ErrorLogger;
+    FaultJournal::ErrorLogger::install(logger);
+    const auto logText = [logger] {
+        std::ifstream in(logger->logFilePath(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // clang-format off
+    const struct { const char* name; bool cancellable; bool escape; } cases[] = {
+        {"Escape",                        true,  true},
+        {"the window's close",            true,  false},
+        {"Escape without a cancel",       false, true},
+        {"the close without a cancel",    false, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        Progress progress;
+        progress.setTitle(c.name);
+        ProgressDialog dialog(&progress, "Working", c.cancellable ? "CANCEL" : QString(), nullptr);
+        dialog.show();
+        dialog.activateWindow();
+        QApplication::setActiveWindow(&dialog);
+        if (c.escape)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+        EXPECT_EQ(progress.isCancelled(), c.cancellable) << c.name;
+        EXPECT_EQ(dialog.isCancelling(), c.cancellable) << c.name;
+        // Escape leaves the closing to the work's owner, once the work stopped.
+        if (c.escape)
+            EXPECT_TRUE(dialog.isVisible()) << c.name;
+        EXPECT_EQ(logText().find(std::string(c.name) + ": ended by the user (Cancel, Escape or the window's close)")
+                      != std::string::npos,
+                  c.cancellable)
+            << c.name << "\n"
+            << logText();
+    }
+    FaultJournal::ErrorLogger::install(nullptr);
+    LoggingFolderSetting::reset();
 }
 
 TEST(ProgressDialog, ShowAfterDelayReturnsAtOnceAndShowsOnlyWorkThatOutlastsTheDelay)

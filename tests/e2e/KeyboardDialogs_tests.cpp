@@ -8,7 +8,21 @@
 #include "Controller/tests/MessageBoxAnswerer.h"
 
 #include "Controller/CplPreferencesDialog.h"
+#include "InkBooks/InksCompareControl.h"
+#include "InkBooks/InksCompareWidget.h"
 #include "Layouts/CreateOverprintChartDialog.h"
+#include "Models/InkBookModel.h"
+#include "Models/InkBooksModel.h"
+#include "Models/LayoutModel.h"
+#include "Proofers/RecalibrationReportDialog.h"
+#include "Proofers/tests/FakeRecalibration.h"
+#include "Strategies/MappingOptionsWidget.h"
+#include "View/ColorObjectsLinksDialog.h"
+#include "View/ProgressDialog.h"
+#include "WizardParts/LayoutFileInfoDialog.h"
+#include "WizardParts/RemeasurePatchDialog.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "AppServices/Progress.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
@@ -26,6 +40,7 @@
 #include "InkBooks/CreateLabInkDialog.h"
 #include "InkLimitations/NewInkLimitationSet.h"
 #include "Octavane/Views/OctavaneRenameDialog.h"
+#include "Models/ProfileModel.h"
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
 #include "Proofers/SelectGamutReductionDialog.h"
 #include "Strategies/ConvertItemModel.h"
@@ -50,120 +65,26 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWizard>
 
 #include <boost/make_shared.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
+using e2e::activate;
+using e2e::DialogRow;
+using e2e::focusOr;
 using e2e::KeyboardFindings;
+using e2e::walkDialog;
 using e2e::walkTheTabChain;
-
-QString nameOf(QWidget* w) { return e2e::keyboardNameOf(w); }
-
-void activate(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    QCoreApplication::processEvents();
-}
-
-QWidget* focusOr(QWidget& window) { return QApplication::focusWidget() ? QApplication::focusWidget() : &window; }
-
-// How a row tells the button that goes on: by object name or by its text.
-bool isButton(QAbstractButton* b, const QString& goesOn)
-{
-    return b->objectName() == goesOn || b->text().remove('&') == goesOn;
-}
-
-// Return, with the focus where the dialog opens, presses the button that
-// goes on; which must be the default one.
-void pressReturn(QDialog& dialog, QWidget* openingFocus, const QString& goesOn, KeyboardFindings& findings)
-{
-    if (openingFocus)
-        openingFocus->setFocus(Qt::OtherFocusReason);
-    QPushButton* defaultButton = nullptr;
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
-        if (b->isDefault() && b->isVisibleTo(&dialog))
-            defaultButton = b;
-    if (!defaultButton) {
-        findings.noDefault =
-            "no default button with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
-        return;
-    }
-    if (!isButton(defaultButton, goesOn)) {
-        findings.noDefault = "the default button is " + nameOf(defaultButton) + ", not " + goesOn
-                             + ", with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
-        return;
-    }
-    QString pressed;
-    std::vector<QMetaObject::Connection> connections;
-    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-        connections.push_back(QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] { pressed = nameOf(b); }));
-    QTest::keyClick(focusOr(dialog), Qt::Key_Return);
-    for (const auto& c : connections)
-        QObject::disconnect(c);
-    if (pressed != nameOf(defaultButton))
-        findings.noDefault = "Return pressed " + (pressed.isEmpty() ? QStringLiteral("nothing") : pressed)
-                             + " with the focus on " + (openingFocus ? nameOf(openingFocus) : QStringLiteral("none"));
-}
-
-struct DialogRow
-{
-    const char* name;
-    std::function<QDialog*()> make;
-    // The button Return must press: object name or text.
-    std::function<QString()> goesOn;
-    // What the dialog needs before it can go on (a name typed, a choice).
-    std::function<void(QDialog&)> prepare = [](QDialog&) {};
-    // The control Return is pressed in, by object name; empty: the one the
-    // dialog opens with.
-    QString returnFrom = QString();
-};
-
-KeyboardFindings walk(const DialogRow& row)
-{
-    KeyboardFindings findings;
-    // A box that opens on the way (a warning of the dialog's start, of the
-    // button that goes on) is answered.
-    MessageBoxAnswerer answerer;
-    {
-        std::unique_ptr<QDialog> dialog(row.make());
-        activate(*dialog);
-        row.prepare(*dialog);
-        QPointer<QWidget> opening = QApplication::focusWidget();
-        if (!row.returnFrom.isEmpty())
-            opening = dialog->findChild<QWidget*>(row.returnFrom);
-        walkTheTabChain(*dialog, findings);
-        // A dialog that only shows a run's progress has nothing that goes
-        // on: Return must press nothing there but its Cancel.
-        if (const QString goesOn = row.goesOn(); !goesOn.isEmpty())
-            pressReturn(*dialog, opening, goesOn, findings);
-    }
-    {
-        std::unique_ptr<QDialog> dialog(row.make());
-        activate(*dialog);
-        QTest::keyClick(focusOr(*dialog), Qt::Key_Escape);
-        // A message box ends with its answer: Escape's is the one that
-        // declines.
-        auto* box = qobject_cast<QMessageBox*>(dialog.get());
-        const bool declined = box ? box->clickedButton()
-                                        && (box->buttonRole(box->clickedButton()) == QMessageBox::RejectRole
-                                            || box->buttonRole(box->clickedButton()) == QMessageBox::NoRole)
-                                  : dialog->result() == QDialog::Rejected;
-        if (dialog->isVisible())
-            findings.escape = "Escape leaves the dialog open";
-        else if (!declined)
-            findings.escape = "Escape does not reject";
-    }
-    return findings;
-}
 
 QString tr(const char* key) { return translateToQString(key); }
 
@@ -258,6 +179,72 @@ const std::vector<DialogRow>& dialogs()
         // instrument measured.
         {"MeasureSampleDialog", [] { return new MeasureSampleDialog(nullptr, Qt::WindowFlags(), -1); },
          [] { return QString(); }},
+        {"ColorObjectsLinksDialog", [] { return new ColorObjectsLinksDialog(nullptr, {profile()}, Qt::WindowFlags()); },
+         [] { return tr("OK"); }},
+        {"LayoutFileInfoDialog",
+         [] { return new LayoutFileInfoDialog(nullptr, createLayoutModel("Overprint 4", false), Qt::WindowFlags()); },
+         [] { return tr("CLOSE"); }},
+        {"PreviewInkBookMappingsDialog",
+         [] {
+             return new PreviewInkBookMappingsDialog(strategy(), colorObjectDatabaseModel()->inkBooks()->inkBook(0));
+         },
+         [] { return QStringLiteral("OK"); }},
+        {"ReportExportErrorsDialog", [] { return new ReportExportErrorsDialog(nullptr, {}); }, [] { return tr("OK"); }},
+        {"RecalibrationReportDialog",
+         [] {
+             auto session = boost::make_shared<ProofersTest::FakeRecalibration>();
+             session->proofer = boost::make_shared<ProoferModel>(nullptr, "Proofer One");
+             session->profile = profile();
+             session->cycles = {ProofersTest::cycleWith(0, {3, 6, 1.5, 2.5, 1}, {false, false, true, false, true})};
+             session->channelMaxima = {{4, 5, 6, 7}};
+             session->channelAverages = {{1, 2, 3, 4}};
+             return new RecalibrationReportDialog(session, nullptr, true, true);
+         },
+         // A report of tabs without buttons: nothing goes on, Escape closes it.
+         [] { return QString(); }},
+        // A run's progress: nothing goes on, Escape cancels the run.
+        {"ProgressDialog",
+         [] {
+             static std::unique_ptr<Progress> progress;
+             progress = std::make_unique<Progress>();
+             return new ProgressDialog(progress.get(), QStringLiteral("Working"), tr("CANCEL"), nullptr);
+         },
+         [] { return QString(); }, [](QDialog&) {}, QString(),
+         // The run's owner closes the dialog once the work stopped.
+         [](QDialog& d) {
+             auto& progress = static_cast<ProgressDialog&>(d);
+             return progress.isCancelling() && progress.isVisible() ? QString()
+                                                                    : QStringLiteral("Escape does not cancel the run");
+         }},
+        // Work that cannot be cancelled: Escape leaves it running.
+        {"ProgressDialog without a cancel",
+         [] {
+             static std::unique_ptr<Progress> progress;
+             progress = std::make_unique<Progress>();
+             return new ProgressDialog(progress.get(), QStringLiteral("Working"), QString(), nullptr);
+         },
+         [] { return QString(); }, [](QDialog&) {}, QString(),
+         [](QDialog& d) {
+             auto& progress = static_cast<ProgressDialog&>(d);
+             return !progress.isCancelling() && progress.isVisible()
+                        ? QString()
+                        : QStringLiteral("Escape ends work that cannot be cancelled");
+         }},
+        // As the measure sample dialog: OK is greyed until the patch is
+        // measured again.
+        {"RemeasurePatchDialog",
+         [] {
+             static QTemporaryDir dir;
+             const QString path = dir.filePath("remeasure.it8");
+             {
+                 std::ofstream out(path.toStdString());
+                 out << "CGATS.17\nNUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\n"
+                        "END_DATA_FORMAT\nBEGIN_DATA\n1\t0\t0\t0\t0\n2\t100\t0\t0\t0\nEND_DATA\n";
+             }
+             return new RemeasurePatchDialog(nullptr, Measure::Model::newFromLayout(path.toStdString(), ""), "chart", 1,
+                                             nullptr, -1);
+         },
+         [] { return QString(); }},
         {"MessageDialog",
          [] {
              return new MessageDialog(nullptr, QMessageBox::Question, QStringLiteral("Title"), QStringLiteral("Go on?"),
@@ -275,6 +262,8 @@ protected:
     {
         ColourSettingsTest::SetUp();
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        std::filesystem::create_directories(m_dir / "cms" / "layouts");
+        std::ofstream(m_dir / "cms" / "layouts" / "Overprint 4.layout") << "";
         m_sheet = qApp->styleSheet();
         qApp->setStyleSheet(applicationStyleSheet());
     }
@@ -289,9 +278,29 @@ protected:
 TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
 {
     for (const DialogRow& row : dialogs()) {
-        const KeyboardFindings findings = walk(row);
+        const KeyboardFindings findings = walkDialog(row);
         EXPECT_EQ(findings.text().toStdString(), "") << row.name;
     }
+}
+
+// A window that stays beside the others: Tab reaches each control and the
+// focus shows.
+TEST_F(KeyboardDialogs, TheInksCompareWindowIsWorkedByKeyboardAlone)
+{
+    InksCompareControl* control = InksCompareControl::instance();
+    ASSERT_TRUE(control);
+    {
+        const auto session = control->newSession();
+        InksCompareWidget* window = session->widget();
+        ASSERT_TRUE(window);
+        activate(*window);
+        KeyboardFindings findings;
+        walkTheTabChain(*window, findings);
+        EXPECT_EQ(findings.text().toStdString(), "");
+        session->close();
+    }
+    InksCompareControl::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // each control with the focus.
 #include "tests/e2e/KeyboardWalk.h"
 
+#include "Controller/tests/MessageBoxAnswerer.h"
 #include "Widgets/ListView.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,12 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QPointer>
+#include <QWizardPage>
+#include <QWizard>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +26,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <memory>
 #include <map>
 #include <set>
 #include <vector>
@@ -93,6 +101,47 @@ QWidget* controlOf(QWidget* focus, const std::vector<QWidget*>& controls)
     return nullptr;
 }
 
+// How a row tells the button that goes on: by object name or by its text.
+bool isButton(QAbstractButton* b, const QString& goesOn)
+{
+    return b->objectName() == goesOn || b->text().remove('&') == goesOn;
+}
+
+// Return, with the focus where the dialog opens, presses the button that
+// goes on; which must be the default one.
+void pressReturn(QDialog& dialog, QWidget* openingFocus, const QString& goesOn, KeyboardFindings& findings)
+{
+    if (openingFocus)
+        openingFocus->setFocus(Qt::OtherFocusReason);
+    QPushButton* defaultButton = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisibleTo(&dialog))
+            defaultButton = b;
+    if (!defaultButton) {
+        findings.noDefault = "no default button with the focus on "
+                             + (openingFocus ? keyboardNameOf(openingFocus) : QStringLiteral("none"));
+        return;
+    }
+    if (!isButton(defaultButton, goesOn)) {
+        findings.noDefault = "the default button is " + keyboardNameOf(defaultButton) + ", not " + goesOn
+                             + ", with the focus on "
+                             + (openingFocus ? keyboardNameOf(openingFocus) : QStringLiteral("none"));
+        return;
+    }
+    QString pressed;
+    std::vector<QMetaObject::Connection> connections;
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        connections.push_back(
+            QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] { pressed = keyboardNameOf(b); }));
+    QTest::keyClick(focusOr(dialog), Qt::Key_Return);
+    for (const auto& c : connections)
+        QObject::disconnect(c);
+    if (pressed != keyboardNameOf(defaultButton))
+        findings.noDefault = "Return pressed " + (pressed.isEmpty() ? QStringLiteral("nothing") : pressed)
+                             + " with the focus on "
+                             + (openingFocus ? keyboardNameOf(openingFocus) : QStringLiteral("none"));
+}
+
 } // namespace
 
 QString KeyboardFindings::text() const
@@ -151,6 +200,90 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
         if (!reached.count(c)
             && !std::any_of(reached.begin(), reached.end(), [c](QWidget* r) { return oneChoice(c, r); }))
             findings.unreached << nameOf(c);
+}
+
+void activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+}
+
+QWidget* focusOr(QWidget& window) { return QApplication::focusWidget() ? QApplication::focusWidget() : &window; }
+
+KeyboardFindings walkDialog(const DialogRow& row)
+{
+    KeyboardFindings findings;
+    // A box that opens on the way (a warning of the dialog's start, of the
+    // button that goes on) is answered.
+    MessageBoxAnswerer answerer;
+    {
+        std::unique_ptr<QDialog> dialog(row.make());
+        activate(*dialog);
+        row.prepare(*dialog);
+        QPointer<QWidget> opening = QApplication::focusWidget();
+        if (!row.returnFrom.isEmpty())
+            opening = dialog->findChild<QWidget*>(row.returnFrom);
+        walkTheTabChain(*dialog, findings);
+        // A dialog that only shows a run's progress has nothing that goes
+        // on: Return must press nothing there but its Cancel.
+        if (const QString goesOn = row.goesOn(); !goesOn.isEmpty())
+            pressReturn(*dialog, opening, goesOn, findings);
+    }
+    {
+        std::unique_ptr<QDialog> dialog(row.make());
+        activate(*dialog);
+        QTest::keyClick(focusOr(*dialog), Qt::Key_Escape);
+        if (row.escaped) {
+            findings.escape = row.escaped(*dialog);
+            return findings;
+        }
+        // A message box ends with its answer: Escape's is the one that
+        // declines.
+        auto* box = qobject_cast<QMessageBox*>(dialog.get());
+        const bool declined = box ? box->clickedButton()
+                                        && (box->buttonRole(box->clickedButton()) == QMessageBox::RejectRole
+                                            || box->buttonRole(box->clickedButton()) == QMessageBox::NoRole)
+                                  : dialog->result() == QDialog::Rejected;
+        if (dialog->isVisible())
+            findings.escape = "Escape leaves the dialog open";
+        else if (!declined)
+            findings.escape = "Escape does not reject";
+    }
+    return findings;
+}
+
+QStringList walkWizardPages(QWizard& wizard, QStringList& faults)
+{
+    QStringList walked;
+    activate(wizard);
+    for (int guard = 0; guard < 12 && wizard.currentPage(); ++guard) {
+        QWizardPage* page = wizard.currentPage();
+        const QString name =
+            page->title().isEmpty() ? QString::fromLatin1(page->metaObject()->className()) : page->title();
+        walked << name;
+        KeyboardFindings findings;
+        walkTheTabChain(wizard, findings);
+        QPushButton* defaultButton = nullptr;
+        for (QPushButton* b : wizard.findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisibleTo(&wizard) && b->isEnabled())
+                defaultButton = b;
+        if (!defaultButton)
+            findings.noDefault = "no default button that goes on";
+        if (!findings.text().isEmpty())
+            faults << name + ": " + findings.text();
+        QAbstractButton* next = wizard.button(QWizard::NextButton);
+        if (!page->isComplete() || !next->isVisible() || !next->isEnabled())
+            break;
+        wizard.next();
+        // A page may run its work behind a progress window first; the
+        // wizard is the active window again once it closed.
+        activate(wizard);
+        if (wizard.currentPage() == page)
+            break;
+    }
+    return walked;
 }
 
 } // namespace e2e

@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QDialog;
 class QWidget;
+class QWizard;
 
 namespace e2e {
 
@@ -27,5 +31,38 @@ QString keyboardNameOf(QWidget* w);
 // Tab round the window, which is shown and active, from the control with
 // the focus; the focus then stands wherever the walk ended.
 void walkTheTabChain(QWidget& window, KeyboardFindings& findings);
+
+// Shows the window and makes it the active one.
+void activate(QWidget& window);
+
+// The widget with the focus, else the window.
+QWidget* focusOr(QWidget& window);
+
+// A dialog of the table of dialogs driven by keyboard alone.
+struct DialogRow
+{
+    const char* name;
+    std::function<QDialog*()> make;
+    // The button Return must press: object name or text.
+    std::function<QString()> goesOn;
+    // What the dialog needs before it can go on (a name typed, a choice).
+    std::function<void(QDialog&)> prepare = [](QDialog&) {};
+    // The control Return is pressed in, by object name; empty: the one the
+    // dialog opens with.
+    QString returnFrom = QString();
+    // Why Escape did not end the dialog as it should, for a dialog that
+    // ends otherwise than rejected at once; empty when it did.
+    std::function<QString(QDialog&)> escaped = {};
+};
+
+// The dialog walked: Tab round it, Return where it opens (from the row's
+// control), then a fresh one ended by Escape. A box that opens on the way
+// is answered.
+KeyboardFindings walkDialog(const DialogRow& row);
+
+// Each page of a wizard, from its first page on while a page lets the user
+// go on: Tab reaches its controls with the focus shown, and a default button
+// stands for going on (Next, Commit or Finish). Returns the pages walked.
+QStringList walkWizardPages(QWizard& wizard, QStringList& faults);
 
 } // namespace e2e
