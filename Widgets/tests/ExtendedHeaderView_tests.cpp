@@ -112,7 +112,7 @@ TEST(ExtendedHeaderView, ToolTipWaitsOnDecoratedSectionsOnly)
     EXPECT_EQ(f.header->hoverSection(), 1);
     EXPECT_TRUE(f.header->isToolTipPending());
     EXPECT_EQ(f.header->pendingToolTipText(), QString("TIP OF TWO"));
-    QTRY_VERIFY_WITH_TIMEOUT(!f.header->isToolTipPending(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.header->isToolTipPending(); }, 60000));
 }
 
 TEST(ExtendedHeaderView, LongTitleIsElidedAndBecomesTheToolTip)

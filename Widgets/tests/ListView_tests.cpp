@@ -1095,11 +1095,15 @@ TEST(ListViewMouse, SlowDoubleClickStartsNoEditAndTheNextClickRenames)
             });
             dialog.exec();
         });
+        int releases = 0;
+        f.view.released.connect([&](const QModelIndex&, QMouseEvent*) { ++releases; });
         QWidget* viewport = f.view.viewport();
         const QPoint at = f.cell(0, 0);
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
-        // The held release goes on, and its edit is asked for, before the press.
-        QTest::qWait(interval + 20);
+        // The held release goes on, and its edit is asked for, before the
+        // press: the press comes on the pass that handed the release on,
+        // before the edit's own wait can end.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return releases == 1; }, interval + 60000));
         ASSERT_FALSE(f.editing());
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
         QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,

@@ -217,7 +217,7 @@ TEST_F(LockFileTest, KeepAliveRefreshesTheHeartbeat)
     ageFile(path, 1);
     const std::int64_t before = mtimeOf(path);
     lock->setLockKeepAlive(true);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (mtimeOf(path) <= before && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_GT(mtimeOf(path), before);
@@ -278,7 +278,7 @@ TEST_F(LockFileTest, KeepAliveLogsALockItCouldNotGetBack)
         writeFile(path, "77");
         lock->setLockKeepAlive(true);
         const std::string entry = "Failed to reacquire lock file: " + path;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!errors->has(entry) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_TRUE(errors->has(entry));

@@ -434,10 +434,13 @@ TEST(SearchWidget, TypingQuicklyReportsTheTextOnceHalfASecondAfterTheLastKey)
     s.widget.setSearchModel(model);
     QWidget* field = s.widget.searchField()->GetImpl();
     QElapsedTimer sinceLastKey;
+    // The keys come a moment apart with no event handled between them, so
+    // that the search's wait cannot end between two keys however late the
+    // test is woken.
     for (const char* key : {"a", "b", "c"}) {
         QTest::keyClicks(field, key);
         sinceLastKey.start();
-        QTest::qWait(50);
+        QTest::qSleep(50);
     }
     EXPECT_TRUE(s.reported.empty());
     ASSERT_TRUE(waitUntil([&] { return !s.reported.empty(); }, 60000));

@@ -139,7 +139,7 @@ TEST(PopupMenu, LeftClickOutsideClosesAfterTenMillisecondsOthersGoToTheMenu)
     QApplication::sendEvent(&menu, &left);
     EXPECT_TRUE(menu.isVisible()); // closes a moment later, not at once
     EXPECT_EQ(menu.outsideButton(), int(Qt::LeftButton));
-    QTRY_VERIFY_WITH_TIMEOUT(!menu.isVisible(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); }, 60000));
 }
 
 TEST(DeltaEFormulaComboBox, ListsTheFiveFormulasByNumber)

@@ -382,7 +382,7 @@ TEST(WizardWithHistory, SettledFirstPageMakesTheWizardOpaque)
     wizard.show();
     EXPECT_EQ(wizard.pages[A]->entered, 1);
     EXPECT_EQ(wizard.pages[A]->shown, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.pages[A]->shown, 1, 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.pages[A]->shown == 1; }, 60000));
     EXPECT_EQ(wizard.windowOpacity(), 1.0);
     EXPECT_EQ(wizard.frameGeometry().size(), QSize(640, 480));
 }
@@ -490,7 +490,7 @@ TEST(WizardWithHistory, SecondSizeIsTheSmallestFrame)
     wizard.setSecondSize(QSize(420, 330));
     EXPECT_EQ(wizard.secondSize(), QSize(420, 330));
     wizard.show();
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.pages[A]->shown, 1, 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.pages[A]->shown == 1; }, 60000));
     const QSize extras = wizard.frameGeometry().size() - wizard.geometry().size();
     EXPECT_EQ(wizard.minimumSize(), QSize(420, 330) - extras);
     EXPECT_EQ(wizard.frameGeometry().size(), QSize(640, 480));
@@ -502,7 +502,7 @@ TEST(WizardWithHistory, BoundedResizeReachesTheLimitAndLastsOverPageChanges)
     wizard.setDefaultSize(QSize(640, 480), 0);
     wizard.setSecondSize(QSize(420, 330));
     wizard.show();
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.pages[A]->shown, 1, 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.pages[A]->shown == 1; }, 60000));
     const QSize extras = wizard.frameGeometry().size() - wizard.geometry().size();
     wizard.resize(QSize(500, 400) - extras);
     ASSERT_EQ(wizard.frameGeometry().size(), QSize(500, 400));
@@ -514,7 +514,7 @@ TEST(WizardWithHistory, BoundedResizeReachesTheLimitAndLastsOverPageChanges)
     EXPECT_NE(reached, wanted);
 
     wizard.next();
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.pages[B]->shown, 1, 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.pages[B]->shown == 1; }, 60000));
     EXPECT_EQ(wizard.frameGeometry().size(), QSize(640, 450));
 
     // Reachable sizes are reached exactly.

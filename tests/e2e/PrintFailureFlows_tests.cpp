@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,7 +81,8 @@ struct PrintRun
         PrintDown,
         AskStart,
         WaitStarted,
-        AskKill,
+        AskHold,
+        WaitHeld,
         PrintKilled,
         AskStartAgain,
         WaitStartedAgain,
@@ -171,8 +173,15 @@ e2e::PageHandler printThroughServerFailures(std::function<QString(e2e::PageConte
             r.server.ask("start");
             ++r.step;
             break;
-        case PrintRun::AskKill:
-            // The test ends the server once the job runs on it.
+        case PrintRun::AskHold:
+            r.server.ask("hold");
+            ++r.step;
+            break;
+        case PrintRun::WaitHeld:
+            if (!r.server.answered())
+                break;
+            // The test ends the server once the job runs on it and the
+            // program has taken its submission.
             r.server.ask("kill");
             ++r.step;
             startPrint();
@@ -237,11 +246,13 @@ e2e::Scenario inlineScenario(bool kill)
         if (ticks < 3)
             return;
         if (step == 0) {
-            r.server.ask(kill ? "kill" : "stop");
+            r.server.ask(kill ? "hold" : "stop");
             step = 1;
         }
-        // With kill, the run starts at once: the test waits for its job.
-        if (step == 1 && (kill || r.server.answered())) {
+        if (step == 1 && r.server.answered()) {
+            // With kill, the run starts at once: the test waits for its job.
+            if (kill)
+                r.server.ask("kill");
             sinceStart.start();
             if (!e2e::clickButtonIn(dialog, "Start"))
                 e2e::report("FAIL", "the inline dialog cannot start: " + e2e::buttonsIn(dialog));
@@ -423,6 +434,8 @@ protected:
                     stopServer();
                 else if (what == "start")
                     startServerAgain();
+                else if (what == "hold")
+                    holdJobs();
                 else if (what == "kill")
                     endServerWhileAJobRuns();
                 QFile done(home.path() + QString("/server-done-%1").arg(next));
@@ -458,13 +471,35 @@ protected:
             m_problems.push_back(std::string("the server did not start again: ") + e.what());
         }
     }
-    // Ends the server 0.1 s after a job has started on it.
+    // Jobs advance no more, until the server is started again; the print
+    // that follows is the one it is ended during.
+    void holdJobs()
+    {
+        proofServer->setManualJobs(true);
+        const std::vector<int32_t> before = proofServer->ticketIds(3);
+        m_jobsBeforeTheHold = std::set<int32_t>(before.begin(), before.end());
+    }
+    // Whether the program has turned on the reports of this job, which it
+    // does once the server has answered its submission.
+    bool reportsTurnedOn(int32_t job) const
+    {
+        const std::string enabled = "notify.enable 3 " + std::to_string(job) + " ";
+        for (const std::string& line : proofServer->journal())
+            if (line.rfind(enabled, 0) == 0)
+                return true;
+        return false;
+    }
+    // Ends the server while a job runs on it, once the program has its
+    // reply to the submission. Its jobs are held (asked for by "hold" before
+    // the print), so the job runs until the server ends however slow the
+    // program is to take the reply.
     void endServerWhileAJobRuns()
     {
-        for (int i = 0; i < 6000 && m_answering; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        while (m_answering && waited.elapsed() < kPrintEndLimitMs) {
             for (int32_t id : proofServer->ticketIds(3))
-                if (proofServer->jobRunning(id)) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (!m_jobsBeforeTheHold.count(id) && proofServer->jobRunning(id) && reportsTurnedOn(id)) {
                     {
                         std::lock_guard<std::mutex> g(m_lock);
                         m_jobRunningWhenEnded = proofServer->jobRunning(id);
@@ -475,7 +510,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::lock_guard<std::mutex> g(m_lock);
-        m_problems.push_back("no job ran on the server");
+        m_problems.push_back("no job ran on the server with its reports turned on");
         stopServer();
     }
 
@@ -542,6 +577,7 @@ protected:
     std::mutex m_lock;
     std::vector<std::string> m_problems;
     bool m_jobRunningWhenEnded = false;
+    std::set<int32_t> m_jobsBeforeTheHold;
 };
 
 TEST_F(PrintFailureFlows, RefineInksTellsOfAServerThatIsAwayOrGoesAndPrintsOnceItIsBack)

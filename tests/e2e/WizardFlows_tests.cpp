@@ -684,8 +684,15 @@ TEST_F(WizardFlowsOnATestProofer, APrintTheServerFailsTellsTheUserItsReasonAtOnc
     EXPECT_TRUE(messages[0].contains("cannot be read")) << messages[0].toStdString();
     const QRegularExpressionMatch after = QRegularExpression("E2E-PRINT-MESSAGE-AFTER-MS (\\d+)").match(err);
     ASSERT_TRUE(after.hasMatch());
-    // At once, not after the two silent minutes that end a job.
-    EXPECT_LT(after.captured(1).toInt(), 60000);
+    std::fprintf(stderr, "E2E-FIGURES message %s ms after the print\n", after.captured(1).toUtf8().constData());
+    // At once: the program took the failure from the server's word, before
+    // its wait for a silent job ever came to look at the connection, the
+    // first step towards the time-out of a job that goes unanswered.
+    QFile file(logs() + "/Chromaplan.log");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString programLog = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(programLog.contains(": validating connection.")) << programLog.right(3000).toStdString();
+    EXPECT_FALSE(programLog.contains(": Calling time-out.")) << programLog.right(3000).toStdString();
     EXPECT_EQ(log.visits("MeasurePageWizardPage"), 0);
 }
 
