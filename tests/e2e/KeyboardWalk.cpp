@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <map>
 #include <set>
 #include <vector>
@@ -215,11 +216,15 @@ QWidget* focusOr(QWidget& window) { return QApplication::focusWidget() ? QApplic
 KeyboardFindings walkDialog(const DialogRow& row)
 {
     KeyboardFindings findings;
-    // A box that opens on the way (a warning of the dialog's start, of the
-    // button that goes on) is answered.
-    MessageBoxAnswerer answerer;
     {
+        // A box that opens on the way (a warning of the dialog's start, of
+        // the button that goes on) is answered; a message box that is itself
+        // the row is not, or the answerer could click it in the middle of the
+        // walk whenever the walk runs the event loop late.
+        std::optional<MessageBoxAnswerer> answerer(std::in_place);
         std::unique_ptr<QDialog> dialog(row.make());
+        if (qobject_cast<QMessageBox*>(dialog.get()))
+            answerer.reset();
         activate(*dialog);
         row.prepare(*dialog);
         QPointer<QWidget> opening = QApplication::focusWidget();
@@ -232,7 +237,12 @@ KeyboardFindings walkDialog(const DialogRow& row)
             pressReturn(*dialog, opening, goesOn, findings);
     }
     {
+        // A question that Escape raises is answered; a message box row is
+        // left to Escape alone.
+        std::optional<MessageBoxAnswerer> answerer(std::in_place);
         std::unique_ptr<QDialog> dialog(row.make());
+        if (qobject_cast<QMessageBox*>(dialog.get()))
+            answerer.reset();
         activate(*dialog);
         QTest::keyClick(focusOr(*dialog), Qt::Key_Escape);
         if (row.escaped) {
