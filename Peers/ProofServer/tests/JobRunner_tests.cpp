@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 #include <fstream>
+#include <iterator>
 #include <cmath>
 #include <sys/stat.h>
 
