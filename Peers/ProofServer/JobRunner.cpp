@@ -408,8 +408,11 @@ void ProofServer::Impl::pickUpHotFolders(std::unique_lock<std::mutex>& lk)
             notifyOperation(3, id, COMPANEL_OP_DELETE);
             continue;
         }
-        store.erase(3, id, kDropped);
+        // Started before its drop is forgotten: a kill cuts the journal
+        // between any two records, and a moved file whose ticket neither
+        // knows the drop nor was started would never print.
         setKey(3, id, kStatus, -1, WireValue::ofInt(0));
+        store.erase(3, id, kDropped);
     }
 }
 
@@ -436,8 +439,9 @@ void ProofServer::Impl::recoverHotFolderDrops()
         const fs::path kept = paths.root() / input.value_or("");
         if (!fs::exists(fs::symlink_status(kept, ec)))
             moveWithoutReplacing(paths.root() / *from, kept);
-        store.erase(3, id, kDropped);
+        // A job this start resumed already is not started twice.
         setKey(3, id, kStatus, -1, WireValue::ofInt(0));
+        store.erase(3, id, kDropped);
     }
     // A file moved by a server that lost its ticket in a kill (one that
     // moved before it saved): printed now. A deleted job's file lies under

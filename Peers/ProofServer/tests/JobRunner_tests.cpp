@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 #include <fstream>
+#include <iterator>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -650,6 +651,79 @@ TEST_F(JobTest, AChartDroppedIntoAPrintersHotFolderIsPrintedOnThatPrinter)
     printworld::ChartReader reader(world, "Section Chart");
     EXPECT_GT(printworld::deltaE76(reader.read("2"), printworld::blankPaper()), 30.0);
     EXPECT_LT(reader.read("3").L, 30.0);
+}
+
+// A kill cuts the journal between any two records. From the moment the
+// drop's ticket is saved (its file moves only then), every cut leaves the
+// chart one job that runs after the next start, its file where it names.
+TEST_F(JobTest, AChartDroppedIntoAHotFolderRunsOnceWhereverAKillCutsTheJournal)
+{
+    const fs::path hot = fx.server->root() / "hotfolder" / "Sim Proofer";
+    for (int i = 0; i < 6000 && !fs::is_directory(hot); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::is_directory(hot));
+    const std::vector<int32_t> before = jobsOf(*fx.server);
+    std::ofstream(hot / "Cut Chart.it8") << "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\n"
+                                            "END_DATA_FORMAT\nBEGIN_DATA\n1 0 0 0 0\nEND_DATA\n";
+    fs::last_write_time(hot / "Cut Chart.it8", fs::file_time_type::clock::now() - std::chrono::seconds(5));
+    std::vector<int32_t> after;
+    const auto started = [&] {
+        after = jobsOf(*fx.server);
+        return after.size() > before.size() && fx.server->jobRunning(after.back());
+    };
+    for (int i = 0; i < 6000 && !started(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const std::string startedRecord = "Job/Identification/Started";
+    // The start and the drop's end on disk, as a kill would find them.
+    const fs::path journal = fx.server->root() / "store.journal";
+    const auto journalText = [&] {
+        std::ifstream in(journal, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string text;
+    for (int i = 0; i < 6000; ++i) {
+        text = journalText();
+        const size_t start = text.rfind(startedRecord);
+        const size_t dropEnd = text.rfind("#erase\t3\t" + std::to_string(after.back()) + "\tInput/HotFolder/Dropped");
+        if (start != std::string::npos && dropEnd != std::string::npos
+            && text.find('\n', std::max(start, dropEnd)) != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const fs::path saved = makeTempDir("cut-journal");
+    fs::copy(fx.server->root(), saved, fs::copy_options::recursive);
+    std::ofstream(saved / "store.journal", std::ios::binary | std::ios::trunc) << text;
+    const size_t saveOfDrop = text.find("\tInput/HotFolder/Dropped");
+    ASSERT_NE(saveOfDrop, std::string::npos);
+    int cuts = 0;
+    for (size_t cut = text.find('\n', saveOfDrop); cut != std::string::npos; cut = text.find('\n', cut + 1)) {
+        ++cuts;
+        const fs::path root = makeTempDir("cut-root");
+        fs::remove_all(root);
+        fs::copy(saved, root, fs::copy_options::recursive);
+        fs::resize_file(root / "store.journal", cut + 1);
+        ServerConfig c;
+        c.root = root;
+        c.manualJobs = true;
+        ProofServer restarted(c);
+        ASSERT_NO_THROW(restarted.start()) << "cut at " << cut;
+        std::vector<int32_t> jobs;
+        for (int32_t id : restarted.ticketIds(3)) {
+            const auto input = restarted.read(3, id, "Input/Filename", 4);
+            if (input && fs::path(input->s).filename() == "Cut Chart.it8")
+                jobs.push_back(id);
+        }
+        const size_t lastRecord = text.rfind('\n', cut - 1) + 1;
+        const std::string at = "cut after " + text.substr(lastRecord, cut - lastRecord);
+        ASSERT_EQ(jobs.size(), 1u) << at;
+        EXPECT_TRUE(restarted.jobRunning(jobs[0])) << at;
+        EXPECT_TRUE(fs::is_regular_file(root / restarted.read(3, jobs[0], "Input/Filename", 4)->s));
+        restarted.stop();
+        fs::remove_all(root);
+    }
+    EXPECT_GT(cuts, 4);
+    fs::remove_all(saved);
 }
 
 // A device list gives a printer its profile and the solid of an ink the
