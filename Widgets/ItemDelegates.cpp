@@ -22,9 +22,20 @@ ItemQtModelBase* switchesOf(const QModelIndex& index)
 
 int centredOffset(int extent, int size) { return static_cast<int>(extent / 2.0 - size / 2.0); }
 
+QEvent::Type probeEventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 } // namespace
 
-StyledItemDelegate::StyledItemDelegate(QAbstractItemView* owner) : QStyledItemDelegate(owner), owner_(owner) {}
+StyledItemDelegate::StyledItemDelegate(QAbstractItemView* owner) : QStyledItemDelegate(owner), owner_(owner)
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QObject::connect(app, &QApplication::focusChanged, this,
+                         [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
+}
 
 StyledItemDelegate::~StyledItemDelegate() = default;
 
@@ -86,6 +97,10 @@ QWidget* StyledItemDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 bool StyledItemDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);
+    if (event->type() == probeEventType()) {
+        probed_ = true;
+        return true;
+    }
     if (!editor || (commitOnClose_ && moveOnTab_))
         return QStyledItemDelegate::eventFilter(object, event);
     if (event->type() == QEvent::KeyPress) {
@@ -106,12 +121,44 @@ bool StyledItemDelegate::eventFilter(QObject* object, QEvent* event)
         for (QWidget* w = focus; w; w = w->parentWidget())
             if (w == editor)
                 return false;
-        if (commitOnClose_)
-            Q_EMIT commitData(editor);
-        Q_EMIT closeEditor(editor, NoHint);
+        endEdit(editor);
         return false;
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void StyledItemDelegate::focusMoved(QWidget* old, QWidget* now)
+{
+    if (!old)
+        return;
+    // The editor's own focus loss reaches the filter; here only its fields count.
+    QWidget* editor = nullptr;
+    for (QWidget* w = old->parentWidget(); w && !editor; w = w->parentWidget())
+        if (filters(w))
+            editor = w;
+    // A hidden editor is already being closed.
+    if (!editor || !editor->isVisible())
+        return;
+    // A popup the editor opened (a combo box's list) has the editor among its parents.
+    for (QWidget* w = now; w; w = w->parentWidget())
+        if (w == editor)
+            return;
+    endEdit(editor);
+}
+
+bool StyledItemDelegate::filters(QWidget* widget)
+{
+    probed_ = false;
+    QEvent probe(probeEventType());
+    QCoreApplication::sendEvent(widget, &probe);
+    return probed_;
+}
+
+void StyledItemDelegate::endEdit(QWidget* editor)
+{
+    if (commitOnClose_)
+        Q_EMIT commitData(editor);
+    Q_EMIT closeEditor(editor, NoHint);
 }
 
 void StyledItemDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,

@@ -49,8 +49,16 @@ protected:
 
 private:
     void repaintTick();
+    // Focus that leaves a field inside an open editor for anything outside
+    // that editor ends the edit, as focus leaving the editor itself does.
+    void focusMoved(QWidget* old, QWidget* now);
+    void endEdit(QWidget* editor);
+    // Whether this delegate still filters the widget: a view stops doing so
+    // as soon as it closes the editor.
+    bool filters(QWidget* widget);
 
     QAbstractItemView* owner_;
+    bool probed_ = false;
     bool hideFocusRect_ = true;
     bool commitOnClose_ = true;
     bool moveOnTab_ = false;

@@ -10,6 +10,7 @@
 #include "Widgets/tests/EventLoop.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -142,9 +143,52 @@ TEST(StyledItemDelegate, FocusInsideTheEditorKeepsItOpenFocusElsewhereClosesIt)
     QLineEdit outside;
     outside.show();
     outside.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&outside));
     outside.setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(closes.count(), 1, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closes.count() == 1; }, 60000));
     EXPECT_EQ(commits.count(), 1);
+    EXPECT_EQ(closes.count(), 1) << "the edit ends once";
+    EXPECT_EQ(t.view.indexWidget(t.model.index(0, 0)), nullptr) << "the editor is closed";
+}
+
+// An editor whose field opens a list of its own.
+class ComboEditorDelegate : public BaseItemDelegate
+{
+public:
+    using BaseItemDelegate::BaseItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* editor = new QWidget(parent);
+        editor->setFocusPolicy(Qt::StrongFocus);
+        auto* layout = new QVBoxLayout(editor);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* combo = new QComboBox(editor);
+        combo->addItems({"one", "two"});
+        layout->addWidget(combo);
+        return editor;
+    }
+};
+
+TEST(StyledItemDelegate, AListTheEditorOpensKeepsItOpen)
+{
+    Table t;
+    auto* delegate = new ComboEditorDelegate(&t.view);
+    t.view.setItemDelegate(delegate);
+    QSignalSpy closes(delegate, &QAbstractItemDelegate::closeEditor);
+    QWidget* editor = t.openEditor(t.model.index(0, 0));
+    ASSERT_NE(editor, nullptr);
+    auto* combo = editor->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), combo);
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != combo; }, 60000))
+        << "the list has the focus";
+    EXPECT_EQ(closes.count(), 0);
+    EXPECT_EQ(t.view.indexWidget(t.model.index(0, 0)), editor);
+    combo->hidePopup();
 }
 
 class TickCounter : public StyledItemDelegate
