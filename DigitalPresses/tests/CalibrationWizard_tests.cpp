@@ -114,20 +114,7 @@ protected:
     }
 
     // The configuration's tasks: its profile and refine-spot-colours records.
-    std::vector<IncompleteWorkRecordPtr> tasksOf(int cms) const
-    {
-        std::vector<IncompleteWorkRecordPtr> tasks;
-        for (const auto& record : incompleteWorkModel()->records()) {
-            if (const auto refine = boost::dynamic_pointer_cast<RefineSpotColorsRecord>(record)) {
-                if (refine->DigitalPressId == "WS-1" && refine->CmsId == cms)
-                    tasks.push_back(record);
-            } else if (const auto profile = boost::dynamic_pointer_cast<IncompleteProfileRecord>(record)) {
-                if (profile->digitalPressId == "WS-1" && profile->cmsId == cms)
-                    tasks.push_back(record);
-            }
-        }
-        return tasks;
-    }
+    std::vector<IncompleteWorkRecordPtr> tasksOf(int cms) const { return tasksOfConfiguration("WS-1", cms); }
     // An earlier task of the configuration measured inline, of either kind,
     // whose press measurement is the session's.
     IncompleteWorkRecordPtr storeInlineTask(bool profileTask, int cms, const PressInlineMeasurementSessionPtr& session)

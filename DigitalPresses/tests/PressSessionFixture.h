@@ -13,8 +13,10 @@
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "IncompleteWork/IncompleteProfileRecord.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/InlineMeasurementSessionRecord.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/tests/PressFixture.h"
 #include "View/HotFolder.h"
 #include "AppServices/PostToGuiThread.h"
@@ -27,6 +29,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace PressSessionsTest {
 namespace fs = std::filesystem;
@@ -93,6 +97,22 @@ inline std::string onePagePdf(const std::string& text)
     }
     return file + "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
            + std::to_string(xref) + "\n%%EOF\n";
+}
+// The tasks of one press configuration: its refine-spot-colours and profile
+// records.
+inline std::vector<IncompleteWorkRecordPtr> tasksOfConfiguration(const std::string& press, int cms)
+{
+    std::vector<IncompleteWorkRecordPtr> tasks;
+    for (const auto& record : incompleteWorkModel()->records()) {
+        if (const auto refine = boost::dynamic_pointer_cast<RefineSpotColorsRecord>(record)) {
+            if (refine->DigitalPressId == press && refine->CmsId == cms)
+                tasks.push_back(record);
+        } else if (const auto profile = boost::dynamic_pointer_cast<IncompleteProfileRecord>(record)) {
+            if (profile->digitalPressId == press && profile->cmsId == cms)
+                tasks.push_back(record);
+        }
+    }
+    return tasks;
 }
 inline const char* const kMeasurements =
     "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\n"

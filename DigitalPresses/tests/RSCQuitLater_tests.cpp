@@ -65,20 +65,7 @@ protected:
     }
 
     // The configuration's tasks: its refine-spot-colours and profile records.
-    std::vector<IncompleteWorkRecordPtr> tasksOf(int cms) const
-    {
-        std::vector<IncompleteWorkRecordPtr> tasks;
-        for (const auto& record : incompleteWorkModel()->records()) {
-            if (const auto refine = boost::dynamic_pointer_cast<RefineSpotColorsRecord>(record)) {
-                if (refine->DigitalPressId == "WS-1" && refine->CmsId == cms)
-                    tasks.push_back(record);
-            } else if (const auto profile = boost::dynamic_pointer_cast<IncompleteProfileRecord>(record)) {
-                if (profile->digitalPressId == "WS-1" && profile->cmsId == cms)
-                    tasks.push_back(record);
-            }
-        }
-        return tasks;
-    }
+    std::vector<IncompleteWorkRecordPtr> tasksOf(int cms) const { return tasksOfConfiguration("WS-1", cms); }
     // An earlier automatic task of configuration 1 measured inline, whose
     // session is still waiting for the press; stored beside any other task.
     boost::shared_ptr<AutomaticRefineSpotColorsRecord> storeInlineTask(const PressInlineMeasurementSessionPtr& session)
