@@ -114,12 +114,6 @@ private:
 
 } // namespace
 
-void beginScreeningJob()
-{
-    gDownload.s = 2345;
-    gSoft.s = 6539;
-}
-
 Lcg16& downloadRandom() { return gDownload; }
 
 thread_local Lcg16* tBoundSoft = nullptr;

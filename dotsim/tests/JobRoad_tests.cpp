@@ -3,6 +3,7 @@
 #include "JobRoadFixtures.h"
 
 #include "dotsim/OutputJob.h"
+#include "dotsim/ScreenDownload.h"
 
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/tessalinticket/TessalinTicket.h"
@@ -636,8 +637,8 @@ TEST_F(JobRoad, ScreenedProofIsTheSameFileEveryTime)
 {
     // A small screened proof of a gradient, its file pinned byte for byte:
     // a change in the screening, the line hand-over or the TIFF writer shows
-    // here. Rendered twice in one process, since the screening restarts its
-    // generators for every job.
+    // here. Rendered twice in one process: the screening's generators go on
+    // from job to job, and this page's screens take nothing from them.
     const auto files = folder.separations("golden", 40, 24, gradient);
     std::vector<unsigned char> first;
     for (const char* name : {"golden", "again"}) {
@@ -1176,13 +1177,31 @@ std::vector<std::string> setUpFeedback(const std::vector<std::string>& heard, co
     return setUp;
 }
 
-std::string generatorAtEnd(const std::string& transcript)
+// How far the page's lines moved the screening generator, which goes on
+// from the render before: the steps from its state before the lines to its
+// state after them, or empty when the transcript does not tell both.
+std::string generatorDraws(const std::string& transcript)
 {
-    const std::string key = "Screening generator : ";
-    const size_t at = transcript.rfind(key);
-    return at == std::string::npos
-               ? std::string()
-               : transcript.substr(at + key.size(), transcript.find(' ', at + key.size()) - at - key.size());
+    auto stateWhen = [&](const char* when) -> long {
+        const std::string key = "Screening generator : ";
+        for (size_t at = transcript.rfind(key); at != std::string::npos;
+             at = at == 0 ? std::string::npos : transcript.rfind(key, at - 1)) {
+            const size_t value = at + key.size(), space = transcript.find(' ', value);
+            if (space != std::string::npos && transcript.compare(space + 1, std::strlen(when), when) == 0)
+                return std::stol(transcript.substr(value, space - value));
+        }
+        return -1;
+    };
+    const long from = stateWhen("before"), to = stateWhen("after");
+    if (from < 0 || to < 0)
+        return std::string();
+    dotsim::Lcg16 g{uint32_t(from)};
+    for (int steps = 0; steps <= 65536; ++steps) {
+        if (g.s == uint32_t(to))
+            return std::to_string(steps);
+        g.next();
+    }
+    return "unreachable";
 }
 
 } // namespace
@@ -1246,7 +1265,7 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
                     << all;
             const std::vector<unsigned char> file = fileBytes(folder.out() / (name + ".tif"));
             // The bands move the generator by what their rows draw.
-            const std::string state = generatorAtEnd(all);
+            const std::string state = generatorDraws(all.substr(all.rfind("Proofing started")));
             EXPECT_FALSE(state.empty()) << name;
             // The set-up, part of it on a helper with threads to spare,
             // tells the host what the single-threaded one does, in its
@@ -1263,7 +1282,7 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
                 setUp = heard;
             } else {
                 EXPECT_EQ(file, single) << name << " differs from the single-threaded render";
-                EXPECT_EQ(state, generator) << name << " leaves the screening generator elsewhere";
+                EXPECT_EQ(state, generator) << name << " moves the screening generator otherwise";
                 EXPECT_EQ(heard, setUp) << name << " sets up otherwise than the single-threaded render";
             }
         }
@@ -1376,14 +1395,14 @@ void expectSameFileOnEveryThreadCount(const std::string& name, const fs::path& o
         const std::vector<unsigned char> bytesOfFile = fileBytes(out / (file + ".tif"));
         ASSERT_FALSE(bytesOfFile.empty()) << file;
         // The bands move the generator by what their rows draw.
-        const std::string state = generatorAtEnd(all);
+        const std::string state = generatorDraws(all.substr(all.rfind("Proofing started")));
         EXPECT_FALSE(state.empty()) << file;
         if (single.empty()) {
             single = bytesOfFile;
             generator = state;
         } else {
             EXPECT_EQ(bytesOfFile, single) << file << " differs from the single-threaded render";
-            EXPECT_EQ(state, generator) << file << " leaves the screening generator elsewhere";
+            EXPECT_EQ(state, generator) << file << " moves the screening generator otherwise";
         }
     }
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
