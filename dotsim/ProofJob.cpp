@@ -681,20 +681,28 @@ int coloursOfJob(const ColourCheckJob& job, const std::vector<PageColour>& pageC
             logf(FEEDBACK_ERROR, 0, "Please select an output profile in your ticket.");
             return -1;
         }
-        const int n = TCMSDB_ProcGetNrs(profile.c_str());
-        TProc* proc = n > 0 ? TCMS_ProcDBNew(profile.c_str()) : nullptr;
-        const char* const* names = TCMS_ProcGetInkN(proc);
-        const char* const* groups = TCMS_ProcGetGpN(proc);
-        if (!proc || !names || !groups) {
+        TProc* proc = nullptr;
+        try {
+            const int n = TCMSDB_ProcGetNrs(profile.c_str());
+            proc = n > 0 ? TCMS_ProcDBNew(profile.c_str()) : nullptr;
+            const char* const* names = TCMS_ProcGetInkN(proc);
+            const char* const* groups = TCMS_ProcGetGpN(proc);
+            if (!proc || !names || !groups) {
+                TCMS_ProcKill(proc);
+                logf(FEEDBACK_ERROR, 0, "Could not open profile %s\n", profile.c_str());
+                return -1;
+            }
+            for (int i = 0; i < n; ++i) {
+                OutputInk ink{};
+                copyText(ink.name, names[i]);
+                copyText(ink.group, groups[i]);
+                out->push_back(ink);
+            }
+        } catch (...) {
             TCMS_ProcKill(proc);
-            logf(FEEDBACK_ERROR, 0, "Could not open profile %s\n", profile.c_str());
+            out->clear();
+            logf(FEEDBACK_ERROR, 0, "An unknown exception occured during opening profile %s\n", profile.c_str());
             return -1;
-        }
-        for (int i = 0; i < n; ++i) {
-            OutputInk ink{};
-            copyText(ink.name, names[i]);
-            copyText(ink.group, groups[i]);
-            out->push_back(ink);
         }
         TCMS_ProcKill(proc);
         return 0;
@@ -776,8 +784,8 @@ int readPageSettings(const TessalinTicket* ticket, ProofJob* job, OutputJob* set
     const size_t n = job->separations.size();
     const bool firstIsBlack = n == 1 && isProcessBlack(job->separations[0].group, job->separations[0].ink);
     const int code = settings->outputKind;
-    const bool reorder =
-        job->linearOptimisation ? (n >= 2 || code == 8 || code == 1 || (n == 1 && !firstIsBlack)) : jobCase == 0;
+    const bool reorder = (job->linearOptimisation && (n >= 2 || code == 8 || code == 1 || (n == 1 && !firstIsBlack)))
+                         || jobCase == 0;
     if (reorder && reorderSeparations(job) != 0) {
         logf(FEEDBACK_ERROR, 0, "Error while reordening the input files\n");
         return -1;
