@@ -600,6 +600,30 @@ TEST_F(JobRoad, OneBitInputReachesOneBitOutput)
     }
 }
 
+TEST_F(JobRoad, OneBitBlackAloneIsPlacedAmongTheFourProcessInks)
+{
+    // One bit in and out, linear optimisation on, and the page's only
+    // separation is the process black: the job case still puts the page into
+    // cyan, magenta, yellow and black, the black one holding the dots.
+    auto dots = [](int x, int y) { return (x * 3 + y * 5) % 7 < 3; };
+    const std::string file = folder.input("black_only.tif").string();
+    jobroad::writeBitSeparation(file, 37, 21, [&](int x, int y) { return dots(x, y) ? 1 : 0; });
+    Ticket t(TESSALINTICKET_New_Ticket(), TESSALINTICKET_Delete_Ticket);
+    ASSERT_EQ(TESSALINTICKET_Set_Config_Option(t.get(), "Screened", "blackonly"), 0);
+    ASSERT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, file.c_str(), "Process", "Black"), 0);
+    ASSERT_EQ(plugin.proof(save(t, "blackonly.tct")), 0) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Linear Optimization is active")) << plugin.transcript();
+    const Image image = proofFile("blackonly.tif");
+    ASSERT_EQ(image.bits, 1);
+    ASSERT_EQ(image.samples, 4);
+    ASSERT_EQ(image.width, 37);
+    ASSERT_EQ(image.height, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_EQ(image.sample(x, y, s), s == 3 && dots(x, y) ? 1 : 0) << x << "," << y << "/" << s;
+}
+
 namespace {
 
 std::string sha256Hex(const std::vector<unsigned char>& bytes)
