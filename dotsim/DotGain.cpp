@@ -73,15 +73,25 @@ void logTable(const char* title, const std::vector<double>& t, int debug)
             SCREEN_TRACE("DGCGAM", "%d -> %3.3f", int(i), t[i]);
 }
 
-const char* const kCombinationTitles[8] = {
-    "No compensation curve",
-    "Press compensation curve",
-    "Single compensation curve",
-    "Press + single compensation curve",
-    "Platemaking compensation curve",
-    "Press + platemaking compensation curve",
-    "Single + platemaking compensation curve",
-    "Press + single + platemaking compensation curve",
+const char* const kCtTitles[8] = {
+    "No compensation curve for CT",
+    "Press compensation curve for CT",
+    "Single compensation curve for CT",
+    "Press + single compensation curve for CT",
+    "Platemaking compensation curve for CT",
+    "Press + platemaking compensation curve for CT",
+    "Single + platemaking compensation curve for CT",
+    "Press + single + platemaking compensation curve for CT",
+};
+const char* const kLwTitles[8] = {
+    "No compensation curve for LW",
+    "Press compensation curve for LW",
+    "Single compensation curve for LW",
+    "Press + single compensation curve for LW",
+    "Platemaking compensation curve for LW",
+    "Press + platemaking compensation curve for LW",
+    "Single + platemaking compensation curve for LW",
+    "Press + single + platemaking compensation curve for LW",
 };
 
 // One table from the press, global and plate curves that are present,
@@ -105,8 +115,7 @@ int chainedTable(const dgc_set& set, const std::string& press, const std::string
         }
         combination |= 1 << k;
     }
-    char title[80];
-    std::snprintf(title, sizeof title, "%s for %s", kCombinationTitles[combination], kind);
+    const char* title = (std::strcmp(kind, "LW") == 0 ? kLwTitles : kCtTitles)[combination];
     if (combination == 0) {
         out = identityTable(set.levels);
         logTable(title, out, set.debug);

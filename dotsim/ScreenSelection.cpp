@@ -725,12 +725,19 @@ bool selectGenerated(scrsel_instance* inst, const ScreenRequest& r, screen_descr
         s.entry.REV = flags.reversal;
         s.entry.SHIFT = flags.shift;
         s.entry.SWAPCHAINDIR = flags.swap;
-        SCREEN_TRACE("SCRSEL", "%s screens: a=%d, b=%d, m=%d, n=%d", sampled ? "Sampled" : "Threshold", s.generated.A,
-                     s.generated.B, s.generated.M, s.generated.N);
+        if (sampled)
+            SCREEN_TRACE("SCRSEL", "Sampled screens: a=%d, b=%d, m=%d, n=%d", s.generated.A, s.generated.B,
+                         s.generated.M, s.generated.N);
+        else
+            SCREEN_TRACE("SCRSEL", "Threshold screens: a=%d, b=%d, m=%d, n=%d", s.generated.A, s.generated.B,
+                         s.generated.M, s.generated.N);
         s.entry.ruling = double(s.generated.NOMLIN) * r.resolution / 10000.0;
     } else {
         s.entry = s.block->entry;
-        SCREEN_TRACE("SCRSEL", "%s screens: reused existing screen block", sampled ? "Sampled" : "Threshold");
+        if (sampled)
+            SCREEN_TRACE("SCRSEL", "Sampled screens: reused existing screen block");
+        else
+            SCREEN_TRACE("SCRSEL", "Threshold screens: reused existing screen block");
     }
     const bool ok =
         sampled ? compensationNames(inst, d, dotName.c_str(), s.entry.ruling, angle, 0, r.colourName, r.groupName)
