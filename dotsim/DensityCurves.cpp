@@ -204,7 +204,7 @@ int levelSource(const DensityInputs& in, int M, LevelData& data, int& count, dou
     if (in.gamType == 3 && in.generated) {
         // A generated screen's records cover its levels 1..MAXLEVEL.
         if (in.generated->records.empty() || int(in.generated->records.size()) != M || !(in.generated->pixels > 0)) {
-            DGCGAM_ERROR("Screen data of a generated screen (%d levels) missing", M);
+            DGCGAM_ERROR("Screen data of a generated screen (%d levels) missing (File %s line %d dd %s)", M);
             return kDensityNoLevelData;
         }
         data = *in.generated;
@@ -673,9 +673,9 @@ int readLevelData(const std::string& path, LevelData& out)
     std::FILE* f = path.empty() ? nullptr : WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why);
     if (!f) {
         if (opened == WideFile::RegularFileRead::Missing)
-            DGCGAM_ERROR("Screen data file %s not found", path.c_str());
+            DGCGAM_ERROR("Screen data file %s not found (File %s line %d dd %s)", path.c_str());
         else
-            DGCGAM_ERROR("Screen data file %s", WideFile::RegularFileProblem(path, opened, why).c_str());
+            DGCGAM_ERROR("Screen data file %s (File %s line %d dd %s)", WideFile::RegularFileProblem(path, opened, why).c_str());
         return kDensityNoLevelData;
     }
     unsigned char head[256];
@@ -701,7 +701,7 @@ int readLevelData(const std::string& path, LevelData& out)
     std::fclose(f);
     if (!ok) {
         out = LevelData{};
-        DGCGAM_ERROR("Screen data file %s unreadable", path.c_str());
+        DGCGAM_ERROR("Screen data file %s unreadable (File %s line %d dd %s)", path.c_str());
         return kDensityNoLevelData;
     }
     return 0;
@@ -788,7 +788,7 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
 {
     Calibration cal;
     if (!readCalibration(calibration, dot, ruling, resolution, cal)) {
-        DGCGAM_ERROR("Illegal calibinfo string %s ", calibration.c_str());
+        DGCGAM_ERROR("Illegal calibinfo string %s  (File %s line %d dd %s)", calibration.c_str());
         return kIllegalCalibration;
     }
     const double* measured = cal.measured;
@@ -798,7 +798,7 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
     int unknowns = 4;
     const double B = calibrationSetup(d, cal.ruling, cal.resolution, dgcMode, 0, r, unknowns);
     if (B < 0) {
-        DGCGAM_ERROR("Vantrelcal_setup failed, probably illegal calibinfo string  %s ", calibration.c_str());
+        DGCGAM_ERROR("Vantrelcal_setup failed, probably illegal calibinfo string  %s  (File %s line %d dd %s)", calibration.c_str());
         return kCalibrationSetupFailed;
     }
     const bool special = d == "m" || d == "ys";
@@ -894,7 +894,7 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
                      int(in.ruling), int(in.angle));
     CCurveResource* rules = CCurveResourceOpenOld(in.curves, file.c_str());
     if (!rules) {
-        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s", file.c_str());
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s (File %s line %d dd %s)", file.c_str());
         return kMeasuredResourceNotOpened;
     }
     char name[256] = "";
@@ -902,7 +902,7 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
                                                      in.angle, in.dgcMode ? 2 : 1);
     CCurveResourceClose(in.curves, rules);
     if (rc != 0) {
-        DGCGAM_ERROR("Error while reading %s (dot %s, lpi %g, ang %g)", file.c_str(), in.dot.c_str(), in.ruling,
+        DGCGAM_ERROR("Error while reading %s (dot %s, lpi %g, ang %g) (File %s line %d dd %s)", file.c_str(), in.dot.c_str(), in.ruling,
                      in.angle);
         return rc;
     }
@@ -920,7 +920,7 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
     }
     CCurveResource* res = CCurveResourceOpenOld(in.curves, name);
     if (!res) {
-        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s", name);
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s (File %s line %d dd %s)", name);
         return kMeasuredResourceNotOpened;
     }
     const int read =
