@@ -671,8 +671,12 @@ int renderMergedSeparated(const TessalinMergeTicket* merge, const FeedbackContex
                 return -1;
             }
             char file[4096] = "", config[256] = "", output[256] = "";
-            if (TESSALINTICKET_Get_Separation_Name(job, 0, index, file, sizeof file) != 0 || !file[0]) {
+            if (TESSALINTICKET_Get_Separation_Name(job, 0, index, file, sizeof file) != 0) {
                 logf(FEEDBACK_ERROR, 0, "Error while getting filename of separation %d of page %d\n", index, 0);
+                return -1;
+            }
+            if (!file[0]) {
+                logf(FEEDBACK_ERROR, 0, "Error while getting name of separation %d\n", index);
                 return -1;
             }
             if (TESSALINTICKET_Get_Config_Option(job, config, sizeof config, output, sizeof output) != 0) {

@@ -227,9 +227,13 @@ int screenLoadRuns(screen_descr& d, int n, const int* flip, int debug)
                 releaseBitTables(d);
                 return 0;
             }
-            if (run.size() % 2 == 0)
-                std::printf("End of run not black i %d rep %d k %d\n", c, 0, p);
         }
+        // The chain is walked once per repeat, and each walk meets the runs
+        // that end off.
+        for (int rep = 0; rep < r; ++rep)
+            for (int p = 0; p < d.CHAINLEN; ++p)
+                if (pixels[size_t(p)].size() % 2 == 0)
+                    std::printf("End of run not black i %d rep %d k %d\n", c, rep, p);
         for (int L = 0; L <= n; ++L) {
             ChainWriter w(d.bitTable + size_t(c) * size_t(d.CHAINBITMAPLEN) + size_t(L), d.NUMINTENS, d.NUMLONGCHAIN);
             for (int rep = 0; rep < r; ++rep)

@@ -69,7 +69,11 @@ TEST(ScreenDownload, RunLoadSetsLevelsBetweenFlips)
     screen_descr d = descrOf(runs, 1, 3, 255);
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(dotsim::screenLoadRuns(d, 255, nullptr, 0), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "End of run not black i 0 rep 0 k 0\n");
+    // Pixel 0 ends off, told at each of the chain's 107 walks (320 / 3 up).
+    std::string told;
+    for (int rep = 0; rep < 107; ++rep)
+        told += "End of run not black i 0 rep " + std::to_string(rep) + " k 0\n";
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), told);
     auto on = [&](int pixel, int level) { return bitOf(d, 0, level, pixel); };
     for (int L = 0; L <= 255; ++L) {
         EXPECT_EQ(on(0, L), L >= 5 && L <= 8) << L;
