@@ -139,7 +139,12 @@ screen_resource* findResource(const std::string& name, const std::string& dot, b
         // The database is read whole; its values are looked up by topic and key.
         std::unique_ptr<RDB, void (*)(RDB*)> db(rdb_open_push(tried.c_str(), nullptr), rdb_close);
         if (!db) {
-            SCRSEL_ERROR("Screen database error: Open %s gave %d (File %s line %d dd %s)", tried.c_str(), 1);
+            // Gone since it was found is the database's "not found" (2); any
+            // other refusal is a damaged file.
+            if (!fileExists(tried))
+                SCRSEL_ERROR("Screen resource file '%s' not found (File %s line %d dd %s)", tried.c_str());
+            else
+                SCRSEL_ERROR("Screen database error: Open %s gave %d (File %s line %d dd %s)", tried.c_str(), 1);
             return nullptr;
         }
         const ResourceLookup lookup = [&db](const std::string& topic, const std::string& key, std::string& value) {
