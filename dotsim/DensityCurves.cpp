@@ -675,7 +675,8 @@ int readLevelData(const std::string& path, LevelData& out)
         if (opened == WideFile::RegularFileRead::Missing)
             DGCGAM_ERROR("Screen data file %s not found (File %s line %d dd %s)", path.c_str());
         else
-            DGCGAM_ERROR("Screen data file %s (File %s line %d dd %s)", WideFile::RegularFileProblem(path, opened, why).c_str());
+            DGCGAM_ERROR("Screen data file %s (File %s line %d dd %s)",
+                         WideFile::RegularFileProblem(path, opened, why).c_str());
         return kDensityNoLevelData;
     }
     unsigned char head[256];
@@ -798,7 +799,8 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
     int unknowns = 4;
     const double B = calibrationSetup(d, cal.ruling, cal.resolution, dgcMode, 0, r, unknowns);
     if (B < 0) {
-        DGCGAM_ERROR("Vantrelcal_setup failed, probably illegal calibinfo string  %s  (File %s line %d dd %s)", calibration.c_str());
+        DGCGAM_ERROR("Vantrelcal_setup failed, probably illegal calibinfo string  %s  (File %s line %d dd %s)",
+                     calibration.c_str());
         return kCalibrationSetupFailed;
     }
     const bool special = d == "m" || d == "ys";
@@ -902,8 +904,8 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
                                                      in.angle, in.dgcMode ? 2 : 1);
     CCurveResourceClose(in.curves, rules);
     if (rc != 0) {
-        DGCGAM_ERROR("Error while reading %s (dot %s, lpi %g, ang %g) (File %s line %d dd %s)", file.c_str(), in.dot.c_str(), in.ruling,
-                     in.angle);
+        DGCGAM_ERROR("Error while reading %s (dot %s, lpi %g, ang %g) (File %s line %d dd %s)", file.c_str(),
+                     in.dot.c_str(), in.ruling, in.angle);
         return rc;
     }
     if (!*name || strcasecmp(name, "none") == 0 || strcasecmp(name, "<none>") == 0)
@@ -974,9 +976,7 @@ int densityCurve(const DensityInputs& in, std::vector<double>& curve)
     const int M = in.hasBlock ? in.maxLevel : 255;
     const int method = densityMethod(in);
     // Out of memory anywhere in a method gives that method's code.
-    int step = method == 1 || method == 5 ? kDensityNoMemory
-               : method == 3              ? kMeasuredTableNoMemory
-                                          : kModelNoMemory;
+    int step = method == 1 || method == 5 ? kDensityNoMemory : method == 3 ? kMeasuredTableNoMemory : kModelNoMemory;
     try {
         switch (method) {
         case 1: return formula(in, M, curve);

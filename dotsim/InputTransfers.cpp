@@ -350,8 +350,8 @@ int fitJob(ProofJob* job, const OutputJob& s)
         logf(FEEDBACK_INFO, 1, "Sheet Fed: Imageable_Area_Width: %.2f \n Job width: %.2f Scale factor: %.2f\n", area,
              side, job->scale1);
     else if (sheetFed)
-        logf(FEEDBACK_INFO, 1, "Sheet Fed: Imageable_Area_Height: %.2f \n Job height: %.2f Scale factor: %.2f\n",
-             area, side, job->scale1);
+        logf(FEEDBACK_INFO, 1, "Sheet Fed: Imageable_Area_Height: %.2f \n Job height: %.2f Scale factor: %.2f\n", area,
+             side, job->scale1);
     else if (byWidth)
         logf(FEEDBACK_INFO, 1, "Roll Fed: Imageable_Area_Width: %.2f \n Job width: %.2f Scale factor: %.2f\n", area,
              side, job->scale1);

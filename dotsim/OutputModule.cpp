@@ -171,7 +171,8 @@ int startOutputPage(OutputModule* module, int height, int width, int copies)
     pageinfo["height"] = height;
     pageinfo["width"] = width;
     pageinfo["ncopies"] = copies;
-    const int rc = dictionaryCall(module->qrnout_startpage, "pageinfo", &pageinfo, "Tessalin internal error (ripout_startpage())");
+    const int rc =
+        dictionaryCall(module->qrnout_startpage, "pageinfo", &pageinfo, "Tessalin internal error (ripout_startpage())");
     if (rc != 0)
         logf(FEEDBACK_ERROR, 0, "Error in Output module while initializing device/file (qrnout startpage : %d)\n\n",
              rc);
@@ -182,7 +183,8 @@ int startOutputSeparations(OutputModule* module, CStringKeyDict* sepinfo)
 {
     if (!module || !module->qrnout_startseparations || !sepinfo)
         return -1;
-    const int rc = dictionaryCall(module->qrnout_startseparations, "sepinfo", sepinfo, "Tessalin internal error (ripout_startseparations())");
+    const int rc = dictionaryCall(module->qrnout_startseparations, "sepinfo", sepinfo,
+                                  "Tessalin internal error (ripout_startseparations())");
     if (rc != 0)
         logf(FEEDBACK_ERROR, 0,
              "Error in Output module while initializing device/file (qrnout startseparations : %d)\n\n", rc);

@@ -469,8 +469,8 @@ void Filler::pdf()
 {
     textOr(TTESSALIN_Config_Get_Encoding, "Error getting 'Encoding' for the configuration '%s'\n", s_->encoding,
            "Binary");
-    textOr(TTESSALIN_Config_Get_PDFVersion, "Error getting 'PDFVersion' for the configuration '%s'\n",
-           s_->pdfVersion, "PDF 1.4 - Acrobat 5.0");
+    textOr(TTESSALIN_Config_Get_PDFVersion, "Error getting 'PDFVersion' for the configuration '%s'\n", s_->pdfVersion,
+           "PDF 1.4 - Acrobat 5.0");
     char open[TTESSALIN_TEXT_SIZE] = "", permission[TTESSALIN_TEXT_SIZE] = "";
     int changes = 0;
     int rc = TTESSALIN_Config_Get_PDFSpecificOptions(c_, &s_->pdfOpenPasswordRequired, open,

@@ -826,8 +826,8 @@ int readPageSettings(const TessalinTicket* ticket, ProofJob* job, OutputJob* set
     const size_t n = job->separations.size();
     const bool firstIsBlack = n == 1 && isProcessBlack(job->separations[0].group, job->separations[0].ink);
     const int code = settings->outputKind;
-    const bool reorder = (job->linearOptimisation && (n >= 2 || code == 8 || code == 1 || (n == 1 && !firstIsBlack)))
-                         || jobCase == 0;
+    const bool reorder =
+        (job->linearOptimisation && (n >= 2 || code == 8 || code == 1 || (n == 1 && !firstIsBlack))) || jobCase == 0;
     if (reorder && reorderSeparations(job) != 0) {
         logf(FEEDBACK_ERROR, 0, "Error while reordening the input files\n");
         return -1;

@@ -1,7 +1,6 @@
 // The one order of a render's stages and its runner.
 #include "dotsim/RenderSequence.h"
 
-
 #include <iterator>
 
 namespace dotsim {

@@ -334,7 +334,8 @@ int readScreenFile(screen_block& block, const char* path, int rotate, int debug)
         if (opened == WideFile::RegularFileRead::Missing)
             SCRSEL_ERROR("Screen file %s: not found (File %s line %d dd %s)", path);
         else
-            SCRSEL_ERROR("Screen file %s (File %s line %d dd %s)", WideFile::RegularFileProblem(path, opened, why).c_str());
+            SCRSEL_ERROR("Screen file %s (File %s line %d dd %s)",
+                         WideFile::RegularFileProblem(path, opened, why).c_str());
         return -1;
     }
     unsigned char id[2];

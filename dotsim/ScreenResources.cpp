@@ -154,12 +154,14 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
             SCREEN_TRACE("SCRSEL", " %s: NUM=%d", topic.c_str(), num);
         for (int k = 1; k <= num; ++k) {
             if (!lookup(topic, std::to_string(k), value)) {
-                SCRSEL_ERROR("Screen database error: %s / %s-LIN%d gave %d (File %s line %d dd %s)", name, topic.c_str(), k, 1);
+                SCRSEL_ERROR("Screen database error: %s / %s-LIN%d gave %d (File %s line %d dd %s)", name,
+                             topic.c_str(), k, 1);
                 return -1;
             }
             std::vector<std::string> t = tokens(value, 29);
             if (t.size() < 5) {
-                SCRSEL_ERROR("Screen database error: %s / %s-LIN%d gave %d (File %s line %d dd %s)", name, topic.c_str(), k, 2);
+                SCRSEL_ERROR("Screen database error: %s / %s-LIN%d gave %d (File %s line %d dd %s)", name,
+                             topic.c_str(), k, 2);
                 return -1;
             }
             lineature_entry e;
@@ -186,7 +188,8 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
                 if (scaled)
                     SCRSEL_ERROR("Screen database error: Cannot convert 4000 ppi to low res (File %s line %d dd %s)");
                 else
-                    SCRSEL_ERROR("Screen database error: %s / %s-LIN not sorted (File %s line %d dd %s)", name, topic.c_str());
+                    SCRSEL_ERROR("Screen database error: %s / %s-LIN not sorted (File %s line %d dd %s)", name,
+                                 topic.c_str());
                 return -1;
             }
             row.rulings.push_back(e);

@@ -160,7 +160,8 @@ screen_resource* findResource(const std::string& name, const std::string& dot, b
         }
         return &res;
     }
-    SCRSEL_ERROR("Dotshape '%s' not installed ? Screen resource file '%s' not found (File %s line %d dd %s)", dot.c_str(), tried.c_str());
+    SCRSEL_ERROR("Dotshape '%s' not installed ? Screen resource file '%s' not found (File %s line %d dd %s)",
+                 dot.c_str(), tried.c_str());
     return nullptr;
 }
 

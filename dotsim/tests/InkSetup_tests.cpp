@@ -236,10 +236,13 @@ TEST(InkSetup, ProcessLinkOrderArraysHoldAsManyChannelsAsAProcess)
         int m, n;
         std::vector<const char*> lines;
     } cases[] = {
-        {4, most + 1,
+        {4,
+         most + 1,
          {"TS_KERNEL_ERR  Error in function Get_Process_Link: Cannot allocate array to hold input order\n",
           "TS_KERNEL_ERR  Out of memory?\n"}},
-        {most + 1, 1, {"TS_KERNEL_ERR  Error in function Get_Process_Link: Cannot allocate array to hold output order\n"}},
+        {most + 1,
+         1,
+         {"TS_KERNEL_ERR  Error in function Get_Process_Link: Cannot allocate array to hold output order\n"}},
         // At the bound the arrays are had and the inks are looked for.
         {most, most, {"TS_KERNEL_ERR  The designer ink \"\" can not be found in the CMS database\n"}},
     };

@@ -91,13 +91,25 @@ TEST(LineBuffers, EachFailedAllocationSaysWhichBuffersFailed)
         double ratio;
         std::vector<const char*> lines;
     } cases[] = {
-        {"unsampled array", 1, 4, 100, 1e12,
+        {"unsampled array",
+         1,
+         4,
+         100,
+         1e12,
          {"Error while allocating buffer for unsampled data \n", "probably not enough memory ?!"}},
-        {"unsampled buffers", 1, 4, 1 << 20, 1e5,
+        {"unsampled buffers",
+         1,
+         4,
+         1 << 20,
+         1e5,
          {"Error while allocating buffer of element 0  \n\n", "probably not enough memory ?!"}},
         {"8-bit array", 8, -1, 100, 1, {"Error while allocating temp buffer\n", "probably not enough memory ?!"}},
         {"8-bit buffers", 8, 5, 1 << 30, 1, {"Error while allocating buffer \n", "probably not enough memory ?!"}},
-        {"intensity array", 1, -1, 100, 1,
+        {"intensity array",
+         1,
+         -1,
+         100,
+         1,
          {"Error while allocating array of intensity buffers", "Error while allocating input intensity buffers"}},
     };
     for (const Case& c : cases) {
