@@ -528,6 +528,10 @@ int Filler::outputFile(char* outputName, const std::string& extension)
             return coldFolder(outputName);
         std::free(s_->outputFile);
         s_->outputFile = ownedCopy(outputName);
+        if (!s_->outputFile) {
+            logf(FEEDBACK_ERROR, 0, "Error while allocating memory for temporary filename \n");
+            return -1;
+        }
         return 0;
     case 2:
     case 3:
