@@ -83,7 +83,7 @@ TEST(ScreenDownload, RunLoadSetsLevelsBetweenFlips)
     dotsim::releaseBitTables(d);
 }
 
-TEST(ScreenDownload, JobsStartFromTheSameRandomState)
+TEST(ScreenDownload, TheGeneratorRunsOnFromLoadToLoad)
 {
     auto tile = screentest::dotTile(8, 200);
     // Fractional screen steps make the random term decide.
