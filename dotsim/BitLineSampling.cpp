@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <random>
+#include <vector>
 
 namespace dotsim {
 
@@ -106,16 +108,27 @@ int averageBitLinesFractional(BitLineOut* out, const BitLineIn* in, double a, do
         out->filled = 0;
         return 0;
     }
+    // The lines that hold data, by their line number.
+    std::vector<const unsigned char*> rows;
+    try {
+        rows.resize(std::size_t(count));
+    } catch (const std::bad_alloc&) {
+        logf(FEEDBACK_ERROR, 0, "Cannot allocate bytepointer array\n");
+        return -1;
+    }
+    for (int l = 0; l < count; ++l)
+        rows[std::size_t(l)] = in[l].hasData ? in[l].data : nullptr;
     for (int i = 0; i < outLength; ++i) {
         const double start = double(i) * b, end = start + b;
         double total = 0;
         bool any = false;
         for (int l = 0; l < count; ++l) {
-            if (!in[l].hasData)
+            const unsigned char* row = rows[std::size_t(l)];
+            if (!row)
                 continue;
             const double vertical = l == 0 ? c : (l == count - 1 ? d : 1.0);
             for (long p = long(std::floor(start)); double(p) < end; ++p) {
-                if (!bitAt(in[l].data, inBytes, p))
+                if (!bitAt(row, inBytes, p))
                     continue;
                 const double covered = std::min(end, double(p + 1)) - std::max(start, double(p));
                 if (covered <= 0)

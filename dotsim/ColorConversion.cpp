@@ -273,8 +273,11 @@ int convertExpandedLine(const ColorConversion& cc, const ScanLine* in, ScanLine*
     }
     try {
         if (!cc.strategy) {
-            if (TCMS_ProcLinkConvert(cc.processLink, src.data(), 1, dst.data(), 1, int(width)) != 0)
+            // The link's failure is told as the strategy's, as in the byte conversion.
+            if (TCMS_ProcLinkConvert(cc.processLink, src.data(), 1, dst.data(), 1, int(width)) != 0) {
+                error("Error while applying color conversion using the color strategy\n");
                 return -1;
+            }
             if (cc.mode == 4)
                 greyscaleLine(out, width);
         } else if (TCMS_ColTransfConvert(cc.strategy, src.data(), dst.data(), 0) != 0) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <strings.h>
 
 namespace dotsim {
@@ -47,6 +48,29 @@ bool envDouble(const char* name, double& value)
 
 bool envSet(const char* name) { return lognamDefined(name); }
 
+// Room for n values of a curve or table; false when it cannot be had, for
+// want of memory or because n is beyond any screen's step count.
+bool allocateSteps(std::vector<double>& v, long long n)
+{
+    if (n < 0 || n > kMaxDensitySteps)
+        return false;
+    try {
+        v.assign(size_t(n), 0.0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// An allocation failure of the module, logged with the place it failed.
+#define DGCGAM_NO_MEMORY()                                                                                             \
+    ::dotsim::reportModuleMessage(2, 6, &::dotsim::kDgcgamModule, "DGCGAM", "(File %s line %d dd %s)",                 \
+                                  ::dotsim::kDgcgamModule.name, __LINE__, __DATE__)
+
+namespace {
+
 int formula(const DensityInputs& in, int M, std::vector<double>& curve)
 {
     const double q = in.gammaValue / 100.0;
@@ -60,7 +84,10 @@ int formula(const DensityInputs& in, int M, std::vector<double>& curve)
     if (M < 2)
         return kDensityTooFewSteps;
     const double P = in.gamPix > 0 ? in.gamPix : 1;
-    curve.assign(size_t(M) + 1, 0.0);
+    if (!allocateSteps(curve, (long long)M + 1)) {
+        DGCGAM_NO_MEMORY();
+        return kDensityNoMemory;
+    }
     for (int i = 0; i <= M; ++i) {
         const double u = double(i) * P / M;
         double v;
@@ -94,7 +121,10 @@ int linear(const DensityInputs& in, int M, std::vector<double>& curve)
 {
     if (M < 2)
         return kDensityTooFewSteps;
-    curve.assign(size_t(M) + 1, 0.0);
+    if (!allocateSteps(curve, (long long)M + 1)) {
+        DGCGAM_NO_MEMORY();
+        return kDensityNoMemory;
+    }
     for (int i = 0; i <= M; ++i)
         curve[size_t(i)] = double(in.levels) * i / M;
     return 0;
@@ -174,7 +204,7 @@ int levelSource(const DensityInputs& in, int M, LevelData& data, int& count, dou
     if (in.gamType == 3 && in.generated) {
         // A generated screen's records cover its levels 1..MAXLEVEL.
         if (in.generated->records.empty() || int(in.generated->records.size()) != M || !(in.generated->pixels > 0)) {
-            DGCGAM_ERROR("Screen data of a generated screen (%d levels) missing", M);
+            DGCGAM_ERROR("Screen data of a generated screen (%d levels) missing (File %s line %d dd %s)", M);
             return kDensityNoLevelData;
         }
         data = *in.generated;
@@ -203,7 +233,10 @@ int classicBuilder(const DensityInputs& in, int M, const double s[4], std::vecto
     double N = 1;
     if (int rc = levelSource(in, M, data, count, N); rc != 0)
         return rc;
-    curve.assign(size_t(count) + 1, 0.0);
+    if (!allocateSteps(curve, (long long)count + 1)) {
+        DGCGAM_NO_MEMORY();
+        return kModelNoMemory;
+    }
     for (int k = 1; k <= count; ++k) {
         double a = double(k) * N / count;
         double g[4];
@@ -596,7 +629,10 @@ int naturalBuilder(const DensityInputs& in, int M, const double s[4], std::vecto
     if (int rc = levelSource(in, M, data, count, N); rc != 0)
         return rc;
     const int g = in.dgcMode;
-    curve.assign(size_t(count) + 1, 0.0);
+    if (!allocateSteps(curve, (long long)count + 1)) {
+        DGCGAM_NO_MEMORY();
+        return kModelNoMemory;
+    }
     for (int k = 1; k <= count; ++k) {
         double a = double(k) * N / count;
         double n[4] = {0, 0, 0, 0};
@@ -637,9 +673,10 @@ int readLevelData(const std::string& path, LevelData& out)
     std::FILE* f = path.empty() ? nullptr : WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why);
     if (!f) {
         if (opened == WideFile::RegularFileRead::Missing)
-            DGCGAM_ERROR("Screen data file %s not found", path.c_str());
+            DGCGAM_ERROR("Screen data file %s not found (File %s line %d dd %s)", path.c_str());
         else
-            DGCGAM_ERROR("Screen data file %s", WideFile::RegularFileProblem(path, opened, why).c_str());
+            DGCGAM_ERROR("Screen data file %s (File %s line %d dd %s)",
+                         WideFile::RegularFileProblem(path, opened, why).c_str());
         return kDensityNoLevelData;
     }
     unsigned char head[256];
@@ -665,7 +702,7 @@ int readLevelData(const std::string& path, LevelData& out)
     std::fclose(f);
     if (!ok) {
         out = LevelData{};
-        DGCGAM_ERROR("Screen data file %s unreadable", path.c_str());
+        DGCGAM_ERROR("Screen data file %s unreadable (File %s line %d dd %s)", path.c_str());
         return kDensityNoLevelData;
     }
     return 0;
@@ -752,7 +789,7 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
 {
     Calibration cal;
     if (!readCalibration(calibration, dot, ruling, resolution, cal)) {
-        DGCGAM_ERROR("Illegal calibinfo string %s ", calibration.c_str());
+        DGCGAM_ERROR("Illegal calibinfo string %s  (File %s line %d dd %s)", calibration.c_str());
         return kIllegalCalibration;
     }
     const double* measured = cal.measured;
@@ -762,7 +799,8 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
     int unknowns = 4;
     const double B = calibrationSetup(d, cal.ruling, cal.resolution, dgcMode, 0, r, unknowns);
     if (B < 0) {
-        DGCGAM_ERROR("Vantrelcal_setup failed, probably illegal calibinfo string  %s ", calibration.c_str());
+        DGCGAM_ERROR("Vantrelcal_setup failed, probably illegal calibinfo string  %s  (File %s line %d dd %s)",
+                     calibration.c_str());
         return kCalibrationSetupFailed;
     }
     const bool special = d == "m" || d == "ys";
@@ -810,24 +848,33 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
         SCREEN_TRACE("DGCGAM", "gam %f gamt %f gaml %f gamf %f ", s[0], s[1], s[2], s[3]);
     }
     if (debug == 1) {
-        static const char* const kSpecialNames[] = {"P9", "P18", "P66", "P151", "M20", "M50", "M80"};
-        for (const Used& u : used)
-            if (u.index > 100)
-                SCREEN_TRACE("DGCGAM", "Measurement %s measured %g percent", kSpecialNames[u.index - 101],
-                             measured[u.index] * 100);
-            else
-                SCREEN_TRACE("DGCGAM", "Measurement %d Perc measured %g percent", u.index, measured[u.index] * 100);
+        for (const Used& u : used) {
+            const double percent = measured[u.index] * 100;
+            switch (u.index) {
+            case 101: SCREEN_TRACE("DGCGAM", "Measurement P9 measured %g percent", percent); break;
+            case 102: SCREEN_TRACE("DGCGAM", "Measurement P18 measured %g percent", percent); break;
+            case 103: SCREEN_TRACE("DGCGAM", "Measurement P66 measured %g percent", percent); break;
+            case 104: SCREEN_TRACE("DGCGAM", "Measurement P151 measured %g percent", percent); break;
+            case 105: SCREEN_TRACE("DGCGAM", "Measurement M20 measured %g percent", percent); break;
+            case 106: SCREEN_TRACE("DGCGAM", "Measurement M50 measured %g percent", percent); break;
+            case 107: SCREEN_TRACE("DGCGAM", "Measurement M80 measured %g percent", percent); break;
+            default: SCREEN_TRACE("DGCGAM", "Measurement %d Perc measured %g percent", u.index, percent); break;
+            }
+        }
     }
     if (debug > 1) {
-        double sum = 0;
+        double sum = 0, bias = 0;
         for (const Used& u : used) {
             const double calc = u.area + s[0] * u.row[0] + s[1] * u.row[1] + s[2] * u.row[2] + s[3] * u.row[3];
             const double m = measured[u.index] * 100, c = calc / B * 100;
             SCREEN_TRACE("DGCGAM", "Measurement %d  measured %g calculated %g difference %g", u.index, m, c, m - c);
             sum += (m - c) * (m - c);
+            bias += m - c;
         }
+        // The test value is the mean difference: a fit off to one side shows there.
         if (used.size() > 1)
-            SCREEN_TRACE("DGCGAM", "std deviation %f ", std::sqrt(sum / double(used.size() - 1)));
+            SCREEN_TRACE("DGCGAM", "std deviation %f test %f", std::sqrt(sum / double(used.size() - 1)),
+                         bias / double(used.size()));
     }
     return 0;
 }
@@ -849,7 +896,7 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
                      int(in.ruling), int(in.angle));
     CCurveResource* rules = CCurveResourceOpenOld(in.curves, file.c_str());
     if (!rules) {
-        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s", file.c_str());
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s (File %s line %d dd %s)", file.c_str());
         return kMeasuredResourceNotOpened;
     }
     char name[256] = "";
@@ -857,8 +904,8 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
                                                      in.angle, in.dgcMode ? 2 : 1);
     CCurveResourceClose(in.curves, rules);
     if (rc != 0) {
-        DGCGAM_ERROR("Error while reading %s (dot %s, lpi %g, ang %g)", file.c_str(), in.dot.c_str(), in.ruling,
-                     in.angle);
+        DGCGAM_ERROR("Error while reading %s (dot %s, lpi %g, ang %g) (File %s line %d dd %s)", file.c_str(),
+                     in.dot.c_str(), in.ruling, in.angle);
         return rc;
     }
     if (!*name || strcasecmp(name, "none") == 0 || strcasecmp(name, "<none>") == 0)
@@ -868,10 +915,14 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
     if (in.debug > 0)
         SCREEN_TRACE("DGCGAM", "Gamma compensation based on measurements");
     const int L = in.levels;
-    std::vector<double> table(size_t(L) + 1);
+    std::vector<double> table;
+    if (!allocateSteps(table, (long long)L + 1)) {
+        DGCGAM_NO_MEMORY();
+        return kMeasuredTableNoMemory;
+    }
     CCurveResource* res = CCurveResourceOpenOld(in.curves, name);
     if (!res) {
-        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s", name);
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s (File %s line %d dd %s)", name);
         return kMeasuredResourceNotOpened;
     }
     const int read =
@@ -882,7 +933,10 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
     if (L != 100)
         for (double& t : table)
             t *= double(L) / 100.0;
-    curve.assign(size_t(M) + 1, 0.0);
+    if (!allocateSteps(curve, (long long)M + 1)) {
+        DGCGAM_NO_MEMORY();
+        return kMeasuredCurveNoMemory;
+    }
     int i = 0;
     for (int j = 0; j <= M; ++j) {
         const double d = double(j) * L / M;
@@ -920,26 +974,40 @@ int densityMethod(const DensityInputs& in)
 int densityCurve(const DensityInputs& in, std::vector<double>& curve)
 {
     const int M = in.hasBlock ? in.maxLevel : 255;
-    switch (densityMethod(in)) {
-    case 1: return formula(in, M, curve);
-    case 2: {
-        double s[4];
-        codedCoefficients(in.gammaValue, s);
-        return classicBuilder(in, M, s, curve);
-    }
-    case 4: {
-        double s[4];
-        int result = fitClassicCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
-        return result ? result : classicBuilder(in, M, s, curve);
-    }
-    case 3: return measuredCurve(in, M, curve);
-    case 5: return linear(in, M, curve);
-    case 6: {
-        double s[4];
-        int result = fitNaturalCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
-        return result ? result : naturalBuilder(in, M, s, curve);
-    }
-    default: return kDensityUnknownMethod;
+    const int method = densityMethod(in);
+    // Out of memory anywhere in a method gives that method's code.
+    int step = method == 1 || method == 5 ? kDensityNoMemory : method == 3 ? kMeasuredTableNoMemory : kModelNoMemory;
+    try {
+        switch (method) {
+        case 1: return formula(in, M, curve);
+        case 2: {
+            double s[4];
+            codedCoefficients(in.gammaValue, s);
+            return classicBuilder(in, M, s, curve);
+        }
+        case 4: {
+            double s[4];
+            step = kCalibrationNoMemory;
+            int result =
+                fitClassicCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
+            step = kModelNoMemory;
+            return result ? result : classicBuilder(in, M, s, curve);
+        }
+        case 3: return measuredCurve(in, M, curve);
+        case 5: return linear(in, M, curve);
+        case 6: {
+            double s[4];
+            step = kCalibrationNoMemory;
+            int result =
+                fitNaturalCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
+            step = kModelNoMemory;
+            return result ? result : naturalBuilder(in, M, s, curve);
+        }
+        default: return kDensityUnknownMethod;
+        }
+    } catch (const std::bad_alloc&) {
+        DGCGAM_NO_MEMORY();
+        return step;
     }
 }
 

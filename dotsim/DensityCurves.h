@@ -43,6 +43,12 @@ struct LevelData
 int readLevelData(const std::string& path, LevelData& out);
 
 constexpr int kDensityNoMemory = 401;
+constexpr int kModelNoMemory = 602;
+constexpr int kMeasuredTableNoMemory = 1002;
+constexpr int kMeasuredCurveNoMemory = 1004;
+constexpr int kCalibrationNoMemory = 24001;
+// More screen steps (or contone levels) than this are refused as out of memory.
+constexpr long long kMaxDensitySteps = 1 << 20;
 constexpr int kDensityTooFewSteps = 405;
 constexpr int kDensityNoLevelData = 605;
 constexpr int kDensityUnknownMethod = 3456;

@@ -73,15 +73,25 @@ void logTable(const char* title, const std::vector<double>& t, int debug)
             SCREEN_TRACE("DGCGAM", "%d -> %3.3f", int(i), t[i]);
 }
 
-const char* const kCombinationTitles[8] = {
-    "No compensation curve",
-    "Press compensation curve",
-    "Single compensation curve",
-    "Press + single compensation curve",
-    "Platemaking compensation curve",
-    "Press + platemaking compensation curve",
-    "Single + platemaking compensation curve",
-    "Press + single + platemaking compensation curve",
+const char* const kCtTitles[8] = {
+    "No compensation curve for CT",
+    "Press compensation curve for CT",
+    "Single compensation curve for CT",
+    "Press + single compensation curve for CT",
+    "Platemaking compensation curve for CT",
+    "Press + platemaking compensation curve for CT",
+    "Single + platemaking compensation curve for CT",
+    "Press + single + platemaking compensation curve for CT",
+};
+const char* const kLwTitles[8] = {
+    "No compensation curve for LW",
+    "Press compensation curve for LW",
+    "Single compensation curve for LW",
+    "Press + single compensation curve for LW",
+    "Platemaking compensation curve for LW",
+    "Press + platemaking compensation curve for LW",
+    "Single + platemaking compensation curve for LW",
+    "Press + single + platemaking compensation curve for LW",
 };
 
 // One table from the press, global and plate curves that are present,
@@ -100,13 +110,12 @@ int chainedTable(const dgc_set& set, const std::string& press, const std::string
             continue;
         resources[k] = openResource(set.curves, *names[k]);
         if (!resources[k]) {
-            DGCGAM_ERROR("Cannot open compensation curve %s", names[k]->c_str());
+            DGCGAM_ERROR("Cannot open compensation curve %s (File %s line %d dd %s)", names[k]->c_str());
             return codes[k];
         }
         combination |= 1 << k;
     }
-    char title[80];
-    std::snprintf(title, sizeof title, "%s for %s", kCombinationTitles[combination], kind);
+    const char* title = (std::strcmp(kind, "LW") == 0 ? kLwTitles : kCtTitles)[combination];
     if (combination == 0) {
         out = identityTable(set.levels);
         logTable(title, out, set.debug);
@@ -200,7 +209,7 @@ int getscrdgcnam(const dgc_set& set, bool log, const char* file, char* ctName, c
         name += ".scrdgc";
     Resource r = openResource(set.curves, name);
     if (!r) {
-        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s at", name.c_str());
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s at (File %s line %d dd %s)", name.c_str());
         return kDgcFileNotFound;
     }
     const char* colour = colourName && *colourName ? colourName : "k";
@@ -244,7 +253,7 @@ int compensationTables(const dgc_set* set, std::vector<double>& ct, std::vector<
 {
     lw.clear();
     if (!set) {
-        DGCGAM_ERROR("Invalid handle");
+        DGCGAM_ERROR("Invalid handle (File %s line %d dd %s)");
         return kNoDgcSet;
     }
     if (int rc = chainedTable(*set, pressCT, plateCT, "CT", ct); rc != 0)
@@ -316,7 +325,7 @@ int descriptorMaps(screen_descr& d, int L, int loadMode, bool threshold, int dit
             d.intensityMapCT[size_t(i)] = i;
         return 0;
     }
-    default: DGCGAM_ERROR("Wrong compensation method"); return kWrongCompensationMethod;
+    default: DGCGAM_ERROR("Wrong compensation method (File %s line %d dd %s)"); return kWrongCompensationMethod;
     }
 }
 
@@ -338,7 +347,7 @@ int downloadScreen(screen_descr& d, int loadMode, const ScreenHeader& header, in
             SCREEN_TRACE("SCRDWL", "Screen downloading using accurate load");
         if (d.gammaTableCT.empty()) {
             if (d.gammaTableLW.empty())
-                SCRDWL_ERROR("Screen Loading internal error");
+                SCRDWL_ERROR("Screen Loading internal error (File %s line %d dd %s)");
             d.accurate = 1;
             return 1;
         }

@@ -3,6 +3,9 @@
 #include "dotsim/Feedback.h"
 
 #include "Imported/CommonDefsShared/FileSearch.h"
+#include "Imported/fdx/FileTypes.h"
+#include "Imported/intake/Intake.h"
+#include "Imported/streambase/ImageProxy.h"
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/plugkit/Plugkit.h"
 #include "ZQTypes/zq_moduleinit.h"
@@ -165,10 +168,11 @@ extern "C" bool __ZQ_INITIALIZATION_FUNCTION_DOTSIM__()
     static bool done = false;
     if (done)
         return true;
-    // The input libraries (stream, format and intake modules) join this
-    // chain with the line-sampling stand-ins; the base library comes first.
+    // The base library first, then the input libraries in the order they
+    // build on each other: streams, file types, image intake.
     using Init = bool (*)();
-    static const Init kChain[] = {&__ZQ_INITIALIZATION_FUNCTION_zqtypes__};
+    static const Init kChain[] = {&__ZQ_INITIALIZATION_FUNCTION_zqtypes__, &__ZQ_INITIALIZATION_FUNCTION_streambase__,
+                                  &__ZQ_INITIALIZATION_FUNCTION_fdx__, &__ZQ_INITIALIZATION_FUNCTION_intake__};
     for (Init init : kChain)
         if (!init())
             return false;

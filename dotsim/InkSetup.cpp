@@ -92,6 +92,22 @@ int renderingIntent(const ColorConversion& cc, const char* where)
     return id;
 }
 
+// The channel order 0 .. count - 1; false when it cannot be had (memory, or
+// more channels than a colour process has).
+bool allocateOrder(std::vector<int>& order, int count)
+{
+    if (count > kMaxProcessChannels)
+        return false;
+    try {
+        order.resize(size_t(count > 0 ? count : 0));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    return true;
+}
+
 void setOwned(char*& field, const char* value)
 {
     std::free(field);
@@ -225,68 +241,102 @@ int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPer
                   int fromOutputSpace, int prooferInkCount, const InkSpec* prooferInks)
 {
     const int intent = renderingIntent(cc, "Get_Process_Link");
-    try {
-        if (fromOutputSpace) {
-            std::vector<TInk*> proofer;
+    if (fromOutputSpace) {
+        std::vector<TInk*> proofer;
+        auto releaseProofer = [&] {
+            for (TInk* p : proofer)
+                TInk_Kill(p);
+        };
+        try {
             for (int i = 0; i < prooferInkCount; ++i) {
                 TInk* ink = TIDB_GetInk(prooferInks[i].group, prooferInks[i].name);
                 if (!ink) {
                     logf(FEEDBACK_INFO, 0, "Error getting process ink %s %s from CMS \n",
                          prooferInks[i].group ? prooferInks[i].group : "",
                          prooferInks[i].name ? prooferInks[i].name : "");
-                    for (TInk* p : proofer)
-                        TInk_Kill(p);
+                    releaseProofer();
                     return -1;
                 }
                 proofer.push_back(ink);
             }
-            char inName[128] = "", outName[128] = "";
-            TProc* in = TCMS_ProcNew(proofer.data(), prooferInkCount, -1, nullptr, inName, 127, 0);
-            TProc* out = in ? TCMS_ProcNew(proofer.data(), prooferInkCount, -1, nullptr, outName, 127, 0) : nullptr;
-            for (TInk* p : proofer)
-                TInk_Kill(p);
+        } catch (...) {
+            releaseProofer();
+            err("An unknown exception occured during creation of input process from the output color space  \n");
+            return -1;
+        }
+        char inName[128] = "", outName[128] = "";
+        TProc* in = nullptr;
+        try {
+            in = TCMS_ProcNew(proofer.data(), prooferInkCount, -1, nullptr, inName, 127, 0);
+        } catch (...) {
+            releaseProofer();
+            err("An unknown exception occured during creation of input process from the output color space  \n");
+            return -1;
+        }
+        if (!in) {
+            releaseProofer();
+            err("Error while creating input process from the output color space\n");
+            return -1;
+        }
+        TProc* out = nullptr;
+        try {
+            out = TCMS_ProcNew(proofer.data(), prooferInkCount, -1, nullptr, outName, 127, 0);
+        } catch (...) {
             TCMS_ProcKill(in);
-            TCMS_ProcKill(out);
-            if (!in) {
-                err("Error while creating input process from the output color space\n");
-                return -1;
-            }
-            if (!out) {
-                err("Error while creating output process from the output color space\n");
-                return -1;
-            }
+            releaseProofer();
+            err("An unknown exception occured during creation of output process from the output color space  \n");
+            return -1;
+        }
+        releaseProofer();
+        TCMS_ProcKill(in);
+        TCMS_ProcKill(out);
+        if (!out) {
+            err("Error while creating output process from the output color space\n");
+            return -1;
+        }
+        try {
             setOwned(cc.inputProfileName, inName);
             setOwned(cc.outputProfileName, outName);
             cc.strategy = TCMS_ColtransfNewSrcDst("Qrnu", inName, outName, 1, cc.intentValue, 3, 1, cc.lastOption);
-            if (!cc.strategy) {
-                err("Error while creating color strategy from (On-the-fly created) Input: %s  and Output: %s\n", inName,
-                    outName);
-                return -1;
-            }
-        } else if (cc.mode == 2 || cc.mode == 3 || cc.mode == 12 || cc.mode == 13) {
-            const char* out = cc.outputProfileName ? cc.outputProfileName : "";
-            const char* in = cc.inputProfileName && *cc.inputProfileName ? cc.inputProfileName : out;
-            cc.strategy = TCMS_ColtransfNewSrcDst("Qrnu", in, out, 1, cc.intentValue, intent, 1, cc.lastOption);
-            if (!cc.strategy) {
-                err("Error while creating color strategy from Input: %s  and Output: %s\n", in, out);
-                return -1;
-            }
-        } else {
-            const char* name = cc.strategyName ? cc.strategyName : "";
-            cc.strategy = TCMS_ColTransfDBNewCopy(name);
-            if (!cc.strategy) {
-                err("Error while loading color strategy %s\n", name);
-                return -1;
-            }
-            if (*TCMS_ColTransfGetError(cc.strategy))
-                logf(FEEDBACK_INFO, 0, "%s", TCMS_ColTransfGetError(cc.strategy));
+        } catch (...) {
+            err("An unknown exception occured during creation of color strategy from (On-the-fly created) Input: %s  "
+                "and Output: %s\n",
+                inName, outName);
+            return -1;
         }
-    } catch (...) {
-        err(fromOutputSpace
-                ? "An unknown exception occured during creation of color strategy from (On-the-fly created) Input: %s  and Output: %s\n"
-                : "An unknown exception occured during loading color strategy %s\n",
-            cc.strategyName ? cc.strategyName : "", "");
-        return -1;
+        if (!cc.strategy) {
+            err("Error while creating color strategy from (On-the-fly created) Input: %s  and Output: %s\n", inName,
+                outName);
+            return -1;
+        }
+    } else if (cc.mode == 2 || cc.mode == 3 || cc.mode == 12 || cc.mode == 13) {
+        const char* out = cc.outputProfileName ? cc.outputProfileName : "";
+        const char* in = cc.inputProfileName && *cc.inputProfileName ? cc.inputProfileName : out;
+        try {
+            cc.strategy = TCMS_ColtransfNewSrcDst("Qrnu", in, out, 1, cc.intentValue, intent, 1, cc.lastOption);
+        } catch (...) {
+            err("An unknown exception occured during creation of color strategy from Input: %s  and Output: %s\n", in,
+                out);
+            return -1;
+        }
+        if (!cc.strategy) {
+            err("Error while creating color strategy from Input: %s  and Output: %s\n", in, out);
+            return -1;
+        }
+    } else {
+        const char* name = cc.strategyName ? cc.strategyName : "";
+        try {
+            cc.strategy = TCMS_ColTransfDBNewCopy(name);
+            if (cc.strategy && *TCMS_ColTransfGetError(cc.strategy))
+                logf(FEEDBACK_INFO, 0, "%s", TCMS_ColTransfGetError(cc.strategy));
+        } catch (...) {
+            err("An unknown exception occured during loading color strategy %s\n", name);
+            return -1;
+        }
+        if (!cc.strategy) {
+            err("Error while loading color strategy %s\n", name);
+            return -1;
+        }
     }
 
     TInk** handles = new (std::nothrow) TInk*[size_t(n > 0 ? n : 1)]();
@@ -303,17 +353,19 @@ int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPer
     cc.inputInks = handles;
     cc.opacities = opacities;
     cc.n = n;
+    // A book ink the library lacks is left out (its handle stays empty): a
+    // strategy with a profile of its own converts without it, one that needs
+    // the ink says so when the conversion is made ready.
     for (int i = 0; i < n; ++i) {
         bool missingBook = false;
         opacities[i] = inks[i].opacity;
         handles[i] = inkOf(inks[i], missingBook, "");
-    }
-    for (int i = 0; i < n; ++i)
-        if (!handles[i]) {
+        if (!handles[i] && !missingBook) {
             logf(FEEDBACK_ERROR, 0, "\nError while initializing CMS for Colorstrategy : %s \n",
                  TCMS_ColTransfGetName(cc.strategy));
             return -1;
         }
+    }
     const bool interleaved = n <= tableCap() && tableMode;
     const int pixels = interleaved ? (1 << n) : pixelsPerCall;
     TCMSIL_InkLimit* limitation = nullptr;
@@ -347,6 +399,16 @@ int Get_Process_Link(TProcLink** result, int m, int n, const InkSpec* inks, Colo
     if (!result)
         return -1;
     *result = nullptr;
+    std::vector<int> inputOrder, outputOrder;
+    if (!allocateOrder(inputOrder, n)) {
+        err("Error in function Get_Process_Link: Cannot allocate array to hold input order\n");
+        err("Out of memory?\n");
+        return -1;
+    }
+    if (!allocateOrder(outputOrder, m)) {
+        err("Error in function Get_Process_Link: Cannot allocate array to hold output order\n");
+        return -1;
+    }
     std::vector<TInk*> handles;
     try {
         handles.assign(size_t(n > 0 ? n : 0), nullptr);
@@ -422,47 +484,63 @@ int readStrategyOutputInks(const char* strategy, int n, const InkSpec* inks, Out
     if (!count || !list)
         return -1;
     *count = 0;
-    TColTransf* s = TCMS_ColTransfDBNewCopy(strategy ? strategy : "");
-    if (!s) {
-        err("Error while loading color strategy %s\n", strategy ? strategy : "");
-        return -1;
-    }
+    const char* name = strategy ? strategy : "";
+    TColTransf* s = nullptr;
     std::vector<TInk*> handles;
-    for (int i = 0; i < n; ++i) {
-        TInk* ink = TIDB_GetInk(inks[i].group, inks[i].name);
-        if (!ink) {
-            const double white[3] = {100, 100, 100};
-            ink = TIDB_GetColorInk("calibrator", white, 0, 0, inks[i].name, nullptr);
-        }
-        if (ink)
-            handles.push_back(ink);
-    }
+    auto release = [&] {
+        for (TInk* i : handles)
+            TInk_Kill(i);
+        TCMS_ColTransfKill(s);
+    };
     int result = 0;
-    if (TCMS_ColTransfInitOutputSpace(s, handles.data(), int(handles.size())) != 0) {
-        logf(FEEDBACK_ERROR, 0,
-             "\nError while initializing Outputcolorspace(TCMS_ColTransfInitOutputSpace) for strategy : %s \n%s",
-             strategy, TCMS_ColTransfGetError(s));
-        result = -1;
-    } else {
-        int total = std::min(TCMS_ColTransfGetNumberOfOutputInks(s), capacity);
-        std::vector<char[120]> names(size_t(total > 0 ? total : 1));
-        std::vector<char[128]> groups(size_t(total > 0 ? total : 1));
-        int named = TCMS_ColTransfGetNamesOfOutputInks(s, names.data(), groups.data(), total);
-        static const char* kCmyk[] = {"cyan", "magenta", "yellow", "black"};
-        for (int i = 0; i < total; ++i) {
-            if (named > 0) {
-                std::snprintf(list[i].name, sizeof list[i].name, "%s", names[size_t(i)]);
-                std::snprintf(list[i].group, sizeof list[i].group, "%s", groups[size_t(i)]);
-            } else {
-                std::snprintf(list[i].name, sizeof list[i].name, "%s", i < 4 ? kCmyk[i] : "Unknown");
-                std::snprintf(list[i].group, sizeof list[i].group, "%s", i < 4 ? "Process" : "Unknown");
-            }
+    try {
+        s = TCMS_ColTransfDBNewCopy(name);
+        if (!s) {
+            err("Error while loading color strategy %s\n", name);
+            return -1;
         }
-        *count = total;
+        for (int i = 0; i < n; ++i) {
+            const char* group = inks[i].group ? inks[i].group : "";
+            TInk* ink = TIDB_GetInk(group, inks[i].name);
+            // Inks without a book stand in as white; a book ink the library
+            // lacks is left out.
+            if (!ink && (!*group || strcasecmp(group, "designer") == 0)) {
+                const double white[3] = {100, 100, 100};
+                ink = TIDB_GetColorInk("calibrator", white, 0, 0, inks[i].name, nullptr);
+            }
+            if (ink)
+                handles.push_back(ink);
+        }
+        if (TCMS_ColTransfInitOutputSpace(s, handles.data(), int(handles.size())) != 0) {
+            logf(FEEDBACK_ERROR, 0,
+                 "\nError while initializing Outputcolorspace(TCMS_ColTransfInitOutputSpace) for strategy : %s \n%s",
+                 name, TCMS_ColTransfGetError(s));
+            result = -1;
+        } else {
+            int total = std::min(TCMS_ColTransfGetNumberOfOutputInks(s), capacity);
+            std::vector<char[120]> names(size_t(total > 0 ? total : 1));
+            std::vector<char[128]> groups(size_t(total > 0 ? total : 1));
+            int named = TCMS_ColTransfGetNamesOfOutputInks(s, names.data(), groups.data(), total);
+            static const char* kCmyk[] = {"cyan", "magenta", "yellow", "black"};
+            for (int i = 0; i < total; ++i) {
+                if (named > 0) {
+                    std::snprintf(list[i].name, sizeof list[i].name, "%s", names[size_t(i)]);
+                    std::snprintf(list[i].group, sizeof list[i].group, "%s", groups[size_t(i)]);
+                } else {
+                    std::snprintf(list[i].name, sizeof list[i].name, "%s", i < 4 ? kCmyk[i] : "Unknown");
+                    std::snprintf(list[i].group, sizeof list[i].group, "%s", i < 4 ? "Process" : "Unknown");
+                }
+            }
+            *count = total;
+        }
+    } catch (...) {
+        *count = 0;
+        err("An unknown exception occured during initializing and getting Outputcolorspace"
+            "(TCMS_ColTransfInitOutputSpace) for strategy : %s \n",
+            name);
+        result = -1;
     }
-    for (TInk* i : handles)
-        TInk_Kill(i);
-    TCMS_ColTransfKill(s);
+    release();
     return result;
 }
 

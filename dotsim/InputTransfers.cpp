@@ -345,9 +345,19 @@ int fitJob(ProofJob* job, const OutputJob& s)
         }
     }
     job->scale1 = job->scale2 = 100.0 * factor;
-    logf(FEEDBACK_INFO, 1, "%s: Imageable_Area_%s: %.2f \n Job %s: %.2f Scale factor: %.2f\n",
-         sheetFed ? "Sheet Fed" : "Roll Fed", byWidth ? "Width" : "Height", byWidth ? areaWidth : areaHeight,
-         byWidth ? "width" : "height", byWidth ? w : h, job->scale1);
+    const double area = byWidth ? areaWidth : areaHeight, side = byWidth ? w : h;
+    if (sheetFed && byWidth)
+        logf(FEEDBACK_INFO, 1, "Sheet Fed: Imageable_Area_Width: %.2f \n Job width: %.2f Scale factor: %.2f\n", area,
+             side, job->scale1);
+    else if (sheetFed)
+        logf(FEEDBACK_INFO, 1, "Sheet Fed: Imageable_Area_Height: %.2f \n Job height: %.2f Scale factor: %.2f\n", area,
+             side, job->scale1);
+    else if (byWidth)
+        logf(FEEDBACK_INFO, 1, "Roll Fed: Imageable_Area_Width: %.2f \n Job width: %.2f Scale factor: %.2f\n", area,
+             side, job->scale1);
+    else
+        logf(FEEDBACK_INFO, 1, "Roll Fed: Imageable_Area_Height: %.2f \n Job height: %.2f Scale factor: %.2f\n", area,
+             side, job->scale1);
     return 0;
 }
 

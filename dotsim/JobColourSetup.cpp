@@ -173,23 +173,40 @@ int strategyColours(ProofJob* job, CmsRecord& r)
         return -1;
     }
     int result = 0;
-    if (TCMS_ColTransfInitOutputSpace(strategy, made.data(), int(made.size())) != 0) {
+    int initialised = -1;
+    try {
+        initialised = TCMS_ColTransfInitOutputSpace(strategy, made.data(), int(made.size()));
+        if (initialised != 0) {
+            logf(FEEDBACK_ERROR, 0,
+                 "\nError while initializing Outputcolorspace(TCMS_ColTransfInitOutputSpace) for intermediate color "
+                 "strategy : %s \n",
+                 r.cc.strategyName);
+            result = -1;
+        }
+    } catch (...) {
         logf(FEEDBACK_ERROR, 0,
-             "\nError while initializing Outputcolorspace(TCMS_ColTransfInitOutputSpace) for intermediate color "
-             "strategy : %s \n",
-             r.cc.strategyName);
+             "An unknown exception occured while initializing Outputcolorspace(TCMS_ColTransfInitOutputSpace) for "
+             "intermediate color strategy : %s \n",
+             r.cc.strategyName ? r.cc.strategyName : "");
         result = -1;
-    } else {
-        const int m = TCMS_ColTransfGetNumberOfOutputInks(strategy);
-        std::vector<char[120]> names(size_t(m > 0 ? m : 1));
-        std::vector<char[128]> groups(size_t(m > 0 ? m : 1));
-        const int named = TCMS_ColTransfGetNamesOfOutputInks(strategy, names.data(), groups.data(), m);
-        r.outputColours.clear();
-        for (int i = 0; i < m; ++i) {
-            OutputInk ink{};
-            std::snprintf(ink.name, sizeof ink.name, "%s", named > i ? names[size_t(i)] : "Unknown");
-            std::snprintf(ink.group, sizeof ink.group, "%s", named > i ? groups[size_t(i)] : "Unknown");
-            r.outputColours.push_back(ink);
+    }
+    if (result == 0) {
+        try {
+            const int m = TCMS_ColTransfGetNumberOfOutputInks(strategy);
+            std::vector<char[120]> names(size_t(m > 0 ? m : 1));
+            std::vector<char[128]> groups(size_t(m > 0 ? m : 1));
+            const int named = TCMS_ColTransfGetNamesOfOutputInks(strategy, names.data(), groups.data(), m);
+            r.outputColours.clear();
+            for (int i = 0; i < m; ++i) {
+                OutputInk ink{};
+                std::snprintf(ink.name, sizeof ink.name, "%s", named > i ? names[size_t(i)] : "Unknown");
+                std::snprintf(ink.group, sizeof ink.group, "%s", named > i ? groups[size_t(i)] : "Unknown");
+                r.outputColours.push_back(ink);
+            }
+        } catch (...) {
+            r.outputColours.clear();
+            logf(FEEDBACK_ERROR, 0, "An unknown exception occured while getting the names of the output inks \n");
+            result = -1;
         }
     }
     TCMS_ColTransfKill(strategy);

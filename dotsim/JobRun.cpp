@@ -413,6 +413,9 @@ public:
         } catch (const std::exception& e) {
             logf(FEEDBACK_ERROR, 0, "%s", e.what());
             return StageResult::Fail;
+        } catch (...) {
+            // An exception without a text stops nothing: the module carries on with the page.
+            logf(FEEDBACK_ERROR, 0, "%s", "Tessalin internal error");
         }
         TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Processing Job..."));
         TESSALINFEEDBACK_Update_ProgressValue(0);
@@ -430,6 +433,10 @@ public:
                 done = r_.job.leadingLines - r_.job.topOffset;
         }
         processing_ = nowSeconds();
+        // The generator goes on from the job before: the page's draws are what
+        // lies between this state and the one after its lines.
+        logf(FEEDBACK_INFO, 1, " DEBUG:  Screening generator : %u before the page's lines\n",
+             unsigned(softScreenRandom().s));
         SamplingState state;
         resetLineState(&state);
         const int threads = renderThreads();

@@ -27,19 +27,32 @@ bool product(std::size_t a, std::size_t b, std::size_t& out)
     return out <= kMaxSetBytes;
 }
 
-// One intensity set: n lines of the given width.
+// One intensity set: n lines of the given width. The array of lines comes
+// first, then the buffers; each failure says which.
 bool intensitySet(std::vector<IntensityLine>& lines, std::vector<unsigned char>& storage, int n, int width)
 {
-    if (n < 0 || width < 0)
+    if (n < 0 || width < 0) {
+        logf(FEEDBACK_ERROR, 0, "Error while allocating array of intensity buffers\n");
         return false;
-    const std::size_t bytes = (std::size_t(width) + 3) / 4 * 4 + 32;
-    std::size_t total = 0;
-    if (!product(bytes, std::size_t(n), total))
-        return false;
+    }
     try {
-        storage.assign(total, 0);
         lines.assign(std::size_t(n), IntensityLine{nullptr, 0});
     } catch (const std::bad_alloc&) {
+        logf(FEEDBACK_ERROR, 0, "Error while allocating array of intensity buffers\n");
+        return false;
+    }
+    const std::size_t bytes = (std::size_t(width) + 3) / 4 * 4 + 32;
+    std::size_t total = 0;
+    bool ok = product(bytes, std::size_t(n), total);
+    if (ok) {
+        try {
+            storage.assign(total, 0);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        logf(FEEDBACK_ERROR, 0, "Cannot allocate buffer of intensity\n");
         return false;
     }
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -60,14 +73,16 @@ int allocate(LineBuffers* b, const LineBufferShape& s, int outputColours, bool w
     const std::size_t words = s.lineWidth >= 0 && s.bitsPerSample > 0
                                   ? (std::size_t(s.bitsPerSample) * std::size_t(s.lineWidth) + 31) / 32 + 1
                                   : 0;
-    std::size_t total = 0;
-    bool ok = entries >= 0 && words > 0 && ratioInRange && product(words * 4, std::size_t(entries), total);
+    auto unsampledFailed = [&] {
+        logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for unsampled data \n\n");
+        logf(FEEDBACK_ERROR, 0, "probably not enough memory ?!\n");
+        *b = LineBuffers{};
+        return -1;
+    };
+    bool ok = entries >= 0 && ratioInRange;
     if (ok) {
         try {
-            b->unsampledStorage.assign(total / 4, 0);
             b->unsampled.assign(std::size_t(entries), UnsampledLine{nullptr, eightBit ? 0 : 1});
-            for (std::size_t i = 0; i < b->unsampled.size(); ++i)
-                b->unsampled[i].data = b->unsampledStorage.data() + i * words;
         } catch (const std::bad_alloc&) {
             ok = false;
         }
@@ -75,11 +90,28 @@ int allocate(LineBuffers* b, const LineBufferShape& s, int outputColours, bool w
     if (!ok) {
         logf(FEEDBACK_ERROR, 0,
              eightBit ? "Error while allocating temp buffer\n" : "Error while allocating buffer for unsampled data \n");
-        logf(FEEDBACK_ERROR, 0, "Error while allocating buffer for unsampled data \n\n");
-        logf(FEEDBACK_ERROR, 0, "probably not enough memory ?!\n");
-        *b = LineBuffers{};
-        return -1;
+        return unsampledFailed();
     }
+    // The buffers are one allocation: when it cannot be had, the first
+    // buffer is the one that failed.
+    std::size_t total = 0;
+    ok = words > 0 && product(words * 4, std::size_t(entries), total);
+    if (ok) {
+        try {
+            b->unsampledStorage.assign(total / 4, 0);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        if (eightBit)
+            logf(FEEDBACK_ERROR, 0, "Error while allocating buffer \n");
+        else
+            logf(FEEDBACK_ERROR, 0, "Error while allocating buffer of element %d  \n\n", 0);
+        return unsampledFailed();
+    }
+    for (std::size_t i = 0; i < b->unsampled.size(); ++i)
+        b->unsampled[i].data = b->unsampledStorage.data() + i * words;
     const int width = s.jobCase == 0 || s.jobCase == 1 ? s.outputWidth : s.inputWidth;
     const struct
     {
@@ -98,7 +130,6 @@ int allocate(LineBuffers* b, const LineBufferShape& s, int outputColours, bool w
         if (!set.wanted)
             continue;
         if (!intensitySet(set.lines, set.storage, set.count, width)) {
-            logf(FEEDBACK_ERROR, 0, "Cannot allocate buffer of intensity\n");
             logf(FEEDBACK_ERROR, 0, "%s", set.failure);
             *b = LineBuffers{};
             return -1;

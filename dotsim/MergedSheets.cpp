@@ -128,13 +128,14 @@ struct MergedRender : OutputSession
 };
 
 // The job lines of one sheet block: at most want lines from the job's
-// current line. The number produced.
+// current line. The number produced; on a cancel the job's lines of the
+// block count as done (left blank), never more than the block holds.
 int processMergedBlock(MergeJobState& j, int want)
 {
     ProofJob& job = j.job;
     if (TESSALINFEEDBACK_CancelClicked()) {
         TESSALINFEEDBACK_Set_ProgressCaption(const_cast<char*>("Cancelling Job...."));
-        return 0;
+        return std::max(0, std::min(want, job.outputLineCount - j.done));
     }
     const int saved = j.block.lineCount;
     j.block.lineCount = std::min(want, saved);
@@ -364,6 +365,8 @@ public:
     StageResult renderLines(int) override
     {
         processing_ = nowSeconds();
+        logf(FEEDBACK_INFO, 1, " DEBUG:  Screening generator : %u before the page's lines\n",
+             unsigned(softScreenRandom().s));
         const int threads = renderThreads();
         const StageResult result = threads > 1 ? renderBands(threads) : renderBlocks();
         logf(FEEDBACK_INFO, 1, " DEBUG:  Screening generator : %u after the page's lines\n",
@@ -511,8 +514,11 @@ public:
                             skipped[n] = 1;
                         }
                     }
-                    if (skipped[n])
+                    if (skipped[n]) {
+                        // As the block would: the job's lines of the band count as done, left blank.
+                        j.done += to - from;
                         continue;
+                    }
                     JobBand& band = slot.jobs[n];
                     int rows = prepareJobBand(&band, j.done, std::min(blockTo - from, kScanLinesPerBlock), &j.state,
                                               to - from, true);
@@ -665,8 +671,12 @@ int renderMergedSeparated(const TessalinMergeTicket* merge, const FeedbackContex
                 return -1;
             }
             char file[4096] = "", config[256] = "", output[256] = "";
-            if (TESSALINTICKET_Get_Separation_Name(job, 0, index, file, sizeof file) != 0 || !file[0]) {
+            if (TESSALINTICKET_Get_Separation_Name(job, 0, index, file, sizeof file) != 0) {
                 logf(FEEDBACK_ERROR, 0, "Error while getting filename of separation %d of page %d\n", index, 0);
+                return -1;
+            }
+            if (!file[0]) {
+                logf(FEEDBACK_ERROR, 0, "Error while getting name of separation %d\n", index);
                 return -1;
             }
             if (TESSALINTICKET_Get_Config_Option(job, config, sizeof config, output, sizeof output) != 0) {

@@ -75,7 +75,7 @@ bool resolveExtension(void*, const char* logicalName, char* path, int capacity)
 }
 
 // Runs a dictionary call of the module on a named container around dict.
-int dictionaryCall(QrnoutDictProc proc, const char* name, CStringKeyDict* dict, const char* where)
+int dictionaryCall(QrnoutDictProc proc, const char* name, CStringKeyDict* dict, const char* internalError)
 {
     static const CDictContainerFactory fallback(false, 0);
     const CDictContainerFactory& factory = gFactory ? *gFactory : fallback;
@@ -88,7 +88,7 @@ int dictionaryCall(QrnoutDictProc proc, const char* name, CStringKeyDict* dict, 
         logf(FEEDBACK_ERROR, 0, "%s", e.what());
         rc = kOutputModuleThrew;
     } catch (...) {
-        logf(FEEDBACK_ERROR, 0, "Tessalin internal error (%s)", where);
+        logf(FEEDBACK_ERROR, 0, "%s", internalError);
         rc = kOutputModuleThrew;
     }
     factory.destroy(container);
@@ -160,7 +160,7 @@ int startOutputJob(OutputModule* module, const OutputJob* settings)
     jobinfo["name"].list().back() = fparse(settings->outputFile ? settings->outputFile : "", "nam");
     jobinfo["ppi"] = settings->resolution;
     jobinfo["bps"] = int(settings->bitsPerSample);
-    return dictionaryCall(module->qrnout_startjob, "jobinfo", &jobinfo, "ripout_startjob()");
+    return dictionaryCall(module->qrnout_startjob, "jobinfo", &jobinfo, "Tessalin internal error (ripout_startjob())");
 }
 
 int startOutputPage(OutputModule* module, int height, int width, int copies)
@@ -171,7 +171,8 @@ int startOutputPage(OutputModule* module, int height, int width, int copies)
     pageinfo["height"] = height;
     pageinfo["width"] = width;
     pageinfo["ncopies"] = copies;
-    const int rc = dictionaryCall(module->qrnout_startpage, "pageinfo", &pageinfo, "ripout_startpage()");
+    const int rc =
+        dictionaryCall(module->qrnout_startpage, "pageinfo", &pageinfo, "Tessalin internal error (ripout_startpage())");
     if (rc != 0)
         logf(FEEDBACK_ERROR, 0, "Error in Output module while initializing device/file (qrnout startpage : %d)\n\n",
              rc);
@@ -182,7 +183,8 @@ int startOutputSeparations(OutputModule* module, CStringKeyDict* sepinfo)
 {
     if (!module || !module->qrnout_startseparations || !sepinfo)
         return -1;
-    const int rc = dictionaryCall(module->qrnout_startseparations, "sepinfo", sepinfo, "ripout_startseparations()");
+    const int rc = dictionaryCall(module->qrnout_startseparations, "sepinfo", sepinfo,
+                                  "Tessalin internal error (ripout_startseparations())");
     if (rc != 0)
         logf(FEEDBACK_ERROR, 0,
              "Error in Output module while initializing device/file (qrnout startseparations : %d)\n\n", rc);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <strings.h>
@@ -103,17 +104,31 @@ int makeUniqueOutputName(const char* name, char* out, const char* extension)
     return 0;
 }
 
+namespace {
+
+// The options of a PPD file, read and released with the reader's calls.
+using PpdOptions = std::unique_ptr<PPDOptions, void (*)(PPDOptions*)>;
+PpdOptions readPpdOptions(const char* path)
+{
+    PpdOptions options(PPDInitOpt(), PPDFreeOpt);
+    if (!options || PPDParseOpt(options.get(), path, "") != 0)
+        return PpdOptions(nullptr, PPDFreeOpt);
+    return options;
+}
+
+} // namespace
+
 int paperImageableSize(const char* ppdPath, const char* paperName, double* width, double* height)
 {
     *width = 0.0;
     *height = 0.0;
     if (!ppdPath || !*ppdPath)
         return -1;
-    std::string error;
-    std::optional<ppd::File> file = ppd::read(ppdPath, &error);
-    if (!file)
+    const PpdOptions options = readPpdOptions(ppdPath);
+    if (!options)
         return -2;
-    const ppd::Paper* paper = paperName ? findByDisplayName(*file, paperName) : nullptr;
+    const ppd::File& file = *PPDOptFile(options.get());
+    const ppd::Paper* paper = paperName ? findByDisplayName(file, paperName) : nullptr;
     if (!paper || !paper->hasImageableArea) {
         logf(FEEDBACK_INFO, 0, "The paperformat \"job\" is not found in the list of available papers\n");
         return -1;
@@ -135,13 +150,12 @@ int customPaperSize(const char* ppdPath, double* height, double* width, const ch
         logf(FEEDBACK_ERROR, 0, "No PPD file specified - Top and Left margins will be set to zero");
         return -1;
     }
-    std::string error;
-    std::optional<ppd::File> file = ppd::read(ppdPath, &error);
-    if (!file) {
+    const PpdOptions options = readPpdOptions(ppdPath);
+    if (!options) {
         logf(FEEDBACK_ERROR, 0, "Error while getting the options from the PPD file %s", ppdPath);
         return -2;
     }
-    const ppd::Paper* paper = findByDisplayName(*file, paperName);
+    const ppd::Paper* paper = findByDisplayName(*PPDOptFile(options.get()), paperName);
     if (!paper || !paper->hasDimension) {
         logf(FEEDBACK_WARNING, 0, "The custom paperformat is not found in the list of available papers.\n");
         logf(FEEDBACK_WARNING, 0, "The margins of the imageable area will be set to zero.");
@@ -177,10 +191,10 @@ char* paperKeyword(const char* ppdPath, const char* paperName)
     const char* name = paperName ? paperName : "";
     if (!ppdPath || !*ppdPath)
         return strdup(name);
-    std::optional<ppd::File> file = ppd::read(ppdPath);
-    if (!file)
+    const PpdOptions options = readPpdOptions(ppdPath);
+    if (!options)
         return strdup(name);
-    if (const ppd::Paper* paper = findByDisplayName(*file, name))
+    if (const ppd::Paper* paper = findByDisplayName(*PPDOptFile(options.get()), name))
         return strdup(paper->name.c_str());
     logf(FEEDBACK_INFO, 0, "The paperformat \"%s\" is not found in the list of available papers\n", name);
     return strdup(name);

@@ -116,6 +116,14 @@ public:
         : name_(config), c_(name_.c_str()), s_(s), extra_(extra)
     {}
 
+    // A step's text with the configuration's name in the place of its "%s".
+    std::string named(const char* text) const
+    {
+        std::string line = text;
+        if (const std::size_t at = line.find("%s"); at != std::string::npos)
+            line.replace(at, 2, c_);
+        return line;
+    }
     // The step's ERR line, then the library's text of the code.
     int fail(int code, const char* format, ...) ZQ_PRINTF_FORMAT(3, 4)
     {
@@ -133,13 +141,14 @@ public:
     const char* c_str() const { return c_; }
 
     // A text setting into field (256 bytes); on failure two WAR lines, the
-    // first naming the setting, and the default.
-    void textOr(int (*get)(const char*, char*), const char* setting, char* field, const char* fallback)
+    // first naming the setting (a format of the configuration's name), and
+    // the default.
+    void textOr(int (*get)(const char*, char*), const char* failure, char* field, const char* fallback)
     {
         char text[TTESSALIN_TEXT_SIZE] = "";
         std::string value = fallback;
         if (int rc = get(c_, text); rc != 0) {
-            logf(FEEDBACK_WARNING, 0, "Error getting '%s' for the configuration '%s'\n", setting, c_);
+            logf(FEEDBACK_WARNING, 0, "%s", named(failure).c_str());
             logf(FEEDBACK_WARNING, 0, "%s\n", configError(rc).c_str());
         } else {
             value = text;
@@ -384,19 +393,21 @@ int Filler::destination(char* outputName)
         {
             int (*get)(const char*, char*);
             char* field;
-            const char* setting;
+            const char* failure;
         } ftp[] = {
-            {TTESSALIN_Config_Get_FTP_ServerName, s_->ftpServer, "FTP server name"},
-            {TTESSALIN_Config_Get_FTP_Path, s_->ftpPath, "Output File path"},
-            {TTESSALIN_Config_Get_FTP_Login, s_->ftpLogin, "FTP login"},
-            {TTESSALIN_Config_Get_FTP_Password, s_->ftpPassword, "FTP Password"},
+            {TTESSALIN_Config_Get_FTP_ServerName, s_->ftpServer,
+             "Error getting FTP server name for the configuration '%s'\n"},
+            {TTESSALIN_Config_Get_FTP_Path, s_->ftpPath, "Error getting Output File path for the configuration '%s'\n"},
+            {TTESSALIN_Config_Get_FTP_Login, s_->ftpLogin, "Error getting FTP login for the configuration '%s'\n"},
+            {TTESSALIN_Config_Get_FTP_Password, s_->ftpPassword,
+             "Error getting FTP Password for the configuration '%s'\n"},
         };
         for (const auto& item : ftp) {
             text[0] = '\0';
             int rc = item.get(c_, text);
             if (rc != 0) {
                 explicit_bzero(text, sizeof text);
-                return fail(rc, "Error getting %s for the configuration '%s'\n", item.setting, c_);
+                return fail(rc, "%s", named(item.failure).c_str());
             }
             std::size_t n = std::min<std::size_t>(std::strlen(text), 255);
             std::memcpy(item.field, text, n);
@@ -409,7 +420,8 @@ int Filler::destination(char* outputName)
 
 int Filler::postScript(char* outputName)
 {
-    textOr(TTESSALIN_Config_Get_Encoding, "Encoding", s_->encoding, "Ascii85");
+    textOr(TTESSALIN_Config_Get_Encoding, "Error getting 'Encoding' for the configuration '%s'\n", s_->encoding,
+           "Ascii85");
     if (s_->outputTo == OUTPUT_TO_DEVICE) {
         if (printerPpdFile(s_->deviceName, s_->ppdFile, sizeof s_->ppdFile) != 0) {
             logf(FEEDBACK_ERROR, 0, "Error while getting PPD filespec for the proofer %s\n", s_->deviceName);
@@ -455,8 +467,10 @@ int Filler::postScript(char* outputName)
 
 void Filler::pdf()
 {
-    textOr(TTESSALIN_Config_Get_Encoding, "Encoding", s_->encoding, "Binary");
-    textOr(TTESSALIN_Config_Get_PDFVersion, "PDFVersion", s_->pdfVersion, "PDF 1.4 - Acrobat 5.0");
+    textOr(TTESSALIN_Config_Get_Encoding, "Error getting 'Encoding' for the configuration '%s'\n", s_->encoding,
+           "Binary");
+    textOr(TTESSALIN_Config_Get_PDFVersion, "Error getting 'PDFVersion' for the configuration '%s'\n", s_->pdfVersion,
+           "PDF 1.4 - Acrobat 5.0");
     char open[TTESSALIN_TEXT_SIZE] = "", permission[TTESSALIN_TEXT_SIZE] = "";
     int changes = 0;
     int rc = TTESSALIN_Config_Get_PDFSpecificOptions(c_, &s_->pdfOpenPasswordRequired, open,
@@ -514,6 +528,10 @@ int Filler::outputFile(char* outputName, const std::string& extension)
             return coldFolder(outputName);
         std::free(s_->outputFile);
         s_->outputFile = ownedCopy(outputName);
+        if (!s_->outputFile) {
+            logf(FEEDBACK_ERROR, 0, "Error while allocating memory for temporary filename \n");
+            return -1;
+        }
         return 0;
     case 2:
     case 3:

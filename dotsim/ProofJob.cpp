@@ -20,6 +20,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include <algorithm>
+#include <new>
 #include <cstdarg>
 #include <malloc.h>
 #include <cstdio>
@@ -376,7 +377,19 @@ int readSeparations(const TessalinTicket* ticket, int page, std::vector<Separati
     separations->clear();
     for (InkSpec& i : *inks)
         releaseInkSpec(i);
-    inks->assign(size_t(std::max(count, 0)), InkSpec{});
+    inks->clear();
+    try {
+        separations->reserve(size_t(std::max(count, 0)));
+    } catch (const std::bad_alloc&) {
+        logf(FEEDBACK_ERROR, 0, "Can not allocate memory to hold filespecifications for job : %d\n ", page);
+        return -1;
+    }
+    try {
+        inks->assign(size_t(std::max(count, 0)), InkSpec{});
+    } catch (const std::bad_alloc&) {
+        logf(FEEDBACK_ERROR, 0, "Can not allocate memory to hold ink spec \n");
+        return -1;
+    }
     for (int i = 0; i < count; ++i) {
         SeparationRecord rec;
         char file[4096] = "";
@@ -395,9 +408,14 @@ int readSeparations(const TessalinTicket* ticket, int page, std::vector<Separati
             logf(FEEDBACK_ERROR, 0, "Error occured while getting the color information of separation %d\n", i);
             return -1;
         }
-        rec.ink = toUtf8(ink);
         logf(FEEDBACK_INFO, 1, "Inkgroup : %s\n", group);
-        rec.group = bookGroup(group);
+        try {
+            rec.ink = toUtf8(ink);
+            rec.group = bookGroup(group);
+        } catch (const std::bad_alloc&) {
+            logf(FEEDBACK_ERROR, 0, "Can not duplicate inkgroup name \n");
+            return -1;
+        }
         logf(FEEDBACK_INFO, 1, "Ink name : %s\n", rec.ink.c_str());
         InkSpec& spec = (*inks)[size_t(i)];
         if (setInkSpecNames(spec, rec.group.c_str(), rec.ink.c_str()) != 0) {
@@ -419,8 +437,22 @@ int readSeparations(const TessalinTicket* ticket, int page, std::vector<Separati
 int reorderSeparations(ProofJob* job)
 {
     static const char* const kSlots[4] = {"cyan", "magenta", "yellow", "black"};
-    std::vector<SeparationRecord> fixed(4), rest;
-    std::vector<InkSpec> fixedInks(4), restInks;
+    std::vector<SeparationRecord> fixed, rest;
+    std::vector<InkSpec> fixedInks, restInks;
+    try {
+        fixed.resize(4);
+        rest.reserve(job->separations.size());
+    } catch (const std::bad_alloc&) {
+        logf(FEEDBACK_ERROR, 0, "Error while allocating new array for filespecs \n");
+        return -1;
+    }
+    try {
+        fixedInks.resize(4);
+        restInks.reserve(job->separations.size());
+    } catch (const std::bad_alloc&) {
+        logf(FEEDBACK_ERROR, 0, "Error while allocating new array for ink specs\n");
+        return -1;
+    }
     bool placed[4] = {false, false, false, false};
     for (size_t i = 0; i < job->separations.size(); ++i) {
         SeparationRecord& s = job->separations[i];
@@ -467,7 +499,13 @@ int makeTransfers(ProofJob* job)
 {
     for (InputTransfer& t : job->transfers)
         releaseTransfer(&t);
-    job->transfers.assign(job->separations.size(), InputTransfer{});
+    try {
+        job->transfers.assign(job->separations.size(), InputTransfer{});
+    } catch (const std::bad_alloc&) {
+        logf(FEEDBACK_ERROR, 0, "Cannot allocate %d elements for the job transfer  buffer\n",
+             int(job->separations.size()));
+        return -1;
+    }
     for (size_t i = 0; i < job->separations.size(); ++i) {
         const SeparationRecord& s = job->separations[i];
         const char* file = s.file.empty() ? nullptr : s.file.c_str();
@@ -484,8 +522,12 @@ int makeTransfers(ProofJob* job)
 
 int clearTransfers(ProofJob* job)
 {
-    for (InputTransfer& t : job->transfers)
-        releaseTransfer(&t);
+    int result = 0;
+    for (size_t i = 0; i < job->transfers.size(); ++i)
+        if (releaseTransfer(&job->transfers[i]) != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while clearing the  transfer structure %d\n", int(i));
+            result = -1;
+        }
     job->transfers.clear();
     for (ColourScreen& s : job->screens)
         releaseColourScreen(&s);
@@ -495,7 +537,7 @@ int clearTransfers(ProofJob* job)
         if (job->intermediate.cc.mode != 10)
             releaseConversion(job->intermediate.cc);
     }
-    return 0;
+    return result;
 }
 
 int readPageColours(const TessalinTicket* ticket, int page, std::vector<PageColour>* colours)
@@ -681,20 +723,28 @@ int coloursOfJob(const ColourCheckJob& job, const std::vector<PageColour>& pageC
             logf(FEEDBACK_ERROR, 0, "Please select an output profile in your ticket.");
             return -1;
         }
-        const int n = TCMSDB_ProcGetNrs(profile.c_str());
-        TProc* proc = n > 0 ? TCMS_ProcDBNew(profile.c_str()) : nullptr;
-        const char* const* names = TCMS_ProcGetInkN(proc);
-        const char* const* groups = TCMS_ProcGetGpN(proc);
-        if (!proc || !names || !groups) {
+        TProc* proc = nullptr;
+        try {
+            const int n = TCMSDB_ProcGetNrs(profile.c_str());
+            proc = n > 0 ? TCMS_ProcDBNew(profile.c_str()) : nullptr;
+            const char* const* names = TCMS_ProcGetInkN(proc);
+            const char* const* groups = TCMS_ProcGetGpN(proc);
+            if (!proc || !names || !groups) {
+                TCMS_ProcKill(proc);
+                logf(FEEDBACK_ERROR, 0, "Could not open profile %s\n", profile.c_str());
+                return -1;
+            }
+            for (int i = 0; i < n; ++i) {
+                OutputInk ink{};
+                copyText(ink.name, names[i]);
+                copyText(ink.group, groups[i]);
+                out->push_back(ink);
+            }
+        } catch (...) {
             TCMS_ProcKill(proc);
-            logf(FEEDBACK_ERROR, 0, "Could not open profile %s\n", profile.c_str());
+            out->clear();
+            logf(FEEDBACK_ERROR, 0, "An unknown exception occured during opening profile %s\n", profile.c_str());
             return -1;
-        }
-        for (int i = 0; i < n; ++i) {
-            OutputInk ink{};
-            copyText(ink.name, names[i]);
-            copyText(ink.group, groups[i]);
-            out->push_back(ink);
         }
         TCMS_ProcKill(proc);
         return 0;
@@ -777,7 +827,7 @@ int readPageSettings(const TessalinTicket* ticket, ProofJob* job, OutputJob* set
     const bool firstIsBlack = n == 1 && isProcessBlack(job->separations[0].group, job->separations[0].ink);
     const int code = settings->outputKind;
     const bool reorder =
-        job->linearOptimisation ? (n >= 2 || code == 8 || code == 1 || (n == 1 && !firstIsBlack)) : jobCase == 0;
+        (job->linearOptimisation && (n >= 2 || code == 8 || code == 1 || (n == 1 && !firstIsBlack))) || jobCase == 0;
     if (reorder && reorderSeparations(job) != 0) {
         logf(FEEDBACK_ERROR, 0, "Error while reordening the input files\n");
         return -1;

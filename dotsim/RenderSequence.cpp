@@ -1,8 +1,6 @@
 // The one order of a render's stages and its runner.
 #include "dotsim/RenderSequence.h"
 
-#include "dotsim/ScreenDownload.h"
-
 #include <iterator>
 
 namespace dotsim {
@@ -37,9 +35,6 @@ StageResult runStages(RenderPath& path, std::size_t first, std::size_t last, int
 
 int runRenderSequence(RenderPath& path)
 {
-    // Every ticket screens from the generators' first state, so a proof
-    // never depends on what the process rendered before it.
-    beginScreeningJob();
     // The page stages form one run in the list: the stages before it run
     // once, then the run for each page, then the rest once.
     std::size_t firstPage = 0;

@@ -41,7 +41,7 @@ bool allocateTables(screen_descr& d, int levels, int repeat, int b, int debug)
     const long long chainWords = longChain * (levels + 1);
     const long long bytes = chainWords * d.NCHAINS * 4;
     if (levels < 1 || rchain > (1 << 28) || bytes <= 0 || (unsigned long long)bytes > kMaxBitmapBytes) {
-        SCRDWL_ERROR("size: %lld bytes", bytes);
+        SCRDWL_ERROR("size: %lld bytes (File %s line %d dd %s)", bytes);
         return false;
     }
     d.RCHAINLEN = int(rchain);
@@ -58,7 +58,7 @@ bool allocateTables(screen_descr& d, int levels, int repeat, int b, int debug)
     }
     d.bitTable = static_cast<uint32_t*>(std::calloc(d.BITMAPLEN / 4, 4));
     if (!d.bitTable) {
-        SCRDWL_ERROR("size: %zu bytes", d.BITMAPLEN);
+        SCRDWL_ERROR("size: %zu bytes (File %s line %d dd %s)", d.BITMAPLEN);
         return false;
     }
     return true;
@@ -114,12 +114,6 @@ private:
 
 } // namespace
 
-void beginScreeningJob()
-{
-    gDownload.s = 2345;
-    gSoft.s = 6539;
-}
-
 Lcg16& downloadRandom() { return gDownload; }
 
 thread_local Lcg16* tBoundSoft = nullptr;
@@ -143,7 +137,7 @@ int screenLoadThreshold(screen_descr& d, int n, const double* steps, int stepSwi
     const int b = bitsPerPixel(d.ZMODSCALE);
     const int Z = d.ZMODSCALE;
     if ((long long)d.NCHAINS * d.CHAINLEN * Z * d.bytesPerPixel > d.SCRDATLEN) {
-        SCRDWL_ERROR("Screen Loading internal error");
+        SCRDWL_ERROR("Screen Loading internal error (File %s line %d dd %s)");
         return 0;
     }
     int r = (320 + d.CHAINLEN * b - 1) / (d.CHAINLEN * b);
@@ -152,7 +146,7 @@ int screenLoadThreshold(screen_descr& d, int n, const double* steps, int stepSwi
         r = std::max(r, want);
     }
     if (steps && stepSwitch != 1) {
-        SCRDWL_ERROR("Screen_Load : Illegal switch");
+        SCRDWL_ERROR("Screen_Load : Illegal switch (File %s line %d dd %s)");
         return 0;
     }
     if (!allocateTables(d, n, r, b, debug))
@@ -190,7 +184,7 @@ int screenLoadRuns(screen_descr& d, int n, const int* flip, int debug)
     if (!d.chainData || d.CHAINLEN <= 0 || d.NCHAINS <= 0)
         return 0;
     if (d.bytesPerPixel != 1 && d.bytesPerPixel != 2 && d.bytesPerPixel != 4) {
-        SCRDWL_ERROR("Screen_Load : Illegal bytes per pixel");
+        SCRDWL_ERROR("Screen_Load : Illegal bytes per pixel (File %s line %d dd %s)");
         return 0;
     }
     const int r = (320 + d.CHAINLEN - 1) / d.CHAINLEN;
@@ -229,13 +223,17 @@ int screenLoadRuns(screen_descr& d, int n, const int* flip, int debug)
                 ++pos;
             }
             if (run.empty() && pos >= values) {
-                SCRDWL_ERROR("Screen Loading internal error");
+                SCRDWL_ERROR("Screen Loading internal error (File %s line %d dd %s)");
                 releaseBitTables(d);
                 return 0;
             }
-            if (run.size() % 2 == 0)
-                std::printf("End of run not black i %d rep %d k %d\n", c, 0, p);
         }
+        // The chain is walked once per repeat, and each walk meets the runs
+        // that end off.
+        for (int rep = 0; rep < r; ++rep)
+            for (int p = 0; p < d.CHAINLEN; ++p)
+                if (pixels[size_t(p)].size() % 2 == 0)
+                    std::printf("End of run not black i %d rep %d k %d\n", c, rep, p);
         for (int L = 0; L <= n; ++L) {
             ChainWriter w(d.bitTable + size_t(c) * size_t(d.CHAINBITMAPLEN) + size_t(L), d.NUMINTENS, d.NUMLONGCHAIN);
             for (int rep = 0; rep < r; ++rep)

@@ -20,12 +20,12 @@ struct Lcg16
     }
 };
 
-// Reseeds the download (2345) and soft-screening (6539) generators: each
-// job starts from the same state, so a proof never depends on earlier jobs.
-void beginScreeningJob();
+// The download generator, seeded 2345 when the module is loaded and never
+// reseeded: each job goes on from where the one before left it.
 Lcg16& downloadRandom();
-// The calling thread's soft-screening generator: the job's, or the one a
-// band worker bound with bindSoftScreenRandom (null unbinds).
+// The calling thread's soft-screening generator: the module's (seeded 6539
+// at load, never reseeded), or the one a band worker bound with
+// bindSoftScreenRandom (null unbinds).
 Lcg16& softScreenRandom();
 void bindSoftScreenRandom(Lcg16* generator);
 

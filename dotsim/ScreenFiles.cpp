@@ -69,7 +69,7 @@ bool shiftInRange(const char* path, const char* field, int32_t value)
 {
     if (value >= -kMaxShift && value <= kMaxShift)
         return true;
-    SCRSEL_ERROR("Screen file %s: %s %d out of range", path, field, value);
+    SCRSEL_ERROR("Screen file %s: %s %d out of range (File %s line %d dd %s)", path, field, value);
     return false;
 }
 
@@ -87,11 +87,11 @@ bool placementsInRange(const ScreenHeader& h, const char* path)
         if (!shiftInRange(path, field, value))
             return false;
     if (h.CHAINSTEP < 0 || h.CHAINSTEP >= h.CL) {
-        SCRSEL_ERROR("Screen file %s: CHAINSTEP %d out of range", path, h.CHAINSTEP);
+        SCRSEL_ERROR("Screen file %s: CHAINSTEP %d out of range (File %s line %d dd %s)", path, h.CHAINSTEP);
         return false;
     }
     if (h.REVSTEP < 0 || h.REVSTEP > h.CL) {
-        SCRSEL_ERROR("Screen file %s: REVSTEP %d out of range", path, h.REVSTEP);
+        SCRSEL_ERROR("Screen file %s: REVSTEP %d out of range (File %s line %d dd %s)", path, h.REVSTEP);
         return false;
     }
     return true;
@@ -121,7 +121,7 @@ int readIsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
 {
     unsigned char raw[80];
     if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(raw, 1, sizeof raw, f) != sizeof raw) {
-        SCRSEL_ERROR("Screen file %s: read header failure", path);
+        SCRSEL_ERROR("Screen file %s: read header failure (File %s line %d dd %s)", path);
         return -1;
     }
     const int32_t CLUSSIZ = le32(raw + 4), MAXLEVEL = le32(raw + 20), MAXPIX = le32(raw + 24), HELIO = le32(raw + 32),
@@ -135,7 +135,7 @@ int readIsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
                      asymmetric ? 1 : 0);
     }
     if (MAXLEVEL > 200 || MAXLEVEL < 1) {
-        SCRSEL_ERROR("Screen file %s: illegal number of levels", path);
+        SCRSEL_ERROR("Screen file %s: illegal number of levels (File %s line %d dd %s)", path);
         return -1;
     }
     // Geometry a chain walk can follow: the matrix must hold exactly the
@@ -143,7 +143,7 @@ int readIsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
     if (NROWS <= 0 || NCOLS <= 0 || NCOLS > NROWS || NROWS > 16384 || CLUSSIZ <= 0 || GCD <= 0 || NCELL <= 0
         || MAXPIX <= 0 || (long long)NROWS * NCOLS > (1LL << 24)
         || (long long)GCD * CLUSSIZ != (long long)NROWS * NCOLS) {
-        SCRSEL_ERROR("Screen file %s: read header failure", path);
+        SCRSEL_ERROR("Screen file %s: read header failure (File %s line %d dd %s)", path);
         return -1;
     }
     // The shifts enter differences with NROWS below.
@@ -195,22 +195,22 @@ int readIsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
     std::unique_ptr<unsigned char[]> matrix(new (std::nothrow) unsigned char[size]);
     std::unique_ptr<unsigned char[]> chains(new (std::nothrow) unsigned char[size]);
     if (!matrix || !chains) {
-        DOTSIM_SCREEN_ERROR(kScrselModule, "SCRSEL", 6, "");
+        DOTSIM_SCREEN_ERROR(kScrselModule, "SCRSEL", 6, "(File %s line %d dd %s)");
         return -1;
     }
     if (std::fread(matrix.get(), 1, size, f) != size) {
-        SCRSEL_ERROR("Screen file %s: read data failure", path);
+        SCRSEL_ERROR("Screen file %s: read data failure (File %s line %d dd %s)", path);
         return -1;
     }
     if (debug > 1)
         SCREEN_TRACE("SCRSEL", "MAKING CHAIN DATA");
     if (!walkIsbChains(matrix.get(), NROWS, NCOLS, GCD, CLUSSIZ, chains.get())) {
-        SCRSEL_ERROR("Screen file %s: read data failure", path);
+        SCRSEL_ERROR("Screen file %s: read data failure (File %s line %d dd %s)", path);
         return -1;
     }
     unsigned char* data = static_cast<unsigned char*>(std::malloc(size));
     if (!data) {
-        DOTSIM_SCREEN_ERROR(kScrselModule, "SCRSEL", 6, "");
+        DOTSIM_SCREEN_ERROR(kScrselModule, "SCRSEL", 6, "(File %s line %d dd %s)");
         return -1;
     }
     if (block.rotated) {
@@ -230,7 +230,7 @@ int readCsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
     char why[256] = "";
     ScreenHeader& h = block.header;
     if (load_csbheader_from_screenlib(block.SCRFN, &h, f, why) != 0) {
-        SCRSEL_ERROR("Screen file %s: read header failure", path);
+        SCRSEL_ERROR("Screen file %s: read header failure (File %s line %d dd %s)", path);
         return -1;
     }
     traceHeader(h, debug);
@@ -248,22 +248,22 @@ int readCsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
     const size_t size = size_t(h.SCRDATLEN);
     const long long length = fileSize(f);
     if (length < 0 || (long long)h.dataPosition + (long long)size > length) {
-        SCRSEL_ERROR("Screen file %s: read data failure", path);
+        SCRSEL_ERROR("Screen file %s: read data failure (File %s line %d dd %s)", path);
         return -1;
     }
     unsigned char* data = static_cast<unsigned char*>(std::malloc(size));
     if (!data) {
-        DOTSIM_SCREEN_ERROR(kScrselModule, "SCRSEL", 6, "");
+        DOTSIM_SCREEN_ERROR(kScrselModule, "SCRSEL", 6, "(File %s line %d dd %s)");
         return -1;
     }
     if (std::fseek(f, h.dataPosition, SEEK_SET) != 0 || std::fread(data, 1, size, f) != size) {
         std::free(data);
-        SCRSEL_ERROR("Screen file %s: read data failure", path);
+        SCRSEL_ERROR("Screen file %s: read data failure (File %s line %d dd %s)", path);
         return -1;
     }
     if (check_csbdata(&h, data) != 0) {
         std::free(data);
-        SCRSEL_ERROR("Screen file %s: data corrupted (CRC error)", path);
+        SCRSEL_ERROR("Screen file %s: data corrupted (CRC error) (File %s line %d dd %s)", path);
         return -1;
     }
     if (block.rotated) {
@@ -278,7 +278,7 @@ int readCsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
         if (length < 1 || !rotated) {
             std::free(rotated);
             std::free(data);
-            SCRSEL_ERROR("Screen file %s: read data failure", path);
+            SCRSEL_ERROR("Screen file %s: read data failure (File %s line %d dd %s)", path);
             return -1;
         }
         std::free(data);
@@ -332,14 +332,15 @@ int readScreenFile(screen_block& block, const char* path, int rotate, int debug)
     File f(WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, opened, why));
     if (!f) {
         if (opened == WideFile::RegularFileRead::Missing)
-            SCRSEL_ERROR("Screen file %s: not found", path);
+            SCRSEL_ERROR("Screen file %s: not found (File %s line %d dd %s)", path);
         else
-            SCRSEL_ERROR("Screen file %s", WideFile::RegularFileProblem(path, opened, why).c_str());
+            SCRSEL_ERROR("Screen file %s (File %s line %d dd %s)",
+                         WideFile::RegularFileProblem(path, opened, why).c_str());
         return -1;
     }
     unsigned char id[2];
     if (std::fread(id, 1, 2, f.get()) != 2) {
-        SCRSEL_ERROR("Screen file %s: read header failure", path);
+        SCRSEL_ERROR("Screen file %s: read header failure (File %s line %d dd %s)", path);
         return -1;
     }
     std::snprintf(block.SCRFN, sizeof block.SCRFN, "%s", path);
@@ -350,7 +351,7 @@ int readScreenFile(screen_block& block, const char* path, int rotate, int debug)
         return readIsb(block, f.get(), path, rotate, debug);
     if (identification == kCsbThresholds || identification == kCsbRuns)
         return readCsb(block, f.get(), path, rotate, debug);
-    SCRSEL_ERROR("Screen file %s: illegal identification", path);
+    SCRSEL_ERROR("Screen file %s: illegal identification (File %s line %d dd %s)", path);
     return -1;
 }
 

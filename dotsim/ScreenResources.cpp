@@ -99,18 +99,18 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
     const char* name = res.name.c_str();
     std::string value;
     if (!lookup("angles", "modulo", value)) {
-        SCRSEL_ERROR("Screen database error: %s MODULO gave %d", name, 1);
+        SCRSEL_ERROR("Screen database error: %s MODULO gave %d (File %s line %d dd %s)", name, 1);
         return -1;
     }
     res.modulo = std::atoi(value.c_str());
     std::string angleText;
     if (!lookup("angles", "ang", angleText)) {
-        SCRSEL_ERROR("Screen database error: %s ANG gave %d", name, 1);
+        SCRSEL_ERROR("Screen database error: %s ANG gave %d (File %s line %d dd %s)", name, 1);
         return -1;
     }
     std::vector<std::string> angleTokens = tokens(angleText, 30);
     if (angleTokens.empty()) {
-        SCRSEL_ERROR("Screen database error: %s NUMANG = 0", name);
+        SCRSEL_ERROR("Screen database error: %s NUMANG = 0 (File %s line %d dd %s)", name);
         return -1;
     }
     if (debug > 4)
@@ -124,12 +124,12 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
         angles.push_back(a);
     }
     if (angles.empty()) {
-        SCRSEL_ERROR("All angles filtered out (30o, 60o, 120o, 150o): %s", name);
+        SCRSEL_ERROR("All angles filtered out (30o, 60o, 120o, 150o): %s (File %s line %d dd %s)", name);
         return -1;
     }
     for (size_t i = 0; i < angles.size(); ++i)
         if (angles[i] < 0 || (i > 0 && angles[i] < angles[i - 1])) {
-            SCRSEL_ERROR("Screen database error: %s ANG not sorted", name);
+            SCRSEL_ERROR("Screen database error: %s ANG not sorted (File %s line %d dd %s)", name);
             return -1;
         }
     res.angles = angles;
@@ -146,7 +146,7 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
             continue;
         }
         if (!lookup(topic, "num", value)) {
-            SCRSEL_ERROR("Screen database error: %s / %s-NUM gave %d", name, topic.c_str(), 1);
+            SCRSEL_ERROR("Screen database error: %s / %s-NUM gave %d (File %s line %d dd %s)", name, topic.c_str(), 1);
             return -1;
         }
         const int num = std::atoi(value.c_str());
@@ -154,12 +154,14 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
             SCREEN_TRACE("SCRSEL", " %s: NUM=%d", topic.c_str(), num);
         for (int k = 1; k <= num; ++k) {
             if (!lookup(topic, std::to_string(k), value)) {
-                SCRSEL_ERROR("Screen database error: %s / %s-LIN%d gave %d", name, topic.c_str(), k, 1);
+                SCRSEL_ERROR("Screen database error: %s / %s-LIN%d gave %d (File %s line %d dd %s)", name,
+                             topic.c_str(), k, 1);
                 return -1;
             }
             std::vector<std::string> t = tokens(value, 29);
             if (t.size() < 5) {
-                SCRSEL_ERROR("Screen database error: %s / %s-LIN%d gave %d", name, topic.c_str(), k, 2);
+                SCRSEL_ERROR("Screen database error: %s / %s-LIN%d gave %d (File %s line %d dd %s)", name,
+                             topic.c_str(), k, 2);
                 return -1;
             }
             lineature_entry e;
@@ -184,9 +186,10 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
                 break;
             if (!row.rulings.empty() && e.ruling < row.rulings.back().ruling) {
                 if (scaled)
-                    SCRSEL_ERROR("Screen database error: Cannot convert 4000 ppi to low res");
+                    SCRSEL_ERROR("Screen database error: Cannot convert 4000 ppi to low res (File %s line %d dd %s)");
                 else
-                    SCRSEL_ERROR("Screen database error: %s / %s-LIN not sorted", name, topic.c_str());
+                    SCRSEL_ERROR("Screen database error: %s / %s-LIN not sorted (File %s line %d dd %s)", name,
+                                 topic.c_str());
                 return -1;
             }
             row.rulings.push_back(e);
@@ -205,7 +208,7 @@ int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool 
             if (other.angle == row.reference && other.reference < 0)
                 source = &other;
         if (!source) {
-            SCRSEL_ERROR("Screen database error: %s / IDEM = %d", name, row.reference);
+            SCRSEL_ERROR("Screen database error: %s / IDEM = %d(File %s line %d dd %s)", name, row.reference);
             return -1;
         }
         row.rulings = source->rulings;
@@ -229,7 +232,7 @@ int chooseLineature(const screen_resource& res, double angle, double ruling, int
     if (tableAngle)
         *tableAngle = row.angle;
     if (row.rulings.empty()) {
-        SCRSEL_ERROR("Screen database error: NUMLIN = 0");
+        SCRSEL_ERROR("Screen database error: NUMLIN = 0 (File %s line %d dd %s)");
         return -1;
     }
     const bool oldYellow = envInt("SCRSEL_OLD_YELLOW_MOIRE") != 0;

@@ -139,7 +139,12 @@ screen_resource* findResource(const std::string& name, const std::string& dot, b
         // The database is read whole; its values are looked up by topic and key.
         std::unique_ptr<RDB, void (*)(RDB*)> db(rdb_open_push(tried.c_str(), nullptr), rdb_close);
         if (!db) {
-            SCRSEL_ERROR("Screen database error: Open %s gave %d", tried.c_str(), 1);
+            // Gone since it was found is the database's "not found" (2); any
+            // other refusal is a damaged file.
+            if (!fileExists(tried))
+                SCRSEL_ERROR("Screen resource file '%s' not found (File %s line %d dd %s)", tried.c_str());
+            else
+                SCRSEL_ERROR("Screen database error: Open %s gave %d (File %s line %d dd %s)", tried.c_str(), 1);
             return nullptr;
         }
         const ResourceLookup lookup = [&db](const std::string& topic, const std::string& key, std::string& value) {
@@ -155,7 +160,8 @@ screen_resource* findResource(const std::string& name, const std::string& dot, b
         }
         return &res;
     }
-    SCRSEL_ERROR("Dotshape '%s' not installed ? Screen resource file '%s' not found", dot.c_str(), tried.c_str());
+    SCRSEL_ERROR("Dotshape '%s' not installed ? Screen resource file '%s' not found (File %s line %d dd %s)",
+                 dot.c_str(), tried.c_str());
     return nullptr;
 }
 
@@ -228,19 +234,19 @@ scrsel_instance* scrsel_init()
 {
     Module& m = module();
     if (int(m.instances.size()) >= kMaxInstances) {
-        SCRSEL_ERROR("Too many scrsel instances active");
+        SCRSEL_ERROR("Too many scrsel instances active (File %s line %d dd %s)");
         return nullptr;
     }
     char v[2048];
     if (lognam("DGCDIR", v, sizeof v) <= 0 && lognam("ZQ_DATA_DGC", v, sizeof v) <= 0) {
-        SCRSEL_ERROR("DGC data directory unknown");
+        SCRSEL_ERROR("DGC data directory unknown (File %s line %d dd %s)");
         return nullptr;
     }
     if (m.instances.empty()) {
         if (!m.info)
             m.info = scrinfo_open("%ZQ_DATA_SCREENS%");
         if (!m.info) {
-            SCRSEL_ERROR("Could not initialize screeninfo library");
+            SCRSEL_ERROR("Could not initialize screeninfo library (File %s line %d dd %s)");
             return nullptr;
         }
         char d[80];
@@ -250,7 +256,7 @@ scrsel_instance* scrsel_init()
     inst->curves = CCurveInitByRootDir(v);
     if (!inst->curves) {
         delete inst;
-        SCRSEL_ERROR("Cannot open Lumaset library");
+        SCRSEL_ERROR("Cannot open Lumaset library (File %s line %d dd %s)");
         closeScreenInfoWhenIdle();
         return nullptr;
     }
@@ -265,7 +271,7 @@ int scrsel_params(scrsel_instance* inst, int levels, int gammaValue, const char*
                   int loadModeRequest)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return -1;
     }
     Module& m = module();
@@ -282,7 +288,7 @@ int scrsel_params(scrsel_instance* inst, int levels, int gammaValue, const char*
     dgcSetRelease(inst->dgc);
     inst->dgc = dgcSetCreate(inst->curves, gammaValue, dgcFile, dgcMode, levels, inst->debug);
     if (!inst->dgc) {
-        SCRSEL_ERROR("DGC file read problem");
+        SCRSEL_ERROR("DGC file read problem (File %s line %d dd %s)");
         return -1;
     }
     return 0;
@@ -363,7 +369,7 @@ int scrsel_set_option(scrsel_instance* inst, const char* key, const char* value)
 int scrsel_set_dgc_logging(scrsel_instance* inst, int flag)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return -1;
     }
     inst->logNames = flag;
@@ -476,7 +482,7 @@ screen_block* findBlock(const ScreenRequest& r, const screen_descr& d, const std
                    && compareTechnology(b.technology, d.technology) == 0 && key == b.key
                    && loadModeFits(b, d, loadMode);
             break;
-        default: SCRSEL_ERROR("Unsupported screen type"); break;
+        default: SCRSEL_ERROR("Unsupported screen type (File %s line %d dd %s)"); break;
         }
         if (fits)
             return bp.get();
@@ -504,7 +510,7 @@ int takeGeneratedScreen(screen_block& b, const ScreenHeader& header, unsigned ch
 {
     if (header.version != 1 && header.version != 19) {
         std::free(data);
-        SCRSEL_ERROR("Screen file %s: illegal version", b.SCRFN);
+        SCRSEL_ERROR("Screen file %s: illegal version (File %s line %d dd %s)", b.SCRFN);
         return -1;
     }
     b.header = header;
@@ -515,7 +521,7 @@ int takeGeneratedScreen(screen_block& b, const ScreenHeader& header, unsigned ch
         if (const int rc = ScrGenLevelData(&header, data, &records); rc != 0) {
             std::free(b.chainData);
             b.chainData = nullptr;
-            SCRSEL_ERROR("Screen data of a generated screen: error %d", rc);
+            SCRSEL_ERROR("Screen data of a generated screen: error %d (File %s line %d dd %s)", rc);
             return -1;
         }
         b.generatedLevels.pixels = double(header.NC) * double(header.CL);
@@ -675,7 +681,7 @@ bool selectClassic(scrsel_instance* inst, const ScreenRequest& r, screen_descr& 
     int row = 0, tableAngle = 0;
     const int index = chooseLineature(*res, angle, r.ruling, inst->yellowSteps, yellow, &row, &tableAngle, debug);
     if (index < 0) {
-        SCRSEL_ERROR("No fitting screen found");
+        SCRSEL_ERROR("No fitting screen found (File %s line %d dd %s)");
         return false;
     }
     s.entry = res->rows[size_t(row)].rulings[size_t(index)];
@@ -717,20 +723,27 @@ bool selectGenerated(scrsel_instance* inst, const ScreenRequest& r, screen_descr
                                       &s.generated, &s.generatedData);
         if (rc != 0) {
             if (sampled)
-                SCRSEL_ERROR("Sampled screen error %d", rc);
+                SCRSEL_ERROR("Sampled screen error %d (File %s line %d dd %s)", rc);
             else
-                SCRSEL_ERROR("Threshold matrix error %d", rc);
+                SCRSEL_ERROR("Threshold matrix error %d (File %s line %d dd %s)", rc);
             return false;
         }
         s.entry.REV = flags.reversal;
         s.entry.SHIFT = flags.shift;
         s.entry.SWAPCHAINDIR = flags.swap;
-        SCREEN_TRACE("SCRSEL", "%s screens: a=%d, b=%d, m=%d, n=%d", sampled ? "Sampled" : "Threshold", s.generated.A,
-                     s.generated.B, s.generated.M, s.generated.N);
+        if (sampled)
+            SCREEN_TRACE("SCRSEL", "Sampled screens: a=%d, b=%d, m=%d, n=%d", s.generated.A, s.generated.B,
+                         s.generated.M, s.generated.N);
+        else
+            SCREEN_TRACE("SCRSEL", "Threshold screens: a=%d, b=%d, m=%d, n=%d", s.generated.A, s.generated.B,
+                         s.generated.M, s.generated.N);
         s.entry.ruling = double(s.generated.NOMLIN) * r.resolution / 10000.0;
     } else {
         s.entry = s.block->entry;
-        SCREEN_TRACE("SCRSEL", "%s screens: reused existing screen block", sampled ? "Sampled" : "Threshold");
+        if (sampled)
+            SCREEN_TRACE("SCRSEL", "Sampled screens: reused existing screen block");
+        else
+            SCREEN_TRACE("SCRSEL", "Threshold screens: reused existing screen block");
     }
     const bool ok =
         sampled ? compensationNames(inst, d, dotName.c_str(), s.entry.ruling, angle, 0, r.colourName, r.groupName)
@@ -768,7 +781,7 @@ bool selectDotShape(scrsel_instance* inst, const ScreenRequest& r, screen_descr&
                                             -1, inst->maxSupercell, debug, inst->centreScheme, 4, inst->angleConvention,
                                             inst->seamlessPixels, &s.generated, &s.generatedData, &flags);
         if (rc != 0) {
-            SCRSEL_ERROR("Sampled screen error %d", rc);
+            SCRSEL_ERROR("Sampled screen error %d (File %s line %d dd %s)", rc);
             return false;
         }
         s.entry.REV = flags.reversal;
@@ -788,7 +801,7 @@ bool selectDotShape(scrsel_instance* inst, const ScreenRequest& r, screen_descr&
 bool addPossibleBeams(scrsel_instance* inst, const lineature_entry& entry)
 {
     if (!inst->beams) {
-        DOTSIM_SCREEN_ERROR(kScrselModule, "BEAMSEL", 11, "Module not initialized");
+        DOTSIM_SCREEN_ERROR(kScrselModule, "BEAMSEL", 11, "Module not initialized (File %s line %d dd %s)");
         return false;
     }
     if (!entry.beams.empty()) {
@@ -840,7 +853,7 @@ screen_block* newBlock(const ScreenRequest& r, const screen_descr& d, Selection&
 {
     Module& m = module();
     if (int(m.blocks.size()) >= kMaxBlocks) {
-        SCRSEL_ERROR("Too many screens to load");
+        SCRSEL_ERROR("Too many screens to load (File %s line %d dd %s)");
         return nullptr;
     }
     auto b = std::make_unique<screen_block>();
@@ -962,14 +975,14 @@ void countUse(scrsel_instance* inst, screen_descr* chosen)
 screen_descr* scrsel_beamselect_add(scrsel_instance* inst, const ScreenRequest& request)
 {
     if (!inst || !inst->dgc) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return nullptr;
     }
     ScreenRequest r = request;
     const int debug = inst->debug;
     const int loadMode = module().loadModeRequest > 0 ? 0 : 2;
     if (!r.dot) {
-        SCRSEL_ERROR("No dotshape defined");
+        SCRSEL_ERROR("No dotshape defined (File %s line %d dd %s)");
         return nullptr;
     }
     const std::string dotName = lower(r.dot);
@@ -993,7 +1006,7 @@ screen_descr* scrsel_beamselect_add(scrsel_instance* inst, const ScreenRequest& 
     else if (r.type == 8)
         selected = selectDotShape(inst, r, *d, dotName, resourceDot, angle, yellow, s);
     else
-        SCRSEL_ERROR("Unsupported screen type");
+        SCRSEL_ERROR("Unsupported screen type (File %s line %d dd %s)");
     if (!selected)
         return nullptr;
     // From here on a generated screen's data belongs to the block made of it.
@@ -1069,7 +1082,7 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
                                         const char* groupName)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return nullptr;
     }
     if (inst->debug > 0)
@@ -1107,7 +1120,7 @@ screen_descr* scrsel_get_sampled_screen(scrsel_instance* inst, double R, double 
                                         const char* plateFile, const char* colourName, const char* groupName)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return nullptr;
     }
     SCREEN_TRACE("SCRSEL", "Sampled screen: ppi %g, lin %g, ang %g, accuracy %d, xCount %d, yCount %d", R, ruling,
@@ -1140,7 +1153,7 @@ screen_descr* scrsel_get_threshold_screen(scrsel_instance* inst, int xStep, int 
                                           const char* colourName, const char* groupName)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return nullptr;
     }
     SCREEN_TRACE("SCRSEL", "Threshold screen: xCount %d, yCount %d xStep %d, yStep %d", xCount, yCount, xStep, yStep);
@@ -1169,7 +1182,7 @@ screen_descr* scrsel_zqdot_vortel(scrsel_instance* inst, const char* dot, int bp
                                   const char* plateFile, const char* colourName, const char* groupName, int accuracy)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return nullptr;
     }
     if (inst->debug > 0)
@@ -1199,11 +1212,11 @@ screen_descr* scrsel_zqdot_vortel(scrsel_instance* inst, const char* dot, int bp
 int scrsel_beamselect_getbeams(scrsel_instance* inst)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return -1;
     }
     if (!inst->beams) {
-        DOTSIM_SCREEN_ERROR(kScrselModule, "BEAMSEL", 11, "Module not initialized");
+        DOTSIM_SCREEN_ERROR(kScrselModule, "BEAMSEL", 11, "Module not initialized (File %s line %d dd %s)");
         return -1;
     }
     int result = 0;
@@ -1229,12 +1242,12 @@ int scrsel_beamselect_getbeams(scrsel_instance* inst)
 int scrsel_unselect(scrsel_instance* inst, screen_descr* d)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return -1;
     }
     auto it = std::find(inst->descriptors.begin(), inst->descriptors.end(), d);
     if (it == inst->descriptors.end()) {
-        SCRSEL_ERROR("Unselected screen specified");
+        SCRSEL_ERROR("Unselected screen specified (File %s line %d dd %s)");
         return -1;
     }
     screen_block* b = blockOf(d);
@@ -1255,7 +1268,7 @@ int scrsel_unselect(scrsel_instance* inst, screen_descr* d)
 int scrsel_load(scrsel_instance* inst)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return -1;
     }
     Module& m = module();
@@ -1320,7 +1333,7 @@ int scrsel_load(scrsel_instance* inst)
 int scrsel_unload(scrsel_instance* inst)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return -1;
     }
     Module& m = module();
@@ -1387,7 +1400,7 @@ int scrsel_unload(scrsel_instance* inst)
 int scrsel_delete(scrsel_instance* inst)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return -1;
     }
     Module& m = module();
@@ -1407,7 +1420,7 @@ int scrsel_delete(scrsel_instance* inst)
     scrsel_unload(inst);
     auto it = std::find(m.instances.begin(), m.instances.end(), inst);
     if (it == m.instances.end()) {
-        SCRSEL_ERROR("Could not find instance in list");
+        SCRSEL_ERROR("Could not find instance in list (File %s line %d dd %s)");
         return -1;
     }
     m.instances.erase(it);
@@ -1426,7 +1439,7 @@ int scrsel_delete(scrsel_instance* inst)
         m.createdSinceEmpty = 0;
         if (scrinfo_close(m.info) != 0) {
             m.info = nullptr;
-            SCRSEL_ERROR("Could not close screeninfo library");
+            SCRSEL_ERROR("Could not close screeninfo library (File %s line %d dd %s)");
             return -1;
         }
         m.info = nullptr;
@@ -1471,7 +1484,7 @@ screen_descr* scrsel_descr_at(scrsel_instance* inst, int index)
 {
     Module& m = module();
     if (!inst || index < 0 || size_t(index) >= m.descriptors.size()) {
-        SCRSEL_ERROR("Screen selection out of range");
+        SCRSEL_ERROR("Screen selection out of range (File %s line %d dd %s)");
         return nullptr;
     }
     return m.descriptors[size_t(index)].get();
@@ -1590,7 +1603,7 @@ void traceBlock(const screen_block& b, int index)
 int scrsel_dump(scrsel_instance* inst)
 {
     if (!inst) {
-        SCRSEL_ERROR("Invalid handle");
+        SCRSEL_ERROR("Invalid handle (File %s line %d dd %s)");
         return -1;
     }
     const Module& m = module();

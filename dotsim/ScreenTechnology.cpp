@@ -67,8 +67,9 @@ int applyTechnology(screen_block& block, double resolution, int debug)
         unsigned char* out = nullptr;
         const int length = SsbRumbo(nullptr, &block.header, block.chainData, &out, &t, debug);
         if (length < 0)
-            SCRSEL_ERROR("Error applying QuellanXM on Dot %s, Angle %d, Ruling %d, Highlights %d, Shadows %d",
-                         block.key, block.angle, block.ruling, t.minDotHighlight, t.minDotShadow);
+            SCRSEL_ERROR(
+                "Error applying QuellanXM on Dot %s, Angle %d, Ruling %d, Highlights %d, Shadows %d (File %s line %d dd %s)",
+                block.key, block.angle, block.ruling, t.minDotHighlight, t.minDotShadow);
         else
             replaceData(block, out, length);
     }
@@ -76,7 +77,8 @@ int applyTechnology(screen_block& block, double resolution, int debug)
         unsigned char* out = nullptr;
         const int length = SsbSwingle(nullptr, &block.header, block.chainData, &out, &t, resolution, debug);
         if (length < 1) {
-            SCRSEL_ERROR("Error applying Swingle on Dot %s, Angle %d, Ruling %d", block.key, block.angle, block.ruling);
+            SCRSEL_ERROR("Error applying Swingle on Dot %s, Angle %d, Ruling %d (File %s line %d dd %s)", block.key,
+                         block.angle, block.ruling);
             return -1;
         }
         replaceData(block, out, length);

@@ -420,10 +420,9 @@ void SoftScreen::screenSpan(const Span& span, int x, int count)
     auto sourceOf = [&](long p) { return ((2 * (p - start) + 1) * num) / (2 * den); };
     auto value = [&](long c) { return int(src.data[c - first]); };
     const long q = den / num, r = den % num;
-    auto pos = [&](long c) -> long {
+    auto pos = [&](long c) -> long long {
         long long w = (long long)c * r - num / 2;
-        long long p = start + (long long)q * c + (w <= 0 ? 0 : (w - 1) / num + 1);
-        return p > 2147483647LL ? end : long(p);
+        return start + (long long)q * c + (w <= 0 ? 0 : (w - 1) / num + 1);
     };
     long c0 = std::clamp(sourceOf(x), first, lastSource);
     long c1 = std::clamp(sourceOf(end), first, lastSource + 1);
@@ -441,7 +440,18 @@ void SoftScreen::screenSpan(const Span& span, int x, int count)
     } else {
         long c0c = std::min(c1, pos(c0) == x ? c0 : c0 + 1);
         long last = std::max(c1 - 1, c0c);
-        const long R = pos(c0c), H = pos(c1);
+        // A device start past 32 bits is told and the span end taken, so the
+        // walk stays on the line.
+        long long startOfRun = pos(c0c), startOfRest = pos(c1);
+        if (startOfRun > 2147483647LL) {
+            std::printf("SOFTSCREEN: 32-bit overflow in image screening (c0c = %d, dda.f = %d)", int(c0c), int(r));
+            startOfRun = end;
+        }
+        if (startOfRest > 2147483647LL) {
+            std::printf("SOFTSCREEN: 32-bit overflow in image screening (c1 = %d, dda.f = %d)", int(c1), int(r));
+            startOfRest = end;
+        }
+        const long R = long(startOfRun), H = long(startOfRest);
         if (c0c != c0 && x < R)
             copyLevel(value(c0), x, int(std::min<long>(R, end)));
         if (R != H) {

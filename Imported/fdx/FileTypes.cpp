@@ -6,6 +6,7 @@
 
 #include "Imported/streambase/ImageProxy.h"
 
+#include <mutex>
 #include <tiffio.h>
 
 #include <cstdint>
@@ -261,3 +262,24 @@ int FDX_TCore::FillImageProxy(SBS_TImageProxy& proxy, const std::string& url, in
 
 void FDX_TMagic::UpdateDefaultSelection() { ++gSelectionUpdates; }
 int FDX_TMagic::DefaultSelectionUpdates() { return gSelectionUpdates; }
+
+namespace {
+std::mutex gInitLock;
+int gInitializations = 0;
+} // namespace
+
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_fdx__()
+{
+    std::lock_guard<std::mutex> lock(gInitLock);
+    if (gInitializations == 0) {
+        FDX_TMagic::UpdateDefaultSelection();
+        ++gInitializations;
+    }
+    return true;
+}
+
+int FDX_InitializationCount()
+{
+    std::lock_guard<std::mutex> lock(gInitLock);
+    return gInitializations;
+}

@@ -37,3 +37,9 @@ public:
 // The local path of a file URL ("%XX" decoded), or the text as it is when it
 // is no file URL.
 std::string FDX_PathOfUrl(const std::string& url);
+
+// Module initialisation: selects the default file types once; true on
+// success, and at once on every later call.
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_fdx__();
+// How many times the initialisation has done its work (0 before it ran).
+int FDX_InitializationCount();

@@ -7,6 +7,7 @@
 
 #include "Imported/streambase/ImageProxy.h"
 
+#include <mutex>
 #include <tiffio.h>
 
 #include <cstring>
@@ -150,4 +151,27 @@ ITK_TProducer* ITK_TFactory::Create(const SBS_TImageProxy& proxy)
 {
     const SBS_TImageTicket* ticket = proxy.GetTicket(0);
     return ticket ? new ITK_TProducer(*ticket) : nullptr;
+}
+
+namespace {
+std::mutex gInitLock;
+int gInitializations = 0;
+} // namespace
+
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_intake__()
+{
+    std::lock_guard<std::mutex> lock(gInitLock);
+    if (gInitializations > 0)
+        return true;
+    const char* version = TIFFGetVersion();
+    if (!version || !*version)
+        return false;
+    ++gInitializations;
+    return true;
+}
+
+int ITK_InitializationCount()
+{
+    std::lock_guard<std::mutex> lock(gInitLock);
+    return gInitializations;
 }

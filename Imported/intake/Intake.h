@@ -146,3 +146,9 @@ private:
     const SBS_TImageTicket* ticket_;
     int kind_, planes_;
 };
+
+// Module initialisation: checks once that the image reader it delivers
+// through answers; true on success, and at once on every later call.
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_intake__();
+// How many times the initialisation has done its work (0 before it ran).
+int ITK_InitializationCount();

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <new>
 #include <sstream>
 
 namespace ppd {
@@ -152,3 +153,26 @@ std::optional<File> read(const std::string& path, std::string* error)
 }
 
 } // namespace ppd
+
+struct PPDOptions
+{
+    std::optional<ppd::File> file;
+    std::string error;
+};
+
+PPDOptions* PPDInitOpt() { return new (std::nothrow) PPDOptions; }
+
+int PPDParseOpt(PPDOptions* options, const char* path, const char* /*optionText*/)
+{
+    if (!options)
+        return -1;
+    options->error.clear();
+    options->file = ppd::read(path ? path : "", &options->error);
+    return options->file ? 0 : -1;
+}
+
+const ppd::File* PPDOptFile(const PPDOptions* options) { return options && options->file ? &*options->file : nullptr; }
+
+const char* PPDOptError(const PPDOptions* options) { return options ? options->error.c_str() : ""; }
+
+void PPDFreeOpt(PPDOptions* options) { delete options; }

@@ -37,3 +37,18 @@ std::optional<File> read(const std::string& path, std::string* error = nullptr);
 std::optional<File> parse(const std::string& text, const std::string& name, std::string* error = nullptr);
 
 } // namespace ppd
+
+// ---- the reader's option interface: a set of options made empty, filled
+// from a file, and released.
+
+struct PPDOptions;
+// An empty option set, or null when it cannot be had.
+PPDOptions* PPDInitOpt();
+// Reads the PPD file into the set; options given as text (empty for none)
+// narrow nothing here. 0, or -1 when the file cannot be read, is no PPD or
+// is damaged (PPDOptError says why).
+int PPDParseOpt(PPDOptions* options, const char* path, const char* optionText);
+// The papers read, or null before a successful parse.
+const ppd::File* PPDOptFile(const PPDOptions* options);
+const char* PPDOptError(const PPDOptions* options);
+void PPDFreeOpt(PPDOptions* options);

@@ -47,3 +47,9 @@ public:
 private:
     std::vector<SBS_TImageTicket> tickets_;
 };
+
+// Module initialisation: prepares the library's process-wide state once;
+// true on success, and at once on every later call.
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_streambase__();
+// How many times the initialisation has done its work (0 before it ran).
+int SBS_InitializationCount();

@@ -285,3 +285,30 @@ TEST(ColorConversion, ReleasingAStageFreesItsStrategyWhateverItsMode)
         EXPECT_EQ(cc.strategy, nullptr) << mode;
     }
 }
+
+TEST_F(ColorConversionTest, ExpandedConversionThroughALinkTellsItsFailure)
+{
+    Separations seps({"cyan", "magenta", "yellow", "black", "orange"});
+    const size_t width = 21;
+    TProcLink* link = nullptr;
+    ASSERT_EQ(dotsim::Get_Process_Link(&link, 4, seps.n(), seps.inks.data(), a_), 0);
+    a_.mode = 4;
+    a_.processLink = link;
+    a_.n = seps.n();
+    a_.m = 4;
+    ASSERT_EQ(dotsim::allocateExpandedLines(a_, width), 0);
+    const size_t bytes = (width + 7) / 8;
+    Lines in(5, bytes), out(4, width + 8);
+    randomBits(in, 5, bytes, 3, false);
+    gLines.clear();
+    ASSERT_EQ(dotsim::convertExpandedLine(a_, in.lines.data(), out.lines.data(), width), 0);
+    EXPECT_TRUE(gLines.empty());
+    // A record whose link is gone converts nothing and says so.
+    b_.mode = 4;
+    b_.n = seps.n();
+    b_.m = 4;
+    ASSERT_EQ(dotsim::allocateExpandedLines(b_, width), 0);
+    EXPECT_EQ(dotsim::convertExpandedLine(b_, in.lines.data(), out.lines.data(), width), -1);
+    ASSERT_EQ(gLines.size(), 1u);
+    EXPECT_EQ(gLines[0], "TS_KERNEL_ERR  Error while applying color conversion using the color strategy\n");
+}

@@ -72,6 +72,37 @@ TEST(DensityCurves, EveryModelGivesACurveThatStartsAtZeroAndNeverFalls)
     }
 }
 
+TEST(DensityCurves, CurvesBeyondAnyScreensStepsRunOutOfMemoryWithTheMethodsCode)
+{
+    struct Case
+    {
+        const char* what;
+        int gamma, gamType, method;
+        int code;
+    } cases[] = {
+        {"formula", 400, 0, 0, dotsim::kDensityNoMemory},
+        {"linear", 400, 0, 5, dotsim::kDensityNoMemory},
+        {"coded model", 1600, 2, 0, dotsim::kModelNoMemory},
+    };
+    const int bound = int(dotsim::kMaxDensitySteps);
+    for (const Case& c : cases) {
+        // The last screen step still within the bound gives a whole curve.
+        auto in = block(c.gamma, c.gamType, "c", bound - 1);
+        in.methodOverride = c.method;
+        std::vector<double> curve;
+        ASSERT_EQ(dotsim::densityCurve(in, curve), 0) << c.what;
+        EXPECT_EQ(curve.size(), size_t(bound)) << c.what;
+        // One more is refused as memory the module cannot have, and said so
+        // with the module's allocation line.
+        in.maxLevel = bound;
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(dotsim::densityCurve(in, curve), c.code) << c.what;
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("Qrn Error : key 6 message (File Qrndgcgam line "), std::string::npos) << c.what << log;
+        EXPECT_NE(log.find(" pmod Qrndgcgam info DGCGAM"), std::string::npos) << c.what << log;
+    }
+}
+
 TEST(DensityCurves, DecodesGammaValuesIntoCoefficients)
 {
     double s[4];
@@ -241,6 +272,31 @@ TEST_F(MeasuredCurve, UnreadableResourcesFail)
     EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredResourceNotOpened);
 }
 
+TEST_F(MeasuredCurve, TablesAndCurvesBeyondTheBoundRunOutOfMemory)
+{
+    const int bound = int(dotsim::kMaxDensitySteps);
+    std::vector<double> curve;
+    struct Case
+    {
+        int levels, maxLevel, code;
+    } cases[] = {
+        {bound - 1, 4, 0}, // the longest table within the bound
+        {bound, 4, dotsim::kMeasuredTableNoMemory},
+        {4, bound - 1, 0}, // the longest curve within the bound
+        {4, bound, dotsim::kMeasuredCurveNoMemory},
+    };
+    for (const Case& c : cases) {
+        in.levels = c.levels;
+        in.maxLevel = c.maxLevel;
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(dotsim::densityCurve(in, curve), c.code) << c.levels << "/" << c.maxLevel;
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.find("key 6 message (File Qrndgcgam line ") != std::string::npos, c.code != 0) << log;
+        if (c.code == 0)
+            EXPECT_EQ(curve.size(), size_t(c.maxLevel) + 1);
+    }
+}
+
 TEST(NaturalModel, GeometryOfTheDotShapes)
 {
     struct Case
@@ -307,6 +363,28 @@ TEST(NaturalModel, FitRecoversTheCoefficientsOfItsMeasurements)
     ::testing::internal::GetCapturedStdout();
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(s[i], -truth[i], 1e-6) << i;
+}
+
+TEST(NaturalModel, FitLogsItsSpecialMeasurementsAndItsDeviation)
+{
+    // Patches of the "k" cell, the 9 and 151 pixel dots among them.
+    const std::string text = "dot=k|10=12|20=23|30=33|50=52|70=72|90=91|P9=6|P151=90";
+    double s[4];
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitNaturalCalibration(text, "k", 0, 0, 0, 1, s), 0);
+    std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Measurement P9 measured 6 percent"), std::string::npos) << log;
+    EXPECT_NE(log.find("Measurement P151 measured 90 percent"), std::string::npos) << log;
+    EXPECT_NE(log.find("Measurement 10 Perc measured 12 percent"), std::string::npos) << log;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitNaturalCalibration(text, "k", 0, 0, 0, 2, s), 0);
+    log = ::testing::internal::GetCapturedStdout();
+    const size_t at = log.find("std deviation ");
+    ASSERT_NE(at, std::string::npos) << log;
+    double deviation = -1, test = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "std deviation %lf test %lf", &deviation, &test), 2) << log;
+    EXPECT_GE(deviation, 0);
+    EXPECT_LE(std::fabs(test), deviation * 3 + 1e-9); // the mean difference lies within the spread
 }
 
 TEST(NaturalModel, TooFewMeasurementsDisableTheFitAndBadStringsFail)

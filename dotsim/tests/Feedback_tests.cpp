@@ -4,6 +4,10 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/plugkit/Plugkit.h"
 
+#include "Imported/fdx/FileTypes.h"
+#include "Imported/intake/Intake.h"
+#include "Imported/streambase/ImageProxy.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -217,6 +221,11 @@ TEST_F(FeedbackTest, InitialisesTheModuleOnceAfterSuccess)
 {
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_DOTSIM__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_DOTSIM__());
+    // The input libraries are initialised with the base library, each once.
+    EXPECT_EQ(SBS_InitializationCount(), 1);
+    EXPECT_EQ(FDX_InitializationCount(), 1);
+    EXPECT_EQ(ITK_InitializationCount(), 1);
+    EXPECT_GE(FDX_TMagic::DefaultSelectionUpdates(), 1);
 }
 
 TEST_F(FeedbackTest, ExtensionsStopAtTheFirstNameThatDoesNotResolve)

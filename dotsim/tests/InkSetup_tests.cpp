@@ -223,3 +223,88 @@ TEST(InkSetup, InkLimitationClipsTheOutputAndMustMatchTheInkSet)
     std::filesystem::remove_all(dir);
     TESSALINFEEDBACK_Init(nullptr);
 }
+
+TEST(InkSetup, ProcessLinkOrderArraysHoldAsManyChannelsAsAProcess)
+{
+    FeedbackContext ctx{2, nullptr, onLine, nullptr, nullptr, nullptr, nullptr};
+    TESSALINFEEDBACK_Init(&ctx);
+    const int most = dotsim::kMaxProcessChannels;
+    std::vector<InkSpec> inks(size_t(most) + 1); // nameless: no ink the library has
+    auto has = [](const char* line) { return std::find(gLines.begin(), gLines.end(), line) != gLines.end(); };
+    struct Case
+    {
+        int m, n;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {4,
+         most + 1,
+         {"TS_KERNEL_ERR  Error in function Get_Process_Link: Cannot allocate array to hold input order\n",
+          "TS_KERNEL_ERR  Out of memory?\n"}},
+        {most + 1,
+         1,
+         {"TS_KERNEL_ERR  Error in function Get_Process_Link: Cannot allocate array to hold output order\n"}},
+        // At the bound the arrays are had and the inks are looked for.
+        {most, most, {"TS_KERNEL_ERR  The designer ink \"\" can not be found in the CMS database\n"}},
+    };
+    for (const Case& c : cases) {
+        ColorConversion cc;
+        TProcLink* link = nullptr;
+        gLines.clear();
+        EXPECT_EQ(dotsim::Get_Process_Link(&link, c.m, c.n, inks.data(), cc), -1) << c.m << "/" << c.n;
+        EXPECT_EQ(link, nullptr);
+        for (const char* line : c.lines)
+            EXPECT_TRUE(has(line)) << line;
+        if (c.m == most)
+            EXPECT_FALSE(has("TS_KERNEL_ERR  Out of memory?\n"));
+    }
+    TESSALINFEEDBACK_Init(nullptr);
+}
+
+TEST(InkSetup, BookInksTheLibraryLacksAreLeftOut)
+{
+    FeedbackContext ctx{2, nullptr, onLine, nullptr, nullptr, nullptr, nullptr};
+    TESSALINFEEDBACK_Init(&ctx);
+    std::vector<InkSpec> inks(4);
+    dotsim::setInkSpecNames(inks[0], "process", "cyan");
+    dotsim::setInkSpecNames(inks[1], "process", "magenta");
+    dotsim::setInkSpecNames(inks[2], "process", "yellow");
+    dotsim::setInkSpecNames(inks[3], "pms1000c", "No Such Book Ink");
+    // A strategy between two profiles converts without the ink.
+    ColorConversion profiled;
+    profiled.mode = 2;
+    profiled.inputProfileName = strdup("crom_offs");
+    profiled.outputProfileName = strdup("crom_offs");
+    gLines.clear();
+    EXPECT_EQ(dotsim::setupStrategy(profiled, inks.data(), 4, 16, 0, 0, 0, nullptr), 0);
+    ASSERT_NE(profiled.inputInks, nullptr);
+    EXPECT_NE(profiled.inputInks[0], nullptr);
+    EXPECT_EQ(profiled.inputInks[3], nullptr);
+    EXPECT_EQ(profiled.m, 4);
+    // One made from the separations' inks cannot, and says so when it is made ready.
+    ColorConversion fromInks;
+    fromInks.mode = 1;
+    fromInks.strategyName = strdup("linear");
+    gLines.clear();
+    EXPECT_EQ(dotsim::setupStrategy(fromInks, inks.data(), 4, 16, 0, 0, 0, nullptr), -1);
+    ASSERT_FALSE(gLines.empty());
+    EXPECT_EQ(gLines.back().rfind("TS_KERNEL_ERR  \nError while initializing CMS for Colorstrategy : linear \n", 0), 0u)
+        << gLines.back();
+    // The output inks of a strategy: the book ink left out, an ink without a
+    // book standing in as white.
+    dotsim::setInkSpecNames(inks[2], "designer", "Spot");
+    OutputInk list[8];
+    int count = 0;
+    ASSERT_EQ(dotsim::readStrategyOutputInks("linear", 4, inks.data(), list, 8, &count), 0);
+    ASSERT_EQ(count, 3);
+    EXPECT_STREQ(list[0].name, "cyan");
+    EXPECT_STREQ(list[1].name, "magenta");
+    EXPECT_STREQ(list[2].name, "Spot");
+    for (ColorConversion* cc : {&profiled, &fromInks})
+        dotsim::releaseConversion(*cc);
+    std::free(profiled.inputProfileName);
+    std::free(profiled.outputProfileName);
+    std::free(fromInks.strategyName);
+    for (InkSpec& i : inks)
+        dotsim::releaseInkSpec(i);
+    TESSALINFEEDBACK_Init(nullptr);
+}

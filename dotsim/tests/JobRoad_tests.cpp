@@ -3,6 +3,7 @@
 #include "JobRoadFixtures.h"
 
 #include "dotsim/OutputJob.h"
+#include "dotsim/ScreenDownload.h"
 
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/tessalinticket/TessalinTicket.h"
@@ -599,6 +600,30 @@ TEST_F(JobRoad, OneBitInputReachesOneBitOutput)
     }
 }
 
+TEST_F(JobRoad, OneBitBlackAloneIsPlacedAmongTheFourProcessInks)
+{
+    // One bit in and out, linear optimisation on, and the page's only
+    // separation is the process black: the job case still puts the page into
+    // cyan, magenta, yellow and black, the black one holding the dots.
+    auto dots = [](int x, int y) { return (x * 3 + y * 5) % 7 < 3; };
+    const std::string file = folder.input("black_only.tif").string();
+    jobroad::writeBitSeparation(file, 37, 21, [&](int x, int y) { return dots(x, y) ? 1 : 0; });
+    Ticket t(TESSALINTICKET_New_Ticket(), TESSALINTICKET_Delete_Ticket);
+    ASSERT_EQ(TESSALINTICKET_Set_Config_Option(t.get(), "Screened", "blackonly"), 0);
+    ASSERT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, file.c_str(), "Process", "Black"), 0);
+    ASSERT_EQ(plugin.proof(save(t, "blackonly.tct")), 0) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Linear Optimization is active")) << plugin.transcript();
+    const Image image = proofFile("blackonly.tif");
+    ASSERT_EQ(image.bits, 1);
+    ASSERT_EQ(image.samples, 4);
+    ASSERT_EQ(image.width, 37);
+    ASSERT_EQ(image.height, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_EQ(image.sample(x, y, s), s == 3 && dots(x, y) ? 1 : 0) << x << "," << y << "/" << s;
+}
+
 namespace {
 
 std::string sha256Hex(const std::vector<unsigned char>& bytes)
@@ -636,8 +661,8 @@ TEST_F(JobRoad, ScreenedProofIsTheSameFileEveryTime)
 {
     // A small screened proof of a gradient, its file pinned byte for byte:
     // a change in the screening, the line hand-over or the TIFF writer shows
-    // here. Rendered twice in one process, since the screening restarts its
-    // generators for every job.
+    // here. Rendered twice in one process: the screening's generators go on
+    // from job to job, and this page's screens take nothing from them.
     const auto files = folder.separations("golden", 40, 24, gradient);
     std::vector<unsigned char> first;
     for (const char* name : {"golden", "again"}) {
@@ -1176,13 +1201,31 @@ std::vector<std::string> setUpFeedback(const std::vector<std::string>& heard, co
     return setUp;
 }
 
-std::string generatorAtEnd(const std::string& transcript)
+// How far the page's lines moved the screening generator, which goes on
+// from the render before: the steps from its state before the lines to its
+// state after them, or empty when the transcript does not tell both.
+std::string generatorDraws(const std::string& transcript)
 {
-    const std::string key = "Screening generator : ";
-    const size_t at = transcript.rfind(key);
-    return at == std::string::npos
-               ? std::string()
-               : transcript.substr(at + key.size(), transcript.find(' ', at + key.size()) - at - key.size());
+    auto stateWhen = [&](const char* when) -> long {
+        const std::string key = "Screening generator : ";
+        for (size_t at = transcript.rfind(key); at != std::string::npos;
+             at = at == 0 ? std::string::npos : transcript.rfind(key, at - 1)) {
+            const size_t value = at + key.size(), space = transcript.find(' ', value);
+            if (space != std::string::npos && transcript.compare(space + 1, std::strlen(when), when) == 0)
+                return std::stol(transcript.substr(value, space - value));
+        }
+        return -1;
+    };
+    const long from = stateWhen("before"), to = stateWhen("after");
+    if (from < 0 || to < 0)
+        return std::string();
+    dotsim::Lcg16 g{uint32_t(from)};
+    for (int steps = 0; steps <= 65536; ++steps) {
+        if (g.s == uint32_t(to))
+            return std::to_string(steps);
+        g.next();
+    }
+    return "unreachable";
 }
 
 } // namespace
@@ -1246,7 +1289,7 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
                     << all;
             const std::vector<unsigned char> file = fileBytes(folder.out() / (name + ".tif"));
             // The bands move the generator by what their rows draw.
-            const std::string state = generatorAtEnd(all);
+            const std::string state = generatorDraws(all.substr(all.rfind("Proofing started")));
             EXPECT_FALSE(state.empty()) << name;
             // The set-up, part of it on a helper with threads to spare,
             // tells the host what the single-threaded one does, in its
@@ -1263,7 +1306,7 @@ TEST_F(JobRoad, ScreenedPageInParallelBandsIsTheSingleThreadedFileByteForByte)
                 setUp = heard;
             } else {
                 EXPECT_EQ(file, single) << name << " differs from the single-threaded render";
-                EXPECT_EQ(state, generator) << name << " leaves the screening generator elsewhere";
+                EXPECT_EQ(state, generator) << name << " moves the screening generator otherwise";
                 EXPECT_EQ(heard, setUp) << name << " sets up otherwise than the single-threaded render";
             }
         }
@@ -1376,14 +1419,14 @@ void expectSameFileOnEveryThreadCount(const std::string& name, const fs::path& o
         const std::vector<unsigned char> bytesOfFile = fileBytes(out / (file + ".tif"));
         ASSERT_FALSE(bytesOfFile.empty()) << file;
         // The bands move the generator by what their rows draw.
-        const std::string state = generatorAtEnd(all);
+        const std::string state = generatorDraws(all.substr(all.rfind("Proofing started")));
         EXPECT_FALSE(state.empty()) << file;
         if (single.empty()) {
             single = bytesOfFile;
             generator = state;
         } else {
             EXPECT_EQ(bytesOfFile, single) << file << " differs from the single-threaded render";
-            EXPECT_EQ(state, generator) << file << " leaves the screening generator elsewhere";
+            EXPECT_EQ(state, generator) << file << " moves the screening generator otherwise";
         }
     }
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);

@@ -82,6 +82,53 @@ TEST(LineBuffers, SizesBeyondReasonAreRefusedNotAllocated)
     EXPECT_TRUE(lines.saw("Error while allocating buffer of 125, 0 elements of array"));
 }
 
+TEST(LineBuffers, EachFailedAllocationSaysWhichBuffersFailed)
+{
+    struct Case
+    {
+        const char* what;
+        int bits, separations, lineWidth;
+        double ratio;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"unsampled array",
+         1,
+         4,
+         100,
+         1e12,
+         {"Error while allocating buffer for unsampled data \n", "probably not enough memory ?!"}},
+        {"unsampled buffers",
+         1,
+         4,
+         1 << 20,
+         1e5,
+         {"Error while allocating buffer of element 0  \n\n", "probably not enough memory ?!"}},
+        {"8-bit array", 8, -1, 100, 1, {"Error while allocating temp buffer\n", "probably not enough memory ?!"}},
+        {"8-bit buffers", 8, 5, 1 << 30, 1, {"Error while allocating buffer \n", "probably not enough memory ?!"}},
+        {"intensity array",
+         1,
+         -1,
+         100,
+         1,
+         {"Error while allocating array of intensity buffers", "Error while allocating input intensity buffers"}},
+    };
+    for (const Case& c : cases) {
+        outputtest::LineRecorder lines;
+        dotsim::LineBufferShape shape;
+        shape.bitsPerSample = c.bits;
+        shape.separations = c.separations;
+        shape.lineWidth = c.lineWidth;
+        shape.verticalRatio = c.ratio;
+        shape.jobCase = 0;
+        shape.outputWidth = 100;
+        dotsim::LineBuffers b;
+        EXPECT_EQ(dotsim::allocateLineBuffers(&b, shape, 4), -1) << c.what;
+        for (const char* line : c.lines)
+            EXPECT_TRUE(lines.saw(line)) << c.what << ": " << line;
+        EXPECT_TRUE(b.unsampled.empty()) << c.what;
+    }
+}
+
 TEST(LineBuffers, ScanLineBlockClearsEveryLineAndFlag)
 {
     dotsim::ScanLineBlock block;

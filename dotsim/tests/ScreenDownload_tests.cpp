@@ -69,7 +69,11 @@ TEST(ScreenDownload, RunLoadSetsLevelsBetweenFlips)
     screen_descr d = descrOf(runs, 1, 3, 255);
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(dotsim::screenLoadRuns(d, 255, nullptr, 0), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "End of run not black i 0 rep 0 k 0\n");
+    // Pixel 0 ends off, told at each of the chain's 107 walks (320 / 3 up).
+    std::string told;
+    for (int rep = 0; rep < 107; ++rep)
+        told += "End of run not black i 0 rep " + std::to_string(rep) + " k 0\n";
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), told);
     auto on = [&](int pixel, int level) { return bitOf(d, 0, level, pixel); };
     for (int L = 0; L <= 255; ++L) {
         EXPECT_EQ(on(0, L), L >= 5 && L <= 8) << L;
@@ -79,7 +83,7 @@ TEST(ScreenDownload, RunLoadSetsLevelsBetweenFlips)
     dotsim::releaseBitTables(d);
 }
 
-TEST(ScreenDownload, JobsStartFromTheSameRandomState)
+TEST(ScreenDownload, TheGeneratorRunsOnFromLoadToLoad)
 {
     auto tile = screentest::dotTile(8, 200);
     // Fractional screen steps make the random term decide.
@@ -93,10 +97,12 @@ TEST(ScreenDownload, JobsStartFromTheSameRandomState)
         dotsim::releaseBitTables(d);
         return words;
     };
-    dotsim::beginScreeningJob();
+    // The generator runs on from load to load; from the same state the
+    // same tables come out.
+    const dotsim::Lcg16 start = dotsim::downloadRandom();
     auto first = load();
     auto continued = load();
-    dotsim::beginScreeningJob();
+    dotsim::downloadRandom() = start;
     auto again = load();
     EXPECT_EQ(first, again);
     EXPECT_NE(first, continued);

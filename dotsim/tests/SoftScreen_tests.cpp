@@ -103,6 +103,7 @@ TEST(SoftScreen, FastAndSimpleWalkersAgreeOnRandomSpans)
         const int x = src.start + int(rng() % unsigned(maxEnd - src.start - 1));
         const int count = 1 + int(rng() % unsigned(maxEnd - x));
         const int y = int(rng() % 40);
+        dotsim::Lcg16 start{0};
         for (int pass = 0; pass < 2; ++pass) {
             std::vector<uint32_t>& words = pass ? simple : fast;
             std::fill(words.begin(), words.end(), 0xA5A5A5A5u);
@@ -114,7 +115,11 @@ TEST(SoftScreen, FastAndSimpleWalkersAgreeOnRandomSpans)
             dotsim::Span span;
             span.descr = &s.d;
             span.source = src;
-            dotsim::beginScreeningJob();
+            // Both walkers from the same generator state.
+            if (pass == 0)
+                start = dotsim::softScreenRandom();
+            else
+                dotsim::softScreenRandom() = start;
             ss.screenSpan(span, x, count);
         }
         ASSERT_EQ(fast, simple) << "trial " << trial;

@@ -54,3 +54,19 @@ TEST(PpdReader, RefusesDamagedFilesNamingTheLine)
     EXPECT_FALSE(ppd::read(bad + "missing.ppd", &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos);
 }
+
+TEST(PpdReader, OptionSetsAreFilledFromAFileAndReleased)
+{
+    PPDOptions* options = PPDInitOpt();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(PPDOptFile(options), nullptr); // nothing read yet
+    ASSERT_EQ(PPDParseOpt(options, (std::string(ZQ_TEST_DATA_DIR) + "/good.ppd").c_str(), ""), 0);
+    ASSERT_NE(PPDOptFile(options), nullptr);
+    EXPECT_FALSE(PPDOptFile(options)->papers.empty());
+    // A file that cannot be read leaves the set empty and says why.
+    EXPECT_EQ(PPDParseOpt(options, (std::string(ZQ_TEST_DATA_DIR) + "/bad/missing.ppd").c_str(), ""), -1);
+    EXPECT_EQ(PPDOptFile(options), nullptr);
+    EXPECT_NE(std::string(PPDOptError(options)), "");
+    EXPECT_EQ(PPDParseOpt(nullptr, "x", ""), -1);
+    PPDFreeOpt(options);
+}
