@@ -132,6 +132,37 @@ TEST_F(ErrorTexts, CopiesThatCannotBeAllocatedLeaveTheRecordAsItWas)
         EXPECT_EQ(r.ppdFileSpec, std::string("/ppd/kept.ppd"));
     }
     {
+        TConfig r;
+        r.Apply_Key("PPD Filespec", "kept.ppd", std::string("/cfg"));
+        testing::internal::CaptureStdout();
+        FailLargeAllocation fail(huge.size());
+        r.Apply_Key("PPD Filespec", huge, std::string("/cfg"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error while allocating memory for PPD filespec name \n");
+        EXPECT_EQ(r.ppdFileSpec, std::string("/cfg/printers/kept.ppd"));
+    }
+    {
+        // The data folder stands in for the configuration file's folder.
+        deflognam("ZQ_DATA_TESSALIN", huge.c_str());
+        TConfig r;
+        testing::internal::CaptureStdout();
+        FailLargeAllocation fail(huge.size());
+        r.Apply_Key("PPD Filespec", "x.ppd", std::nullopt);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Can duplicate the Tessalin data-directory name\n");
+        EXPECT_FALSE(r.ppdFileSpec);
+        deflognam("ZQ_DATA_TESSALIN", dir.c_str());
+    }
+    {
+        TConfig r;
+        r.Set_Config_Name(huge.c_str());
+        r.Set_PPDFileSpec("/ppd/x.ppd");
+        const char* pairs[] = {"*Resolution", "600dpi"};
+        testing::internal::CaptureStdout();
+        FailLargeAllocation fail(huge.size());
+        EXPECT_EQ(r.Set_PPDSettings(1, pairs), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error while setting the PPD Setting key to a new value \n");
+        EXPECT_FALSE(r.ppdSettingsName);
+    }
+    {
         DriverSettings d;
         d.Set_Driver_Name("Kept Driver");
         testing::internal::CaptureStdout();
@@ -210,6 +241,20 @@ TEST_F(ErrorTexts, ColourListsThatCannotAllocateSayHowMany)
     const ColourList copy(list);
     EXPECT_EQ(copy.count(), 6);
     EXPECT_EQ(copy.status(), 0);
+}
+
+TEST_F(ErrorTexts, FileThatCannotBeHeldInMemoryIsNotRead)
+{
+    spit(dir / "VEXAConfig.cfg", std::string(1 << 20, '#'));
+    TConfig_Array list(0, nullptr, false);
+    testing::internal::CaptureStdout();
+    {
+        FailLargeAllocation fail(1 << 20);
+        EXPECT_EQ(list.Read_File(), -1);
+        EXPECT_TRUE(fail.failed());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to allocate memory");
+    EXPECT_EQ(list.count, 0);
 }
 
 TEST_F(ErrorTexts, ListTooLargeForMemoryReadsAsNoConfigurations)
