@@ -156,7 +156,7 @@ int TConfig_Array::Add_Config(const TConfig& record, const char* name)
     if (count == capacity) {
         const int grown = static_cast<int>(capacity * 1.8);
         try {
-            std::vector<TConfig> bigger(static_cast<std::size_t>(grown));
+            std::vector<TConfig> bigger(static_cast<std::size_t>(grown), TConfig());
             for (int i = 0; i < count; ++i)
                 bigger[static_cast<std::size_t>(i)] = configs[static_cast<std::size_t>(i)];
             configs.swap(bigger);
