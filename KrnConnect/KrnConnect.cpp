@@ -77,33 +77,45 @@ ComPanelNotificationHandlers makeHandlers(KrnConnection* conn, ComPanelKeyChange
 }
 
 // Calls the job's status callback, else the connection's all-jobs entry.
-// Returns false when the callback threw.
+// Returns false when the callback threw. operation: called by
+// Notification_operation, else by Notification_setParameter, whose names
+// the trace lines carry.
 bool callStatusCallback(KrnConnection* conn, int32_t id, const char* key, int32_t kind, const void* value,
-                        const char* caller)
+                        bool operation)
 {
     bool found = false;
     KrnStatusCallback cb = findStatusCallback(conn, id, found);
     if (!found) {
-        writeLogLine(2, conn, "%s: no Status callback set\n", caller);
+        writeLogLine(2, conn,
+                     operation ? "Notification_operation: no Status callback set\n"
+                               : "Notification_setParameter: no Status callback set\n");
         cb = findStatusCallback(conn, KRN_ALL_JOBS, found);
         if (!found) {
-            writeLogLine(0, conn, "%s: no Status callback set for any ticket\n", caller);
+            writeLogLine(0, conn,
+                         operation ? "Notification_operation: no Status callback set for any ticket\n"
+                                   : "Notification_setParameter: no Status callback set for any ticket\n");
             return true;
         }
     }
     if (!cb)
         return true;
-    writeLogLine(2, conn, "%s: Calling callback for ticket %d...\n", caller, id);
+    writeLogLine(2, conn,
+                 operation ? "Notification_operation: Calling callback for ticket %d...\n"
+                           : "Notification_setParameter: Calling callback for ticket %d...\n",
+                 id);
     try {
         cb(conn, KRN_TICKET_JOB, id, key, kind, value);
     } catch (...) {
-        if (std::strcmp(caller, "Notification_operation") == 0)
+        if (operation)
             writeLogLine(0, conn, "Catch case in Notification_operation, Ticket ID %d\n", id);
         else
             writeLogLine(0, conn, "Catch case in Notification_setParameter, Ticket ID %d, Key %s\n", id, key);
         return false;
     }
-    writeLogLine(2, conn, "%s: Callback finished for ticket %d.\n", caller, id);
+    writeLogLine(2, conn,
+                 operation ? "Notification_operation: Callback finished for ticket %d.\n"
+                           : "Notification_setParameter: Callback finished for ticket %d.\n",
+                 id);
     return true;
 }
 
@@ -139,7 +151,7 @@ int notificationSetParameter(void* context, int32_t type, int32_t id, const char
         return 1;
     }
     if (type == KRN_TICKET_JOB)
-        return callStatusCallback(conn, id, key, kind, value, "Notification_setParameter") ? 1 : 0;
+        return callStatusCallback(conn, id, key, kind, value, false) ? 1 : 0;
     return 1;
 }
 
@@ -163,7 +175,7 @@ int notificationOperation(void* context, int32_t type, int32_t id, int32_t opera
         return 1;
     }
     static const int32_t kTrash = 257;
-    return callStatusCallback(conn, id, "Job/Identification/Status", 2, &kTrash, "Notification_operation") ? 1 : 0;
+    return callStatusCallback(conn, id, "Job/Identification/Status", 2, &kTrash, true) ? 1 : 0;
 }
 
 void closeMutex(KrnConnection* conn)

@@ -4,6 +4,7 @@
 #include "KrnConnect/KrnLog.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <unistd.h>
@@ -20,7 +21,10 @@ void onTerminate()
 {
     static const char line[] = "KrnConnect.dll: caught unhandled exception\n";
     (void)!::write(STDERR_FILENO, line, sizeof line - 1);
-    krn::writeLogLine(0, nullptr, "*** %s\n", "Caught unhandled exception with code 0 at 0x0");
+    // An exception that ends the program carries no code or address here.
+    char text[96];
+    std::snprintf(text, sizeof text, "Caught unhandled exception with code %d at 0x%x", 0, 0u);
+    krn::writeLogLine(0, nullptr, "*** %s\n", text);
     if (g_previousTerminate)
         g_previousTerminate();
     std::abort();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@ namespace {
 // The library writes names of up to 255 characters and their terminator.
 constexpr size_t kNameRow = 256;
 constexpr size_t kText = 256;
+// Attribute rows are buffers of 1400 characters; the library is asked for
+// rows of 350, so a row always fits its buffer.
 constexpr int kAttributeRow = 1400;
+constexpr int kAttributeRowSize = 350;
 
 const char* s(pk_value* top, int k) { return text(top[-k]); }
 int i(pk_value* top, int k) { return integer(top[-k]); }
@@ -288,11 +292,25 @@ pk_value getListOfAttributes(int, pk_value* top)
     }
     // Name and value rows alternate; the library writes at most the pairs
     // counted, each cut to the row size it is given.
-    std::vector<char> storage(size_t(n) * 2 * kAttributeRow, '\0');
-    std::vector<char*> rows(size_t(n) * 2);
+    std::vector<char*> rows;
+    try {
+        rows.resize(size_t(n) * 2);
+    } catch (const std::bad_alloc&) {
+        std::printf("Error while allocating the list of configurations attributes \n");
+        std::fflush(stdout);
+        return nil_obj();
+    }
+    std::vector<char> storage;
+    try {
+        storage.resize(size_t(n) * 2 * kAttributeRow, '\0');
+    } catch (const std::bad_alloc&) {
+        std::printf("error while allocating memory to hold the configuration attributes \n");
+        std::fflush(stdout);
+        return nil_obj();
+    }
     for (size_t k = 0; k < rows.size(); ++k)
         rows[k] = storage.data() + k * kAttributeRow;
-    int m = TTESSALIN_Get_List_Of_UI_Attributes_Bounded(config, rows.data(), kAttributeRow, n);
+    int m = TTESSALIN_Get_List_Of_UI_Attributes_Bounded(config, rows.data(), kAttributeRowSize, n);
     if (m < 0) {
         std::printf("Error while getting list of configuration attributes \n");
         std::fflush(stdout);

@@ -642,15 +642,24 @@ pk_value makeProofImpl(int argc, pk_value* top)
     dotsim::logf(FEEDBACK_INFO, 0, "Starting proof thread for job %d on %s...\n", jobId, server);
     int index = allocJobHandle(jobId, server);
     if (index < 0) {
-        const char* why = index == -4   ? "error creating handle event."
-                          : index == -3 ? "all slots already occupied."
-                          : index == -2 ? "time out waiting for handle release."
-                          : index == -1 ? "handle still in use."
-                                        : nullptr;
-        if (why)
-            std::snprintf(reason, sizeof reason, "Could not obtain job handle for job %d: %s", jobId, why);
-        else
-            std::snprintf(reason, sizeof reason, "Could not obtain job handle.");
+        switch (index) {
+        case -4:
+            std::snprintf(reason, sizeof reason, "Could not obtain job handle for job %d: error creating handle event.",
+                          jobId);
+            break;
+        case -3:
+            std::snprintf(reason, sizeof reason, "Could not obtain job handle for job %d: all slots already occupied.",
+                          jobId);
+            break;
+        case -2:
+            std::snprintf(reason, sizeof reason,
+                          "Could not obtain job handle for job %d: time out waiting for handle release.", jobId);
+            break;
+        case -1:
+            std::snprintf(reason, sizeof reason, "Could not obtain job handle for job %d: handle still in use.", jobId);
+            break;
+        default: std::snprintf(reason, sizeof reason, "Could not obtain job handle."); break;
+        }
         return textResult(reason);
     }
     {

@@ -102,11 +102,14 @@ protected:
     int at_ = -1;
 };
 
-// A chart layout named by its path; every patch at (0, 0).
+// A chart layout of the measurement library, by name: its patches' device
+// values, coloured through a process made from the inks of the layout's ink
+// set; every patch at (0, 0). Without that process the walk gives device
+// values only.
 class LayoutProfile : public PatchListProfile
 {
 public:
-    explicit LayoutProfile(const std::string& file);
+    explicit LayoutProfile(const std::string& layoutName);
     bool nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly) override;
     bool nextDeviceValues(bool first, double* values, int* x, int* y) override;
 };

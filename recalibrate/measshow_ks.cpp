@@ -6,15 +6,21 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessFiles.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueKernelShared/IllegalCharacters.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureShared/MeasureLibrary.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace recal {
@@ -232,7 +238,68 @@ bool PatchListProfile::nextXYZ(bool first, double* xyz, int* x, int* y, bool pos
     return true;
 }
 
-LayoutProfile::LayoutProfile(const std::string& file) { load(file, false); }
+namespace {
+
+// The process of the inks of an ink set, or null when the set is unknown or
+// an ink is missing from the library.
+TProc* inkSetProcess(int inkSet, int channels)
+{
+    const std::vector<TCMS::InkInfo> set = TIDB_GetInksInInkSet(inkSet);
+    if (set.empty() || int(set.size()) != channels)
+        return nullptr;
+    std::vector<TInk*> inks;
+    for (const TCMS::InkInfo& ink : set)
+        if (TInk* handle = TIDB_GetInk(ink.bookName.c_str(), ink.inkName.c_str()))
+            inks.push_back(handle);
+    char name[128] = {};
+    TProc* proc = int(inks.size()) == channels
+                      ? TCMS_ProcNew(inks.data(), channels, channels < 4 ? -1 : 3, nullptr, name, 127, 0)
+                      : nullptr;
+    for (TInk* ink : inks)
+        TInk_Kill(ink);
+    return proc;
+}
+
+// Unless the measurement library was started here, this library finds the
+// layouts where its processes come from: the layouts folder of the colour
+// settings named now.
+void findLayoutsInColourSettings()
+{
+    if (TCMS_MeasureIsInitialized())
+        return;
+    const char* settings = std::getenv("ZQ_COLOR_SETTINGS");
+    if (settings && *settings)
+        huemeasure::setLayoutFolder(std::string(settings) + "/layouts");
+}
+
+} // namespace
+
+LayoutProfile::LayoutProfile(const std::string& layoutName)
+{
+    findLayoutsInColourSettings();
+    std::vector<double> percent;
+    int channels = 0;
+    if (TCMS_LayoutGetCoordinateList(layoutName.c_str(), percent, &channels) != 0 || channels <= 0
+        || channels > kMaxProfileInks)
+        return;
+    inks = fileChannels_ = channels;
+    points = filePatches_ = int(percent.size() / size_t(channels));
+    inkSet = TCMS_LayoutGetInkSet(layoutName.c_str());
+    path = layoutName.substr(0, 255);
+    device_.resize(percent.size());
+    for (size_t i = 0; i < percent.size(); ++i)
+        device_[i] = 1.0 - percent[i] / 100.0;
+    if (TProc* proc = inkSetProcess(inkSet, channels)) {
+        xyz_.resize(size_t(points) * 3);
+        if (TCMS_ProcToXYZ(proc, device_.data(), points, xyz_.data()) != 0)
+            xyz_.clear();
+        TCMS_ProcKill(proc);
+    }
+    columns_ = std::max(points, 1);
+    rows_ = 1;
+    sizeImage();
+    failed = points <= 0;
+}
 
 bool LayoutProfile::nextDeviceValues(bool first, double* values, int* x, int* y)
 {
@@ -247,6 +314,8 @@ bool LayoutProfile::nextDeviceValues(bool first, double* values, int* x, int* y)
 
 bool LayoutProfile::nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly)
 {
+    if (!positionOnly && xyz_.empty())
+        return false;
     if (!PatchListProfile::nextXYZ(first, xyz, x, y, positionOnly))
         return false;
     if (x)

@@ -3,7 +3,9 @@
 
 #include "Imported/RecordBaseShared/RecordBase.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace ttc {
 
@@ -37,6 +39,27 @@ bool addItem(RDB* db, const std::string& topic, const char* key, const std::stri
 
 } // namespace
 
+ColourList::ColourList(const ColourList& other) { *this = other; }
+
+ColourList& ColourList::operator=(const ColourList& other)
+{
+    if (this == &other)
+        return *this;
+    capacity_ = other.capacity_;
+    status_ = other.status_;
+    try {
+        std::vector<ColourElement> copy;
+        copy.reserve(static_cast<std::size_t>(std::max(other.capacity_, other.count())));
+        copy = other.elements_;
+        elements_.swap(copy);
+    } catch (const std::bad_alloc&) {
+        std::printf("Error while allocating array of %d output inks\n", other.capacity_);
+        elements_.clear();
+        status_ = 1;
+    }
+    return *this;
+}
+
 int ColourList::Add_Color(const char* name, const char* group)
 {
     try {
@@ -44,8 +67,16 @@ int ColourList::Add_Color(const char* name, const char* group)
             std::fputs("Error  : array of Color elements is not initialized\n", stdout);
             return -1;
         }
-        if (count() == capacity_)
-            capacity_ *= 2;
+        if (count() == capacity_) {
+            const int grown = capacity_ * 2;
+            try {
+                elements_.reserve(static_cast<std::size_t>(grown));
+            } catch (const std::bad_alloc&) {
+                std::printf("Error while allocating %d elements \n", grown);
+                return -1;
+            }
+            capacity_ = grown;
+        }
         ColourElement e;
         e.name = textOf(name);
         e.group = group ? std::string(group) : std::string("Process");

@@ -25,6 +25,12 @@ class ColourList
 {
 public:
     ColourList() = default;
+    // A copy that cannot allocate its capacity is left empty with a non-zero
+    // status.
+    ColourList(const ColourList& other);
+    ColourList& operator=(const ColourList& other);
+    ColourList(ColourList&&) noexcept = default;
+    ColourList& operator=(ColourList&&) noexcept = default;
 
     int Add_Color(const char* name, const char* group);
     int Set_Name_And_Group(int index, const char* name, const char* group);

@@ -45,12 +45,22 @@ Text repeatedName(const std::vector<TConfig>& configs, int count)
 bool copyFile(const std::string& from, const std::string& to)
 {
     std::string bytes;
-    if (rdb::readFile(from, bytes) != rdb::ReadResult::ok) {
-        std::printf("Cannot open source file : %s.\n", from.c_str());
+    const rdb::ReadResult read = rdb::readFile(from, bytes);
+    if (read != rdb::ReadResult::ok) {
+        if (read == rdb::ReadResult::missing || ::access(from.c_str(), R_OK) != 0)
+            std::printf("Cannot open source file : %s.\n", from.c_str());
+        else
+            std::fputs("Read Error", stdout);
+        return false;
+    }
+    const auto slash = to.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : to.substr(0, slash + 1);
+    if (::access(folder.c_str(), W_OK) != 0) {
+        std::printf("Cannot open destination file : %s.\n", to.c_str());
         return false;
     }
     if (rdb::replaceFile(to, bytes) != 0) {
-        std::printf("Cannot open destination file : %s.\n", to.c_str());
+        std::fputs("Write Error", stdout);
         return false;
     }
     return true;
@@ -301,7 +311,14 @@ int TConfig_Array::Read_File()
     const std::string path = filePath.value_or(std::string());
     seen = FileSeen{path};
     std::string text, why;
-    const rdb::ReadResult read = path.empty() ? rdb::ReadResult::missing : rdb::readFile(path, text, &why);
+    rdb::ReadResult read = rdb::ReadResult::missing;
+    try {
+        if (!path.empty())
+            read = rdb::readFile(path, text, &why);
+    } catch (const std::bad_alloc&) {
+        std::fputs("Unable to allocate memory", stdout);
+        return -1;
+    }
     if (read == rdb::ReadResult::missing) {
         std::printf("Error : Can not open tessalin configuration file %s\n", path.c_str());
         count = 0;
@@ -358,7 +375,13 @@ int TConfig_Array::Read_Text(const std::string& text, bool validity)
     }
     if (count > capacity) {
         const int wanted = count;
-        Reset_Records(static_cast<int>(wanted * 1.5 - 1));
+        try {
+            Reset_Records(static_cast<int>(wanted * 1.5 - 1));
+        } catch (const std::bad_alloc&) {
+            std::printf("Error: not enough memory to allocate %d configurations \n", wanted - 1);
+            count = 0;
+            return -1;
+        }
         count = wanted;
     }
     char key[256], value[256];
@@ -454,7 +477,13 @@ int TConfig_Array::Read_Lines(const std::string& text)
     }
     if (count > capacity) {
         const int wanted = count;
-        Reset_Records(static_cast<int>(wanted * 1.5));
+        try {
+            Reset_Records(static_cast<int>(wanted * 1.5));
+        } catch (const std::bad_alloc&) {
+            std::printf("Error: not enough memory to allocate %d configurations \n", wanted);
+            count = 0;
+            return -1;
+        }
         count = wanted;
     }
     in.clear();

@@ -175,12 +175,19 @@ std::string computerName()
 
 std::string temporaryFolder()
 {
-    for (const char* name : {"ZQ_TESSALIN_TMP", "TMP", "TMPDIR"}) {
+    for (const char* name : {"ZQ_TESSALIN_TMP", "TMP"}) {
         const std::string value = lognamOr(name);
         if (!value.empty())
             return value;
     }
-    return "/tmp";
+    // There is no drive C here: the system's own temporary folder stands in
+    // for it, and the message says which folder that is.
+    std::string folder = lognamOr("TMPDIR");
+    if (folder.empty())
+        folder = "/tmp";
+    std::fputs("Environment var TMP not found\n will take C drive as directory for temp files\n", stdout);
+    std::printf(" (on this system: %s)\n", folder.c_str());
+    return folder;
 }
 
 std::optional<std::string> dataFolder()

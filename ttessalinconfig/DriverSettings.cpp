@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace ttc {
 
@@ -18,7 +19,14 @@ int DriverSettings::Set_Driver_Name(const char* name)
         std::fputs("New name is not initialized\n", stdout);
         return -1;
     }
-    name_ = name;
+    try {
+        name_ = name;
+    } catch (const std::bad_alloc&) {
+        std::fputs("Error in function Set_Driver_Name\n", stdout);
+        std::printf("Copy of name %s was not succesful\n", name);
+        status_ = 1;
+        return -1;
+    }
     return 0;
 }
 
@@ -42,7 +50,15 @@ int DriverSettings::Set_Driver_Settings(int count, const std::uint8_t* block)
         std::printf("The number of bytes are invalid (%d)\n", count);
         return -1;
     }
-    block_.assign(block, block + count);
+    try {
+        block_.assign(block, block + count);
+    } catch (const std::bad_alloc&) {
+        std::fputs("Error in function Set_Driver_Settings\n", stdout);
+        std::printf("Cannot allocate memory to hold %d bytes \n", count);
+        block_.clear();
+        status_ = 1;
+        return -1;
+    }
     byteCount_ = count;
     return 0;
 }
@@ -80,7 +96,14 @@ int DriverSettings::Refresh_From_Printer(const char* printer)
         std::fputs("Error while getting the driver information \n", stdout);
         return -1;
     }
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> block;
+    try {
+        block.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        std::fputs("Error while allocating memory for the driver settings\n", stdout);
+        status_ = 1;
+        return -1;
+    }
     if (Get_Driver_Devmode(printer, block.data()) != 0) {
         std::printf("Error while getting the information of the devmode structure for printer %s\n", printer);
         return -1;
@@ -151,7 +174,14 @@ void DriverSettings::Apply_Key(const std::string& key, const std::string& value,
             return;
         if (std::fgetc(in.get()) != ' ')
             return;
-        std::vector<std::uint8_t> block(static_cast<std::size_t>(byteCount_));
+        std::vector<std::uint8_t> block;
+        try {
+            block.resize(static_cast<std::size_t>(byteCount_));
+        } catch (const std::bad_alloc&) {
+            std::fputs("Error : cannot allocate memory to hold the driver settings structure \n", stdout);
+            status_ = 1;
+            return;
+        }
         if (std::fread(block.data(), 1, block.size(), in.get()) != block.size())
             return; // a truncated side file leaves the block as it was
         block_ = std::move(block);

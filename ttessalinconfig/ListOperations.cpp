@@ -454,17 +454,23 @@ int TTESSALIN_Make_Global_Configurations_To_Local(const char* global, const char
         for (int i = 0; i < list.count;) {
             const std::string name = list.configs[static_cast<std::size_t>(i)].configName.value_or(std::string());
             const int check = TTESSALIN_Config_Check_Output_Device(name.c_str());
-            const char* reason = check == kNoPrinter ? "As there is no valid printer for configuration"
-                                 // clang-format off
-                                 : check == kNoPpd   ? "As there is no valid PPD filespec for configuration"
-                                 : check == kNoDir   ? "As output path specified for the configuration doesn't exist"
-                                                   // clang-format on
-                                                   : nullptr;
-            if (!reason) {
+            if (check == kNoPrinter)
+                std::printf(
+                    "+--  This configuration is removed: %s\n     As there is no valid printer for configuration\n",
+                    name.c_str());
+            else if (check == kNoPpd)
+                std::printf(
+                    "+--  This configuration is removed: %s\n     As there is no valid PPD filespec for configuration\n",
+                    name.c_str());
+            else if (check == kNoDir)
+                std::printf(
+                    "+--  This configuration is removed: %s\n     As output path specified for the configuration "
+                    "doesn't exist\n",
+                    name.c_str());
+            else {
                 ++i;
                 continue;
             }
-            std::printf("+--  This configuration is removed: %s\n     %s\n", name.c_str(), reason);
             list.Remove_Config(i);
         }
         list.Set_File_Path(out.c_str());

@@ -27,7 +27,12 @@ int pressHotFolder(const Found& press, char* path)
     return kOk;
 }
 
-std::string proofFolder(const std::string& host) { return "\\\\" + host + "\\ProofFolder"; }
+std::string proofFolder(const std::string& host)
+{
+    std::vector<char> path(host.size() + 16);
+    std::snprintf(path.data(), path.size(), "\\\\%s\\ProofFolder", host.c_str());
+    return path.data();
+}
 
 // A flag of the record: the value before the lookup is also the answer for
 // workflows and presses; without a value before, a missing server asks.

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace ttc {
 
@@ -73,33 +74,53 @@ int setText(Text& field, int& changed, const char* value, const char* first, con
 
 } // namespace
 
-#define TTC_TEXT_SETTER(method, field, second)                                                                         \
-    int TConfig::method(const char* v) { return setText(field, changed, v, "Error in function " #method "\n", second); }
+#define TTC_TEXT_SETTER(method, field, first, second)                                                                  \
+    int TConfig::method(const char* v) { return setText(field, changed, v, first, second); }
 
-TTC_TEXT_SETTER(Set_Config_Name, configName, "Name of the configuration is not initialized \n")
-TTC_TEXT_SETTER(Set_Output_Type, outputType, "Output type name is not initialized\n")
-TTC_TEXT_SETTER(Set_Output_FilePath, outputPath, "Name of the output path is not initialized \n")
-TTC_TEXT_SETTER(Set_Proofer_Name, prooferName, "Name of the printer is not initialized \n")
-TTC_TEXT_SETTER(Set_Proofer_Type, prooferType, "RTL proofertype is not initialized\n")
-TTC_TEXT_SETTER(Set_Proofer_Profile, prooferProfile, "Name of the proofer profile is not initialized \n")
-TTC_TEXT_SETTER(Set_Compression, compression, "The compression mode is not initialized\n")
-TTC_TEXT_SETTER(Set_Encoding, encoding, nullptr)
-TTC_TEXT_SETTER(Set_Indigo_RipTiffPath, ripTiffPath, "The RipTiffPath is not initialized \n")
-TTC_TEXT_SETTER(Set_Indigo_PressTiffPath, pressTiffPath, "The PressTiffPath is not initialized \n")
-TTC_TEXT_SETTER(Set_Indigo_Screen, indigoScreen, "The IndigoScreen is not initialized \n")
-TTC_TEXT_SETTER(Set_Indigo_JobLut, indigoJobLut, "The IndigoJobLUT is not initialized \n")
-TTC_TEXT_SETTER(Set_PDFVersion, pdfVersion, "The PDFVersion is not initialized \n")
-TTC_TEXT_SETTER(Set_PRNResolution, prnResolution, "The PRNResolution value is not initialized \n")
-TTC_TEXT_SETTER(Set_Manufacture, manufacturer, "The Manufacture value is not initialized \n")
-TTC_TEXT_SETTER(Set_HalftoneMode, halftoneMode, "The HalftoneMode value is not initialized \n")
-TTC_TEXT_SETTER(Set_InkType, inkType, "The InkType value is not initialized \n")
-TTC_TEXT_SETTER(Set_MediaType, mediaType, "The MediaType value is not initialized \n")
-TTC_TEXT_SETTER(Set_PaperTray, paperTray, "The PaperTray value is not initialized \n")
-TTC_TEXT_SETTER(Set_QlfFile, qlfFile, "The QlfFile value is not initialized \n")
-TTC_TEXT_SETTER(Set_LINTicket, linTicket, "The LINTicket value is not initialized \n")
-TTC_TEXT_SETTER(Set_PRNTicket, prnTicket, "The PRNTicket value is not initialized \n")
-TTC_TEXT_SETTER(Set_Refinement, refinement, "The refinement value is not initialized \n")
-TTC_TEXT_SETTER(Set_InkLimit, inkLimit, "The ink limit value is not initialized \n")
+TTC_TEXT_SETTER(Set_Config_Name, configName, "Error in function Set_Config_Name\n",
+                "Name of the configuration is not initialized \n")
+TTC_TEXT_SETTER(Set_Output_Type, outputType, "Error in function Set_Output_Type\n",
+                "Output type name is not initialized\n")
+TTC_TEXT_SETTER(Set_Output_FilePath, outputPath, "Error in function Set_Output_FilePath\n",
+                "Name of the output path is not initialized \n")
+TTC_TEXT_SETTER(Set_Proofer_Name, prooferName, "Error in function Set_Proofer_Name\n",
+                "Name of the printer is not initialized \n")
+TTC_TEXT_SETTER(Set_Proofer_Type, prooferType, "Error in function Set_Proofer_Type\n",
+                "RTL proofertype is not initialized\n")
+TTC_TEXT_SETTER(Set_Proofer_Profile, prooferProfile, "Error in function Set_Proofer_Profile\n",
+                "Name of the proofer profile is not initialized \n")
+TTC_TEXT_SETTER(Set_Compression, compression, "Error in function Set_Compression\n",
+                "The compression mode is not initialized\n")
+TTC_TEXT_SETTER(Set_Encoding, encoding, "Error in function Set_Encoding\n", nullptr)
+TTC_TEXT_SETTER(Set_Indigo_RipTiffPath, ripTiffPath, "Error in function Set_Indigo_RipTiffPath\n",
+                "The RipTiffPath is not initialized \n")
+TTC_TEXT_SETTER(Set_Indigo_PressTiffPath, pressTiffPath, "Error in function Set_Indigo_PressTiffPath\n",
+                "The PressTiffPath is not initialized \n")
+TTC_TEXT_SETTER(Set_Indigo_Screen, indigoScreen, "Error in function Set_Indigo_Screen\n",
+                "The IndigoScreen is not initialized \n")
+TTC_TEXT_SETTER(Set_Indigo_JobLut, indigoJobLut, "Error in function Set_Indigo_JobLut\n",
+                "The IndigoJobLUT is not initialized \n")
+TTC_TEXT_SETTER(Set_PDFVersion, pdfVersion, "Error in function Set_PDFVersion\n",
+                "The PDFVersion is not initialized \n")
+TTC_TEXT_SETTER(Set_PRNResolution, prnResolution, "Error in function Set_PRNResolution\n",
+                "The PRNResolution value is not initialized \n")
+TTC_TEXT_SETTER(Set_Manufacture, manufacturer, "Error in function Set_Manufacture\n",
+                "The Manufacture value is not initialized \n")
+TTC_TEXT_SETTER(Set_HalftoneMode, halftoneMode, "Error in function Set_HalftoneMode\n",
+                "The HalftoneMode value is not initialized \n")
+TTC_TEXT_SETTER(Set_InkType, inkType, "Error in function Set_InkType\n", "The InkType value is not initialized \n")
+TTC_TEXT_SETTER(Set_MediaType, mediaType, "Error in function Set_MediaType\n",
+                "The MediaType value is not initialized \n")
+TTC_TEXT_SETTER(Set_PaperTray, paperTray, "Error in function Set_PaperTray\n",
+                "The PaperTray value is not initialized \n")
+TTC_TEXT_SETTER(Set_QlfFile, qlfFile, "Error in function Set_QlfFile\n", "The QlfFile value is not initialized \n")
+TTC_TEXT_SETTER(Set_LINTicket, linTicket, "Error in function Set_LINTicket\n",
+                "The LINTicket value is not initialized \n")
+TTC_TEXT_SETTER(Set_PRNTicket, prnTicket, "Error in function Set_PRNTicket\n",
+                "The PRNTicket value is not initialized \n")
+TTC_TEXT_SETTER(Set_Refinement, refinement, "Error in function Set_Refinement\n",
+                "The refinement value is not initialized \n")
+TTC_TEXT_SETTER(Set_InkLimit, inkLimit, "Error in function Set_InkLimit\n", "The ink limit value is not initialized \n")
 #undef TTC_TEXT_SETTER
 
 namespace {
@@ -181,7 +202,12 @@ int TConfig::Set_PPDFileSpec(const char* path)
         std::fputs("Error : new ppd filespec is an empty string\n", stdout);
         return -1;
     }
-    ppdFileSpec = path;
+    try {
+        ppdFileSpec = path;
+    } catch (const std::bad_alloc&) {
+        std::printf("Error while setting the PPD filespec to new value %s\n", path);
+        return -1;
+    }
     return 0;
 }
 
@@ -194,10 +220,16 @@ int TConfig::Set_PPDSettings(int count, const char* const* pairs)
     try {
         Text folder, file;
         Split_PPDFileSpec(folder, file);
-        std::string name = configName.value_or(std::string()) + "_" + file.value_or(std::string());
-        if (name.size() > 255)
-            name.resize(255);
-        ppdSettingsName = name;
+        std::string name;
+        try {
+            name = configName.value_or(std::string()) + "_" + file.value_or(std::string());
+            if (name.size() > 255)
+                name.resize(255);
+            ppdSettingsName = name;
+        } catch (const std::bad_alloc&) {
+            std::printf("Error while setting the PPD Setting key to a new value %s\n", name.c_str());
+            return -1;
+        }
         return ppdSettings.Set(ppdSettingsName, count, pairs) == 0 ? 0 : -1;
     } catch (...) {
         std::fputs("Unhandled exception when setting new value for PPD Settings\n", stdout);
@@ -331,9 +363,19 @@ void TConfig::Apply_Key(const std::string& key, const std::string& value, const 
     } else if (equalsCi(key, "PPD Filespec")) {
         if (value.empty())
             return;
-        Text base = folder;
+        Text base;
+        try {
+            base = folder;
+        } catch (const std::bad_alloc&) {
+            return;
+        }
         if (!base) {
-            base = ppdDataFolder();
+            try {
+                base = ppdDataFolder();
+            } catch (const std::bad_alloc&) {
+                std::fputs("Can duplicate the Tessalin data-directory name\n", stdout);
+                return;
+            }
             if (!base)
                 return;
             if (base->empty()) {
@@ -341,7 +383,11 @@ void TConfig::Apply_Key(const std::string& key, const std::string& value, const 
                 return;
             }
         }
-        ppdFileSpec = joinPath(joinPath(*base, "printers"), fileNamePart(value));
+        try {
+            ppdFileSpec = joinPath(joinPath(*base, "printers"), fileNamePart(value));
+        } catch (const std::bad_alloc&) {
+            std::fputs("Error while allocating memory for PPD filespec name \n", stdout);
+        }
     } else if (equalsCi(key, "Ink Limit") || equalsCi(key, "ProoferProfile")) {
         const auto decoded = decodeName(value);
         if (!decoded) {

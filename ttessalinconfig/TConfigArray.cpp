@@ -6,6 +6,7 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 
 #include <cstdio>
+#include <new>
 #include <sys/stat.h>
 
 namespace ttc {
@@ -39,11 +40,26 @@ std::string firstDefined(std::initializer_list<const char*> names)
 TConfig_Array::TConfig_Array(int flavourIn, const char* path, bool read) : flavour(flavourIn)
 {
     if (flavour != 2 && flavour != 3) {
-        Locate(path);
+        try {
+            Locate(path);
+        } catch (const std::bad_alloc&) {
+            std::fputs("Error while duplicating the tessalin config path\n", stdout);
+            std::fputs("Error : can not duplicate configuration path\n", stdout);
+            error = kReadFailed;
+            return;
+        }
         if (error != kListOk)
             return;
     }
-    keylines = {"*Cad*"};
+    try {
+        keylines.reserve(10);
+        keylines = {"*Cad*"};
+        keylineSize = 10;
+    } catch (const std::bad_alloc&) {
+        std::fputs("Error while allocating array of 10 keyline names while initialising Lumistrand valeus\n", stdout);
+        keylines.clear();
+        keylineSize = 0;
+    }
     Reset_Records(15);
     if (debugSwitch() && filePath)
         std::printf("  Tessalin Config file : %s \n", filePath->c_str());
@@ -105,9 +121,10 @@ void TConfig_Array::Locate(const char* path)
 
 void TConfig_Array::Reset_Records(int newCapacity)
 {
+    std::vector<TConfig> fresh(static_cast<std::size_t>(newCapacity), TConfig());
+    configs.swap(fresh);
     count = 0;
     capacity = newCapacity;
-    configs.assign(static_cast<std::size_t>(newCapacity), TConfig());
 }
 
 TConfig* TConfig_Array::Get_Config(int index)
@@ -139,7 +156,7 @@ int TConfig_Array::Add_Config(const TConfig& record, const char* name)
     if (count == capacity) {
         const int grown = static_cast<int>(capacity * 1.8);
         try {
-            std::vector<TConfig> bigger(static_cast<std::size_t>(grown));
+            std::vector<TConfig> bigger(static_cast<std::size_t>(grown), TConfig());
             for (int i = 0; i < count; ++i)
                 bigger[static_cast<std::size_t>(i)] = configs[static_cast<std::size_t>(i)];
             configs.swap(bigger);
@@ -257,9 +274,22 @@ int TConfig_Array::Add_Keyline(const char* name)
     for (const auto& k : keylines)
         if (equalsCi(k, name))
             return 0;
-    if (static_cast<int>(keylines.size()) >= keylineSize)
-        keylineSize = keylineSize > 0 ? keylineSize * 2 : 10;
-    keylines.emplace_back(name);
+    if (static_cast<int>(keylines.size()) >= keylineSize) {
+        const int grown = keylineSize > 0 ? keylineSize * 2 : 10;
+        try {
+            keylines.reserve(static_cast<std::size_t>(grown));
+        } catch (const std::bad_alloc&) {
+            std::printf("Error : can not allocate list of %d elements for keyline names\n", grown);
+            return -1;
+        }
+        keylineSize = grown;
+    }
+    try {
+        keylines.emplace_back(name);
+    } catch (const std::bad_alloc&) {
+        std::printf("Error : can not allocate list of %d elements for keyline names\n", keylineSize);
+        return -1;
+    }
     return 0;
 }
 
@@ -268,10 +298,19 @@ int TConfig_Array::Set_Keylines(int n, const char* const* names)
     if (n < 0)
         return -1;
     keylines.clear();
+    keylineSize = 0;
+    try {
+        std::vector<std::string> fresh;
+        fresh.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            if (names && names[i])
+                fresh.emplace_back(names[i]);
+        keylines.swap(fresh);
+    } catch (const std::bad_alloc&) {
+        std::printf("Error while allocating array of keyline names, size: %d\n", n);
+        return -1;
+    }
     keylineSize = n;
-    for (int i = 0; i < n; ++i)
-        if (names && names[i])
-            keylines.emplace_back(names[i]);
     return 0;
 }
 

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace ttc {
@@ -23,6 +25,7 @@ constexpr const char* kListFile = "vexaconfigui.lst";
 struct Rows
 {
     std::vector<std::pair<std::string, std::string>> rows;
+    bool noMemory = false;
 };
 
 // Plain rows of a local configuration.
@@ -33,10 +36,26 @@ Rows localRows(const TConfig& c)
     if (n <= 0)
         return r;
     constexpr int kSize = 256;
-    std::vector<std::vector<char>> buffers(static_cast<std::size_t>(2 * n), std::vector<char>(kSize, '\0'));
+    std::vector<std::vector<char>> buffers;
     std::vector<char*> pointers;
-    for (auto& b : buffers)
-        pointers.push_back(b.data());
+    try {
+        buffers.reserve(static_cast<std::size_t>(2 * n));
+        pointers.reserve(static_cast<std::size_t>(2 * n));
+    } catch (const std::bad_alloc&) {
+        std::fputs("Error while allocating the list of configurations attributes \n", stdout);
+        r.noMemory = true;
+        return r;
+    }
+    try {
+        for (int i = 0; i < 2 * n; ++i) {
+            buffers.emplace_back(kSize, '\0');
+            pointers.push_back(buffers.back().data());
+        }
+    } catch (const std::bad_alloc&) {
+        std::fputs("error while allocating memory to hold the configuration attributes \n", stdout);
+        r.noMemory = true;
+        return r;
+    }
     const int written = c.Get_Attributes(pointers.data(), kSize);
     for (int i = 0; i < written; ++i)
         r.rows.emplace_back(buffers[static_cast<std::size_t>(2 * i)].data(),
@@ -211,6 +230,8 @@ int TTESSALIN_Get_List_Of_UI_Attributes(const char* config, char** rows, int row
                 if (!equalsCi(c.configName, config ? config : ""))
                     continue;
                 const Rows plain = localRows(c);
+                if (plain.noMemory)
+                    return static_cast<int>(kNoMemory);
                 if (plain.rows.empty())
                     continue;
                 if (s.list->flavour == 2 || s.list->flavour == 3) {

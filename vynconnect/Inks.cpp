@@ -64,7 +64,7 @@ bool outputColourMode(const SlotUse& slot, int printer, std::string& mode)
         if (slot.dll->GetStringParameter(KRN_TICKET_QUALITY_SETTING, model, "Output/Prn/Linearization/TvrPath", path,
                                          sizeof path, p)
             != 0)
-            break;
+            continue; // a position the server does not hold matches nothing
         if (!sameFileName(path, file.c_str()))
             continue;
         if (slot.dll->GetStringParameter(KRN_TICKET_QUALITY_SETTING, model, "Output/Prn/Printer/OutputColorModeName",

@@ -35,6 +35,9 @@ constexpr InstalledVersion kVersions[] = {
     {"5A7C1E20-3B94-4F6D-8E21-07000C0FFEE1", "7.0", nullptr},
 };
 
+// The system's error for a call on a handle that was never opened.
+constexpr int kErrorInvalidHandle = 6;
+
 bool isProofServerProductInstalled(const char* code)
 {
     return platform::uninstallKeyExists(platform::RegistryView::Bits32, code)
@@ -103,8 +106,10 @@ int VynConnect_StopLocalProofService()
         const InstalledVersion* v = installedVersion();
         if (!v || !v->service)
             return -200;
-        // A service that cannot be opened reports why (e.g. -1060), not a
-        // stop sent to nothing.
+        // A service that cannot be opened gets its stop control sent to no
+        // service: the system's invalid-handle error.
+        if (!manager->definition(v->service))
+            return -kErrorInvalidHandle;
         int error = manager->stop(v->service);
         if (error == platform::kServiceOk || error == platform::kErrorShutdownInProgress)
             return 1;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 using namespace vyn;
 
@@ -21,20 +22,29 @@ struct Ctx
     CDllInterface& d() const { return *slot.dll; }
 };
 
-// Runs body(ctx) with the slot (light login) and the workflow's ticket id.
-template <class F>
-int onWorkflow(const char* fn, const char* workflow, const char* server, F&& body)
+// Runs body(ctx) with the slot (light login) and the workflow's ticket id;
+// preset runs once the slot is there, before the workflow is looked up.
+template <class P, class F>
+int onWorkflowPreset(const char* fn, const char* workflow, const char* server, P&& preset, F&& body)
 {
     return guarded(fn, 0, [&] {
         Ctx c;
         c.slot = useSlot(server, 0, true);
         if (!c.slot)
             return 0;
+        preset();
         c.wf = workflowId(c.slot, workflow);
         if (c.wf < 0)
             return 0;
         return body(c) ? 1 : 0;
     });
+}
+
+template <class F>
+int onWorkflow(const char* fn, const char* workflow, const char* server, F&& body)
+{
+    return onWorkflowPreset(
+        fn, workflow, server, [] {}, std::forward<F>(body));
 }
 
 bool geti(const Ctx& c, const char* key, int32_t& v) { return c.d().GetIntParameter(kWf, c.wf, key, &v, 0) == 0; }
@@ -372,13 +382,16 @@ int VynConnect_setVynOption_PRNResolution(const char* w, const char* text, const
 int VynConnect_getMediaMargins(const char* w, double* horizontal, double* vertical, double* left, double* top,
                                double* right, double* bottom, const char* s)
 {
-    return onWorkflow("VynConnect_getMediaMargins", w, s, [&](const Ctx& c) {
-        double* outs[] = {horizontal, vertical, left, top, right, bottom};
+    double* outs[] = {horizontal, vertical, left, top, right, bottom};
+    const auto clear = [&] {
+        for (double* o : outs)
+            if (o)
+                *o = 0;
+    };
+    return onWorkflowPreset("VynConnect_getMediaMargins", w, s, clear, [&](const Ctx& c) {
         for (double* o : outs)
             if (!o)
                 return false;
-        for (double* o : outs)
-            *o = 0;
         int printer = workflowPrinterId(c.slot, c.wf);
         if (printer < 0)
             return false;

@@ -519,6 +519,28 @@ int TCMS_LayoutGetInkSet(const char* name)
     return intValue(s, "inkset", -1);
 }
 
+int TCMS_LayoutGetCoordinateList(const char* name, std::vector<double>& values, int* channels)
+{
+    values.clear();
+    Settings s;
+    if (enter("TCMS_LayoutGetCoordinateList", name) || !readSettings(name, s))
+        return -1;
+    const TCgats chart(chartFile(name).string().c_str());
+    const int n = chart.IsValid() ? chart.GetNrProcessColors(0) : 0;
+    const int samples = chart.IsValid() ? chart.GetNrSamples(0) : 0;
+    if (n <= 0 || samples <= 0)
+        return -1;
+    values.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i)
+        if (chart.GetCoordinates(0, i, &values[static_cast<std::size_t>(i) * static_cast<std::size_t>(n)]) != 0) {
+            values.clear();
+            return -1;
+        }
+    if (channels)
+        *channels = n;
+    return 0;
+}
+
 int TCMS_LayoutGetIsHighResolution(const char* name)
 {
     Settings s;

@@ -49,6 +49,10 @@ std::unique_ptr<TCgats> TCMS_LayoutGetCgats(const char* name);
 // the same thread.
 const char* TCMS_LayoutGetSpectrophotometer(const char* name);
 int TCMS_LayoutGetInkSet(const char* name);
+// The device values of the layout's patches in chart order, channels per
+// patch (percent, 0 no ink), from its chart reference file. 0, or -1 for an
+// unknown layout or a chart that cannot be read.
+int TCMS_LayoutGetCoordinateList(const char* name, std::vector<double>& values, int* channels);
 int TCMS_LayoutGetIsHighResolution(const char* name);
 int TCMS_LayoutGetIsAutoGenerate(const char* name);
 // Whole millimetres of the chart; 0, or -1.

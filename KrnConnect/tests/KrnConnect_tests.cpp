@@ -255,6 +255,7 @@ TEST(KrnConnect, JobNotificationsReachTheCallbackOnceEach)
 TEST(KrnConnect, AllJobsCallbackServesJobsWithoutTheirOwn)
 {
     Server s;
+    s.sim->write(0, 0, "Debug/Level", -1, proofsim::WireValue::ofInt(2));
     Events ev;
     g_events = &ev;
     {
@@ -264,6 +265,25 @@ TEST(KrnConnect, AllJobsCallbackServesJobsWithoutTheirOwn)
         int32_t job = s.sim->createTicket(3);
         s.sim->write(3, job, "Output/Progress/Percent", -1, proofsim::WireValue::ofInt(25));
         EXPECT_TRUE(ev.waitFor("3 " + std::to_string(job) + " Output/Progress/Percent 25"));
+        // The log tells the job had no callback of its own and frames the call.
+        const std::string id = std::to_string(job);
+        const std::string finished = "Notification_setParameter: Callback finished for ticket " + id + ".\n";
+        ASSERT_TRUE(waitUntil([&] { return todaysLog().find(finished) != std::string::npos; }));
+        const std::string log = todaysLog();
+        const auto none = log.find("Notification_setParameter: no Status callback set\n");
+        const auto calling = log.find("Notification_setParameter: Calling callback for ticket " + id + "...\n");
+        ASSERT_NE(none, std::string::npos);
+        ASSERT_NE(calling, std::string::npos);
+        EXPECT_LT(none, calling);
+        EXPECT_LT(calling, log.find(finished));
+
+        // A job the server deletes is framed by the operation handler's lines.
+        ASSERT_EQ(krn().DeleteTicket(c.h, 3, job), KRN_OK);
+        const std::string gone = "Notification_operation: Callback finished for ticket " + id + ".\n";
+        ASSERT_TRUE(waitUntil([&] { return todaysLog().find(gone) != std::string::npos; }));
+        EXPECT_NE(todaysLog().find("Notification_operation: no Status callback set\n"), std::string::npos);
+        EXPECT_NE(todaysLog().find("Notification_operation: Calling callback for ticket " + id + "...\n"),
+                  std::string::npos);
     }
     g_events = nullptr;
 }

@@ -6,6 +6,9 @@
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessFiles.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureShared/Layouts.h"
 #include "Peers/ProofServer/SimProofer.h"
 #include "recalibrate/Recalibrate.h"
 
@@ -120,6 +123,47 @@ TEST(ImageGenerators, NamesNoClassOpensGiveNothing)
         do_generate_devicecoordinates_image("/nonexistent/layout.it8", &points, &channels, &inkSet, true, nullptr),
         nullptr);
     EXPECT_EQ(compare_profiles("crom_offs", "No Such"), -1);
+}
+
+// A chart layout walks its own patches, coloured by the inks of its ink set.
+TEST(ImageGenerators, LayoutPatchesAreColouredByTheInksOfItsInkSet)
+{
+    Settings settings;
+    // The library finds the layouts of the colour settings it works with.
+    huemeasure::setLayoutFolder((settings.folder / "layouts").string());
+    const TCgats chart = TCgats::FromText("CGATS.17\nORIGINATOR \"test\"\nKEYWORD \"INK_SET\"\nINK_SET 0\n"
+                                          "NUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\n"
+                                          "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+                                          "NUMBER_OF_SETS 3\nBEGIN_DATA\n1 0 0 0 0\n2 100 0 0 0\n3 0 0 0 50\n"
+                                          "END_DATA\n");
+    ASSERT_TRUE(chart.IsValid());
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("Check Strip", chart, "dummy", {}, false), 0);
+
+    int points = 0, channels = 0, inkSet = -1;
+    double* device = do_generate_devicecoordinates_image("Check Strip", &points, &channels, &inkSet, true, nullptr);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(points, 3);
+    ASSERT_EQ(channels, 4);
+    EXPECT_EQ(inkSet, 0);
+    const double listed[] = {0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 50};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(device[i], listed[i], 1e-9) << i;
+    do_kill_devicecoordinates_image(device);
+
+    double* lab = do_generate_lab_image("Check Strip", &points, true, nullptr);
+    ASSERT_NE(lab, nullptr);
+    ASSERT_EQ(points, 3);
+    EXPECT_GT(lab[0], 90.0) << "paper";
+    EXPECT_LT(std::hypot(lab[1], lab[2]), 10.0) << "paper";
+    EXPECT_LT(lab[4], -20.0) << "cyan solid";
+    EXPECT_LT(lab[5], -20.0) << "cyan solid";
+    EXPECT_LT(lab[6], lab[0] - 15.0) << "half black is darker than paper";
+    EXPECT_GT(lab[6], 30.0) << "half black is lighter than a solid";
+    do_kill_lab_image(lab);
+
+    // A layout the library does not know opens no profile.
+    EXPECT_EQ(do_generate_lab_image("No Such Layout", &points, true, nullptr), nullptr);
+    huemeasure::setLayoutFolder(std::string());
 }
 
 TEST(ImageGenerators, RoundTripsLabThroughAnIccProfile)

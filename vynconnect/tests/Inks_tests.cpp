@@ -111,6 +111,14 @@ TEST_F(Inks, WithoutAModeTheQualitySettingOfTheLinearisationDecides)
         ASSERT_EQ(VynConnect_getOutputDeviceNbrInks("Wide Left", &count, s.c_str()), 1) << c.path;
         EXPECT_EQ(count, c.count) << c.path;
     }
+    // Positions the server does not hold are passed over, not the end.
+    server.sim->write(11, 201, "Output/Prn/Linearization/TvrPath", 5,
+                      WireValue::ofString("$(PAPER)/Inkworks/Late_7.qlf"));
+    server.sim->write(11, 201, "Output/Prn/Printer/OutputColorModeName", 5, WireValue::ofString("CMYKOGV"));
+    setText(11, "Output/Prn/Linearization/TvrPath", "/qlf/Inkworks/Late_7.qlf");
+    int late = -1;
+    ASSERT_EQ(VynConnect_getOutputDeviceNbrInks("Wide Left", &late, s.c_str()), 1);
+    EXPECT_EQ(late, 7);
     // Neither a mode nor a linearisation file: no ink set.
     int count = -1;
     EXPECT_EQ(VynConnect_getOutputDeviceNbrInks("Desk Right", &count, s.c_str()), 0);

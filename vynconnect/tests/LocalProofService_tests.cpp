@@ -100,7 +100,8 @@ TEST_F(LocalService, VersionsWithoutServiceOrInstallation)
     // Installed with a service name, but no service defined.
     ASSERT_TRUE(platform::registerProduct(RegistryView::Bits32, k141));
     EXPECT_EQ(VynConnect_StartLocalProofService(), -1060);
-    EXPECT_EQ(VynConnect_StopLocalProofService(), -1060);
+    // The stop control then goes to no service.
+    EXPECT_EQ(VynConnect_StopLocalProofService(), -6);
 }
 
 TEST_F(LocalService, StartsAndStopsTheProofServerOnce)

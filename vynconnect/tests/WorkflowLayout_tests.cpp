@@ -81,6 +81,12 @@ TEST_F(Layout, MarginsAreStoredSplitByAlignment)
     ASSERT_EQ(VynConnect_setMediaMargins(wf, 0, 0, 5, s.c_str()), 1);
     EXPECT_EQ(wfInt("Edit/AdditionalMargins"), 0);
     EXPECT_EQ(wfInt("Edit/Alignment"), 5);
+
+    // A workflow the server does not have still clears every margin.
+    double h = 7, v = 7, l = 7, t = 7, r = 7, b = 7;
+    EXPECT_EQ(VynConnect_getMediaMargins("No Such Workflow", &h, &v, &l, &t, &r, &b, s.c_str()), 0);
+    for (double m : {h, v, l, t, r, b})
+        EXPECT_DOUBLE_EQ(m, 0);
 }
 
 TEST_F(Layout, RotationMirrorAndScalingEncodings)
