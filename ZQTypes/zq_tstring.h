@@ -66,17 +66,11 @@ public:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     template <typename Text, typename... Arguments>
-        requires std::same_as<Text, ZQ_TString>
-    static ZQ_TString Format(Text format, Arguments... arguments)
-    {
-        return Format(format.ToUTF8(), arguments...);
-    }
+    requires std::same_as<Text, ZQ_TString>
+    static ZQ_TString Format(Text format, Arguments... arguments) { return Format(format.ToUTF8(), arguments...); }
     template <typename Text>
-        requires std::same_as<Text, ZQ_TString>
-    static ZQ_TString Format(const Text& format, std::int32_t argument)
-    {
-        return Format(format.ToUTF8(), argument);
-    }
+    requires std::same_as<Text, ZQ_TString>
+    static ZQ_TString Format(const Text& format, std::int32_t argument) { return Format(format.ToUTF8(), argument); }
 #pragma GCC diagnostic pop
 
     static const ZQ_TString& Empty();

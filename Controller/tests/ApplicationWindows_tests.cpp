@@ -224,8 +224,7 @@ TEST_F(ApplicationWindowsTest, ClosingTheLastWindowSavesItsGeometryClosesTheLogW
 // A suite of its own: the press simulator is closed for good with the last
 // window, so this must be the first last window of its test process.
 class ApplicationPressSimulatorTest : public ApplicationWindowsTest
-{
-};
+{};
 
 TEST_F(ApplicationPressSimulatorTest, ClosingTheLastWindowEndsThePressSimulatorForGood)
 {

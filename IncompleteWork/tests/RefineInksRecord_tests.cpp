@@ -245,8 +245,9 @@ TEST_F(RefineInksRecordFiles, KeepsThePreviousFileWhenASaveFails)
               "Could not open file for write: " + unwritable + " (" + std::strerror(ENOENT) + ")");
     // A folder where the record should be is no file to read.
     std::filesystem::create_directories(folder() + "/folder.xml");
-    EXPECT_EQ(messageOf([&] { loadRefineInksRecord(folder() + "/folder.xml"); })
-                  .rfind("Could not open file for read: " + folder() + "/folder.xml (it ", 0),
+    EXPECT_EQ(messageOf([&] {
+                  loadRefineInksRecord(folder() + "/folder.xml");
+              }).rfind("Could not open file for read: " + folder() + "/folder.xml (it ", 0),
               0u);
 }
 

@@ -307,9 +307,10 @@ TEST_F(StrategyImporterTest, SuggestedNamesAvoidStrategiesAndOtherItems)
 TEST_F(StrategyImporterTest, ACurveThatCannotBeDeletedFailsTheUnimportWithTheFileSystemsMessage)
 {
     const std::string path = (m_dir / "curvy.fp").string();
-    ASSERT_EQ(TCMSDB_WritePackage(path.c_str(), TCMS::ArchiveDigitalStrategy, "Curvy",
-                                  {{"strategy", "type=3\nsource=\ndestination=Proof Paper\ndgcs=Trip\n"},
-                                   {"curve/Trip", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints = 0:0 50:60 100:100\n"}}),
+    ASSERT_EQ(TCMSDB_WritePackage(
+                  path.c_str(), TCMS::ArchiveDigitalStrategy, "Curvy",
+                  {{"strategy", "type=3\nsource=\ndestination=Proof Paper\ndgcs=Trip\n"},
+                   {"curve/Trip", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints = 0:0 50:60 100:100\n"}}),
               0);
     // The curve library the program opens on the curve store.
     curveLibraryHandle() = CCurveInitByRootDir((m_dir / "dgc").c_str());

@@ -549,10 +549,9 @@ TEST(ClientLocate, AServerOfAnotherNameIsRefusedAfterTheLastRepetition)
                 client.Connect(kLoopback, ZQ_TString("Svc"), 3, 0x101);
                 FAIL() << "connected to a server of another name";
             } catch (const ZQM_EConnectionDropped& e) {
-                EXPECT_STREQ(e.GetMessage().ToUTF8(),
-                             ("The server at 127.0.0.1:" + std::to_string(servicePort)
-                              + " is Other, not the service Svc")
-                                 .c_str());
+                EXPECT_STREQ(e.GetMessage().ToUTF8(), ("The server at 127.0.0.1:" + std::to_string(servicePort)
+                                                       + " is Other, not the service Svc")
+                                                          .c_str());
             }
             EXPECT_TRUE(client.GetSocket().IsClosed());
         }

@@ -404,10 +404,10 @@ void ZQM_TClient::AttemptConnection()
             // naming a place where the service is not. Connected there, the
             // client would send its calls to the wrong server.
             m_socket.Close();
-            zq_raise<ZQM_EConnectionDropped>(
-                kFile, __LINE__,
-                ZQ_TString("The server at ") + m_connectedHost + ZQ_TString::Format(":%d", int(m_port)) + " is "
-                    + serverName + ", not the service " + m_serviceName);
+            zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__,
+                                             ZQ_TString("The server at ") + m_connectedHost
+                                                 + ZQ_TString::Format(":%d", int(m_port)) + " is " + serverName
+                                                 + ", not the service " + m_serviceName);
         }
         try {
             Invoke("SetClientIdentification", ZQ_TAny(ClientIdentification()));
