@@ -29,6 +29,8 @@ std::string localize(const std::string& key, const std::string& domain)
     return text;
 }
 
+void reportLocReplaceFailure() { logErrorStream() << "lexical_cast failed in locReplace()\n"; }
+
 void locReplace(std::string& text, const Placeholder& placeholder)
 {
     const auto pos = placeholder.first.empty() ? std::string::npos : text.find(placeholder.first);

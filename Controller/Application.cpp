@@ -7,6 +7,7 @@
 #include "AppServices/NumberLocale.h"
 #include "Controller/Actions.h"
 #include "Controller/ApplicationInitializer.h"
+#include "Controller/PressSimulatorWindow.h"
 #include "AppServices/PostToGuiThread.h"
 #include "View/UseInlineWidget.h"
 #include "View/ProgressQObject.h"
@@ -147,6 +148,8 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
 
     m_openTimer = new QTimer(this);
     m_openTimer->setSingleShot(true);
+    // No global strut of 5 by 5 pixels: Qt 6 dropped QApplication's global
+    // strut and offers no application-wide minimum control size instead.
     setStyleSheet(applicationStyleSheet());
     m_windowActionGroup = new QActionGroup(this);
     m_windowActionGroup->setExclusive(true);
@@ -584,6 +587,7 @@ void Application::onWindowClosed(unsigned index, WindowController* controller)
     closed.reset();
     if (m_windows.empty()) {
         LogWindow::destroyInstance();
+        closePressSimulatorWindow();
         QCoreApplication::quit();
     }
 }

@@ -16,6 +16,7 @@
 #include "Controller/LibraryController.h"
 #include "Controller/MainWidget.h"
 #include "Controller/NavigatorArea.h"
+#include "Controller/PressSimulatorWindow.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/ImportExportService.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -35,7 +36,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QSettings>
@@ -486,7 +486,7 @@ void WindowController::openNewWindow()
 
 void WindowController::startPressSimulator()
 {
-    QProcess::startDetached(pressSimulatorProgram(), QStringList(), QDir::currentPath());
+    pressSimulatorWindow().show(pressSimulatorProgram(), QStringList(), QDir::currentPath());
 }
 
 // Forced, so that the detection dialog always runs; its answer is of no use here.

@@ -221,7 +221,7 @@ PressInlineMeasurementSession::PressInlineMeasurementSession(
 PressInlineMeasurementSession::~PressInlineMeasurementSession()
 {
     m_self.reset();
-    m_model->setCloseCallback(nullptr);
+    m_model->setResumeCallback(nullptr);
 }
 
 std::string PressInlineMeasurementSession::sessionKey() const { return m_model->sessionKey(); }

@@ -131,7 +131,7 @@ private:
     boost::shared_ptr<Measure::Model> m_measureModel;
     const bool m_simulate;
     std::unique_ptr<Connections> m_connections;
-    // The close callback's way back: cleared by the destructor, so a model
+    // The resume callback's way back: cleared by the destructor, so a model
     // that outlives the session never calls into it.
     boost::shared_ptr<PressInlineMeasurementSession*> m_self;
     mutable std::mutex m_lock;

@@ -31,7 +31,7 @@ bool InlineMeasurementSessionRecord::isResumable() const { return versionNumber(
 void InlineMeasurementSessionRecord::deleteAdditionalFiles()
 {
     if (const auto session = findInlineMeasurementSessionModel(sessionId)) {
-        session->runCloseCallback();
+        session->runResumeCallback();
         session->postChanged();
     }
 }

@@ -447,7 +447,7 @@ void writeDocumentFile(const std::string& path, const std::string& bytes)
 {
     if (write_file_atomically_utf8(path.c_str(), bytes) != 0) {
         const int error = errno;
-        throwRecordWriteError("Could not write file: " + path + " (" + std::strerror(error) + ")",
+        throwRecordWriteError("Could not open file for write: " + path + " (" + std::strerror(error) + ")",
                               std::filesystem::path(path).parent_path().string(), path, error);
     }
 }
@@ -483,7 +483,7 @@ std::string readDocumentFile(const std::string& path)
     case RegularFileRead::Missing: throw std::runtime_error("Could not open file for read");
     case RegularFileRead::TooLarge:
         throw Exception("Error parsing XML (document larger than " + std::to_string(kMaxDocumentBytes) + " bytes)");
-    default: throw std::runtime_error("Could not read the file: it " + error);
+    default: throw std::runtime_error("Could not open file for read: " + path + " (it " + error + ")");
     }
 }
 

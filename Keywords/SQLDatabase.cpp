@@ -3,6 +3,10 @@
 
 #include "Keywords/Errors.h"
 
+#include <cmath>
+#include <locale>
+#include <sstream>
+
 namespace Keywords {
 
 SQLDatabaseCursor::~SQLDatabaseCursor() = default;
@@ -60,15 +64,31 @@ SQLStatement& SQLStatement::appendName(const char* name)
     return *this;
 }
 
-SQLStatement& SQLStatement::appendValue(const std::string& value)
+SQLStatement& SQLStatement::appendText(const std::string& value)
 {
     m_text << " ? ";
     m_values.emplace_back(value);
     return *this;
 }
 
-SQLStatement& SQLStatement::appendValue(std::int64_t value)
+SQLStatement& SQLStatement::appendInt(std::int64_t value)
 {
+    m_text << " ? ";
+    m_values.emplace_back(value);
+    return *this;
+}
+
+SQLStatement& SQLStatement::appendDouble(double value)
+{
+    // Not finite: bound as it is (SQLite stores NULL for NaN).
+    if (std::isfinite(value)) {
+        std::ostringstream form;
+        form.imbue(std::locale::classic());
+        form << value;
+        std::istringstream back(form.str());
+        back.imbue(std::locale::classic());
+        back >> value;
+    }
     m_text << " ? ";
     m_values.emplace_back(value);
     return *this;

@@ -16,7 +16,7 @@
 namespace Keywords {
 
 // A bound value: SQL NULL, an integer or a text.
-using SQLValue = std::variant<std::monostate, std::int64_t, std::string>;
+using SQLValue = std::variant<std::monostate, std::int64_t, std::string, double>;
 using SQLValues = std::vector<SQLValue>;
 
 class SQLDatabase;
@@ -145,9 +145,13 @@ public:
     SQLStatement& appendToken(Token token);
     // Table and column names, "*", and the escape literal: never input.
     SQLStatement& appendName(const char* name);
-    // " ? " in the text; the value is bound when the statement runs.
-    SQLStatement& appendValue(const std::string& value);
-    SQLStatement& appendValue(std::int64_t value);
+    // Values are never spliced into the text: each appends " ? " and the
+    // value is bound when the statement runs, so no input can change the SQL.
+    SQLStatement& appendText(const std::string& value);
+    SQLStatement& appendInt(std::int64_t value);
+    // Bound as the number six significant digits give, the value a statement
+    // written with the stream's default number form would have stored.
+    SQLStatement& appendDouble(double value);
     std::string text() const { return m_text.str(); }
     const SQLValues& values() const { return m_values; }
 

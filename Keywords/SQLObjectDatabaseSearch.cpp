@@ -20,9 +20,9 @@ TermWriter textTerm(const char* column, const std::string& pattern)
     return [column, pattern](SQLStatement& s) {
         s.appendName(column);
         if (hasUnescapedWildcard(pattern))
-            s.appendToken(SQLStatement::Like).appendValue(pattern).appendToken(SQLStatement::Escape).appendName("'$'");
+            s.appendToken(SQLStatement::Like).appendText(pattern).appendToken(SQLStatement::Escape).appendName("'$'");
         else
-            s.appendToken(SQLStatement::Equal).appendValue(unescapeLikePattern(pattern));
+            s.appendToken(SQLStatement::Equal).appendText(unescapeLikePattern(pattern));
     };
 }
 
@@ -33,9 +33,9 @@ TermWriter storedTerm(const char* column, const std::string& stored, bool wildca
     return [column, stored, wildcard](SQLStatement& s) {
         s.appendName(column);
         if (wildcard)
-            s.appendToken(SQLStatement::Like).appendValue(stored).appendToken(SQLStatement::Escape).appendName("'$'");
+            s.appendToken(SQLStatement::Like).appendText(stored).appendToken(SQLStatement::Escape).appendName("'$'");
         else
-            s.appendToken(SQLStatement::Equal).appendValue(stored);
+            s.appendToken(SQLStatement::Equal).appendText(stored);
     };
 }
 
@@ -60,15 +60,15 @@ TermWriter dateTerm(const char* column, const DateRange& range)
         s.appendToken(SQLStatement::OpenParenthesis)
             .appendName(column)
             .appendToken(SQLStatement::NotEqual)
-            .appendValue(std::string())
+            .appendText(std::string())
             .appendToken(SQLStatement::And)
             .appendName(column)
             .appendToken(SQLStatement::GreaterOrEqual)
-            .appendValue(from)
+            .appendText(from)
             .appendToken(SQLStatement::And)
             .appendName(column)
             .appendToken(SQLStatement::LessOrEqual)
-            .appendValue(to)
+            .appendText(to)
             .appendToken(SQLStatement::CloseParenthesis);
     };
 }

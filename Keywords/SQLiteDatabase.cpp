@@ -102,6 +102,8 @@ struct SQLiteConnection
             else if (const auto* t = std::get_if<std::string>(&v))
                 rc = sqlite3_bind_text(s, index, t->data(), static_cast<int>(t->size()),
                                        copyValues ? SQLITE_TRANSIENT : SQLITE_STATIC);
+            else if (const auto* d = std::get_if<double>(&v))
+                rc = sqlite3_bind_double(s, index, *d);
             else
                 rc = sqlite3_bind_null(s, index);
             if (rc != SQLITE_OK) {

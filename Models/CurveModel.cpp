@@ -68,8 +68,13 @@ CurveModel::CurveModel(CCurveResource* handle, int lifetime)
 
 CurveModel::~CurveModel()
 {
-    if (m_lifetime == Temporary)
-        remove(true);
+    if (m_lifetime == Temporary) {
+        try {
+            remove(true);
+        } catch (const std::exception&) {
+            // Logged by remove; a destructor has nobody to tell.
+        }
+    }
     release();
 }
 
@@ -137,19 +142,23 @@ bool CurveModel::remove(bool keepCollection)
 {
     const std::string root = curveRoot();
     std::string file;
-    if (m_referenceKind == 0 || m_referenceKind == 1) {
+    if (!isLinear() && m_referenceKind >= -1 && m_referenceKind <= 1) {
         // A name that is not one path component would reach outside the store.
         if (!isValidCurveName(curveName()))
             return false;
+        // A model made from a name stands for the file it opens, in the
+        // store's own folder.
         const std::string folder = m_referenceKind == 1 ? appendPath(root, "refdgc") : root;
         file = appendPath(folder, curveName() + ".dgc");
     }
     if (!file.empty()) {
-        std::error_code error;
-        std::filesystem::remove(std::filesystem::u8path(file), error);
-        if (error) {
-            logErrorStream() << "Failed to delete DGC file, error was: " << error.message() << std::endl;
-            return true;
+        try {
+            std::filesystem::remove(std::filesystem::u8path(file));
+        } catch (const std::filesystem::filesystem_error& error) {
+            // The curve stays open and in its collection; the caller learns
+            // why from the file system's own message.
+            logErrorStream() << "Failed to delete DGC file, error was: " << error.what() << std::endl;
+            throw;
         }
     }
     close();

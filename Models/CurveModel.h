@@ -39,9 +39,10 @@ public:
     double valueAt(double x);
     void close();
     void reload();
-    // Deletes the curve's file; false only when the name cannot name a file
-    // of the store. Unless keepCollection is set, the curve collection then
-    // refreshes the name.
+    // Deletes the curve's file; false when the name cannot name a file of
+    // the store. A file that cannot be deleted throws the file system's
+    // error, and the curve stays open. Unless keepCollection is set, the
+    // curve collection then refreshes the name.
     bool remove(bool keepCollection);
     std::string referencePath() const { return m_referencePath; }
     void setReferencePath(const std::string& path) { m_referencePath = path; }

@@ -388,13 +388,9 @@ void InkModel::rename(const std::string& newName, Progress* progress)
     const auto library = colorLibrary();
     if (TIDB_ChangeInkName(library, book.c_str(), old.c_str(), newName.c_str()) != 0)
         throw std::runtime_error(lastErrorText());
-    if (m_book && !m_book->flush(progress)) {
-        const std::string reason = lastErrorText();
-        logErrorStream() << "Could not flush ink book: " << reason << '\n';
-        // The name changed in the book but the book was not written: say so.
-        setHandle(nullptr);
-        throw std::runtime_error(reason);
-    }
+    // The book keeps the new name in memory; its next flush writes it.
+    if (m_book && !m_book->flush(progress))
+        logErrorStream() << "Could not flush ink book: " << lastErrorText() << '\n';
     TInk* handle = TIDB_GetInk(library, book.c_str(), newName.c_str());
     closeHandle();
     if (handle) {
@@ -421,11 +417,10 @@ void InkModel::remove(bool noFlush, bool keepInBookModel, Progress* progress)
         throw std::runtime_error(reason);
     }
     InkBookModel* book = m_book;
-    if (!noFlush && book && !book->flush(progress)) {
-        const std::string reason = lastErrorText();
-        logErrorStream() << "Error flushing ink book: " << reason << '\n';
-        throw std::runtime_error(reason);
-    }
+    // The ink is gone from the library's book whether or not the book could
+    // be written now: the models follow the library.
+    if (!noFlush && book && !book->flush(progress))
+        logErrorStream() << "Error flushing ink book: " << lastErrorText() << '\n';
     if (!keepInBookModel && book)
         book->syncInk(inkName()); // gone from the library: the child and its position empty
     m_book = nullptr;

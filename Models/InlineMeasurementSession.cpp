@@ -21,8 +21,8 @@ BlockRegistry& blockRegistry()
 
 } // namespace
 
-InlineMeasurementSessionModel::InlineMeasurementSessionModel(std::function<int()> closeCallback)
-    : m_closeCallback(std::move(closeCallback))
+InlineMeasurementSessionModel::InlineMeasurementSessionModel(std::function<int()> resumeCallback)
+    : m_resumeCallback(std::move(resumeCallback))
 {}
 
 std::string InlineMeasurementSessionModel::sessionKey() const
@@ -105,20 +105,20 @@ void InlineMeasurementSessionModel::postChanged()
     });
 }
 
-int InlineMeasurementSessionModel::runCloseCallback()
+int InlineMeasurementSessionModel::runResumeCallback()
 {
     std::function<int()> close;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        close = m_closeCallback;
+        close = m_resumeCallback;
     }
     return close ? close() : 0;
 }
 
-void InlineMeasurementSessionModel::setCloseCallback(std::function<int()> closeCallback)
+void InlineMeasurementSessionModel::setResumeCallback(std::function<int()> resumeCallback)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_closeCallback = std::move(closeCallback);
+    m_resumeCallback = std::move(resumeCallback);
 }
 
 InlineMeasurementSessionBlockPtr InlineMeasurementSessionModel::acquireBlock()

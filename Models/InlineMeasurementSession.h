@@ -45,9 +45,10 @@ public:
 
     boost::signals2::signal<void()> changed;
 
-    // The close callback ends the session that owns the model; the record of
-    // the session runs it when the record goes.
-    explicit InlineMeasurementSessionModel(std::function<int()> closeCallback);
+    // The resume callback is the owning session's step for its record: it
+    // leaves a session in use alone, cancels one still waiting and ends the
+    // others. The record of the session runs it when the record goes.
+    explicit InlineMeasurementSessionModel(std::function<int()> resumeCallback);
 
     std::string sessionKey() const;
     void setSessionKey(const std::string& key);
@@ -64,9 +65,9 @@ public:
     std::string stateText() const;
     // Emits changed on the GUI thread (through the model poster).
     void postChanged();
-    // 0 when no close callback is set.
-    int runCloseCallback();
-    void setCloseCallback(std::function<int()> closeCallback);
+    // 0 when no resume callback is set.
+    int runResumeCallback();
+    void setResumeCallback(std::function<int()> resumeCallback);
     InlineMeasurementSessionBlockPtr acquireBlock();
 
 private:
@@ -75,7 +76,7 @@ private:
     std::int32_t m_state = Created;
     std::string m_message;
     boost::shared_ptr<Progress> m_progress;
-    std::function<int()> m_closeCallback;
+    std::function<int()> m_resumeCallback;
 };
 using InlineMeasurementSessionModelPtr = boost::shared_ptr<InlineMeasurementSessionModel>;
 

@@ -209,7 +209,8 @@ void LayoutModel::remove(bool quiet)
     const std::string name = layoutName();
     if (TCMS_LayoutRemove(name.c_str()) != 0) {
         logErrorStream() << "TCMS_LayoutRemove() failed for profile: " << name << std::endl;
-        throw std::runtime_error(localizeReplace1("ERROR DELETING OVERPRINT CHART %1", {"%1", name}, std::string()));
+        throw std::runtime_error(localizeReplace1("ERROR DELETING OVERPRINT CHART %1",
+                                                  locReplace<const char*>("%1", name.c_str()), std::string()));
     }
     if (!quiet && g_collection)
         g_collection->refreshLayout(name);

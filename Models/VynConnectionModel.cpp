@@ -437,7 +437,6 @@ bool VynConnectionModel::unlock(const std::string& name)
 
 void VynConnectionModel::checkForDuplicateDevices()
 {
-    static const std::string context = "VynConnectionModel::checkForDuplicateDevices() - ";
     const int station = TDM_GetStationID(registry(), m_serverName.c_str());
     std::map<int, std::vector<std::string>> groups;
     for (const auto& name : outputDeviceNames()) {
@@ -452,11 +451,15 @@ void VynConnectionModel::checkForDuplicateDevices()
             while (groups.count(newId) || TDM_DevicePresent(registry(), station, newId) != 0)
                 ++newId;
             if (!setVantrelId(duplicate, newId)) {
-                logErrorStream() << context << "failed to set new device ID for device " << duplicate << std::endl;
+                logErrorStream()
+                    << "VynConnectionModel::checkForDuplicateDevices() - failed to set new device ID for device "
+                    << duplicate << std::endl;
                 continue;
             }
             if (TDM_CopyDevice(registry(), station, groupId, newId) != 0) {
-                logErrorStream() << context << "failed to copy device history for device " << duplicate << std::endl;
+                logErrorStream()
+                    << "VynConnectionModel::checkForDuplicateDevices() - failed to copy device history for device "
+                    << duplicate << std::endl;
                 continue;
             }
             TDM_LinearizationInfo* info = linearizationInfo(duplicate);
@@ -465,11 +468,14 @@ void VynConnectionModel::checkForDuplicateDevices()
                 outputProfileName(duplicate).c_str(), refinementName(duplicate).c_str(), info, nullptr, "duplicate");
             TDM_LinearizationInfoKill(info);
             if (added != 0) {
-                logErrorStream() << context << "error logging duplicateion of device " << duplicate << std::endl;
+                logErrorStream()
+                    << "VynConnectionModel::checkForDuplicateDevices() - error logging duplicateion of device "
+                    << duplicate << std::endl;
                 continue;
             }
             if (TDM_Save(registry(), 0) != 0) {
-                logErrorStream() << context << "error saving history for device " << duplicate << std::endl;
+                logErrorStream() << "VynConnectionModel::checkForDuplicateDevices() - error saving history for device "
+                                 << duplicate << std::endl;
                 break;
             }
         }

@@ -98,11 +98,23 @@ struct RunningThread
 
 std::string localized(const char* key) { return localize(key, std::string()); }
 
+} // namespace
+
+Placeholder LocReplacement(const std::string& placeholder, const unsigned int& value)
+{
+    return locReplace<unsigned int>(placeholder, value);
+}
+
+namespace {
+
 std::string pageText(const char* withPage, const char* without, int page)
 {
     if (page == 0)
         return localized(without);
-    return localizeReplace1(withPage, Placeholder("%1", std::to_string(page)), std::string());
+    // A page number is never negative; one that is still reads as it is.
+    const Placeholder value =
+        page > 0 ? LocReplacement("%1", static_cast<unsigned>(page)) : Placeholder("%1", std::to_string(page));
+    return localizeReplace1(withPage, value, std::string());
 }
 
 std::string idOn(int jobId, const std::string& server) { return std::to_string(jobId) + " on " + server; }

@@ -10,6 +10,8 @@
 // connection library's callbacks, which carry only those two, find it.
 #pragma once
 
+#include "AppServices/TextLookup.h"
+
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
@@ -209,3 +211,6 @@ private:
 void onJobProgress(int jobId, void* context, int percent, char* serverName);
 void onJobPrintProgress(int jobId, void* context, int percent, char* serverName);
 void onJobStatus(int jobId, void* statusCode, char* statusText, char* serverName);
+
+// The "%1" pair of the job's page texts: the page number's decimal text.
+Placeholder LocReplacement(const std::string& placeholder, const unsigned int& value);

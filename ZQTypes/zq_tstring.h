@@ -14,6 +14,7 @@
 #include "ZQTypes/zq_tobject.h"
 #include "ZQTypes/zq_tunicodechar.h"
 
+#include <concepts>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,18 @@ public:
     // ZQ_EStringFormatException. Never pass outside text as the format.
     static ZQ_TString Format(const char* format, ...) ZQ_PRINTF_FORMAT(1, 2);
     static ZQ_TString FormatV(const char* format, va_list arguments) ZQ_PRINTF_FORMAT(1, 0);
+    // The same with the format held in a string (taken as its UTF-8 text).
+    // Templates only so that a literal format still picks the overload the
+    // compiler checks against its arguments.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    template <typename Text, typename... Arguments>
+    requires std::same_as<Text, ZQ_TString>
+    static ZQ_TString Format(Text format, Arguments... arguments) { return Format(format.ToUTF8(), arguments...); }
+    template <typename Text>
+    requires std::same_as<Text, ZQ_TString>
+    static ZQ_TString Format(const Text& format, std::int32_t argument) { return Format(format.ToUTF8(), argument); }
+#pragma GCC diagnostic pop
 
     static const ZQ_TString& Empty();
 

@@ -79,4 +79,18 @@ TEST_F(TextLookupTest, ReplacesFirstOccurrencesAndLogsMissingPlaceholders)
     EXPECT_EQ(logger.log.errors.size(), 2u);
 }
 
+TEST_F(TextLookupTest, MakesPlaceholderPairsFromValues)
+{
+    ScopedRecordingLogger logger;
+    EXPECT_EQ(locReplace<unsigned int>("%1", 4294967295u), Placeholder("%1", "4294967295"));
+    EXPECT_EQ(locReplace<int>("%2", -12), Placeholder("%2", "-12"));
+    EXPECT_EQ(locReplace<const char*>("%1", "Chart A"), Placeholder("%1", "Chart A"));
+    EXPECT_EQ(locReplace<std::string>("%3", std::string("b")), Placeholder("%3", "b"));
+    EXPECT_TRUE(logger.log.errors.empty());
+    // No text to make: the value stays empty and the failure is logged.
+    EXPECT_EQ(locReplace<const char*>("%1", nullptr), Placeholder("%1", ""));
+    ASSERT_EQ(logger.log.errors.size(), 1u);
+    EXPECT_EQ(logger.log.errors[0], "lexical_cast failed in locReplace()\n");
+}
+
 } // namespace

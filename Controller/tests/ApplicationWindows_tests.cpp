@@ -2,6 +2,7 @@
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
 #include "Controller/ContextArea.h"
+#include "Controller/PressSimulatorWindow.h"
 #include "View/LogWindow.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
@@ -13,6 +14,7 @@
 #include "WindowTestSupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QMenu>
@@ -21,6 +23,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -214,6 +219,31 @@ TEST_F(ApplicationWindowsTest, ClosingTheLastWindowSavesItsGeometryClosesTheLogW
     ASSERT_TRUE(QSettings().contains("WindowGeometry"));
     restored.restoreGeometry(QSettings().value("WindowGeometry").toByteArray());
     EXPECT_EQ(restored.size(), QSize(900, 700));
+}
+
+// A suite of its own: the press simulator is closed for good with the last
+// window, so this must be the first last window of its test process.
+class ApplicationPressSimulatorTest : public ApplicationWindowsTest
+{};
+
+TEST_F(ApplicationPressSimulatorTest, ClosingTheLastWindowEndsThePressSimulatorForGood)
+{
+    WindowController* only = app->createWindow();
+    only->mainWindow()->show();
+    ASSERT_TRUE(pressSimulatorWindow().show(QStringLiteral("/bin/sleep"), {QStringLiteral("600")}, QDir::tempPath()));
+    const qint64 simulator = pressSimulatorWindow().processId();
+    QTimer::singleShot(0, only->mainWindow(), [only] { only->mainWindow()->close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    safety.start(10000);
+    EXPECT_EQ(app->exec(), 0);
+    safety.stop();
+    EXPECT_EQ(app->windowCount(), 0u);
+    // The simulator program itself has ended, and it is not started again.
+    EXPECT_FALSE(pressSimulatorWindow().isRunning());
+    EXPECT_NE(::kill(static_cast<pid_t>(simulator), 0), 0);
+    EXPECT_FALSE(pressSimulatorWindow().show(QStringLiteral("/bin/sleep"), {QStringLiteral("600")}, QDir::tempPath()));
 }
 
 TEST_F(ApplicationWindowsTest, AWindowAnnouncedTwiceIsDestroyedOnceAndTheSecondIsReported)

@@ -159,7 +159,7 @@ TEST_F(InlineSessionModelTest, ClosesAndTellsAnOpenSessionThatItsRecordGoes)
     int notified = 0;
     int closed = 0;
     auto session = makeInlineMeasurementSession("55");
-    session->setCloseCallback([&] { return ++closed; });
+    session->setResumeCallback([&] { return ++closed; });
     session->changed.connect([&] { ++notified; });
     openInlineMeasurementSession(session);
     model.removeRecord(model.findInlineMeasurementSessionRecord("55", true));

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -238,6 +239,16 @@ TEST_F(RefineInksRecordFiles, KeepsThePreviousFileWhenASaveFails)
     EXPECT_THROW(saveRefineInksRecord(folder() + "/record.xml", record), std::runtime_error);
     EXPECT_EQ(slurp(folder() + "/record.xml"), golden("refine-inks-full.xml"));
     EXPECT_THROW(saveRefineInksRecord("/dev/full", fullRecord()), std::runtime_error);
+    // The message names the file and the reason after the fixed words.
+    const std::string unwritable = folder() + "/no folder/record.xml";
+    EXPECT_EQ(messageOf([&] { saveRefineInksRecord(unwritable, fullRecord()); }),
+              "Could not open file for write: " + unwritable + " (" + std::strerror(ENOENT) + ")");
+    // A folder where the record should be is no file to read.
+    std::filesystem::create_directories(folder() + "/folder.xml");
+    EXPECT_EQ(messageOf([&] {
+                  loadRefineInksRecord(folder() + "/folder.xml");
+              }).rfind("Could not open file for read: " + folder() + "/folder.xml (it ", 0),
+              0u);
 }
 
 TEST_F(RefineInksRecordFiles, LoadsTintRefinementsByIndex)

@@ -253,7 +253,7 @@ TEST_F(RefineInksRecorderTest, AFolderThatTakesNoFileIsNamedWithTheReasonByEvery
     const auto cgats = chart();
     // clang-format off
     const struct { const char* what; std::function<void()> write; } writes[] = {
-        {"Could not write file: ",               [&] { recorder.writeRecordFile(); }},
+        {"Could not open file for write: ",      [&] { recorder.writeRecordFile(); }},
         {"Failed to export strategy file",      [&] { recorder.exportStrategy(strategy, "preview", nullptr); }},
         {"Failed to write tint refinement file", [&] { recorder.writeTintRefinement(0, tint); }},
         {"Could not create folder for cgats",   [&] { recorder.saveIterationCgats(0, 0, cgats); }},

@@ -328,9 +328,32 @@ TEST(SQLStatement, WrapsEveryWordInBlanks)
     beyond.appendToken(static_cast<SQLStatement::Token>(39));
     EXPECT_EQ(beyond.text(), "");
     SQLStatement values;
-    values.appendValue(std::string("it's")).appendValue(std::int64_t(5));
-    EXPECT_EQ(values.text(), " ?  ? ");
-    ASSERT_EQ(values.values().size(), 2u);
+    values.appendText(std::string("it's")).appendInt(std::int64_t(5)).appendDouble(3.14159265);
+    EXPECT_EQ(values.text(), " ?  ?  ? ");
+    ASSERT_EQ(values.values().size(), 3u);
     EXPECT_EQ(std::get<std::string>(values.values()[0]), "it's");
     EXPECT_EQ(std::get<std::int64_t>(values.values()[1]), 5);
+    EXPECT_EQ(std::get<double>(values.values()[2]), 3.14159);
+}
+
+TEST_F(SQLiteFixture, StoresAppendedValuesBoundNotSpliced)
+{
+    ASSERT_EQ(db.execute("CREATE TABLE Bound ( name TEXT , n INTEGER , x REAL )"), 0);
+    SQLStatement insert;
+    insert.appendName("INSERT INTO Bound VALUES (")
+        .appendText("a'); DROP TABLE t; --")
+        .appendToken(SQLStatement::Comma)
+        .appendInt(-7)
+        .appendToken(SQLStatement::Comma)
+        .appendDouble(1234567.0)
+        .appendToken(SQLStatement::CloseParenthesis);
+    ASSERT_EQ(db.execute(insert.text(), insert.values()), 0);
+    auto row = db.query("SELECT name , n , x FROM Bound");
+    ASSERT_FALSE(row->isAtEnd());
+    std::string name;
+    row->textValue(0, name);
+    EXPECT_EQ(name, "a'); DROP TABLE t; --");
+    EXPECT_EQ(row->intValue(1), -7);
+    // Six significant digits: 1234567 is stored as 1.23457e+06.
+    EXPECT_EQ(row->doubleValue(2), 1234570.0);
 }

@@ -191,13 +191,48 @@ TEST_F(CurveModelTest, DeletionErrorLeavesTheCurveOpenAndInItsCollection)
     CurveModelPtr curve = openTemporary(writeCurve(m_root / "Busy.dgc"), CurveModel::Ordinary);
     fs::remove(m_root / "Busy.dgc");
     fs::create_directories(m_root / "Busy.dgc" / "inside"); // a folder that cannot go
-    EXPECT_TRUE(curve->remove(false));
+    // The failure reaches the caller with the file system's message.
+    std::string message;
+    try {
+        curve->remove(false);
+        ADD_FAILURE() << "a file that could not be deleted was reported removed";
+    } catch (const std::filesystem::filesystem_error& error) {
+        message = error.what();
+        EXPECT_EQ(error.code(), std::make_error_code(std::errc::directory_not_empty));
+    }
+    EXPECT_NE(message.find("Busy.dgc"), std::string::npos) << message;
+    bool reported = false;
+    for (const auto& l : m_errors)
+        reported |= l.rfind("Failed to delete DGC file, error was: " + message, 0) == 0;
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(m_collection.refreshed.empty());
+    EXPECT_NEAR(curve->valueAt(0.5), 0.6, 1e-12); // still open
+}
+
+TEST_F(CurveModelTest, ATemporaryCurveWhoseFileCannotGoIsDestroyedQuietly)
+{
+    {
+        CurveModelPtr curve = openTemporary(writeCurve(m_root / "Stuck.dgc"), CurveModel::Temporary);
+        fs::remove(m_root / "Stuck.dgc");
+        fs::create_directories(m_root / "Stuck.dgc" / "inside");
+    }
     bool reported = false;
     for (const auto& l : m_errors)
         reported |= l.rfind("Failed to delete DGC file, error was: ", 0) == 0;
     EXPECT_TRUE(reported);
-    EXPECT_TRUE(m_collection.refreshed.empty());
-    EXPECT_NEAR(curve->valueAt(0.5), 0.6, 1e-12); // still open
+}
+
+TEST_F(CurveModelTest, RemovingACurveKnownByNameDeletesTheFileItOpens)
+{
+    const fs::path file = writeCurve(m_root / "Named.dgc");
+    CurveModel curve("Named");
+    ASSERT_EQ(curve.referenceKind(), -1);
+    EXPECT_NEAR(curve.valueAt(0.5), 0.6, 1e-12);
+    EXPECT_TRUE(curve.remove(false));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(m_collection.refreshed, std::vector<std::string>{"Named"});
+    // A file already gone is no error.
+    EXPECT_TRUE(curve.remove(true));
 }
 
 TEST_F(CurveModelTest, ReloadReadsTheChangedFileAndKeepsAClosedCurveClosed)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/signals2/connection.hpp>
 
 #include <filesystem>
@@ -233,6 +235,31 @@ TEST_F(InkModelTest, RenamesAndRemovesInTheBookFile)
     InkModelPtr cyan = findInk("process", "cyan");
     EXPECT_THROW(cyan->remove(true, false, 0), std::runtime_error);
     EXPECT_TRUE(cyan->tinkHandle()); // reopened after the refusal
+}
+
+TEST_F(InkModelTest, ABookThatCannotBeWrittenNowIsLoggedAndTheChangeStands)
+{
+    auto logged = [this](const std::string& start) {
+        return std::any_of(m_errors.begin(), m_errors.end(),
+                           [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    InkModelPtr ink = findInk("Spot", "Deep Red");
+    TIDB_FailCall("TIDB_FlushBook", 1);
+    EXPECT_NO_THROW(ink->rename("Crimson", 0));
+    EXPECT_TRUE(logged("Could not flush ink book: "));
+    EXPECT_EQ(ink->inkName(), "Crimson");
+    EXPECT_TRUE(ink->tinkHandle());
+    EXPECT_EQ(findInk("Spot", "Crimson"), ink);
+
+    InkModelPtr leaf = findInk("Spot", "Leaf");
+    auto entry = leaf->positionInBook();
+    ASSERT_TRUE(entry);
+    TIDB_FailCall("TIDB_FlushBook", 1);
+    EXPECT_NO_THROW(leaf->remove(false, false, 0));
+    EXPECT_TRUE(logged("Error flushing ink book: "));
+    EXPECT_TRUE(entry->isEmpty());
+    EXPECT_EQ(leaf->inkBook(), nullptr);
+    TIDB_FailCall("TIDB_FlushBook", 0);
 }
 
 TEST_F(InkModelTest, ReferencesComeFromProfilesThatNameTheInk)

@@ -215,7 +215,7 @@ TEST(InlineMeasurementSession, StatesTellWhetherTheSessionIsOverAndWhatTheViewsS
 {
     auto session = boost::make_shared<InlineMeasurementSessionModel>(nullptr);
     EXPECT_EQ(session->state(), 0);
-    EXPECT_EQ(session->runCloseCallback(), 0);
+    EXPECT_EQ(session->runResumeCallback(), 0);
     const struct
     {
         int state;
@@ -239,7 +239,7 @@ TEST(InlineMeasurementSession, StatesTellWhetherTheSessionIsOverAndWhatTheViewsS
     }
     int resumed = 0;
     auto resumable = boost::make_shared<InlineMeasurementSessionModel>([&] { return ++resumed; });
-    EXPECT_EQ(resumable->runCloseCallback(), 1);
+    EXPECT_EQ(resumable->runResumeCallback(), 1);
 }
 
 TEST(InlineMeasurementSession, BlocksAreSharedUntilTheLastHolderLetsGo)

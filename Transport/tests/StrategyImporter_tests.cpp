@@ -4,6 +4,9 @@
 #include "Imported/HueCoreShared/CallControl.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/StrategyPackages.h"
+#include "Imported/ToneCurveShared/ToneCurve.h"
+#include "AppServices/ProcessHandles.h"
+#include "Models/CurveModel.h"
 #include "Models/InkModel.h"
 #include "Models/PlaceholderModels.h"
 #include "Models/ProfileModel.h"
@@ -299,6 +302,48 @@ TEST_F(StrategyImporterTest, SuggestedNamesAvoidStrategiesAndOtherItems)
     first->setImportName("proof");
     const auto second = importerFor((m_dir / "Proof.fp").string());
     EXPECT_EQ(second->importName(), "Proof_(2)");
+}
+
+TEST_F(StrategyImporterTest, ACurveThatCannotBeDeletedFailsTheUnimportWithTheFileSystemsMessage)
+{
+    const std::string path = (m_dir / "curvy.fp").string();
+    ASSERT_EQ(TCMSDB_WritePackage(
+                  path.c_str(), TCMS::ArchiveDigitalStrategy, "Curvy",
+                  {{"strategy", "type=3\nsource=\ndestination=Proof Paper\ndgcs=Trip\n"},
+                   {"curve/Trip", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints = 0:0 50:60 100:100\n"}}),
+              0);
+    // The curve library the program opens on the curve store.
+    curveLibraryHandle() = CCurveInitByRootDir((m_dir / "dgc").c_str());
+    ASSERT_NE(curveLibraryHandle(), nullptr);
+    struct CloseCurves
+    {
+        ~CloseCurves() { CCurveExit(std::exchange(curveLibraryHandle(), nullptr)); }
+    } closeCurves;
+    const auto importer = importerFor(path);
+    ASSERT_TRUE(importer);
+    ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
+    ASSERT_TRUE(findCurve("Trip"));
+    const fs::path curveFile = m_dir / "dgc" / "Trip.dgc";
+    ASSERT_TRUE(fs::exists(curveFile));
+    // Unimported as it came, the curve's file goes with the strategy.
+    ASSERT_TRUE(importer->unimport(nullptr)) << importer->unimportResult()->message.toStdString();
+    EXPECT_FALSE(fs::exists(curveFile));
+    EXPECT_FALSE(findCurve("Trip"));
+
+    ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
+    ASSERT_TRUE(findCurve("Trip"));
+    // A file the store cannot delete: a folder that is not empty.
+    fs::remove(curveFile);
+    fs::create_directories(curveFile / "inside");
+
+    EXPECT_FALSE(importer->unimport(nullptr));
+    const std::string message = importer->unimportResult()->message.toStdString();
+    EXPECT_NE(message.find("Trip.dgc"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::make_error_code(std::errc::directory_not_empty).message()), std::string::npos)
+        << message;
+    // The strategy is gone all the same.
+    EXPECT_FALSE(findStrategyByName("Curvy"));
+    fs::remove_all(curveFile);
 }
 
 TEST_F(StrategyImporterTest, UnreadableOrHostilePackagesAreNotImportable)

@@ -510,6 +510,58 @@ TEST(ClientLocate, FindsAServiceByNameWithEitherLocatorMethod)
     ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
 }
 
+// A located server of another name is asked again, a bounded number of
+// times: the last repetition may still find the service, one more refuses.
+TEST(ClientLocate, AServerOfAnotherNameIsRefusedAfterTheLastRepetition)
+{
+    const int connections = ZQM_TClient::kMaxUncountedRepeats + 1;
+    for (bool foundAtLast : {true, false}) {
+        SCOPED_TRACE(foundAtLast);
+        TestPeer service(
+            [&](ZQ_TSocket& c, int i) {
+                if (foundAtLast && i == connections - 1) {
+                    Handshake(c, "Svc");
+                    Serve(c, [](const ZQ_TDict&) { return PackReply(true, ZQ_TAny("pong")); });
+                } else {
+                    SendAll(c, Frame(GreetingBody(1, 0, "Other")));
+                }
+            },
+            connections);
+        const uint16_t servicePort = service.Port();
+        TestPeer locator(
+            [&](ZQ_TSocket& c, int) {
+                Handshake(c, "ZQMD");
+                Serve(c, [&](const ZQ_TDict&) {
+                    std::string url = "tcp://127.0.0.1:" + std::to_string(servicePort) + "/Svc";
+                    return PackReply(true, ZQ_TAny(url.c_str()));
+                });
+            },
+            connections);
+        ZQM_TClient::SetLocatorPort(locator.Port());
+        ZQM_TClient client;
+        client.SetConnectAttempts(1);
+        if (foundAtLast) {
+            client.Connect(kLoopback, ZQ_TString("Svc"), 3, 0x101);
+            EXPECT_STREQ(client.Invoke("Ping").ToUTF8(), "pong");
+            client.GetSocket().Close();
+        } else {
+            try {
+                client.Connect(kLoopback, ZQ_TString("Svc"), 3, 0x101);
+                FAIL() << "connected to a server of another name";
+            } catch (const ZQM_EConnectionDropped& e) {
+                EXPECT_STREQ(e.GetMessage().ToUTF8(), ("The server at 127.0.0.1:" + std::to_string(servicePort)
+                                                       + " is Other, not the service Svc")
+                                                          .c_str());
+            }
+            EXPECT_TRUE(client.GetSocket().IsClosed());
+        }
+        service.Join();
+        locator.Join();
+        EXPECT_EQ(service.Accepted(), connections);
+    }
+    ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
+}
+
 // The client's bounds and the defaults of a new client, in one place.
 TEST(ClientValues, BoundsAndDefaultsArePinned)
 {

@@ -102,8 +102,8 @@ TEST(HumanReadable, FormatsNumbersInTheCConventionsWhateverTheLocale)
 {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "no locale with a decimal comma is installed (scripts/install-deps makes de_DE.UTF-8)";
     EXPECT_EQ(Written(2.5), "2.500000");
     EXPECT_EQ(ReadAs<double>("2.5"), 2.5);
     std::setlocale(LC_NUMERIC, saved.c_str());

@@ -303,6 +303,16 @@ TEST(String, FormatsPrintfStyle)
         EXPECT_EQ(e.GetMessage(), "ZQ_EStringFormatException");
     }
     EXPECT_THROW(ZQ_TString::Format("%s", "\xFF"), ZQ_EIllegalUTF8Character);
+
+    // The format held in a string: by value with any arguments, or by
+    // reference with one 32-bit argument.
+    const ZQ_TString held("%d-%s");
+    EXPECT_EQ(ZQ_TString::Format(held, 5, "x"), "5-x");
+    EXPECT_EQ(held, "%d-%s");
+    const ZQ_TString one("[%08x]");
+    EXPECT_EQ(ZQ_TString::Format(one, std::int32_t(0x1234)), "[00001234]");
+    EXPECT_EQ(ZQ_TString::Format(ZQ_TString("\xC3\xA9 %u"), 7u), "\xC3\xA9 7");
+    EXPECT_THROW(ZQ_TString::Format(ZQ_TString("%9000d"), 1), ZQ_EStringFormatException);
 }
 
 TEST(String, HashesUnitsWithAShift)
@@ -453,7 +463,12 @@ TEST(String, MovesTextsOnEitherSideOfTheInlineLimit)
         EXPECT_EQ(source.Capacity(), 16u);
         source += "again";
         EXPECT_EQ(source, "again");
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
+#pragma GCC diagnostic ignored "-Wself-move"
         moved = std::move(moved); // moving onto itself changes nothing
+#pragma GCC diagnostic pop
         ExpectText(moved, units, "moved onto itself");
     }
 }

@@ -397,8 +397,18 @@ void ZQM_TClient::AttemptConnection()
             m_socket.Close();
             zq_raise<ZQM_EVersionConflict>(kFile, __LINE__, ZQ_TString("Version Conflict"), ZQ_TAny(versions));
         }
-        if (!m_serviceName.IsEmpty() && !(m_serviceName == serverName) && repeats < kMaxUncountedRepeats)
-            continue;
+        if (!m_serviceName.IsEmpty() && !(m_serviceName == serverName)) {
+            if (repeats < kMaxUncountedRepeats)
+                continue;
+            // Still another server after every repetition: the locator keeps
+            // naming a place where the service is not. Connected there, the
+            // client would send its calls to the wrong server.
+            m_socket.Close();
+            zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__,
+                                             ZQ_TString("The server at ") + m_connectedHost
+                                                 + ZQ_TString::Format(":%d", int(m_port)) + " is " + serverName
+                                                 + ", not the service " + m_serviceName);
+        }
         try {
             Invoke("SetClientIdentification", ZQ_TAny(ClientIdentification()));
         } catch (const ZQ_EException&) {

@@ -40,6 +40,9 @@ ZQ_TString Text(const std::string& s)
     }
 }
 
+// How far below a return address its call's source position is looked for.
+constexpr uintptr_t kSourceLookupBytes = 99;
+
 std::string ModuleOf(const void* address)
 {
     Dl_info info{};
@@ -64,11 +67,16 @@ void Walk(ZQ_TList& trace, const char* file, int line)
         skipping = false;
         // A frame's address is where the call returns to, which may already
         // lie on the next line (always so after a call that never returns):
-        // the source position is looked up one byte earlier, inside the call.
-        const boost::stacktrace::frame call(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(
-            reinterpret_cast<uintptr_t>(frame.address()) - 1));
-        const std::string source = call.source_file();
-        const unsigned sourceLine = call.source_line();
+        // the source position is looked up below it, from one byte earlier
+        // (inside the call) down to 99 bytes, the first position found.
+        std::string source;
+        unsigned sourceLine = 0;
+        for (uintptr_t back = 1; back <= kSourceLookupBytes && (source.empty() || sourceLine == 0); ++back) {
+            const boost::stacktrace::frame call(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(
+                reinterpret_cast<uintptr_t>(frame.address()) - back));
+            source = call.source_file();
+            sourceLine = call.source_line();
+        }
         if (!source.empty() && sourceLine != 0)
             trace.Append(ZQ_TAny(ZQ_TStackEntry(Text(name), Text(source), int32_t(sourceLine))));
         else if (trace.IsEmpty())
