@@ -284,6 +284,10 @@ int Filler::outputFolder(char* outputName)
     std::size_t cut = name.rfind(kSeparator);
     if (cut == std::string::npos) {
         s_->outputFolder = ownedCopy(path);
+        if (!s_->outputFolder) {
+            logf(FEEDBACK_ERROR, 0, "Error while copy output file to hotfolder\n");
+            return -1;
+        }
         std::string folder = path;
         if (folder.empty() || folder.back() != kSeparator)
             folder += kSeparator;
@@ -295,6 +299,10 @@ int Filler::outputFolder(char* outputName)
         copyName(outputName, full);
     } else {
         s_->outputFolder = ownedCopy(name.substr(0, cut));
+        if (!s_->outputFolder) {
+            logf(FEEDBACK_ERROR, 0, "Error while copy output file to hotfolder\n");
+            return -1;
+        }
     }
     return 0;
 }
@@ -445,6 +453,10 @@ int Filler::postScript(char* outputName)
     } else {
         std::free(s_->outputFile);
         s_->outputFile = ownedCopy(outputName);
+        if (!s_->outputFile) {
+            logf(FEEDBACK_ERROR, 0, "Error while allocating memory for temporary filename \n");
+            return -1;
+        }
     }
 
     int count = 0;
