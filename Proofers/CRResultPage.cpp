@@ -129,7 +129,7 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
     auto* right = new QVBoxLayout;
     m_detailsLabel = keyLabel("DETAILS", this);
     right->addWidget(m_detailsLabel);
-    m_details = new PatchDetailsWidget(this, QString(), QString(), Qt::Vertical);
+    m_details = new PatchDetailsWidget(this, QString(), QString(), Qt::Horizontal);
     m_details->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
     right->addWidget(m_details);
     auto* statisticsRow = new QHBoxLayout;

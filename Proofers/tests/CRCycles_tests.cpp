@@ -24,19 +24,25 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Models/ColorLibraryContext.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkBooksModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "View/ColorObjectItem.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/MeasureChartWizardPages.h"
 #include "WizardParts/MeasurePageWizardPage.h"
 #include "WizardParts/tests/MeasurePagesTestSupport.h"
+#include "Widgets/ColorValueWidget.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -207,6 +213,10 @@ TEST_F(CRCyclesTest, CheckResultAtTheWizardsSizeDrawsEveryTextWholeAndApart)
 
 TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrating)
 {
+    // As the program has them: the profiles' process inks come from the
+    // loaded ink books, their monitor colours through the display link.
+    colorObjectDatabaseModel()->inkBooks()->loadChildren(true, nullptr, nullptr);
+    ColorLibraryContext::instance().setLabToRgbLink(ModelsTest::displayLink(m_library, "sRGB"));
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(50.0));
     CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
     ASSERT_TRUE(wizard.setupPages(false));
@@ -262,6 +272,26 @@ TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrat
     result->setHighlightIndex(9); // outside the lists: nothing changes
     EXPECT_FALSE(result->measureView()->highlightedPatches().empty());
     EXPECT_EQ(result->pageSpinBox()->isEnabled(), model->nrPages(0) > 1);
+
+    // The details lie across the page: one row per ink of the proofer's
+    // output profile, each named with a colon and showing its ink's swatch.
+    auto* channels =
+        dynamic_cast<ColorValueWidget*>(result->findChild<QWidget*>(QStringLiteral("REFINED COLOR VALUES")));
+    ASSERT_TRUE(channels);
+    const auto inks = proofer()->outputProfile()->inks();
+    ASSERT_GE(inks.size(), 4u);
+    ASSERT_EQ(channels->valueLabels().size(), inks.size());
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+        const QString row = QString::number(i + 1);
+        EXPECT_TRUE(channels->findChild<QLabel*>(QStringLiteral("CHANNEL LABEL ") + row)->text().endsWith(':')) << i;
+        const QImage icon = channels->findChild<QLabel*>(QStringLiteral("CHANNEL ICON ") + row)->pixmap().toImage();
+        ASSERT_FALSE(icon.isNull()) << i;
+        EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32),
+                  colorObjectSwatchPixmap(inks[i]).toImage().convertToFormat(QImage::Format_RGB32))
+            << i;
+    }
+    const QColor cyan = channels->findChild<QLabel*>(QStringLiteral("CHANNEL ICON 1"))->pixmap().toImage().pixelColor(8, 8);
+    EXPECT_GT(cyan.blue(), cyan.red() + 50);
 
     // Entering again does not hand the measurements over a second time.
     result->initializePage();
