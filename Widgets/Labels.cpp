@@ -54,10 +54,10 @@ ToolLabel::~ToolLabel() = default;
 
 QString linkHtml(const QString& text, const QString& target)
 {
-    const std::string escapedTarget = xmlEscape(target.toUtf8().toStdString(), false);
-    // The text is read by the user: its blanks stay blanks.
-    const std::string escapedText = xmlEscape(text.toUtf8().toStdString(), false);
-    return QStringLiteral("<a href=\"") + QString::fromUtf8(escapedTarget.c_str()) + QStringLiteral("\">")
+    // With every blank escaped the target needs no quotation marks.
+    const std::string escapedTarget = xmlEscape(target.toUtf8().toStdString(), true);
+    const std::string escapedText = xmlEscape(text.toUtf8().toStdString(), true);
+    return QStringLiteral("<a href=") + QString::fromUtf8(escapedTarget.c_str()) + QStringLiteral(">")
            + QString::fromUtf8(escapedText.c_str()) + QStringLiteral("</a>");
 }
 
