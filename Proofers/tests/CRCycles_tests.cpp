@@ -331,6 +331,19 @@ TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
     EXPECT_EQ(check->finishButton()->text(), tr("FINISH CHECK"));
     EXPECT_EQ(check->nextId(), 207);
     EXPECT_TRUE(check->recalibrationHint()->isVisible());
+    // The refinement's history, one entry per chart patch with the check's
+    // reading of it.
+    const auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(wizard.data()->recalibration());
+    ASSERT_TRUE(session && session->procRefinement());
+    const std::vector<CRChannelHistory>& history = wizard.data()->channelHistory;
+    ASSERT_FALSE(history.empty());
+    for (const CRChannelHistory& entry : history)
+        EXPECT_EQ(entry.records.size(), 1u);
+    const std::vector<RecalibrationSampleHistory> library = session->sampleHistories();
+    ASSERT_EQ(library.size(), history.size());
+    for (std::size_t k = 0; k < library[0].channels.size(); ++k)
+        EXPECT_DOUBLE_EQ(history[0].curve[k], 1.0 - library[0].channels[k]);
+    EXPECT_EQ(history[0].records.back().lab, library[0].steps.back().lab);
 
     // Next adds the first recalibration iteration and goes to its print page.
     wizard.next();
@@ -347,6 +360,11 @@ TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
     auto* cycle = dynamic_cast<CRResultPage*>(wizard.currentPage());
     ASSERT_TRUE(cycle);
     EXPECT_EQ(cycle->title(), tr("RESULT OF CHECK AND RECALIBRATE: ITERATION %1").arg(1));
+    // Each recorded cycle adds the entry's latest step.
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        ASSERT_EQ(history[i].records.size(), 2u) << i;
+        EXPECT_EQ(history[i].value, session->sampleHistories()[i].state) << i;
+    }
     EXPECT_EQ(cycle->finishInstruction()->text(),
               tr("CLICK %1 TO SAVE THE RECALIBRATION AND LEAVE THE WIZARD.").arg(tr("FINISH")));
     // The finish button saves: the best measured state under a new name.
