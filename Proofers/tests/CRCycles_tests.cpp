@@ -479,6 +479,30 @@ TEST_F(CRCyclesTest, AChartNeverPrintedReadsAsBlankPaperAndIsNotChecked)
     wizard.hide();
 }
 
+// A host with no print world: the simulated instrument reads the session's
+// own chart, so the check finds the proofer on target.
+TEST_F(CRCyclesTest, WithoutAPrintWorldTheCheckReadsTheSessionsChart)
+{
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(defaultTolerances());
+    printworld::setFolder((m_dir / "no world here").string());
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    nextToResult(wizard);
+    ASSERT_EQ(wizard.data()->cycleStatistics.size(), 1u);
+    EXPECT_TRUE(wizard.data()->cycleStatistics[0].allOnTarget);
+    EXPECT_LT(wizard.data()->cycleStatistics[0].values[0], 0.5);
+    // Read, not blank paper: the patches' colours reach the measure model.
+    const auto model = wizard.data()->measureModel(true);
+    ASSERT_TRUE(model);
+    double darkest = 100.0;
+    for (unsigned i = 0; i < unsigned(model->nrSamples()); ++i)
+        if (const double* measured = model->sample(i)->measurement(4)->measurement())
+            darkest = std::min(darkest, measured[0]);
+    EXPECT_LT(darkest, printworld::blankPaper().L - 30.0);
+    wizard.hide();
+}
+
 // The charts are printed in the proofer's inks: the measure pages take what
 // its output profile says of their patches, for inks no ink book knows.
 TEST_F(CRCyclesTest, TheMeasurePagesPredictTheChartByTheProofersOutputProfile)
