@@ -372,8 +372,6 @@ void CRResultPage::updateFinishControls()
     const bool relin = relinearized();
     QWizard* w = wizard();
     const QString next = w ? wizardButtonName(w, QWizard::NextButton) : QString();
-    // More cycles are suggested only while something is out of tolerance.
-    m_hint->setVisible(!within);
     const char* leaveKey = checkOnly
                                ? (relin ? "CLICK %1 TO SAVE THE RELINEARIZATION AND LEAVE THE WIZARD."
                                         : "CLICK %1 TO LEAVE THE WIZARD. NO RECALIBRATION WILL BE PERFORMED.")

@@ -257,8 +257,8 @@ TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrat
     EXPECT_TRUE(result->finishInstruction()->text().isEmpty());
     EXPECT_FALSE(result->finishButton()->isVisible());
     EXPECT_EQ(result->nextId(), 31000);
-    // Nothing to improve: no suggestion of further cycles.
-    EXPECT_FALSE(result->recalibrationHint()->isVisible());
+    // The suggestion of further cycles stands on every result page.
+    EXPECT_TRUE(result->recalibrationHint()->isVisible());
     // The samples view with its contents label; the chart view highlights.
     EXPECT_EQ(result->stackedWidget()->currentWidget(), result->statisticsWidget());
     EXPECT_EQ(result->contentsLabel()->text(), tr("CONTENTS:"));
