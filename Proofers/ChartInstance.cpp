@@ -162,8 +162,8 @@ std::shared_ptr<TChart> createMeasureChart(const TCgats& cgats, int meterType,
                                            const boost::shared_ptr<PrintDeviceInfo>& printDevice,
                                            const boost::shared_ptr<ProfileModel>& profile, int inkSet,
                                            const std::vector<int>& inkSetInks, const std::string& text1,
-                                           const std::string& title, const std::string& chartName,
-                                           bool optimumLayout, bool useMaximumGrid, bool chartOption)
+                                           const std::string& title, const std::string& chartName, bool optimumLayout,
+                                           bool useMaximumGrid, bool chartOption)
 {
     std::ostream& info = FaultJournal::ErrorLogger::instance().infoStream();
     info << "createChart()" << '\n';
@@ -231,11 +231,11 @@ std::shared_ptr<TChart> createMeasureChart(const TCgats& cgats, int meterType,
         rowsOfCoordinates.push_back(values.data());
     }
     info << "Calling TCMS_MeasureChartNew()..." << '\n';
-    TChart* chart = TCMS_MeasureChartNew(
-        chartName.c_str(), "Logo File Name", title.c_str(), meterName.c_str(), nrInks, inkNames.data(),
-        bookNames.data(), text1.empty() ? nullptr : text1.c_str(), pageWidth, pageHeight, samples, columns, rows,
-        rowsOfCoordinates.data(), optimumLayout, patchWidth, patchHeight, nullptr, nullptr, 3, chartFont.c_str(), -1.0,
-        chartOption);
+    TChart* chart =
+        TCMS_MeasureChartNew(chartName.c_str(), "Logo File Name", title.c_str(), meterName.c_str(), nrInks,
+                             inkNames.data(), bookNames.data(), text1.empty() ? nullptr : text1.c_str(), pageWidth,
+                             pageHeight, samples, columns, rows, rowsOfCoordinates.data(), optimumLayout, patchWidth,
+                             patchHeight, nullptr, nullptr, 3, chartFont.c_str(), -1.0, chartOption);
     return std::shared_ptr<TChart>(chart, TCMS_ChartKill);
 }
 

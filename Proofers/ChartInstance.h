@@ -51,8 +51,8 @@ std::shared_ptr<TChart> createMeasureChart(const TCgats& cgats, int meterType,
                                            const boost::shared_ptr<PrintDeviceInfo>& printDevice,
                                            const boost::shared_ptr<ProfileModel>& profile, int inkSet,
                                            const std::vector<int>& inkSetInks, const std::string& text1,
-                                           const std::string& title, const std::string& chartName,
-                                           bool optimumLayout, bool useMaximumGrid, bool chartOption);
+                                           const std::string& title, const std::string& chartName, bool optimumLayout,
+                                           bool useMaximumGrid, bool chartOption);
 
 // The parameters instances are made from.
 class ChartDescription

@@ -10,7 +10,4 @@ InlineRecalibrationInfoFrame::InlineRecalibrationInfoFrame(QWidget* parent) : QT
 
 InlineRecalibrationInfoFrame::~InlineRecalibrationInfoFrame() = default;
 
-QSize InlineRecalibrationInfoFrame::sizeHint() const
-{
-    return fixedSizeHint ? *fixedSizeHint : QTextEdit::sizeHint();
-}
+QSize InlineRecalibrationInfoFrame::sizeHint() const { return fixedSizeHint ? *fixedSizeHint : QTextEdit::sizeHint(); }

@@ -322,13 +322,12 @@ Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
         m_simulatedReader ? m_simulatedReader() : std::optional<std::array<double, 3>>();
     if (!printed && !Measure::simulatedWorldExists()) {
         const std::array<double, 3>& lab = m_referenceValues;
-        const auto reading =
-            m_referenceSpectrum.empty()
-                ? std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(),
-                                                    observer)
-                : std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(),
-                                                    observer, int(m_referenceSpectrum.size()),
-                                                    m_referenceSpectrum.data());
+        const auto reading = m_referenceSpectrum.empty()
+                                 ? std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry,
+                                                                     TCMS_IllumGetDefault(), observer)
+                                 : std::make_shared<TLABMeasurement>(
+                                     lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(), observer,
+                                     int(m_referenceSpectrum.size()), m_referenceSpectrum.data());
         return Measure::Measurement(reading, std::string());
     }
     if (!printed) {

@@ -20,8 +20,7 @@ TChart* TCMS_MeasureChartNew(const char* chartName, const char* /*logoFileName*/
     if (!meterName || nrInks <= 0 || sampleCount <= 0 || !coordinates)
         return TCMS_MeasureChartNewWithPatches(meterName ? meterName : "", 0, 0, 0.0, 0.0, 1, 0, margin, {}, title);
     double minimumWidth = 0.0, minimumHeight = 0.0, defaultWidth = 0.0, defaultHeight = 0.0;
-    if (TCMS_MeasureChartGetDefaultPatchDimensions(meterName, minimumWidth, minimumHeight, defaultWidth,
-                                                   defaultHeight)
+    if (TCMS_MeasureChartGetDefaultPatchDimensions(meterName, minimumWidth, minimumHeight, defaultWidth, defaultHeight)
         != TCMS_CHART_OK)
         return nullptr;
     if (!(patchWidth > 0.0))
@@ -32,12 +31,12 @@ TChart* TCMS_MeasureChartNew(const char* chartName, const char* /*logoFileName*/
     // maximum one lets the patches abut, as the grid calls count them.
     const int withGaps = optimumLayout ? 1 : 0;
     if (columns <= 0 || rows <= 0) {
-        const int status = optimumLayout ? TCMS_MeasureChartGetOptimumNrRowsAndColumns(
-                                               meterName, pageWidth, pageHeight, patchWidth, patchHeight, withGaps,
-                                               0, margin, rows, columns)
-                                         : TCMS_MeasureChartGetMaximumNrRowsAndColumns(
-                                               meterName, pageWidth, pageHeight, patchWidth, patchHeight, withGaps,
-                                               0, margin, rows, columns);
+        const int status =
+            optimumLayout
+                ? TCMS_MeasureChartGetOptimumNrRowsAndColumns(meterName, pageWidth, pageHeight, patchWidth, patchHeight,
+                                                              withGaps, 0, margin, rows, columns)
+                : TCMS_MeasureChartGetMaximumNrRowsAndColumns(meterName, pageWidth, pageHeight, patchWidth, patchHeight,
+                                                              withGaps, 0, margin, rows, columns);
         if (status != TCMS_CHART_OK)
             return nullptr;
     }

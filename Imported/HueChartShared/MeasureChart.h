@@ -21,9 +21,9 @@ struct TChart;
 // pointers, the style, the font and chartOption are the chart library's own
 // presentation choices; the stand-in records none of them on the page.
 // The caller releases the chart with TCMS_ChartKill.
-TChart* TCMS_MeasureChartNew(const char* chartName, const char* logoFileName, const char* title,
-                             const char* meterName, int nrInks, const char* const* inkNames,
-                             const char* const* bookNames, const char* text1, double pageWidth, double pageHeight,
-                             int sampleCount, int columns, int rows, const double* const* coordinates,
-                             bool optimumLayout, double patchWidth, double patchHeight, const void* reserved1,
-                             const void* reserved2, int style, const char* font, double margin, bool chartOption);
+TChart* TCMS_MeasureChartNew(const char* chartName, const char* logoFileName, const char* title, const char* meterName,
+                             int nrInks, const char* const* inkNames, const char* const* bookNames, const char* text1,
+                             double pageWidth, double pageHeight, int sampleCount, int columns, int rows,
+                             const double* const* coordinates, bool optimumLayout, double patchWidth,
+                             double patchHeight, const void* reserved1, const void* reserved2, int style,
+                             const char* font, double margin, bool chartOption);

@@ -290,7 +290,8 @@ TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrat
                   colorObjectSwatchPixmap(inks[i]).toImage().convertToFormat(QImage::Format_RGB32))
             << i;
     }
-    const QColor cyan = channels->findChild<QLabel*>(QStringLiteral("CHANNEL ICON 1"))->pixmap().toImage().pixelColor(8, 8);
+    const QColor cyan =
+        channels->findChild<QLabel*>(QStringLiteral("CHANNEL ICON 1"))->pixmap().toImage().pixelColor(8, 8);
     EXPECT_GT(cyan.blue(), cyan.red() + 50);
 
     // Entering again does not hand the measurements over a second time.

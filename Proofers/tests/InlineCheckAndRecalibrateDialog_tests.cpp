@@ -357,7 +357,6 @@ TEST_F(InlineDialogTest, DetailsToggleTheCycleTableAndTheReportWaitsForTheRun)
     dialog.hide();
 }
 
-
 TEST(InlineRecalibrationFrames, AFixedSizeHintStandsForTheirOwnUntilCleared)
 {
     InlineRecalibrationFrame frame;

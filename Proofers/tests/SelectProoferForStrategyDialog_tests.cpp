@@ -103,8 +103,8 @@ TEST_F(SelectProoferForStrategyDialogTest, ListsTheProofersByOutputProfile)
     EXPECT_EQ(list->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     const std::vector<std::string> profiles = listed(dialog, 2);
     ASSERT_EQ(profiles.size(), 4u);
-    EXPECT_TRUE(std::is_sorted(profiles.begin(), profiles.end())) << profiles[0] << "|" << profiles[1] << "|"
-                                                                   << profiles[2] << "|" << profiles[3];
+    EXPECT_TRUE(std::is_sorted(profiles.begin(), profiles.end()))
+        << profiles[0] << "|" << profiles[1] << "|" << profiles[2] << "|" << profiles[3];
     EXPECT_NE(profiles.front(), profiles.back());
 }
 

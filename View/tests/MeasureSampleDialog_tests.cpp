@@ -409,8 +409,8 @@ TEST_F(MeasureSampleTest, WithoutAPrintWorldTheSimulatedInstrumentReadsTheRefere
             dialog.setSimulatedReader(printedColour({47.5, 3.25, -1.5}));
         const Measure::Measurement read = dialog.simulatedMeasurement();
         ASSERT_FALSE(read.isEmpty());
-        EXPECT_EQ(labOf(read), c.printed ? (std::array<double, 3>{47.5, 3.25, -1.5})
-                                         : (std::array<double, 3>{50.0, 20.0, -15.0}));
+        EXPECT_EQ(labOf(read),
+                  c.printed ? (std::array<double, 3>{47.5, 3.25, -1.5}) : (std::array<double, 3>{50.0, 20.0, -15.0}));
         const std::vector<double> kept = read.labMeasurement()->GetSpectrum();
         EXPECT_EQ(kept, c.printed ? std::vector<double>() : c.spectrum);
         EXPECT_EQ(read.name(), "");
