@@ -208,16 +208,16 @@ std::pair<QString, QString> readLink(const QString& html)
     return {document.toPlainText(), href};
 }
 
-TEST(HyperLink, EscapesTextAndTargetWithBlanksAsUnderscoresAndTurnsPlainWhenDisabled)
+TEST(HyperLink, EscapesTheTextKeepingItsBlanksAndTheTargetWithUnderscoresAndTurnsPlainWhenDisabled)
 {
     HyperLink link(nullptr, QStringLiteral("Inks & Books"), QStringLiteral("open book"));
-    EXPECT_EQ(link.text(), QStringLiteral("<a href=open_book>Inks_&amp;_Books</a>"));
-    EXPECT_EQ(readLink(link.text()), std::make_pair(QStringLiteral("Inks_&_Books"), QStringLiteral("open_book")));
+    EXPECT_EQ(link.text(), QStringLiteral("<a href=open_book>Inks &amp; Books</a>"));
+    EXPECT_EQ(readLink(link.text()), std::make_pair(QStringLiteral("Inks & Books"), QStringLiteral("open_book")));
     // clang-format off
     const struct { const char* text; const char* target; const char* html; const char* shown; const char* href; } cases[] = {
         {"a<b",                  "x\"y", "<a href=x&quot;y>a&lt;b</a>",                 "a<b",                  "x\"y"},
-        {"All Color Strategies", "all",  "<a href=all>All_Color_Strategies</a>",       "All_Color_Strategies", "all"},
-        {"tab\there",            "a>b",  "<a href=a&gt;b>tab_here</a>",                "tab_here",             "a>b"},
+        {"All Color Strategies", "all",  "<a href=all>All Color Strategies</a>",       "All Color Strategies", "all"},
+        {"open it",              "a b>c", "<a href=a_b&gt;c>open it</a>",              "open it",              "a_b>c"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -236,7 +236,7 @@ TEST(HyperLink, EscapesTextAndTargetWithBlanksAsUnderscoresAndTurnsPlainWhenDisa
     EXPECT_EQ(link.textFormat(), Qt::PlainText);
     EXPECT_TRUE(link.font().underline());
     link.setEnabled(true);
-    EXPECT_EQ(link.text(), QStringLiteral("<a href=open_book>Inks_&amp;_Books</a>"));
+    EXPECT_EQ(link.text(), QStringLiteral("<a href=open_book>Inks &amp; Books</a>"));
     EXPECT_TRUE(link.font().underline());
 }
 
