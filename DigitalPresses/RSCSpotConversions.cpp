@@ -346,9 +346,10 @@ QVariant RSCSpotConversionChannelColumnDelegate::defaultData(const QModelIndex& 
 
 int RSCSpotConversionChannelColumnDelegate::compare(const QModelIndex& left, const QModelIndex& right) const
 {
+    // The list reads 1 as "left sorts first" and -1 as undecided.
     const double a = channelValue(left, m_channelIndex, RSCSpotConversionItem::Previous);
     const double b = channelValue(right, m_channelIndex, RSCSpotConversionItem::Previous);
-    return a < b ? -1 : (b < a ? 1 : 0);
+    return a < b ? 1 : 0;
 }
 
 bool isSpotConversionInStrategy(const QModelIndex& index)
@@ -391,7 +392,7 @@ QAbstractItemDelegate* RSCSpotConversionInStrategyColumnDelegate::createItemDele
 
 int RSCSpotConversionInStrategyColumnDelegate::compare(const QModelIndex& left, const QModelIndex& right) const
 {
-    return int(isSpotConversionInStrategy(left)) - int(isSpotConversionInStrategy(right));
+    return !isSpotConversionInStrategy(left) && isSpotConversionInStrategy(right) ? 1 : 0;
 }
 
 RSCSpotConversionValuesColumnDelegate::RSCSpotConversionValuesColumnDelegate()
@@ -466,7 +467,7 @@ int RSCSpotConversionDeltaEColumnDelegate::compare(const QModelIndex& left, cons
 {
     const double a = spotConversionRowDeltaE(left);
     const double b = spotConversionRowDeltaE(right);
-    return a < b ? -1 : (b < a ? 1 : 0);
+    return a < b ? 1 : 0;
 }
 
 RSCSpotConversionListModel::RSCSpotConversionListModel(bool checkable, bool channelDropDowns)

@@ -4,6 +4,7 @@
 #include "Controller/Actions.h"
 #include "Models/InkBookModel.h"
 #include "Models/PlaceholderModels.h"
+#include "InkBooks/InksCompareControl.h"
 #include "View/CompareActionButton.h"
 #include "View/GamutActionButton.h"
 #include "View/TranslatedTexts.h"
@@ -40,6 +41,8 @@ InkBookToolBar::InkBookToolBar(QWidget* parent, Actions& actions) : ContextToolB
 {
     m_gamutButton = createGamutActionButton(actions.toolBarAction(ActionId::CheckGamut), this);
     m_compareButton = createCompareActionButton(actions.toolBarAction(ActionId::CompareInks), this);
+    if (auto* compare = dynamic_cast<CompareActionButton*>(m_compareButton))
+        compare->setComparisonSource(inksCompareMenuSource());
     m_printButton = createPrintInkBookActionButton(actions.toolBarAction(ActionId::PrintInkBook), this);
     for (const int id : {int(ActionId::AddLabColor), int(ActionId::AddMeasuredInk)})
         if (QAction* action = actions.toolBarAction(id))

@@ -52,6 +52,8 @@ InkBooksToolBar::InkBooksToolBar(QWidget* parent, InkBooksExplorerController* co
         return;
     m_gamutButton = createGamutActionButton(actions->toolBarAction(ActionId::CheckGamut), this);
     m_compareButton = createCompareActionButton(actions->toolBarAction(ActionId::CompareInks), this);
+    if (auto* compare = dynamic_cast<CompareActionButton*>(m_compareButton))
+        compare->setComparisonSource(inksCompareMenuSource());
     m_printButton = createPrintInkBookActionButton(actions->toolBarAction(ActionId::PrintInkBook), this);
     if (QAction* newBook = actions->toolBarAction(ActionId::NewInkBook))
         addAction(newBook);

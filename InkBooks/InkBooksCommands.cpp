@@ -277,4 +277,11 @@ void InkBooksCommands::openNewCompareSession()
         session->show();
 }
 
+void InkBooksCommands::openCompareSession(int sessionId)
+{
+    InksCompareControl* control = InksCompareControl::instance();
+    if (const InksCompareSessionPtr session = control ? control->getSession(sessionId) : InksCompareSessionPtr())
+        session->show();
+}
+
 void InkBooksCommands::compareDroppedInks(const std::vector<InkModelPtr>& inks) { compareInksInNewSession(inks); }

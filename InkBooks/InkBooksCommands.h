@@ -58,6 +58,8 @@ public:
     void exportSelectedInkBooks();
     void duplicateSelectedObject();
     void openNewCompareSession();
+    // Shows the window of an open comparison.
+    void openCompareSession(int sessionId);
     void compareDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
     // The grouped view prints its selected inks, the others their books.
     void printSelection();

@@ -212,9 +212,14 @@ void InkBooksExplorerController::initialize()
         m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(gamut->inksDropped.connect(
             [this](const GamutActionButton::Inks& inks) { m_commands->gamutCheckDroppedInks(inks); })));
     }
-    if (auto* compare = dynamic_cast<CompareActionButton*>(m_toolBar->compareButton()))
+    if (auto* compare = dynamic_cast<CompareActionButton*>(m_toolBar->compareButton())) {
         m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(compare->inksDropped.connect(
             [this](const std::vector<InkModelPtr>& inks) { m_commands->compareDroppedInks(inks); })));
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(
+            compare->newComparisonRequested.connect([this] { m_commands->openNewCompareSession(); })));
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(
+            compare->comparisonSelected.connect([this](int id) { m_commands->openCompareSession(id); })));
+    }
     if (auto* print = dynamic_cast<PrintInkBookActionButton*>(m_toolBar->printButton())) {
         m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(print->inksDropped.connect(
             [this](const std::vector<InkModelPtr>& inks) { m_commands->printDroppedInks(inks); })));

@@ -90,6 +90,41 @@ void InksCompareSession::onWindowClosed()
         control->removeSession(m_id);
 }
 
+namespace {
+
+class ControlMenuSource : public InkComparisonMenuSource
+{
+public:
+    QAction* loadAction() override
+    {
+        InksCompareControl* control = InksCompareControl::instance();
+        return control ? control->loadAction() : nullptr;
+    }
+    QAction* closeAllAction() override
+    {
+        InksCompareControl* control = InksCompareControl::instance();
+        return control ? control->closeAllAction() : nullptr;
+    }
+    std::vector<int> comparisonIds() override
+    {
+        InksCompareControl* control = InksCompareControl::instance();
+        return control ? control->comparisonIds() : std::vector<int>();
+    }
+    int currentComparison() override
+    {
+        InksCompareControl* control = InksCompareControl::instance();
+        return control ? control->currentComparison() : -1;
+    }
+};
+
+} // namespace
+
+InkComparisonMenuSource* inksCompareMenuSource()
+{
+    static ControlMenuSource source;
+    return &source;
+}
+
 InksCompareControl* InksCompareControl::instance()
 {
     if (!theInstance) {

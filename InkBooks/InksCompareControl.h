@@ -107,6 +107,10 @@ private:
     std::map<int, InksCompareSessionPtr> m_sessions;
 };
 
+// What the tool bars' compare menus show: it asks the control anew each time
+// the menu opens, so a menu never holds on to a control that was deleted.
+InkComparisonMenuSource* inksCompareMenuSource();
+
 // The main window of the most recently active window controller; null
 // without one.
 QWidget* activeMainWindow();

@@ -129,7 +129,7 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
     auto* right = new QVBoxLayout;
     m_detailsLabel = keyLabel("DETAILS", this);
     right->addWidget(m_detailsLabel);
-    m_details = new PatchDetailsWidget(this, QString(), QString(), Qt::Vertical);
+    m_details = new PatchDetailsWidget(this, QString(), QString(), Qt::Horizontal);
     m_details->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
     right->addWidget(m_details);
     auto* statisticsRow = new QHBoxLayout;
@@ -372,8 +372,6 @@ void CRResultPage::updateFinishControls()
     const bool relin = relinearized();
     QWizard* w = wizard();
     const QString next = w ? wizardButtonName(w, QWizard::NextButton) : QString();
-    // More cycles are suggested only while something is out of tolerance.
-    m_hint->setVisible(!within);
     const char* leaveKey = checkOnly
                                ? (relin ? "CLICK %1 TO SAVE THE RELINEARIZATION AND LEAVE THE WIZARD."
                                         : "CLICK %1 TO LEAVE THE WIZARD. NO RECALIBRATION WILL BE PERFORMED.")

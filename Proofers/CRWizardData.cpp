@@ -37,6 +37,16 @@ CycleStatistics historyStatistics(const ProoferRecalibrationStatistics& statisti
 
 RecalibrationResults::~RecalibrationResults() = default;
 
+TProcRefinement* RecalibrationResults::procRefinement() const { return nullptr; }
+
+std::vector<RecalibrationSampleHistory> RecalibrationResults::sampleHistories()
+{
+    std::vector<RecalibrationSampleHistory> histories;
+    if (TCMS_ProcRefinementGetHistory(procRefinement(), histories) != 0)
+        histories.clear();
+    return histories;
+}
+
 CRWizardData::CRWizardData(WizardWithHistory* wizard, int mode)
     : tolerances(GeneralPreferences::instance()->checkAndRecalibrateTolerances()), m_wizard(wizard), m_mode(mode)
 {}
@@ -73,6 +83,22 @@ void CRWizardData::recordCycle()
     cycleStatistics.push_back(s ? *s : ProoferRecalibrationStatistics());
     if (!m_recalibration)
         return;
+    std::vector<TCMS::TProcRefinementPairHistory> history;
+    if (TCMS_ProcRefinementGetHistory(m_recalibration->procRefinement(), history) == 0) {
+        if (channelHistory.empty()) {
+            channelHistory.resize(history.size());
+            for (std::size_t i = 0; i < history.size(); ++i) {
+                for (double v : history[i].channels)
+                    channelHistory[i].curve.push_back(1.0 - v);
+                channelHistory[i].secondCurve = history[i].revertedChannels;
+            }
+        }
+        for (std::size_t i = 0; i < history.size() && i < channelHistory.size(); ++i) {
+            if (!history[i].steps.empty())
+                channelHistory[i].records.push_back(history[i].steps.back());
+            channelHistory[i].value = history[i].state;
+        }
+    }
     // The sample list shows every sample of the check chart with one Lab
     // per recorded cycle; the session counts device values as 1 for no ink.
     std::vector<CRSampleRecord> samples;

@@ -7,6 +7,8 @@
 
 #include "Widgets/ProoferRecalibration.h"
 
+#include "Imported/HueCoreShared/ProcessRefinementHistory.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
@@ -45,30 +47,20 @@ CycleStatistics historyStatistics(const ProoferRecalibrationStatistics& statisti
 // The use switches of the tolerance block by metric, in the same order.
 bool toleranceSwitch(const CAndRTolerances& tolerances, int metric);
 
-// One sample's road through the process refinement. Device values are the
-// library's: 1.0 no ink, 0.0 a solid.
-struct RecalibrationSampleHistory
-{
-    struct GridPoint
-    {
-        std::vector<double> channels;
-        std::vector<double> lab;
-    };
-    // action: 0 keep, 1 refine, 2 on hold, 3 print grid chart, 4 revert.
-    struct Step
-    {
-        std::vector<double> channels;
-        std::vector<double> lab;
-        std::vector<GridPoint> gridPoints;
-        int action = 0;
-    };
+// One chart patch through the process refinement, as the colour library
+// keeps it: device values (1.0 is no ink), the aim, one step per cycle.
+using RecalibrationSampleHistory = TCMS::TProcRefinementPairHistory;
 
-    std::vector<double> channels;
-    std::vector<double> revertedChannels;
-    std::vector<double> target;
-    std::vector<Step> steps;
-    // 0 on target, 1 can be refined, 2 cannot get closer.
-    int state = 0;
+// One entry of the refinement's history, as the wizard keeps it cycle by
+// cycle: the patch as ink fractions (1.0 is 100 %), the device values a
+// revert went back to, the entry's latest step of every recorded cycle and
+// its state.
+struct CRChannelHistory
+{
+    std::vector<double> curve;
+    std::vector<double> secondCurve;
+    std::vector<TCMS::TProcRefinementPairHistory::Step> records;
+    int value = 0;
 };
 
 // The recalibration session as the result views see it. Curves are lists
@@ -89,7 +81,11 @@ public:
     virtual const ProoferRecalibrationStatistics* cycleStatistics(int cycle, bool refresh) = 0;
     // A negative cycle is the last one.
     virtual void channelStatistics(int cycle, std::vector<double>* maxima, std::vector<double>* averages) = 0;
-    virtual std::vector<RecalibrationSampleHistory> sampleHistories() = 0;
+    // The process refinement the session learns in; null without one.
+    virtual TProcRefinement* procRefinement() const;
+    // The refinement's history of the chart patches; empty without a
+    // refinement.
+    virtual std::vector<RecalibrationSampleHistory> sampleHistories();
 
     virtual const TCgats* relinearizationChart() const = 0;
     virtual bool setRelinearizationCurves(const TCgats* measurements, const std::vector<double>& gamutReduction,
@@ -212,6 +208,9 @@ public:
     std::vector<ProoferRecalibrationStatistics> cycleStatistics;
     // The chart the last print page made (the session's); null before.
     const TCgats* chart = nullptr;
+    // One per entry of the refinement's history, filled as cycles are
+    // recorded.
+    std::vector<CRChannelHistory> channelHistory;
     int currentCycle = -1;
     // One target value per ink for a linearization-only run; else empty.
     std::vector<double> relinearizationInkValues;

@@ -6,10 +6,19 @@
 #include "WizardParts/ChartGeometry.h"
 #include "Controller/TemporaryLayout.h"
 #include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueChartShared/ChartObject.h"
+#include "Imported/HueChartShared/InkBookChart.h"
+#include "Imported/HueChartShared/MeasureChart.h"
+#include "Imported/HueChartShared/MeasureChartGeometry.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/PrintDeviceInfo.h"
+#include "Models/ProfileModel.h"
+#include "Preferences/GeneralPreferences.h"
 // The desktop program links the chart generator with C++ linkage.
 #define VYNCHART_CPP_LINKAGE
 #include "RirAreviLib/VynChartInterface.h"
@@ -149,6 +158,87 @@ ChartDescription::ChartDescription(int meterType_, boost::shared_ptr<PrintDevice
       chartName(chartName_), optimumLayout(optimumLayout_), autoLayout(true), chartOption(chartOption_)
 {}
 
+std::shared_ptr<TChart> createMeasureChart(const TCgats& cgats, int meterType,
+                                           const boost::shared_ptr<PrintDeviceInfo>& printDevice,
+                                           const boost::shared_ptr<ProfileModel>& profile, int inkSet,
+                                           const std::vector<int>& inkSetInks, const std::string& text1,
+                                           const std::string& title, const std::string& chartName, bool optimumLayout,
+                                           bool useMaximumGrid, bool chartOption)
+{
+    std::ostream& info = FaultJournal::ErrorLogger::instance().infoStream();
+    info << "createChart()" << '\n';
+    std::vector<TCMS::InkSetInk> setInks;
+    for (int ink : inkSetInks)
+        setInks.push_back(TCMS::InkSetInk{ink});
+    if (setInks.empty() && inkSet >= 0)
+        setInks = TIDB_GetInkSetInksInInkSet(inkSet);
+    int nrInks = profile ? profile->numInks() : int(setInks.size());
+    // A chart of neither a profile nor an ink set has the CGATS's channels.
+    if (nrInks <= 0 && !profile)
+        nrInks = cgats.GetNrProcessColors(0);
+    info << "Number of inks = " << nrInks << '\n';
+    info << "Measure::Meter::instance().meterName()" << '\n';
+    const std::string meterName = Measure::Meter::meterName(meterType);
+    info << "Spectro name = " << meterName << '\n';
+    info << "Chart title = " << title << '\n';
+    double pageWidth = 0.0, pageHeight = 0.0;
+    pageSize(printDevice, pageWidth, pageHeight);
+    const int samples = cgats.GetNrSamples(0);
+    int columns = cgats.GetNrOfCols(), rows = cgats.GetNrOfRows();
+    const double patchWidth = cgats.GetPatchWidth(), patchHeight = cgats.GetPatchHeight();
+    const std::string chartFont = GeneralPreferences::instance()->availableChartFont();
+    if (useMaximumGrid)
+        TCMS_MeasureChartGetMaximumNrRowsAndColumns(meterName.c_str(), pageWidth, pageHeight, patchWidth, patchHeight,
+                                                    optimumLayout ? 1 : 0, 0, -1.0, rows, columns);
+
+    std::vector<const char*> inkNames, bookNames;
+    std::vector<std::string> inkTexts, bookTexts;
+    if (profile) {
+        info << "getITProc()" << '\n';
+        info << "ITProc pointer = " << static_cast<const void*>(profile->handle()) << '\n';
+        info << "Getting ink names from print proc..." << '\n';
+        const char* const* books = profile->handle() ? TCMS_ProcGetGpN(profile->handle()) : nullptr;
+        const char* const* names = profile->handle() ? TCMS_ProcGetInkN(profile->handle()) : nullptr;
+        for (int i = 0; i < nrInks; ++i) {
+            bookNames.push_back(books ? books[i] : nullptr);
+            inkNames.push_back(names ? names[i] : nullptr);
+        }
+    } else {
+        for (const TCMS::InkSetInk& ink : setInks) {
+            bookTexts.push_back(TIDB_GetInkBookFromInkSetInk(ink));
+            inkTexts.push_back(TIDB_GetInkNameFromInkSetInk(ink));
+        }
+        for (std::size_t i = 0; i < inkTexts.size(); ++i) {
+            bookNames.push_back(bookTexts[i].c_str());
+            inkNames.push_back(inkTexts[i].c_str());
+        }
+        inkNames.resize(std::size_t(std::max(nrInks, 0)), nullptr);
+        bookNames.resize(std::size_t(std::max(nrInks, 0)), nullptr);
+    }
+
+    info << "Building coordinates list..." << '\n';
+    info << "Number of samples = " << samples << '\n';
+    // GetCoordinates fills as many values as the CGATS has channels.
+    const int width = std::max(nrInks, cgats.GetNrProcessColors(0));
+    std::vector<std::vector<double>> coordinates(std::size_t(std::max(samples, 0)),
+                                                 std::vector<double>(std::size_t(std::max(width, 1)), 0.0));
+    std::vector<const double*> rowsOfCoordinates;
+    for (int sample = 0; sample < samples; ++sample) {
+        std::vector<double>& values = coordinates[std::size_t(sample)];
+        cgats.GetCoordinates(0, sample, values.data());
+        for (double& v : values)
+            v = 1.0 - v / 100.0;
+        rowsOfCoordinates.push_back(values.data());
+    }
+    info << "Calling TCMS_MeasureChartNew()..." << '\n';
+    TChart* chart =
+        TCMS_MeasureChartNew(chartName.c_str(), "Logo File Name", title.c_str(), meterName.c_str(), nrInks,
+                             inkNames.data(), bookNames.data(), text1.empty() ? nullptr : text1.c_str(), pageWidth,
+                             pageHeight, samples, columns, rows, rowsOfCoordinates.data(), optimumLayout, patchWidth,
+                             patchHeight, nullptr, nullptr, 3, chartFont.c_str(), -1.0, chartOption);
+    return std::shared_ptr<TChart>(chart, TCMS_ChartKill);
+}
+
 boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgatsPair& pair, std::string* errorText,
                                                                   const std::string& chartId) const
 {
@@ -216,7 +306,14 @@ boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCga
             return {};
         }
     }
-    return boost::make_shared<ChartInstance>(*this, chart, temporary, id);
+    std::shared_ptr<TChart> chartObject =
+        createMeasureChart(*chart, meterType, printDevice, profile, inkSet, inkSetInks, text1, title, chartName,
+                           optimumLayout, autoLayout, chartOption);
+    if (!chartObject || TCMS_ChartGetError(chartObject.get()) != 0) {
+        setError(errorText, "FAILED TO CREATE CHART");
+        return {};
+    }
+    return boost::make_shared<ChartInstance>(*this, chart, temporary, id, std::move(chartObject));
 }
 
 boost::shared_ptr<ChartInstance>
@@ -248,28 +345,16 @@ ChartDescription::fromLayout(const std::string& layoutName, const std::vector<in
 }
 
 ChartInstance::ChartInstance(const ChartDescription& description, boost::shared_ptr<TCgats> cgats,
-                             boost::shared_ptr<TemporaryLayout> temporaryLayout, std::string chartId)
+                             boost::shared_ptr<TemporaryLayout> temporaryLayout, std::string chartId,
+                             std::shared_ptr<TChart> chartObject)
     : m_description(description), m_cgats(std::move(cgats)), m_temporaryLayout(std::move(temporaryLayout)),
-      m_chartId(std::move(chartId))
+      m_chartObject(std::move(chartObject)), m_chartId(std::move(chartId))
 {}
 
 bool ChartInstance::getSize(double& width, double& height) const
 {
     width = height = 0.0;
-    if (!m_cgats)
-        return false;
-    double pageWidth = 0.0, pageHeight = 0.0;
-    pageSize(m_description.printDevice, pageWidth, pageHeight);
-    MeasureChartLayout grid(m_description.meterType, m_cgats->GetNrSamples(0), pageWidth, pageHeight,
-                            m_description.optimumLayout, 0.0, 0.0);
-    if (grid.pages() <= 0)
-        return false;
-    // One page holds the grid; a chart of one page is as large as its rows
-    // and columns of patches.
-    const int rows = grid.pages() > 1 ? grid.rows() : (m_cgats->GetNrSamples(0) + grid.columns() - 1) / grid.columns();
-    width = std::min(pageWidth, grid.columns() * grid.patchWidth());
-    height = std::min(pageHeight, rows * grid.patchHeight());
-    return true;
+    return m_chartObject && TCMS_ChartGetSize(m_chartObject.get(), &width, &height) == 0;
 }
 
 std::vector<std::string> ChartInstance::write(const std::string& folder, const std::string& fileName,

@@ -10,7 +10,9 @@
 #include <vector>
 
 class PrintDeviceInfo;
+class ProfileModel;
 class RefinementChart;
+struct TChart;
 class TCgats;
 class TemporaryLayout;
 
@@ -40,6 +42,18 @@ boost::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>&
 
 class ChartInstance;
 
+// The measurement chart of the CGATS's patches for the instrument, laid out
+// in the CGATS's grid or, with useMaximumGrid, in as many rows and columns
+// as the page holds; its inks are the profile's, or without one the ink-set
+// inks (the set's own when none are given). Null when the chart library
+// refuses it. Each step is told on the information log.
+std::shared_ptr<TChart> createMeasureChart(const TCgats& cgats, int meterType,
+                                           const boost::shared_ptr<PrintDeviceInfo>& printDevice,
+                                           const boost::shared_ptr<ProfileModel>& profile, int inkSet,
+                                           const std::vector<int>& inkSetInks, const std::string& text1,
+                                           const std::string& title, const std::string& chartName, bool optimumLayout,
+                                           bool useMaximumGrid, bool chartOption);
+
 // The parameters instances are made from.
 class ChartDescription
 {
@@ -61,6 +75,8 @@ public:
 
     int meterType = 0;
     boost::shared_ptr<PrintDeviceInfo> printDevice;
+    // When set, the chart's inks are the profile's.
+    boost::shared_ptr<ProfileModel> profile;
     int inkSet = -1;
     std::vector<int> inkSetInks;
     std::string text1;
@@ -75,10 +91,13 @@ class ChartInstance
 {
 public:
     ChartInstance(const ChartDescription& description, boost::shared_ptr<TCgats> cgats,
-                  boost::shared_ptr<TemporaryLayout> temporaryLayout, std::string chartId = std::string());
+                  boost::shared_ptr<TemporaryLayout> temporaryLayout, std::string chartId = std::string(),
+                  std::shared_ptr<TChart> chartObject = nullptr);
 
     boost::shared_ptr<TCgats> cgats() const { return m_cgats; }
     boost::shared_ptr<TemporaryLayout> temporaryLayout() const { return m_temporaryLayout; }
+    // The chart laid out when the instance was made.
+    std::shared_ptr<TChart> chartObject() const { return m_chartObject; }
     std::string name() const { return m_description.chartName; }
     // The identity the print world knows the chart's sheets by.
     const std::string& chartId() const { return m_chartId; }
@@ -104,6 +123,7 @@ private:
     ChartDescription m_description;
     boost::shared_ptr<TCgats> m_cgats;
     boost::shared_ptr<TemporaryLayout> m_temporaryLayout;
+    std::shared_ptr<TChart> m_chartObject;
     std::string m_chartId;
     bool m_writeOption = false;
 };

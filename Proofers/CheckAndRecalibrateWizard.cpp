@@ -2,6 +2,8 @@
 // lock on the output device.
 #include "Proofers/CheckAndRecalibrateWizard.h"
 
+#include "Imported/HueMeasureUiShared/MeasureController.h"
+
 #include "Imported/PrintWorld/ChartSheets.h"
 
 #include "Proofers/CRPrintPage.h"
@@ -237,6 +239,9 @@ void CheckAndRecalibrateWizard::onChartReady(const std::string& chartPath, bool 
         if (m_cycleCount >= 0 && m_cycleCount < int(m_cycleMeasurePages.size())) {
             const auto& pages = m_cycleMeasurePages[std::size_t(m_cycleCount)];
             pages->setup(&progress);
+            // A host with no print world reads the session's own chart.
+            if (m_data->recalibration() && m_data->chart && !Measure::simulatedWorldExists())
+                pages->setDummyMeasurements(boost::make_shared<TCgats>(*m_data->chart));
         } else
             FaultJournal::ErrorLogger::instance().writeError("Could not initialise measure pages for CR wizard");
     } else if (m_relinearizationMeasurePages) {
@@ -258,7 +263,7 @@ void CheckAndRecalibrateWizard::onCurrentIdChanged(int id)
     // The simulated meter is handed what the printed sheet of this cycle's
     // chart measures in the print world: the chart has been printed by now.
     if (id == m_pageIds.cycleFirstMeasure && m_cycleMeasureParams && m_cycleCount >= 0
-        && m_cycleCount < int(m_cycleMeasurePages.size())) {
+        && m_cycleCount < int(m_cycleMeasurePages.size()) && Measure::simulatedWorldExists()) {
         printworld::World world;
         std::string error;
         const std::string measured = printworld::measuredCgats(world, m_cycleMeasureParams->chartPath(), &error);

@@ -1,5 +1,6 @@
 // The inline check-and-recalibrate window and its unattended cycles.
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
+#include "Proofers/InlineRecalibrationFrames.h"
 
 #include "Imported/WideFileShared/RegularFile.h"
 
@@ -170,7 +171,7 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
                                                QString::fromStdString(m_proofer ? m_proofer->prooferName() : "")));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    auto* frame = new QFrame(this);
+    auto* frame = new InlineRecalibrationFrame(this);
     frame->setFrameShape(QFrame::Panel);
     frame->setFrameShadow(QFrame::Sunken);
     m_frame = frame;
@@ -202,7 +203,7 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
         connect(m_closeButton, &QPushButton::clicked, this, [this] { close(); });
     }
 
-    m_information = new QTextEdit(frame);
+    m_information = new InlineRecalibrationInfoFrame(frame);
     m_information->setObjectName(QStringLiteral("INFORMATION"));
     m_information->setHtml(informationText());
     m_information->setFrameShape(QFrame::NoFrame);
@@ -430,8 +431,10 @@ void InlineCheckAndRecalibrateDialog::reportDetails(const std::string& text)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_detailsText = QString::fromStdString(text);
-        m_detailsPending = true;
+        if (!text.empty()) {
+            m_detailsText = QString::fromStdString(text);
+            m_detailsPending = true;
+        }
     }
     post();
 }
@@ -488,6 +491,8 @@ void InlineCheckAndRecalibrateDialog::updateProgress()
 
 void InlineCheckAndRecalibrateDialog::toggleDetails(bool byUser)
 {
+    // The frame keeps its height while the details come and go.
+    m_frame->setFixedSizeHint(m_frame->size());
     const QSizePolicy saved = m_frame->sizePolicy();
     m_frame->setSizePolicy(saved.horizontalPolicy(), QSizePolicy::Fixed);
     const bool modifier =
@@ -511,8 +516,10 @@ void InlineCheckAndRecalibrateDialog::toggleDetails(bool byUser)
         m_cyclesView->hide();
         m_reportLink->hide();
     }
-    if (byUser)
+    if (byUser) {
+        m_frame->adjustSize();
         adjustSize();
+    }
     m_frame->setSizePolicy(saved);
 }
 

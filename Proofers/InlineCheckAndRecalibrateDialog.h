@@ -28,6 +28,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
+class InlineRecalibrationFrame;
+class InlineRecalibrationInfoFrame;
 class RecalibrationCyclesView;
 class TCgats;
 struct ProoferRecalibrationStatistics;
@@ -113,6 +115,8 @@ public:
     QPushButton* stopButton() const { return m_stopButton; }
     QLabel* statusLabel() const { return m_statusLabel; }
     QLabel* detailsLink() const { return m_detailsLink; }
+    InlineRecalibrationFrame* frame() const { return m_frame; }
+    InlineRecalibrationInfoFrame* informationFrame() const { return m_information; }
     QLabel* tolerancesLink() const { return m_tolerancesLink; }
     QProgressBar* progressBar() const { return m_progressBar; }
 
@@ -151,7 +155,7 @@ private:
     boost::shared_ptr<ProoferRecalibrationSession> m_recalibration;
     bool m_relinearizeFirst = false;
     CAndRTolerances m_tolerances;
-    QWidget* m_frame;
+    InlineRecalibrationFrame* m_frame;
     RecalibrationCyclesView* m_cyclesView;
     QLabel* m_detailsLink;
     QLabel* m_reportLink;
@@ -164,7 +168,7 @@ private:
     // Where no window manager draws a close box, the way out of the window
     // between runs, whatever the last run's outcome.
     QPushButton* m_closeButton = nullptr;
-    QTextEdit* m_information;
+    InlineRecalibrationInfoFrame* m_information;
 
     // Shared with the worker: plain values are atomic, texts and the step
     // progress are kept under the mutex.

@@ -272,39 +272,7 @@ void ProoferRecalibrationSession::channelStatistics(int cycle, std::vector<doubl
 
 int ProoferRecalibrationSession::inkSetNumber() const { return m_proofer ? m_proofer->inkSetNumber() : -1; }
 
-std::vector<RecalibrationSampleHistory> ProoferRecalibrationSession::sampleHistories()
-{
-    std::vector<RecalibrationSampleHistory> out;
-    if (!m_reference)
-        return out;
-    const int n = m_reference->GetNrProcessColors(0);
-    for (int i = 0; i < m_reference->GetNrSamples(0); ++i) {
-        RecalibrationSampleHistory h;
-        std::vector<double> device(std::size_t(std::max(0, n)));
-        double lab[3] = {0, 0, 0};
-        m_reference->GetCoordinates(0, i, device.data());
-        m_reference->GetLab(0, i, lab);
-        for (double v : device)
-            h.channels.push_back(1.0 - v / 100.0);
-        h.revertedChannels = h.channels;
-        h.target.assign(lab, lab + 3);
-        double last = 0;
-        for (const auto& cycle : m_measured) {
-            if (std::size_t(i) >= cycle.size())
-                continue;
-            RecalibrationSampleHistory::Step step;
-            step.channels = h.channels;
-            step.lab = cycle[std::size_t(i)];
-            step.action = 1;
-            last = std::sqrt(
-                TLabSpace::CalcSquareDeltaEConvertedStatic(step.lab.data(), lab, m_tolerances.differenceFunction));
-            h.steps.push_back(std::move(step));
-        }
-        h.state = last <= m_tolerances.averageDE ? 0 : 1;
-        out.push_back(std::move(h));
-    }
-    return out;
-}
+TProcRefinement* ProoferRecalibrationSession::procRefinement() const { return TRECAL_GetProcRefinement(m_session); }
 
 const TCgats* ProoferRecalibrationSession::createRelinearizationChart(int steps)
 {

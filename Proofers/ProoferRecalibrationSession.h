@@ -76,7 +76,7 @@ public:
     int cycleCount() const override { return m_processedCount; }
     const ProoferRecalibrationStatistics* cycleStatistics(int cycle, bool refresh) override;
     void channelStatistics(int cycle, std::vector<double>* maxima, std::vector<double>* averages) override;
-    std::vector<RecalibrationSampleHistory> sampleHistories() override;
+    TProcRefinement* procRefinement() const override;
     const TCgats* relinearizationChart() const override;
     bool setRelinearizationCurves(const TCgats* measurements, const std::vector<double>& gamutReduction,
                                   bool apply) override;

@@ -44,6 +44,8 @@ SelectProoferForStrategyDialog::SelectProoferForStrategyDialog(const boost::shar
     }
     setColumns({boost::make_shared<ProoferNameColumnDelegate>(), boost::make_shared<ProoferInkSetColumnDelegate>(),
                 boost::make_shared<ProoferOutputProfileColumnDelegate>()});
+    // Proofers of one profile stand together.
+    setSortColumn(2);
 }
 
 SelectProoferForStrategyDialog::~SelectProoferForStrategyDialog() { m_strategy.reset(); }

@@ -25,6 +25,7 @@ constexpr QSize IndexWidgetSize(250, 250);
 ColorObjectIconItemDelegate::ColorObjectIconItemDelegate(QAbstractItemView* view) : IconItemDelegate(view)
 {
     setFramed(true);
+    setHoverEffect(true);
 }
 
 ColorObjectIconItemDelegate::~ColorObjectIconItemDelegate() = default;
@@ -116,6 +117,7 @@ ColorObjectIconIndexWidgetDelegate::ColorObjectIconIndexWidgetDelegate(QAbstract
     : IconIndexWidgetDelegate(view)
 {
     setFramed(true);
+    setHoverEffect(true);
     setIndexWidgetGeometry(IndexWidgetSize, false, false);
 }
 

@@ -310,21 +310,32 @@ bool MeasureSampleDialog::confirmConditionChange() { return true; }
 
 Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
 {
+    double white[3];
+    TCMS_IllumGetXYZ(TCMS_IllumGetDefault(), white);
+    const TMeasGeom geometry(0);
+    const TObserver observer(0);
     // The simulated instrument reads what the world printed; a sample
     // nothing printed is blank paper, never the colour the caller expects,
-    // so that no correction converges by reading its own aim.
+    // so that no correction converges by reading its own aim. Only a host
+    // with no print world at all reads the caller's reference.
     std::optional<std::array<double, 3>> printed =
         m_simulatedReader ? m_simulatedReader() : std::optional<std::array<double, 3>>();
+    if (!printed && !Measure::simulatedWorldExists()) {
+        const std::array<double, 3>& lab = m_referenceValues;
+        const auto reading = m_referenceSpectrum.empty()
+                                 ? std::make_shared<TLABMeasurement>(lab[0], lab[1], lab[2], white, geometry,
+                                                                     TCMS_IllumGetDefault(), observer)
+                                 : std::make_shared<TLABMeasurement>(
+                                     lab[0], lab[1], lab[2], white, geometry, TCMS_IllumGetDefault(), observer,
+                                     int(m_referenceSpectrum.size()), m_referenceSpectrum.data());
+        return Measure::Measurement(reading, std::string());
+    }
     if (!printed) {
         std::array<double, 3> paper{};
         Measure::simulatedBlankReading(windowTitle().toStdString(), paper.data());
         printed = paper;
     }
     const std::array<double, 3>& lab = *printed;
-    double white[3];
-    TCMS_IllumGetXYZ(TCMS_IllumGetDefault(), white);
-    const TMeasGeom geometry(0);
-    const TObserver observer(0);
     // The measurement interface takes a std::shared_ptr. The reference's
     // reflectance is of another colour than the sample read.
     const auto reading =

@@ -2,6 +2,8 @@
 // rescaling of channel fractions to percentages.
 #include "View/PatchDetailsWidget.h"
 
+#include "View/ColorObjectItem.h"
+
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
@@ -197,8 +199,7 @@ void PatchDetailsWidget::setChannels(const std::vector<InkPtr>& inks, const std:
                 name += QLatin1Char(':');
             channels->setChannelText(i, name);
         }
-        if (m_inkSwatch)
-            channels->setRowPixmap(i, m_inkSwatch(inks[u]));
+        channels->setRowPixmap(i, colorObjectSwatchPixmap(inks[u]));
         channels->setLabelActive(i, greyed.count(inks[u]) == 0);
     }
     m_channelsHolder->setWidget(channels);

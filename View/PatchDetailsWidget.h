@@ -5,11 +5,9 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
-#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <set>
@@ -58,16 +56,11 @@ class PatchDetailsWidget : public QWidget
 {
 public:
     using InkPtr = boost::shared_ptr<InkModel>;
-    // The swatch of one ink's channel row.
-    using InkSwatchFunction = boost::function<QPixmap(const InkPtr&)>;
 
     // Empty titles become the translations of "PROFILE" and "MEASURED".
     PatchDetailsWidget(QWidget* parent, const QString& targetTitle, const QString& measuredTitle,
                        Qt::Orientation orientation);
     ~PatchDetailsWidget() override;
-
-    // Without a swatch function the channel rows show no swatch.
-    void setInkSwatchFunction(const InkSwatchFunction& swatch) { m_inkSwatch = swatch; }
 
     // Channel rows for the profile's inks, named "REFINED COLOR VALUES".
     void setProfile(const boost::shared_ptr<ProfileModel>& profile, const std::set<InkPtr>& greyed);
@@ -98,5 +91,4 @@ private:
     WidgetHolder<QWidget>* m_measuredHolder;
     StrutWidget* m_strut;
     Qt::Orientation m_orientation;
-    InkSwatchFunction m_inkSwatch;
 };

@@ -9,8 +9,8 @@
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueToolsShared/GamutPlanes.h"
 
+#include <QCursor>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -116,10 +116,11 @@ void TwoDSlider::moveTo(int position)
 
 bool TwoDSlider::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this) {
-        // The event's own position: the cursor may have moved on since.
-        auto* mouse = dynamic_cast<QMouseEvent*>(event);
-        const QPointF at = mouse ? mouse->position() : QPointF();
+    const QEvent::Type type = event->type();
+    if (watched == this
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)) {
+        // Where the cursor is now, so a drag follows it even while events queue.
+        const QPointF at = mapFromGlobal(QCursor::pos());
         if (event->type() == QEvent::MouseButtonPress && at.y() > 0 && at.y() < height() && at.x() >= 1
             && at.x() <= 24) {
             moveTo(clampedPosition(at.y(), height()));

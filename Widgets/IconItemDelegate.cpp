@@ -176,6 +176,8 @@ void IconItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (framed_) {
         painter->save();
         drawItemBackground(painter, g.frame, frameColor(index), state, 0, g.shadow);
+        if (hoverEffect_ && !state.selected && (option.state & QStyle::State_MouseOver))
+            drawHoverFrame(painter, g.frame);
         painter->restore();
     }
     if (!g.iconArea.isEmpty())
@@ -375,6 +377,8 @@ IconIndexWidget::IconIndexWidget(QWidget* parent, IconIndexWidgetDelegate* deleg
     : QWidget(parent), delegate_(delegate)
 {
     setAutoFillBackground(true);
+    // Entering and leaving repaint the widget, for the hover outline.
+    setAttribute(Qt::WA_Hover, true);
     if (parent) {
         QPalette pal = palette();
         const QBrush base = parent->palette().brush(QPalette::Base);
@@ -490,8 +494,10 @@ void IconIndexWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (withFrame) {
         painter.save();
-        drawItemBackground(&painter, rect().adjusted(10, 10, -10, -10 - (withCaption ? captionHeight : 0)),
-                           QColor(Qt::white), state, selectionStyle(), 8);
+        const QRect frame = rect().adjusted(10, 10, -10, -10 - (withCaption ? captionHeight : 0));
+        drawItemBackground(&painter, frame, QColor(Qt::white), state, selectionStyle(), 8);
+        if (delegate_ && delegate_->hoverEffect() && !state.selected && underMouse())
+            drawHoverFrame(&painter, frame);
         painter.restore();
     }
     if (withCaption && (!delegate_ || delegate_->editingIndex() != index_)) {

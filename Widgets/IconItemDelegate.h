@@ -32,6 +32,9 @@ public:
 
     void setFramed(bool on) { framed_ = on; }
     bool framed() const { return framed_; }
+    // The item under the mouse is outlined, unless it is selected.
+    void setHoverEffect(bool on) { hoverEffect_ = on; }
+    bool hoverEffect() const { return hoverEffect_; }
     void setCaptionVisible(bool on) { captionVisible_ = on; }
     bool captionVisible() const { return captionVisible_; }
     void setLayoutWidth(int width, int columns);
@@ -92,6 +95,7 @@ private:
     ItemPaintState paintState(const QStyleOptionViewItem& option) const;
 
     bool framed_ = true;
+    bool hoverEffect_ = false;
     bool captionVisible_ = true;
     int layoutWidth_ = -1;
     int layoutColumns_ = -1;

@@ -54,6 +54,9 @@ IconListView::IconListView(QWidget* parent) : QListView(parent), proxy_(new Sort
     setSelectionBehavior(SelectItems);
     setSelectionMode(ExtendedSelection);
     setSelectionRectVisible(true);
+    // The item under the mouse is painted as hovered (the delegates' hover
+    // outline).
+    viewport()->setAttribute(Qt::WA_Hover, true);
 
     QPalette p = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

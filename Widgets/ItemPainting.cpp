@@ -159,6 +159,14 @@ void drawSelectionFrame(QPainter* painter, const QRect& rect, const ItemPaintSta
     painter->drawPixmap(QRect(QPoint(r, t + 3), QPoint(r + 8, b)), piece("E"));
 }
 
+void drawHoverFrame(QPainter* painter, const QRect& rect)
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(QColor(0, 100, 255, 110), 2.0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(rect).adjusted(-2, -2, 2, 2), 6, 6);
+}
+
 void drawItemBackground(QPainter* painter, const QRect& rect, const QColor& color, const ItemPaintState& state,
                         int frameStyle, int frameMargin)
 {

@@ -28,6 +28,8 @@ struct ItemPaintState
 };
 
 // All painting helpers change the painter's pen, brush, font and hints.
+// The outline of an unselected item under the mouse, around its frame.
+void drawHoverFrame(QPainter* painter, const QRect& rect);
 void drawItemBackground(QPainter* painter, const QRect& rect, const QColor& color, const ItemPaintState& state,
                         int frameStyle, int frameMargin);
 // Style 0 a glow, 1 the heavy rectangle of pictures, others nothing.

@@ -54,10 +54,11 @@ ToolLabel::~ToolLabel() = default;
 
 QString linkHtml(const QString& text, const QString& target)
 {
-    const std::string escapedTarget = xmlEscape(target.toUtf8().toStdString(), false);
-    // The text is read by the user: its blanks stay blanks.
+    // With every blank escaped the target needs no quotation marks. The
+    // text is what the user reads: its blanks stay blanks, not underscores.
+    const std::string escapedTarget = xmlEscape(target.toUtf8().toStdString(), true);
     const std::string escapedText = xmlEscape(text.toUtf8().toStdString(), false);
-    return QStringLiteral("<a href=\"") + QString::fromUtf8(escapedTarget.c_str()) + QStringLiteral("\">")
+    return QStringLiteral("<a href=") + QString::fromUtf8(escapedTarget.c_str()) + QStringLiteral(">")
            + QString::fromUtf8(escapedText.c_str()) + QStringLiteral("</a>");
 }
 

@@ -5,12 +5,16 @@
 #include <QTimer>
 #include <QWidget>
 
+DelayedMouseEvent::DelayedMouseEvent(const QMouseEvent& event)
+    : QMouseEvent(event.type(), event.position(), event.scenePosition(), event.globalPosition(), event.button(),
+                  event.buttons(), event.modifiers(), event.pointingDevice())
+{}
+
+DelayedMouseEvent::~DelayedMouseEvent() = default;
+
 ListViewClickDelay::ListViewClickDelay(QWidget* view, Handler press, Handler release)
-    : press(std::move(press)), release(std::move(release)), timer(new QTimer(view))
-{
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, view, [this] { flush(); });
-}
+    : press(std::move(press)), release(std::move(release)), view(view)
+{}
 
 ListViewClickDelay::~ListViewClickDelay() = default;
 
@@ -18,22 +22,39 @@ bool ListViewClickDelay::holdPress(QMouseEvent* event)
 {
     if (!pendingRelease)
         return false;
-    pendingPress.reset(event->clone());
+    pendingPress = std::make_shared<DelayedMouseEvent>(*event);
     return true;
 }
 
 void ListViewClickDelay::holdRelease(QMouseEvent* event)
 {
-    pendingRelease.reset(event->clone());
+    pendingRelease = std::make_shared<DelayedMouseEvent>(*event);
+    auto* timer = new QTimer(pendingRelease.get());
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, view, [this] { onDelayTimeout(); });
     timer->start(QApplication::doubleClickInterval());
+}
+
+void ListViewClickDelay::onDelayTimeout()
+{
+    // The timer belongs to the held release: it is not deleted inside its
+    // own signal, the flush runs next on the view's queue.
+    const std::weak_ptr<DelayedMouseEvent> expired = pendingRelease;
+    QMetaObject::invokeMethod(
+        view,
+        [this, expired] {
+            // Only the release that waited long enough: a later one waits on.
+            if (!expired.expired() && expired.lock() == pendingRelease)
+                flush();
+        },
+        Qt::QueuedConnection);
 }
 
 void ListViewClickDelay::flush()
 {
-    timer->stop();
-    if (std::unique_ptr<QMouseEvent> held = std::move(pendingRelease))
+    if (const std::shared_ptr<DelayedMouseEvent> held = std::move(pendingRelease))
         release(held.get());
-    if (std::unique_ptr<QMouseEvent> held = std::move(pendingPress))
+    if (const std::shared_ptr<DelayedMouseEvent> held = std::move(pendingPress))
         press(held.get());
 }
 

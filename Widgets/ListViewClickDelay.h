@@ -4,19 +4,30 @@
 // back through its press and release handlers.
 #pragma once
 
+#include <QMouseEvent>
+#include <QObject>
+
 #include <functional>
 #include <memory>
 
-class QMouseEvent;
 class QTimer;
 class QWidget;
+
+// A held copy of a press or release; the deferral timer is its child and
+// goes with it.
+class DelayedMouseEvent : public QMouseEvent, public QObject
+{
+public:
+    explicit DelayedMouseEvent(const QMouseEvent& event);
+    ~DelayedMouseEvent() override;
+};
 
 class ListViewClickDelay
 {
 public:
     using Handler = std::function<void(QMouseEvent*)>;
 
-    // The timer is a child of the view: it cannot fire once the view is gone.
+    // The held events go back to the view only while it exists.
     ListViewClickDelay(QWidget* view, Handler press, Handler release);
     ~ListViewClickDelay();
 
@@ -37,9 +48,11 @@ public:
 private:
     Handler press;
     Handler release;
-    std::unique_ptr<QMouseEvent> pendingRelease;
-    std::unique_ptr<QMouseEvent> pendingPress;
-    QTimer* timer;
+    void onDelayTimeout();
+
+    QWidget* view;
+    std::shared_ptr<DelayedMouseEvent> pendingRelease;
+    std::shared_ptr<DelayedMouseEvent> pendingPress;
     bool suppressSelectedClickEdit = false;
     bool inDoubleClick = false;
 };

@@ -3,6 +3,7 @@
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "Models/ColorLibraryContext.h"
+#include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -202,19 +206,86 @@ TEST_F(RSCSpotConversionsTest, RowsOfOneConversionShowTheirOwnValueSet)
     EXPECT_FALSE(kinds.defaultData(model.index(1, 0), Qt::ToolTipRole).isValid());
 }
 
-TEST_F(RSCSpotConversionsTest, ChannelColumnsSortByThePreviousValue)
+// A click on a header sorts the rows; a second click reverses them. The
+// channels sort by their previous values, "in colour strategy" puts the
+// conversions outside the strategy first, delta E sorts the smallest first.
+TEST_F(RSCSpotConversionsTest, HeaderClicksSortTheRowsBothWays)
 {
     useStrategy("Map Test");
-    std::vector<double> low(channels, 0.1), high(channels, 0.6);
-    auto a = conversion("Deep Red", high, low);
-    auto b = conversion("Sky Blue", low, high);
-    RSCSpotConversionListModel model(false, false);
+    std::vector<double> low(channels, 0.1), middle(channels, 0.35), high(channels, 0.6);
+    auto red = conversion("Deep Red", high, low);
+    auto blue = conversion("Sky Blue", low, high);
+    auto leaf = conversion("Leaf", middle, middle);
+    ASSERT_TRUE(strategy->setException(ink("Sky Blue"), middle.data(), 0, nullptr));
+    auto shared = boost::make_shared<RSCSpotConversionListModel>(false, false);
+    RSCSpotConversionListModel& model = *shared;
     model.setColumns(strategy, {});
-    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(a, RSCSpotConversionItem::New),
-                          boost::make_shared<RSCSpotConversionItem>(b, RSCSpotConversionItem::New)});
-    const auto column = model.columns()[std::size_t(channelColumn(model, 0))];
-    EXPECT_GT(column->compare(model.index(0, 0), model.index(1, 0)), 0);
-    EXPECT_LT(column->compare(model.index(1, 0), model.index(0, 0)), 0);
+    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(red, RSCSpotConversionItem::Previous),
+                          boost::make_shared<RSCSpotConversionItem>(blue, RSCSpotConversionItem::Previous),
+                          boost::make_shared<RSCSpotConversionItem>(leaf, RSCSpotConversionItem::Previous)});
+    ColorObjectListView view;
+    view.setListModel(shared);
+    view.resize(800, 300);
+    view.show();
+    const int inStrategy = int(model.columns().size()) - 3, deltaE = inStrategy + 1;
+    ASSERT_TRUE(boost::dynamic_pointer_cast<RSCSpotConversionInStrategyColumnDelegate>(
+        model.columns()[std::size_t(inStrategy)]));
+    const auto shownNames = [&] {
+        std::vector<std::string> names;
+        const QAbstractItemModel* shown = view.proxy();
+        for (int r = 0; r < shown->rowCount(); ++r)
+            names.push_back(shown->index(r, 0).data().toString().toStdString());
+        return names;
+    };
+    const auto clickHeader = [&](int column) {
+        QHeaderView* header = view.horizontalHeader();
+        const QPointF at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                         header->height() / 2);
+        const QPointF global = header->viewport()->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &release);
+    };
+    // The delta E of each row against its strategy's reference.
+    std::vector<std::pair<double, std::string>> byDeltaE;
+    for (const auto& c : {red, blue, leaf})
+        byDeltaE.emplace_back(c->solidModel()->deltaE(RSCSpotConversionItem::Previous), c->ink()->name());
+    std::sort(byDeltaE.begin(), byDeltaE.end());
+    std::vector<std::string> deltaEOrder;
+    for (const auto& [d, name] : byDeltaE)
+        deltaEOrder.push_back(name);
+    ASSERT_LT(byDeltaE[0].first, byDeltaE[1].first);
+    ASSERT_LT(byDeltaE[1].first, byDeltaE[2].first);
+    std::vector<std::string> deltaEReversed(deltaEOrder.rbegin(), deltaEOrder.rend());
+
+    const std::vector<std::string> lowFirst{"Sky Blue", "Leaf", "Deep Red"}, highFirst{"Deep Red", "Leaf", "Sky Blue"};
+    // clang-format off
+    const struct { int column; std::vector<std::string> first, second; } cases[] = {
+        {channelColumn(model, 0), lowFirst, highFirst},
+        {deltaE, deltaEOrder, deltaEReversed},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        clickHeader(c.column);
+        const Qt::SortOrder firstOrder = view.horizontalHeader()->sortIndicatorOrder();
+        const auto once = shownNames();
+        clickHeader(c.column);
+        const auto twice = shownNames();
+        // The header starts either way; whichever it shows, the rows follow it.
+        if (firstOrder == Qt::AscendingOrder) {
+            EXPECT_EQ(once, c.first) << c.column;
+            EXPECT_EQ(twice, c.second) << c.column;
+        } else {
+            EXPECT_EQ(once, c.second) << c.column;
+            EXPECT_EQ(twice, c.first) << c.column;
+        }
+    }
+    // Outside the strategy first, ascending; the strategy's own last.
+    view.sortByColumn(inStrategy, Qt::AscendingOrder);
+    EXPECT_EQ(shownNames().back(), "Sky Blue");
+    view.sortByColumn(inStrategy, Qt::DescendingOrder);
+    EXPECT_EQ(shownNames().front(), "Sky Blue");
 }
 
 TEST_F(RSCSpotConversionsTest, ColumnsMakeTheirOwnItemDelegates)

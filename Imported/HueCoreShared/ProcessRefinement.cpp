@@ -3,6 +3,7 @@
 // made monotone by pooling, a coarse 3-point-per-channel residual grid over
 // all channels, the correction that inverts both, and the refinement file.
 #include "Imported/HueCoreShared/ProcessRefinement.h"
+#include "Imported/HueCoreShared/ProcessRefinementHistory.h"
 #include "Imported/HueKernelShared/CNumbers.h"
 #include "Imported/WideFileShared/RegularFile.h"
 
@@ -30,6 +31,10 @@ constexpr int kGridInks = 6; // the residual grid has 3^inks nodes
 constexpr size_t kMaxObservations = 200000;
 constexpr off_t kMaxFileBytes = 64 << 20;
 constexpr double kInked = 0.005;
+// A patch measured this close to the profile's aim needs no refining; one
+// that comes no closer than this from one cycle to the next is held.
+constexpr double kOnTargetDeltaE = 1.0;
+constexpr double kNoProgressDeltaE = 0.1;
 
 struct Observation
 {
@@ -85,6 +90,9 @@ struct TProcRefinement
     std::vector<TCMSRefinementGridPoints> gridSets;
     int convMin = 0, convMax = 255, convCount = -1;
     std::shared_ptr<huecore::DeviceToLab> eval;
+    // One per patch learnt, with the cycle of its latest step.
+    std::vector<TCMS::TProcRefinementPairHistory> history;
+    std::vector<int> historyCycles;
 
     bool openProcess()
     {
@@ -200,7 +208,53 @@ struct TProcRefinement
         o.printed.resize(size_t(inks));
         correct(d.data(), o.printed.data());
         eval->lab(d.data(), o.expected.data());
+        keepHistory(device, o, lab);
         return record(std::move(o), lab, final);
+    }
+
+    // The patch's entry is the first of the same device values not yet
+    // measured in this cycle, so that a chart that repeats a patch keeps
+    // one entry per repetition.
+    void keepHistory(const double* device, const Observation& o, const double* lab)
+    {
+        const auto n = size_t(inks);
+        std::size_t at = history.size();
+        for (std::size_t i = 0; i < history.size() && at == history.size(); ++i) {
+            bool same = historyCycles[i] != iterations;
+            for (std::size_t k = 0; k < n && same; ++k)
+                same = std::fabs(history[i].channels[k] - device[k]) <= kInked;
+            if (same)
+                at = i;
+        }
+        if (at == history.size()) {
+            TCMS::TProcRefinementPairHistory entry;
+            entry.channels.assign(device, device + n);
+            entry.revertedChannels = entry.channels;
+            entry.target.assign(o.expected.begin(), o.expected.end());
+            history.push_back(std::move(entry));
+            historyCycles.push_back(-1);
+        }
+        TCMS::TProcRefinementPairHistory& entry = history[at];
+        historyCycles[at] = iterations;
+        TCMS::TProcRefinementPairHistory::Step step;
+        for (double printedCoverage : o.printed)
+            step.channels.push_back(1.0 - printedCoverage);
+        step.lab.assign(lab, lab + 3);
+        const std::array<double, 3> measured{lab[0], lab[1], lab[2]};
+        const double now = dist(o.expected, measured);
+        double before = -1.0;
+        if (!entry.steps.empty()) {
+            const auto& last = entry.steps.back().lab;
+            before = dist(o.expected, {last[0], last[1], last[2]});
+        }
+        if (now <= kOnTargetDeltaE)
+            entry.state = 0;
+        else if (before >= 0.0 && now > before - kNoProgressDeltaE)
+            entry.state = 2;
+        else
+            entry.state = 1;
+        step.action = entry.state == 0 ? 0 : entry.state == 2 ? 2 : 1;
+        entry.steps.push_back(std::move(step));
     }
 
     int record(Observation o, const double* lab, bool final)
@@ -789,3 +843,13 @@ void TCMS_ProcRefinementSetLogPath(const char* folder)
 
 int TCMS_ProcRefinementGetNrMeasurements(const TProcRefinement* r) { return r ? int(r->observations.size()) : 0; }
 int TCMS_ProcRefinementGetNrIterations(const TProcRefinement* r) { return r ? r->iterations : 0; }
+
+int TCMS_ProcRefinementGetHistory(const TProcRefinement* refinement,
+                                  std::vector<TCMS::TProcRefinementPairHistory>& histories)
+{
+    histories.clear();
+    if (!refinement)
+        return -1;
+    histories = refinement->history;
+    return 0;
+}

@@ -13,6 +13,7 @@
 
 #include "Imported/ComPanel/ComPanelFiles.h"
 #include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "Imported/PrintWorld/Drawdowns.h"
 
 #include <lcms2.h>
@@ -240,6 +241,12 @@ void simulatedBlankReading(const std::string& what, double lab[3])
     const printworld::Lab paper = printworld::blankPaper();
     const printworld::Lab n = printworld::instrumentNoise("blank " + what, std::string());
     lab[0] = paper.L + n.L, lab[1] = paper.a + n.a, lab[2] = paper.b + n.b;
+}
+
+bool simulatedWorldExists()
+{
+    std::error_code ignored;
+    return std::filesystem::is_directory(printworld::folder(), ignored);
 }
 
 Controller::Controller() = default;

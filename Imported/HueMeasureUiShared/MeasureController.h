@@ -149,5 +149,8 @@ bool simulatedDrawdownReading(const std::string& drawdown, const double stated[3
 // The simulated instrument placed on a sample nothing printed (what names
 // it, for the instrument's repeatability): blank paper.
 void simulatedBlankReading(const std::string& what, double lab[3]);
+// Whether a print world is there for the simulated instrument to read: its
+// folder exists. A host without one reads the values the caller expects.
+bool simulatedWorldExists();
 
 } // namespace Measure

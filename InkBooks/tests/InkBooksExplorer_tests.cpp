@@ -1274,3 +1274,54 @@ TEST_F(InkBooksExplorerTest, OneCompareInksClickOpensOneWindow)
     EXPECT_EQ(control->sessionIds(), (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(inksOf(2).empty());
 }
+
+// Both explorers' compare buttons offer the program's own comparisons: a new
+// window, loading, closing all and one entry per open comparison.
+TEST_F(InkBooksExplorerTest, TheCompareMenusOfferTheOpenComparisons)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    books->openInkBook(book("Spot"), true);
+    ASSERT_TRUE(explorer->inkBookToolBar());
+    auto* booksButton = dynamic_cast<CompareActionButton*>(books->inkBooksToolBar()->compareButton());
+    auto* bookButton = dynamic_cast<CompareActionButton*>(explorer->inkBookToolBar()->compareButton());
+    ASSERT_TRUE(booksButton && bookButton);
+    const QString newWindow = translateToQString("NEW WINDOW"), load = translateToQString("LOAD") + "...",
+                  closeAll = translateToQString("CLOSE ALL");
+    const auto shown = [](CompareActionButton* button) {
+        Q_EMIT button->dropDownMenu()->aboutToShow();
+        QStringList texts;
+        for (QAction* action : button->dropDownMenu()->actions())
+            texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        return texts;
+    };
+    for (CompareActionButton* button : {booksButton, bookButton})
+        EXPECT_EQ(shown(button), (QStringList{newWindow, load, closeAll}));
+
+    // NEW WINDOW of the books' menu opens the first comparison, the book's
+    // menu the second; both menus then list both.
+    shown(booksButton);
+    booksButton->dropDownMenu()->actions()[0]->trigger();
+    shown(bookButton);
+    bookButton->dropDownMenu()->actions()[0]->trigger();
+    InksCompareControl* control = InksCompareControl::instance();
+    ASSERT_TRUE(control);
+    ASSERT_EQ(control->sessionIds(), (std::vector<int>{0, 1}));
+    const QString first = translateToQString("COMPARE INKS (%1)").arg(1),
+                  second = translateToQString("COMPARE INKS (%1)").arg(2);
+    for (CompareActionButton* button : {booksButton, bookButton})
+        EXPECT_EQ(shown(button), (QStringList{newWindow, load, closeAll, "|", first, second}));
+
+    // Choosing an entry brings that comparison's window forward; CLOSE ALL
+    // closes them all.
+    control->getSession(0)->widget()->hide();
+    shown(booksButton);
+    booksButton->dropDownMenu()->actions()[4]->trigger();
+    ASSERT_TRUE(control->getSession(0) && control->getSession(0)->widget());
+    EXPECT_TRUE(control->getSession(0)->widget()->isVisible());
+    shown(bookButton);
+    bookButton->dropDownMenu()->actions()[2]->trigger();
+    EXPECT_TRUE(control->sessionIds().empty());
+    EXPECT_EQ(shown(bookButton), (QStringList{newWindow, load, closeAll}));
+}

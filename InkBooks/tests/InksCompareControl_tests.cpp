@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -280,6 +281,11 @@ TEST_F(CompareControlTest, MeasuringIntoACellReadsPaper)
     const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
     SpectroPreferences::instance()->setUseDummySpectro(true);
     MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    // A print world of the test's own, in which nothing was printed.
+    std::filesystem::create_directories(m_dir / "world");
+    const char* savedWorld = std::getenv("ZQ_PRINT_WORLD");
+    const std::string restoreWorld = savedWorld ? savedWorld : "";
+    ::setenv("ZQ_PRINT_WORLD", (m_dir / "world").c_str(), 1);
 
     struct Case
     {
@@ -350,6 +356,10 @@ TEST_F(CompareControlTest, MeasuringIntoACellReadsPaper)
 
     MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
     SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
+    if (savedWorld)
+        ::setenv("ZQ_PRINT_WORLD", restoreWorld.c_str(), 1);
+    else
+        ::unsetenv("ZQ_PRINT_WORLD");
 }
 
 } // namespace

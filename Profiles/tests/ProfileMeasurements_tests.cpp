@@ -554,6 +554,8 @@ TEST_F(ProfileLayoutAssignTest, MeasuringAPatchAgainSimulatedOnNoPrintReadsPaper
 
     const char* savedWorld = std::getenv("ZQ_PRINT_WORLD");
     const std::string restore = savedWorld ? savedWorld : "";
+    // A print world in which nothing was printed.
+    std::filesystem::create_directories(m_dir / "world");
     ::setenv("ZQ_PRINT_WORLD", (m_dir / "world").c_str(), 1);
     const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
     SpectroPreferences::instance()->setUseDummySpectro(true);

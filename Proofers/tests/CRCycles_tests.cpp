@@ -24,19 +24,25 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Models/ColorLibraryContext.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkBooksModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "View/ColorObjectItem.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/MeasureChartWizardPages.h"
 #include "WizardParts/MeasurePageWizardPage.h"
 #include "WizardParts/tests/MeasurePagesTestSupport.h"
+#include "Widgets/ColorValueWidget.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -207,6 +213,10 @@ TEST_F(CRCyclesTest, CheckResultAtTheWizardsSizeDrawsEveryTextWholeAndApart)
 
 TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrating)
 {
+    // As the program has them: the profiles' process inks come from the
+    // loaded ink books, their monitor colours through the display link.
+    colorObjectDatabaseModel()->inkBooks()->loadChildren(true, nullptr, nullptr);
+    ColorLibraryContext::instance().setLabToRgbLink(ModelsTest::displayLink(m_library, "sRGB"));
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(50.0));
     CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
     ASSERT_TRUE(wizard.setupPages(false));
@@ -247,8 +257,8 @@ TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrat
     EXPECT_TRUE(result->finishInstruction()->text().isEmpty());
     EXPECT_FALSE(result->finishButton()->isVisible());
     EXPECT_EQ(result->nextId(), 31000);
-    // Nothing to improve: no suggestion of further cycles.
-    EXPECT_FALSE(result->recalibrationHint()->isVisible());
+    // The suggestion of further cycles stands on every result page.
+    EXPECT_TRUE(result->recalibrationHint()->isVisible());
     // The samples view with its contents label; the chart view highlights.
     EXPECT_EQ(result->stackedWidget()->currentWidget(), result->statisticsWidget());
     EXPECT_EQ(result->contentsLabel()->text(), tr("CONTENTS:"));
@@ -262,6 +272,27 @@ TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrat
     result->setHighlightIndex(9); // outside the lists: nothing changes
     EXPECT_FALSE(result->measureView()->highlightedPatches().empty());
     EXPECT_EQ(result->pageSpinBox()->isEnabled(), model->nrPages(0) > 1);
+
+    // The details lie across the page: one row per ink of the proofer's
+    // output profile, each named with a colon and showing its ink's swatch.
+    auto* channels =
+        dynamic_cast<ColorValueWidget*>(result->findChild<QWidget*>(QStringLiteral("REFINED COLOR VALUES")));
+    ASSERT_TRUE(channels);
+    const auto inks = proofer()->outputProfile()->inks();
+    ASSERT_GE(inks.size(), 4u);
+    ASSERT_EQ(channels->valueLabels().size(), inks.size());
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+        const QString row = QString::number(i + 1);
+        EXPECT_TRUE(channels->findChild<QLabel*>(QStringLiteral("CHANNEL LABEL ") + row)->text().endsWith(':')) << i;
+        const QImage icon = channels->findChild<QLabel*>(QStringLiteral("CHANNEL ICON ") + row)->pixmap().toImage();
+        ASSERT_FALSE(icon.isNull()) << i;
+        EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32),
+                  colorObjectSwatchPixmap(inks[i]).toImage().convertToFormat(QImage::Format_RGB32))
+            << i;
+    }
+    const QColor cyan =
+        channels->findChild<QLabel*>(QStringLiteral("CHANNEL ICON 1"))->pixmap().toImage().pixelColor(8, 8);
+    EXPECT_GT(cyan.blue(), cyan.red() + 50);
 
     // Entering again does not hand the measurements over a second time.
     result->initializePage();
@@ -301,6 +332,19 @@ TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
     EXPECT_EQ(check->finishButton()->text(), tr("FINISH CHECK"));
     EXPECT_EQ(check->nextId(), 207);
     EXPECT_TRUE(check->recalibrationHint()->isVisible());
+    // The refinement's history, one entry per chart patch with the check's
+    // reading of it.
+    const auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(wizard.data()->recalibration());
+    ASSERT_TRUE(session && session->procRefinement());
+    const std::vector<CRChannelHistory>& history = wizard.data()->channelHistory;
+    ASSERT_FALSE(history.empty());
+    for (const CRChannelHistory& entry : history)
+        EXPECT_EQ(entry.records.size(), 1u);
+    const std::vector<RecalibrationSampleHistory> library = session->sampleHistories();
+    ASSERT_EQ(library.size(), history.size());
+    for (std::size_t k = 0; k < library[0].channels.size(); ++k)
+        EXPECT_DOUBLE_EQ(history[0].curve[k], 1.0 - library[0].channels[k]);
+    EXPECT_EQ(history[0].records.back().lab, library[0].steps.back().lab);
 
     // Next adds the first recalibration iteration and goes to its print page.
     wizard.next();
@@ -317,6 +361,11 @@ TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
     auto* cycle = dynamic_cast<CRResultPage*>(wizard.currentPage());
     ASSERT_TRUE(cycle);
     EXPECT_EQ(cycle->title(), tr("RESULT OF CHECK AND RECALIBRATE: ITERATION %1").arg(1));
+    // Each recorded cycle adds the entry's latest step.
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        ASSERT_EQ(history[i].records.size(), 2u) << i;
+        EXPECT_EQ(history[i].value, session->sampleHistories()[i].state) << i;
+    }
     EXPECT_EQ(cycle->finishInstruction()->text(),
               tr("CLICK %1 TO SAVE THE RECALIBRATION AND LEAVE THE WIZARD.").arg(tr("FINISH")));
     // The finish button saves: the best measured state under a new name.
@@ -428,6 +477,30 @@ TEST_F(CRCyclesTest, AChartNeverPrintedReadsAsBlankPaperAndIsNotChecked)
         ASSERT_TRUE(lab) << i;
         EXPECT_NEAR(lab[0], printworld::blankPaper().L, 0.5) << i;
     }
+    wizard.hide();
+}
+
+// A host with no print world: the simulated instrument reads the session's
+// own chart, so the check finds the proofer on target.
+TEST_F(CRCyclesTest, WithoutAPrintWorldTheCheckReadsTheSessionsChart)
+{
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(defaultTolerances());
+    printworld::setFolder((m_dir / "no world here").string());
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    nextToResult(wizard);
+    ASSERT_EQ(wizard.data()->cycleStatistics.size(), 1u);
+    EXPECT_TRUE(wizard.data()->cycleStatistics[0].allOnTarget);
+    EXPECT_LT(wizard.data()->cycleStatistics[0].values[0], 0.5);
+    // Read, not blank paper: the patches' colours reach the measure model.
+    const auto model = wizard.data()->measureModel(true);
+    ASSERT_TRUE(model);
+    double darkest = 100.0;
+    for (unsigned i = 0; i < unsigned(model->nrSamples()); ++i)
+        if (const double* measured = model->sample(i)->measurement(4)->measurement())
+            darkest = std::min(darkest, measured[0]);
+    EXPECT_LT(darkest, printworld::blankPaper().L - 30.0);
     wizard.hide();
 }
 

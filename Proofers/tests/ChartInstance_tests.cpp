@@ -3,6 +3,11 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/TemporaryLayout.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueChartShared/ChartData.h"
+#include "Imported/HueChartShared/ChartObject.h"
+#include "Imported/HueChartShared/InkBookChart.h"
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -109,6 +114,7 @@ TEST_F(ChartInstanceTest, EachFailureIsAnEmptyResultWithItsText)
         {"a broken CGATS",     description(), ChartCgatsPair(good.chartCgats, broken),   true,  "INVALID CGATS"},
         {"an unknown meter",   unknownMeter,  good,                                      true,  "FAILED TO ADD LAYOUT INFO"},
         {"no layouts folder",  description(), good,                                      false, "FAILED TO CREATE LAYOUT"},
+        {"no instrument",      ChartDescription(), good,                                 true,  "FAILED TO CREATE CHART"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -117,6 +123,70 @@ TEST_F(ChartInstanceTest, EachFailureIsAnEmptyResultWithItsText)
         EXPECT_FALSE(c.description.createInstance(c.pair, &error)) << c.what;
         EXPECT_EQ(error, localize(c.text, "")) << c.what;
         EXPECT_FALSE(c.description.createInstance(c.pair, nullptr)) << c.what;
+    }
+}
+
+// Keeps the information lines while installed.
+class InfoRecorder : public FaultJournal::ErrorLogger
+{
+public:
+    explicit InfoRecorder(std::vector<std::string>& lines) : m_lines(lines) {}
+    void writeInfo(const std::string& message) override { m_lines.push_back(message); }
+
+private:
+    std::vector<std::string>& m_lines;
+};
+
+TEST_F(ChartInstanceTest, TheInstancesChartHoldsEveryPatchInItsInksAndEachStepIsLogged)
+{
+    std::vector<std::string> lines;
+    FaultJournal::ErrorLogger::install(new InfoRecorder(lines));
+    std::string error;
+    ChartDescription processInks = description();
+    processInks.inkSetInks = {0, 1, 2, 3};
+    auto instance = processInks.createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), &error);
+    FaultJournal::ErrorLogger::install(nullptr);
+    ASSERT_TRUE(instance) << error;
+    const std::shared_ptr<TChart> chart = instance->chartObject();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(TCMS_ChartGetError(chart.get()), 0);
+    ASSERT_EQ(chart->patches.size(), 3u);
+    EXPECT_EQ(chart->channels, 4);
+    EXPECT_EQ(chart->title, "Title");
+    EXPECT_EQ(chart->fileName, "Test: Chart?");
+    // The process inks, as the library names them.
+    std::vector<std::string> names;
+    for (int ink : processInks.inkSetInks)
+        names.push_back(TIDB_GetInkNameFromInkSetInk(TCMS::InkSetInk{ink}));
+    EXPECT_EQ(names.front(), "cyan");
+    EXPECT_EQ(chart->inkNames, names);
+    // The chart holds 1 for no ink: the third patch of 0, 100, 25 and 10 %.
+    const std::vector<double> third{1.0, 0.0, 0.75, 0.9};
+    ASSERT_EQ(chart->patches[2].values.size(), 4u);
+    for (std::size_t c = 0; c < 4; ++c)
+        EXPECT_NEAR(chart->patches[2].values[c], third[c], 1e-9) << c;
+    double width = 0, height = 0, chartWidth = 0, chartHeight = 0;
+    ASSERT_TRUE(instance->getSize(width, height));
+    ASSERT_EQ(TCMS_ChartGetSize(chart.get(), &chartWidth, &chartHeight), 0);
+    EXPECT_EQ(width, chartWidth);
+    EXPECT_EQ(height, chartHeight);
+
+    std::string text;
+    for (const auto& l : lines)
+        text += l;
+    // clang-format off
+    const char* const expected[] = {
+        "createChart()\n", "Number of inks = 4\n", "Measure::Meter::instance().meterName()\n",
+        "Spectro name = STRIP SPECTROPHOTOMETER\n", "Chart title = Title\n", "Building coordinates list...\n",
+        "Number of samples = 3\n", "Calling TCMS_MeasureChartNew()...\n",
+    };
+    // clang-format on
+    std::size_t at = 0;
+    for (const char* line : expected) {
+        const std::size_t found = text.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line;
+        if (found != std::string::npos)
+            at = found;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
+#include "Proofers/InlineRecalibrationFrames.h"
 
 #include "Proofers/ProoferRecalibrationSession.h"
 
@@ -335,11 +336,18 @@ TEST_F(InlineDialogTest, DetailsToggleTheCycleTableAndTheReportWaitsForTheRun)
     dialog.show();
     EXPECT_FALSE(dialog.cyclesView()->isVisible());
     EXPECT_TRUE(dialog.detailsLink()->text().contains(tr("SHOW DETAILS")));
+    ASSERT_TRUE(dialog.frame() && dialog.informationFrame());
+    const QSize frameSize = dialog.frame()->size();
     dialog.toggleDetails(true);
     EXPECT_TRUE(dialog.cyclesView()->isVisible());
     EXPECT_TRUE(dialog.detailsLink()->text().contains(tr("HIDE DETAILS")));
+    // The upper frame keeps its size while the details come and go.
+    EXPECT_EQ(dialog.frame()->fixedSize(), std::optional<QSize>(frameSize));
+    EXPECT_EQ(dialog.frame()->sizeHint(), frameSize);
+    EXPECT_EQ(dialog.frame()->height(), frameSize.height());
     dialog.toggleDetails(true);
     EXPECT_FALSE(dialog.cyclesView()->isVisible());
+    EXPECT_EQ(dialog.frame()->height(), frameSize.height());
     dialog.stopButton()->setEnabled(true);
     dialog.showReport();
     EXPECT_TRUE(m_messages.empty());
@@ -347,6 +355,21 @@ TEST_F(InlineDialogTest, DetailsToggleTheCycleTableAndTheReportWaitsForTheRun)
     dialog.showReport();
     EXPECT_EQ(m_messages, std::vector<QString>{"report"});
     dialog.hide();
+}
+
+TEST(InlineRecalibrationFrames, AFixedSizeHintStandsForTheirOwnUntilCleared)
+{
+    InlineRecalibrationFrame frame;
+    InlineRecalibrationInfoFrame info;
+    const QSize frameOwn = frame.sizeHint(), infoOwn = info.sizeHint();
+    frame.setFixedSizeHint(QSize(321, 123));
+    info.setFixedSizeHint(QSize(222, 100));
+    EXPECT_EQ(frame.sizeHint(), QSize(321, 123));
+    EXPECT_EQ(info.sizeHint(), QSize(222, 100));
+    frame.setFixedSizeHint(std::nullopt);
+    info.setFixedSizeHint(std::nullopt);
+    EXPECT_EQ(frame.sizeHint(), frameOwn);
+    EXPECT_EQ(info.sizeHint(), infoOwn);
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 
 namespace {
@@ -34,13 +37,13 @@ protected:
         VynConnectionModel::setInstance(nullptr);
         RefinementModelTest::TearDown();
     }
-    static std::vector<std::string> listed(SelectProoferForStrategyDialog& dialog)
+    static std::vector<std::string> listed(SelectProoferForStrategyDialog& dialog, int column = 0)
     {
         auto* list = dialog.findChild<ColorObjectListView*>("candidateList");
         std::vector<std::string> out;
         QAbstractItemModel* model = list->QAbstractItemView::model();
         for (int r = 0; r < model->rowCount(); ++r)
-            out.push_back(model->index(r, 0).data().toString().toStdString());
+            out.push_back(model->index(r, column).data().toString().toStdString());
         return out;
     }
 };
@@ -87,6 +90,22 @@ TEST_F(SelectProoferForStrategyDialogTest, ShowAllHidesTheCheckBox)
     without.show();
     EXPECT_EQ(listed(without).size(), 4u);
     EXPECT_FALSE(isProoferForStrategy(nullptr, findStrategyByName("Offset to Proof")));
+}
+
+TEST_F(SelectProoferForStrategyDialogTest, ListsTheProofersByOutputProfile)
+{
+    SelectProoferForStrategyDialog dialog(findStrategyByName("Offset to Proof"), false);
+    dialog.show();
+    dialog.findChild<QCheckBox*>("filterCheckBox")->setChecked(false);
+    auto* list = dialog.findChild<ColorObjectListView*>("candidateList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), 2);
+    EXPECT_EQ(list->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    const std::vector<std::string> profiles = listed(dialog, 2);
+    ASSERT_EQ(profiles.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(profiles.begin(), profiles.end()))
+        << profiles[0] << "|" << profiles[1] << "|" << profiles[2] << "|" << profiles[3];
+    EXPECT_NE(profiles.front(), profiles.back());
 }
 
 } // namespace

@@ -2,11 +2,16 @@
 #include "View/PatchDetailsWidget.h"
 #include "View/TranslatedTexts.h"
 
+#include "Models/InkBooksModel.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
 #include "Widgets/ColorValueWidget.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/Style.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -134,4 +139,39 @@ TEST(ChartViewDetailsWidget, PassesPatchDetailsAndTitlesOn)
     EXPECT_FALSE(w.patchDetails()->measuredLabWidget()->isVisible());
     w.setMeasured(true);
     EXPECT_TRUE(w.patchDetails()->measuredLabWidget()->isVisibleTo(&w));
+}
+
+// The chart view's pane names each channel by the chart's ink names and shows
+// every ink's own swatch beside it.
+class ChartViewDetailsWithLibraryTest : public ModelsTest::ColourSettingsTest
+{};
+
+TEST_F(ChartViewDetailsWithLibraryTest, ChannelRowsShowTheInksSwatches)
+{
+    // The profile's inks are those of the loaded process ink book.
+    ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    ColorLibraryContext::instance().setLabToRgbLink(ModelsTest::displayLink(m_library, "sRGB"));
+    colorObjectDatabaseModel()->inkBooks()->loadChildren(true, nullptr, nullptr);
+    ProfileModelPtr profile(new ProfileModel(createProfileModel("Offset CMYK")));
+    const auto inks = profile->inks();
+    ASSERT_EQ(inks.size(), 4u);
+    ChartViewDetailsWidget w(nullptr, false);
+    w.setPatchDetails(inks, {"c", "m", "y", "k"}, {0.1, 0.2, 0.3, 0.4}, {50.0, 10.0, -10.0}, {51.0, 9.0, -11.0}, 1.5);
+    ColorValueWidget* channels = w.patchDetails()->channelWidget();
+    ASSERT_TRUE(channels);
+    EXPECT_EQ(channels->objectName(), QStringLiteral("PERCENTAGES"));
+    std::vector<QColor> centres;
+    for (int i = 0; i < 4; ++i) {
+        const QString row = QString::number(i + 1);
+        EXPECT_EQ(channels->findChild<QLabel*>(QStringLiteral("CHANNEL LABEL ") + row)->text(),
+                  QString(QChar("CMYK"[i])));
+        const QImage icon = channels->findChild<QLabel*>(QStringLiteral("CHANNEL ICON ") + row)->pixmap().toImage();
+        ASSERT_FALSE(icon.isNull()) << i;
+        EXPECT_EQ(icon.pixelColor(1, 1), QColor(Qt::white)) << i;
+        centres.push_back(icon.pixelColor(8, 8));
+    }
+    EXPECT_GT(centres[0].blue(), centres[0].red() + 50);
+    EXPECT_GT(centres[1].red(), centres[1].green() + 50);
+    EXPECT_GT(centres[2].green(), centres[2].blue() + 50);
+    EXPECT_LT(centres[3].lightness(), 80);
 }

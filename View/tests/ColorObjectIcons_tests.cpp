@@ -60,6 +60,17 @@ int countPixels(const QImage& image, QRgb rgb)
 
 } // namespace
 
+TEST(ColorObjectIconItemDelegate, BothIconDelegatesAreFramedAndOutlineTheItemUnderTheMouse)
+{
+    IconListView view;
+    const ColorObjectIconItemDelegate icons(&view);
+    const ColorObjectIconIndexWidgetDelegate widgets(&view);
+    EXPECT_TRUE(icons.framed());
+    EXPECT_TRUE(icons.hoverEffect());
+    EXPECT_TRUE(widgets.framed());
+    EXPECT_TRUE(widgets.hoverEffect());
+}
+
 TEST(ColorObjectIconItemDelegate, SizesIconsByKindWidthAndZoom)
 {
     IconListView view;

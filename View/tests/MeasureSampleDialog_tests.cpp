@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,16 +43,29 @@ class MeasureSampleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A print world where nothing was printed, unless a test takes it away.
+        ASSERT_TRUE(m_world.isValid());
+        if (const char* saved = std::getenv("ZQ_PRINT_WORLD"))
+            m_savedWorld = saved;
+        useWorld(m_world.path().toStdString());
         m_savedDummy = SpectroPreferences::instance()->useDummySpectro();
         SpectroPreferences::instance()->setUseDummySpectro(true);
         connectMeter(Measure::Meter::Table, Measure::Meter::M1);
     }
     void TearDown() override
     {
+        if (m_savedWorld)
+            useWorld(*m_savedWorld);
+        else
+            ::unsetenv("ZQ_PRINT_WORLD");
         MeasureSampleDialog::setSpectroReadyCheck({});
         SpectroPreferences::instance()->setUseDummySpectro(m_savedDummy);
         Measure::finalize();
     }
+    static void useWorld(const std::string& folder) { ::setenv("ZQ_PRINT_WORLD", folder.c_str(), 1); }
+    QTemporaryDir m_world;
+    std::optional<std::string> m_savedWorld;
+
     static void connectMeter(int type, int condition)
     {
         auto* meter = Measure::Meter::instance();
@@ -367,6 +382,39 @@ TEST_F(MeasureSampleTest, TheSimulatedInstrumentReadsWhatWasPrinted)
     double white[3];
     read.labMeasurement()->GetWhite(white);
     EXPECT_NEAR(white[1], 1.0, 1e-9);
+}
+
+// A host with no print world at all: the simulated instrument reads the
+// caller's reference, with its reflectance when the caller gave one; a
+// reader that finds a print still wins.
+TEST_F(MeasureSampleTest, WithoutAPrintWorldTheSimulatedInstrumentReadsTheReference)
+{
+    useWorld((m_world.path() + "/never made").toStdString());
+    std::vector<double> spectrum;
+    for (int i = 0; i < 36; ++i)
+        spectrum.push_back(0.1 + 0.02 * i);
+    // clang-format off
+    const struct { const char* what; std::vector<double> spectrum; bool printed; } cases[] = {
+        {"Lab only",        {},       false},
+        {"with a spectrum", spectrum, false},
+        {"printed",         spectrum, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatingDialog dialog;
+        dialog.setReferenceValues(50.0, 20.0, -15.0);
+        dialog.setReferenceSpectrum(c.spectrum);
+        if (c.printed)
+            dialog.setSimulatedReader(printedColour({47.5, 3.25, -1.5}));
+        const Measure::Measurement read = dialog.simulatedMeasurement();
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_EQ(labOf(read),
+                  c.printed ? (std::array<double, 3>{47.5, 3.25, -1.5}) : (std::array<double, 3>{50.0, 20.0, -15.0}));
+        const std::vector<double> kept = read.labMeasurement()->GetSpectrum();
+        EXPECT_EQ(kept, c.printed ? std::vector<double>() : c.spectrum);
+        EXPECT_EQ(read.name(), "");
+    }
 }
 
 TEST_F(MeasureSampleTest, ReferencesStartEmpty)

@@ -1,6 +1,7 @@
 #include "View/PatchDetailsWidget.h"
 #include "View/TranslatedTexts.h"
 
+#include "Models/InkBooksModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
@@ -34,6 +35,11 @@ QLabel* channelLabel(QWidget* widget, int row)
     return widget->findChild<QLabel*>(QStringLiteral("CHANNEL LABEL %1").arg(row + 1));
 }
 
+QImage rowIcon(QWidget* channels, int row)
+{
+    return channels->findChild<QLabel*>(QStringLiteral("CHANNEL ICON %1").arg(row + 1))->pixmap().toImage();
+}
+
 QString oneDecimal(double v) { return QLocale().toString(v, 'f', 1); }
 
 TEST(PatchDetailsWidget, WritesInkAbbreviationsByOrientation)
@@ -47,13 +53,6 @@ TEST(PatchDetailsWidget, WritesInkAbbreviationsByOrientation)
     // clang-format on
     for (const auto& c : cases) {
         PatchDetailsWidget details(nullptr, QString(), QString(), c.orientation);
-        int swatches = 0;
-        details.setInkSwatchFunction([&](const InkPtr&) {
-            ++swatches;
-            QPixmap p(8, 8);
-            p.fill(Qt::cyan);
-            return p;
-        });
         details.setChannels(makeInks(c.inks), c.names, QStringLiteral("PERCENTAGES"), {});
         ColorValueWidget* channels = details.channelWidget();
         ASSERT_NE(channels, nullptr);
@@ -61,9 +60,12 @@ TEST(PatchDetailsWidget, WritesInkAbbreviationsByOrientation)
         ASSERT_EQ(channels->valueLabels().size(), c.shown.size());
         for (std::size_t i = 0; i < c.shown.size(); ++i) {
             EXPECT_EQ(channelLabel(channels, int(i))->text(), QString::fromLatin1(c.shown[i])) << i;
-            EXPECT_FALSE(channels->findChild<QLabel*>(QStringLiteral("CHANNEL ICON %1").arg(i + 1))->pixmap().isNull());
+            // Every row, named or not, shows its ink's framed swatch.
+            const QImage icon = rowIcon(channels, int(i));
+            ASSERT_FALSE(icon.isNull()) << i;
+            EXPECT_EQ(QColor(icon.pixel(0, 0)), QColor(Qt::black)) << i;
+            EXPECT_EQ(QColor(icon.pixel(1, 1)), QColor(Qt::white)) << i;
         }
-        EXPECT_EQ(swatches, int(c.shown.size()));
     }
 }
 
@@ -175,24 +177,24 @@ class PatchDetailsWithLibraryTest : public ModelsTest::ColourSettingsTest
 TEST_F(PatchDetailsWithLibraryTest, ShowsTheProfilesInksAndBothColoursOnTheMonitor)
 {
     ColorLibraryContext::instance().setLabToRgbLink(ModelsTest::displayLink(m_library, "sRGB"));
+    // The profile's inks are those of the loaded process ink book.
+    ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    colorObjectDatabaseModel()->inkBooks()->loadChildren(true, nullptr, nullptr);
     ProfileModelPtr profile(new ProfileModel(createProfileModel("Offset CMYK")));
     PatchDetailsWidget details(nullptr, QString(), QString(), Qt::Horizontal);
-    std::vector<InkPtr> swatched;
-    details.setInkSwatchFunction([&](const InkPtr& ink) {
-        swatched.push_back(ink);
-        return QPixmap(4, 4);
-    });
     details.setProfile(profile, {});
     ColorValueWidget* channels = details.channelWidget();
     EXPECT_EQ(channels->objectName(), QStringLiteral("REFINED COLOR VALUES"));
     const char* const shown[] = {"C:", "M:", "Y:", "K:"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(channelLabel(channels, i)->text(), QString::fromLatin1(shown[i]));
-    // Without a loaded library each call makes the ink models anew: compare keys.
-    const auto inks = profile->inks();
-    ASSERT_EQ(swatched.size(), inks.size());
-    for (std::size_t i = 0; i < inks.size(); ++i)
-        EXPECT_EQ(swatched[i]->key(), inks[i]->key()) << i;
+    // The rows' swatches show the process inks' own colours.
+    const QColor cyan = rowIcon(channels, 0).pixel(8, 8), magenta = rowIcon(channels, 1).pixel(8, 8),
+                 yellowInk = rowIcon(channels, 2).pixel(8, 8), black = rowIcon(channels, 3).pixel(8, 8);
+    EXPECT_GT(cyan.blue(), cyan.red() + 50);
+    EXPECT_GT(magenta.red(), magenta.green() + 50);
+    EXPECT_GT(yellowInk.green(), yellowInk.blue() + 50);
+    EXPECT_LT(black.lightness(), 80);
 
     details.showValues({0, 0, 1, 0}, {90, 0, 80}, {40, 60, 0}, 12.5);
     const QColor yellow = details.swatch()->firstColor(), red = details.swatch()->secondColor();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -37,6 +38,8 @@ protected:
     }
     void mouse(QEvent::Type type, double x, double y)
     {
+        // The slider reads where the cursor is.
+        QCursor::setPos(slider->mapToGlobal(QPoint(int(x), int(y))));
         QMouseEvent event(type, QPointF(x, y), slider->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(slider.get(), &event);
@@ -103,6 +106,12 @@ TEST_F(TwoDSliderTest, PressInTheBarMovesAndDragClampsToItsEnds)
     slider->setLightnessMode(false);
     mouse(QEvent::MouseButtonPress, 10, 131);
     EXPECT_EQ(slider->value(), 180);
+    // A move that was queued while the cursor went on reads the cursor.
+    QCursor::setPos(slider->mapToGlobal(QPoint(10, 100)));
+    QMouseEvent late(QEvent::MouseMove, QPointF(10, 200), slider->mapToGlobal(QPointF(10, 200)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider.get(), &late);
+    EXPECT_EQ(slider->position(), 100);
 }
 
 TEST_F(TwoDSliderTest, PressBesideTheBarStartsNoDrag)

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -191,25 +193,50 @@ TEST(ElidingLabel, ElidesOnlyWhenTheTextDoesNotFit)
     EXPECT_EQ(label.elideMode(), Qt::ElideMiddle);
 }
 
-TEST(HyperLink, EscapesTheTextKeepsItsBlanksAndTheTargetAndTurnsPlainWhenDisabled)
+// The rich text as the label reads it: the shown text and the link target.
+std::pair<QString, QString> readLink(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QString href;
+    for (QTextBlock b = document.begin(); b.isValid() && href.isEmpty(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor()) {
+                href = it.fragment().charFormat().anchorHref();
+                break;
+            }
+    return {document.toPlainText(), href};
+}
+
+TEST(HyperLink, EscapesTheTextKeepingItsBlanksAndTheTargetWithUnderscoresAndTurnsPlainWhenDisabled)
 {
     HyperLink link(nullptr, QStringLiteral("Inks & Books"), QStringLiteral("open book"));
-    EXPECT_EQ(link.text(), QStringLiteral("<a href=\"open book\">Inks &amp; Books</a>"));
-    EXPECT_EQ(linkHtml(QStringLiteral("a<b"), QStringLiteral("x\"y")),
-              QStringLiteral("<a href=\"x&quot;y\">a&lt;b</a>"));
-    EXPECT_EQ(linkHtml(QStringLiteral("All Color Strategies"), QStringLiteral("all")),
-              QStringLiteral("<a href=\"all\">All Color Strategies</a>"));
+    EXPECT_EQ(link.text(), QStringLiteral("<a href=open_book>Inks &amp; Books</a>"));
+    EXPECT_EQ(readLink(link.text()), std::make_pair(QStringLiteral("Inks & Books"), QStringLiteral("open_book")));
+    // clang-format off
+    const struct { const char* text; const char* target; const char* html; const char* shown; const char* href; } cases[] = {
+        {"a<b",                  "x\"y", "<a href=x&quot;y>a&lt;b</a>",                 "a<b",                  "x\"y"},
+        {"All Color Strategies", "all",  "<a href=all>All Color Strategies</a>",       "All Color Strategies", "all"},
+        {"open it",              "a b>c", "<a href=a_b&gt;c>open it</a>",              "open it",              "a_b>c"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const QString html = linkHtml(QString::fromUtf8(c.text), QString::fromUtf8(c.target));
+        EXPECT_EQ(html, QString::fromUtf8(c.html)) << c.text;
+        EXPECT_EQ(readLink(html), std::make_pair(QString::fromUtf8(c.shown), QString::fromUtf8(c.href))) << c.text;
+    }
     QString activated;
     QObject::connect(&link, &QLabel::linkActivated, [&](const QString& target) { activated = target; });
-    Q_EMIT link.linkActivated(QStringLiteral("open book"));
-    EXPECT_EQ(activated, QStringLiteral("open book"));
+    Q_EMIT link.linkActivated(QStringLiteral("open_book"));
+    EXPECT_EQ(activated, QStringLiteral("open_book"));
 
+    // Disabled, the text reads as given, blanks and all, underlined.
     link.setEnabled(false);
     EXPECT_EQ(link.text(), QStringLiteral("Inks & Books"));
     EXPECT_EQ(link.textFormat(), Qt::PlainText);
     EXPECT_TRUE(link.font().underline());
     link.setEnabled(true);
-    EXPECT_EQ(link.text(), QStringLiteral("<a href=\"open book\">Inks &amp; Books</a>"));
+    EXPECT_EQ(link.text(), QStringLiteral("<a href=open_book>Inks &amp; Books</a>"));
     EXPECT_TRUE(link.font().underline());
 }
 

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -395,6 +396,35 @@ TEST(IconItemDelegate, StartsFramedWithCaptionAndWhiteFrame)
     EXPECT_EQ(delegate.frameColor(QModelIndex()), QColor(Qt::white));
     EXPECT_TRUE(delegate.caption(QModelIndex()).isEmpty());
     EXPECT_FALSE(delegate.editingIndex().isValid());
+}
+
+// With the hover effect an unselected item under the mouse is outlined
+// around its frame; without it, or selected, it paints as any other.
+TEST(IconItemDelegate, HoverEffectOutlinesTheItemUnderTheMouse)
+{
+    QListView view;
+    QStandardItemModel model(1, 1);
+    const QRect item(0, 0, 120, 120);
+    const auto painted = [&](bool effect, QStyle::State state) {
+        IconItemDelegate delegate(&view);
+        delegate.setHoverEffect(effect);
+        QImage image(item.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = item;
+        option.state = state;
+        delegate.paint(&painter, option, model.index(0, 0));
+        return image;
+    };
+    IconItemDelegate fresh(&view);
+    EXPECT_FALSE(fresh.hoverEffect());
+    const QStyle::State plain = QStyle::State_Enabled;
+    const QStyle::State hovered = plain | QStyle::State_MouseOver;
+    const QStyle::State selectedHovered = hovered | QStyle::State_Selected;
+    EXPECT_NE(painted(true, hovered), painted(true, plain));
+    EXPECT_EQ(painted(false, hovered), painted(false, plain));
+    EXPECT_EQ(painted(true, selectedHovered), painted(false, selectedHovered));
 }
 
 TEST(IconItemDelegate, UnframedIconRectReachesTenPixelsAroundTheItem)

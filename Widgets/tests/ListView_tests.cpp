@@ -1279,3 +1279,23 @@ TEST(ListViewMouse, DraggingFromAGroupCellDragsTheWholeGroup)
 }
 
 } // namespace
+
+// A held event is a faithful copy of the one the view got; what it owns
+// (the deferral timer) goes with it.
+TEST(ListViewMouse, DelayedMouseEventCopiesTheEventAndOwnsItsChildren)
+{
+    const QPointF local(12.5, 7), global(212.5, 307);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::RightButton,
+                        Qt::ShiftModifier | Qt::ControlModifier);
+    auto held = std::make_unique<DelayedMouseEvent>(release);
+    EXPECT_EQ(held->type(), QEvent::MouseButtonRelease);
+    EXPECT_EQ(held->position(), local);
+    EXPECT_EQ(held->globalPosition(), global);
+    EXPECT_EQ(held->button(), Qt::LeftButton);
+    EXPECT_EQ(held->buttons(), Qt::MouseButtons(Qt::RightButton));
+    EXPECT_EQ(held->modifiers(), Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(held->parent(), nullptr);
+    QPointer<QTimer> timer = new QTimer(held.get());
+    held.reset();
+    EXPECT_TRUE(timer.isNull());
+}

@@ -283,7 +283,7 @@ TEST(SquareWidgetHolder, CentresTheLargestSquare)
 TEST(DropDownLink, OpensItsMenuFromTheLinkAndAnnouncesIt)
 {
     DropDownLink link(QStringLiteral("All inks"), QStringLiteral("menu"));
-    EXPECT_EQ(link.linkLabel()->text(), QStringLiteral("<a href=\"menu\">All inks</a>"));
+    EXPECT_EQ(link.linkLabel()->text(), QStringLiteral("<a href=menu>All inks</a>"));
     int announced = 0;
     link.aboutToShowMenu.connect([&] { ++announced; });
     QAction action(QStringLiteral("Red"));

@@ -768,8 +768,8 @@ TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateChecksTheProoferToItsSummar
     EXPECT_EQ(pages.size(), std::size_t(3 * cycles + 1));
     EXPECT_TRUE(log.textsOf("CRPrintPage").contains("Chart successfully sent to proofer."));
 
-    // The result shows the check's figures, and suggests more cycles exactly
-    // when it asks to recalibrate.
+    // The result shows the check's figures and, on every cycle, the
+    // suggestion of more cycles.
     for (int cycle = 0; cycle < cycles; ++cycle) {
         const QString result = log.textsOf("CRResultPage", cycle);
         const auto metrics = cycleMetrics(result);
@@ -781,8 +781,7 @@ TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateChecksTheProoferToItsSummar
         const bool recalibrates =
             result.contains("to start recalibrating") || result.contains("to continue recalibrating");
         EXPECT_TRUE(leaves) << result.toStdString();
-        EXPECT_EQ(result.contains("Going through one or more recalibration cycles may improve color accuracy!"),
-                  recalibrates)
+        EXPECT_TRUE(result.contains("Going through one or more recalibration cycles may improve color accuracy!"))
             << result.toStdString();
         // Every cycle but the last is out of tolerance; the last is within.
         EXPECT_EQ(recalibrates, cycle + 1 < cycles) << cycle << " " << result.toStdString();
@@ -1021,9 +1020,9 @@ TEST_F(WizardFlowsOnTheDemo, CheckAndRecalibrateBringsTheDriftedProoferWithinIts
         ASSERT_EQ(figures.size(), std::size_t(cycles)) << t.row;
         EXPECT_LE(figures.back(), t.tolerance) << t.row;
     }
+    // The suggestion of more cycles stands on every result page.
     for (int cycle = 0; cycle < cycles; ++cycle)
-        EXPECT_EQ(log.textsOf("CRResultPage", cycle).contains("Going through one or more recalibration cycles"),
-                  cycle + 1 < cycles)
+        EXPECT_TRUE(log.textsOf("CRResultPage", cycle).contains("Going through one or more recalibration cycles"))
             << cycle;
     EXPECT_FALSE(log.textsOf("CRSummaryPage").contains("No recalibration performed."));
     expectNoErrorLinesInTheLog();

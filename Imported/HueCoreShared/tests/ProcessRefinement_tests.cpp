@@ -6,6 +6,7 @@
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProcessRefinement.h"
+#include "Imported/HueCoreShared/ProcessRefinementHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,77 @@ TEST(ProcessRefinement, LearnsAToneDriftAndCorrectsIt)
     auto paper = convert(r.get(), {1, 1, 1, 1});
     for (double v : paper)
         EXPECT_EQ(v, 1.0);
+}
+
+// The history holds each chart patch once, in chart order, with its aim and
+// one step per cycle of what was printed and measured.
+TEST(ProcessRefinement, KeepsEachPatchsCyclesInItsHistory)
+{
+    Printer printer;
+    RefPtr r(TCMS_ProcRefinementNew(4, "test", "Inline", "", "crom_offs", "", 0, "kind", 4, nullptr),
+             TCMS_ProcRefinementKill);
+    ASSERT_TRUE(r);
+    std::vector<TCMS::TProcRefinementPairHistory> history;
+    EXPECT_EQ(TCMS_ProcRefinementGetHistory(nullptr, history), -1);
+    ASSERT_EQ(TCMS_ProcRefinementGetHistory(r.get(), history), 0);
+    EXPECT_TRUE(history.empty());
+
+    std::vector<std::array<double, 4>> list = patches();
+    list.push_back({1, 1, 1, 1});
+    std::vector<std::vector<std::array<double, 3>>> measured;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        measured.emplace_back();
+        for (const auto& d : list) {
+            measured.back().push_back(printer.print(convert(r.get(), d)));
+            ASSERT_EQ(TCMS_ProcRefinementGenerate(r.get(), d.data(), measured.back().back().data()), 0);
+        }
+        ASSERT_EQ(TCMS_ProcRefinementIterate(r.get(), false), 0);
+    }
+    ASSERT_EQ(TCMS_ProcRefinementGetHistory(r.get(), history), 0);
+    ASSERT_EQ(history.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& entry = history[i];
+        EXPECT_EQ(entry.channels, std::vector<double>(list[i].begin(), list[i].end()));
+        EXPECT_EQ(entry.revertedChannels, entry.channels);
+        const auto aim = printer.expected(list[i]);
+        ASSERT_EQ(entry.target.size(), 3u);
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(entry.target[c], aim[c], 1e-6);
+        ASSERT_EQ(entry.steps.size(), 3u);
+        for (std::size_t s = 0; s < 3; ++s)
+            EXPECT_EQ(entry.steps[s].lab, std::vector<double>(measured[s][i].begin(), measured[s][i].end()));
+        EXPECT_TRUE(entry.state >= 0 && entry.state <= 2);
+    }
+    // Paper prints as paper: on target from the first cycle, and kept.
+    const auto paper = std::find(list.begin(), list.end(), std::array<double, 4>{1, 1, 1, 1}) - list.begin();
+    ASSERT_LT(std::size_t(paper), list.size());
+    EXPECT_EQ(history[std::size_t(paper)].state, 0);
+    EXPECT_EQ(history[std::size_t(paper)].steps.front().action, 0);
+    // The drifted cyan at 50 % is refined in the first cycle and comes
+    // closer to its aim.
+    const auto& cyan = history[2];
+    ASSERT_EQ(cyan.channels[0], 0.5);
+    EXPECT_EQ(cyan.steps.front().action, 1);
+    const auto off = [&](const std::vector<double>& lab) {
+        return distance({lab[0], lab[1], lab[2]}, {cyan.target[0], cyan.target[1], cyan.target[2]});
+    };
+    EXPECT_LT(off(cyan.steps.back().lab), off(cyan.steps.front().lab));
+    // What was printed is the corrected patch, not the patch itself.
+    EXPECT_EQ(cyan.steps.front().channels, cyan.channels);
+    EXPECT_NE(cyan.steps.back().channels, cyan.channels);
+
+    // A chart that prints one patch twice keeps two entries for it.
+    RefPtr twice(TCMS_ProcRefinementNew(4, "test", "Inline", "", "crom_offs", "", 0, "kind", 4, nullptr),
+                 TCMS_ProcRefinementKill);
+    const std::array<double, 4> grey{0.5, 0.5, 0.5, 1.0};
+    const auto lab = printer.print(grey);
+    for (int n = 0; n < 2; ++n)
+        ASSERT_EQ(TCMS_ProcRefinementGenerate(twice.get(), grey.data(), lab.data()), 0);
+    ASSERT_EQ(TCMS_ProcRefinementGetHistory(twice.get(), history), 0);
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].steps.size(), 1u);
+    EXPECT_EQ(history[1].steps.size(), 1u);
 }
 
 // The printer's drift is a tone curve per ink, which the single-ink ramps
