@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <regex>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -776,6 +777,8 @@ void ProofServer::start()
     // over what the other acknowledged.
     std::error_code ec;
     fs::create_directories(m.config.root, ec);
+    if (ec)
+        throw std::runtime_error("cannot make the state folder '" + m.config.root.string() + "': " + ec.message());
     m.lockRoot();
     try {
         m.paths.createFolders();
@@ -786,9 +789,31 @@ void ProofServer::start()
     }
 }
 
+namespace {
+
+// A file written atomically goes first to ".<name>.<16 hex digits>.tmp"
+// beside it; a kill while it is written leaves that behind. The server
+// holds its root alone, so every such file there is a dead writer's.
+void removeLeftTemporaries(const fs::path& folder)
+{
+    static const std::regex kTemporary(R"(\..+\.[0-9a-f]{16}\.tmp)");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (std::regex_match(name, kTemporary) && it->symlink_status(kind).type() == fs::file_type::regular) {
+            std::error_code removed;
+            fs::remove(it->path(), removed);
+        }
+    }
+}
+
+} // namespace
+
 void ProofServer::Impl::startLocked()
 {
     Impl& m = *this;
+    removeLeftTemporaries(m.paths.storeFile().parent_path());
     if (m.config.persist) {
         m.storeJournal = std::make_unique<StoreJournal>(m.paths.storeFile(), m.paths.journalFile());
         m.storeJournal->open(m.store);
