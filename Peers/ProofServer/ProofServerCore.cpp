@@ -209,24 +209,28 @@ void ProofServer::Impl::sendReply(ClientSession& s, const std::vector<uint8_t>& 
     queueFrame(s, frame, true, heldFileBytes);
 }
 
-bool ProofServer::Impl::holdFileBytes(size_t n)
+ProofServer::Impl::FileRoom ProofServer::Impl::holdFileBytes(ClientSession& s, size_t n)
 {
     std::unique_lock<std::mutex> lk(fileBudgetMutex);
-    // In the order asked: a large reply is not passed for ever by smaller
-    // ones that fit beside what is held.
-    const uint64_t turn = fileTurnsGiven++;
-    ++fileGetsWaiting;
-    fileBudgetFreed.wait(lk, [&] {
+    // A session that was idle banks no rounds: it starts at the round last
+    // served.
+    const std::pair<uint64_t, uint64_t> key{std::max(s.fileRound, fileRoundServed), fileTurnsGiven++};
+    fileWaiters.insert(key);
+    const bool room = fileBudgetFreed.wait_for(lk, config.fileReplyWait, [&] {
         return !running
-               || (turn == fileTurnServed && (fileBytesHeld == 0 || fileBytesHeld + n <= config.maxFileReplyBytes));
+               || (*fileWaiters.begin() == key
+                   && (fileBytesHeld == 0 || fileBytesHeld + n <= config.maxFileReplyBytes));
     });
-    --fileGetsWaiting;
-    ++fileTurnServed;
+    fileWaiters.erase(key);
     fileBudgetFreed.notify_all();
     if (!running)
-        return false;
+        return FileRoom::Stopping;
+    if (!room)
+        return FileRoom::Busy;
     fileBytesHeld += n;
-    return true;
+    s.fileRound = key.first + 1;
+    fileRoundServed = std::max(fileRoundServed, key.first);
+    return FileRoom::Held;
 }
 
 void ProofServer::Impl::addFileBytes(size_t n)
@@ -1089,7 +1093,7 @@ size_t ProofServer::fileReplyBytes() const
 int ProofServer::fileRepliesWaiting() const
 {
     std::lock_guard<std::mutex> lk(impl_->fileBudgetMutex);
-    return impl_->fileGetsWaiting;
+    return static_cast<int>(impl_->fileWaiters.size());
 }
 
 void ProofServer::refuseRegistrations(int times, bool allTicketsOnly)
