@@ -189,7 +189,7 @@ QPDFObjectHandle parsedOrNull(QPDF& scratch, const std::string& text)
 // Decodes every cross-reference stream of the chain from the last
 // startxref (each /Prev, a classic table's /XRefStm) into the bound, before
 // qpdf decodes them whole. What this cannot follow qpdf reads or refuses.
-void boundCrossReferenceStreams(std::FILE* file, const std::string& path, Expansion& expansion)
+void boundCrossReferenceStreams(std::FILE* file, Expansion& expansion)
 {
     struct stat st{};
     if (::fstat(::fileno(file), &st) != 0)
@@ -245,7 +245,6 @@ void boundCrossReferenceStreams(std::FILE* file, const std::string& path, Expans
             if (dictionary.getKey(key).isInteger())
                 todo.push_back(dictionary.getKey(key).getIntValue());
     }
-    (void)path;
 }
 
 // Decodes every object stream the cross-reference names into the bound;
@@ -607,14 +606,17 @@ std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const Pd
     std::FILE* file = WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, result, reason);
     if (!file)
         throw std::runtime_error("cannot read PDF file: " + WideFile::RegularFileProblem(path, result, reason));
+    // qpdf closes the file once processFile has it; until then, this does.
+    bool handedOver = false;
     try {
         Expansion expansion(path, limits.maxExpandedBytes);
-        boundCrossReferenceStreams(file, path, expansion);
+        boundCrossReferenceStreams(file, expansion);
         std::rewind(file);
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         // A damaged file is refused, not rebuilt by guessing at its objects.
         pdf.setAttemptRecovery(false);
+        handedOver = true;
         pdf.processFile(path.c_str(), file, true);
         boundObjectStreams(pdf, expansion);
         Walker walker(path, limits);
@@ -625,8 +627,12 @@ std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const Pd
         }
         return walker.inks();
     } catch (const Refused&) {
+        if (!handedOver)
+            std::fclose(file);
         throw;
     } catch (const std::exception& e) {
+        if (!handedOver)
+            std::fclose(file);
         // qpdf's reasons name the file already.
         const std::string what = e.what();
         throw std::runtime_error(what.find(path) == std::string::npos ? path + ": " + what : what);

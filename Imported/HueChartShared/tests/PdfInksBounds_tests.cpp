@@ -61,6 +61,14 @@ protected:
         return error;
     }
 
+    static std::size_t openDescriptors()
+    {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+            ++n;
+        return n;
+    }
+
     fs::path m_dir;
 };
 
@@ -134,8 +142,10 @@ TEST_F(PdfInksBounds, StreamsThatExpandPastTheBoundAreRefusedByName)
     limits.maxExpandedBytes = plain.decodedBytes();
     EXPECT_EQ(names(table, refusal, limits), std::vector<std::string>{"Deep Ink"}) << refusal;
     limits.maxExpandedBytes = plain.decodedBytes() - 1;
+    const std::size_t open = openDescriptors();
     EXPECT_TRUE(names(table, refusal, limits).empty());
     EXPECT_NE(refusal.find("expand to more than"), std::string::npos) << refusal;
+    EXPECT_EQ(openDescriptors(), open) << "the refused file is closed";
 
     // Past the default bound: a file of a few hundred kilobytes.
     RawPdf bomb = packedJob();
