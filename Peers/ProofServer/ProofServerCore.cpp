@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -83,7 +82,15 @@ bool loadLoginSetting(const std::string& prefix, std::string& user, std::string&
         reason = std::string("login file '") + file + "' must belong to this user and be readable by it only (0600)";
         return false;
     }
-    std::ifstream in(file);
+    // Through the reader that opens only a regular file: a name swapped for
+    // a pipe after the look is refused, never waited on.
+    std::string error;
+    const auto text = companel::readRegularFile(file, 64 * 1024, error);
+    if (!text) {
+        reason = std::string("login file '") + file + "' cannot be read: " + error;
+        return false;
+    }
+    std::istringstream in(*text);
     std::string line;
     user.clear();
     digest.clear();
