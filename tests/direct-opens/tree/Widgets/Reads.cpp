@@ -27,6 +27,7 @@ int readAgain(const char* name) { return ::open(name, O_RDONLY); }
 class QFile;
 bool readSettings(QFile& file) { return file.open(QFile::ReadOnly); }
 bool readText(QFile& file) { return file.open(QIODevice::Text | QIODevice::ReadOnly); }
+bool readThrough(QFile* file) { return file->open(QIODevice::ReadWrite); }
 
 int readWith(const char* name, int flags) { return open(name, flags); }
 int readOnceMore(const char* name) { return ::open(name, O_RDONLY | O_CLOEXEC); }
