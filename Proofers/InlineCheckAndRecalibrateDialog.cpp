@@ -635,9 +635,8 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
         const auto& connection = m_proofer->connectionModel();
         const std::string server = connection ? connection->serverName() : std::string();
         reportProgress(0);
-        reportStatus("SENDING CHART TO PROOF SERVER...",
-                     server.empty() ? std::string("waiting for the proof server")
-                                    : "waiting for the proof server " + server);
+        reportStatus("SENDING CHART TO PROOF SERVER...", server.empty() ? std::string("waiting for the proof server")
+                                                                        : "waiting for the proof server " + server);
     }
     const boost::shared_ptr<VynWorkflow> workflow = makeProoferTemporaryWorkflow(m_proofer);
     if (!workflow) {

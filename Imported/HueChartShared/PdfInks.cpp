@@ -36,10 +36,7 @@ struct Refused : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void refuse(const std::string& path, const std::string& why)
-{
-    throw Refused(path + ": " + why);
-}
+[[noreturn]] void refuse(const std::string& path, const std::string& why) { throw Refused(path + ": " + why); }
 
 // The text with every byte that is not printable ASCII written as \xNN, so
 // that a reason never carries a name's raw bytes.
@@ -141,8 +138,8 @@ public:
         }
         m_total += std::min(sink.bytes(), m_limit - m_total);
         if (sink.over())
-            refuse(m_path, "object and cross-reference streams expand to more than " + std::to_string(m_limit)
-                               + " bytes");
+            refuse(m_path,
+                   "object and cross-reference streams expand to more than " + std::to_string(m_limit) + " bytes");
     }
 
 private:
@@ -191,7 +188,8 @@ QPDFObjectHandle parsedOrNull(QPDF& scratch, const std::string& text)
 // qpdf decodes them whole. What this cannot follow qpdf reads or refuses.
 void boundCrossReferenceStreams(std::FILE* file, Expansion& expansion)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstat(::fileno(file), &st) != 0)
         return;
     const long long size = st.st_size;

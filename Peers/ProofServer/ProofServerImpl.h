@@ -240,7 +240,11 @@ struct ProofServer::Impl
     // passed for ever by smaller ones that fit beside what is held.
     std::set<std::pair<uint64_t, uint64_t>> fileWaiters;
     uint64_t fileTurnsGiven = 0, fileRoundServed = 0;
-    enum class FileRoom { Held, Busy, Stopping };
+    enum class FileRoom {
+        Held,
+        Busy,
+        Stopping
+    };
     FileRoom holdFileBytes(ClientSession& s, size_t n);
     void addFileBytes(size_t n);
     void releaseFileBytes(size_t n);

@@ -279,7 +279,8 @@ TEST_F(SelectInksPageTest, UnreadableOrEmptyJobsWarnAndAddNothing)
     for (int i = 0; i < 100000; ++i)
         nestedSpace += " 0 <00>]";
     const std::string nested = writePdfJob("nested.pdf", {nestedSpace});
-    const std::string lineEnd = writePdfJob("line-end.pdf", {"[/Separation /Le#0Aaf /DeviceGray << /FunctionType 4 >>]"});
+    const std::string lineEnd =
+        writePdfJob("line-end.pdf", {"[/Separation /Le#0Aaf /DeviceGray << /FunctionType 4 >>]"});
     // clang-format off
     const struct { std::vector<std::string> files; const char* text; } cases[] = {
         {{good, (m_dir / "missing.txt").string()}, "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},

@@ -45,8 +45,7 @@ public:
 
     static std::string stream(const std::string& dictionary, const std::string& data)
     {
-        return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data
-               + "\nendstream";
+        return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
     }
 
     // With a classic cross-reference table; root is the catalogue.

@@ -25,7 +25,8 @@ class PdfInksBounds : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::path(ZQ_BIN_DIR) / "PdfInksBounds" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_dir =
+            fs::path(ZQ_BIN_DIR) / "PdfInksBounds" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -111,10 +112,7 @@ TEST_F(PdfInksBounds, APageTreeThatLoopsIsWalkedOnce)
 
 // A catalogue, its page tree and a page, all in one object stream padded
 // with spaces, and a cross-reference stream with free entries to spare.
-RawPdf packedJob()
-{
-    return hostilepdf::pageTree(1);
-}
+RawPdf packedJob() { return hostilepdf::pageTree(1); }
 
 TEST_F(PdfInksBounds, StreamsThatExpandPastTheBoundAreRefusedByName)
 {
@@ -182,8 +180,8 @@ TEST_F(PdfInksBounds, AFileReadOnlyInPartIsRefusedNotAnsweredAsInkless)
     nested.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /ColorSpace "
                   "<< /CS0 "
                       + space + " >> >> >>");
-    for (const auto& [name, bytes] : {std::pair{"lying-length.pdf", lying.bytes(1)},
-                                      std::pair{"nested-indexed.pdf", nested.bytes(1)}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"lying-length.pdf", lying.bytes(1)}, std::pair{"nested-indexed.pdf", nested.bytes(1)}}) {
         const fs::path path = file(name, bytes);
         std::string refusal;
         EXPECT_TRUE(names(path, refusal).empty()) << name;
@@ -230,8 +228,8 @@ TEST_F(PdfInksBounds, AnInkNameThatIsNoPrintableUtf8TextIsRefusedAndShownEscaped
     };
     int n = 0;
     for (const auto& c : cases) {
-        const fs::path path =
-            file("name" + std::to_string(++n) + ".pdf", hostilepdf::pageTree(1, hostilepdf::separation(c.pdfName)).bytes(1));
+        const fs::path path = file("name" + std::to_string(++n) + ".pdf",
+                                   hostilepdf::pageTree(1, hostilepdf::separation(c.pdfName)).bytes(1));
         std::string refusal;
         const auto read = names(path, refusal);
         if (*c.refusal) {
