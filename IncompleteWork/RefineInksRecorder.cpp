@@ -189,6 +189,21 @@ void RefineInksRecorder::deleteCrashMarker()
     m_markerDeleted = true;
 }
 
+void RefineInksRecorder::discardRunFolder()
+{
+    const std::string logging = refineInksLoggingFolder();
+    if (m_runFolder.empty() || logging.empty() || logging.front() != '/' || parentPath(m_runFolder) != logging
+        || !isRunFolderName(fs::path(m_runFolder).filename().string()))
+        return;
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(m_runFolder, ec)) || ec)
+        return;
+    if (!removeFolderTree(m_runFolder))
+        throw std::runtime_error("Failed to remove record folder " + m_runFolder);
+    m_runFolder.clear();
+    m_markerDeleted = true;
+}
+
 void RefineInksRecorder::storeAsIncompleteWork(const ProoferLookup& proofer)
 {
     std::vector<boost::shared_ptr<TTintRefinement>> tints;

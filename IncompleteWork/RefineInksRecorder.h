@@ -42,6 +42,11 @@ public:
     void writeReport(const ReportWriter& report);
     void deleteCrashMarker();
     void storeAsIncompleteWork(const ProoferLookup& proofer);
+    // Removes the run folder of a session that recorded nothing of its own
+    // (a wizard that goes on as the resumed run of a stored task, which
+    // records into a folder of its own). Only a folder of the refine-inks
+    // logging folder, never through a link.
+    void discardRunFolder();
 
     static int exportProgress(void* context, float value);
     // Removes the oldest run folders so that the new one makes at most

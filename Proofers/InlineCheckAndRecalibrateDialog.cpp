@@ -412,6 +412,15 @@ void InlineCheckAndRecalibrateDialog::reportStatus(const std::string& key)
     post();
 }
 
+void InlineCheckAndRecalibrateDialog::reportStatus(const std::string& key, const std::string& detail)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_statusText = QString::fromStdString(loc(key) + " (" + detail + ")");
+    }
+    post();
+}
+
 void InlineCheckAndRecalibrateDialog::reportError(const std::string& text)
 {
     {
@@ -626,6 +635,16 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
 {
     if (!chart || !m_proofer)
         return nullptr;
+    // Until the server answers, and while the job waits for it, the window
+    // says what it waits for over an empty bar, not over the last step's
+    // full one.
+    {
+        const auto& connection = m_proofer->connectionModel();
+        const std::string server = connection ? connection->serverName() : std::string();
+        reportProgress(0);
+        reportStatus("SENDING CHART TO PROOF SERVER...", server.empty() ? std::string("waiting for the proof server")
+                                                                        : "waiting for the proof server " + server);
+    }
     const boost::shared_ptr<VynWorkflow> workflow = makeProoferTemporaryWorkflow(m_proofer);
     if (!workflow) {
         const auto& connection = m_proofer->connectionModel();
@@ -751,7 +770,6 @@ void InlineCheckAndRecalibrateDialog::runCycles()
                 throw std::runtime_error("stopped");
             boost::shared_ptr<TCgats> measurement = given;
             if (!measurement) {
-                reportStatus("SENDING CHART TO PROOF SERVER...");
                 measurement = printAndMeasure(chart, errorMessage);
                 if (!measurement)
                     throw std::runtime_error(errorMessage);

@@ -141,6 +141,8 @@ private:
     // Worker reports: stored, then updateProgress is posted.
     void reportProgress(int percent);
     void reportStatus(const std::string& key);
+    // The status of key followed by what the step waits for.
+    void reportStatus(const std::string& key, const std::string& detail);
     void reportError(const std::string& text);
     void reportDetails(const std::string& text);
     void post();

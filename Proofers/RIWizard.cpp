@@ -13,6 +13,7 @@
 #include "Proofers/RefineInksTasks.h"
 #include "Proofers/RecordFailureReporter.h"
 
+#include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 
@@ -320,6 +321,9 @@ void RIWizard::saveAndQuit()
         m_recordFailures->reportAsked(e, "FAILED TO WRITE RECORD %1", false);
         return;
     }
+    // The wizard ends as a cancel does; the log tells that the task waits.
+    logInfoStream() << windowTitle().toStdString()
+                    << ": the task was saved to continue later (Quit now and continue later)" << '\n';
     QWizard::done(QDialog::Rejected);
 }
 
@@ -476,6 +480,15 @@ bool RIWizard::resumeFromRecord(const boost::shared_ptr<RefineInksRecord>& recor
 void RIWizard::restartWithRecord(const boost::shared_ptr<RefineInksRecord>& record)
 {
     closeRecording();
+    // The resumed run records into a folder of its own: this session's
+    // holds nothing but its start, and would be left as one more folder at
+    // every resume.
+    try {
+        if (m_recorder)
+            m_recorder->discardRunFolder();
+    } catch (const std::exception& e) {
+        logErrorStream() << e.what() << '\n';
+    }
     m_resumedRecord = record;
     m_wantsRestart = true;
     QWizard::done(QDialog::Rejected);

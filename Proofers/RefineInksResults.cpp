@@ -7,6 +7,7 @@
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
 #include "WizardParts/ChartGeometry.h"
 #include "Imported/HueKernelShared/LabSpace.h"
@@ -1167,7 +1168,13 @@ bool InksIterationResultPage::saveReport(bool& cancelled)
 {
     m_reportProblem.clear();
     const auto refinement = this->refinement();
-    const QString defaultName = QString::fromUtf8(encodeIllegalFileNameCharacters(m_data->reportFileName()).c_str());
+    QString defaultName = QString::fromUtf8(encodeIllegalFileNameCharacters(m_data->reportFileName()).c_str());
+    // A bare name would be proposed in the folder the program was started
+    // from; the report goes beside the run's logs.
+    std::string why;
+    const std::string logs = loggingFolder(&why);
+    if (!logs.empty())
+        defaultName = QDir(QString::fromStdString(logs)).filePath(defaultName);
     const QString path = getSaveFileNameWithValidName(this, translated("SAVE REPORT"), defaultName,
                                                       translated("TEXT FILES (*.txt)"), nullptr, {});
     if (path.isEmpty()) {

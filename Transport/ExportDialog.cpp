@@ -599,7 +599,7 @@ void ExportDialog::exportItems()
                 break;
         }
         m_exportProgress->beginStep(nullptr);
-        progressDialog.close();
+        progressDialog.closeFinished();
     }
     m_exportProgress.reset();
 

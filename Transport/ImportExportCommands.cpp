@@ -164,7 +164,7 @@ void exportOne(QWidget* mainWindow, const AbstractExporterPtr& exporter)
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     const ExporterTaskResultPtr result = exportReplacingFile(exporter, target, &progress);
-    dialog.close();
+    dialog.closeFinished();
     if (result && result->finished && !result->success)
         QMessageBox::warning(mainWindow, translateToQString("CHROMAPLAN"),
                              translateToQString("AN ERROR OCCURED DURING EXPORT: %1").arg(result->message),

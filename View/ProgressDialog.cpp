@@ -141,9 +141,15 @@ void ProgressDialog::showEvent(QShowEvent* event)
     onLabel(m_progress->text());
 }
 
+void ProgressDialog::closeFinished()
+{
+    m_finished = true;
+    close();
+}
+
 void ProgressDialog::onCancel()
 {
-    if (m_cancelling)
+    if (m_cancelling || m_finished)
         return;
     m_cancelling = true;
     // The work stops because the user ended it, which the log tells.

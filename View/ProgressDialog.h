@@ -32,6 +32,9 @@ public:
     // flashes a dialog.
     void showAfterDelay(int ms);
     bool isCancelling() const { return m_cancelling; }
+    // Closed by the work's owner once the work has ended: the toolkit's
+    // close signal then cancels nothing and the log says no user ended it.
+    void closeFinished();
 
 public Q_SLOTS:
     void reject() override;
@@ -52,6 +55,7 @@ private:
     bool m_processEvents = false;
     bool m_cancellable = false;
     bool m_cancelling = false;
+    bool m_finished = false;
     bool m_showPending = false;
     std::chrono::steady_clock::time_point m_showAt;
     boost::shared_ptr<boost::signals2::scoped_connection> m_valueConnection;

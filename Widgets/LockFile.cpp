@@ -4,6 +4,7 @@
 #include "Widgets/LockFile.h"
 
 #include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include <boost/chrono.hpp>
 #include <boost/thread/condition_variable.hpp>
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr int kMaximumTimeout = 86400;
+// A lock file holds its time-out in seconds; a larger file is no lock of ours.
+constexpr std::uint64_t kMaxLockFileBytes = 4096;
 
 void logError(const std::string& text) { FaultJournal::ErrorLogger::instance().errorStream() << text << '\n'; }
 
@@ -168,20 +171,14 @@ bool LockFileObject::isLockStale(const std::string& path, std::FILE* stream, std
 
 bool LockFileObject::removeExpiredLockFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    // Through the one reader: a pipe or a device planted under a lock's
+    // name is refused at once, where an open would wait for a writer.
+    WideFile::RegularFileRead result = WideFile::RegularFileRead::Ok;
+    std::string reason;
+    std::FILE* stream =
+        WideFile::OpenRegularFileStream(path, kMaxLockFileBytes, result, reason, WideFile::FileLinks::Refuse);
+    if (!stream)
         return false;
-    struct stat opened
-    {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    std::FILE* stream = ::fdopen(fd, "rb");
-    if (!stream) {
-        ::close(fd);
-        return false;
-    }
     StreamCloser closer{stream};
     std::int64_t now = 0;
     struct stat tested

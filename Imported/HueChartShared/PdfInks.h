@@ -23,6 +23,13 @@ struct PdfInkLimits
     int maxDepth = 256;
     // Distinct spot inks of one file.
     std::size_t maxInks = 256;
+    // Levels of the page tree below its root, and its nodes (pages and the
+    // nodes between them).
+    int maxPageTreeDepth = 256;
+    std::size_t maxPageTreeNodes = 1000000;
+    // Bytes that the file's object and cross-reference streams decode to,
+    // all together: a small file may decode to gigabytes.
+    std::size_t maxExpandedBytes = std::size_t(256) << 20;
 };
 
 // True when the first bytes of a file are those of a PDF ("%PDF-" in its
@@ -36,7 +43,9 @@ bool looksLikePdf(const std::string& head);
 // Separation space gives its full tint in DeviceCMYK, DeviceGray or DeviceRGB
 // through an exponential tint transform carries that colour (values of kind
 // 0 for CMYK and grey, 1 for RGB). Throws std::runtime_error with the file
-// and the reason when the file cannot be read, is damaged or passes a limit.
+// and the reason when the file cannot be read, is damaged (also when the
+// file could be read only by repairing it), names an ink that is no
+// printable UTF-8 text or passes a limit.
 std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const PdfInkLimits& limits = {});
 
 } // namespace huechart

@@ -9,12 +9,14 @@
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 #include "Imported/HueCoreShared/Library.h"
+#include "Imported/WideFileShared/RegularFile.h"
 
 #include <lcms2.h>
 #include <lcms2_plugin.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <locale.h>
@@ -56,7 +58,11 @@ bool DeviceToLab::loadMeasurements()
     } else {
         const std::string path =
             (profilesFolder(data_->databaseFolder) / (encodeName(data_->name) + ".meas.txt")).string();
-        it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+        // Read through the one reader: a pipe under that name is refused,
+        // never waited on.
+        std::string bytes, why;
+        if (WideFile::ReadRegularFile(path, std::uint64_t(64) << 20, bytes, why) == WideFile::RegularFileRead::Ok)
+            it8 = cmsIT8LoadFromMem(nullptr, bytes.data(), cmsUInt32Number(bytes.size()));
     }
     if (!it8)
         return false;

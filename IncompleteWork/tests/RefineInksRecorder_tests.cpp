@@ -77,6 +77,23 @@ TEST_F(RefineInksRecorderTest, MakesARunFolderWithMarkerAndRecord)
     EXPECT_EQ(messageOf([] { RefineInksRecorder recorder{RefineInksRecordPtr()}; }), "No record specified");
 }
 
+TEST_F(RefineInksRecorderTest, ADiscardedRunLeavesNoFolderAndOthersStay)
+{
+    RefineInksRecorder kept(newRecord(), at("2026-12-17_13-05-09"));
+    RefineInksRecorder discarded(newRecord(), at("2026-12-17_13-05-10"));
+    const fs::path run = discarded.runFolder();
+    ASSERT_TRUE(fs::exists(run / "record.xml"));
+    discarded.discardRunFolder();
+    EXPECT_FALSE(fs::exists(run));
+    EXPECT_TRUE(discarded.runFolder().empty());
+    EXPECT_TRUE(fs::exists(fs::path(kept.runFolder()) / "record.xml"));
+    discarded.discardRunFolder(); // nothing left to discard
+    std::size_t folders = 0;
+    for (const auto& entry : fs::directory_iterator(logging))
+        folders += entry.is_directory() ? 1 : 0;
+    EXPECT_EQ(folders, 1u);
+}
+
 TEST_F(RefineInksRecorderTest, NumbersRunsStartedInTheSameSecond)
 {
     RefineInksRecorder first(newRecord(), at("2026-12-17_13-05-09"));

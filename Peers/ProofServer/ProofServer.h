@@ -48,6 +48,10 @@ struct ServerConfig
     // read until the peer took them; a reply waits for room (one alone may
     // be larger).
     size_t maxFileReplyBytes = 256u << 20;
+    // The longest a file.get waits for that room; past it the request is
+    // answered "busy, try again", well within the client's reply time-out
+    // (30 s), so that a reader beside slow ones is answered in time.
+    std::chrono::milliseconds fileReplyWait{10000};
 };
 
 class ProofServer
@@ -105,7 +109,7 @@ public:
     int heldSaves() const;
     int savesFinished() const;
     // File bytes file.get replies hold now, and file.get requests waiting for
-    // room under maxFileReplyBytes.
+    // room under maxFileReplyBytes (each at most fileReplyWait).
     size_t fileReplyBytes() const;
     int fileRepliesWaiting() const;
     // allTicketsOnly: only registrations for all tickets are refused.

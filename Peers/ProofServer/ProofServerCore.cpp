@@ -12,12 +12,12 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <poll.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <regex>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -82,7 +82,15 @@ bool loadLoginSetting(const std::string& prefix, std::string& user, std::string&
         reason = std::string("login file '") + file + "' must belong to this user and be readable by it only (0600)";
         return false;
     }
-    std::ifstream in(file);
+    // Through the reader that opens only a regular file: a name swapped for
+    // a pipe after the look is refused, never waited on.
+    std::string error;
+    const auto text = companel::readRegularFile(file, 64 * 1024, error);
+    if (!text) {
+        reason = std::string("login file '") + file + "' cannot be read: " + error;
+        return false;
+    }
+    std::istringstream in(*text);
     std::string line;
     user.clear();
     digest.clear();
@@ -208,24 +216,28 @@ void ProofServer::Impl::sendReply(ClientSession& s, const std::vector<uint8_t>& 
     queueFrame(s, frame, true, heldFileBytes);
 }
 
-bool ProofServer::Impl::holdFileBytes(size_t n)
+ProofServer::Impl::FileRoom ProofServer::Impl::holdFileBytes(ClientSession& s, size_t n)
 {
     std::unique_lock<std::mutex> lk(fileBudgetMutex);
-    // In the order asked: a large reply is not passed for ever by smaller
-    // ones that fit beside what is held.
-    const uint64_t turn = fileTurnsGiven++;
-    ++fileGetsWaiting;
-    fileBudgetFreed.wait(lk, [&] {
+    // A session that was idle banks no rounds: it starts at the round last
+    // served.
+    const std::pair<uint64_t, uint64_t> key{std::max(s.fileRound, fileRoundServed), fileTurnsGiven++};
+    fileWaiters.insert(key);
+    const bool room = fileBudgetFreed.wait_for(lk, config.fileReplyWait, [&] {
         return !running
-               || (turn == fileTurnServed && (fileBytesHeld == 0 || fileBytesHeld + n <= config.maxFileReplyBytes));
+               || (*fileWaiters.begin() == key
+                   && (fileBytesHeld == 0 || fileBytesHeld + n <= config.maxFileReplyBytes));
     });
-    --fileGetsWaiting;
-    ++fileTurnServed;
+    fileWaiters.erase(key);
     fileBudgetFreed.notify_all();
     if (!running)
-        return false;
+        return FileRoom::Stopping;
+    if (!room)
+        return FileRoom::Busy;
     fileBytesHeld += n;
-    return true;
+    s.fileRound = key.first + 1;
+    fileRoundServed = std::max(fileRoundServed, key.first);
+    return FileRoom::Held;
 }
 
 void ProofServer::Impl::addFileBytes(size_t n)
@@ -776,6 +788,8 @@ void ProofServer::start()
     // over what the other acknowledged.
     std::error_code ec;
     fs::create_directories(m.config.root, ec);
+    if (ec)
+        throw std::runtime_error("cannot make the state folder '" + m.config.root.string() + "': " + ec.message());
     m.lockRoot();
     try {
         m.paths.createFolders();
@@ -786,9 +800,31 @@ void ProofServer::start()
     }
 }
 
+namespace {
+
+// A file written atomically goes first to ".<name>.<16 hex digits>.tmp"
+// beside it; a kill while it is written leaves that behind. The server
+// holds its root alone, so every such file there is a dead writer's.
+void removeLeftTemporaries(const fs::path& folder)
+{
+    static const std::regex kTemporary(R"(\..+\.[0-9a-f]{16}\.tmp)");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (std::regex_match(name, kTemporary) && it->symlink_status(kind).type() == fs::file_type::regular) {
+            std::error_code removed;
+            fs::remove(it->path(), removed);
+        }
+    }
+}
+
+} // namespace
+
 void ProofServer::Impl::startLocked()
 {
     Impl& m = *this;
+    removeLeftTemporaries(m.paths.storeFile().parent_path());
     if (m.config.persist) {
         m.storeJournal = std::make_unique<StoreJournal>(m.paths.storeFile(), m.paths.journalFile());
         m.storeJournal->open(m.store);
@@ -1064,7 +1100,7 @@ size_t ProofServer::fileReplyBytes() const
 int ProofServer::fileRepliesWaiting() const
 {
     std::lock_guard<std::mutex> lk(impl_->fileBudgetMutex);
-    return impl_->fileGetsWaiting;
+    return static_cast<int>(impl_->fileWaiters.size());
 }
 
 void ProofServer::refuseRegistrations(int times, bool allTicketsOnly)

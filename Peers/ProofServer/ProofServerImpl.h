@@ -73,6 +73,9 @@ struct ClientSession : std::enable_shared_from_this<ClientSession>
     // Where the file.get replies waiting in pending end, and the file bytes
     // each holds of the server's bound, let go of as the peer takes them.
     std::deque<WaitingFrame> heldFiles;
+    // The round of this session's next file.get: replies it was given so
+    // far, never behind the round last served (fileBudgetMutex).
+    uint64_t fileRound = 0;
     // Output went out, or the session was dropped (writeMutex).
     std::condition_variable outputMoved;
     std::chrono::steady_clock::time_point lastProgress;
@@ -231,9 +234,18 @@ struct ProofServer::Impl
     std::mutex fileBudgetMutex;
     std::condition_variable fileBudgetFreed;
     size_t fileBytesHeld = 0;
-    int fileGetsWaiting = 0;
-    uint64_t fileTurnsGiven = 0, fileTurnServed = 0;
-    bool holdFileBytes(size_t n);
+    // Waiting file.get requests in the order they get room: their session's
+    // round first, so that one session's next reply never passes another
+    // session's first; then the order asked, so that a large reply is not
+    // passed for ever by smaller ones that fit beside what is held.
+    std::set<std::pair<uint64_t, uint64_t>> fileWaiters;
+    uint64_t fileTurnsGiven = 0, fileRoundServed = 0;
+    enum class FileRoom {
+        Held,
+        Busy,
+        Stopping
+    };
+    FileRoom holdFileBytes(ClientSession& s, size_t n);
     void addFileBytes(size_t n);
     void releaseFileBytes(size_t n);
     void releaseSentFiles(ClientSession& s);

@@ -323,9 +323,10 @@ Status onGetFile(ProofServer::Impl& m, RequestContext& c)
     // What all sessions' replies hold together is bounded: a reply waits
     // for room before its file is read.
     const size_t expected = std::min<size_t>(static_cast<size_t>(st.st_size), companel::kMaxFieldBytes);
-    if (!m.holdFileBytes(expected)) {
-        c.error = "the server is stopping";
-        return Status::Error;
+    switch (m.holdFileBytes(c.session, expected)) {
+    case ProofServer::Impl::FileRoom::Held: break;
+    case ProofServer::Impl::FileRoom::Busy: c.error = "busy, try again"; return Status::Error;
+    case ProofServer::Impl::FileRoom::Stopping: c.error = "the server is stopping"; return Status::Error;
     }
     c.heldFileBytes = expected;
     std::string error;

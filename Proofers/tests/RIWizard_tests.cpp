@@ -347,6 +347,33 @@ TEST_F(RIWizardTest, CancelAsksAndOnYesRemovesTheCrashMarker)
     EXPECT_EQ(wizard.result(), int(QDialog::Rejected));
 }
 
+// A wizard that goes on as the resumed run of a stored task leaves no run
+// folder of its own behind: the resumed run records into one folder, so
+// each resume adds one folder, not two.
+TEST_F(RIWizardTest, ARestartIntoAResumedRunLeavesOneRunFolder)
+{
+    const fs::path logging = RefineInksRecorder::refineInksLoggingFolder();
+    const auto folders = [&] {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (fs::directory_iterator it(logging, ec), end; !ec && it != end; it.increment(ec))
+            n += it->is_directory() ? 1 : 0;
+        return n;
+    };
+    const std::size_t before = folders();
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    const fs::path first = wizard.recorder()->runFolder();
+    ASSERT_TRUE(fs::exists(first));
+    auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+    wizard.restartWithRecord(record);
+    EXPECT_TRUE(wizard.wantsRestart());
+    EXPECT_FALSE(fs::exists(first));
+    RIWizard resumed(nullptr, record, false);
+    ASSERT_TRUE(resumed.isRecording());
+    EXPECT_TRUE(fs::exists(resumed.recorder()->runFolder()));
+    EXPECT_EQ(folders(), before + 1);
+}
+
 TEST_F(RIWizardTest, RestoringTheRecordedFolderChangesNothing)
 {
     RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");

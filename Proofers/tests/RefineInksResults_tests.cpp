@@ -311,6 +311,8 @@ TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)
     wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
     auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
     ASSERT_TRUE(page);
+    fs::create_directories(m_dir / "logs");
+    setLoggingFolder((m_dir / "logs").string());
     QString offered;
     QString answer;
     setSaveFileDialogFunction(
@@ -333,7 +335,8 @@ TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)
         bool cancelled = false;
         EXPECT_EQ(page->saveReport(cancelled), !c.cancel) << c.folder;
         EXPECT_EQ(cancelled, c.cancel);
-        EXPECT_EQ(offered.toStdString(), "Offset to Proof.txt");
+        // Beside the run's logs, not in the folder the program started in.
+        EXPECT_EQ(offered.toStdString(), (m_dir / "logs" / "Offset to Proof.txt").string());
         EXPECT_EQ(fs::exists(folder / "report.txt"), !c.cancel);
         // Every data file of the six-ink profile's verification set, and
         // only when asked for.
@@ -358,6 +361,7 @@ TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
     huemeasure::setLayoutFolder(std::string());
+    LoggingFolderSetting::reset();
 }
 
 TEST_F(RIResultPageTest, ResultPageAtTheWizardsSizeDrawsEveryTextWholeAndApart)

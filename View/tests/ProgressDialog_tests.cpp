@@ -165,6 +165,33 @@ TEST(ProgressDialog, EscapeAndTheWindowsCloseCancelOnlyWorkThatCanBeCancelled)
     LoggingFolderSetting::reset();
 }
 
+// An export closes its dialog once its work has ended: nothing is cancelled
+// and the log does not say that the user ended it.
+TEST(ProgressDialog, ADialogClosedAsItsWorkEndsCancelsNothingAndLogsNoUsersEnd)
+{
+    TempFolder dir;
+    setLoggingFolder(dir.str());
+    auto* logger = new ErrorLogger;
+    FaultJournal::ErrorLogger::install(logger);
+    Progress progress;
+    progress.setTitle("EXPORTING ITEMS");
+    {
+        ProgressDialog dialog(&progress, "Working", "CANCEL", nullptr);
+        dialog.show();
+        progress.setValue(100);
+        dialog.closeFinished();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialog.isCancelling());
+    }
+    EXPECT_FALSE(progress.isCancelled());
+    std::ifstream in(logger->logFilePath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("ended by the user"), std::string::npos) << text.str();
+    FaultJournal::ErrorLogger::install(nullptr);
+    LoggingFolderSetting::reset();
+}
+
 TEST(ProgressDialog, ShowAfterDelayReturnsAtOnceAndShowsOnlyWorkThatOutlastsTheDelay)
 {
     // The work runs on the calling thread after the call, as every caller

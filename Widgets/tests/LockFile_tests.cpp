@@ -167,6 +167,31 @@ TEST_F(LockFileTest, UnreadableLocksAreNotRemoved)
     EXPECT_TRUE(exists(path));
 }
 
+// A pipe named like a lock (in the press's JSON folder, which the restore of
+// inline sessions sweeps on the GUI thread) is refused without waiting for
+// a writer, and left in place; so is a lock past the size a time-out takes.
+TEST_F(LockFileTest, APipeOrAnOversizedFileUnderALockNameIsLeftAtOnce)
+{
+    ::unlink(path.c_str());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(LockFileObject::removeExpiredLockFile(path));
+    struct stat st
+    {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ::unlink(path.c_str());
+
+    // Just inside the size: a time-out padded to 4096 bytes is read.
+    writeFile(path, "5" + std::string(4095, ' '));
+    ageFile(path, 100000);
+    EXPECT_TRUE(LockFileObject::removeExpiredLockFile(path));
+    EXPECT_FALSE(exists(path));
+    writeFile(path, "5" + std::string(4096, ' '));
+    ageFile(path, 100000);
+    EXPECT_FALSE(LockFileObject::removeExpiredLockFile(path));
+    EXPECT_TRUE(exists(path));
+}
+
 TEST_F(LockFileTest, PlantedLinkIsNeitherFollowedNorRemoved)
 {
     const std::string target = dir.filePath(QStringLiteral("precious.txt")).toStdString();

@@ -270,10 +270,23 @@ TEST_F(SelectInksPageTest, UnreadableOrEmptyJobsWarnAndAddNothing)
         writePdfJob("process.pdf", {"[/Separation /Black /DeviceGray << /FunctionType 4 >>]", "/DeviceCMYK"});
     std::string truncated = writePdfJob("truncated.pdf", {"[/Separation /Leaf /DeviceGray << /FunctionType 4 >>]"});
     std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) / 2);
+    // Read only in part (a space nested past the parser's bound) or naming
+    // an ink with a line end: refused, never answered as inkless.
+    std::string nestedSpace;
+    for (int i = 0; i < 100000; ++i)
+        nestedSpace += "[/Indexed ";
+    nestedSpace += "[/Separation /Leaf /DeviceGray << /FunctionType 4 >>]";
+    for (int i = 0; i < 100000; ++i)
+        nestedSpace += " 0 <00>]";
+    const std::string nested = writePdfJob("nested.pdf", {nestedSpace});
+    const std::string lineEnd =
+        writePdfJob("line-end.pdf", {"[/Separation /Le#0Aaf /DeviceGray << /FunctionType 4 >>]"});
     // clang-format off
     const struct { std::vector<std::string> files; const char* text; } cases[] = {
         {{good, (m_dir / "missing.txt").string()}, "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
         {{good, truncated},                        "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
+        {{nested},                                 "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
+        {{lineEnd},                                "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
         {{processOnly},                            "THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE."},
         {{empty},                                  "THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE."},
     };

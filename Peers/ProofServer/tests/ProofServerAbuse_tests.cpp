@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -758,6 +760,113 @@ TEST(ProofServerAbuse, FileRepliesTogetherHoldNoMoreThanTheirBound)
     EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
     ClientSession c(fx.server->serverName());
     EXPECT_TRUE(c.ok());
+}
+
+// A reader beside sessions that read slowly is served within its client's
+// time-out: a session's next reply never passes another session's first
+// (counted in replies given, not in time), and a request that finds no room
+// within the server's wait is answered "busy, try again" instead of waiting
+// behind them without end. Every reply that is given arrives whole.
+TEST(ProofServerAbuse, AReaderBesideSlowOnesIsServedBeforeTheirNextReplies)
+{
+    const size_t mib = 1u << 20;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.maxFileReplyBytes = 20 * mib;
+        // Room for both replies in the slow session's queue, so that its
+        // third request is read and waits for room.
+        c.maxQueuedOutput = 64 * mib;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+        // Longer than the test needs: no request here is answered busy.
+        c.fileReplyWait = std::chrono::milliseconds(120000);
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::string slowFile = letters(10 * mib, 21), fastFile = letters(10 * mib, 22);
+    writeFile(output / "slow.bin", slowFile);
+    writeFile(output / "fast.bin", fastFile);
+    const auto request = [&](int fd, uint32_t id, const std::string& name) {
+        companel::sendFrame(fd, requestFrame(id, "file.get", companel::WireWriter().str("$(OUTPUT)/" + name)));
+    };
+    const auto reply = [&](int fd, uint32_t id, const std::string& content) {
+        std::vector<uint8_t> frame;
+        if (!companel::recvFrame(fd, frame))
+            return false;
+        companel::WireReader r(frame);
+        return r.u8() == 'R' && r.u32() == id && r.i32() == 0 && r.str() == content;
+    };
+    const auto readable = [](int fd) {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    };
+    // A slow session asks for three files in a row; its first two replies
+    // take the whole bound while it reads nothing, its third waits.
+    const int slow = nonReader(fx.server->port(), false);
+    ASSERT_GE(slow, 0);
+    for (uint32_t id : {10u, 11u, 12u})
+        request(slow, id, "slow.bin");
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileRepliesWaiting() == 1; })) << "the third reply waits";
+    EXPECT_EQ(fx.server->fileReplyBytes(), 20 * mib);
+    // A reader asks after it: it waits too, behind nothing of the slow
+    // session's but what that session holds.
+    const int fast = nonReader(fx.server->port(), false);
+    ASSERT_GE(fast, 0);
+    request(fast, 20, "fast.bin");
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileRepliesWaiting() == 2; })) << "the reader waits for room";
+    // The slow session takes its first reply: the room goes to the reader,
+    // not to the slow session's third, which was asked before it.
+    ASSERT_TRUE(reply(slow, 10, slowFile));
+    ASSERT_TRUE(waitUntil([&] { return readable(fast); })) << "the reader is served first";
+    EXPECT_EQ(fx.server->fileRepliesWaiting(), 1) << "the slow session's third still waits";
+    EXPECT_TRUE(reply(fast, 20, fastFile));
+    // Once the reader has its reply, the slow session's go on in order.
+    EXPECT_TRUE(reply(slow, 11, slowFile));
+    EXPECT_TRUE(reply(slow, 12, slowFile));
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    ::close(slow);
+    ::close(fast);
+}
+
+TEST(ProofServerAbuse, AFileRequestThatFindsNoRoomInTimeIsAnsweredBusy)
+{
+    const size_t mib = 1u << 20;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.maxFileReplyBytes = 10 * mib;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+        c.fileReplyWait = std::chrono::milliseconds(200);
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::string big = letters(10 * mib, 31), small = letters(64 * 1024, 32);
+    writeFile(output / "big.bin", big);
+    writeFile(output / "small.bin", small);
+    const auto ask = [&](int fd, uint32_t id, const std::string& name) {
+        std::vector<uint8_t> frame;
+        companel::sendFrame(fd, requestFrame(id, "file.get", companel::WireWriter().str("$(OUTPUT)/" + name)));
+        if (!companel::recvFrame(fd, frame))
+            return std::pair<int32_t, std::string>{-99, ""};
+        companel::WireReader r(frame);
+        if (r.u8() != 'R' || r.u32() != id)
+            return std::pair<int32_t, std::string>{-98, ""};
+        const int32_t status = r.i32();
+        return std::pair<int32_t, std::string>{status, r.str()};
+    };
+    // A session that reads nothing holds the whole bound.
+    const int slow = nonReader(fx.server->port(), false);
+    ASSERT_GE(slow, 0);
+    companel::sendFrame(slow, requestFrame(5, "file.get", companel::WireWriter().str("$(OUTPUT)/big.bin")));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 10 * mib; }));
+    const int reader = nonReader(fx.server->port(), false);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(ask(reader, 6, "small.bin"), (std::pair<int32_t, std::string>{-1, "busy, try again"}));
+    EXPECT_EQ(fx.server->fileRepliesWaiting(), 0);
+    // The session goes on, and the holder's reply is whole.
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(companel::recvFrame(slow, frame));
+    companel::WireReader r(frame);
+    EXPECT_TRUE(r.u8() == 'R' && r.u32() == 5u && r.i32() == 0 && r.str() == big);
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    // With room, the same request is served at once.
+    EXPECT_EQ(ask(reader, 7, "small.bin"), (std::pair<int32_t, std::string>{0, small}));
+    ::close(slow);
+    ::close(reader);
 }
 
 // An answer larger than the wire's frame (a ticket holding several large

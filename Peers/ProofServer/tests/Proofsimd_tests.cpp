@@ -14,6 +14,8 @@
 #include <mutex>
 #include <cstdio>
 #include <fstream>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <functional>
 #include <sstream>
 #include <sys/resource.h>
@@ -1531,4 +1533,102 @@ TEST(Proofsimd, RunningOutOfDescriptorsIsWaitedOut)
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitExit(c), 0);
     fs::remove_all(root);
+}
+
+namespace {
+
+// The names in the folder of a snapshot's temporary (".store.tsv.<hex>.tmp").
+std::vector<std::string> snapshotTemporaries(const fs::path& root)
+{
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".store.tsv.", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            out.push_back(name);
+    }
+    return out;
+}
+
+} // namespace
+
+// A kill while the store's snapshot is written leaves its temporary in the
+// root; the next server, which holds the root alone, removes it and keeps
+// what the killed one acknowledged. Other files are left alone.
+TEST(Proofsimd, AKillDuringASnapshotLeavesNoTemporaryPastTheNextStart)
+{
+    const fs::path root = makeTempDir("snapshotkill");
+    Child c;
+    std::string name = startDaemon(c, root);
+    ASSERT_FALSE(name.empty());
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, root.c_str(), IN_CREATE), 0);
+    int32_t kept = -1;
+    bool caught = false;
+    // Each round a large value pushes the journal past its bound and the
+    // server writes a snapshot; the kill comes as its temporary appears.
+    for (int round = 0; round < 5 && !caught; ++round) {
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        ASSERT_TRUE(s.access->newTicket(s.h(), 2, &kept));
+        const int32_t v = 7;
+        ASSERT_TRUE(s.access->setParameter(s.h(), 2, kept, "Kept/Value", 2, &v, -1));
+        const std::string large(9u << 20, char('a' + round));
+        std::thread writer([&] { s.access->setParameter(s.h(), 1, 0, "Large", 4, large.c_str(), -1); });
+        bool created = false;
+        alignas(inotify_event) char events[4096];
+        while (!created) {
+            pollfd p{watch, POLLIN, 0};
+            if (::poll(&p, 1, 120000) != 1)
+                break; // no snapshot began: the kill below finds no temporary
+            const ssize_t n = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                if (e->len && std::string(e->name).rfind(".store.tsv.", 0) == 0)
+                    created = true;
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        killHard(c);
+        writer.join();
+        caught = !snapshotTemporaries(root).empty();
+        name = startDaemon(c, root);
+        ASSERT_FALSE(name.empty()) << "round " << round;
+        EXPECT_TRUE(snapshotTemporaries(root).empty()) << "round " << round;
+    }
+    ::close(watch);
+    EXPECT_TRUE(caught) << "no kill came while a snapshot was written";
+    // Planted leftovers of several kills go too; a file of another name and
+    // a folder of that form stay.
+    killHard(c);
+    for (const char* left : {".store.tsv.0123456789abcdef.tmp", ".store.tsv.fedcba9876543210.tmp"})
+        std::ofstream(root / left) << "partial";
+    std::ofstream(root / "notes.tmp") << "mine";
+    fs::create_directory(root / ".store.tsv.00000000000000aa.tmp");
+    name = startDaemon(c, root);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(snapshotTemporaries(root), std::vector<std::string>{".store.tsv.00000000000000aa.tmp"});
+    EXPECT_TRUE(fs::exists(root / "notes.tmp"));
+    ClientSession s(name);
+    ASSERT_TRUE(s.ok());
+    int32_t v = -1;
+    EXPECT_TRUE(s.access->getParameter(s.h(), 2, kept, "Kept/Value", 2, &v, 0));
+    EXPECT_EQ(v, 7);
+    killHard(c);
+    fs::remove_all(root);
+}
+
+// A root that cannot be made is told with the reason the system gave.
+TEST(Proofsimd, ARootThatCannotBeMadeIsToldWithItsReason)
+{
+    const fs::path base = makeTempDir("unmakeable");
+    std::ofstream(base / "file") << "not a folder";
+    const fs::path root = base / "file" / "state";
+    Child c;
+    spawn(c, {"--root", root.string(), "--port", "0"}, loginEnv());
+    const std::string said = readLine(c.out);
+    EXPECT_EQ(said.rfind("proofsimd: cannot make the state folder '" + root.string() + "': ", 0), 0u) << said;
+    EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
+    EXPECT_EQ(waitExit(c), 1);
+    fs::remove_all(base);
 }

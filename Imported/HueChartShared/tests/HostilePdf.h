@@ -1,0 +1,163 @@
+// PDF files written byte by byte, for the forms a PDF library would not
+// write: page trees thousands of levels deep, streams that expand far past
+// their size, lengths that lie, arrays nested past a parser's bound.
+#pragma once
+
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hostilepdf {
+
+// Flate data that decodes to the bytes given, followed by padding spaces.
+inline std::string deflated(const std::string& bytes, std::size_t padding = 0)
+{
+    Pl_Buffer out("deflated");
+    Pl_Flate flate("deflate", &out, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const std::string spaces(1 << 20, ' ');
+    for (std::size_t left = padding; left > 0;) {
+        const std::size_t n = std::min(left, spaces.size());
+        flate.write(reinterpret_cast<const unsigned char*>(spaces.data()), n);
+        left -= n;
+    }
+    flate.finish();
+    std::unique_ptr<Buffer> buffer(out.getBuffer());
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+// Objects numbered from 1 in the order added, each the text between
+// "N 0 obj" and "endobj".
+class RawPdf
+{
+public:
+    int add(const std::string& body)
+    {
+        m_objects.push_back(body);
+        return int(m_objects.size());
+    }
+    void set(int number, const std::string& body) { m_objects[std::size_t(number - 1)] = body; }
+    int next() const { return int(m_objects.size()) + 1; }
+
+    static std::string stream(const std::string& dictionary, const std::string& data)
+    {
+        return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    }
+
+    // With a classic cross-reference table; root is the catalogue.
+    std::string bytes(int root) const
+    {
+        std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+        std::vector<std::size_t> offsets;
+        for (std::size_t i = 0; i < m_objects.size(); ++i) {
+            offsets.push_back(out.size());
+            out += std::to_string(i + 1) + " 0 obj\n" + m_objects[i] + "\nendobj\n";
+        }
+        const std::size_t xref = out.size();
+        out += "xref\n0 " + std::to_string(m_objects.size() + 1) + "\n0000000000 65535 f \n";
+        for (std::size_t offset : offsets) {
+            char line[24];
+            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+            out += line;
+        }
+        out += "trailer\n<< /Size " + std::to_string(m_objects.size() + 1) + " /Root " + std::to_string(root)
+               + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        return out;
+    }
+
+    // With a Flate cross-reference stream of extra free entries past the
+    // objects (so that it decodes to 7 bytes an entry, as many as asked),
+    // and the objects named in packed put into one Flate object stream
+    // padded with spaces.
+    std::string bytesWithStreams(int root, const std::vector<int>& packed, std::size_t streamPadding,
+                                 std::size_t freeEntries = 0)
+    {
+        std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+        m_decodedBytes = 0;
+        const int objectStream = int(m_objects.size()) + 1;
+        const int xrefStream = objectStream + 1;
+        std::vector<std::string> entries(std::size_t(xrefStream) + 1 + freeEntries, entry(0, 0, 0));
+        entries[0] = entry(0, 0, 0xFFFF);
+        std::string header, body;
+        int index = 0;
+        for (int n : packed) {
+            header += std::to_string(n) + " " + std::to_string(body.size()) + " ";
+            body += m_objects[std::size_t(n - 1)] + "\n";
+            entries[std::size_t(n)] = entry(2, objectStream, index++);
+        }
+        for (std::size_t i = 0; i < m_objects.size(); ++i) {
+            if (entries[i + 1][0] == 2)
+                continue;
+            entries[i + 1] = entry(1, out.size(), 0);
+            out += std::to_string(i + 1) + " 0 obj\n" + m_objects[i] + "\nendobj\n";
+        }
+        if (!packed.empty()) {
+            entries[std::size_t(objectStream)] = entry(1, out.size(), 0);
+            m_decodedBytes = header.size() + body.size() + streamPadding;
+            out += std::to_string(objectStream) + " 0 obj\n"
+                   + stream("/Type /ObjStm /N " + std::to_string(packed.size()) + " /First "
+                                + std::to_string(header.size()) + " /Filter /FlateDecode",
+                            deflated(header + body, streamPadding))
+                   + "\nendobj\n";
+        }
+        const std::size_t xref = out.size();
+        entries[std::size_t(xrefStream)] = entry(1, xref, 0);
+        std::string table;
+        for (const std::string& e : entries)
+            table += e;
+        m_decodedBytes += table.size();
+        out += std::to_string(xrefStream) + " 0 obj\n"
+               + stream("/Type /XRef /Size " + std::to_string(entries.size()) + " /W [1 4 2] /Root "
+                            + std::to_string(root) + " 0 R /Filter /FlateDecode",
+                        deflated(table))
+               + "\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        return out;
+    }
+
+    // What the streams of the last bytesWithStreams decode to together.
+    std::size_t decodedBytes() const { return m_decodedBytes; }
+
+private:
+    static std::string entry(int type, std::size_t field2, int field3)
+    {
+        std::string e(7, '\0');
+        e[0] = char(type);
+        for (int i = 0; i < 4; ++i)
+            e[std::size_t(1 + i)] = char((field2 >> (8 * (3 - i))) & 0xFF);
+        e[5] = char((field3 >> 8) & 0xFF);
+        e[6] = char(field3 & 0xFF);
+        return e;
+    }
+
+    std::vector<std::string> m_objects;
+    std::size_t m_decodedBytes = 0;
+};
+
+inline std::string separation(const std::string& pdfName)
+{
+    return "[/Separation " + pdfName
+           + " /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0.3 0.6 0] /N 1 >>]";
+}
+
+// A catalogue, a page tree of levels nodes above one page painting with
+// the space given: objects 1 (catalogue), 2 .. levels + 1 (nodes), then the
+// page and its contents.
+inline RawPdf pageTree(int levels, const std::string& space = separation("/Deep#20Ink"))
+{
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    for (int level = 0; level < levels; ++level)
+        pdf.add("<< /Type /Pages /Kids [" + std::to_string(level + 3) + " 0 R] /Count 1"
+                + (level > 0 ? " /Parent " + std::to_string(level + 1) + " 0 R" : std::string()) + " >>");
+    const int page = pdf.next();
+    pdf.add("<< /Type /Page /Parent " + std::to_string(page - 1) + " 0 R /MediaBox [0 0 100 100] /Contents "
+            + std::to_string(page + 1) + " 0 R /Resources << /ColorSpace << /CS0 " + space + " >> >> >>");
+    pdf.add(RawPdf::stream("", "q Q"));
+    return pdf;
+}
+
+} // namespace hostilepdf
