@@ -489,13 +489,21 @@ void Controller::enterMeasuredState()
     report(16, std::string());
 }
 
-const std::array<double, 3>* Controller::dummyOfPosition(const Sample* sample) const
+const std::array<double, 3>* Controller::dummyOfPosition(const Sample* sample)
 {
     if (m_dummyRows.empty() || !m_model)
         return nullptr;
+    // Rows stand for the patches by position only when none of them names
+    // a patch of the chart.
+    for (int i = 0; !m_dummyRowsChecked && i < m_model->nrSamples(); ++i)
+        if (m_dummyValues.count(m_model->sample(unsigned(i))->id())) {
+            m_dummyRows.clear();
+            return nullptr;
+        }
+    m_dummyRowsChecked = true;
     for (int i = 0; i < m_model->nrSamples() && i < int(m_dummyRows.size()); ++i)
         if (m_model->sample(unsigned(i)) == sample)
-            return m_dummyValues.count(sample->id()) ? nullptr : &m_dummyRows[std::size_t(i)];
+            return &m_dummyRows[std::size_t(i)];
     return nullptr;
 }
 
@@ -503,6 +511,7 @@ void Controller::setDummyMeasurements(const boost::shared_ptr<TCgats>& cgats)
 {
     m_dummyValues.clear();
     m_dummyRows.clear();
+    m_dummyRowsChecked = false;
     if (!cgats || cgats->GetErrorCode() != 0)
         return;
     const std::string& text = cgats->GetText();
@@ -523,12 +532,6 @@ void Controller::setDummyMeasurements(const boost::shared_ptr<TCgats>& cgats)
         if (id)
             m_dummyValues[id] = lab;
     }
-    // Rows that name no patch of the chart stand for the patches in order.
-    bool named = true;
-    for (int i = 0; m_model && i < m_model->nrSamples(); ++i)
-        named = named && m_dummyValues.count(m_model->sample(unsigned(i))->id()) > 0;
-    if (named)
-        m_dummyRows.clear();
     cmsIT8Free(it8);
 }
 
