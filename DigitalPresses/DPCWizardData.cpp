@@ -39,9 +39,8 @@ DPCWizardData::DPCWizardData(WizardWithHistory* wizard,
     setWizard(wizard);
     setConfiguration(configuration);
     setMeasurePagesParams(measurePagesParams);
-    setPrintingPreferences(configuration
-                               ? boost::make_shared<PrintingPreferences>(configuration->printingPreferences())
-                               : boost::make_shared<PrintingPreferences>());
+    setPrintingPreferences(configuration ? boost::make_shared<PrintingPreferences>(configuration->printingPreferences())
+                                         : boost::make_shared<PrintingPreferences>());
     setInkSetNumber(configuration ? configuration->inkSet() : -1);
     setStandardInkSetNumber(TIDB_StandardizeInkSetNumber(inkSetNumber()));
 }

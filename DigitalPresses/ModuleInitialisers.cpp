@@ -52,8 +52,8 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
         });
     registerInkLimitationConfigurationChooserFactory(
         [](const SelectAssociateColorObjectDialog::Filter& filter, const QString& noMatchText, QWidget* parent) {
-            return std::unique_ptr<SelectAssociateColorObjectDialog>(new SelectCalibrationDialog(
-                filter, true, 0, parent, Qt::WindowFlags(), QString(), noMatchText));
+            return std::unique_ptr<SelectAssociateColorObjectDialog>(
+                new SelectCalibrationDialog(filter, true, 0, parent, Qt::WindowFlags(), QString(), noMatchText));
         });
     // The strategy editor's exceptions refine their spot colours here.
     registerRefineSpotColorsRunners();

@@ -75,7 +75,8 @@ void writeSlot(TCacheFile* store, const std::string& topic, int slot, const Inks
     }
     TCMS_CacheFileChangeString(store, topic.c_str(), key("Ink_%d", slot).c_str(), name.c_str(), false, true);
     TCMS_CacheFileChangeString(store, topic.c_str(), key("Book_%d", slot).c_str(), book.c_str(), false, true);
-    TCMS_CacheFileChangeString(store, topic.c_str(), key("Definition_%d", slot).c_str(), definition.c_str(), false, true);
+    TCMS_CacheFileChangeString(store, topic.c_str(), key("Definition_%d", slot).c_str(), definition.c_str(), false,
+                               true);
     TCMS_CacheFileChangeInt(store, topic.c_str(), key("NrValues_%d", slot).c_str(), count);
     for (int k = 0; k * kValuesPerKey < count; ++k) {
         char text[2048];
@@ -177,15 +178,15 @@ InksComparePairEntries loadCompareInksSession(const std::string& path)
         bool stop = false;
         for (int i = 0; i < 2 && !stop; ++i) {
             char ink[kNameCapacity] = {};
-            if (TCMS_CacheFileSearchString(store.get(), topic.c_str(), key("Ink_%d", i).c_str(), ink, kNameCapacity, false,
-                                           true)
+            if (TCMS_CacheFileSearchString(store.get(), topic.c_str(), key("Ink_%d", i).c_str(), ink, kNameCapacity,
+                                           false, true)
                 != 0) {
                 stop = true;
                 break;
             }
             char book[kNameCapacity] = {};
-            TCMS_CacheFileSearchString(store.get(), topic.c_str(), key("Book_%d", i).c_str(), book, kNameCapacity, false,
-                                       true);
+            TCMS_CacheFileSearchString(store.get(), topic.c_str(), key("Book_%d", i).c_str(), book, kNameCapacity,
+                                       false, true);
             if (!*book)
                 continue;
             if (std::string(book) != "nonsaveable") {

@@ -108,8 +108,10 @@ private:
     // Readings taken since the run started, one turn of the event loop each.
     int m_turns = 0;
     std::map<std::string, std::array<double, 3>> m_dummyValues;
-    std::vector<std::array<double, 3>> m_dummyRows; // in row order
-    bool m_dummyRowsChecked = false;                // none names a patch
+    // The fed rows in row order, and whether it is known that none names a
+    // patch of the chart.
+    std::vector<std::array<double, 3>> m_dummyRows;
+    bool m_dummyRowsChecked = false;
     std::unique_ptr<QObject> m_runContext; // owns the pending readings of a run
     QObject* m_waitContext = nullptr;      // the wait for the instrument's start
     std::unique_ptr<printworld::World> m_world;

@@ -539,7 +539,8 @@ boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, boo
     // The patches alone: every sample with its device values, measured or
     // not.
     const int labFields = patchesOnly ? 0 : 3;
-    text += "NUMBER_OF_FIELDS " + std::to_string(1 + labFields + deviceFields.size()) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    text +=
+        "NUMBER_OF_FIELDS " + std::to_string(1 + labFields + deviceFields.size()) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
     for (const std::string& field : deviceFields)
         text += '\t' + field;
     text += std::string(patchesOnly ? "" : "\tLAB_L\tLAB_A\tLAB_B") + "\nEND_DATA_FORMAT\n";
