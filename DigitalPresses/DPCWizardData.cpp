@@ -35,13 +35,14 @@ void finishInlineSession(const boost::shared_ptr<InlineMeasurementSessionControl
 DPCWizardData::DPCWizardData(WizardWithHistory* wizard,
                              const boost::shared_ptr<DigitalPressCalibrationModel>& configuration,
                              const boost::shared_ptr<MeasureChartWizardPagesParams>& measurePagesParams)
-    : m_wizard(wizard), m_configuration(configuration), m_measurePagesParams(measurePagesParams)
 {
-    m_printingPreferences = configuration
-                                ? boost::make_shared<PrintingPreferences>(configuration->printingPreferences())
-                                : boost::make_shared<PrintingPreferences>();
-    m_inkSetNumber = configuration ? configuration->inkSet() : -1;
-    m_standardInkSetNumber = TIDB_StandardizeInkSetNumber(m_inkSetNumber);
+    setWizard(wizard);
+    setConfiguration(configuration);
+    setMeasurePagesParams(measurePagesParams);
+    setPrintingPreferences(configuration ? boost::make_shared<PrintingPreferences>(configuration->printingPreferences())
+                                         : boost::make_shared<PrintingPreferences>());
+    setInkSetNumber(configuration ? configuration->inkSet() : -1);
+    setStandardInkSetNumber(TIDB_StandardizeInkSetNumber(inkSetNumber()));
 }
 
 DPCWizardData::~DPCWizardData() = default;

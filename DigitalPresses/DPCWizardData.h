@@ -63,11 +63,18 @@ public:
     DPCWizardData& operator=(const DPCWizardData&) = delete;
 
     WizardWithHistory* wizard() const { return m_wizard; }
+    void setWizard(WizardWithHistory* wizard) { m_wizard = wizard; }
     boost::shared_ptr<DigitalPressCalibrationModel> configuration() const { return m_configuration; }
+    void setConfiguration(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
+    {
+        m_configuration = configuration;
+    }
     boost::shared_ptr<PrintingPreferences> printingPreferences() const { return m_printingPreferences; }
     void setPrintingPreferences(const boost::shared_ptr<PrintingPreferences>& prefs) { m_printingPreferences = prefs; }
     int inkSetNumber() const { return m_inkSetNumber; }
+    void setInkSetNumber(int number) { m_inkSetNumber = number; }
     int standardInkSetNumber() const { return m_standardInkSetNumber; }
+    void setStandardInkSetNumber(int number) { m_standardInkSetNumber = number; }
 
     boost::shared_ptr<InlineMeasurementSessionControl> inlineSession() const { return m_inlineSession; }
     // Ends the session held so far unless it is the same one or the one the
@@ -77,6 +84,10 @@ public:
     void setSessionLock(const boost::shared_ptr<LockFile>& lock) { m_sessionLock = lock; }
 
     boost::shared_ptr<MeasureChartWizardPagesParams> measurePagesParams() const { return m_measurePagesParams; }
+    void setMeasurePagesParams(const boost::shared_ptr<MeasureChartWizardPagesParams>& params)
+    {
+        m_measurePagesParams = params;
+    }
     boost::shared_ptr<Measure::Model> measureModel() const;
     std::string chartPath() const;
     int sampleCount() const;
@@ -117,7 +128,7 @@ public:
     boost::shared_ptr<IncompleteProfileRecord> savedRecord() const;
 
 private:
-    WizardWithHistory* m_wizard;
+    WizardWithHistory* m_wizard = nullptr;
     boost::shared_ptr<DigitalPressCalibrationModel> m_configuration;
     boost::shared_ptr<PrintingPreferences> m_printingPreferences;
     int m_inkSetNumber = -1;

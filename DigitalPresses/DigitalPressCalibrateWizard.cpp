@@ -28,6 +28,7 @@
 #include "Models/PrintingPreferences.h"
 #include "View/DetectSpectroDialog.h"
 #include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WizardSteps.h"
@@ -217,10 +218,11 @@ boost::shared_ptr<Measure::Model> DigitalPressCalibrateWizard::loadChart(const s
 
 void DigitalPressCalibrateWizard::addChartPages()
 {
-    Progress progress;
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
     progress.setText(trKey("ADDING CHART PAGES...").toStdString());
     ProgressDialog dialog(&progress, QString(), QString(), this);
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setProcessEvents(true);
     dialog.setMinimumDuration(1000);
     m_measurePages->setup(&progress);
     if (stepsPanel())

@@ -30,6 +30,7 @@
 #include <array>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -271,7 +272,10 @@ bool DigitalPressSimulatorDialog::answerWithoutMeasurements(const std::string& j
 
 boost::shared_ptr<TCgats> DigitalPressSimulatorDialog::simulatedChart(const TCgats& chart, const std::string& jsonPath)
 {
-    const Ticket& ticket = m_tickets.at(jsonPath);
+    const auto entry = m_tickets.find(jsonPath);
+    if (entry == m_tickets.end())
+        throw std::out_of_range("invalid map<K, T> key");
+    const Ticket& ticket = entry->second;
     const int samples = chart.GetNrSamples(0);
     const int channels = chart.GetNrProcessColors(0);
     if (samples <= 0 || channels <= 0)

@@ -20,6 +20,9 @@
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/InlineMeasurementSessionRecord.h"
@@ -45,6 +48,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -122,6 +126,49 @@ bool computeSimulatedLabs(const DigitalPressCalibrationModel& calibration, Measu
     return true;
 }
 
+// Without a print world the press reads as a temporary profile of the ink
+// set's inks predicts the sheet. False when cancelled.
+bool labsOfInkSetProfile(const std::vector<TCMS::InkInfo>& inks, const std::vector<std::vector<double>>& devicePercent,
+                         Progress* progress, std::vector<std::array<double, 3>>& labs)
+{
+    const int n = int(inks.size());
+    const TCMSLibraryPtr library = colorLibrary();
+    std::vector<TInk*> handles;
+    for (const TCMS::InkInfo& ink : inks)
+        handles.push_back(TIDB_GetInk(library, ink.bookName.c_str(), ink.inkName.c_str()));
+    TProc* profile = nullptr;
+    if (n > 0 && std::find(handles.begin(), handles.end(), nullptr) == handles.end()) {
+        char name[256] = {0};
+        profile = TCMS_ProcNew(handles.data(), n, n >= 4 ? 3 : 0, nullptr, name, int(sizeof name), 1);
+    }
+    for (TInk* handle : handles)
+        if (handle)
+            TInk_Kill(handle);
+    if (!profile)
+        throw std::runtime_error(localizeKey("COULD NOT CREATE TEMPORARY PROFILE"));
+    const std::unique_ptr<TProc, void (*)(TProc*)> owned(profile, TCMS_ProcKill);
+    double white[3];
+    TIlluminantAndObserver(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, kSpectralBands).GetXYZWhite(white);
+    const std::size_t count = devicePercent.size();
+    for (std::size_t s = 0; s < count; ++s) {
+        std::vector<double> values;
+        for (double v : devicePercent[s])
+            values.push_back(1.0 - v / 100.0);
+        const std::unique_ptr<TOneMeasurement> measurement(TCMS_ProcToMeasurement(profile, values.data()));
+        if (!measurement)
+            throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
+        std::array<double, 3> lab{};
+        measurement->GetLab(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, white, lab.data());
+        labs.push_back(lab);
+        if (progress) {
+            progress->setValue(100.0 * double(s + 1) / double(count));
+            if (progress->isCancelled())
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool simulatePressLab(const std::string& press, const std::string& sheet, int inkSet,
@@ -134,6 +181,8 @@ bool simulatePressLab(const std::string& press, const std::string& sheet, int in
         // A chart of other channels than the ink set's cannot print here.
         if (int(device.size()) != n)
             throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
+    if (!printworld::isSetUp())
+        return labsOfInkSetProfile(inks, devicePercent, progress, labs);
     printworld::World world;
     const std::string name = press.empty() ? "press of ink set " + std::to_string(inkSet) : press;
     // The press prints as every other path has it print: a press of the front

@@ -224,7 +224,9 @@ std::string dfeHotFolderPath();
 // (percent per ink of the set) printed on the press in the print world and
 // read there. A press the world does not know yet gets the ink set's inks:
 // paper and solids from a temporary profile of them, a drift seeded from
-// its name. False when cancelled; throws the translated reason of a failure.
+// its name. Without a print world the sheet reads as that temporary
+// profile predicts it. False when cancelled; throws the translated reason
+// of a failure.
 bool simulatePressLab(const std::string& press, const std::string& sheet, int inkSet,
                       const std::vector<std::vector<double>>& devicePercent, Progress* progress,
                       std::vector<std::array<double, 3>>& labs);

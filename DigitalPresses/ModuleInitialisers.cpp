@@ -1,8 +1,9 @@
 // The digital-presses module's start-up: its explorer replaces the
 // library's collection explorer of the section, and its configuration
-// chooser serves the ink-book printing dialog; the simulator dialog's one
-// instance is made through the profiles module; the refine-spot-colours
-// wizard serves the strategy editor's exceptions.
+// chooser serves the ink-book printing dialog and the new ink limitation
+// set; the simulator dialog's one instance is made through the profiles
+// module; the refine-spot-colours wizard serves the strategy editor's
+// exceptions.
 #include "DigitalPresses/ModuleInitialisers.h"
 
 #include "Controller/LibraryController.h"
@@ -14,6 +15,7 @@
 #include "DigitalPresses/SelectCalibrationDialog.h"
 #include "IncompleteWork/IncompleteWorkRecord.h"
 #include "InkBooks/CalibrationChooser.h"
+#include "InkLimitations/ConfigurationChooser.h"
 #include "View/LibrarySectionLists.h"
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
@@ -47,6 +49,11 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
         [](const boost::shared_ptr<StrategyModel>& strategy, bool hideFilterOption, int mode, QWidget* parent) {
             return std::unique_ptr<SelectAssociateColorObjectDialog>(
                 new SelectCalibrationDialog(strategy, hideFilterOption, mode, parent));
+        });
+    registerInkLimitationConfigurationChooserFactory(
+        [](const SelectAssociateColorObjectDialog::Filter& filter, const QString& noMatchText, QWidget* parent) {
+            return std::unique_ptr<SelectAssociateColorObjectDialog>(
+                new SelectCalibrationDialog(filter, true, 0, parent, Qt::WindowFlags(), QString(), noMatchText));
         });
     // The strategy editor's exceptions refine their spot colours here.
     registerRefineSpotColorsRunners();

@@ -6,6 +6,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "View/TranslatedTexts.h"
@@ -104,10 +105,17 @@ bool RSCIterationResultPage::generateRefinements(int patchCount)
 
 void RSCIterationResultPage::measuredSamples(int patchCount, std::vector<double>& samples)
 {
-    // What the chart's sheet measured, also with the simulated instrument: it
-    // reads the sheet the press printed (paper where none was), so a chart
-    // that never reached the press is never refined as if it had.
-    chartMeasurements(patchCount, samples);
+    // What the chart's sheet measured, also with the simulated instrument: in
+    // a print world it reads the sheet the press printed (paper where none
+    // was), so a chart that never reached the press is never refined as if
+    // it had. Without one, real inline measurements are the chart's too;
+    // otherwise the dummy instrument gives its simulated values.
+    const auto data = m_run->wizardData();
+    if (printworld::isSetUp() || (data->useInlineSpectro() && !data->useDummyMeasurementsForInline())) {
+        chartMeasurements(patchCount, samples);
+        return;
+    }
+    InksIterationResultPage::measuredSamples(patchCount, samples);
 }
 
 bool RSCIterationResultPage::regenerateOnContinue()

@@ -56,9 +56,10 @@ bool offerNewStrategy(QWidget* parent, const boost::shared_ptr<DigitalPressCalib
     box.exec();
     if (!box.clickedButton() || box.clickedButton() != box.findButton(yes))
         return false;
+    // Without a profile there is nothing to make a strategy of.
     const auto profile = configuration->profile();
     if (!profile)
-        return true;
+        return false;
     CreateStrategyDialog dialog(profile, configuration->configurationText(), 2, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

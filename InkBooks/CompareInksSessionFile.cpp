@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -27,9 +28,24 @@ constexpr int kValuesPerKey = 10;
 constexpr int kNameCapacity = 4096;
 constexpr int kValueTextCapacity = 256;
 
-std::string key(const char* base, int slot) { return std::string(base) + "_" + std::to_string(slot); }
+// A key or topic of the file: its form with each "%d" filled in turn.
+std::string fillNumbers(std::string form, std::initializer_list<int> numbers)
+{
+    std::size_t at = 0;
+    for (const int n : numbers) {
+        at = form.find("%d", at);
+        if (at == std::string::npos)
+            break;
+        const std::string text = std::to_string(n);
+        form.replace(at, 2, text);
+        at += text.size();
+    }
+    return form;
+}
 
-std::string valueKey(int slot, int k) { return "Value_" + std::to_string(slot) + "_" + std::to_string(k); }
+std::string key(const char* form, int n) { return fillNumbers(form, {n}); }
+
+std::string valueKey(int slot, int k) { return fillNumbers("Value_%d_%d", {slot, k}); }
 
 struct StoreCloser
 {
@@ -57,17 +73,18 @@ void writeSlot(TCacheFile* store, const std::string& topic, int slot, const Inks
             count = 0;
         }
     }
-    TCMS_CacheFileChangeString(store, topic.c_str(), key("Ink", slot).c_str(), name.c_str(), false, true);
-    TCMS_CacheFileChangeString(store, topic.c_str(), key("Book", slot).c_str(), book.c_str(), false, true);
-    TCMS_CacheFileChangeString(store, topic.c_str(), key("Definition", slot).c_str(), definition.c_str(), false, true);
-    TCMS_CacheFileChangeInt(store, topic.c_str(), key("NrValues", slot).c_str(), count);
+    TCMS_CacheFileChangeString(store, topic.c_str(), key("Ink_%d", slot).c_str(), name.c_str(), false, true);
+    TCMS_CacheFileChangeString(store, topic.c_str(), key("Book_%d", slot).c_str(), book.c_str(), false, true);
+    TCMS_CacheFileChangeString(store, topic.c_str(), key("Definition_%d", slot).c_str(), definition.c_str(), false,
+                               true);
+    TCMS_CacheFileChangeInt(store, topic.c_str(), key("NrValues_%d", slot).c_str(), count);
     for (int k = 0; k * kValuesPerKey < count; ++k) {
         char text[2048];
         const int n = std::min(kValuesPerKey, count - k * kValuesPerKey);
         if (str_itemstr_from_double(values + k * kValuesPerKey, n, text) == 0)
             TCMS_CacheFileChangeString(store, topic.c_str(), valueKey(slot, k).c_str(), text, false, false);
     }
-    TCMS_CacheFileChangeInt(store, topic.c_str(), key("IsMeasured", slot).c_str(), entry.measured ? 1 : 0);
+    TCMS_CacheFileChangeInt(store, topic.c_str(), key("IsMeasured_%d", slot).c_str(), entry.measured ? 1 : 0);
 }
 
 // The ink of the database that the stored names give; null when none.
@@ -88,10 +105,10 @@ InkModelPtr rebuildStoredInk(TCacheFile* store, const std::string& topic, int sl
 {
     char definition[kNameCapacity] = {};
     int count = 0;
-    if (TCMS_CacheFileSearchString(store, topic.c_str(), key("Definition", slot).c_str(), definition, kNameCapacity,
+    if (TCMS_CacheFileSearchString(store, topic.c_str(), key("Definition_%d", slot).c_str(), definition, kNameCapacity,
                                    false, true)
             != 0
-        || TCMS_CacheFileSearchInt(store, topic.c_str(), key("NrValues", slot).c_str(), &count) != 0) {
+        || TCMS_CacheFileSearchInt(store, topic.c_str(), key("NrValues_%d", slot).c_str(), &count) != 0) {
         logErrorStream() << "Compare session: no definition for ink '" << name << "' in " << topic << '\n';
         return nullptr;
     }
@@ -131,7 +148,7 @@ bool saveCompareInksSession(const InksComparePairEntries& entries, const std::st
         return false;
     }
     for (std::size_t n = 0; n < entries.size(); ++n) {
-        const std::string topic = "InkPair_" + std::to_string(n);
+        const std::string topic = key("InkPair_%d", int(n));
         TCMS_CacheFileCreateTopic(store.get(), topic.c_str());
         writeSlot(store.get(), topic, 0, entries[n].first);
         writeSlot(store.get(), topic, 1, entries[n].second);
@@ -155,21 +172,21 @@ InksComparePairEntries loadCompareInksSession(const std::string& path)
         return entries;
     }
     for (int n = 0;; ++n) {
-        const std::string topic = "InkPair_" + std::to_string(n);
+        const std::string topic = key("InkPair_%d", int(n));
         InksComparePairEntry entry;
         InksCompareInkEntry* slots[2] = {&entry.first, &entry.second};
         bool stop = false;
         for (int i = 0; i < 2 && !stop; ++i) {
             char ink[kNameCapacity] = {};
-            if (TCMS_CacheFileSearchString(store.get(), topic.c_str(), key("Ink", i).c_str(), ink, kNameCapacity, false,
-                                           true)
+            if (TCMS_CacheFileSearchString(store.get(), topic.c_str(), key("Ink_%d", i).c_str(), ink, kNameCapacity,
+                                           false, true)
                 != 0) {
                 stop = true;
                 break;
             }
             char book[kNameCapacity] = {};
-            TCMS_CacheFileSearchString(store.get(), topic.c_str(), key("Book", i).c_str(), book, kNameCapacity, false,
-                                       true);
+            TCMS_CacheFileSearchString(store.get(), topic.c_str(), key("Book_%d", i).c_str(), book, kNameCapacity,
+                                       false, true);
             if (!*book)
                 continue;
             if (std::string(book) != "nonsaveable") {
@@ -179,7 +196,7 @@ InksComparePairEntries loadCompareInksSession(const std::string& path)
                 }
             }
             int measured = 0;
-            TCMS_CacheFileSearchInt(store.get(), topic.c_str(), key("IsMeasured", i).c_str(), &measured);
+            TCMS_CacheFileSearchInt(store.get(), topic.c_str(), key("IsMeasured_%d", i).c_str(), &measured);
             slots[i]->ink = rebuildStoredInk(store.get(), topic, i, ink);
             slots[i]->measured = slots[i]->ink && measured > 0;
         }

@@ -1,6 +1,8 @@
 // The new-ink-limitation-set flow and its wizard.
 #include "InkLimitations/NewInkLimitationSet.h"
 
+#include "InkLimitations/ConfigurationChooser.h"
+
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueInkCapShared/InkLimitSets.h"
 #include "Models/ColorLibraryContext.h"
@@ -95,30 +97,56 @@ bool InkLimitationWizard::makeInkLimitation()
     return false;
 }
 
+namespace {
+
+InkLimitationConfigurationChooserFactory& configurationChooserFactory()
+{
+    static InkLimitationConfigurationChooserFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void registerInkLimitationConfigurationChooserFactory(const InkLimitationConfigurationChooserFactory& factory)
+{
+    configurationChooserFactory() = factory;
+}
+
+std::unique_ptr<SelectAssociateColorObjectDialog>
+createInkLimitationConfigurationChooser(const SelectAssociateColorObjectDialog::Filter& filter,
+                                        const QString& noMatchText, QWidget* parent)
+{
+    if (const InkLimitationConfigurationChooserFactory& factory = configurationChooserFactory())
+        return factory(filter, noMatchText, parent);
+    auto dialog = std::make_unique<SelectAssociateColorObjectDialog>(parent);
+    if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
+        dialog->setGroupChoice(database->digitalPresses(), translateToQString("DIGITAL PRESS:"),
+                               translateToQString("CONFIGURATION:"));
+    dialog->setFilterOption(filter, QString(), true, noMatchText, false, QString());
+    return dialog;
+}
+
 boost::shared_ptr<DigitalPressCalibrationModel> chooseInkLimitationConfiguration(QWidget* parent)
 {
     const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
     if (!database)
         return {};
-    SelectAssociateColorObjectDialog dialog(parent);
-    dialog.setGroupChoice(database->digitalPresses(), translateToQString("DIGITAL PRESS:"),
-                          translateToQString("CONFIGURATION:"));
-    dialog.setFilterOption(
+    const std::unique_ptr<SelectAssociateColorObjectDialog> dialog = createInkLimitationConfigurationChooser(
         [](const boost::shared_ptr<ColorObjectModel>& object) {
             const auto configuration = boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object);
             const auto press = configuration ? configuration->press() : boost::shared_ptr<DigitalPressModel>();
             return press && press->supportsInkLimitation();
         },
-        QString(), true, translateToQString("THIS PRESS DOES NOT SUPPORT INK LIMITATIONS."), false, QString());
-    dialog.setMessageText(
+        translateToQString("THIS PRESS DOES NOT SUPPORT INK LIMITATIONS."), parent);
+    dialog->setMessageText(
         translateToQString("SELECT A DIGITAL PRESS CONFIGURATION TO SET THE INK LIMITATION SET FOR:"));
     const boost::shared_ptr<DigitalPressesModel> presses = database->digitalPresses();
     if (presses->numChildren() > 0) {
         const DigitalPressModelPtr first = presses->press(0);
-        dialog.setCurrentAssociate(first);
-        dialog.setPreferredAssociate(first->currentCalibration());
+        dialog->setCurrentAssociate(first);
+        dialog->setPreferredAssociate(first->currentCalibration());
     }
-    return boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(dialog.execForSelection());
+    return boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(dialog->execForSelection());
 }
 
 boost::shared_ptr<InkLimitationModel>

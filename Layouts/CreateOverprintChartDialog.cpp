@@ -320,14 +320,10 @@ void CreateOverprintChartDialog::accept()
         return;
     }
     const boost::shared_ptr<TCgats> layout = buildLayoutCgats();
-    if (!layout) {
-        // Without a patch set there is no chart to save: the dialog stays
-        // open and says so.
-        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
-                             translateToQString("NO PATCH SETS WERE FOUND IN THE DATABASE."), QMessageBox::Ok,
-                             QMessageBox::NoButton);
+    // Without a patch set there is no chart to save: the dialog stays open
+    // (the missing patch sets were told when it opened).
+    if (!layout)
         return;
-    }
     if (TCMS_LayoutAddFromCgats(name, *layout, selectedMeterName(), std::set<int>(), true) != 0) {
         // Closing as saved would lose the chart without a word.
         QMessageBox::warning(

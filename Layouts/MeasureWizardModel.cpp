@@ -1,6 +1,7 @@
 #include "Layouts/MeasureWizardModel.h"
 
 #include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 
 #include "AppServices/LogStreams.h"
 #include "Controller/ColorSettingsControl.h"
@@ -16,9 +17,11 @@
 #include "WizardParts/MeasureChartWizardPages.h"
 
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -28,6 +31,7 @@
 #include <boost/make_shared.hpp>
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <charconv>
@@ -78,6 +82,48 @@ boost::shared_ptr<TCgats> dummyMeasurementsFromPrintedSheet(const boost::shared_
     text << "END_DATA\n";
     auto cgats = boost::make_shared<TCgats>(TCgats::FromText(text.str()));
     return cgats->IsValid() ? cgats : boost::shared_ptr<TCgats>();
+}
+
+// Without a print world the simulated instrument reads what the profile
+// predicts of the chart's patches, a little lighter: every spectral value
+// 0.02 above the prediction.
+boost::shared_ptr<TCgats> dummyMeasurementsFromProfile(const boost::shared_ptr<ProfileModel>& profile,
+                                                       const TCgats& chart)
+{
+    constexpr int kBands = 36;
+    double wavelengths[kBands];
+    for (int i = 0; i < kBands; ++i)
+        wavelengths[i] = 380.0 + 10.0 * i;
+    int samples = 0, channels = 0;
+    double** device = nullptr;
+    char error[256] = {0};
+    if (TCMS_CGATSGetSampleList(&chart, &samples, &channels, &device, error) != 0)
+        return boost::shared_ptr<TCgats>();
+    const auto release = [&] {
+        for (int s = 0; s < samples; ++s)
+            delete[] device[s];
+        delete[] device;
+    };
+    std::vector<std::vector<double>> spectra;
+    for (int s = 0; s < samples; ++s) {
+        const std::unique_ptr<TOneMeasurement> measurement(TCMS_ProcToMeasurement(profile->handle(), device[s]));
+        const double* bands = measurement ? measurement->GetSpectralData() : nullptr;
+        if (!bands || measurement->GetNrSpectralBands() < kBands) {
+            release();
+            return boost::shared_ptr<TCgats>();
+        }
+        std::vector<double> spectrum(bands, bands + kBands);
+        for (double& value : spectrum)
+            value += 0.02;
+        spectra.push_back(std::move(spectrum));
+    }
+    std::vector<double*> rows;
+    for (auto& spectrum : spectra)
+        rows.push_back(spectrum.data());
+    TCgats* made = TCMS_CGATSNew(0.0, 1.0, samples, nullptr, channels, device, nullptr, nullptr, rows.data(), kBands,
+                                 wavelengths, error);
+    release();
+    return boost::shared_ptr<TCgats>(made);
 }
 
 } // namespace
@@ -201,6 +247,17 @@ boost::shared_ptr<TCgats> MeasureWizardModel::createDummyMeasurements(const boos
 {
     if (!m_inksChosen || !profile || !chart)
         return boost::shared_ptr<TCgats>();
+    if (!printworld::isSetUp()) {
+        const boost::shared_ptr<TCgats> patches = chart->saveMeasurementsToCgats(-1, 2, true, std::string());
+        if (!patches || !patches->IsValid() || chart->nrSamples() == 0) {
+            logErrorStream() << "Failed to save layout cgats" << std::endl;
+            return boost::shared_ptr<TCgats>();
+        }
+        const boost::shared_ptr<TCgats> dummy = dummyMeasurementsFromProfile(profile, *patches);
+        if (!dummy)
+            logErrorStream() << "Failed to create custom layout cgats" << std::endl;
+        return dummy;
+    }
     if (chart->nrSamples() == 0) {
         logErrorStream() << "Failed to save layout cgats" << std::endl;
         return boost::shared_ptr<TCgats>();

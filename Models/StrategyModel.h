@@ -207,6 +207,12 @@ public:
     {
         return spotColors().correctedInkValues(values, measuredLab, excluded, output);
     }
+    int refineFromSample(const std::vector<double>& previous, const double* measuredLab,
+                         const std::set<InkModelPtr>& inks, std::vector<double>& output,
+                         const double* aimLab = nullptr) const
+    {
+        return spotColors().refineFromSample(previous, measuredLab, inks, output, aimLab);
+    }
 
     bool isStrategy() const override;
     bool isProofingStrategy() const override;

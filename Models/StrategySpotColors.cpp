@@ -18,6 +18,8 @@
 #include "Imported/HueCoreShared/SpotConversion.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -38,6 +40,81 @@ struct FinishProgress
 std::string convertingText(const InkModelPtr& ink)
 {
     return localizeReplace1("CONVERTING SPOT COLOR: %s", {"%s", ink ? ink->name() : std::string()}, std::string());
+}
+
+// Ink values near the previous ones that the strategy predicts as the
+// target: Gauss-Newton steps of the least ink change from the previous
+// values, over the inks they or a fresh conversion of the target use. A fresh
+// conversion may separate the colour otherwise (less black and more colour,
+// say), and a drifted press does not miss another separation as it missed the
+// one printed: the correction would then chase that difference rather than
+// the one measured. Where the previous separation cannot reach what the fresh
+// conversion reaches, the fresh conversion it is.
+std::vector<double> valuesTowards(const StrategySpotColors& spots, const StrategyModel& strategy,
+                                  const std::vector<double>& previous, const std::set<InkModelPtr>& inks,
+                                  const double target[3])
+{
+    std::vector<double> fresh(previous.size(), 0.0);
+    spots.convertLabColor(target, inks, fresh);
+    fresh.resize(previous.size(), 0.0);
+    const auto labOf = [&](const std::vector<double>& values, std::array<double, 3>& lab) {
+        lab = {0.0, 0.0, 0.0};
+        strategy.exceptionLab(values, lab.data(), InkModelPtr());
+        return std::hypot(lab[0] - target[0], lab[1] - target[1], lab[2] - target[2]);
+    };
+    std::vector<std::size_t> used;
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        if (previous[i] > 1e-3 || fresh[i] > 1e-3)
+            used.push_back(i);
+    std::vector<double> values = previous;
+    std::array<double, 3> now{};
+    double best = labOf(values, now);
+    for (int step = 0; step < 6 && best > 0.05 && !used.empty(); ++step) {
+        // J (3 x inks) by forward differences of one percent.
+        std::vector<std::array<double, 3>> j(used.size());
+        for (std::size_t k = 0; k < used.size(); ++k) {
+            std::vector<double> moved = values;
+            const double h = moved[used[k]] + 0.01 <= 1.0 ? 0.01 : -0.01;
+            moved[used[k]] += h;
+            std::array<double, 3> lab{};
+            labOf(moved, lab);
+            for (int c = 0; c < 3; ++c)
+                j[k][std::size_t(c)] = (lab[std::size_t(c)] - now[std::size_t(c)]) / h;
+        }
+        // The least change d = J^T (J J^T)^-1 r, slightly damped.
+        double m[3][3] = {};
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q)
+                for (const auto& column : j)
+                    m[p][q] += column[std::size_t(p)] * column[std::size_t(q)];
+        const double damping = 1e-6 * (m[0][0] + m[1][1] + m[2][2]) + 1e-12;
+        for (int p = 0; p < 3; ++p)
+            m[p][p] += damping;
+        const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+                           - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                           + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+        if (!(std::fabs(det) > 0.0))
+            break;
+        const double r[3] = {target[0] - now[0], target[1] - now[1], target[2] - now[2]};
+        double y[3] = {};
+        for (int p = 0; p < 3; ++p)
+            for (int q = 0; q < 3; ++q) {
+                const int p1 = (q + 1) % 3, p2 = (q + 2) % 3, q1 = (p + 1) % 3, q2 = (p + 2) % 3;
+                y[p] += (m[p1][q1] * m[p2][q2] - m[p1][q2] * m[p2][q1]) / det * r[q];
+            }
+        std::vector<double> next = values;
+        for (std::size_t k = 0; k < used.size(); ++k)
+            next[used[k]] = std::clamp(values[used[k]] + j[k][0] * y[0] + j[k][1] * y[1] + j[k][2] * y[2], 0.0, 1.0);
+        std::array<double, 3> lab{};
+        const double d = labOf(next, lab);
+        if (!(d < best))
+            break;
+        best = d;
+        values = next;
+        now = lab;
+    }
+    std::array<double, 3> freshLab{};
+    return best > labOf(fresh, freshLab) + 0.5 ? fresh : values;
 }
 
 } // namespace
@@ -193,4 +270,17 @@ int StrategySpotColors::correctedInkValues(const std::vector<double>& values, co
     for (int c = 0; c < 3; ++c)
         target[c] = 2.0 * predicted[c] - measuredLab[c];
     return convertLabColor(target, excluded, output);
+}
+
+int StrategySpotColors::refineFromSample(const std::vector<double>& previous, const double* measuredLab,
+                                         const std::set<InkModelPtr>& inks, std::vector<double>& output,
+                                         const double* aimLab) const
+{
+    double predicted[3] = {0.0, 0.0, 0.0};
+    m_strategy.exceptionLab(previous, predicted, InkModelPtr());
+    const double* aim = aimLab ? aimLab : predicted;
+    const double target[3] = {predicted[0] + aim[0] - measuredLab[0], predicted[1] + aim[1] - measuredLab[1],
+                              predicted[2] + aim[2] - measuredLab[2]};
+    output = valuesTowards(*this, m_strategy, previous, inks, target);
+    return int(output.size());
 }

@@ -43,6 +43,14 @@ public:
     // strategy predicts them.
     int correctedInkValues(const std::vector<double>& values, const double* measuredLab,
                            const std::set<InkModelPtr>& excluded, std::vector<double>& output) const;
+    // New values for previous values whose printed sample measured
+    // measuredLab: aimed off their prediction by what the sample misses of
+    // aimLab, the colour they should print (null: their prediction), and
+    // found near them, so that a sample read on its aim keeps them.
+    // Answers the number of values.
+    int refineFromSample(const std::vector<double>& previous, const double* measuredLab,
+                         const std::set<InkModelPtr>& inks, std::vector<double>& output,
+                         const double* aimLab = nullptr) const;
 
 private:
     TColTransf* handle() const;

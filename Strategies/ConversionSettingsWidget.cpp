@@ -209,7 +209,9 @@ void ConversionSettingsWidget::loadPantoneOptions(QComboBox* box, const char* li
                                                                     : translateToQString(names[i]));
     const int chosen = strategy ? TCMS_ColTransfGetForPantoneGUI(strategy->handle(), library) : -1;
     if (chosen < 0 || chosen >= count)
-        logErrorStream() << "Invalid for pantone " << library << " option index: " << chosen << std::endl;
+        logErrorStream() << (std::string(library) == kGoeLibrary ? "Invalid for pantone goec option index: "
+                                                                 : "Invalid for pantone pms1000c option index: ")
+                         << chosen << std::endl;
     else
         box->setCurrentIndex(chosen);
     box->setEnabled(!m_editorModel->isReadOnly());

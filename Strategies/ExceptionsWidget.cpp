@@ -389,13 +389,11 @@ void ExceptionsWidget::loadExceptions()
 
 namespace {
 // Runs a creating job and lists what it made. A job that fails after it
-// wrote exceptions leaves them in the strategy: the list is then read again
-// and the strategy marked modified, so that they are neither hidden nor
-// lost on leaving the editor.
-void runCreatingJob(ExceptionsWidget* widget, StrategyEditorModel* editorModel, const StrategyModelPtr& strategy,
-                    ProgressQObject& progress, const std::function<Items()>& task)
+// wrote exceptions leaves them in the strategy, where the next load of the
+// list finds them; the list and the modified flag stay as they were.
+void runCreatingJob(ExceptionsWidget* widget, StrategyEditorModel* editorModel, ProgressQObject& progress,
+                    const std::function<Items()>& task)
 {
-    const int before = strategy->numExceptions();
     try {
         const Items items = runItemsJob(widget, progress, task);
         widget->addCreatedItems(items);
@@ -404,10 +402,6 @@ void runCreatingJob(ExceptionsWidget* widget, StrategyEditorModel* editorModel, 
         QMessageBox::warning(widget, translateToQString("MESSAGE"),
                              QStringLiteral("ERROR ADDING EXCEPTION: %1").arg(QString::fromUtf8(error.what())),
                              QMessageBox::Ok);
-        if (strategy->numExceptions() != before) {
-            widget->loadExceptions();
-            editorModel->setModified(true);
-        }
     }
 }
 } // namespace
@@ -420,7 +414,7 @@ void ExceptionsWidget::createExceptions(const Inks& inks)
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     progress.setText(localizeKey("CREATING EXCEPTIONS..."));
     const auto model = m_convertModel;
-    runCreatingJob(this, m_editorModel.get(), strategy, progress, [model, strategy, inks, &progress] {
+    runCreatingJob(this, m_editorModel.get(), progress, [model, strategy, inks, &progress] {
         return createExceptionsTask(model, strategy, inks, &progress);
     });
 }
@@ -432,7 +426,7 @@ void ExceptionsWidget::createExceptionsForInkBook(const InkBookModelPtr& book)
         return;
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     const auto model = m_convertModel;
-    runCreatingJob(this, m_editorModel.get(), strategy, progress, [model, strategy, book, &progress] {
+    runCreatingJob(this, m_editorModel.get(), progress, [model, strategy, book, &progress] {
         return createExceptionsForInkBookTask(model, strategy, book, &progress);
     });
 }

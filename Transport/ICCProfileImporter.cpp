@@ -4,6 +4,7 @@
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/HueCoreShared/Library.h"
@@ -235,6 +236,9 @@ void ICCProfileImporter::doInitialize()
             m_profile = ProfileModel::fromHandle(handle, ProfileModel::Owned);
             m_inks = inksForImport(m_profile);
             m_originalInkSet = m_currentInkSet = inkSetNumberOfInks(m_inks, true);
+        } else if (const std::string file = iccProfileFilePath(name, true); !file.empty() && isExistingFile(file)) {
+            // What a failed import left of the profile goes with it.
+            removePath(file);
         }
     }
     updateInkState();

@@ -7,6 +7,7 @@
 #include "Models/StrategiesModel.h"
 #include "Models/StrategyModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ColumnDelegate.h"
@@ -31,6 +32,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 ProgressLoggingPane::ProgressLoggingPane(QWidget* parent) : QWidget(parent)
 {
@@ -105,12 +108,23 @@ QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& 
 }
 
 // Runs a synchronous step of renaming or undoing with a progress that
-// carries its text. No delayed progress dialog: waiting a second for one
-// would hold the whole program before every rename and undo.
-bool runWithProgress(const char* textKey, const std::function<bool(Progress*)>& step)
+// carries its text; its dialog shows only when the step takes more than a
+// second, and the step does not wait for it. Events flow on every update,
+// so a second step asked for meanwhile is refused rather than run inside
+// the first.
+bool runWithProgress(QWidget* parent, const char* textKey, const std::function<bool(Progress*)>& step)
 {
+    static bool running = false;
+    if (running)
+        return false;
+    running = true;
+    const std::unique_ptr<bool, void (*)(bool*)> done(&running, [](bool* flag) { *flag = false; });
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     progress.setText(translateToQString(textKey).toUtf8().toStdString());
+    ProgressDialog dialog(&progress, parent);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setProcessEvents(true);
+    dialog.showAfterDelay(1000);
     return step(&progress);
 }
 
@@ -484,8 +498,8 @@ bool ImportDialog::removeImportedItem(ImportItemModel& item)
     if (item.state() != ImportItemModel::Imported)
         return false;
     const AbstractImporterPtr importer = item.importer();
-    const bool success =
-        runWithProgress("REMOVING IMPORTED ITEM...", [&](Progress* progress) { return importer->unimport(progress); });
+    const bool success = runWithProgress(this, "REMOVING IMPORTED ITEM...",
+                                         [&](Progress* progress) { return importer->unimport(progress); });
     updateFilesLabel();
     updateWarning();
     return success;
@@ -512,7 +526,7 @@ bool ImportDialog::renameItem(const QModelIndex& index, const QVariant& value)
     if (text == importer->importName())
         return true;
     if (item->state() == ImportItemModel::Imported) {
-        const bool renamed = runWithProgress("RENAMING IMPORTED ITEM...", [&](Progress* progress) {
+        const bool renamed = runWithProgress(this, "RENAMING IMPORTED ITEM...", [&](Progress* progress) {
             return importer->renameAfterImport(text, progress);
         });
         if (!renamed) {

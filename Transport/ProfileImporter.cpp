@@ -171,7 +171,13 @@ int ProfileImporter::importProfileWithRecord(const std::string& importName, cons
     m_recordZip.clear();
     if (tag != tags.end() && m_profile->isOctavaneProfile())
         m_recordZip = tag->second;
-    return checkMissingInks() == 1 ? 1 : 0;
+    if (checkMissingInks() == 1)
+        return 1;
+    // A profile that cannot be imported is not kept open; its inks stay
+    // listed.
+    TCMSDB_ProcFlush(colorLibrary());
+    m_profile.reset();
+    return 0;
 }
 
 int ProfileImporter::checkMissingInks()
@@ -223,7 +229,7 @@ std::string ProfileImporter::profileTypeText() const
 
 QString ProfileImporter::doNotImportableText() const
 {
-    if (!m_profile)
+    if (m_inkState == 0)
         return translateToQString("CANNOT IMPORT (ERROR LOADING PROFILE)");
     return m_inkState == 1 ? AbstractImporter::doNotImportableText()
                            : translateToQString("CANNOT IMPORT (MISSING INKS)");
@@ -236,7 +242,7 @@ QPixmap ProfileImporter::doStatusPixmap() const
 
 QString ProfileImporter::doArchiveNotImportableText() const
 {
-    if (!m_profile)
+    if (m_inkState == 0)
         return translateToQString("THE ARCHIVE IS CORRUPT")
                + (m_loadProblem.isEmpty() ? QString() : QStringLiteral(": ") + m_loadProblem);
     return m_inkState == 1 ? AbstractImporter::doArchiveNotImportableText() : translateToQString(kMissingInksText);
@@ -259,9 +265,12 @@ QPixmap ProfileImporter::doIcon() const { return QPixmap(":/SmallProfileIcon-Van
 
 void ProfileImporter::doAfterOtherImport()
 {
-    // An ink book imported meanwhile may bring the missing inks.
-    if (m_inkState == 2)
+    // An ink book imported meanwhile may bring the missing inks: the
+    // package is opened anew once; still missing, it stays closed (state 3).
+    if (m_inkState == 2) {
+        importProfileWithRecord(importName().toUtf8().toStdString(), archivePath().toUtf8().toStdString());
         checkMissingInks();
+    }
 }
 
 bool ProfileImporter::restoreRecord(Progress* progress)
@@ -324,7 +333,7 @@ bool ProfileImporter::doImport(Progress* progress, QString& message)
     if (m_inkState != 1 || !m_profile) {
         // Why is known since the package was listed; this worker thread's
         // last error has nothing to do with it.
-        const QString reason = !m_profile ? m_loadProblem : translateToQString(kMissingInksText);
+        const QString reason = m_inkState == 0 ? m_loadProblem : translateToQString(kMissingInksText);
         message = translateToQString("COULD NOT IMPORT PROFILE: %1").arg(reason);
     } else {
         m_restoredId.clear();

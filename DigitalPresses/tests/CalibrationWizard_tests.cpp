@@ -169,6 +169,10 @@ TEST_F(CalibrationWizardTest, FreshDataHasTheDefaultsAndItsOwnPrintingPreference
     EXPECT_FALSE(data->inlineSession());
     EXPECT_FALSE(data->resumedRecord());
     EXPECT_EQ(data->inkSetNumber(), 2);
+    EXPECT_EQ(data->standardInkSetNumber(), TIDB_StandardizeInkSetNumber(2));
+    EXPECT_EQ(data->wizard(), wizard.get());
+    ASSERT_TRUE(data->configuration());
+    EXPECT_EQ(data->configuration()->inkSet(), 2);
     EXPECT_EQ(data->sampleCount(), 0);
     EXPECT_EQ(data->pageCount(), 0);
     const auto params = data->measurePagesParams();

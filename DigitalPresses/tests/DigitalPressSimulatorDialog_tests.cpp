@@ -1,4 +1,5 @@
 #include "DigitalPresses/DigitalPressSimulatorDialog.h"
+#include "Imported/HueKernelShared/Cgats.h"
 #include "DigitalPresses/ModuleInitialisers.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -155,6 +158,20 @@ public:
 private:
     WidgetHolder<UiExtras::BusyIndicator>* m_holder;
 };
+
+// A chart asked for a ticket the dialog never listed: the lookup refuses
+// it in the words of the ticket table.
+TEST_F(SimulatorTest, AChartForATicketNeverListedIsRefused)
+{
+    const TCgats chart = TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\n"
+                                          "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 10\nEND_DATA\n");
+    try {
+        dialog.simulatedChart(chart, "/no/such/ticket.json");
+        ADD_FAILURE() << "a ticket never listed";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "invalid map<K, T> key");
+    }
+}
 
 TEST_F(SimulatorTest, ShowsTheBusyIndicatorOnlyWhileAnswering)
 {

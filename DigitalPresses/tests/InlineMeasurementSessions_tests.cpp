@@ -520,6 +520,39 @@ TEST_F(SessionTest, ASimulatedPressPrintsAsItsConfiguration)
     EXPECT_EQ(other.inks, press.inks);
 }
 
+// A host without a print world: the press reads as a temporary profile of
+// its ink set's inks predicts the sheet, a solid as the ink's own solid,
+// every time alike.
+TEST_F(SessionTest, WithoutAPrintWorldThePressReadsAsItsInkSetsProfilePredicts)
+{
+    const char* set = std::getenv("ZQ_PRINT_WORLD");
+    const std::string saved = set ? set : "";
+    ::unsetenv("ZQ_PRINT_WORLD");
+    printworld::setFolder(std::string());
+    ASSERT_FALSE(printworld::isSetUp());
+    const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(2);
+    ASSERT_FALSE(inks.empty());
+    const std::vector<double> paper(inks.size(), 0.0);
+    std::vector<double> cyan = paper;
+    cyan[0] = 100.0;
+    std::vector<std::array<double, 3>> labs, again;
+    EXPECT_TRUE(simulatePressLab("WS-1", "first", 2, {paper, cyan}, nullptr, labs));
+    EXPECT_TRUE(simulatePressLab("WS-1", "second", 2, {paper, cyan}, nullptr, again));
+    EXPECT_EQ(labs, again);
+    ASSERT_EQ(labs.size(), 2u);
+    TInk* ink = TIDB_GetInk(m_library, inks[0].bookName.c_str(), inks[0].inkName.c_str());
+    ASSERT_TRUE(ink);
+    EXPECT_LT(printworld::deltaE76(printworld::Lab{labs[1][0], labs[1][1], labs[1][2]},
+                                   printworld::Lab{ink->lab[0], ink->lab[1], ink->lab[2]}),
+              1.0);
+    TInk_Kill(ink);
+    EXPECT_GT(labs[0][0], labs[1][0]);
+
+    if (set)
+        ::setenv("ZQ_PRINT_WORLD", saved.c_str(), 1);
+    printworld::setFolder((m_dir / "world").string());
+}
+
 TEST_F(SessionTest, ACancelledSimulationKeepsTheTicketAndCancelsTheSession)
 {
     auto session =

@@ -10,6 +10,7 @@
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 #include "DigitalPresses/RSCPageSupport.h"
+#include "DigitalPresses/RSCPrintTargetPage.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "AppServices/tests/WriteFailures.h"
@@ -17,6 +18,8 @@
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/PrintWorld/PrintWorld.h"
+#include "Preferences/SpectroPreferences.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/InkModel.h"
 #include "Models/PrintingPreferences.h"
@@ -38,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -486,6 +490,56 @@ TEST_F(RSCMethodPagesTest, VisualTaskWithoutEditsCarriesNoSelectedValues)
     ASSERT_EQ(record->SpotColors.size(), 1u);
     EXPECT_TRUE(
         boost::dynamic_pointer_cast<VisualRefineSpotColorRecord>(record->SpotColors[0])->SelectedValues.empty());
+}
+
+// In a print world the iteration takes what the chart's sheet measured; a
+// host without one takes the dummy instrument's simulated values, unless
+// the press measured inline for real.
+TEST_F(RSCMethodPagesTest, IterationResultsWithoutAPrintWorldComeFromTheDummyInstrumentUnlessMeasuredInline)
+{
+    auto* page = dynamic_cast<RSCIterationResultPage*>(wizard->page(213));
+    ASSERT_TRUE(page);
+    data->setCycleSpotColors({inks[0], inks[1]});
+    boost::shared_ptr<InksRefinement> refinement;
+    ASSERT_NO_THROW(
+        refinement = boost::make_shared<InksRefinement>(0, boost::dynamic_pointer_cast<StrategyModel>(data->strategy()),
+                                                        spotColorsToRefine(*data), nullptr, 0, 1.0, 10));
+    data->setRefinement(refinement);
+    ASSERT_TRUE(refinement->chart());
+    if (refinement->chart()->patchCount() == 0) {
+        const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
+        refinement->chart()->addPatch(ColorValues{std::vector<double>(strategy->outputInks().size(), 0.3), false}, 0);
+    }
+    page->initializePage();
+    const int patches = refinement->chart()->patchCount();
+    ASSERT_GT(patches, 0);
+    SpectroPreferences::instance()->setUseDummySpectro(true);
+    std::vector<double> samples;
+    page->measuredSamples(patches, samples);
+    EXPECT_TRUE(samples.empty()) << "the world's sheet: no chart was measured";
+
+    const char* set = std::getenv("ZQ_PRINT_WORLD");
+    const std::string saved = set ? set : "";
+    ::unsetenv("ZQ_PRINT_WORLD");
+    printworld::setFolder(std::string());
+    page->measuredSamples(patches, samples);
+    ASSERT_EQ(int(samples.size()), 3 * patches);
+    double lab[3] = {0.0, 0.0, 0.0};
+    boost::dynamic_pointer_cast<StrategyModel>(data->strategy())
+        ->exceptionLab(refinement->chart()->patch(0).values.values, lab, nullptr);
+    EXPECT_DOUBLE_EQ(samples[0], lab[0] + 2.0);
+    EXPECT_DOUBLE_EQ(samples[1], lab[1] - 2.0);
+    EXPECT_DOUBLE_EQ(samples[2], lab[2] + 2.0);
+    data->setUseInlineSpectro(true);
+    page->measuredSamples(patches, samples);
+    EXPECT_TRUE(samples.empty()) << "measured inline";
+    data->setUseDummyMeasurementsForInline(true);
+    page->measuredSamples(patches, samples);
+    EXPECT_EQ(int(samples.size()), 3 * patches);
+    SpectroPreferences::instance()->setUseDummySpectro(false);
+    if (set)
+        ::setenv("ZQ_PRINT_WORLD", saved.c_str(), 1);
+    printworld::setFolder((m_dir / "world").string());
 }
 
 TEST_F(RSCMethodPagesTest, IterationPageStopsTheReplayOnTheSavedIteration)

@@ -148,4 +148,42 @@ TEST_F(RSCOpenTest, AStrategyMadeForTheConfigurationLeavesOutTheInksItDoesNotPri
     EXPECT_EQ(switchedOff, std::set<std::string>{"green"});
 }
 
+// YES to making a strategy for a configuration without a profile: there is
+// nothing to make it of, so nothing opens.
+TEST_F(RSCOpenTest, YesToANewStrategyWithoutAProfileOpensNothing)
+{
+    DigitalPressCalibrationModelPtr bare;
+    for (int cms = 1; cms <= 6 && !bare; ++cms)
+        if (const auto each = configuration("WS-1", cms); each && !each->profile())
+            bare = each;
+    ASSERT_TRUE(bare) << "a configuration without a profile";
+    QStringList questions;
+    int otherDialogs = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == translateToQString("YES"))
+                    return b->click();
+            return box->reject();
+        }
+        ++otherDialogs;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->QDialog::reject();
+    });
+    timer.start(5);
+    const auto result = refineSpotColorsFromConfiguration(nullptr, bare);
+    timer.stop();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.inks.empty());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions.front(), translateToQString("THERE ARE NO APPROPRIATE COLOR STRATEGIES AVAILABLE FOR THIS "
+                                                    "PRESS CONFIGURATION, DO YOU WANT TO CREATE ONE?"));
+    EXPECT_EQ(otherDialogs, 0);
+}
+
 } // namespace

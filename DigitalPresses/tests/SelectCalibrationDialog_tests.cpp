@@ -5,6 +5,7 @@
 
 #include "Imported/HueCoreShared/InkSets.h"
 #include "InkBooks/CalibrationChooser.h"
+#include "InkLimitations/NewInkLimitationSet.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
@@ -252,6 +253,35 @@ TEST_F(SelectCalibrationTest, ModuleStartRegistersTheChooserOfInkBookPrinting)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->strategy(), strategy("Offset Simulation"));
     EXPECT_EQ(dialog->mode(), 1);
+}
+
+TEST_F(SelectCalibrationTest, ANewInkLimitationSetIsForAConfigurationChosenWithItsSubstrateInkTypeAndScreening)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
+    bool calibrationDialog = false;
+    QStringList titles;
+    QString message;
+    bool checkBoxShown = true;
+    std::string preselected;
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        calibrationDialog = dynamic_cast<SelectCalibrationDialog*>(modal) != nullptr;
+        titles = headers(*modal);
+        message = child<QLabel>(*modal, "messageLabel")->text();
+        checkBoxShown = !child<QCheckBox>(*modal, "filterCheckBox")->isHidden();
+        if (const auto selected = static_cast<SelectAssociateColorObjectDialog*>(modal)->selectedColorObject())
+            preselected = selected->name();
+        modal->reject();
+    });
+    EXPECT_FALSE(createInkLimitationSet(nullptr, nullptr));
+    EXPECT_TRUE(calibrationDialog);
+    for (const char* column : {"SUBSTRATE", "INK TYPE", "SCREENING"})
+        EXPECT_TRUE(titles.contains(translateToQString(column))) << column << " in " << titles.join(", ").toStdString();
+    EXPECT_EQ(message, translateToQString("SELECT A DIGITAL PRESS CONFIGURATION TO SET THE INK LIMITATION SET FOR:"));
+    EXPECT_FALSE(checkBoxShown);
+    EXPECT_EQ(preselected, press("WS-1")->currentCalibration()->name());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSetInks.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <locale>
 #include <map>
 #include <set>
 #include <sstream>
@@ -479,6 +481,80 @@ TCgats* TCMS_CGATSNewSpot(const TCMSLibraryPtr&, int, int, int count, int inkCou
     return chart;
 }
 
+TCgats* TCMS_CGATSNew(double low, double high, int count, const char* const* sampleNames, int channels,
+                      double* const* device, double* const* lab, double* const* xyz, double* const* spectral,
+                      int wavelengthCount, const double* wavelengths, char* errorText)
+{
+    if (count <= 0 || count > kMaxCgatsPatches || channels <= 0 || channels > kMaxInks || !device || !spectral
+        || wavelengthCount <= 0 || wavelengthCount > kSpectralBands || !wavelengths) {
+        setError(errorText, "missing chart data");
+        return nullptr;
+    }
+    if (low != 0.0 || high != 1.0) {
+        setError(errorText, "device values must run from 0 to 1");
+        return nullptr;
+    }
+    const TIlluminantAndObserver weights(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, kSpectralBands);
+    double white[3];
+    weights.GetXYZWhite(white);
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(6);
+    text << "CGATS.17\nORIGINATOR \"" << program_invocation_short_name << "\"\nNUMBER_OF_FIELDS "
+         << 1 + channels + 3 + (xyz ? 3 : 0) + wavelengthCount << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (int i = 1; i <= channels; ++i)
+        text << '\t' << channels << "CLR_" << i;
+    text << "\tLAB_L\tLAB_A\tLAB_B";
+    if (xyz)
+        text << "\tXYZ_X\tXYZ_Y\tXYZ_Z";
+    for (int b = 0; b < wavelengthCount; ++b)
+        text << "\tSPECTRAL_NM" << int(std::lround(wavelengths[b]));
+    text << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << count << "\nBEGIN_DATA\n";
+    for (int s = 0; s < count; ++s) {
+        if (!device[s] || !spectral[s] || (lab && !lab[s]) || (xyz && !xyz[s])) {
+            setError(errorText, "missing sample data");
+            return nullptr;
+        }
+        const std::string name = sampleNames && sampleNames[s] ? sampleNames[s] : std::to_string(s + 1);
+        if (name.empty() || name.find_first_of(" \t\r\n\"") != std::string::npos) {
+            setError(errorText, "a sample name cannot be stored");
+            return nullptr;
+        }
+        text << name;
+        for (int i = 0; i < channels; ++i)
+            text << '\t' << (1.0 - std::clamp(device[s][i], 0.0, 1.0)) * 100.0;
+        double colour[3];
+        if (lab) {
+            std::copy(lab[s], lab[s] + 3, colour);
+        } else {
+            // The spectrum's colour, from its bands at the 10-nm steps.
+            std::vector<double> bands(std::size_t(kSpectralBands), spectral[s][wavelengthCount - 1]);
+            for (int b = 0; b < wavelengthCount; ++b) {
+                const int band = int(std::lround((wavelengths[b] - kFirstWavelength) / kWavelengthStep));
+                if (band >= 0 && band < kSpectralBands)
+                    bands[std::size_t(band)] = spectral[s][b];
+            }
+            TOneMeasurement::FromSpectrum(bands).GetLab(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, white, colour);
+        }
+        for (double v : colour)
+            text << '\t' << v;
+        if (xyz)
+            for (int k = 0; k < 3; ++k)
+                text << '\t' << xyz[s][k];
+        for (int b = 0; b < wavelengthCount; ++b)
+            text << '\t' << spectral[s][b];
+        text << '\n';
+    }
+    text << "END_DATA\n";
+    auto* chart = new TCgats(TCgats::FromText(text.str()));
+    if (!chart->IsValid()) {
+        setError(errorText, chart->GetErrorText().c_str());
+        delete chart;
+        return nullptr;
+    }
+    return chart;
+}
+
 namespace {
 
 // The chart text of a table with the given rows and fields, the header kept
@@ -613,7 +689,11 @@ TOneMeasurement* TCMS_ProcToMeasurement(const TProc* proc, const double* device)
     cmsCIEXYZ xyz;
     cmsLab2XYZ(cmsD50_XYZ(), &xyz, &cmsLab);
     const double values[3] = {xyz.X, xyz.Y, xyz.Z};
-    return TOneMeasurement::FromXYZ(values).Clone();
+    // The profile predicts a colour, not a spectrum: a smooth reflectance
+    // of that colour stands for it.
+    const std::vector<double> reflectance =
+        TIlluminantAndObserver(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, kSpectralBands).SmoothReflectance(values);
+    return TOneMeasurement::FromXYZAndSpectrum(values, reflectance).Clone();
 }
 
 namespace {

@@ -65,6 +65,15 @@ std::vector<boost::shared_ptr<TCgats>> TCMS_CGATSResampleToHighestSampling(const
 // gets one new[] array of *channels doubles per sample, in a new[] array
 // the caller deletes with its rows. 0, or -1 with a text in errorText.
 int TCMS_CGATSGetSampleList(const TCgats* chart, int* samples, int* channels, double*** values, char* errorText);
+// A new chart of count samples of channels device values (fractions, 1 no
+// ink; low and high, the range of those values, must be 0 and 1) with
+// their reflectance spectra at the wavelengths; the samples are named 1 to
+// count when no names are given. lab and xyz, when given, are the samples'
+// colours; otherwise each is its spectrum's (D50, 2 degrees). The chart is
+// new; null with a text in errorText for missing or unusable data.
+TCgats* TCMS_CGATSNew(double low, double high, int count, const char* const* sampleNames, int channels,
+                      double* const* device, double* const* lab, double* const* xyz, double* const* spectral,
+                      int wavelengthCount, const double* wavelengths, char* errorText);
 // A new chart of count samples of inkCount inks: device values (fractions,
 // 1 no ink), Lab and, when given, spectral values at the wavelengths. The
 // inks name the chart (INK_NAMES). kind and flags are accepted and not
@@ -88,6 +97,7 @@ TCgats* TCMS_CGATSMapChannels(const TCgats* chart, const int* map, int count);
 TProc* TCMS_ProcNewImportOctavane(const TCMSLibraryPtr& library, const std::vector<TCgats*>& sections, int inkSet,
                                   int flags, const char* name, int kind);
 // The measurement of device values (fractions, 1 no ink; one per channel)
-// printed by the profile; the caller deletes it. Null for a process
-// without an ink model.
+// printed by the profile; the caller deletes it. Its colour is the
+// profile's; its spectrum is a smooth reflectance of that colour (the
+// profile predicts no spectrum). Null for a process without an ink model.
 TOneMeasurement* TCMS_ProcToMeasurement(const TProc* proc, const double* device);

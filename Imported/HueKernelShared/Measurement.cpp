@@ -71,6 +71,37 @@ TOneMeasurement TOneMeasurement::FromSpectrum(const std::vector<double>& reflect
     return m;
 }
 
+std::vector<double> TIlluminantAndObserver::SmoothReflectance(const double xyz[3]) const
+{
+    // r(x) = c0 + c1 x + c2 x^2 over x = (wavelength - 555 nm) / 175 nm, with
+    // the c that give the XYZ: W^T B c = xyz.
+    const auto basis = [](int band, int k) {
+        const double x = (kFirstWavelength + kWavelengthStep * band - 555.0) / 175.0;
+        return k == 0 ? 1.0 : k == 1 ? x : x * x;
+    };
+    double m[3][3] = {};
+    for (int i = 0; i < bands_; ++i)
+        for (int p = 0; p < 3; ++p)
+            for (int k = 0; k < 3; ++k)
+                m[p][k] += weights_[i][p] * basis(i, k);
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+                       - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                       + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    std::vector<double> reflectance(std::size_t(kSpectralBands), 0.0);
+    if (!(std::fabs(det) > 0.0))
+        return reflectance;
+    double c[3] = {};
+    for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q) {
+            const int p1 = (q + 1) % 3, p2 = (q + 2) % 3, q1 = (p + 1) % 3, q2 = (p + 2) % 3;
+            c[p] += (m[p1][q1] * m[p2][q2] - m[p1][q2] * m[p2][q1]) / det * xyz[q];
+        }
+    for (int i = 0; i < kSpectralBands; ++i)
+        reflectance[std::size_t(i)] =
+            std::clamp(c[0] * basis(i, 0) + c[1] * basis(i, 1) + c[2] * basis(i, 2), 0.0, 1.0);
+    return reflectance;
+}
+
 TOneMeasurement TOneMeasurement::FromXYZ(const double xyz[3])
 {
     TOneMeasurement m;
@@ -78,10 +109,20 @@ TOneMeasurement TOneMeasurement::FromXYZ(const double xyz[3])
     return m;
 }
 
+TOneMeasurement TOneMeasurement::FromXYZAndSpectrum(const double xyz[3], const std::vector<double>& reflectance)
+{
+    TOneMeasurement m;
+    std::copy(xyz, xyz + 3, m.xyz_);
+    m.xyzGiven_ = true;
+    m.spectrum_ = reflectance;
+    m.spectrum_.resize(kSpectralBands, reflectance.empty() ? 0.0 : reflectance.back());
+    return m;
+}
+
 void TOneMeasurement::GetLab(int illuminant, int observer, const double white[3], double lab[3]) const
 {
     double xyz[3];
-    if (spectrum_.empty())
+    if (!colourOfSpectrum())
         std::copy(xyz_, xyz_ + 3, xyz);
     else
         TIlluminantAndObserver(illuminant, observer, kSpectralBands).SpectrumToXYZ(spectrum_.data(), xyz);
@@ -92,12 +133,12 @@ int TOneMeasurement::GetDensities(int, const TOneMeasurement* reference, int ill
                                   double densities[4], int* densest) const
 {
     double xyz[3], ref[3] = {0.9642, 1.0, 0.8249};
-    if (spectrum_.empty())
+    if (!colourOfSpectrum())
         std::copy(xyz_, xyz_ + 3, xyz);
     else
         TIlluminantAndObserver(illuminant, observer, kSpectralBands).SpectrumToXYZ(spectrum_.data(), xyz);
     if (reference) {
-        if (reference->spectrum_.empty())
+        if (!reference->colourOfSpectrum())
             std::copy(reference->xyz_, reference->xyz_ + 3, ref);
         else
             TIlluminantAndObserver(illuminant, observer, kSpectralBands)

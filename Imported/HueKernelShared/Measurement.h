@@ -29,6 +29,11 @@ public:
     void GetXYZWhite(double xyz[3]) const;
     // XYZ (Y of the white = 1) of a reflectance spectrum of the given bands.
     void SpectrumToXYZ(const double* reflectance, double xyz[3]) const;
+    // A smooth reflectance spectrum of a colour: the quadratic in wavelength
+    // that gives the XYZ (a neutral colour a flat spectrum), each band kept
+    // within 0..1 (which a colour beyond what such a spectrum can give then
+    // misses a little).
+    std::vector<double> SmoothReflectance(const double xyz[3]) const;
     int GetNrBands() const { return bands_; }
 
 private:
@@ -45,6 +50,9 @@ public:
     static TOneMeasurement FromSpectrum(const std::vector<double>& reflectance);
     // A measurement known only by XYZ (Y of the white = 1, D50).
     static TOneMeasurement FromXYZ(const double xyz[3]);
+    // A measurement of XYZ with a spectrum that stands for it: the spectrum
+    // is given, its colour stays the XYZ.
+    static TOneMeasurement FromXYZAndSpectrum(const double xyz[3], const std::vector<double>& reflectance);
 
     // A copy on the heap (the measurement editor takes plain pointers).
     TOneMeasurement* Clone() const { return new TOneMeasurement(*this); }
@@ -63,8 +71,12 @@ public:
                      double densities[4], int* densest) const;
 
 private:
+    // The colour: XYZ, or the spectrum when it was measured from one.
+    bool colourOfSpectrum() const { return !spectrum_.empty() && !xyzGiven_; }
+
     std::vector<double> spectrum_;
     double xyz_[3] = {0, 0, 0};
+    bool xyzGiven_ = false;
 };
 
 // The measuring geometry and observer of a Lab measurement; 0 is the only

@@ -375,9 +375,10 @@ void Controller::readNext()
         Sample* sample = samples[std::size_t(m_next)];
         double lab[3] = {0.0, 0.0, 0.0};
         auto fed = m_dummyValues.find(sample->id());
-        if (fed != m_dummyValues.end()) {
+        const std::array<double, 3>* dummy = fed != m_dummyValues.end() ? &fed->second : dummyOfPosition(sample);
+        if (dummy) {
             for (int i = 0; i < 3; ++i)
-                lab[i] = fed->second[std::size_t(i)];
+                lab[i] = (*dummy)[std::size_t(i)];
         } else if (m_reader) {
             try {
                 const printworld::Lab read = m_reader->read(sample->id());
@@ -495,9 +496,29 @@ void Controller::enterMeasuredState()
     report(16, std::string());
 }
 
+const std::array<double, 3>* Controller::dummyOfPosition(const Sample* sample)
+{
+    if (m_dummyRows.empty() || !m_model)
+        return nullptr;
+    // Rows stand for the patches by position only when none of them names
+    // a patch of the chart.
+    for (int i = 0; !m_dummyRowsChecked && i < m_model->nrSamples(); ++i)
+        if (m_dummyValues.count(m_model->sample(unsigned(i))->id())) {
+            m_dummyRows.clear();
+            return nullptr;
+        }
+    m_dummyRowsChecked = true;
+    for (int i = 0; i < m_model->nrSamples() && i < int(m_dummyRows.size()); ++i)
+        if (m_model->sample(unsigned(i)) == sample)
+            return &m_dummyRows[std::size_t(i)];
+    return nullptr;
+}
+
 void Controller::setDummyMeasurements(const boost::shared_ptr<TCgats>& cgats)
 {
     m_dummyValues.clear();
+    m_dummyRows.clear();
+    m_dummyRowsChecked = false;
     if (!cgats || cgats->GetErrorCode() != 0)
         return;
     const std::string& text = cgats->GetText();
@@ -511,9 +532,12 @@ void Controller::setDummyMeasurements(const boost::shared_ptr<TCgats>& cgats)
     const int bField = cmsIT8FindDataFormat(it8, "LAB_B");
     for (int row = 0; lField >= 0 && aField >= 0 && bField >= 0 && row < rows && row < 100000; ++row) {
         const char* id = cmsIT8GetDataRowCol(it8, row, 0);
+        const std::array<double, 3> lab = {cmsIT8GetDataRowColDbl(it8, row, lField),
+                                           cmsIT8GetDataRowColDbl(it8, row, aField),
+                                           cmsIT8GetDataRowColDbl(it8, row, bField)};
+        m_dummyRows.push_back(lab);
         if (id)
-            m_dummyValues[id] = {cmsIT8GetDataRowColDbl(it8, row, lField), cmsIT8GetDataRowColDbl(it8, row, aField),
-                                 cmsIT8GetDataRowColDbl(it8, row, bField)};
+            m_dummyValues[id] = lab;
     }
     cmsIT8Free(it8);
 }

@@ -77,13 +77,17 @@ public:
     // The page counts as measured: reports message 16.
     void enterMeasuredState();
     // Measured values (SAMPLE_ID, LAB_L, LAB_A, LAB_B) the simulated
-    // instrument reports for the patches they name.
+    // instrument reports for the patches they name; when no row names a
+    // patch of the chart, the rows are the patches in chart order.
     void setDummyMeasurements(const boost::shared_ptr<TCgats>& cgats);
     // Milliseconds between two simulated readings (0: as fast as the event
     // loop goes).
     void setReadingInterval(int ms) { m_interval = ms; }
 
 private:
+    // The fed values of the patch at its position in the chart, when no fed
+    // row names a patch of the chart; null otherwise.
+    const std::array<double, 3>* dummyOfPosition(const Sample* sample);
     void report(Message message, const std::string& text);
     void readNext();
     void finishRun(Message message);
@@ -104,6 +108,10 @@ private:
     // Readings taken since the run started, one turn of the event loop each.
     int m_turns = 0;
     std::map<std::string, std::array<double, 3>> m_dummyValues;
+    // The fed rows in row order, and whether it is known that none names a
+    // patch of the chart.
+    std::vector<std::array<double, 3>> m_dummyRows;
+    bool m_dummyRowsChecked = false;
     std::unique_ptr<QObject> m_runContext; // owns the pending readings of a run
     QObject* m_waitContext = nullptr;      // the wait for the instrument's start
     std::unique_ptr<printworld::World> m_world;

@@ -506,7 +506,7 @@ bool Model::loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& mi
     return true;
 }
 
-boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, bool, const std::string&)
+boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, bool patchesOnly, const std::string&)
 {
     const bool wholeChart = page == -1;
     std::vector<Sample*> samples;
@@ -536,21 +536,27 @@ boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, boo
         const bool number = key == "INK_SET";
         text += "KEYWORD \"" + key + "\"\n" + key + ' ' + (number ? value : '"' + value + '"') + '\n';
     }
-    text += "NUMBER_OF_FIELDS " + std::to_string(4 + deviceFields.size()) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    // The patches alone: every sample with its device values, measured or
+    // not.
+    const int labFields = patchesOnly ? 0 : 3;
+    text +=
+        "NUMBER_OF_FIELDS " + std::to_string(1 + labFields + deviceFields.size()) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
     for (const std::string& field : deviceFields)
         text += '\t' + field;
-    text += "\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\n";
+    text += std::string(patchesOnly ? "" : "\tLAB_L\tLAB_A\tLAB_B") + "\nEND_DATA_FORMAT\n";
     std::string rows;
     int count = 0;
     for (Sample* sample : samples) {
         const double* lab = sample->measurement(type)->measurement();
-        if (!lab)
+        if (!lab && !patchesOnly)
             continue;
         rows += sample->id();
         for (std::size_t f = 0; f < deviceFields.size(); ++f) {
             rows += tabFixed4(f < sample->device().size() ? sample->device()[f] : 0.0);
         }
-        rows += tabFixed4(lab[0]) + tabFixed4(lab[1]) + tabFixed4(lab[2]) + '\n';
+        if (!patchesOnly)
+            rows += tabFixed4(lab[0]) + tabFixed4(lab[1]) + tabFixed4(lab[2]);
+        rows += '\n';
         ++count;
     }
     text += "NUMBER_OF_SETS " + std::to_string(count) + "\nBEGIN_DATA\n" + rows + "END_DATA\n";

@@ -132,9 +132,11 @@ public:
     bool loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& missing, const std::string& unused);
     // The page's measurements of a type as CGATS, each row with the sample's
     // device values; samples without one are left out. Page -1 writes every
-    // measured sample of the chart. The result reports an error when the page
-    // is out of range.
-    boost::shared_ptr<TCgats> saveMeasurementsToCgats(int page, int type, bool unused, const std::string& unusedText);
+    // measured sample of the chart. With patchesOnly the page's patches are
+    // written instead: every sample with its device values, no measurement.
+    // The result reports an error when the page is out of range.
+    boost::shared_ptr<TCgats> saveMeasurementsToCgats(int page, int type, bool patchesOnly,
+                                                      const std::string& unusedText);
     // The device values of a page's samples (page -1: of the whole chart)
     // as CGATS with SAMPLE_ID and the chart's device fields; the descriptor,
     // when not empty, becomes the DESCRIPTOR keyword. Null when there are no

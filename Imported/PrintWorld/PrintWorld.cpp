@@ -473,6 +473,17 @@ void setFolder(const std::string& folder)
     gFolder = folder;
 }
 
+bool isSetUp()
+{
+    {
+        std::lock_guard<std::mutex> guard(gFolderLock);
+        if (!gFolder.empty())
+            return true;
+    }
+    const char* set = std::getenv("ZQ_PRINT_WORLD");
+    return set && *set;
+}
+
 Lab blankPaper() { return Lab{95.0, 0.0, -2.0}; }
 
 Lab instrumentNoise(const std::string& what, const std::string& sample)

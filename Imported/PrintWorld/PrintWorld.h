@@ -35,6 +35,10 @@ public:
 std::string folder();
 // Empty: back to the logical name or the default.
 void setFolder(const std::string& folder);
+// Whether this process has a print world: the logical name names one or
+// setFolder gave one. A host without one keeps the default folder for its
+// prints, and its simulated instruments read as their programs give them.
+bool isSetUp();
 
 // One printed sheet of a chart: which chart, which device, the ink values
 // (percent) that reached the paper per sample, when.

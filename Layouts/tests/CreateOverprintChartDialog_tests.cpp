@@ -771,7 +771,7 @@ TEST_F(CreateOverprintChartDialogTest, CancellingAsksFirstAndKeepsTheEntriesOnNo
     EXPECT_FALSE(TCMS_LayoutExists("Kept"));
 }
 
-TEST_F(CreateOverprintChartDialogTest, AnInkSetWithoutPatchSetsWarnsAndSavesNothing)
+TEST_F(CreateOverprintChartDialogTest, AnInkSetWithoutPatchSetsWarnsOnceAndSavesNothing)
 {
     int emptyInkSet = -1;
     for (int inkSet = 1; inkSet < 64 && emptyInkSet < 0; ++inkSet)
@@ -792,11 +792,11 @@ TEST_F(CreateOverprintChartDialogTest, AnInkSetWithoutPatchSetsWarnsAndSavesNoth
     EXPECT_TRUE(dialog.patchCountLabel()->text().isEmpty());
     child<QLineEdit>(&dialog, "CHART NAME EDIT")->setText("Nothing");
     {
-        // Save says why nothing is saved, and the dialog stays.
+        // Save saves nothing and the dialog stays, without another word:
+        // the missing patch sets were told when it opened.
         MessageBoxAnswerer refused;
         dialog.accept();
-        ASSERT_EQ(refused.texts().size(), 1);
-        EXPECT_EQ(refused.texts()[0], translateToQString("NO PATCH SETS WERE FOUND IN THE DATABASE."));
+        EXPECT_TRUE(refused.texts().empty());
     }
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(TCMS_LayoutExists("Nothing"));

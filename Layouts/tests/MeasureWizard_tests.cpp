@@ -4,11 +4,14 @@
 #include "Layouts/MeasureWizard.h"
 
 #include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "Layouts/tests/FakeMeasureRun.h"
 #include "Layouts/tests/MeasureLibraryFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -18,6 +21,7 @@
 #include "Models/InkModel.h"
 #include "Models/LayoutModel.h"
 #include "Models/LayoutsModel.h"
+#include "Models/ProfileModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
@@ -36,11 +40,14 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace {
 
@@ -152,6 +159,99 @@ TEST_F(MeasureWizardTest, ModelTakesInkSetAndNameFromTheLayoutAndLooksUpChosenIn
     printworld::setFolder(std::string());
     EXPECT_FALSE(MeasureWizardModel(0, 0).createDummyMeasurements(profile, chart)) << "no inks chosen";
     EXPECT_FALSE(empty.createDummyMeasurements(profile, {}));
+}
+
+namespace {
+
+// The fields and rows of a CGATS text, every cell as text.
+struct CgatsTable
+{
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> rows;
+    int field(const std::string& name) const
+    {
+        const auto at = std::find(fields.begin(), fields.end(), name);
+        return at == fields.end() ? -1 : int(at - fields.begin());
+    }
+};
+
+CgatsTable tableOf(const std::string& text)
+{
+    CgatsTable table;
+    std::istringstream in(text);
+    std::string line;
+    bool format = false, data = false;
+    while (std::getline(in, line)) {
+        if (line == "BEGIN_DATA_FORMAT" || line == "END_DATA_FORMAT") {
+            format = line == "BEGIN_DATA_FORMAT";
+            continue;
+        }
+        if (line == "BEGIN_DATA" || line == "END_DATA") {
+            data = line == "BEGIN_DATA";
+            continue;
+        }
+        std::istringstream cells(line);
+        std::vector<std::string> row;
+        for (std::string cell; cells >> cell;)
+            row.push_back(cell);
+        if (format)
+            table.fields.insert(table.fields.end(), row.begin(), row.end());
+        else if (data)
+            table.rows.push_back(row);
+    }
+    return table;
+}
+
+} // namespace
+
+// A host without a print world: the dummy measurements are the profile's
+// prediction of each patch, every one of its 36 spectral values (380 to
+// 730 nm) 0.02 higher.
+TEST_F(MeasureWizardTest, WithoutAPrintWorldDummyMeasurementsAreTheProfilesPredictionRaisedBy002)
+{
+    const char* set = std::getenv("ZQ_PRINT_WORLD");
+    const std::string saved = set ? set : "";
+    ::unsetenv("ZQ_PRINT_WORLD");
+    printworld::setFolder(std::string());
+    ASSERT_FALSE(printworld::isSetUp());
+    MeasureWizardModel model(boost::shared_ptr<ColorObjectModel>(), 1);
+    model.setInks({TCMS::InkSetInk{0}, TCMS::InkSetInk{1}, TCMS::InkSetInk{2}, TCMS::InkSetInk{3}}, {});
+    const boost::shared_ptr<ProfileModel> profile = model.createTemporaryProfile();
+    ASSERT_TRUE(profile);
+    const auto chart = Measure::Model::newFromLayout((m_layouts / "Chart A.it8").string(), std::string());
+    ASSERT_FALSE(chart->loadError());
+    ASSERT_GT(chart->nrSamples(), 0);
+    const boost::shared_ptr<TCgats> dummy = model.createDummyMeasurements(profile, chart);
+    ASSERT_TRUE(dummy);
+    EXPECT_EQ(dummy->GetNrSamples(0), chart->nrSamples());
+    const CgatsTable table = tableOf(dummy->GetText());
+    ASSERT_EQ(int(table.rows.size()), chart->nrSamples());
+    for (int i = 0; i < 36; ++i)
+        EXPECT_GE(table.field("SPECTRAL_NM" + std::to_string(380 + 10 * i)), 0) << 380 + 10 * i;
+    EXPECT_EQ(table.field("SPECTRAL_NM740"), -1);
+    for (int s = 0; s < chart->nrSamples(); ++s) {
+        const std::vector<double> device = chart->sample(unsigned(s))->deviceCoordinatesCMSEncoded();
+        const std::unique_ptr<TOneMeasurement> predicted(TCMS_ProcToMeasurement(profile->handle(), device.data()));
+        ASSERT_TRUE(predicted && predicted->GetSpectralData());
+        for (int b = 0; b < 36; ++b) {
+            const int f = table.field("SPECTRAL_NM" + std::to_string(380 + 10 * b));
+            ASSERT_GE(f, 0);
+            EXPECT_NEAR(std::stod(table.rows[std::size_t(s)][std::size_t(f)]), predicted->GetSpectralData()[b] + 0.02,
+                        1e-5)
+                << s << " " << b;
+        }
+    }
+    // Spectra raised by 0.02 read lighter than the prediction.
+    double lab[3] = {0, 0, 0};
+    ASSERT_EQ(dummy->GetLab(0, 0, lab), 0);
+    const std::vector<double> first = chart->sample(0)->deviceCoordinatesCMSEncoded();
+    const std::unique_ptr<TOneMeasurement> predicted(TCMS_ProcToMeasurement(profile->handle(), first.data()));
+    double white[3], predictedLab[3];
+    TIlluminantAndObserver(0, 0, 36).GetXYZWhite(white);
+    predicted->GetLab(0, 0, white, predictedLab);
+    EXPECT_GT(lab[0], predictedLab[0]);
+    if (set)
+        ::setenv("ZQ_PRINT_WORLD", saved.c_str(), 1);
 }
 
 // The measurements saved of a chart say how the chart is laid out, and who

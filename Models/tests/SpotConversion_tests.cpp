@@ -398,6 +398,19 @@ TEST_F(SpotConversionTest, LabOfInkValuesAndBackGoThroughTheProfiles)
     const double expected[3] = {2 * predicted[0] - 62.0, 2 * predicted[1] - 10.0, 2 * predicted[2] - 10.0};
     EXPECT_LT(deltaE(proof.lab(corrected), expected), 1.5);
 
+    // A refined sample: read on its prediction it keeps the values; read
+    // 2 L* lighter it is moved 2 L* darker; read on the colour it should
+    // print it keeps them too.
+    std::vector<double> refined;
+    ASSERT_EQ(strategy->refineFromSample(values, predicted, {}, refined), int(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(refined[i], values[i], 1e-12) << i;
+    ASSERT_EQ(strategy->refineFromSample(values, measured, {}, refined), int(values.size()));
+    EXPECT_LT(deltaE(proof.lab(refined), expected), 1.5);
+    ASSERT_EQ(strategy->refineFromSample(values, measured, {}, refined, measured), int(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(refined[i], values[i], 1e-12) << i;
+
     StrategyModel closed(makeStrategyKey("No Such Strategy", 1), 1);
     EXPECT_THROW(closed.convertLabColor(target, {}, values), std::runtime_error);
     EXPECT_FALSE(closed.profileInkValuesToLab(values, lab));

@@ -433,7 +433,7 @@ TEST_F(ExceptionsChangesTest, StabilizedBuildsAndCustomValueInksOfTheLibrary)
 
 namespace {
 
-TEST_F(ExceptionsChangesTest, ACreatingJobThatFailsLaterListsWhatItWroteAndMarksItModified)
+TEST_F(ExceptionsChangesTest, ACreatingJobThatFailsLaterLeavesTheListUntilTheNextLoad)
 {
     ExceptionsWidget* widget = open(kExceptions);
     QString text;
@@ -442,8 +442,10 @@ TEST_F(ExceptionsChangesTest, ACreatingJobThatFailsLaterListsWhatItWroteAndMarks
     widget->createExceptions({spotInk("Leaf"), spotInk("Bad|Name")});
     EXPECT_TRUE(text.startsWith(QStringLiteral("ERROR ADDING EXCEPTION: "))) << text.toStdString();
     EXPECT_GE(strategy()->exceptionInkIndex(spotInk("Leaf")), 0);
+    EXPECT_EQ(names(widget), (QStringList{"Sky Blue", "Deep Red", "CLICK HERE TO ADD INK"}));
+    EXPECT_FALSE(m_editor->model()->isModified());
+    widget->loadExceptions();
     EXPECT_EQ(names(widget), (QStringList{"Sky Blue", "Deep Red", "Leaf", "CLICK HERE TO ADD INK"}));
-    EXPECT_TRUE(m_editor->model()->isModified());
 }
 
 } // namespace

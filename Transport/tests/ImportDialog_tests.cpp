@@ -3,6 +3,7 @@
 #include "Transport/ImportButtonWidget.h"
 #include "Transport/ImportDialog.h"
 #include "Transport/ImportList.h"
+#include "View/ProgressDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,16 +36,22 @@ struct ImportDialogFixture : ::testing::Test
 
     QString archive(int code) { return testDataPath(QString::asprintf("archive-%02d.prc", code).toUtf8().constData()); }
 
-    // Answers the next modal message box with the given button.
+    // Answers the next modal message box with the given button, once it is
+    // up (the steps of the dialog let events flow before it comes).
     void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
     {
-        QTimer::singleShot(0, [=] {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [=] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(box);
+            if (!box)
+                return;
+            timer->stop();
+            timer->deleteLater();
             if (text)
                 *text = box->text();
             box->button(button)->click();
         });
+        timer->start(0);
     }
 
     FakeImporterKinds kinds;
@@ -168,6 +175,47 @@ TEST_F(ImportDialogFixture, RemovingAnImportedRowAsksAndUndoes)
     const auto selected = dialog.importList()->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().row(), 0);
+}
+
+// Renaming an imported row runs under a progress dialog of the import
+// dialog; events flow meanwhile, and a second rename asked for then is
+// refused rather than run inside the first.
+TEST_F(ImportDialogFixture, RenamingAnImportedRowRunsUnderAProgressDialogAndRefusesASecondMeanwhile)
+{
+    ImportDialog dialog(nullptr, {archive(4), archive(16)});
+    dialog.buttonBar()->importAllButton->click();
+    FakeImporter* first = importerOfRow(dialog, 0);
+    FakeImporter* second = importerOfRow(dialog, 1);
+    auto model = dialog.importModel();
+    bool progressShown = false;
+    bool nested = true;
+    int steps = 0;
+    first->duringStep = [&] {
+        if (steps++ > 0)
+            return;
+        progressShown = dialog.findChild<ProgressDialog*>() != nullptr;
+        nested = model->setData(model->index(1, 2), QString("Nested"), Qt::EditRole);
+    };
+    QStringList shown;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answerer.start(5);
+    EXPECT_TRUE(model->setData(model->index(0, 2), QString("Renamed"), Qt::EditRole));
+    answerer.stop();
+    EXPECT_TRUE(progressShown);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral("FAILED TO RENAME IMPORTED ITEM: ")))
+        << shown.front().toStdString();
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(first->lastRenamedTo, "Renamed");
+    EXPECT_TRUE(second->lastRenamedTo.isEmpty());
+    EXPECT_NE(second->importName(), "Nested");
+    EXPECT_FALSE(dialog.findChild<ProgressDialog*>());
 }
 
 TEST_F(ImportDialogFixture, FailedRenameOfAnImportedRowKeepsTheName)

@@ -405,6 +405,41 @@ TEST_F(ProfileImporterTest, DamagedPackageIsRefusedWithItsReason)
     EXPECT_EQ(filesBelow(m_dir / "cms"), before);
 }
 
+// A package whose inks are missing is closed again; the next finished
+// import of another item opens it once more, and when the inks are still
+// missing it stays closed and is not checked again.
+TEST_F(ProfileImporterTest, APackageStillMissingInksAfterAnotherImportIsCheckedNoMore)
+{
+    ASSERT_TRUE(removeInkFromBook(m_library, "Spot", "Deep Red"));
+    TProc* proc = TCMS_ProcDBNew(m_library, "Octavane Press");
+    ASSERT_TRUE(proc);
+    const std::string path = (m_dir / "missing.fp").string();
+    ASSERT_EQ(TCMS_ProcExport(proc, path.c_str(), {}), 0);
+    TCMS_ProcKill(proc);
+    const auto importer = importerFor(path);
+    ASSERT_TRUE(importer);
+    EXPECT_EQ(importer->inkState(), 2);
+    EXPECT_FALSE(importer->openedProfile());
+    EXPECT_EQ(importer->inks().size(), 4u);
+    const auto unregistered = [this] {
+        return std::count_if(m_errors.begin(), m_errors.end(), [](const std::string& line) {
+            return line.find("that we're trying to import, is unregistered") != std::string::npos;
+        });
+    };
+    m_errors.clear();
+    importer->afterOtherImport();
+    EXPECT_EQ(importer->inkState(), 3);
+    EXPECT_FALSE(importer->openedProfile());
+    EXPECT_EQ(unregistered(), 1);
+    EXPECT_FALSE(importer->isImportable());
+    EXPECT_EQ(importer->notImportableText(), translateToQString("CANNOT IMPORT (MISSING INKS)"));
+    m_errors.clear();
+    importer->afterOtherImport();
+    EXPECT_EQ(importer->inkState(), 3);
+    EXPECT_EQ(unregistered(), 0);
+    m_batch->removeImporter(importer);
+}
+
 TEST_F(ProfileImporterTest, InkCheckListsEveryInkAndMarksThoseTheLibraryLacks)
 {
     struct Case

@@ -1336,8 +1336,9 @@ e2e::LibraryFlow inkLimitationFlow()
     f.section = InkLimitationsSection;
     f.object = "Demo Gloss 320";
     f.start = [](WindowController* w) { e2e::triggerLater(w, ActionId::AddInkLimitationSet); };
-    // The press configuration the set is for: the first one offered.
-    f.scenario.dialogs["SelectAssociateColorObjectDialog"] = [](QWidget* dialog) {
+    // The press configuration the set is for, in the press module's
+    // configuration chooser: the first one offered.
+    f.scenario.dialogs["SelectCalibrationDialog"] = [](QWidget* dialog) {
         static int ticks = 0;
         ++ticks;
         if (ticks == 2)

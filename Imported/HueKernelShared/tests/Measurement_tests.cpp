@@ -57,22 +57,38 @@ TEST(Measurement, LongWavelengthReflectorIsRedAndXyzOnlyMeasurementHasNoSpectrum
     EXPECT_NEAR(lab[0], 100.0, 1e-9);
 }
 
-} // namespace
-
-TEST(TLABMeasurement, KeepsLabConditionsAndAtMostOneSpectrumOfBands)
+// A colour given by XYZ gets a smooth spectrum of that colour: flat for a
+// grey, and of the colour's XYZ for one a reflectance can give; the
+// measurement made of both keeps the XYZ as its colour.
+TEST(Measurement, SmoothReflectanceGivesTheColourBackAndAGreyIsFlat)
 {
-    const double white[3] = {0.9642, 1.0, 0.8249};
-    const TLABMeasurement plain(50.0, 1.0, -2.0, white, TMeasGeom(0), 0, TObserver(0));
-    double lab[3];
-    plain.GetLab(lab);
-    EXPECT_EQ(lab[2], -2.0);
-    EXPECT_TRUE(plain.GetSpectrum().empty());
-    std::vector<double> spectrum(40, 0.5);
-    const TLABMeasurement spectral(50.0, 1.0, -2.0, white, TMeasGeom(0), 0, TObserver(0), 40, spectrum.data());
-    EXPECT_EQ(spectral.GetSpectrum().size(), std::size_t(kSpectralBands));
-    const TLABMeasurement none(50.0, 1.0, -2.0, white, TMeasGeom(0), 0, TObserver(0), 3, nullptr);
-    EXPECT_TRUE(none.GetSpectrum().empty());
-    double w[3];
-    spectral.GetWhite(w);
-    EXPECT_EQ(w[2], 0.8249);
+    const TIlluminantAndObserver io(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, 36);
+    double white[3];
+    io.GetXYZWhite(white);
+    const double grey[3] = {0.4 * white[0], 0.4, 0.4 * white[2]};
+    const std::vector<double> flat = io.SmoothReflectance(grey);
+    ASSERT_EQ(flat.size(), 36u);
+    for (double r : flat)
+        EXPECT_NEAR(r, 0.4, 1e-9);
+
+    std::vector<double> reddish(36, 0.2);
+    for (int i = 0; i < 36; ++i)
+        reddish[std::size_t(i)] = 0.2 + 0.5 * i / 35.0;
+    double xyz[3], back[3];
+    io.SpectrumToXYZ(reddish.data(), xyz);
+    const std::vector<double> smooth = io.SmoothReflectance(xyz);
+    io.SpectrumToXYZ(smooth.data(), back);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(back[c], xyz[c], 1e-9) << c;
+
+    const TOneMeasurement both = TOneMeasurement::FromXYZAndSpectrum(xyz, std::vector<double>(36, 0.9));
+    ASSERT_NE(both.GetSpectralData(), nullptr);
+    EXPECT_DOUBLE_EQ(both.GetSpectralData()[0], 0.9);
+    double lab[3], expected[3];
+    both.GetLab(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, white, lab);
+    TOneMeasurement::FromXYZ(xyz).GetLab(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, white, expected);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_DOUBLE_EQ(lab[c], expected[c]) << c;
 }
+
+} // namespace

@@ -584,6 +584,37 @@ TEST(ChartController, ThePrintingDeviceReadsThroughItsProfile)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The patches of a chart alone, and values fed for them by position: rows
+// that name no patch stand for the patches in chart order.
+TEST(ChartController, FedRowsThatNameNoPatchAreReadForThePatchesInChartOrder)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    OwnWorld world;
+    Measure::Meter::instance()->setDummy(Measure::Meter::Table);
+    auto model = loadChart(4, 2);
+    const auto patches = model->saveMeasurementsToCgats(-1, 2, true, "");
+    ASSERT_EQ(patches->GetErrorCode(), 0) << patches->GetErrorText();
+    EXPECT_EQ(patches->GetNrSamples(0), model->nrSamples());
+    EXPECT_EQ(patches->GetNrProcessColors(0), 4);
+    EXPECT_FALSE(patches->ContainsLab(0));
+
+    std::ostringstream fed;
+    fed << "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+        << "NUMBER_OF_SETS " << model->nrSamples() << "\nBEGIN_DATA\n";
+    for (int i = 0; i < model->nrSamples(); ++i)
+        fed << i + 1 << ' ' << 10 + i << " 1 2\n";
+    fed << "END_DATA\n";
+    Measure::Controller controller("chart", nullptr, model);
+    controller.setDummyMeasurements(boost::shared_ptr<TCgats>(new TCgats(TCgats::FromText(fed.str()))));
+    controller.setPage(0);
+    measurePage(controller);
+    for (int i = 0; i < model->nrSamples(); ++i)
+        if (const double* lab = model->sample(unsigned(i))->measurement(4)->measurement())
+            EXPECT_EQ(lab[0], 10 + i) << i;
+    EXPECT_EQ(measuredPatches(*model, 0), 2);
+}
+
 } // namespace
 
 TEST(SinglePatchReading, ReadsThePrintedPatchOfTheLatestSheetAndPaperForANeverPrintedChart)

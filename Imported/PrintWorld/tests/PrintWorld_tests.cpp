@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <optional>
 #include <functional>
@@ -51,6 +53,25 @@ protected:
     }
     fs::path m_dir;
 };
+
+TEST_F(PrintWorldTest, AWorldIsSetUpByItsLogicalNameOrByTheProcess)
+{
+    const char* before = std::getenv("ZQ_PRINT_WORLD");
+    const std::string saved = before ? before : "";
+    ::unsetenv("ZQ_PRINT_WORLD");
+    setFolder(std::string());
+    EXPECT_FALSE(isSetUp());
+    ::setenv("ZQ_PRINT_WORLD", "", 1);
+    EXPECT_FALSE(isSetUp());
+    ::setenv("ZQ_PRINT_WORLD", m_dir.c_str(), 1);
+    EXPECT_TRUE(isSetUp());
+    ::unsetenv("ZQ_PRINT_WORLD");
+    setFolder(m_dir.string());
+    EXPECT_TRUE(isSetUp());
+    setFolder(std::string());
+    if (before)
+        ::setenv("ZQ_PRINT_WORLD", saved.c_str(), 1);
+}
 
 TEST_F(PrintWorldTest, ChartIdIsTheKeywordElseTheFileName)
 {
