@@ -83,7 +83,12 @@ const Cell* DataCells::at(std::size_t row, std::size_t field) const
 DataCells ReadDataCells(const std::string& text)
 {
     DataCells result;
-    enum class Section { Header, Format, Data, Done } section = Section::Header;
+    enum class Section {
+        Header,
+        Format,
+        Data,
+        Done
+    } section = Section::Header;
     bool formatRead = false;
     int line = 1;
     std::size_t i = 0;

@@ -1169,9 +1169,9 @@ TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLine)
     poll.stop();
     EXPECT_EQ(landed, int(RIWizard::PrintPageId));
     EXPECT_EQ(iteration, 1);
-    EXPECT_NE(warning.find("Could not load cgats file: " + damagedPath + " line " + std::to_string(line)
-                           + ": the value '"),
-              std::string::npos)
+    EXPECT_NE(
+        warning.find("Could not load cgats file: " + damagedPath + " line " + std::to_string(line) + ": the value '"),
+        std::string::npos)
         << warning;
     EXPECT_NE(warning.find("is no number"), std::string::npos) << warning;
     EXPECT_TRUE(heldBack) << "the page goes no further";

@@ -624,19 +624,19 @@ const SpectralTable* illuminantTable(unsigned index)
 
 const ObserverTables* observerTables(unsigned index)
 {
-    static const ObserverTables k1931 = {
-        {471, 360.0, 830.0, 1.0, cie::kCie1931X}, {471, 360.0, 830.0, 1.0, cie::kCie1931Y},
-        {471, 360.0, 830.0, 1.0, cie::kCie1931Z}};
-    static const ObserverTables k1964 = {
-        {471, 360.0, 830.0, 1.0, cie::kCie1964X}, {471, 360.0, 830.0, 1.0, cie::kCie1964Y},
-        {471, 360.0, 830.0, 1.0, cie::kCie1964Z}};
+    static const ObserverTables k1931 = {{471, 360.0, 830.0, 1.0, cie::kCie1931X},
+                                         {471, 360.0, 830.0, 1.0, cie::kCie1931Y},
+                                         {471, 360.0, 830.0, 1.0, cie::kCie1931Z}};
+    static const ObserverTables k1964 = {{471, 360.0, 830.0, 1.0, cie::kCie1964X},
+                                         {471, 360.0, 830.0, 1.0, cie::kCie1964Y},
+                                         {471, 360.0, 830.0, 1.0, cie::kCie1964Z}};
     static const ObserverTables k5 = {
         {69, 390.0, 730.0, 1.0, kObs5X}, {69, 390.0, 730.0, 1.0, kObs5Y}, {69, 390.0, 730.0, 1.0, kObs5Z}};
     static const ObserverTables k6 = {
         {90, 380.0, 825.0, 1.0, kObs6X}, {90, 380.0, 825.0, 1.0, kObs6Y}, {90, 380.0, 825.0, 1.0, kObs6Z}};
-    static const ObserverTables k7 = {
-        {471, 360.0, 830.0, 1.0, kObs7X1nm.data()}, {471, 360.0, 830.0, 1.0, kObs7Y1nm.data()},
-        {471, 360.0, 830.0, 1.0, kObs7Z1nm.data()}};
+    static const ObserverTables k7 = {{471, 360.0, 830.0, 1.0, kObs7X1nm.data()},
+                                      {471, 360.0, 830.0, 1.0, kObs7Y1nm.data()},
+                                      {471, 360.0, 830.0, 1.0, kObs7Z1nm.data()}};
     switch (index) {
     case 0:
     case 3: return &k1931;
@@ -662,7 +662,7 @@ const DensityFilters* densityFilters(int type)
             4.22089, 3.60853, 2.76343, 1.60206, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,       0,       0, 0,       0},
              // clang-format on
              {0, 0, 0, 0, 3.60206, 4.81902, 5, 4.912, 4.62003, 4.03981, 2.89763, 1.60206, 0.30103, 0, 0, 0, 0, 0,
-              0, 0, 0, 0, 0,       0,       0, 0,     0,       0,       0,       0,       0, 0, 0, 0, 0, 0},
+              0, 0, 0, 0, 0,       0,       0, 0,     0,       0,       0,       0,       0,       0, 0, 0, 0, 0},
          },
          true},
         {{

@@ -83,8 +83,8 @@ bool emptyListTraced(std::size_t colourCount, const char* traceFormat)
 {
     if (colourCount != 0)
         return false;
-    // The layout's fixed format ("HpZ/writePage: %s") goes to the sink as it
-    // stands.
+        // The layout's fixed format ("HpZ/writePage: %s") goes to the sink as it
+        // stands.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     traceMessage(traceFormat, 0, 0, GetColorCtrlErrorText(eEmptyMeasureData));

@@ -170,16 +170,16 @@ TEST(CgatsCharts, ReadsEveryNumberFormOfACellAsItsValue)
         const char* text;
         double value;
     };
-    const Form valid[] = {{"95.0683", 95.0683}, {"-3.25", -3.25}, {"1e-1", 0.1},  {"1E-1", 0.1},
-                          {"5e-3", 0.005},      {"1e+1", 10.0},   {"1e1", 10.0},  {"1e-10", 1e-10},
+    const Form valid[] = {{"95.0683", 95.0683}, {"-3.25", -3.25}, {"1e-1", 0.1}, {"1E-1", 0.1},
+                          {"5e-3", 0.005},      {"1e+1", 10.0},   {"1e1", 10.0}, {"1e-10", 1e-10},
                           {".5", 0.5},          {"5.", 5.0},      {"+2", 2.0}};
     const fs::path file = tempFile("forms.it8");
     for (const Form& form : valid) {
-        std::ofstream(file, std::ios::trunc) << "CGATS.17\nNUMBER_OF_FIELDS 7\nBEGIN_DATA_FORMAT\n"
-                                                "SAMPLE_ID CMY_C CMY_M CMY_Y LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
-                                                "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 "
-                                             << (form.value >= 0 ? form.text : "0") << " 50 0 " << form.text
-                                             << " 1 2\nEND_DATA\n";
+        std::ofstream(file, std::ios::trunc)
+            << "CGATS.17\nNUMBER_OF_FIELDS 7\nBEGIN_DATA_FORMAT\n"
+               "SAMPLE_ID CMY_C CMY_M CMY_Y LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+               "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 "
+            << (form.value >= 0 ? form.text : "0") << " 50 0 " << form.text << " 1 2\nEND_DATA\n";
         auto back = chart(TCMS_CGATSLoad(file.c_str()));
         ASSERT_TRUE(back) << form.text << ": " << error_get();
         std::vector<double> v, l;

@@ -211,12 +211,14 @@ TEST(SpectralEvaluation, CieTablesHoldThePublishedValues)
         const SpectralTable* table;
         double nm, value;
     } points[] = {
-        {&cie1931.y, 555, 1.0},          {&cie1931.x, 555, 0.5120501},  {&cie1931.z, 555, 0.005749999},
-        {&cie1931.x, 600, 1.0622},       {&cie1931.y, 600, 0.631},      {&cie1931.z, 450, 1.77211},
+        {&cie1931.y, 555, 1.0},          {&cie1931.x, 555, 0.5120501},
+        {&cie1931.z, 555, 0.005749999},  {&cie1931.x, 600, 1.0622},
+        {&cie1931.y, 600, 0.631},        {&cie1931.z, 450, 1.77211},
         {&cie1931.x, 360, 0.0001299},    {&cie1931.y, 830, 0.00000045181},
-        {&cie1931.x, 442, 0.3501474},    // a 1 nm sample between the 5 nm ones
-        {&cie1964.y, 557, 1.0},          {&cie1964.x, 600, 1.12399},    {&cie1964.z, 450, 1.9948},
-        {&cie1964.x, 360, 0.0000001222}, {&cie1964.y, 830, 0.0000006297},
+        {&cie1931.x, 442, 0.3501474}, // a 1 nm sample between the 5 nm ones
+        {&cie1964.y, 557, 1.0},          {&cie1964.x, 600, 1.12399},
+        {&cie1964.z, 450, 1.9948},       {&cie1964.x, 360, 0.0000001222},
+        {&cie1964.y, 830, 0.0000006297},
     };
     for (const auto& p : points)
         EXPECT_DOUBLE_EQ(lookup(*p.table, p.nm), p.value) << p.nm;
@@ -280,10 +282,10 @@ TEST(SpectralEvaluation, CieTablesHoldThePublishedValues)
 TEST(SpectralEvaluation, TypeZeroBlueBandAndOneNanometreObserverSeven)
 {
     const DensityFilters& a = *densityFilters(0);
-    EXPECT_GT(a.filter[2][12], 0.0);  // 500 nm
-    EXPECT_EQ(a.filter[2][13], 0.0);  // 510 nm
-    EXPECT_GT(a.filter[2][4], 0.0);   // 420 nm
-    EXPECT_EQ(a.filter[2][3], 0.0);   // 410 nm
+    EXPECT_GT(a.filter[2][12], 0.0); // 500 nm
+    EXPECT_EQ(a.filter[2][13], 0.0); // 510 nm
+    EXPECT_GT(a.filter[2][4], 0.0);  // 420 nm
+    EXPECT_EQ(a.filter[2][3], 0.0);  // 410 nm
     EXPECT_NEAR(a.filter[2][7], 4.912, 1e-12);
     const ObserverTables& o7 = *observerTables(7);
     EXPECT_EQ(o7.x.count, 471);
