@@ -164,12 +164,11 @@ std::string FirstBadNumber(const DataCells& cells, const std::string& file)
         double value = 0.0;
         if (ReadNumber(cell.text, value))
             continue;
-        std::string shown = cell.text.substr(0, 40);
-        std::string message = (file.empty() ? std::string() : file + " ") + "line " + std::to_string(cell.line)
-                              + ": the value '" + shown + "' of field " + field + " is no number";
+        const std::string where = (file.empty() ? std::string() : file + " ") + "line " + std::to_string(cell.line)
+                                  + ": the value '" + cell.text.substr(0, 40) + "'";
         if (hasDecimalComma(cell.text))
-            message += "; the numbers of a CGATS file have a decimal point";
-        return message;
+            return where + " has a decimal comma; the numbers of a CGATS file have a decimal point";
+        return where + " of field " + field + " is no number";
     }
     return std::string();
 }

@@ -45,7 +45,9 @@ bool IsTextField(const std::string& field);
 // Every cell of a number field (every field but the text fields) must read
 // as a number. "" when they all do; otherwise the first that does not, as
 // "<file> line <n>: the value '<cell>' of field <field> is no number" (the
-// file named when given), with a note for a decimal comma.
+// file named when given), or for a number written with a decimal comma
+// "... the value '<cell>' has a decimal comma; the numbers of a CGATS file
+// have a decimal point".
 std::string FirstBadNumber(const DataCells& cells, const std::string& file);
 
 } // namespace CgatsCells

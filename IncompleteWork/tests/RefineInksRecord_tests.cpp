@@ -287,8 +287,8 @@ TEST_F(RefineInksRecordFiles, RefusesADamagedChartWithItsFileAndLine)
     std::ofstream(folder() + "/Iteration0/chart1.cgats") << damaged;
     EXPECT_EQ(messageOf([&] { record->loadIterationCgats(0, nullptr); }),
               "Could not load cgats file: " + folder()
-                  + "/Iteration0/chart1.cgats line 8: the value '95,0683' of field LAB_L is no number; the numbers "
-                    "of a CGATS file have a decimal point");
+                  + "/Iteration0/chart1.cgats line 8: the value '95,0683' has a decimal comma; the numbers of "
+                    "a CGATS file have a decimal point");
 }
 
 } // namespace

@@ -1173,7 +1173,7 @@ TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLine)
         warning.find("Could not load cgats file: " + damagedPath + " line " + std::to_string(line) + ": the value '"),
         std::string::npos)
         << warning;
-    EXPECT_NE(warning.find("is no number"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("has a decimal comma"), std::string::npos) << warning;
     EXPECT_TRUE(heldBack) << "the page goes no further";
 }
 

@@ -200,11 +200,11 @@ TEST(CgatsCharts, ReadsEveryNumberFormOfACellAsItsValue)
         error_clear();
         EXPECT_EQ(TCMS_CGATSLoad(file.c_str()), nullptr) << text;
         const std::string error = error_get() ? error_get() : "";
-        EXPECT_EQ(error.rfind("TCMS_CGATSLoad: " + file.string() + " line 9: the value '" + text
-                                  + "' of field LAB_L is no number",
-                              0),
-                  0u)
-            << text << ": " << error;
+        const bool comma = std::string(text) == "95,0683" || std::string(text) == "-3,25";
+        EXPECT_EQ(error, "TCMS_CGATSLoad: " + file.string() + " line 9: the value '" + text
+                             + (comma ? "' has a decimal comma; the numbers of a CGATS file have a decimal point"
+                                      : "' of field LAB_L is no number"))
+            << text;
     }
     fs::remove(file);
 }

@@ -90,8 +90,8 @@ TEST(CgatsCells, NamesTheFileLineAndFieldOfTheFirstBadCell)
 {
     const auto cells = CgatsCells::ReadDataCells(chartWith("95,0683"));
     EXPECT_EQ(CgatsCells::FirstBadNumber(cells, "/x/chart0.cgats"),
-              "/x/chart0.cgats line 9: the value '95,0683' of field LAB_L is no number; the numbers of a CGATS "
-              "file have a decimal point");
+              "/x/chart0.cgats line 9: the value '95,0683' has a decimal comma; the numbers of a CGATS file "
+              "have a decimal point");
     EXPECT_EQ(CgatsCells::FirstBadNumber(CgatsCells::ReadDataCells(chartWith("nan")), ""),
               "line 9: the value 'nan' of field LAB_L is no number");
     EXPECT_EQ(CgatsCells::FirstBadNumber(CgatsCells::ReadDataCells(chartWith("1e-1")), "f"), "");
@@ -124,11 +124,10 @@ TEST(CgatsCells, TheKernelReaderRefusesACellThatIsNoNumberWithItsFileAndLine)
         std::ofstream(path, std::ios::binary | std::ios::trunc) << chartWith(text);
         const TCgats chart(path.c_str());
         EXPECT_FALSE(chart.IsValid()) << text;
-        EXPECT_EQ(chart.GetErrorText().rfind(path + " line 9: the value '" + std::string(text).substr(0, 40)
-                                                 + "' of field LAB_L is no number",
-                                             0),
-                  0u)
-            << text << ": " << chart.GetErrorText();
+        const std::string comma = std::string(text) == "95,0683" || std::string(text) == "-3,25"
+                                      ? "' has a decimal comma; the numbers of a CGATS file have a decimal point"
+                                      : "' of field LAB_L is no number";
+        EXPECT_EQ(chart.GetErrorText(), path + " line 9: the value '" + text + comma) << text;
     }
     std::filesystem::remove_all(folder);
 }
