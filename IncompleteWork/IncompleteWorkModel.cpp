@@ -997,8 +997,9 @@ std::vector<boost::shared_ptr<TCgats>> loadIterationCharts(const std::string& re
         if (!isSafeFileName(files[k]))
             throw std::runtime_error("Could not load cgats file");
         auto cgats = boost::make_shared<TCgats>(appendPath(iterationFolder, files[k]).c_str());
+        // The reader's reason names the file and the line that is wrong.
         if (cgats->GetErrorCode() != 0)
-            throw std::runtime_error("Could not load cgats file");
+            throw std::runtime_error("Could not load cgats file: " + cgats->GetErrorText());
         result.push_back(cgats);
     }
     return result;

@@ -160,8 +160,9 @@ void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& rec
                                               const std::string& fileName);
 // The charts of iteration i: "Iteration<i>/<name>" of the record folder for
 // each name of names[i], in order; none for an iteration out of range.
-// std::runtime_error "Could not load cgats file" on the first chart that
-// cannot be read or whose name would leave the folder.
+// std::runtime_error "Could not load cgats file" on the first chart whose
+// name would leave the folder, and "Could not load cgats file: " with the
+// reader's reason (the file and its line) on the first that cannot be read.
 std::vector<boost::shared_ptr<TCgats>> loadIterationCharts(const std::string& recordFolder,
                                                            const std::vector<std::vector<std::string>>& names,
                                                            int iteration, Progress* parent);

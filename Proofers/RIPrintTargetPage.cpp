@@ -272,7 +272,7 @@ bool RIPrintTargetPage::storeRecord()
 bool RIPrintTargetPage::autoAdvanceOnResume()
 {
     auto record = m_run->resumedRecord();
-    if (!record)
+    if (!record || m_restoreFailed)
         return false;
     if (record->ProoferPreferences && m_run->prooferPreferences())
         copyPreferences(*m_run->prooferPreferences(), *record->ProoferPreferences);
@@ -283,6 +283,8 @@ bool RIPrintTargetPage::autoAdvanceOnResume()
 bool RIPrintTargetPage::validatePage()
 {
     if (!QWizardPage::validatePage())
+        return false;
+    if (m_restoreFailed)
         return false;
     m_backConnection.reset();
     if (!m_run->data()->chartModel())
@@ -413,6 +415,7 @@ void RIPrintTargetPage::initializePage()
     setSubTitle(QString());
     setPrintEnabled(true);
 
+    m_restoreFailed = false;
     auto resumed = m_run->resumedRecord();
     if (m_run->dialog()->isResuming() && resumed) {
         if (!data->refinement()) {
@@ -425,6 +428,7 @@ void RIPrintTargetPage::initializePage()
             } catch (const std::exception& e) {
                 setWarning(replaced("FAILED TO RESTORE REFINEMENT OBJECT: %1", e.what()));
                 setPrintEnabled(false);
+                m_restoreFailed = true;
                 return;
             }
             // The restored refinement stands for the recorded one.
@@ -437,6 +441,10 @@ void RIPrintTargetPage::initializePage()
         } catch (const std::exception& e) {
             setWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
             setPrintEnabled(false);
+            // No earlier iteration's measurements stand in for the ones that
+            // could not be read.
+            m_run->measurePages()->setSavedMeasurements({});
+            m_restoreFailed = true;
             return;
         }
     }

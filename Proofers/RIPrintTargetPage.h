@@ -69,6 +69,9 @@ private:
     std::atomic<bool> m_printFailed{false};
     bool m_quitLaterEnabled = false;
     bool m_fillPageSeen = false;
+    // The resumed task's refinement or measurements could not be restored:
+    // the resume stops here and the page goes no further.
+    bool m_restoreFailed = false;
     // The record written by this visit's entering, which its showing then
     // need not write again.
     bool m_storedOnEntering = false;

@@ -2,6 +2,7 @@
 // CGATS text form read and written through Little CMS's IT8 parser.
 #include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Imported/HueKernelShared/CNumbers.h"
+#include "Imported/HueKernelShared/CgatsCells.h"
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -282,6 +283,7 @@ TCGATS* TCMS_CGATSLoad(const char* path)
                   : std::string("TCMS_CGATSLoad: '' is no readable chart file"));
         return nullptr;
     }
+    const CgatsCells::DataCells cells = CgatsCells::ReadDataCells(text);
     text = withReadableFieldNames(text);
     const InCNumbers inC;
     It8Ptr it8(text.empty() ? nullptr : cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size())));
@@ -290,6 +292,24 @@ TCGATS* TCMS_CGATSLoad(const char* path)
         return nullptr;
     }
     void* h = it8.get();
+    // A number cell that is no number refuses the chart where it stands;
+    // the values are the cells as written, read as the kernel's reader reads
+    // them.
+    if (const std::string bad = CgatsCells::FirstBadNumber(cells, path); !bad.empty()) {
+        fail("TCMS_CGATSLoad: " + bad);
+        return nullptr;
+    }
+    char** formats = nullptr;
+    const int formatCount = cmsIT8EnumDataFormat(h, &formats);
+    const auto cellValue = [&](int row, const char* field) {
+        const int column = cmsIT8FindDataFormat(h, field);
+        double read = 0.0;
+        if (int(cells.fields.size()) == formatCount && column >= 0)
+            if (const CgatsCells::Cell* cell = cells.at(std::size_t(row), std::size_t(column)))
+                if (CgatsCells::ReadNumber(cell->text, read))
+                    return read;
+        return cmsIT8GetDataRowColDbl(h, row, column);
+    };
     const int n = cmsIT8GetPropertyDbl(h, "NUMBER_OF_SETS") > 0 ? int(cmsIT8GetPropertyDbl(h, "NUMBER_OF_SETS")) : 0;
     if (n <= 0 || n > kMaxCgatsPatches) {
         fail(std::string("TCMS_CGATSLoad: '") + path + "' has no patches or too many");
@@ -327,7 +347,7 @@ TCGATS* TCMS_CGATSLoad(const char* path)
                   && cmsIT8FindDataFormat(h, "XYZ_Z") >= 0;
     for (int p = 0; p < n; ++p) {
         for (auto& name : names) {
-            double v = cmsIT8GetDataRowColDbl(h, p, cmsIT8FindDataFormat(h, name.c_str()));
+            double v = cellValue(p, name.c_str());
             if (!std::isfinite(v) || v < 0.0 || v > 100.0) {
                 fail(std::string("TCMS_CGATSLoad: '") + path + "' patch " + std::to_string(p + 1)
                      + " has a device value outside 0 to 100");
@@ -337,10 +357,10 @@ TCGATS* TCMS_CGATSLoad(const char* path)
         }
         if (hasLab)
             for (const char* f : {"LAB_L", "LAB_A", "LAB_B"})
-                chart->lab.push_back(cmsIT8GetDataRowColDbl(h, p, cmsIT8FindDataFormat(h, f)));
+                chart->lab.push_back(cellValue(p, f));
         if (hasXyz)
             for (const char* f : {"XYZ_X", "XYZ_Y", "XYZ_Z"})
-                chart->xyz.push_back(cmsIT8GetDataRowColDbl(h, p, cmsIT8FindDataFormat(h, f)));
+                chart->xyz.push_back(cellValue(p, f));
     }
     return chart.release();
 }

@@ -1,6 +1,7 @@
 // CGATS reading through Little CMS's IT8 parser, bounded in size.
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/CNumbers.h"
+#include "Imported/HueKernelShared/CgatsCells.h"
 
 #include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/HueKernelShared/LabSpace.h"
@@ -113,8 +114,13 @@ TCgats::TCgats(const char* path)
     if (path)
         path_ = path;
     std::string why;
-    if (!path || WideFile::ReadRegularFile(path, 16 << 20, text_, why) != WideFile::RegularFileRead::Ok)
+    if (!path)
         return;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, 16 << 20, text_, why);
+    if (read != WideFile::RegularFileRead::Ok) {
+        errorText_ += ": " + WideFile::RegularFileProblem(path, read, why);
+        return;
+    }
     Parse();
 }
 
@@ -152,6 +158,14 @@ void TCgats::Parse()
     measurementCondition_.clear();
     rows_.clear();
     xyz_.clear();
+    // Every number cell reads as its value or the chart is refused where it
+    // is wrong; Little CMS's own reading of a cell ("1e-1", "95,0683") is
+    // not taken.
+    const CgatsCells::DataCells cells = CgatsCells::ReadDataCells(text_);
+    if (const std::string bad = CgatsCells::FirstBadNumber(cells, path_); !bad.empty()) {
+        errorText_ = bad;
+        return;
+    }
     std::string comma;
     if (const int line = CommaDecimalLine(text_, &comma)) {
         errorText_ = (path_.empty() ? std::string() : path_ + " ") + "line " + std::to_string(line) + ": the value '"
@@ -172,7 +186,19 @@ void TCgats::Parse()
     if (const char* condition = cmsIT8GetProperty(it8, "MEASUREMENT_CONDITION"))
         measurementCondition_ = condition;
     ReadLayout(it8);
-    ReadRows(it8);
+    char** names = nullptr;
+    const int fields = cmsIT8EnumDataFormat(it8, &names);
+    // The cells as written where Little CMS agrees on the fields; its own
+    // value where it does not.
+    const auto value = [&](int row, int column) {
+        double read = 0.0;
+        if (int(cells.fields.size()) == fields && column >= 0)
+            if (const CgatsCells::Cell* cell = cells.at(std::size_t(row), std::size_t(column)))
+                if (CgatsCells::ReadNumber(cell->text, read))
+                    return read;
+        return cmsIT8GetDataRowColDbl(it8, row, column);
+    };
+    ReadRows(it8, value);
     // The measurements as XYZ, from Lab (D50) or from XYZ (0..100).
     const char* const lab[] = {"LAB_L", "LAB_A", "LAB_B"};
     const char* const xyz[] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
@@ -183,12 +209,12 @@ void TCgats::Parse()
         if (column(lab[0]) >= 0 && column(lab[1]) >= 0 && column(lab[2]) >= 0) {
             double values[3];
             for (int i = 0; i < 3; ++i)
-                values[i] = cmsIT8GetDataRowColDbl(it8, row, column(lab[i]));
+                values[i] = value(row, column(lab[i]));
             TLabSpace(d50).LabToXYZ(values, sample.xyz.data());
             sample.known = true;
         } else if (column(xyz[0]) >= 0 && column(xyz[1]) >= 0 && column(xyz[2]) >= 0) {
             for (int i = 0; i < 3; ++i)
-                sample.xyz[size_t(i)] = cmsIT8GetDataRowColDbl(it8, row, column(xyz[i])) / 100.0;
+                sample.xyz[size_t(i)] = value(row, column(xyz[i])) / 100.0;
             sample.known = true;
         }
         xyz_.push_back(sample);
@@ -249,7 +275,7 @@ std::vector<std::string> CgatsFieldNames(const std::string& text)
     return names;
 }
 
-void TCgats::ReadRows(void* handle)
+void TCgats::ReadRows(void* handle, const std::function<double(int, int)>& value)
 {
     cmsHANDLE it8 = handle;
     char** names = nullptr;
@@ -278,7 +304,7 @@ void TCgats::ReadRows(void* handle)
     for (int row = 0; row < patches_; ++row) {
         std::vector<double> values;
         for (int column : columns)
-            values.push_back(cmsIT8GetDataRowColDbl(it8, row, column));
+            values.push_back(value(row, column));
         rows_.push_back(std::move(values));
     }
 }

@@ -5,6 +5,7 @@
 #include "Imported/HueKernelShared/Measurement.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,8 @@ public:
 private:
     TCgats() = default;
     void Parse();
-    void ReadRows(void* it8);
+    // value(row, column): a number cell of the data.
+    void ReadRows(void* it8, const std::function<double(int, int)>& value);
     // The LAYOUT_ keywords of a read text.
     void ReadLayout(void* it8);
     // Reads the chart from the changed text; a text that does not read

@@ -273,13 +273,33 @@ TEST_F(RefineInksRecordFiles, LoadsTheChartsOfAnIteration)
     record->setFolder(folder());
     std::filesystem::create_directories(temp.path / "Iteration0");
     std::ofstream(folder() + "/Iteration0/chart0.cgats") << kChart;
-    EXPECT_EQ(messageOf([&] { record->loadIterationCgats(0, nullptr); }), "Could not load cgats file");
+    // The missing chart is named.
+    EXPECT_EQ(messageOf([&] { record->loadIterationCgats(0, nullptr); }),
+              "Could not load cgats file: Could not read CGATS file: '" + folder()
+                  + "/Iteration0/chart1.cgats' cannot be read: No such file or directory");
     std::ofstream(folder() + "/Iteration0/chart1.cgats") << kChart;
     EXPECT_EQ(record->loadIterationCgats(0, nullptr).size(), 2u);
     EXPECT_TRUE(record->loadIterationCgats(1, nullptr).empty());
     EXPECT_TRUE(record->loadIterationCgats(7, nullptr).empty());
     EXPECT_TRUE(record->loadIterationCgats(-1, nullptr).empty());
-    EXPECT_EQ(messageOf([&] { record->loadIterationCgats(2, nullptr); }), "Could not load cgats file");
+    EXPECT_EQ(messageOf([&] { record->loadIterationCgats(2, nullptr); }), "Could not load cgats file") << "a gap";
+}
+
+// A stored chart damaged by hand (a decimal comma written into a cell) is
+// refused with its file and line, not read as another value.
+TEST_F(RefineInksRecordFiles, RefusesADamagedChartWithItsFileAndLine)
+{
+    auto record = fullRecord();
+    record->setFolder(folder());
+    std::filesystem::create_directories(temp.path / "Iteration0");
+    std::ofstream(folder() + "/Iteration0/chart0.cgats") << kChart;
+    std::string damaged = kChart;
+    damaged.replace(damaged.find("1 50"), 4, "1 95,0683");
+    std::ofstream(folder() + "/Iteration0/chart1.cgats") << damaged;
+    EXPECT_EQ(messageOf([&] { record->loadIterationCgats(0, nullptr); }),
+              "Could not load cgats file: " + folder()
+                  + "/Iteration0/chart1.cgats line 8: the value '95,0683' has a decimal comma; the numbers of "
+                    "a CGATS file have a decimal point");
 }
 
 } // namespace

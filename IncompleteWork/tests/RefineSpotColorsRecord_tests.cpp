@@ -182,7 +182,10 @@ TEST_F(RefineSpotColorsRecordFiles, LoadsTheChartsOfAnIteration)
     record->IterationCgatsFileNames = {{"chart0.cgats", "chart1.cgats"}, {}};
     std::filesystem::create_directories(temp.path / "Iteration0");
     std::ofstream(folder() + "/Iteration0/chart0.cgats") << kChart;
-    EXPECT_EQ(messageOf([&] { record->loadIterationCgats(0, nullptr); }), "Could not load cgats file");
+    // The missing chart is named.
+    EXPECT_EQ(messageOf([&] { record->loadIterationCgats(0, nullptr); }),
+              "Could not load cgats file: Could not read CGATS file: '" + folder()
+                  + "/Iteration0/chart1.cgats' cannot be read: No such file or directory");
     std::ofstream(folder() + "/Iteration0/chart1.cgats") << kChart;
     EXPECT_EQ(record->loadIterationCgats(0, nullptr).size(), 2u);
     for (int iteration : {1, 2, -1})

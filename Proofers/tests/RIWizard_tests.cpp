@@ -1124,6 +1124,86 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
     EXPECT_EQ(landed, int(RIWizard::ResultPageId));
 }
 
+// A run's stored measurements of its second iteration damaged by hand (a
+// decimal comma written into a cell): the resume stops at that iteration's
+// print page with the reader's reason, its file and line, and measures
+// nothing in place of the chart.
+TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLine)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, true);
+    PrintedProofer printer(m_dir, "Proof Paper", 1.0);
+    std::string runFolder;
+    {
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        wizard.show();
+        driveToPrintPage(wizard, 4);
+        BoxAnswerer boxes(QMessageBox::No);
+        for (int iteration = 0; iteration < 2; ++iteration) {
+            printer.print(wizard);
+            wizard.next();
+            ASSERT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId)));
+            if (iteration == 0) {
+                wizard.next();
+                ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+            }
+        }
+        runFolder = wizard.recorder()->runFolder();
+        wizard.done(QDialog::Rejected);
+    }
+    auto record = loadRefineInksRecordFolder(runFolder);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->IterationCgatsFileNames.size(), 2u);
+    const std::string damagedPath = runFolder + "/Iteration1/chart0.cgats";
+    std::string text;
+    {
+        std::ifstream in(damagedPath, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t data = text.find("\nBEGIN_DATA\n");
+    ASSERT_NE(data, std::string::npos);
+    const std::size_t point = text.find('.', data);
+    ASSERT_NE(point, std::string::npos);
+    text[point] = ',';
+    const int line = int(std::count(text.begin(), text.begin() + std::ptrdiff_t(point), '\n')) + 1;
+    std::ofstream(damagedPath, std::ios::binary | std::ios::trunc) << text;
+
+    RIWizard resumed(nullptr, record, false);
+    int landed = -1;
+    int iteration = -1;
+    std::string warning;
+    bool heldBack = false;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->reject();
+            return;
+        }
+        if ((!resumed.isResuming() && resumed.isVisible()) || waited.elapsed() > 30000) {
+            landed = resumed.currentId();
+            iteration = resumed.data()->iteration();
+            if (auto* page = resumed.currentPage())
+                for (const QLabel* label : page->findChildren<QLabel*>())
+                    if (label->text().contains(QStringLiteral("cgats")))
+                        warning = label->text().toStdString();
+            heldBack = !resumed.validateCurrentPage();
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    poll.start(50);
+    resumed.execResuming(RefineInks::resumeStepCount(record), QString(), QString());
+    poll.stop();
+    EXPECT_EQ(landed, int(RIWizard::PrintPageId));
+    EXPECT_EQ(iteration, 1);
+    EXPECT_NE(
+        warning.find("Could not load cgats file: " + damagedPath + " line " + std::to_string(line) + ": the value '"),
+        std::string::npos)
+        << warning;
+    EXPECT_NE(warning.find("has a decimal comma"), std::string::npos) << warning;
+    EXPECT_TRUE(heldBack) << "the page goes no further";
+}
+
 // The layout keywords of a chart's header (rows, columns, pages, patch size,
 // paging), one a line.
 std::string layoutKeywords(const std::string& cgatsText)

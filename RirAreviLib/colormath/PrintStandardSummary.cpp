@@ -174,7 +174,8 @@ struct SummaryInput
 };
 
 // Reference XYZ and Lab from the reference spectra where given, then the
-// measured XYZ from the measured spectra and the measured Lab from those.
+// measured XYZ from the measured spectra; only without measured spectra does
+// the measured Lab come from the measured XYZ.
 void evaluateColours(tagMeasuredDataRecord* r, int n)
 {
     const unsigned white = unsigned(r->whiteIndex);
@@ -187,11 +188,11 @@ void evaluateColours(tagMeasuredDataRecord* r, int n)
             r->referenceLab[i] = labFromXYZ(r->referenceXYZ[i], white, 0);
     }
     if (r->measuredSpectra != nullptr) {
+        // The instrument's own Lab stands beside its spectra.
         for (int i = 0; i < n; ++i)
             RirAreviLib::spectral::xyzFromSpectrum(r->measuredSpectra[i], &r->measuredXYZ[i], 5, 3);
+        return;
     }
-    // Measured Lab always follows the measured XYZ, also when the XYZ were
-    // just recomputed from spectra.
     for (int i = 0; i < n; ++i)
         r->measuredLab[i] = labFromXYZ(r->measuredXYZ[i], white, 0);
 }

@@ -5,6 +5,7 @@ list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ColorConversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartColorEstimate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpectralTables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpectralTablesCie.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpectralEvaluation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintStandardSets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintStandardSummary.cpp

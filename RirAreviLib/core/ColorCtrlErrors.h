@@ -22,7 +22,12 @@ enum eColorCtrlErrors : std::int32_t {
     eInvalidWriteChart = -193,
     eInvalidSetChartParams = -194,
     eInvalidInitChartParams = -195,
+    // The page-library loader's band; only -199 is reached here.
+    eFreeLibraryFailed = -196,
+    eDllNotInList = -197,
+    eEmptyDllList = -198,
     eLoadLibraryFailed = -199,
+    eDllCtrlNoMemory = -200,
 
     // RirAreviLib band.
     eChartNameIsReference = -2354,

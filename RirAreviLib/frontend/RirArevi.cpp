@@ -9,16 +9,24 @@
 
 namespace {
 
-void trace(const char* where, int code) { traceMessage("%s: %s", 0, 0, where, GetColorCtrlErrorText(code)); }
+// format names the unit and the function: "RirArevi/WriteChart: %s", one of
+// this file's fixed texts, handed to the sink as it stands.
+void trace(const char* format, int code)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    traceMessage(format, 0, 0, GetColorCtrlErrorText(code));
+#pragma GCC diagnostic pop
+}
 
 // Runs op on the instrument as MeasureInstrument<W> of the mode's writer.
 // A library code or any other exception destroys the object and empties the
 // handle: the object may be half-changed and nothing else owns it.
 template <class Op>
-int dispatch(ChartHandle chart, int32_t colorMode, const char* where, int ownCode, Op&& op)
+int dispatch(ChartHandle chart, int32_t colorMode, const char* format, int ownCode, Op&& op)
 {
     if (!chart || !*chart) {
-        trace(where, eInvalidMeasurementHandle);
+        trace(format, eInvalidMeasurementHandle);
         return eInvalidMeasurementHandle;
     }
     if (!isChartColorMode(colorMode))
@@ -35,18 +43,18 @@ int dispatch(ChartHandle chart, int32_t colorMode, const char* where, int ownCod
         // A record whose colour mode names another writer than the object's
         // cannot be served by it.
         if (!matched) {
-            trace(where, eInvalidMeasurementHandle);
+            trace(format, eInvalidMeasurementHandle);
             return eInvalidMeasurementHandle;
         }
     } catch (eColorCtrlErrors code) {
         delete *chart;
         *chart = nullptr;
-        trace(where, code);
+        trace(format, code);
         return code;
     } catch (...) {
         delete *chart;
         *chart = nullptr;
-        trace(where, ownCode);
+        trace(format, ownCode);
         return ownCode;
     }
     return 0;
@@ -82,14 +90,14 @@ void DestroyRirArevi(ChartHandle chart, int32_t)
     try {
         delete *chart;
     } catch (...) {
-        trace("RirArevi/DestroyRirArevi", eInvalidDestroyRirArevi);
+        trace("RirArevi/DestroyRirArevi: %s", eInvalidDestroyRirArevi);
     }
     *chart = nullptr;
 }
 
 int InitChartParams(ChartHandle chart, ChartParams& params)
 {
-    return dispatch(chart, params.colorMode, "RirArevi/InitChartParams", eInvalidInitChartParams, [&](auto& inst) {
+    return dispatch(chart, params.colorMode, "RirArevi/InitChartParams: %s", eInvalidInitChartParams, [&](auto& inst) {
         params.autoLayout = true;
         readReference(params);
         inst.initChartParams(params);
@@ -98,23 +106,23 @@ int InitChartParams(ChartHandle chart, ChartParams& params)
 
 int SetChartParams(ChartHandle chart, ChartParams& previous, ChartParams& current)
 {
-    return dispatch(chart, current.colorMode, "RirArevi/SetChartParams", eInvalidSetChartParams,
+    return dispatch(chart, current.colorMode, "RirArevi/SetChartParams: %s", eInvalidSetChartParams,
                     [&](auto& inst) { inst.setChartParams(previous, current); });
 }
 
 int WriteChart(ChartHandle chart, ChartParams& params)
 {
     if (chart && *chart && params.chartName.empty()) {
-        trace("RirArevi/WriteChart", eInvalidChartName);
+        trace("RirArevi/WriteChart: %s", eInvalidChartName);
         return eInvalidChartName;
     }
-    return dispatch(chart, params.colorMode, "RirArevi/WriteChart", eInvalidWriteChart,
+    return dispatch(chart, params.colorMode, "RirArevi/WriteChart: %s", eInvalidWriteChart,
                     [&](auto& inst) { inst.writeChart(params); });
 }
 
 int GetPreviewData(ChartHandle chart, ChartParams& params, int32_t pageIndex)
 {
-    return dispatch(chart, params.colorMode, "RirArevi/GetPreviewData", eInvalidGetPreviewData, [&](auto& inst) {
+    return dispatch(chart, params.colorMode, "RirArevi/GetPreviewData: %s", eInvalidGetPreviewData, [&](auto& inst) {
         params.previewRequested = 1;
         inst.getPreviewData(params, pageIndex);
     });
@@ -122,19 +130,19 @@ int GetPreviewData(ChartHandle chart, ChartParams& params, int32_t pageIndex)
 
 int GetPageSizeInfo(ChartHandle chart, PageSizeInfo& out, ChartParams& params)
 {
-    return dispatch(chart, params.colorMode, "RirArevi/GetPageSizeInfo", eInvalidPageSize,
+    return dispatch(chart, params.colorMode, "RirArevi/GetPageSizeInfo: %s", eInvalidPageSize,
                     [&](auto& inst) { copyOut(out.v, inst.getPageSizeInfo(params).v); });
 }
 
 int GetPatchSizeInfo(ChartHandle chart, PatchSizeInfo& out, int32_t colorMode)
 {
-    return dispatch(chart, colorMode, "RirArevi/GetPatchSizeInfo", eInvalidSetPatchInfo,
+    return dispatch(chart, colorMode, "RirArevi/GetPatchSizeInfo: %s", eInvalidSetPatchInfo,
                     [&](auto& inst) { copyOut(out.v, inst.getPatchSizeInfo().v); });
 }
 
 int GetGapSizeInfo(ChartHandle chart, ChartParams& params, GapSizeInfo& out)
 {
-    return dispatch(chart, params.colorMode, "RirArevi/GetGapSizeInfo", eInvalidSetGapSizeInfo, [&](auto& inst) {
+    return dispatch(chart, params.colorMode, "RirArevi/GetGapSizeInfo: %s", eInvalidSetGapSizeInfo, [&](auto& inst) {
         ChartParams defaults;
         copyOut(out.v, inst.getGapSizeInfo(defaults).v);
     });
@@ -142,7 +150,7 @@ int GetGapSizeInfo(ChartHandle chart, ChartParams& params, GapSizeInfo& out)
 
 int GetMarginInfo(ChartHandle chart, MarginInfo& first, MarginInfo& second, MarginInfo& third, ChartParams& params)
 {
-    return dispatch(chart, params.colorMode, "RirArevi/GetMarginInfo", eInvalidSetMarginInfo,
+    return dispatch(chart, params.colorMode, "RirArevi/GetMarginInfo: %s", eInvalidSetMarginInfo,
                     [&](auto& inst) { inst.getMarginInfo(first, second, third, params); });
 }
 
@@ -157,10 +165,10 @@ int GetColorModes(const std::string& referencePath, ColorModeSet& out)
         detectColorModeFlags(*reference, found.flags);
         out = found;
     } catch (eColorCtrlErrors code) {
-        trace("RirArevi/GetColorModes", code);
+        trace("RirArevi/GetColorModes: %s", code);
         return code;
     } catch (...) {
-        trace("RirArevi/GetColorModes", eInvalidGetColorMode);
+        trace("RirArevi/GetColorModes: %s", eInvalidGetColorMode);
         return eInvalidGetColorMode;
     }
     return 0;

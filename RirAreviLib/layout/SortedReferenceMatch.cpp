@@ -1,6 +1,7 @@
 // Sorted reference chart matching, linear in the chart size.
 #include "RirAreviLib/layout/SortedReferenceMatch.h"
 
+#include <cstdio>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -99,8 +100,12 @@ std::vector<int32_t> matchSortedReference(int32_t colorMode, const IT8Data& refe
         if (it != slots.end()) {
             Slots& s = it->second;
             // Equal colours met before the first free one are already given out.
-            for (int32_t j : s.taken)
-                log << "duplicate color found on sorted reference chart position: " << j << "\n";
+            for (int32_t j : s.taken) {
+                char line[96];
+                std::snprintf(line, sizeof line, "duplicate color found on sorted reference chart position: %d\n",
+                              int(j));
+                log << line;
+            }
             if (!s.free.empty()) {
                 const int32_t j = s.free.front();
                 s.free.pop_front();

@@ -132,7 +132,8 @@ void Canon<W>::writePage(ChartParams& params, std::vector<typename W::Color>& co
         const double patternY = static_cast<double>(rows) * ph + patchAreaTop * 10;
 
         const std::string line =
-            descriptionLine({px600(std::trunc(layoutOffset * 10)), px600(std::trunc(patchAreaTop * 10)),
+            descriptionLine("ECH %d %d %d %d %d %d %d %d %d %d",
+                            {px600(std::trunc(layoutOffset * 10)), px600(std::trunc(patchAreaTop * 10)),
                              static_cast<int64_t>(rows) * columns, columns, rows, px600(pw), px600(ph), 1,
                              px600(static_cast<double>(patternX)), px600(std::trunc(patternY))});
 

@@ -84,7 +84,8 @@ void EpsonStripLayout<W>::writePage(ChartParams& params, std::vector<typename W:
     }
 
     const std::string line =
-        descriptionLine({kDescriptionFirst, static_cast<int64_t>((rowGap + params.marginTop) * 100), columns, rows,
+        descriptionLine("ECH %d %d %d %d %d %d %d",
+                        {kDescriptionFirst, static_cast<int64_t>((rowGap + params.marginTop) * 100), columns, rows,
                          static_cast<int64_t>(pw) * 10, static_cast<int64_t>(ph) * 10, kDescriptionLast});
     document.setDescription(line.c_str());
     if (params.previewRequested)

@@ -64,7 +64,7 @@ void EyeOneRev1<W>::writePage(ChartParams& params, std::vector<typename W::Color
     if (page_frame::emptyListTraced(colours.size(), "EyeOneRev1/writePage: %s"))
         return;
     page_frame::FrameSettings settings;
-    settings.traceName = "EyeOneRev1/writePage";
+    settings.traceFormat = "EyeOneRev1/writePage: %s";
     settings.vectorPage = [](const ChartParams& p) { return page_frame::standardVectorPage(p, true); };
     const StripKind kind = params.lowRes             ? StripKind::LowResolution
                            : params.qualityMode == 3 ? StripKind::OrientationThree

@@ -37,8 +37,8 @@ void EyeOneV<W>::writePage(ChartParams& params, std::vector<typename W::Color>& 
 {
     using page_shapes::Fill;
     page_frame::FrameSettings settings;
-    settings.traceName = "EyeOnVe/writePage";
-    if (page_frame::emptyListTraced(colours.size(), settings.traceName))
+    settings.traceFormat = "EyeOnVe/writePage: %s";
+    if (page_frame::emptyListTraced(colours.size(), settings.traceFormat))
         return;
     if (params.fullPage)
         centreOnPage(params);

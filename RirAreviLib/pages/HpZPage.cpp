@@ -4,6 +4,7 @@
 
 #include "RirAreviLib/layout/instruments/HpZ.h"
 #include "RirAreviLib/pages/PageFrame.h"
+#include "RirAreviLib/pages/PageLayoutUnits.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace {
 std::string hpzDescription(const PageLayout& layout)
 {
     const int64_t cells = int64_t{layout.columns} * layout.rows;
-    std::string text = "ECH 0 0 " + std::to_string(layout.columns) + " " + std::to_string(cells);
+    std::string text = descriptionLine("ECH 0 0 %d %d", {layout.columns, cells});
     if (text.size() > 31)
         throw eInvalidPageSize;
     return text;
@@ -27,7 +28,7 @@ void HpZ<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colo
 {
     using namespace page_frame;
     FrameSettings settings;
-    settings.traceName = "HpZ/writePage";
+    settings.traceFormat = "HpZ/writePage: %s";
     settings.vectorPage = hpzVectorPage;
     settings.description = hpzDescription;
     writeFramedPages<W>(params, colours, pageIndex, settings, [this](PageContext<W>& page) {

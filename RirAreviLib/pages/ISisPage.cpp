@@ -86,7 +86,7 @@ template <class W>
 void ISis<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex)
 {
     page_frame::FrameSettings settings;
-    settings.traceName = "ISis/writePage";
+    settings.traceFormat = "ISis/writePage: %s";
     settings.vectorPage = isisVectorPage;
     page_frame::writeFramedPages<W>(params, colours, pageIndex, settings,
                                     [this](page_frame::PageContext<W>& page) { drawIsisPage(*this, page); });

@@ -57,7 +57,7 @@ template <class W>
 void Io<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex)
 {
     page_frame::FrameSettings settings;
-    settings.traceName = "IoDevice/writePage";
+    settings.traceFormat = "IoDevice/writePage: %s";
     page_frame::writeFramedPages<W>(params, colours, pageIndex, settings,
                                     [](page_frame::PageContext<W>& page) { drawIoPage(page); });
 }

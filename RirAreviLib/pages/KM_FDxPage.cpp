@@ -13,8 +13,8 @@ void KM_FDx<W>::writePage(ChartParams& params, std::vector<typename W::Color>& c
 {
     using page_shapes::Fill;
     page_frame::FrameSettings settings;
-    settings.traceName = "KM_FDx/writePage";
-    if (page_frame::emptyListTraced(colours.size(), settings.traceName))
+    settings.traceFormat = "KM_FDx/writePage: %s";
+    if (page_frame::emptyListTraced(colours.size(), settings.traceFormat))
         return;
     settings.vectorPage = [](const ChartParams& p) { return page_frame::standardVectorPage(p, true); };
     const bool orientationThree = params.qualityMode == 3;

@@ -79,11 +79,16 @@ int32_t rowsBeforePage(const ChartParams& params, int32_t pageIndex)
     return static_cast<int32_t>(rows);
 }
 
-bool emptyListTraced(std::size_t colourCount, const char* traceName)
+bool emptyListTraced(std::size_t colourCount, const char* traceFormat)
 {
     if (colourCount != 0)
         return false;
-    traceMessage("%s: %s", 0, 0, traceName, GetColorCtrlErrorText(eEmptyMeasureData));
+        // The layout's fixed format ("HpZ/writePage: %s") goes to the sink as it
+        // stands.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    traceMessage(traceFormat, 0, 0, GetColorCtrlErrorText(eEmptyMeasureData));
+#pragma GCC diagnostic pop
     return true;
 }
 

@@ -66,9 +66,9 @@ std::size_t layoutIndexFor(const ChartParams& params, int32_t pageIndex, std::si
 // rows over the pages: 0 unless 0 < pageIndex < number of layouts.
 int32_t rowsBeforePage(const ChartParams& params, int32_t pageIndex);
 
-// Step 1: true (and the layout's trace line written) when there is nothing
-// to draw.
-bool emptyListTraced(std::size_t colourCount, const char* traceName);
+// Step 1: true (and the layout's trace line written with its format, which
+// names the unit and the function) when there is nothing to draw.
+bool emptyListTraced(std::size_t colourCount, const char* traceFormat);
 
 // The running colour index of step 6: a cell without a colour is an
 // out-of-range failure of the call.
@@ -138,7 +138,7 @@ struct PageContext
 
 struct FrameSettings
 {
-    const char* traceName = "MeasureInstrument/writePage";
+    const char* traceFormat = "MeasureInstrument/writePage: %s";
     // Step 2a: size and code of every vector page; null: standardVectorPage.
     VectorPage (*vectorPage)(const ChartParams&) = nullptr;
     // Step 9 after each page; layouts that preview in their own place clear it.
@@ -172,7 +172,7 @@ template <class W, class DrawPage>
 void writeFramedPages(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex,
                       const FrameSettings& settings, DrawPage&& drawPage)
 {
-    if (emptyListTraced(colours.size(), settings.traceName))
+    if (emptyListTraced(colours.size(), settings.traceFormat))
         return;
     const PageGeometry geometry = readPageGeometry(params);
     const VectorPage vectorPage = settings.vectorPage ? settings.vectorPage(params) : standardVectorPage(params);

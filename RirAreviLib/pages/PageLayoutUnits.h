@@ -46,14 +46,25 @@ inline uint32_t unitLength(int64_t v)
     return static_cast<uint32_t>(v);
 }
 
-// "ECH" and the numbers, one space apart, without a line end.
-inline std::string descriptionLine(std::initializer_list<int64_t> numbers)
+// The page description from its format ("ECH %d %d ..."): each %d takes the
+// next number, written in full; no line end. The numbers must fill the
+// format exactly.
+inline std::string descriptionLine(const char* format, std::initializer_list<int64_t> numbers)
 {
-    std::string line = "ECH";
-    for (int64_t n : numbers) {
-        line += ' ';
-        line += std::to_string(n);
+    std::string line;
+    auto next = numbers.begin();
+    for (const char* c = format; *c; ++c) {
+        if (c[0] == '%' && c[1] == 'd') {
+            if (next == numbers.end())
+                throw eInvalidPageSize;
+            line += std::to_string(*next++);
+            ++c;
+        } else {
+            line += *c;
+        }
     }
+    if (next != numbers.end())
+        throw eInvalidPageSize;
     return line;
 }
 

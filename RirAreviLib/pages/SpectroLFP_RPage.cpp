@@ -45,8 +45,8 @@ void SpectroLFP_R<W>::writePage(ChartParams& params, std::vector<typename W::Col
 {
     using page_shapes::Fill;
     page_frame::FrameSettings settings;
-    settings.traceName = "SpectroLFP_R/writePage";
-    if (page_frame::emptyListTraced(colours.size(), settings.traceName))
+    settings.traceFormat = "SpectroLFP_R/writePage: %s";
+    if (page_frame::emptyListTraced(colours.size(), settings.traceFormat))
         return;
     const int64_t u = 10 * int64_t{frameWidths[0]};
     double shift = 0.0;

@@ -13,8 +13,8 @@ void SpectroPad<W>::writePage(ChartParams& params, std::vector<typename W::Color
 {
     using page_shapes::Fill;
     page_frame::FrameSettings settings;
-    settings.traceName = "SpectroPad/writePage";
-    if (page_frame::emptyListTraced(colours.size(), settings.traceName))
+    settings.traceFormat = "SpectroPad/writePage: %s";
+    if (page_frame::emptyListTraced(colours.size(), settings.traceFormat))
         return;
     if (params.fullPage) {
         // The whole page becomes the chart, for this page and for the chart's

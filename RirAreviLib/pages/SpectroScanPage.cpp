@@ -60,8 +60,8 @@ template <class W>
 void SpectroScan<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex)
 {
     page_frame::FrameSettings settings;
-    settings.traceName = "SpectroScan/writePage";
-    if (page_frame::emptyListTraced(colours.size(), settings.traceName))
+    settings.traceFormat = "SpectroScan/writePage: %s";
+    if (page_frame::emptyListTraced(colours.size(), settings.traceFormat))
         return;
     page_frame::writeFramedPages<W>(params, colours, pageIndex, settings, [&](page_frame::PageContext<W>& page) {
         drawMarks(page);

@@ -12,8 +12,8 @@ void SpyderPrint<W>::writePage(ChartParams& params, std::vector<typename W::Colo
 {
     using page_shapes::Fill;
     page_frame::FrameSettings settings;
-    settings.traceName = "SpyderPrint/writePage";
-    if (page_frame::emptyListTraced(colours.size(), settings.traceName))
+    settings.traceFormat = "SpyderPrint/writePage: %s";
+    if (page_frame::emptyListTraced(colours.size(), settings.traceFormat))
         return;
     settings.vectorPage = [](const ChartParams& p) { return page_frame::standardVectorPage(p, true); };
     const bool orientationThree = params.qualityMode == 3;

@@ -192,21 +192,22 @@ std::string chartReferenceText(const ChartReferenceSource& s)
         out += text;
         out += kEnd;
     };
-    auto keyword = [&](const char* name, const std::string& value) {
-        line(std::string("KEYWORD ") + name);
-        line(std::string(name) + " " + value);
+    // Each keyword is declared on its own line, its value on the next.
+    auto keyword = [&](const char* declaration, const std::string& value) {
+        line(declaration);
+        line(value);
     };
 
     if (!s.headerText.empty()) {
         out += withCrLf(s.headerText);
         out += kEnd;
     }
-    keyword("QUALITY_MODE", std::to_string(static_cast<uint32_t>(p.qualityMode)));
-    keyword("CHART_W", std::to_string(scaledLength(first.chartWidth, 10.0)));
-    keyword("CHART_H", std::to_string(scaledLength(first.chartHeight, 10.0)));
-    keyword("PATCH_SIZE_X", std::to_string(scaledLength(p.patchSizeX, 1000.0)));
-    keyword("PATCH_SIZE_Y", std::to_string(scaledLength(p.patchSizeY, 1000.0)));
-    keyword("GAP_SIZE", std::to_string(scaledLength(p.gapSizeX, 1000.0)));
+    keyword("KEYWORD QUALITY_MODE", "QUALITY_MODE " + std::to_string(static_cast<uint32_t>(p.qualityMode)));
+    keyword("KEYWORD CHART_W", "CHART_W " + std::to_string(scaledLength(first.chartWidth, 10.0)));
+    keyword("KEYWORD CHART_H", "CHART_H " + std::to_string(scaledLength(first.chartHeight, 10.0)));
+    keyword("KEYWORD PATCH_SIZE_X", "PATCH_SIZE_X " + std::to_string(scaledLength(p.patchSizeX, 1000.0)));
+    keyword("KEYWORD PATCH_SIZE_Y", "PATCH_SIZE_Y " + std::to_string(scaledLength(p.patchSizeY, 1000.0)));
+    keyword("KEYWORD GAP_SIZE", "GAP_SIZE " + std::to_string(scaledLength(p.gapSizeX, 1000.0)));
     if (p.instrumentId == IdISis2Net) {
         line("KEYWORD CHART_ID");
         for (std::size_t k = 0; k < s.chartIds->size(); ++k)
@@ -215,15 +216,16 @@ std::string chartReferenceText(const ChartReferenceSource& s)
     const int32_t id = p.instrumentId;
     const bool borderPatches = id == IdEyeOne || id == IdHaldenEye || id == IdQM70 || id == IdEyeOneLowRes
                                || id == IdKMFD5BT || ((id == IdQM90 || id == IdEyeOnePro2) && p.zebraRulerMode == 0);
-    keyword("BORDER_PATCHES", borderPatches ? "1" : "0");
+    keyword("KEYWORD BORDER_PATCHES", borderPatches ? "BORDER_PATCHES 1" : "BORDER_PATCHES 0");
     if (id > 0)
-        keyword("DEVICE", std::to_string(id));
+        keyword("KEYWORD DEVICE", "DEVICE " + std::to_string(id));
     if (sampleIds)
         line("KEYWORD REFERENCE_SAMPLE_ID");
-    keyword("ORIGINAL_NUMBER_OF_SETS", std::to_string(s.originalNumberOfSets));
-    keyword("PATCHES_PER_PAGE", std::to_string(static_cast<int64_t>(first.rows) * first.columns));
-    keyword("NUMBER_OF_STRIPS", std::to_string(s.stripCount));
-    keyword("NUMBER_OF_COLS", std::to_string(first.columns));
+    keyword("KEYWORD ORIGINAL_NUMBER_OF_SETS", "ORIGINAL_NUMBER_OF_SETS " + std::to_string(s.originalNumberOfSets));
+    keyword("KEYWORD PATCHES_PER_PAGE",
+            "PATCHES_PER_PAGE " + std::to_string(static_cast<int64_t>(first.rows) * first.columns));
+    keyword("KEYWORD NUMBER_OF_STRIPS", "NUMBER_OF_STRIPS " + std::to_string(s.stripCount));
+    keyword("KEYWORD NUMBER_OF_COLS", "NUMBER_OF_COLS " + std::to_string(first.columns));
     line("NUMBER_OF_SETS " + std::to_string(order.size()));
 
     appendExtraKeywordLines(out, p.headerLines, s.headerText);

@@ -159,3 +159,52 @@ TEST(CgatsCharts, RefusesBrokenFilesWithAReason)
 }
 
 } // namespace
+
+// The reader's cells are read as the kernel's chart reader reads them: every
+// valid number form is its value, a cell that is no number refuses the chart
+// with its file and line.
+TEST(CgatsCharts, ReadsEveryNumberFormOfACellAsItsValue)
+{
+    struct Form
+    {
+        const char* text;
+        double value;
+    };
+    const Form valid[] = {{"95.0683", 95.0683}, {"-3.25", -3.25}, {"1e-1", 0.1}, {"1E-1", 0.1},
+                          {"5e-3", 0.005},      {"1e+1", 10.0},   {"1e1", 10.0}, {"1e-10", 1e-10},
+                          {".5", 0.5},          {"5.", 5.0},      {"+2", 2.0}};
+    const fs::path file = tempFile("forms.it8");
+    for (const Form& form : valid) {
+        std::ofstream(file, std::ios::trunc)
+            << "CGATS.17\nNUMBER_OF_FIELDS 7\nBEGIN_DATA_FORMAT\n"
+               "SAMPLE_ID CMY_C CMY_M CMY_Y LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+               "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 "
+            << (form.value >= 0 ? form.text : "0") << " 50 0 " << form.text << " 1 2\nEND_DATA\n";
+        auto back = chart(TCMS_CGATSLoad(file.c_str()));
+        ASSERT_TRUE(back) << form.text << ": " << error_get();
+        std::vector<double> v, l;
+        TCMS_CGATSGetSampleList(back.get(), v);
+        ASSERT_EQ(v.size(), 3u);
+        if (form.value >= 0)
+            EXPECT_DOUBLE_EQ(v[0], 1.0 - form.value / 100.0) << form.text;
+        EXPECT_DOUBLE_EQ(v[1], 0.5) << form.text;
+        ASSERT_EQ(TCMS_CGATSGetLabList(back.get(), l), 0);
+        EXPECT_DOUBLE_EQ(l[0], form.value) << form.text;
+    }
+    const char* const invalid[] = {"95,0683", "-3,25", "nan", "inf", "1e400", "0x10", "1,2,3", "12a"};
+    for (const char* text : invalid) {
+        std::ofstream(file, std::ios::trunc) << "CGATS.17\nNUMBER_OF_FIELDS 7\nBEGIN_DATA_FORMAT\n"
+                                                "SAMPLE_ID CMY_C CMY_M CMY_Y LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+                                                "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 0 0 0 50 0 0\n2 0 0 0 "
+                                             << text << " 0 0\nEND_DATA\n";
+        error_clear();
+        EXPECT_EQ(TCMS_CGATSLoad(file.c_str()), nullptr) << text;
+        const std::string error = error_get() ? error_get() : "";
+        const bool comma = std::string(text) == "95,0683" || std::string(text) == "-3,25";
+        EXPECT_EQ(error, "TCMS_CGATSLoad: " + file.string() + " line 9: the value '" + text
+                             + (comma ? "' has a decimal comma; the numbers of a CGATS file have a decimal point"
+                                      : "' of field LAB_L is no number"))
+            << text;
+    }
+    fs::remove(file);
+}

@@ -536,6 +536,6 @@ TEST_F(CgatsTest, APipeFolderOrDeviceIsNoChartAndALinkToOneIs)
     for (const auto& r : zq_test_scratch::ReadEachNotAFile(folder, read)) {
         SCOPED_TRACE(r.what);
         EXPECT_TRUE(r.run.ended) << "the chart was waited on";
-        EXPECT_EQ(r.run.said, "Could not read CGATS file");
+        EXPECT_EQ(r.run.said.rfind("Could not read CGATS file: '", 0), 0u) << r.run.said;
     }
 }

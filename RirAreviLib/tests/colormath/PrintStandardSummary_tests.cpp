@@ -111,6 +111,36 @@ TEST(PrintStandardSummary, PerfectMeasurementPassesEveryComputedCheck)
     std::free(r.rgb);
 }
 
+// Measured spectra give the measured XYZ and leave the measured Lab as the
+// caller gave it; without spectra the Lab follows the XYZ.
+TEST(PrintStandardSummary, MeasuredLabFollowsTheXYZOnlyWithoutMeasuredSpectra)
+{
+    Chart chart;
+    chart.add(0, 0, 0, 0);
+    tagMeasuredDataRecord& r = chart.build();
+    const LabRecord given{50.0, 10.0, -10.0};
+    chart.measured[0] = given;
+    std::vector<SpectRecord> spectra(1);
+    spectra[0].start = 380;
+    spectra[0].step = 10;
+    spectra[0].count = 36;
+    for (double& v : spectra[0].values)
+        v = 1.0;
+    r.measuredSpectra = spectra.data();
+    ASSERT_EQ(GetWholeSummary(&r), 0);
+    std::free(r.rgb);
+    EXPECT_NEAR(chart.measuredXYZ[0].Y, 100.0, 1e-6) << "the XYZ come from the spectrum";
+    EXPECT_EQ(chart.measured[0].L, given.L);
+    EXPECT_EQ(chart.measured[0].a, given.a);
+    EXPECT_EQ(chart.measured[0].b, given.b);
+
+    tagMeasuredDataRecord& without = chart.build();
+    chart.measured[0] = given;
+    ASSERT_EQ(GetWholeSummary(&without), 0);
+    std::free(without.rgb);
+    EXPECT_NEAR(chart.measured[0].L, 100.0, 1e-6) << "the Lab come from the XYZ";
+}
+
 TEST(PrintStandardSummary, RequiresMeasuredXYZAndLab)
 {
     Chart chart = fullChart();

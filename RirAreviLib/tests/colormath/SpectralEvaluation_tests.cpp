@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace RirAreviLib::spectral;
@@ -26,10 +27,10 @@ TEST(SpectralEvaluation, PerfectWhiteUnderD50GivesTheD50White)
     ColorTriplex xyz{};
     ASSERT_EQ(xyzFromSpectrum(flat(1.0), &xyz, 5, 3), 0);
     EXPECT_NEAR(xyz.Y, 100.0, 1e-9);
-    // The observers are the CIE 10-nm tables interpolated at 1 nm: the peaked
-    // z-bar integrates about 0.15 % low against the 1-nm tables.
-    EXPECT_NEAR(xyz.X, 96.42, 0.05);
-    EXPECT_NEAR(xyz.Z, 82.51, 0.15);
+    // The 1 nm sum over D50's 5 nm table read linearly; the CIE's white
+    // (96.422, 82.521) is the 5 nm sum.
+    EXPECT_NEAR(xyz.X, 96.422, 0.005);
+    EXPECT_NEAR(xyz.Z, 82.521, 0.01);
     const ColorTriplex exported = GetXYZfromSPECTRAL(flat(1.0));
     EXPECT_EQ(exported.X, xyz.X);
     EXPECT_EQ(exported.Z, xyz.Z);
@@ -42,12 +43,14 @@ TEST(SpectralEvaluation, WhitesOfTheOtherIlluminantsAndObservers)
         unsigned illuminant, observer;
         double X, Z, tolerance;
     } cases[] = {
-        {6, 3, 95.04, 108.88, 0.15}, // D65, 2 degrees
-        {6, 4, 94.81, 107.32, 0.15}, // D65, 10 degrees
-        {0, 4, 96.72, 81.43, 0.15},  // D50, 10 degrees
-        {3, 0, 109.85, 35.58, 0.15}, // A
-        {4, 0, 98.07, 118.23, 0.15}, // C
-        {7, 0, 100.0, 100.0, 0.2},   // equal energy
+        // The CIE's whites; the evaluation sums at 1 nm, so illuminants of
+        // 5 nm tables (D50, A, C) come out within their linear reading.
+        {6, 3, 95.047, 108.883, 0.001}, // D65, 2 degrees
+        {6, 4, 94.811, 107.304, 0.001}, // D65, 10 degrees
+        {0, 4, 96.720, 81.427, 0.015},  // D50, 10 degrees
+        {3, 0, 109.850, 35.585, 0.01},  // A
+        {4, 0, 98.074, 118.232, 0.07},  // C
+        {7, 0, 100.0, 100.0, 0.2},      // equal energy
     };
     for (const auto& c : cases) {
         ColorTriplex xyz{};
@@ -189,6 +192,107 @@ TEST(SpectralEvaluation, VisualDensityUsesThePhotopicCurve)
     EXPECT_EQ(densityFromSpectrum(0, s).K, 0.0); // no light: reported as 0
     s.values[18] = std::nan("");
     EXPECT_EQ(densityFromSpectrum(0, s).K, 0.0);
+}
+
+// The CIE tables hold the published CIE values, over the ranges and at the
+// intervals the evaluation gives them.
+TEST(SpectralEvaluation, CieTablesHoldThePublishedValues)
+{
+    const ObserverTables& cie1931 = *observerTables(3);
+    const ObserverTables& cie1964 = *observerTables(4);
+    EXPECT_EQ(&cie1931, observerTables(0));
+    for (const SpectralTable* t : {&cie1931.x, &cie1931.y, &cie1931.z, &cie1964.x, &cie1964.y, &cie1964.z}) {
+        EXPECT_EQ(t->count, 471);
+        EXPECT_EQ(t->start, 360.0);
+        EXPECT_EQ(t->end, 830.0);
+    }
+    const struct
+    {
+        const SpectralTable* table;
+        double nm, value;
+    } points[] = {
+        {&cie1931.y, 555, 1.0},          {&cie1931.x, 555, 0.5120501},
+        {&cie1931.z, 555, 0.005749999},  {&cie1931.x, 600, 1.0622},
+        {&cie1931.y, 600, 0.631},        {&cie1931.z, 450, 1.77211},
+        {&cie1931.x, 360, 0.0001299},    {&cie1931.y, 830, 0.00000045181},
+        {&cie1931.x, 442, 0.3501474}, // a 1 nm sample between the 5 nm ones
+        {&cie1964.y, 557, 1.0},          {&cie1964.x, 600, 1.12399},
+        {&cie1964.z, 450, 1.9948},       {&cie1964.x, 360, 0.0000001222},
+        {&cie1964.y, 830, 0.0000006297},
+    };
+    for (const auto& p : points)
+        EXPECT_DOUBLE_EQ(lookup(*p.table, p.nm), p.value) << p.nm;
+
+    const SpectralTable& d50 = *illuminantTable(5);
+    const SpectralTable& d65 = *illuminantTable(6);
+    const SpectralTable& c = *illuminantTable(4);
+    EXPECT_EQ(illuminantTable(0), &d50);
+    EXPECT_EQ(d50.count, 107);
+    EXPECT_EQ(d50.start, 300.0);
+    EXPECT_EQ(d65.count, 107);
+    EXPECT_EQ(d65.start, 300.0);
+    EXPECT_EQ(d65.end, 830.0);
+    EXPECT_EQ(c.count, 93);
+    EXPECT_EQ(c.start, 320.0);
+    EXPECT_EQ(c.end, 780.0);
+    const struct
+    {
+        const SpectralTable* table;
+        double nm, value;
+    } illuminants[] = {
+        {&d65, 560, 100.0}, {&d65, 300, 0.0341}, {&d65, 500, 109.354}, {&d65, 780, 63.3828},
+        {&d50, 560, 100.0}, {&d50, 300, 0.019},  {&d50, 500, 95.724},  {&d50, 780, 78.274},
+        {&c, 560, 105.3},   {&c, 320, 0.01},     {&c, 450, 124.0},     {&c, 780, 59.1},
+    };
+    for (const auto& i : illuminants)
+        EXPECT_NEAR(lookup(*i.table, i.nm) * i.table->divisor, i.value, 1e-9) << i.nm;
+
+    // The CIE's white points, summed as the CIE sums them: D65 from its 1 nm
+    // table, D50 and C at 5 nm.
+    const auto white = [](const ObserverTables& o, const SpectralTable& s, int step, int last) {
+        double sum[3] = {0, 0, 0};
+        for (int nm = 360; nm <= last; nm += step) {
+            const double e = lookup(s, nm);
+            sum[0] += lookup(o.x, nm) * e;
+            sum[1] += lookup(o.y, nm) * e;
+            sum[2] += lookup(o.z, nm) * e;
+        }
+        return std::array<double, 2>{100.0 * sum[0] / sum[1], 100.0 * sum[2] / sum[1]};
+    };
+    const struct
+    {
+        const ObserverTables* observer;
+        const SpectralTable* illuminant;
+        int step, last;
+        double X, Z;
+    } whites[] = {
+        {&cie1931, &d65, 1, 830, 95.047, 108.883}, {&cie1964, &d65, 1, 830, 94.811, 107.304},
+        {&cie1931, &d50, 5, 830, 96.422, 82.521},  {&cie1964, &d50, 5, 830, 96.720, 81.427},
+        {&cie1931, &c, 5, 780, 98.074, 118.232},   {&cie1964, &c, 5, 780, 97.285, 116.145},
+    };
+    for (const auto& w : whites) {
+        const auto xz = white(*w.observer, *w.illuminant, w.step, w.last);
+        EXPECT_NEAR(xz[0], w.X, 0.002) << w.X;
+        EXPECT_NEAR(xz[1], w.Z, 0.002) << w.Z;
+    }
+}
+
+// The status A blue filter reaches 500 nm; the 1 nm observer 7 reads its
+// 5 nm samples linearly.
+TEST(SpectralEvaluation, TypeZeroBlueBandAndOneNanometreObserverSeven)
+{
+    const DensityFilters& a = *densityFilters(0);
+    EXPECT_GT(a.filter[2][12], 0.0); // 500 nm
+    EXPECT_EQ(a.filter[2][13], 0.0); // 510 nm
+    EXPECT_GT(a.filter[2][4], 0.0);  // 420 nm
+    EXPECT_EQ(a.filter[2][3], 0.0);  // 410 nm
+    EXPECT_NEAR(a.filter[2][7], 4.912, 1e-12);
+    const ObserverTables& o7 = *observerTables(7);
+    EXPECT_EQ(o7.x.count, 471);
+    EXPECT_NEAR(o7.x.values[500 - 360], -0.037294, 1e-12);
+    EXPECT_NEAR(o7.y.values[400 - 360], -0.001243, 1e-12);
+    EXPECT_NEAR(o7.x.values[502 - 360], 0.6 * -0.037294 + 0.4 * -0.037028227, 1e-12);
+    EXPECT_EQ(lookup(o7.x, 500), 0.0) << "a negative value reads as 0";
 }
 
 TEST(SpectralEvaluation, CharacteristicValuesOfTheStandInTables)

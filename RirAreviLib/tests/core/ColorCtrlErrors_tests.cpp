@@ -16,7 +16,11 @@ TEST(ColorCtrlErrors, ReturnsTheTextOfEveryCode)
         {-185, "Invalid GetColorMode()"},
         {-191, "Invalid WriteRGBRefFile()"},
         {-195, "Invalid InitChartParams()"},
+        {-196, "FreeLibrary failed"},
+        {-197, "Specified Dll is not in current list"},
+        {-198, "Empty list of loaded Dlls"},
         {-199, "LoadLibrary failed"},
+        {-200, "Unable to create memory in DllCtrl class"},
         {-2354,
          "RirAreviLib: The chart should have a different name or be in a different location as the selected IT8 reference file."},
         {-2355, "RirAreviLib: Invalid page size."},
@@ -46,7 +50,7 @@ TEST(ColorCtrlErrors, ReturnsTheTextOfEveryCode)
 
 TEST(ColorCtrlErrors, CodesWithoutTextAreUnknownError)
 {
-    for (int code : {0, 1, 2370, -2356, -2357, -2358, -2375, -2400, -200, -184})
+    for (int code : {0, 1, 2370, -2356, -2357, -2358, -2375, -2400, -201, -184})
         EXPECT_STREQ(GetColorCtrlErrorText(code), "Unknown error") << code;
 }
 

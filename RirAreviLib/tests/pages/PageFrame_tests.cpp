@@ -22,7 +22,7 @@ template <class W>
 void writeGridPages(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex)
 {
     FrameSettings settings;
-    settings.traceName = "Grid/writePage";
+    settings.traceFormat = "Grid/writePage: %s";
     writeFramedPages<W>(params, colours, pageIndex, settings, [](PageContext<W>& page) {
         drawPatchGrid(page.document, page.geometry, page.layout, page.cursor, page.geometry.left, page.geometry.top);
     });
