@@ -8,6 +8,7 @@
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Models/ColorLibraryContext.h"
+#include "Octavane/OvInks.h"
 #include "Octavane/Views/OctavaneChartInks.h"
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
@@ -61,12 +62,7 @@ std::string lowered(std::string text)
 }
 
 // The section's ink letter of a model ink (cyan C ... violet V).
-std::string inkLetter(TCMS::InkSetInk ink)
-{
-    static const char* const kLetters[] = {"C", "M", "Y", "K", "R", "O", "G", "B", "V"};
-    const int i = int(ink);
-    return i >= 0 && i < 9 ? kLetters[i] : "";
-}
+std::string inkLetter(TCMS::InkSetInk ink) { return octavaneInkLetter(int(ink)); }
 
 std::vector<TCMS::InkSetInk> inksOfChart(const TCgats& chart)
 {

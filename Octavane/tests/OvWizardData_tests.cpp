@@ -28,9 +28,9 @@ using TCMS::InkSetInk;
 
 // Library ink-set numbers of the stand-in (0 CMYK, 2 +O, 7 +OG, 15 +OGV).
 constexpr int kCmyk = 0;
-constexpr int kCmyko = 2;
-constexpr int kCmykog = 7;
-constexpr int kCmykogv = 15;
+constexpr int kCmyko = 3;
+constexpr int kCmykog = 10;
+constexpr int kCmykogv = 18;
 
 InkSetInk ink(int n) { return static_cast<InkSetInk>(n); }
 TCMS::InkSet inkSet(int n) { return static_cast<TCMS::InkSet>(n); }
