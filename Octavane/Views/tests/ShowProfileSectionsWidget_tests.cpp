@@ -508,7 +508,9 @@ TEST_F(SectionsWidgetTest, ChecksWriteSectionAndDataSetWarnings)
     EXPECT_EQ(dataSets[2]->warningText.rfind(
                   localizeReplace1("THE DATASET HAS THE WRONG INKS FOR THIS SECTION: %1", {"%1", ""}, ""), 0),
               0u);
+    EXPECT_EQ(dataSets[2]->shortWarningText.rfind(localizeReplace1("WRONG INKS: %1", {"%1", ""}, ""), 0), 0u);
     EXPECT_TRUE(dataSets[0]->warningText.empty());
+    EXPECT_TRUE(dataSets[0]->shortWarningText.empty());
 
     // A section without data sets has no warning.
     widget->checkSectionDataSets(section(SectionGreen));
@@ -528,6 +530,8 @@ TEST_F(SectionsWidgetTest, OnlyDeviationsAboveThreeDeltaEWarn)
     EXPECT_TRUE(dataSets[1]->warningText.empty());
     EXPECT_EQ(dataSets[2]->warningText,
               localizeReplace1("DATASET HAS A HIGH DEVIATION FROM AVERAGE: %1 DELTA E", {"%1", "6.00"}, ""));
+    EXPECT_EQ(dataSets[2]->shortWarningText, localizeReplace1("HIGH DEVIATION: %1 DELTA E", {"%1", "6.00"}, ""));
+    EXPECT_TRUE(dataSets[1]->shortWarningText.empty());
     EXPECT_TRUE(section(SectionCMYK)->warningText.empty());
 }
 
