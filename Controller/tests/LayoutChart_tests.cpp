@@ -54,7 +54,7 @@ protected:
 
 TEST_F(LayoutChartTest, HoldsTheLayoutAndAChartPageForItsLargestPage)
 {
-    addLayout("hand", "gui = Hand Chart\ninks = 4\ninkset = 3\nspectro = HANDHELD SPECTROPHOTOMETER\n");
+    addLayout("hand", "gui = Hand Chart\ninks = 4\ninkset = 3\ninksetnumbering = 2\nspectro = HANDHELD SPECTROPHOTOMETER\n");
     const boost::shared_ptr<LayoutChart> holder = loadLayoutChart("hand");
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->layoutName, "hand");

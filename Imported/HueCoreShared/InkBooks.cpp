@@ -959,14 +959,21 @@ const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "red",
                                     "orange", "green", "blue", "violet"};
 constexpr int kProcessInkCount = 9;
 
-// The process ink whose solid lies within ΔE2000 10 of the ink's, nearest
-// first; -1 when there is none.
+// The ink-set ink an ink is: a process ink of the process book (or an extra
+// ink of the extended-gamut book) by its name, any other ink by its solid
+// when that lies within ΔE2000 3 of a process ink's, nearest first; -1 when
+// there is none. Blue and violet lie 11 apart, so a wider distance would
+// take a spot colour near one of them for a process ink.
 int nearestProcessInk(const TInk* ink)
 {
     if (!ink)
         return -1;
+    if (strcmp_ci(ink->group, "process") == 0 || strcmp_ci(ink->group, "ZazuzirOdavez") == 0)
+        for (int p = 0; p < kProcessInkCount; ++p)
+            if (strcmp_ci(ink->name, kProcessInks[p]) == 0)
+                return p;
     cmsCIELab lab{ink->lab[0], ink->lab[1], ink->lab[2]};
-    double best = 10.0; // further than this is another colour, not a process ink
+    double best = 3.0; // further than this is another colour, not a process ink
     int found = -1;
     for (int p = 0; p < kProcessInkCount; ++p) {
         TInk* solid = TIDB_GetInk("process", kProcessInks[p]);
