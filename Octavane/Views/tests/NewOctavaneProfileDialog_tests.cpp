@@ -191,6 +191,16 @@ TEST_F(NewProfileDialogTest, ReplacementMustKeepTheInkSet)
     EXPECT_EQ(dialog.inks(), inks);
 }
 
+// The ink and ink-book columns are 250 wide, the end column 12.
+TEST_F(NewProfileDialogTest, InkAndBookColumnsAreOfTheirWidth)
+{
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    dialog.show();
+    EXPECT_EQ(dialog.inkList()->columnWidth(0), 250);
+    EXPECT_EQ(dialog.inkList()->columnWidth(1), 250);
+    EXPECT_EQ(dialog.inkList()->columnWidth(3), 12);
+}
+
 TEST_F(NewProfileDialogTest, ContextMenuOffersReplaceInkWhileOneRowIsSelected)
 {
     NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
