@@ -124,9 +124,9 @@ bool OvnDatasetStruct::createTemporaryProfile()
 
 std::string OvnDatasetStruct::temporaryProfileFailureText() const
 {
-    return localizeReplace2("ERROR IMPORTING TEMPORARY PROFILE OF DATA SET %1: %2",
-                            {"%1", displayName.empty() ? this->name : displayName}, {"%2", temporaryProfileProblem},
-                            std::string());
+    // The message first; which data set and why after it.
+    return localizeKey("ERROR IMPORTING TEMPORARY PROFILE") + ": " + (displayName.empty() ? this->name : displayName)
+           + " (" + temporaryProfileProblem + ")";
 }
 
 void setOvnLayoutServices(const OvnLayoutServices& services) { layoutServices() = services; }

@@ -339,8 +339,8 @@ TEST_F(WorkData, ATemporaryProfileThatCannotBeMadeSaysWhichAndWhy)
     EXPECT_FALSE(measured->createTemporaryProfile());
     EXPECT_FALSE(measured->temporaryProfileProblem.empty());
     EXPECT_EQ(measured->temporaryProfileFailureText(),
-              localizeReplace2("ERROR IMPORTING TEMPORARY PROFILE OF DATA SET %1: %2", {"%1", "Press sheet 1"},
-                               {"%2", measured->temporaryProfileProblem}, std::string()));
+              localizeKey("ERROR IMPORTING TEMPORARY PROFILE") + ": Press sheet 1 (" + measured->temporaryProfileProblem
+                  + ")");
     measured->setRepairedCgats(chart(kCmyk, 0));
     EXPECT_FALSE(measured->createTemporaryProfile());
     EXPECT_EQ(measured->temporaryProfileProblem, "the chart holds no patches that can be read");
