@@ -2,6 +2,9 @@
 #include "Octavane/OvInks.h"
 
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
+#include "Models/ColorLibraryContext.h"
 #include "Models/InkLookups.h"
 #include "Models/InkModel.h"
 
@@ -51,5 +54,17 @@ std::string octavaneInkName(int ink) { return TIDB_GetInkNameFromInkSetInk(TCMS:
 std::string octavaneInkLetter(int ink) { return TIDB_GetInkAbbreviationFromInkSetInk(TCMS::InkSetInk{ink}); }
 
 int standardizeOctavaneInk(int ink) { return TIDB_StandardizeInkSetInk(TCMS::InkSetInk{ink}).ink; }
+
+std::vector<int> inkSetInksOfChart(const TCgats& chart)
+{
+    const TCMSLibraryPtr& library = colorLibrary();
+    const std::vector<TInk*> handles = TCMS_CGATSGetInks(library, &chart, true);
+    std::vector<int> inks;
+    for (const TCMS::InkSetInk& ink : TIDB_GetInkSetInks(library, handles))
+        inks.push_back(ink.ink);
+    for (TInk* handle : handles)
+        TInk_Kill(handle);
+    return inks.size() == handles.size() ? inks : std::vector<int>();
+}
 
 std::vector<boost::shared_ptr<InkModel>> inkModelsOfInkSet(int inkSet) { return inksOfInkSet(inkSet); }

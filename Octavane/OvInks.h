@@ -10,12 +10,16 @@
 #include <vector>
 
 class InkModel;
+class TCgats;
 
 // The inks of a numbered ink set, in the library's order.
 std::vector<int> octavaneInksOfInkSet(int inkSet);
 // The ink of the model when it is a process ink of the ink database, else -1.
 int octavaneInkOfInk(const boost::shared_ptr<InkModel>& ink);
 std::vector<int> octavaneInksOfInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+// The chart's inks as the colour library identifies them, in channel
+// order; empty when one of them is no ink-set ink.
+std::vector<int> inkSetInksOfChart(const TCgats& chart);
 // One model per ink of the set, from the ink database.
 std::vector<boost::shared_ptr<InkModel>> inkModelsOfInkSet(int inkSet);
 // "process" and the ink's name ("cyan", "orange", ...); empty for -1.

@@ -11,18 +11,7 @@
 
 #include <string>
 
-std::vector<int> octavaneInksOfChart(const TCgats& chart)
-{
-    const TCMSLibraryPtr& library = colorLibrary();
-    const std::vector<TInk*> handles = TCMS_CGATSGetInks(library, &chart, true);
-    std::vector<int> inks;
-    for (const TCMS::InkSetInk& ink : TIDB_GetInkSetInks(library, handles))
-        inks.push_back(ink.ink);
-    for (TInk* handle : handles)
-        TInk_Kill(handle);
-    // One ink that is no ink-set ink leaves the chart without inks.
-    return inks.size() == handles.size() ? inks : std::vector<int>();
-}
+std::vector<int> octavaneInksOfChart(const TCgats& chart) { return inkSetInksOfChart(chart); }
 
 std::string octavaneInkListText(const std::vector<int>& inks, bool byName)
 {

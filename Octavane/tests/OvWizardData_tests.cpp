@@ -268,6 +268,20 @@ TEST(OvnSectionKinds, UnfinishedRecordIsOnlyOneBetweenTheFirstAndLastPage)
     }
 }
 
+// The library identifies the chart's inks; one ink it does not know leaves
+// the data set without inks, not with the others.
+TEST_F(WorkData, DataSetOfAChartWithAnUnknownInkHasNoInks)
+{
+    const std::string text = "CGATS.17\nINK_NAMES \"cyan,magenta,yellow,Bare Varnish\"\nNUMBER_OF_FIELDS 2\n"
+                             "BEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
+                             "1 10\nEND_DATA\n";
+    const auto unknown = boost::make_shared<OvnDatasetStruct>(-1, boost::make_shared<TCgats>(TCgats::FromText(text)),
+                                                              "u.txt", "/m", QDateTime(), "", true);
+    EXPECT_TRUE(unknown->cgatsInkIds.empty());
+    EXPECT_TRUE(unknown->sectionInkIds.empty());
+    EXPECT_EQ(unknown->sampleCount, 1);
+}
+
 TEST_F(WorkData, DataSetTakesNameDateInksAndSampleCount)
 {
     const auto measured =
