@@ -159,7 +159,7 @@ TEST_F(SectionsContextTest, ContextFactsFollowTheProfile)
 {
     ShowProfileSectionsController context(nullptr);
     EXPECT_EQ(context.title(), localizeKey("SECTIONS"));
-    EXPECT_EQ(context.minimumContentSize(), QSize(1100, 740));
+    EXPECT_EQ(context.minimumContentSize(), QSize(-1, -1)) << "the page scrolls: no minimum of its own";
     EXPECT_EQ(context.librarySection(), ProfilesSection);
     EXPECT_TRUE(context.stateText().empty());
     EXPECT_TRUE(context.stateIcon().isNull());
