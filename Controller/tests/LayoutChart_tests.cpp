@@ -66,14 +66,16 @@ TEST_F(LayoutChartTest, AnEarlierLayoutKeepsTheInkSetItStored)
     int n = 0;
     for (const auto& c : cases) {
         const std::string name = "earlier" + std::to_string(n++);
-        addLayout(name, std::string("gui = Earlier\ninks = 4\n") + c.settings + "spectro = HANDHELD SPECTROPHOTOMETER\n");
+        addLayout(name,
+                  std::string("gui = Earlier\ninks = 4\n") + c.settings + "spectro = HANDHELD SPECTROPHOTOMETER\n");
         EXPECT_EQ(TCMS_LayoutGetInkSet(name.c_str()), c.inkSet) << c.settings;
     }
 }
 
 TEST_F(LayoutChartTest, HoldsTheLayoutAndAChartPageForItsLargestPage)
 {
-    addLayout("hand", "gui = Hand Chart\ninks = 4\ninkset = 3\ninksetnumbering = 2\nspectro = HANDHELD SPECTROPHOTOMETER\n");
+    addLayout("hand",
+              "gui = Hand Chart\ninks = 4\ninkset = 3\ninksetnumbering = 2\nspectro = HANDHELD SPECTROPHOTOMETER\n");
     const boost::shared_ptr<LayoutChart> holder = loadLayoutChart("hand");
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->layoutName, "hand");

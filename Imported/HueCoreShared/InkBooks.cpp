@@ -955,8 +955,7 @@ int TIDB_PSNameToKVNameOfInk(const TCMSLibraryPtr& library, const char* separati
 namespace {
 
 // The ink-set inks by number.
-const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "red",
-                                    "orange", "green", "blue", "violet"};
+const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "red", "orange", "green", "blue", "violet"};
 constexpr int kProcessInkCount = 9;
 
 // The ink-set ink an ink is: a process ink of the process book (or an extra

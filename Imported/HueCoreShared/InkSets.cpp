@@ -54,8 +54,7 @@ const InkSet kInkSets[] = {
     // clang-format on
 };
 
-const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "red",
-                                    "orange", "green", "blue", "violet"};
+const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "red", "orange", "green", "blue", "violet"};
 constexpr int kProcessInkCount = int(std::size(kProcessInks));
 
 const InkSet* findSet(int inkSet)

@@ -58,8 +58,8 @@ bool writeInkBooks(const fs::path& folder, Fail fail)
 {
     std::string process = "type=1\nprotected=1\nguiname=Process Colours\npages=1\nrows=5\ncolumns=2\n";
     // In the order of the ink-set inks.
-    const char* const processInks[] = {"cyan", "magenta", "yellow", "black", "red",
-                                       "orange", "green", "blue", "violet"};
+    const char* const processInks[] = {"cyan",   "magenta", "yellow", "black", "red",
+                                       "orange", "green",   "blue",   "violet"};
     for (int i = 0; i < 9; ++i) {
         TInk* solid = TIDB_GetInk("process", processInks[i]);
         if (!solid)

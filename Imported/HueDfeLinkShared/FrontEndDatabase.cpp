@@ -187,11 +187,11 @@ std::string CMSDFE_FrontEndText(const CMSDFE_FrontEnd& f)
     }
     for (const auto& c : f.configurations) {
         out << "[configuration " << c.pressId << ' ' << c.cmsId << "]\n"
-            << "inkset = " << c.spec.inkSet << "\ninksetnumbering = " << TIDB_INKSET_NUMBERING << "\nsubstrate = " << c.spec.substrate
-            << "\nscreening = " << c.spec.screening << "\ninktype = " << c.spec.inkType << "\nprofile = " << c.profile
-            << "\ninklimit = " << c.inkLimit << "\nmirror = " << c.preferences.mirror
-            << "\nmagentaone = " << c.preferences.magentaOne << "\nwhite = " << c.preferences.whiteUnderprint
-            << "\nrotation = " << c.preferences.rotation << "\n\n";
+            << "inkset = " << c.spec.inkSet << "\ninksetnumbering = " << TIDB_INKSET_NUMBERING
+            << "\nsubstrate = " << c.spec.substrate << "\nscreening = " << c.spec.screening
+            << "\ninktype = " << c.spec.inkType << "\nprofile = " << c.profile << "\ninklimit = " << c.inkLimit
+            << "\nmirror = " << c.preferences.mirror << "\nmagentaone = " << c.preferences.magentaOne
+            << "\nwhite = " << c.preferences.whiteUnderprint << "\nrotation = " << c.preferences.rotation << "\n\n";
     }
     return out.str();
 }

@@ -161,7 +161,7 @@ TEST_F(ProfileModelTest, NamesTheInkSetForDisplay)
         EXPECT_EQ(open(c.name)->inkSetDisplayName(), c.display) << c.name;
     // Untranslated, the ink letters show as their keys.
     EXPECT_EQ(inkSetName(10, 0), "C (CYAN ABBREVIATION)M (MAGENTA ABBREVIATION)Y (YELLOW ABBREVIATION)"
-                                "K (BLACK ABBREVIATION)O (ORANGE ABBREVIATION)G (GREEN ABBREVIATION)");
+                                 "K (BLACK ABBREVIATION)O (ORANGE ABBREVIATION)G (GREEN ABBREVIATION)");
     EXPECT_EQ(inkSetName(0, 2), "<UNKNOWN>");
 }
 

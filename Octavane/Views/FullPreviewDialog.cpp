@@ -205,8 +205,7 @@ void FullPreviewDialog::exportMeasurements()
     const OvnDatasetPtr dataSet = selectedDataSet();
     if (!dataSet || !dataSet->originalCgats)
         return;
-    const std::string proposed =
-        pathInFolderOf(GeneralPreferences::instance()->saveMeasurementsPath(), dataSet->name);
+    const std::string proposed = pathInFolderOf(GeneralPreferences::instance()->saveMeasurementsPath(), dataSet->name);
     const QString chosen =
         getSaveFileNameWithValidName(this, trKey("EXPORT MEASUREMENTS"), QString::fromStdString(proposed),
                                      trKey("CGATS FILES (*.txt *.it8 *.cgats)"), nullptr);

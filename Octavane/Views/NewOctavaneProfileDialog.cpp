@@ -124,7 +124,8 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
              book->setWidth(250);
              return book;
          }(),
-         boost::make_shared<OctavaneDesiredCurveColumnDelegate>(), [] {
+         boost::make_shared<OctavaneDesiredCurveColumnDelegate>(),
+         [] {
              auto end = boost::make_shared<ColumnDelegate>();
              end->setWidth(12);
              return end;

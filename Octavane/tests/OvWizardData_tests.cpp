@@ -352,9 +352,9 @@ TEST_F(WorkData, ATemporaryProfileThatCannotBeMadeSaysWhichAndWhy)
         boost::make_shared<OvnDatasetStruct>(5, chart(-1), "o.txt", "/m", QDateTime(), "Press sheet 1", true);
     EXPECT_FALSE(measured->createTemporaryProfile());
     EXPECT_FALSE(measured->temporaryProfileProblem.empty());
-    EXPECT_EQ(measured->temporaryProfileFailureText(),
-              localizeKey("ERROR IMPORTING TEMPORARY PROFILE") + ": Press sheet 1 (" + measured->temporaryProfileProblem
-                  + ")");
+    EXPECT_EQ(measured->temporaryProfileFailureText(), localizeKey("ERROR IMPORTING TEMPORARY PROFILE")
+                                                           + ": Press sheet 1 (" + measured->temporaryProfileProblem
+                                                           + ")");
     measured->setRepairedCgats(chart(kCmyk, 0));
     EXPECT_FALSE(measured->createTemporaryProfile());
     EXPECT_EQ(measured->temporaryProfileProblem, "the chart holds no patches that can be read");
