@@ -184,7 +184,11 @@ bool simulatePressLab(const std::string& press, const std::string& sheet, int in
     if (!printworld::isSetUp())
         return labsOfInkSetProfile(inks, devicePercent, progress, labs);
     printworld::World world;
-    const std::string name = press.empty() ? "press of ink set " + std::to_string(inkSet) : press;
+    // By the set's letters: a number named another set in worlds of runs
+    // before the library had today's numbers.
+    const std::string letters = TIDB_GetInkAbbreviationsInInkSet(inkSet);
+    const std::string name =
+        press.empty() ? "press of ink set " + (letters.empty() ? std::to_string(inkSet) : letters) : press;
     // The press prints as every other path has it print: a press of the front
     // end as its configuration of this ink set (the current one first), any
     // other as the ink set's inks on their paper.

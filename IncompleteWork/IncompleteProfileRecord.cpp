@@ -74,6 +74,7 @@ void writeRecord(AbstractDictionary& object, const IncompleteProfileRecord& reco
     writeValue(object, "ProfileName", record.profileName);
     writeValue(object, "SpectroName", record.spectroName);
     writeEnum(object, "StrategyInkSet", inkSetNames(), record.strategyInkSet);
+    writeInkSetNumbering(object);
     writeValue(object, "NumMeasurementFiles", record.numMeasurementFiles);
     writeValue(object, "DigitalPressId", record.digitalPressId);
     writeValue(object, "CmsId", record.cmsId);
@@ -104,7 +105,8 @@ IncompleteProfileRecordPtr readRecord(const AbstractDictionary& object, const Re
     auto record = boost::make_shared<IncompleteProfileRecord>(base.recordNumber, base.versionNumber, base.creationDate);
     record->profileName = readValue<std::string>(object, context, "ProfileName");
     record->spectroName = readValue<std::string>(object, context, "SpectroName");
-    record->strategyInkSet = readEnumExact(object, "StrategyInkSet", inkSetNames());
+    const int numbering = readInkSetNumbering(object, context);
+    record->strategyInkSet = readInkSetExact(object, "StrategyInkSet", numbering);
     record->numMeasurementFiles = readValue<unsigned>(object, context, "NumMeasurementFiles");
     record->digitalPressId = readValue<std::string>(object, context, "DigitalPressId");
     record->cmsId = readValue<int>(object, context, "CmsId");
@@ -119,7 +121,7 @@ IncompleteProfileRecordPtr readRecord(const AbstractDictionary& object, const Re
         record->createStrategy = readValue<bool>(object, context, "CreateStrategy");
         for (const auto& item : uniqueChild(object, "Strategies")->children("Item")) {
             const std::string name = readValue<std::string>(*item, context, "first");
-            record->strategies.emplace_back(name, readEnumExact(*item, "second", inkSetNames()));
+            record->strategies.emplace_back(name, readInkSetExact(*item, "second", numbering));
         }
     }
     if (hasChild(object, "UsingInlineSpectro"))

@@ -47,6 +47,7 @@ void writeRecord(AbstractDictionary& object, const OctavaneProfileRecord& record
     writeValue(object, "ID", record.octavaneId);
     writeValue(object, "Named", record.named);
     writeEnum(object, "InkSet", inkSetNames(), record.inkSet);
+    writeInkSetNumbering(object);
     auto inks = object.addChild("InkSetInks");
     for (const auto& ink : record.inkSetInks) {
         if (!ink)
@@ -83,7 +84,7 @@ OctavaneProfileRecordPtr readRecord(const AbstractDictionary& object, const Read
     if (hasChild(object, "ID"))
         record->octavaneId = readValue<std::string>(object, context, "ID");
     record->named = readNamed(object, context);
-    record->inkSet = readEnumWord(object, "InkSet", inkSetNames());
+    record->inkSet = readInkSetWord(object, "InkSet", readInkSetNumbering(object, context));
     const auto inks = uniqueChild(object, "InkSetInks")->children("Item");
     if (!inks.empty())
         checkVersion<boost::shared_ptr<InkModel>>(context);

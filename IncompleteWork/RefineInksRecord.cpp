@@ -166,6 +166,7 @@ void writeRecord(AbstractDictionary& object, const RefineInksRecord& record)
     writeValue(object, "StrategyName", record.StrategyName);
     writeValue(object, "OriginalStrategyName", record.OriginalStrategyName);
     writeEnum(object, "StrategyInkSet", inkSetNames(), record.StrategyInkSet);
+    writeInkSetNumbering(object);
     writeValue(object, "ProfileName", record.ProfileName);
     writeValue(object, "ProoferName", record.ProoferName);
     writeValue(object, "StationId", record.StationId);
@@ -211,7 +212,7 @@ RefineInksRecordPtr readRecord(const AbstractDictionary& object, const ReadConte
     record->StrategyName = readValue<std::string>(object, context, "StrategyName");
     if (hasChild(object, "OriginalStrategyName"))
         record->OriginalStrategyName = readValue<std::string>(object, context, "OriginalStrategyName");
-    record->StrategyInkSet = readEnumExact(object, "StrategyInkSet", inkSetNames());
+    record->StrategyInkSet = readInkSetExact(object, "StrategyInkSet", readInkSetNumbering(object, context));
     record->ProfileName = readValue<std::string>(object, context, "ProfileName");
     record->ProoferName = readValue<std::string>(object, context, "ProoferName");
     if (hasChild(object, "StationId"))

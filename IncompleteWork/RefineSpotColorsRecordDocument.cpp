@@ -237,6 +237,7 @@ void writeRecord(AbstractDictionary& object, const RefineSpotColorsRecord& recor
     auto name = [&](const std::string& text) { return oldNames ? encoded(text) : text; };
     writeValue(object, "StrategyName", name(record.StrategyName));
     writeEnum(object, "StrategyInkSet", inkSetNames(), record.StrategyInkSet);
+    writeInkSetNumbering(object);
     writeValue(object, "ProfileName", name(record.ProfileName));
     writeValue(object, "DigitalPressId", record.DigitalPressId);
     writeValue(object, "CmsId", record.CmsId);
@@ -298,7 +299,7 @@ RefineSpotColorsRecordPtr readRecord(const AbstractDictionary& object, const Rea
 {
     auto record = makeRecord(readRecordBase(object, context));
     record->StrategyName = readValue<std::string>(object, context, "StrategyName");
-    record->StrategyInkSet = readEnumExact(object, "StrategyInkSet", inkSetNames());
+    record->StrategyInkSet = readInkSetExact(object, "StrategyInkSet", readInkSetNumbering(object, context));
     record->ProfileName = readValue<std::string>(object, context, "ProfileName");
     record->DigitalPressId = readValue<std::string>(object, context, "DigitalPressId");
     record->CmsId = readValue<int>(object, context, "CmsId");

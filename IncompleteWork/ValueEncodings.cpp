@@ -3,6 +3,7 @@
 // stored number.
 #include "IncompleteWork/ValueEncodings.h"
 
+#include "Imported/HueCoreShared/InkSetNumbering.h"
 #include "Models/PrintingPreferences.h"
 #include "Models/InkModel.h"
 
@@ -163,6 +164,26 @@ std::string readValue<std::string>(const AbstractDictionary& element, const Read
 }
 
 bool hasChild(const AbstractDictionary& element, const std::string& name) { return !element.children(name).empty(); }
+
+void writeInkSetNumbering(AbstractDictionary& element)
+{
+    writeValue(element, "InkSetNumbering", TIDB_INKSET_NUMBERING);
+}
+
+int readInkSetNumbering(const AbstractDictionary& element, const ReadContext& context)
+{
+    return hasChild(element, "InkSetNumbering") ? readValue<int>(element, context, "InkSetNumbering") : 0;
+}
+
+int readInkSetExact(const AbstractDictionary& element, const std::string& name, int numbering)
+{
+    return TIDB_InkSetOfStoredNumber(readEnumExact(element, name, inkSetNames()), numbering);
+}
+
+int readInkSetWord(const AbstractDictionary& element, const std::string& name, int numbering)
+{
+    return TIDB_InkSetOfStoredNumber(readEnumWord(element, name, inkSetNames()), numbering);
+}
 
 std::string firstWord(const std::string& text)
 {

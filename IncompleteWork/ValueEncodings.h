@@ -76,6 +76,16 @@ int readEnumWord(const AbstractDictionary& element, const std::string& name, con
     return static_cast<int>(table.valueOf(firstWord(uniqueChild(element, name)->value())));
 }
 
+// Ink sets by name, with the numbering their names were given in: records
+// of this program before "InkSetNumbering" named the colour library's
+// first set numbers through the name table ("CMYKRGB" for its CMYKOGV).
+// The field follows the record's first ink-set field; a record without it
+// is read in the first numbering, so that it names the sets it named.
+void writeInkSetNumbering(AbstractDictionary& element);
+int readInkSetNumbering(const AbstractDictionary& element, const ReadContext& context);
+int readInkSetExact(const AbstractDictionary& element, const std::string& name, int numbering);
+int readInkSetWord(const AbstractDictionary& element, const std::string& name, int numbering);
+
 using Lab = std::array<double, 3>;
 std::string labToText(const Lab& lab, bool currentForm);
 Lab labFromText(const std::string& text, bool currentForm);

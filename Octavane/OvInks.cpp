@@ -1,23 +1,25 @@
-// Ink numbers of the extended-gamut model against the colour library's.
+// The extended-gamut model's inks are the colour library's ink-set inks.
 #include "Octavane/OvInks.h"
 
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
+#include "Models/ColorLibraryContext.h"
 #include "Models/InkLookups.h"
 #include "Models/InkModel.h"
 
-#include <array>
-
 namespace {
 
-const std::array<const char*, 9> kNames = {"cyan",   "magenta", "yellow", "black", "red",
-                                           "orange", "green",   "blue",   "violet"};
-
+// The library's ink of that process-ink name, or -1.
 int inkOfName(const std::string& name)
 {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (name == kNames[i])
-            return int(i);
-    return -1;
+    for (int ink = 0;; ++ink) {
+        const std::string known = TIDB_GetInkNameFromInkSetInk(TCMS::InkSetInk{ink});
+        if (known.empty())
+            return -1;
+        if (known == name)
+            return ink;
+    }
 }
 
 } // namespace
@@ -25,11 +27,8 @@ int inkOfName(const std::string& name)
 std::vector<int> octavaneInksOfInkSet(int inkSet)
 {
     std::vector<int> inks;
-    for (const TCMS::InkSetInk& ink : TIDB_GetInkSetInksInInkSet(inkSet)) {
-        const int number = inkOfName(TIDB_GetInkNameFromInkSetInk(ink));
-        if (number >= 0)
-            inks.push_back(number);
-    }
+    for (const TCMS::InkSetInk& ink : TIDB_GetInkSetInksInInkSet(inkSet))
+        inks.push_back(ink.ink);
     return inks;
 }
 
@@ -48,17 +47,24 @@ std::vector<int> octavaneInksOfInks(const std::vector<boost::shared_ptr<InkModel
     return numbers;
 }
 
-std::string octavaneInkBook(int ink) { return ink >= 0 && ink < int(kNames.size()) ? "process" : ""; }
+std::string octavaneInkBook(int ink) { return TIDB_GetInkBookFromInkSetInk(TCMS::InkSetInk{ink}); }
 
-std::string octavaneInkName(int ink) { return ink >= 0 && ink < int(kNames.size()) ? kNames[size_t(ink)] : ""; }
+std::string octavaneInkName(int ink) { return TIDB_GetInkNameFromInkSetInk(TCMS::InkSetInk{ink}); }
 
-int standardizeOctavaneInk(int ink)
+std::string octavaneInkLetter(int ink) { return TIDB_GetInkAbbreviationFromInkSetInk(TCMS::InkSetInk{ink}); }
+
+int standardizeOctavaneInk(int ink) { return TIDB_StandardizeInkSetInk(TCMS::InkSetInk{ink}).ink; }
+
+std::vector<int> inkSetInksOfChart(const TCgats& chart)
 {
-    if (ink == 5)
-        return 4;
-    if (ink == 8)
-        return 7;
-    return ink;
+    const TCMSLibraryPtr& library = colorLibrary();
+    const std::vector<TInk*> handles = TCMS_CGATSGetInks(library, &chart, true);
+    std::vector<int> inks;
+    for (const TCMS::InkSetInk& ink : TIDB_GetInkSetInks(library, handles))
+        inks.push_back(ink.ink);
+    for (TInk* handle : handles)
+        TInk_Kill(handle);
+    return inks.size() == handles.size() ? inks : std::vector<int>();
 }
 
 std::vector<boost::shared_ptr<InkModel>> inkModelsOfInkSet(int inkSet) { return inksOfInkSet(inkSet); }

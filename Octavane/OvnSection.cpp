@@ -77,12 +77,12 @@ OvnDatasetStruct::OvnDatasetStruct(int extraInk, const boost::shared_ptr<TCgats>
         creationDate = QDateTime::currentDateTime();
     if (!cgats)
         return;
-    sampleCount = cgats->IsValid() ? cgats->GetNrPatches() : -1;
-    // The chart's inks as it names them, or those of the ink set it names.
-    for (const std::string& inkName : TCMS_CGATSGetInkNames(cgats.get()))
-        for (int ink = 0; ink < 9; ++ink)
-            if (octavaneInkName(ink) == inkName)
-                cgatsInkIds.push_back(static_cast<TCMS::InkSetInk>(ink));
+    char errorText[256] = {};
+    sampleCount = TCMS_CGATSGetNrSamples(cgats.get(), errorText);
+    if (errorText[0] != '\0')
+        sampleCount = -1;
+    for (int ink : inkSetInksOfChart(*cgats))
+        cgatsInkIds.push_back(static_cast<TCMS::InkSetInk>(ink));
     sectionInkIds = cgatsInkIds;
     if (extraInk != -1)
         for (TCMS::InkSetInk& ink : sectionInkIds)
@@ -124,9 +124,9 @@ bool OvnDatasetStruct::createTemporaryProfile()
 
 std::string OvnDatasetStruct::temporaryProfileFailureText() const
 {
-    return localizeReplace2("ERROR IMPORTING TEMPORARY PROFILE OF DATA SET %1: %2",
-                            {"%1", displayName.empty() ? this->name : displayName}, {"%2", temporaryProfileProblem},
-                            std::string());
+    // The message first; which data set and why after it.
+    return localizeKey("ERROR IMPORTING TEMPORARY PROFILE") + ": " + (displayName.empty() ? this->name : displayName)
+           + " (" + temporaryProfileProblem + ")";
 }
 
 void setOvnLayoutServices(const OvnLayoutServices& services) { layoutServices() = services; }

@@ -10,6 +10,7 @@
 #include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
+#include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/TandemaCalcShared/PressCurveCalculator.h"
 #include "Models/LayoutModel.h"
 
@@ -52,9 +53,29 @@ protected:
     fs::path layouts;
 };
 
+// A layout written before the settings named their numbering (the demo's
+// press chart among them) keeps the set it stored: its 2 was CMYK + orange.
+TEST_F(LayoutChartTest, AnEarlierLayoutKeepsTheInkSetItStored)
+{
+    // clang-format off
+    const struct { const char* settings; int inkSet; } cases[] = {
+        {"inkset = 2\n", 3}, {"inkset = 15\n", 18}, {"inkset = 0\n", 0},
+        {"inkset = 2\ninksetnumbering = 2\n", 2}, {"inksetnumbering = 2\ninkset = 18\n", 18},
+    };
+    // clang-format on
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "earlier" + std::to_string(n++);
+        addLayout(name,
+                  std::string("gui = Earlier\ninks = 4\n") + c.settings + "spectro = HANDHELD SPECTROPHOTOMETER\n");
+        EXPECT_EQ(TCMS_LayoutGetInkSet(name.c_str()), c.inkSet) << c.settings;
+    }
+}
+
 TEST_F(LayoutChartTest, HoldsTheLayoutAndAChartPageForItsLargestPage)
 {
-    addLayout("hand", "gui = Hand Chart\ninks = 4\ninkset = 3\nspectro = HANDHELD SPECTROPHOTOMETER\n");
+    addLayout("hand",
+              "gui = Hand Chart\ninks = 4\ninkset = 3\ninksetnumbering = 2\nspectro = HANDHELD SPECTROPHOTOMETER\n");
     const boost::shared_ptr<LayoutChart> holder = loadLayoutChart("hand");
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->layoutName, "hand");

@@ -95,13 +95,16 @@ TEST(CalibrationInkSets, SubsetsAndMappingsOfInkSets)
 {
     // clang-format off
     const struct { int inkSet; std::set<int> subsets; } subsets[] = {
-        {0, {1}}, {1, {}}, {2, {0, 1}}, {7, {0, 1, 2, 4}}, {15, {0, 1, 2, 4, 5, 7, 8, 13}}, {99, {}},
+        {0, {1}}, {1, {}}, {2, {0, 1}}, {7, {0, 1, 2, 4}}, {15, {0, 1, 2, 4, 5, 7, 8, 13}},
+        {3, {0, 1}}, {10, {0, 1, 3, 4}}, {18, {0, 1, 3, 4, 6, 10, 12, 14}}, {99, {}},
     };
     const struct { int from, to; std::vector<int> map; } maps[] = {
         {2, 2, {0, 1, 2, 3, 4}},
         {2, 0, {0, 1, 2, 3, -1}},
         {0, 1, {0, 1, 2, -1}},
         {7, 4, {0, 1, 2, 3, -1, 4}},
+        {18, 3, {0, 1, 2, 3, 4, -1, -1}},
+        {3, 2, {0, 1, 2, 3, -1}},
         {0, 99, {}},
     };
     // clang-format on
@@ -115,10 +118,10 @@ TEST_F(CalibrationStrategiesTest, OffersTheSubsetsAndProposesOnlyConfiguredOnes)
 {
     // clang-format off
     const struct { bool epm; int cms; std::vector<int> available; std::map<int, std::string> proposed; } cases[] = {
-        {false, 3, {0, 2},    {{0, "Matte,CMYK"}, {2, "Matte,CMYK + ORANGE"}}},
-        {false, 2, {0, 2},    {{2, "<DEFAULT>,CMYK + ORANGE"}}},
+        {false, 3, {0, 3},    {{0, "Matte,CMYK"}, {3, "Matte,CMYK + ORANGE"}}},
+        {false, 2, {0, 3},    {{3, "<DEFAULT>,CMYK + ORANGE"}}},
         {false, 1, {0},       {{0, "Gloss Coated,CMYK"}}},
-        {true,  3, {0, 1, 2}, {{0, "Matte,CMYK"}, {1, "Matte,CMY"}, {2, "Matte,CMYK + ORANGE"}}},
+        {true,  3, {0, 1, 3}, {{0, "Matte,CMYK"}, {1, "Matte,CMY"}, {3, "Matte,CMYK + ORANGE"}}},
         {true,  1, {1, 0},    {{0, "Gloss Coated,CMYK"}, {1, "Gloss Coated,CMY"}}},
     };
     // clang-format on
@@ -181,9 +184,9 @@ TEST_F(CalibrationStrategiesTest, NamesStayUniqueInTheListAndAmongStrategies)
 
 TEST_F(CalibrationStrategiesTest, ChangingTheInkSetRenamesOnlyUntouchedEntries)
 {
-    auto model = boost::make_shared<CreateStrategyPageListModel>(std::vector<int>{0, 2});
+    auto model = boost::make_shared<CreateStrategyPageListModel>(std::vector<int>{0, 3});
     CreateStrategyPageListWidget widget(model, nullptr);
-    model->setEntries({{"Matte,CMYK + ORANGE", 2}, {"Mine CMYK + ORANGE", 2}});
+    model->setEntries({{"Matte,CMYK + ORANGE", 3}, {"Mine CMYK + ORANGE", 3}});
     ASSERT_FALSE(widget.setStrategyName(model->index(1, 0), QString("Typed")));
     EXPECT_TRUE(model->entryAt(1)->nameEdited());
     widget.onInkSetChosen(model->index(0, 1), 0);
@@ -197,11 +200,11 @@ TEST_F(CalibrationStrategiesTest, ChangingTheInkSetRenamesOnlyUntouchedEntries)
 
 TEST_F(CalibrationStrategiesTest, InkSetMenuListsTheAvailableSetsAndIgnoresTheRightButton)
 {
-    auto model = boost::make_shared<CreateStrategyPageListModel>(std::vector<int>{0, 2});
+    auto model = boost::make_shared<CreateStrategyPageListModel>(std::vector<int>{0, 3});
     CreateStrategyPageListWidget widget(model, nullptr);
     widget.resize(500, 200);
     widget.show();
-    model->setEntries({{"Matte,CMYK + ORANGE", 2}});
+    model->setEntries({{"Matte,CMYK + ORANGE", 3}});
     int menus = 0;
     QStringList texts;
     QString checked;
@@ -300,7 +303,7 @@ TEST_F(CalibrationStrategiesTest, PageStoresItsChoicesAndSwitchesTheListOff)
         const auto data = run->data();
         EXPECT_FALSE(data->createStrategies());
         EXPECT_EQ(data->addWhiteInk(), white);
-        EXPECT_EQ(data->strategies(), Entries({{"Matte,CMYK", 0}, {"Matte,CMYK + ORANGE", 2}}));
+        EXPECT_EQ(data->strategies(), Entries({{"Matte,CMYK", 0}, {"Matte,CMYK + ORANGE", 3}}));
         page->createCheckBox()->setChecked(true);
         EXPECT_TRUE(page->listWidget()->isEnabled());
         EXPECT_EQ(page->nextId(), DPCPageIds::SummaryPageId);

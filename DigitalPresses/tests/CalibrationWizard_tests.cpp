@@ -168,11 +168,11 @@ TEST_F(CalibrationWizardTest, FreshDataHasTheDefaultsAndItsOwnPrintingPreference
     EXPECT_TRUE(data->profileName().empty());
     EXPECT_FALSE(data->inlineSession());
     EXPECT_FALSE(data->resumedRecord());
-    EXPECT_EQ(data->inkSetNumber(), 2);
-    EXPECT_EQ(data->standardInkSetNumber(), TIDB_StandardizeInkSetNumber(2));
+    EXPECT_EQ(data->inkSetNumber(), 3);
+    EXPECT_EQ(data->standardInkSetNumber(), TIDB_StandardizeInkSetNumber(3));
     EXPECT_EQ(data->wizard(), wizard.get());
     ASSERT_TRUE(data->configuration());
-    EXPECT_EQ(data->configuration()->inkSet(), 2);
+    EXPECT_EQ(data->configuration()->inkSet(), 3);
     EXPECT_EQ(data->sampleCount(), 0);
     EXPECT_EQ(data->pageCount(), 0);
     const auto params = data->measurePagesParams();
@@ -367,7 +367,7 @@ TEST_F(CalibrationWizardTest, QuitLaterSavesTheRunAndResumesFromTheRecord)
     EXPECT_FALSE(record->usingInlineSpectro);
     EXPECT_EQ(record->numMeasurementFiles, 0u);
     EXPECT_EQ(record->measurementCondition, 1);
-    EXPECT_EQ(record->strategyInkSet, 2);
+    EXPECT_EQ(record->strategyInkSet, 3);
     ASSERT_TRUE(record->digitalPressPreferences);
 
     // Resuming with the instrument in another condition warns once.

@@ -208,12 +208,13 @@ TEST_F(DetailsViewTest, SearchTextsComeFromTheConfiguration)
     EXPECT_TRUE(profileSearchTexts(configuration("WS-1", 1)).empty());
     EXPECT_TRUE(substrateSearchTexts(nullptr).empty());
 
-    // WS-1 2 has ink set 2, WS-1 1 ink set 0.
-    EXPECT_TRUE(inkSetFilterMatches(current, 2, false));
+    // WS-1 2 has ink set 2 of the first numbering (CMYK + orange, 3),
+    // WS-1 1 ink set 0.
+    EXPECT_TRUE(inkSetFilterMatches(current, 3, false));
     EXPECT_FALSE(inkSetFilterMatches(current, 0, false));
-    EXPECT_TRUE(inkSetFilterMatches(press("WS-1"), 2, false));
-    EXPECT_FALSE(inkSetFilterMatches(nullptr, 2, false));
-    EXPECT_TRUE(configurationInkSetFilterMatches(current, 2, true));
+    EXPECT_TRUE(inkSetFilterMatches(press("WS-1"), 3, false));
+    EXPECT_FALSE(inkSetFilterMatches(nullptr, 3, false));
+    EXPECT_TRUE(configurationInkSetFilterMatches(current, 3, true));
     EXPECT_FALSE(configurationInkSetFilterMatches(press("WS-1"), 2, false)) << "only configurations";
 }
 

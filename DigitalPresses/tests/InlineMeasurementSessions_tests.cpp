@@ -497,13 +497,14 @@ TEST_F(SessionTest, ASimulatedPressMeasuresTheChartThroughItsInks)
 // print; a press the front end does not know as its ink set's inks.
 TEST_F(SessionTest, ASimulatedPressPrintsAsItsConfiguration)
 {
-    const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(2);
+    // The front end's file is of the first numbering: its 2 is CMYK + orange.
+    const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(3);
     ASSERT_FALSE(inks.empty());
     const std::vector<double> solid(inks.size(), 0.0);
     std::vector<double> cyan = solid;
     cyan[0] = 100.0;
     std::vector<std::array<double, 3>> labs;
-    ASSERT_TRUE(simulatePressLab("WS-1", "first", 2, {solid, cyan}, nullptr, labs));
+    ASSERT_TRUE(simulatePressLab("WS-1", "first", 3, {solid, cyan}, nullptr, labs));
     printworld::World world;
     const printworld::DeviceSpec press = world.device("WS-1");
     EXPECT_EQ(press.profile, TCMSDB_ProcGetFilePath(m_library, "Proof Paper"));
@@ -514,8 +515,8 @@ TEST_F(SessionTest, ASimulatedPressPrintsAsItsConfiguration)
               1.5);
 
     labs.clear();
-    ASSERT_TRUE(simulatePressLab("", "first", 2, {solid}, nullptr, labs));
-    const printworld::DeviceSpec other = world.device("press of ink set 2");
+    ASSERT_TRUE(simulatePressLab("", "first", 3, {solid}, nullptr, labs));
+    const printworld::DeviceSpec other = world.device("press of ink set CMYKO");
     EXPECT_TRUE(other.profile.empty());
     EXPECT_EQ(other.inks, press.inks);
 }

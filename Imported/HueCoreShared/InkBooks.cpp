@@ -954,18 +954,27 @@ int TIDB_PSNameToKVNameOfInk(const TCMSLibraryPtr& library, const char* separati
 
 namespace {
 
-const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"};
+// The ink-set inks by number.
+const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "red", "orange", "green", "blue", "violet"};
+constexpr int kProcessInkCount = 9;
 
-// The process ink whose solid lies within ΔE2000 10 of the ink's, nearest
-// first; -1 when there is none.
+// The ink-set ink an ink is: a process ink of the process book (or an extra
+// ink of the extended-gamut book) by its name, any other ink by its solid
+// when that lies within ΔE2000 3 of a process ink's, nearest first; -1 when
+// there is none. Blue and violet lie 11 apart, so a wider distance would
+// take a spot colour near one of them for a process ink.
 int nearestProcessInk(const TInk* ink)
 {
     if (!ink)
         return -1;
+    if (strcmp_ci(ink->group, "process") == 0 || strcmp_ci(ink->group, "ZazuzirOdavez") == 0)
+        for (int p = 0; p < kProcessInkCount; ++p)
+            if (strcmp_ci(ink->name, kProcessInks[p]) == 0)
+                return p;
     cmsCIELab lab{ink->lab[0], ink->lab[1], ink->lab[2]};
-    double best = 10.0; // further than this is another colour, not a process ink
+    double best = 3.0; // further than this is another colour, not a process ink
     int found = -1;
-    for (int p = 0; p < 7; ++p) {
+    for (int p = 0; p < kProcessInkCount; ++p) {
         TInk* solid = TIDB_GetInk("process", kProcessInks[p]);
         if (!solid)
             continue;
@@ -1016,7 +1025,7 @@ std::vector<TCMS::InkSetInk> TIDB_GetInkSetInksInInkSet(int inkSet)
 {
     std::vector<TCMS::InkSetInk> out;
     for (const TCMS::InkInfo& info : TIDB_GetInksInInkSet(inkSet))
-        for (int p = 0; p < 7; ++p)
+        for (int p = 0; p < kProcessInkCount; ++p)
             if (strcmp_ci(info.inkName.c_str(), kProcessInks[p]) == 0)
                 out.push_back(TCMS::InkSetInk{p});
     return out;
@@ -1024,23 +1033,28 @@ std::vector<TCMS::InkSetInk> TIDB_GetInkSetInksInInkSet(int inkSet)
 
 std::string TIDB_GetInkBookFromInkSetInk(const TCMS::InkSetInk& ink)
 {
-    return ink.ink >= 0 && ink.ink < 7 ? "process" : "";
+    return ink.ink >= 0 && ink.ink < kProcessInkCount ? "process" : "";
 }
 
 std::string TIDB_GetInkNameFromInkSetInk(const TCMS::InkSetInk& ink)
 {
-    return ink.ink >= 0 && ink.ink < 7 ? kProcessInks[ink.ink] : "";
+    return ink.ink >= 0 && ink.ink < kProcessInkCount ? kProcessInks[ink.ink] : "";
 }
 
 std::string TIDB_GetInkAbbreviationFromInkSetInk(const TCMS::InkSetInk& ink)
 {
-    static const char kLetters[] = "CMYKOGV";
-    return ink.ink >= 0 && ink.ink < 7 ? std::string(1, kLetters[ink.ink]) : "";
+    static const char kLetters[] = "CMYKROGBV";
+    return ink.ink >= 0 && ink.ink < kProcessInkCount ? std::string(1, kLetters[ink.ink]) : "";
 }
 
 TCMS::InkSetInk TIDB_StandardizeInkSetInk(const TCMS::InkSetInk& ink)
 {
-    return TCMS::InkSetInk{ink.ink >= 0 && ink.ink < 7 ? ink.ink : -1};
+    // Orange counts as red and violet as blue, as in the standard ink sets.
+    if (ink.ink == 5)
+        return TCMS::InkSetInk{4};
+    if (ink.ink == 8)
+        return TCMS::InkSetInk{7};
+    return TCMS::InkSetInk{ink.ink >= 0 && ink.ink < kProcessInkCount ? ink.ink : -1};
 }
 
 int TInk_GetName(const TInk* ink, const char** book, const char** name)

@@ -43,7 +43,8 @@ struct InkInfo
 };
 
 // One ink of the numbered process inks (0 cyan, 1 magenta, 2 yellow,
-// 3 black, 4 orange, 5 green, 6 violet) that ink sets are made of.
+// 3 black, 4 red, 5 orange, 6 green, 7 blue, 8 violet) that ink sets are
+// made of.
 struct InkSetInk
 {
     int ink = -1;
@@ -184,7 +185,8 @@ std::string TIDB_GetInkBookFromInkSetInk(const TCMS::InkSetInk& ink);
 std::string TIDB_GetInkNameFromInkSetInk(const TCMS::InkSetInk& ink);
 // The ink's letter ("C" for cyan, "K" for black); empty for none.
 std::string TIDB_GetInkAbbreviationFromInkSetInk(const TCMS::InkSetInk& ink);
-// The ink itself when the library knows it, else the ink -1.
+// The ink itself when the library knows it (orange as red, violet as
+// blue), else the ink -1.
 TCMS::InkSetInk TIDB_StandardizeInkSetInk(const TCMS::InkSetInk& ink);
 
 // 0 and the book and ink names of the handle (valid while it lives).

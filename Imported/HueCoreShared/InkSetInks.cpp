@@ -17,8 +17,10 @@ const char* inkOfLetter(char letter)
     case 'M': return "Magenta";
     case 'Y': return "Yellow";
     case 'K': return "Black";
+    case 'R': return "Red";
     case 'O': return "Orange";
     case 'G': return "Green";
+    case 'B': return "Blue";
     case 'V': return "Violet";
     default: return "";
     }

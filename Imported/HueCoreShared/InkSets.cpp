@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,26 +22,40 @@ namespace {
 struct InkSet
 {
     int number;
-    std::vector<int> inks; // ink numbers, 0 cyan .. 6 violet
+    std::vector<int> inks; // ink numbers, 0 cyan .. 8 violet, ascending
     const char* letters;
     const char* name; // the key of the set's display name
+    int standard;     // orange stands for red, violet for blue
 };
 
+// The four process inks with at most one ink of each extra group: red or
+// orange, green, blue or violet.
 const InkSet kInkSets[] = {
     // clang-format off
-    {0, {0, 1, 2, 3}, "CMYK", "CMYK"},
-    {1, {0, 1, 2}, "CMY", "CMY"},
-    {2, {0, 1, 2, 3, 4}, "CMYKO", "CMYK + ORANGE"},
-    {4, {0, 1, 2, 3, 5}, "CMYKG", "CMYK + GREEN"},
-    {5, {0, 1, 2, 3, 6}, "CMYKV", "CMYK + VIOLET"},
-    {7, {0, 1, 2, 3, 4, 5}, "CMYKOG", "CMYK + ORANGE + GREEN"},
-    {8, {0, 1, 2, 3, 4, 6}, "CMYKOV", "CMYK + ORANGE + VIOLET"},
-    {13, {0, 1, 2, 3, 5, 6}, "CMYKGV", "CMYK + GREEN + VIOLET"},
-    {15, {0, 1, 2, 3, 4, 5, 6}, "CMYKOGV", "CMYK + ORANGE + GREEN + VIOLET"},
+    {0,  {0, 1, 2, 3},          "CMYK",    "CMYK",                           0},
+    {1,  {0, 1, 2},             "CMY",     "CMY",                            1},
+    {2,  {0, 1, 2, 3, 4},       "CMYKR",   "CMYK + RED",                     2},
+    {3,  {0, 1, 2, 3, 5},       "CMYKO",   "CMYK + ORANGE",                  2},
+    {4,  {0, 1, 2, 3, 6},       "CMYKG",   "CMYK + GREEN",                   4},
+    {5,  {0, 1, 2, 3, 7},       "CMYKB",   "CMYK + BLUE",                    5},
+    {6,  {0, 1, 2, 3, 8},       "CMYKV",   "CMYK + VIOLET",                  5},
+    {7,  {0, 1, 2, 3, 4, 6},    "CMYKRG",  "CMYK + RED + GREEN",             7},
+    {8,  {0, 1, 2, 3, 4, 7},    "CMYKRB",  "CMYK + RED + BLUE",              8},
+    {9,  {0, 1, 2, 3, 4, 8},    "CMYKRV",  "CMYK + RED + VIOLET",            8},
+    {10, {0, 1, 2, 3, 5, 6},    "CMYKOG",  "CMYK + ORANGE + GREEN",          7},
+    {11, {0, 1, 2, 3, 5, 7},    "CMYKOB",  "CMYK + ORANGE + BLUE",           8},
+    {12, {0, 1, 2, 3, 5, 8},    "CMYKOV",  "CMYK + ORANGE + VIOLET",         8},
+    {13, {0, 1, 2, 3, 6, 7},    "CMYKGB",  "CMYK + GREEN + BLUE",            13},
+    {14, {0, 1, 2, 3, 6, 8},    "CMYKGV",  "CMYK + GREEN + VIOLET",          13},
+    {15, {0, 1, 2, 3, 4, 6, 7}, "CMYKRGB", "CMYK + RED + GREEN + BLUE",      15},
+    {16, {0, 1, 2, 3, 4, 6, 8}, "CMYKRGV", "CMYK + RED + GREEN + VIOLET",    15},
+    {17, {0, 1, 2, 3, 5, 6, 7}, "CMYKOGB", "CMYK + ORANGE + GREEN + BLUE",   15},
+    {18, {0, 1, 2, 3, 5, 6, 8}, "CMYKOGV", "CMYK + ORANGE + GREEN + VIOLET", 15},
     // clang-format on
 };
 
-const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"};
+const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "red", "orange", "green", "blue", "violet"};
+constexpr int kProcessInkCount = int(std::size(kProcessInks));
 
 const InkSet* findSet(int inkSet)
 {
@@ -57,13 +73,13 @@ int inkNumber(const char* book, const char* name)
     if (!book || !name)
         return -1;
     if (strcmp_ci(book, "process") == 0)
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < kProcessInkCount; ++i)
             if (strcmp_ci(name, kProcessInks[i]) == 0)
                 return i;
     // Proof servers name the extended-gamut inks of their devices in a book
     // of their own.
     if (strcmp_ci(book, "ZazuzirOdavez") == 0)
-        for (int i = 4; i < 7; ++i)
+        for (int i = 4; i < kProcessInkCount; ++i)
             if (strcmp_ci(name, kProcessInks[i]) == 0)
                 return i;
     if (std::strcmp(book, "rgb") == 0)
@@ -149,27 +165,41 @@ int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, const char* c
 
 int TIDB_StandardizeInkSetNumber(int inkSet)
 {
-    for (const auto& set : kInkSets)
-        if (set.number == inkSet)
-            return inkSet;
+    const InkSet* set = findSet(inkSet);
+    return set ? set->standard : -1;
+}
+
+int TIDB_InkSetOfFirstNumbering(int stored)
+{
+    // clang-format off
+    static const std::pair<int, int> kFirst[] = {
+        {0, 0}, {1, 1}, {2, 3}, {4, 4}, {5, 6}, {7, 10}, {8, 12}, {13, 14}, {15, 18}};
+    // clang-format on
+    for (const auto& [first, now] : kFirst)
+        if (first == stored)
+            return now;
     return -1;
+}
+
+int TIDB_InkSetOfStoredNumber(int stored, int numbering)
+{
+    if (numbering >= TIDB_INKSET_NUMBERING)
+        return stored;
+    return stored == -1 ? -1 : TIDB_InkSetOfFirstNumbering(stored);
 }
 
 const char* TIDB_GetInkAbbreviationsInInkSet(int inkSet)
 {
-    for (const auto& set : kInkSets)
-        if (set.number == inkSet)
-            return set.letters;
-    return "";
+    const InkSet* set = findSet(inkSet);
+    return set ? set->letters : "";
 }
 
 std::vector<TCMS::InkInfo> TIDB_GetInksInInkSet(int inkSet)
 {
     std::vector<TCMS::InkInfo> inks;
-    for (const InkSet& s : kInkSets)
-        if (s.number == inkSet)
-            for (int i : s.inks)
-                inks.push_back({kProcessInks[i], "process"});
+    if (const InkSet* set = findSet(inkSet))
+        for (int i : set->inks)
+            inks.push_back({kProcessInks[i], "process"});
     return inks;
 }
 

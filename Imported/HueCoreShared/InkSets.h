@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkSetNumbering.h"
 #include "Imported/HueCoreShared/Library.h"
 
 #include <set>
@@ -20,13 +21,22 @@ const char* const* TCMS_ProcGetInkN(const TProc* proc);
 constexpr int TCMS_INKSET_CMYK = 0;
 constexpr int TCMS_INKSET_CMY = 1;
 
+// Ink sets are the four process inks with at most one ink of each extra
+// group (red or orange, green, blue or violet): 0 CMYK, 1 CMY, 2 CMYKR,
+// 3 CMYKO, 4 CMYKG, 5 CMYKB, 6 CMYKV, 7 CMYKRG, 8 CMYKRB, 9 CMYKRV,
+// 10 CMYKOG, 11 CMYKOB, 12 CMYKOV, 13 CMYKGB, 14 CMYKGV, 15 CMYKRGB,
+// 16 CMYKRGV, 17 CMYKOGB, 18 CMYKOGV. Their inks are numbered 0 cyan,
+// 1 magenta, 2 yellow, 3 black, 4 red, 5 orange, 6 green, 7 blue, 8 violet.
+//
 // The set whose inks are exactly these (in any order; book "process" for
-// cyan, magenta, yellow, black, orange, green, violet; book "rgb" for red,
-// green, blue, which is set 1 like CMY), or -1.
+// the nine inks, "ZazuzirOdavez" for the five extra ones; book "rgb" for
+// red, green, blue, which is set 1 like CMY), or -1.
 int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, const char* const* books, const char* const* names,
                          bool standardize);
-// The set itself when the library knows it, else -1.
+// The standard set of a known set (orange counts as red and violet as
+// blue: 18 CMYKOGV gives 15 CMYKRGB), else -1.
 int TIDB_StandardizeInkSetNumber(int inkSet);
+
 // One letter per ink of the set ("CMYK" for 0), empty for an unknown set.
 const char* TIDB_GetInkAbbreviationsInInkSet(int inkSet);
 // The inks of a set as book and ink names ("process" and the ink), in the

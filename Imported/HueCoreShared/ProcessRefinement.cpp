@@ -9,6 +9,7 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/Private/DeviceToLab.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -405,6 +406,7 @@ bool parse(const std::string& text, TProcRefinement& r, std::string& why)
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
+    int numbering = 0;
     if (!std::getline(in, line) || line != "HUECORE-REFINEMENT 1") {
         why = "line 1: not a refinement file";
         return false;
@@ -456,6 +458,8 @@ bool parse(const std::string& text, TProcRefinement& r, std::string& why)
             r.inks = std::atoi(value.c_str());
         else if (key == "inkset")
             r.inkSet = std::atoi(value.c_str());
+        else if (key == "inksetnumbering")
+            numbering = std::atoi(value.c_str());
         else if (key == "iterations")
             r.iterations = std::atoi(value.c_str());
         else if (key == "finalised")
@@ -467,6 +471,7 @@ bool parse(const std::string& text, TProcRefinement& r, std::string& why)
         why = "the file names no process";
         return false;
     }
+    r.inkSet = TIDB_InkSetOfStoredNumber(r.inkSet, numbering);
     return true;
 }
 
@@ -784,7 +789,8 @@ int TCMS_ProcRefinementSave(const TProcRefinement* r, const char* path)
     std::ostringstream out;
     out.precision(9);
     out << "HUECORE-REFINEMENT 1\nname=" << r->name << "\ntext=" << r->text << "\nprocess=" << r->process
-        << "\nkind=" << r->kind << "\ninks=" << r->inks << "\ninkset=" << r->inkSet << "\niterations=" << r->iterations
+        << "\nkind=" << r->kind << "\ninks=" << r->inks << "\ninkset=" << r->inkSet
+        << "\ninksetnumbering=" << TIDB_INKSET_NUMBERING << "\niterations=" << r->iterations
         << "\nfinalised=" << (r->finalised ? 1 : 0) << "\n";
     for (const auto& o : r->observations) {
         out << "obs " << o.cycle;

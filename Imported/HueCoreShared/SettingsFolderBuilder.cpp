@@ -56,16 +56,18 @@ struct ProfileEntry
 template <class Fail>
 bool writeInkBooks(const fs::path& folder, Fail fail)
 {
-    std::string process = "type=1\nprotected=1\nguiname=Process Colours\npages=1\nrows=4\ncolumns=2\n";
-    const char* const processInks[] = {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"};
-    for (int i = 0; i < 7; ++i) {
+    std::string process = "type=1\nprotected=1\nguiname=Process Colours\npages=1\nrows=5\ncolumns=2\n";
+    // In the order of the ink-set inks.
+    const char* const processInks[] = {"cyan",   "magenta", "yellow", "black", "red",
+                                       "orange", "green",   "blue",   "violet"};
+    for (int i = 0; i < 9; ++i) {
         TInk* solid = TIDB_GetInk("process", processInks[i]);
         if (!solid)
             return fail(std::string("no library ink ") + processInks[i]);
         char line[256];
         const InCNumbers inC;
         std::snprintf(line, sizeof line, "ink=0 %d %d|%s|single|%c|%.2f %.2f %.2f\n", i / 2, i % 2, processInks[i],
-                      "CMYKOGV"[i], solid -> lab[0], solid -> lab[1], solid -> lab[2]);
+                      "CMYKROGBV"[i], solid -> lab[0], solid -> lab[1], solid -> lab[2]);
         TInk_Kill(solid);
         process += line;
     }
@@ -388,9 +390,9 @@ std::string demoPress(const fs::path& hot)
            + "\ndefaultsize = 330 480\nwhite = 1\ndoublestrike = 1\nmagentaone = 1\n"
              "inklimitation = 1\ninline = 0\nrotation = 1\nepm = 0\nmirror = 1\n"
              "inkstations = C M Y K | C M Y K O V\nlimit = 320 450 Demo Gloss\ncurrent = 1\n\n"
-             "[configuration DEMO-PRESS 1]\ninkset = 0\nsubstrate = Demo Gloss\nscreening = HDI\n"
+             "[configuration DEMO-PRESS 1]\ninkset = 0\ninksetnumbering = 2\nsubstrate = Demo Gloss\nscreening = HDI\n"
              "inktype = Standard\nprofile = Offset CMYK\ninklimit = None\n\n"
-             "[configuration DEMO-PRESS 2]\ninkset = 2\nsubstrate = Demo Matte\nscreening = HDI\n"
+             "[configuration DEMO-PRESS 2]\ninkset = 3\ninksetnumbering = 2\nsubstrate = Demo Matte\nscreening = HDI\n"
              "inktype = Standard\nprofile = None\ninklimit = None\n";
 }
 
@@ -524,16 +526,16 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
          "type=3\nsource=Offset CMYK\ndestination=Offset CMYK\ninks=designer/Warm Sand;designer/Signal Red\n"},
         {root / "links" / "zq2400" / "Offset on SP24.ini", "source=Offset CMYK\ndestination=SP24 Semimatte\n"},
         {root / "layouts" / "Demo CMYK Chart.layout",
-         "gui = Demo CMYK Chart\nspectro = STRIP SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
+         "gui = Demo CMYK Chart\nspectro = STRIP SPECTROPHOTOMETER\ninkset = 0\ninksetnumbering = 2\ninks = 4\nhighres = 0\nreadonly = 0\n"},
         {root / "layouts" / "Demo CMYK Chart.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
         // The overprint-chart section lists the charts of the strip and the
         // table instrument, the simulated one being a table instrument.
         {root / "layouts" / "Demo Overprint I1.layout",
-         "gui = Demo Overprint I1\nspectro = STRIP SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\n"
+         "gui = Demo Overprint I1\nspectro = STRIP SPECTROPHOTOMETER\ninkset = 0\ninksetnumbering = 2\ninks = 4\nhighres = 0\n"
          "readonly = 0\n"},
         {root / "layouts" / "Demo Overprint I1.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 5, 20)},
         {root / "layouts" / "Demo Overprint IO.layout",
-         "gui = Demo Overprint IO\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\n"
+         "gui = Demo Overprint IO\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 0\ninksetnumbering = 2\ninks = 4\nhighres = 0\n"
          "readonly = 0\n"},
         {root / "layouts" / "Demo Overprint IO.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
         // The overprint chart the press is calibrated with on its orange
@@ -543,24 +545,24 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
         // chart code, which the demo's own builder runs after this one
         // (demo/DemoPressChart.h), and recorded with the layout then.
         {root / "layouts" / "Demo Press Chart.layout",
-         "gui = Demo Press Chart\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 2\ninks = 5\nhighres = 0\n"
+         "gui = Demo Press Chart\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 3\ninksetnumbering = 2\ninks = 5\nhighres = 0\n"
          "readonly = 0\n"},
         {root / "layouts" / "Demo Press Chart.it8",
-         demoGridChart(2, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "ORANGE"},
+         demoGridChart(3, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "ORANGE"},
                        {kPressLevels, kPressLevels, kPressLevels, kPressLevels, {0, 50, 100}}, 25, 625)},
         // The built-in CMYK layout the sections of an extended-gamut profile
         // derive their measuring layouts from, on the table instrument: its
         // 9 x 9 patches of 8 mm with 1 mm gaps, a 6 mm run-up and 12 mm
         // margins make a chart of 110 x 104 mm.
         {root / "layouts" / "ECI 2002, EyeOne IO layout.layout",
-         "gui = ECI 2002, EyeOne IO layout\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\n"
+         "gui = ECI 2002, EyeOne IO layout\nspectro = TABLE SPECTROPHOTOMETER\ninkset = 0\ninksetnumbering = 2\ninks = 4\nhighres = 0\n"
          "readonly = 1\n"},
         {root / "layouts" / "ECI 2002, EyeOne IO layout.it8",
          withChartSize(demoGridChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"},
                                      {{0, 50, 100}, {0, 50, 100}, {0, 50, 100}, {0, 50, 100}}, 9, 81),
                        1100, 1040)},
         // Ink-limitation files name their set with illegal characters escaped.
-        {root / "inklimit" / "Demo%20Gloss%20320.inklimit", "inkset = 0\ntotal = 320\n"},
+        {root / "inklimit" / "Demo%20Gloss%20320.inklimit", "inkset = 0\ninksetnumbering = 2\ntotal = 320\n"},
         {fs::path(dgcFolder) / "Demo Dot Gain.dgc", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\n"
                                                     "points = 0:0 25:31 50:62 75:86 100:100\n"},
         {fs::path(dgcFolder) / "Press Linear.dgc", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints = 0:0 100:100\n"},

@@ -860,6 +860,22 @@ static_assert(sizeof(DropForceRule) == 40, "the rule records are exchanged in ve
 static_assert(sizeof(AvoidCombinationRule) == 32, "the rule records are exchanged in vectors");
 } // namespace TCMS
 
+namespace {
+
+// Rules written before "stabilizeinknumbering" number their inks as the
+// library's first ink-set inks did: 4 orange, 5 green, 6 violet.
+int inkOfFirstNumbering(int ink)
+{
+    switch (ink) {
+    case 4: return 5;
+    case 5: return 6;
+    case 6: return 8;
+    default: return ink >= 0 && ink < 4 ? ink : -1;
+    }
+}
+
+} // namespace
+
 void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy)
 {
     if (noStrategy(strategy))
@@ -869,6 +885,9 @@ void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy)
     if (it != strategy->settings.end()) {
         std::istringstream in(it->second);
         in.imbue(std::locale::classic());
+        const auto numbering = strategy->settings.find("stabilizeinknumbering");
+        const bool firstInks = numbering == strategy->settings.end() || std::atoi(numbering->second.c_str()) < 2;
+        const auto ink = [firstInks](int stored) { return firstInks ? inkOfFirstNumbering(stored) : stored; };
         int enabled = 0;
         in >> enabled >> block->maxNrInks >> block->value;
         block->maxEnabled = enabled != 0;
@@ -885,6 +904,9 @@ void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy)
                     break;
                 rule.drop = drop != 0;
                 rule.forceSolid = force != 0;
+                // Kind 0 names an ink-set ink; the other kinds keep their own values.
+                if (rule.inkKind == 0)
+                    rule.ink.ink = ink(rule.ink.ink);
                 block->dropForce.push_back(rule);
             }
         count = 0;
@@ -895,6 +917,8 @@ void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy)
                 if (!(in >> rule.ink1.ink >> rule.ink2.ink >> enabledRule >> rule.fromPercentage >> rule.toPercentage))
                     break;
                 rule.enabled = enabledRule != 0;
+                rule.ink1.ink = ink(rule.ink1.ink);
+                rule.ink2.ink = ink(rule.ink2.ink);
                 block->avoid.push_back(rule);
             }
     }
@@ -924,6 +948,7 @@ int TCMS_ColTransfSetStabilizePar(TColTransf* strategy, const void* par)
         out << ' ' << rule.ink1.ink << ' ' << rule.ink2.ink << ' ' << (rule.enabled ? 1 : 0) << ' '
             << rule.fromPercentage << ' ' << rule.toPercentage;
     strategy->settings["stabilizepar"] = out.str();
+    strategy->settings["stabilizeinknumbering"] = "2";
     return 0;
 }
 

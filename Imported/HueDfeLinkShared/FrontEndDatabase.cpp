@@ -7,10 +7,12 @@
 #include "Imported/HueDfeLinkShared/LinkState.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
 
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -109,6 +111,8 @@ CMSDFE_FrontEnd* CMSDFE_ReadFrontEnd(const std::string& file)
     std::istringstream in(text);
     CMSDFE_FrontEndPress* press = nullptr;
     CMSDFE_FrontEndConfiguration* configuration = nullptr;
+    // Per configuration, the numbering its ink set was written in.
+    std::vector<int> numberings;
     for (std::string line; std::getline(in, line);) {
         line = CMSDFE_Trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';')
@@ -129,6 +133,7 @@ CMSDFE_FrontEnd* CMSDFE_ReadFrontEnd(const std::string& file)
                     configuration = &frontEnd->configurations.back();
                     configuration->pressId = CMSDFE_Trim(rest.substr(0, blank));
                     configuration->cmsId = std::atoi(rest.c_str() + blank + 1);
+                    numberings.push_back(0);
                 }
             }
             continue;
@@ -139,8 +144,14 @@ CMSDFE_FrontEnd* CMSDFE_ReadFrontEnd(const std::string& file)
         const std::string key = CMSDFE_Trim(line.substr(0, eq)), value = CMSDFE_Trim(line.substr(eq + 1));
         if (press)
             readPressKey(*press, key, value);
+        else if (configuration && key == "inksetnumbering")
+            numberings.back() = std::atoi(value.c_str());
         else if (configuration)
             readConfigurationKey(*configuration, key, value);
+    }
+    for (std::size_t i = 0; i < frontEnd->configurations.size() && i < numberings.size(); ++i) {
+        int& inkSet = frontEnd->configurations[i].spec.inkSet;
+        inkSet = TIDB_InkSetOfStoredNumber(inkSet, numberings[i]);
     }
     return frontEnd;
 }
@@ -176,11 +187,11 @@ std::string CMSDFE_FrontEndText(const CMSDFE_FrontEnd& f)
     }
     for (const auto& c : f.configurations) {
         out << "[configuration " << c.pressId << ' ' << c.cmsId << "]\n"
-            << "inkset = " << c.spec.inkSet << "\nsubstrate = " << c.spec.substrate
-            << "\nscreening = " << c.spec.screening << "\ninktype = " << c.spec.inkType << "\nprofile = " << c.profile
-            << "\ninklimit = " << c.inkLimit << "\nmirror = " << c.preferences.mirror
-            << "\nmagentaone = " << c.preferences.magentaOne << "\nwhite = " << c.preferences.whiteUnderprint
-            << "\nrotation = " << c.preferences.rotation << "\n\n";
+            << "inkset = " << c.spec.inkSet << "\ninksetnumbering = " << TIDB_INKSET_NUMBERING
+            << "\nsubstrate = " << c.spec.substrate << "\nscreening = " << c.spec.screening
+            << "\ninktype = " << c.spec.inkType << "\nprofile = " << c.profile << "\ninklimit = " << c.inkLimit
+            << "\nmirror = " << c.preferences.mirror << "\nmagentaone = " << c.preferences.magentaOne
+            << "\nwhite = " << c.preferences.whiteUnderprint << "\nrotation = " << c.preferences.rotation << "\n\n";
     }
     return out.str();
 }

@@ -22,7 +22,11 @@
 
 std::string CMSDFE_PrintWorldConfiguration(const CMSDFEConfigSpec& spec)
 {
-    std::string name = "ink set " + std::to_string(spec.inkSet);
+    // By the set's letters: a number named another set before the library
+    // had today's numbers, and a world of an earlier run keeps its models
+    // and sheets under those names.
+    const std::string letters = TIDB_GetInkAbbreviationsInInkSet(spec.inkSet);
+    std::string name = "ink set " + (letters.empty() ? std::to_string(spec.inkSet) : letters);
     if (!spec.substrate.empty())
         name += " on " + spec.substrate;
     return name;

@@ -4,6 +4,7 @@
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueInkCapShared/Private/InkLimitRecord.h"
 
 #include <cstdio>
@@ -59,6 +60,7 @@ TCMSIL_InkLimit* readInkLimitFile(const std::string& path)
     std::istringstream in(text);
     auto* limit = new TCMSIL_InkLimit;
     bool haveSet = false, haveTotal = false;
+    int numbering = 0;
     std::string line;
     while (std::getline(in, line)) {
         const size_t hash = line.find('#');
@@ -81,8 +83,11 @@ TCMSIL_InkLimit* readInkLimitFile(const std::string& path)
             haveTotal = true;
         } else if (key == "readonly") {
             limit->readOnly = v != 0;
+        } else if (key == "inksetnumbering") {
+            numbering = int(v);
         }
     }
+    limit->inkSet = TIDB_InkSetOfStoredNumber(limit->inkSet, numbering);
     if (!haveSet || !haveTotal || limit->total <= 0) {
         delete limit;
         error("ink limitation: " + path + " is not a limitation");

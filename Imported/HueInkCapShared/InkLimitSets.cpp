@@ -159,7 +159,8 @@ int TCMSIL_InkLimitSave(TCMSIL_InkLimit* limit, const char* newName)
     const fs::path temporary = target.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::trunc);
-        out << "inkset = " << limit->inkSet << "\ntotal = " << limit->total << "\n";
+        out << "inkset = " << limit->inkSet << "\ninksetnumbering = " << TIDB_INKSET_NUMBERING
+            << "\ntotal = " << limit->total << "\n";
         if (!out.flush()) {
             error_set("ink limitation cannot be written");
             return -1;

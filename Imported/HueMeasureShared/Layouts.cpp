@@ -7,6 +7,7 @@
 #include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
@@ -129,6 +130,22 @@ std::string value(const Settings& s, const char* key, const std::string& otherwi
 {
     auto it = s.find(key);
     return it == s.end() ? otherwise : it->second;
+}
+
+int intValue(const Settings& s, const char* key, int otherwise);
+
+// The layout's ink set in today's numbers: a layout written before the
+// settings named their numbering keeps the first one.
+int storedInkSet(const Settings& s)
+{
+    return TIDB_InkSetOfStoredNumber(intValue(s, "inkset", -1), intValue(s, "inksetnumbering", 0));
+}
+
+// A set the library does not know stands for itself.
+int standardInkSet(int inkSet)
+{
+    const int standard = TIDB_StandardizeInkSetNumber(inkSet);
+    return standard < 0 ? inkSet : standard;
 }
 
 int intValue(const Settings& s, const char* key, int otherwise)
@@ -516,7 +533,7 @@ int TCMS_LayoutGetInkSet(const char* name)
     Settings s;
     if (enter("TCMS_LayoutGetInkSet", name) || !readSettings(name, s))
         return -1;
-    return intValue(s, "inkset", -1);
+    return storedInkSet(s);
 }
 
 int TCMS_LayoutGetCoordinateList(const char* name, std::vector<double>& values, int* channels)
@@ -644,6 +661,7 @@ int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const 
     s.emplace("gui", name);
     s.emplace("spectro", meterName);
     s.emplace("inkset", std::to_string(chart.GetInkSetNumber()));
+    s.emplace("inksetnumbering", std::to_string(TIDB_INKSET_NUMBERING));
     // Written with the first settings, so that a process killed right after
     // leaves no layout that reads as the user's.
     if (isReserved(name))
@@ -778,7 +796,9 @@ std::unique_ptr<TLayoutIterator> TCMS_LayoutIterator(int, const char* instrument
             // A process's temporary layout is no layout of the user's.
             if (s.count("owner") != 0)
                 continue;
-            if (inkSet != 0 && std::atoi(value(s, "inkset", "0").c_str()) != inkSet)
+            // Sets that stand for one another (orange for red, violet for
+            // blue) print on the same charts.
+            if (inkSet != 0 && standardInkSet(s.count("inkset") ? storedInkSet(s) : 0) != standardInkSet(inkSet))
                 continue;
             if (resolution >= 0 && (value(s, "highres", "0") == "1") != (resolution == 1))
                 continue;

@@ -105,6 +105,23 @@ TEST(IncompleteProfileRecord, ReadsALegacyDocumentWithItsDefaults)
     EXPECT_FALSE(record->digitalPressPreferences);
 }
 
+// An earlier record has no "InkSetNumbering": its names are of the colour
+// library's first numbers, so its "CMYKR" is the CMYKO it stored and its
+// "CMYKRG" the CMYKOG, for the strategies listed beside it as well.
+TEST(IncompleteProfileRecord, ReadsTheInkSetsOfAnEarlierRecordAsTheSetsItStored)
+{
+    std::string earlier = golden("incomplete-profile-full.xml");
+    const std::string mark = "    <InkSetNumbering>2</InkSetNumbering>\n";
+    ASSERT_NE(earlier.find(mark), std::string::npos);
+    earlier.erase(earlier.find(mark), mark.size());
+    earlier.replace(earlier.find("<StrategyInkSet>CMYKO<"), 22, "<StrategyInkSet>CMYKR<");
+    earlier.replace(earlier.find("<second>CMYKOG<"), 15, "<second>CMYKRG<");
+    const auto record = fromBytes(earlier);
+    EXPECT_EQ(record->strategyInkSet, 3);
+    EXPECT_EQ(record->strategies, fullRecord()->strategies);
+    EXPECT_EQ(bytesOf(record), golden("incomplete-profile-full.xml"));
+}
+
 TEST(IncompleteProfileRecord, WritesNoPreferencesElementWithoutPreferencesButListsTheirType)
 {
     auto record = fullRecord();

@@ -100,6 +100,39 @@ TEST(OctavaneProfileRecord, ReadsAnOlderDocumentWithItsDefaults)
     EXPECT_TRUE(fromBytes(document)->named);
 }
 
+// A record of the earlier program named its ink set through the name table
+// with the colour library's first numbers: its "CMYKRGB" is the CMYKOGV
+// it stored, and it has no "InkSetNumbering".
+TEST(OctavaneProfileRecord, ReadsTheInkSetOfAnEarlierRecordAsTheSetItStored)
+{
+    const std::string full = golden("octavane-profile-full.xml");
+    const std::string mark = "    <InkSetNumbering>2</InkSetNumbering>\n";
+    ASSERT_NE(full.find("<InkSet>CMYKOG</InkSet>\n" + mark), std::string::npos);
+    EXPECT_EQ(fromBytes(full)->inkSet, 10);
+    // clang-format off
+    const struct { const char* stored; int marked; int earlier; } cases[] = {
+        {"CMYKRGB", 15, 18}, {"CMYKRG", 7, 10}, {"CMYKGB", 13, 14}, {"CMYKR", 2, 3}, {"CMYKB", 5, 6},
+        {"CMYKRB", 8, 12}, {"CMYKG", 4, 4}, {"CMYK", 0, 0}, {"CMY", 1, 1}, {"Unknown", -1, -1},
+        // Names the earlier program never wrote name no set it knew.
+        {"CMYKOGV", 18, -1}, {"CMYKO", 3, -1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::string marked = full;
+        marked.replace(marked.find("<InkSet>CMYKOG<"), 15, std::string("<InkSet>") + c.stored + "<");
+        EXPECT_EQ(fromBytes(marked)->inkSet, c.marked) << c.stored;
+        std::string earlier = marked;
+        earlier.erase(earlier.find(mark), mark.size());
+        EXPECT_EQ(fromBytes(earlier)->inkSet, c.earlier) << c.stored;
+    }
+    // What it writes names the set by its own name, with the numbering.
+    auto record = fullRecord();
+    record->inkSet = 18;
+    const std::string written = bytesOf(record);
+    EXPECT_NE(written.find("<InkSet>CMYKOGV</InkSet>\n" + mark), std::string::npos) << written;
+    EXPECT_EQ(fromBytes(written)->inkSet, 18);
+}
+
 TEST(OctavaneProfileRecord, ChecksItsOwnVersionAgainstTheFile)
 {
     const std::string full = golden("octavane-profile-full.xml");

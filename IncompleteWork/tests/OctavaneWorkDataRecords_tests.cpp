@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kCmyk = 0;
-constexpr int kCmykogv = 15;
+constexpr int kCmykogv = 18;
 
 boost::shared_ptr<TCgats> chart()
 {

@@ -124,6 +124,20 @@ TEST(RefineInksRecord, WritesTheGoldenDocumentOfANewRecord)
 
 // The charts' identities come back as written, a gap included; a record
 // without them writes the document it always wrote (the golden ones).
+// An earlier record, without "InkSetNumbering", named the strategy's set
+// with the colour library's first numbers: "CMYKR" was its CMYKO.
+TEST(RefineInksRecord, ReadsTheInkSetOfAnEarlierRecordAsTheSetItStored)
+{
+    std::string earlier = golden("refine-inks-full.xml");
+    const std::string mark = "    <InkSetNumbering>2</InkSetNumbering>\n";
+    ASSERT_NE(earlier.find(mark), std::string::npos);
+    earlier.erase(earlier.find(mark), mark.size());
+    earlier.replace(earlier.find("<StrategyInkSet>CMYKO<"), 22, "<StrategyInkSet>CMYKR<");
+    EXPECT_EQ(fromBytes(earlier)->StrategyInkSet, 3);
+    EXPECT_EQ(fromBytes(golden("refine-inks-full.xml"))->StrategyInkSet, 3);
+    EXPECT_EQ(fromBytes(golden("refine-inks-legacy.xml"))->StrategyInkSet, 0);
+}
+
 TEST(RefineInksRecord, KeepsTheChartIdentityOfEachIteration)
 {
     auto record = fullRecord();

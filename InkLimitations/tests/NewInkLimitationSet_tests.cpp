@@ -78,8 +78,10 @@ TEST_F(NewInkLimitationSetTest, TheWizardsSetIsMadeAndAssignedToTheConfiguration
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->name(), "Fresh Limit");
     EXPECT_EQ(findInkLimitation("Fresh Limit"), made);
+    // The configuration's file is of the first numbering: its 2 is CMYK +
+    // orange (3), which the model answers standardized (CMYK + red, 2).
     EXPECT_EQ(made->inkSetNumber(), 2);
-    EXPECT_EQ(setFileText("Fresh Limit"), "inkset = 2\ntotal = 280\n");
+    EXPECT_EQ(setFileText("Fresh Limit"), "inkset = 3\ninksetnumbering = 2\ntotal = 280\n");
     EXPECT_EQ(target->inkLimitationName(), "Fresh Limit");
 }
 

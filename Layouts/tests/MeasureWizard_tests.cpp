@@ -63,7 +63,7 @@ protected:
         addLayout("High", "inkset = 0\ninks = 4\nhighres = 1\nspectro = STRIP SPECTROPHOTOMETER\n");
         addLayout("Locked", "inkset = 0\ninks = 4\nreadonly = 1\nspectro = STRIP SPECTROPHOTOMETER\n");
         addLayout("Other", "inkset = 0\ninks = 4\nspectro = TABLE SPECTROPHOTOMETER\n");
-        addLayout("Five", "inkset = 5\ninks = 4\nspectro = STRIP SPECTROPHOTOMETER\n");
+        addLayout("Five", "inkset = 5\ninksetnumbering = 2\ninks = 4\nspectro = STRIP SPECTROPHOTOMETER\n");
         addLayout("Octavane Layout (legacy)", "inkset = 0\ninks = 4\nspectro = STRIP SPECTROPHOTOMETER\n");
         addLayout("ECI 2002, Classic layout (patch measurement only)",
                   "inkset = 0\ninks = 4\nreadonly = 1\nspectro = STRIP SPECTROPHOTOMETER\n");

@@ -224,8 +224,10 @@ TEST_F(PressTest, ConfigurationSpecificationAndTexts)
     // clang-format off
     const struct { int index; int inkSet; const char* substrate; const char* display; bool magentaOne; } cases[] = {
         {0, 0, "Gloss Coated", "Gloss Coated", false}, // ink set 0 and a rainbow screening
-        {1, 2, "",             "<DEFAULT>",    true},
-        {2, 2, "Matte",        "Matte",        false}, // "Rainbow" in the screening
+        // The front end's file names no numbering: its ink set 2 is the
+        // CMYK + orange of the library's first numbers.
+        {1, 3, "",             "<DEFAULT>",    true},
+        {2, 3, "Matte",        "Matte",        false}, // "Rainbow" in the screening
     };
     // clang-format on
     for (const auto& c : cases) {

@@ -137,8 +137,8 @@ TEST_F(InkBookTest, ChildrenAreTheInksAndEntriesNameEveryPositionInBothOrders)
     EXPECT_EQ(spot->pageTitle(2), "");
     EXPECT_EQ(makeInkBookEntryKey("abc", 1, 0, 4).objectPath(), (Keywords::ObjectKeyPath{"abc", "1-0-4"}));
     // A protected book's free positions are protected too.
-    EXPECT_TRUE(findInkBook("process")->entryAtPosition(0, 1, 3)->isWriteProtected());
-    EXPECT_TRUE(findInkBook("process")->entryAtPosition(0, 1, 3)->isEmpty());
+    EXPECT_TRUE(findInkBook("process")->entryAtPosition(0, 1, 4)->isWriteProtected());
+    EXPECT_TRUE(findInkBook("process")->entryAtPosition(0, 1, 4)->isEmpty());
 }
 
 TEST_F(InkBookTest, AnInkAtTwoPositionsIsOneChildNamingItsFirstPosition)

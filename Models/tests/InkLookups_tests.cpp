@@ -349,6 +349,8 @@ TEST_F(InkLookupsTest, InkSetsAndTheirInksConvertBothWays)
         EXPECT_TRUE(cmyk[size_t(i)]->tinkHandle());
     }
     EXPECT_EQ(inkSetNumberOfInks(cmyk, true), 0);
+    EXPECT_EQ(inkSetNumberOfInks(inksOfInkSet(18), false), 18);
+    EXPECT_EQ(inkSetNumberOfInks(inksOfInkSet(18), true), 15);
     EXPECT_EQ(inkSetNumberOfInks(inksOfInkSet(15), false), 15);
     const InkModelList spot = {findInk("Spot", "Deep Red")};
     EXPECT_EQ(inkSetNumberOfInks(spot, true), -1);

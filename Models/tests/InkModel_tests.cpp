@@ -104,7 +104,7 @@ TEST_F(InkModelTest, ListsInkBooksWithHalvingProgressAndFindsThemWithoutRegardTo
     EXPECT_EQ(books->numInkBooks(), 1);
     auto all = books->allInks();
     EXPECT_EQ(books->allInks(), all);
-    EXPECT_EQ(all->numChildren(), 7); // the process book's inks
+    EXPECT_EQ(all->numChildren(), 9); // the process book's inks
 }
 
 TEST_F(InkModelTest, AnswersDefinitionNamesAndColourFromTheBook)

@@ -127,7 +127,7 @@ TEST_F(ProfileModelTest, KnowsTheInkSetAndItsLetters)
     } cases[] = {
         {"sRGB", 1, 1, {"C", "M", "Y"}, true},
         {"Offset CMYK", 0, 0, {"C", "M", "Y", "K"}, false},
-        {"Proof Paper", 7, 7, {"C", "M", "Y", "K", "O", "G"}, false},
+        {"Proof Paper", 10, 7, {"C", "M", "Y", "K", "O", "G"}, false},
         {"Octavane Press", -1, -1, {"", "", "", ""}, false},
         {"calibrator", -1, -1, {"", "", ""}, false},
     };
@@ -160,8 +160,8 @@ TEST_F(ProfileModelTest, NamesTheInkSetForDisplay)
     for (const auto& c : cases)
         EXPECT_EQ(open(c.name)->inkSetDisplayName(), c.display) << c.name;
     // Untranslated, the ink letters show as their keys.
-    EXPECT_EQ(inkSetName(7, 0), "C (CYAN ABBREVIATION)M (MAGENTA ABBREVIATION)Y (YELLOW ABBREVIATION)"
-                                "K (BLACK ABBREVIATION)O (ORANGE ABBREVIATION)G (GREEN ABBREVIATION)");
+    EXPECT_EQ(inkSetName(10, 0), "C (CYAN ABBREVIATION)M (MAGENTA ABBREVIATION)Y (YELLOW ABBREVIATION)"
+                                 "K (BLACK ABBREVIATION)O (ORANGE ABBREVIATION)G (GREEN ABBREVIATION)");
     EXPECT_EQ(inkSetName(0, 2), "<UNKNOWN>");
 }
 

@@ -75,7 +75,9 @@ TEST(InkSetCodes, StandardCodesOfEachInkSet)
     const struct { int set; std::vector<int> codes; } cases[] = {
         {0, {0, 1, 2, 3}}, {1, {0, 1, 2}}, {2, {0, 1, 2, 3, 4}}, {4, {0, 1, 2, 3, 5}}, {5, {0, 1, 2, 3, 6}},
         {7, {0, 1, 2, 3, 4, 5}}, {8, {0, 1, 2, 3, 4, 6}}, {13, {0, 1, 2, 3, 5, 6}}, {15, {0, 1, 2, 3, 4, 5, 6}},
-        {3, {}}, {-1, {}}, {16, {}},
+        // Other sets take the codes of their standard set.
+        {3, {0, 1, 2, 3, 4}}, {6, {0, 1, 2, 3, 6}}, {10, {0, 1, 2, 3, 4, 5}}, {16, {0, 1, 2, 3, 4, 5, 6}},
+        {18, {0, 1, 2, 3, 4, 5, 6}}, {-1, {}}, {19, {}},
     };
     // clang-format on
     for (const auto& c : cases)
@@ -152,7 +154,7 @@ TEST_F(StrategyInksTest, InkSubsetExcludesTheInksOutsideTheSetAndIsSaved)
     StrategyModelPtr s = strategy("Offset to Proof");
     ASSERT_TRUE(s);
     // Offset to Proof converts into the six-ink proof profile.
-    ASSERT_EQ(s->inkSetNumber(), 7);
+    ASSERT_EQ(s->inkSetNumber(), 10);
     Progress progress;
     ASSERT_TRUE(s->setInkSubset(0, true, &progress));
     EXPECT_DOUBLE_EQ(progress.value(), 100.0);
@@ -170,7 +172,7 @@ TEST_F(StrategyInksTest, InkSubsetExcludesTheInksOutsideTheSetAndIsSaved)
     // An empty set includes every ink again.
     EXPECT_TRUE(s->setInksForMC({}, false, nullptr));
     EXPECT_EQ(s->inkUsageText(), "");
-    EXPECT_EQ(s->strategyInkSetNumber(), 7);
+    EXPECT_EQ(s->strategyInkSetNumber(), 10);
 }
 
 TEST_F(StrategyInksTest, CancelledInkChangeIsReportedAndChangesNothing)

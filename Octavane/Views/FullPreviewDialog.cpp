@@ -205,10 +205,7 @@ void FullPreviewDialog::exportMeasurements()
     const OvnDatasetPtr dataSet = selectedDataSet();
     if (!dataSet || !dataSet->originalCgats)
         return;
-    std::string name = dataSet->name;
-    if (extensionOf(name).empty())
-        name += ".txt";
-    const std::string proposed = pathInFolderOf(GeneralPreferences::instance()->saveMeasurementsPath(), name);
+    const std::string proposed = pathInFolderOf(GeneralPreferences::instance()->saveMeasurementsPath(), dataSet->name);
     const QString chosen =
         getSaveFileNameWithValidName(this, trKey("EXPORT MEASUREMENTS"), QString::fromStdString(proposed),
                                      trKey("CGATS FILES (*.txt *.it8 *.cgats)"), nullptr);

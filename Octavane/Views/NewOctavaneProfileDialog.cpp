@@ -119,7 +119,13 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     m_inkListModel->setColumns(
         {boost::make_shared<EditableInkNameColumnDelegate>(boost::bind(
              &NewOctavaneProfileDialog::setInkName, this, boost::placeholders::_1, boost::placeholders::_2)),
-         makeInkBookNameColumnDelegate(), boost::make_shared<OctavaneDesiredCurveColumnDelegate>(), [] {
+         [] {
+             auto book = makeInkBookNameColumnDelegate();
+             book->setWidth(250);
+             return book;
+         }(),
+         boost::make_shared<OctavaneDesiredCurveColumnDelegate>(),
+         [] {
              auto end = boost::make_shared<ColumnDelegate>();
              end->setWidth(12);
              return end;

@@ -238,18 +238,8 @@ void OvInspectSectionPage::initializePage()
             onRepairRequested(id, std::move(device), compared);
         });
 
-    const std::vector<OvnDatasetPtr> failed = resampleDataSetsToHighestSampling(this, dataSets);
-    // A data set without its profile shows no patches: the line under the
-    // view says which and why, so that the view is not taken for the data.
-    if (auto* warning = findChild<WarningWidget*>(QStringLiteral("Warning"))) {
-        QStringList texts;
-        for (const OvnDatasetPtr& dataSet : failed)
-            texts << QString::fromStdString(dataSet->temporaryProfileFailureText());
-        if (texts.isEmpty())
-            warning->setMessage(QString());
-        else
-            warning->setWarning(texts.join(QLatin1Char('\n')));
-    }
+    // Each data set without its profile has been told in a box of its own.
+    resampleDataSetsToHighestSampling(this, dataSets);
 
     if (dataSets.empty())
         return;
@@ -357,8 +347,7 @@ bool OvInspectSectionPage::confirmDiscardRepairs()
         return true;
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
     const MessageDialogButton proceed("CONTINUE", QMessageBox::AcceptRole);
-    // On the wizard, not at the screen's corner.
-    MessageDialog dialog(this, QMessageBox::Question, trKey("CHROMAPLAN"),
+    MessageDialog dialog(nullptr, QMessageBox::Question, trKey("CHROMAPLAN"),
                          trKey("THE AVERAGED DATA HAS BEEN MANUALLY REPAIRED, IF YOU CONTINUE THOSE REPAIRS WILL BE "
                                "DISCARDED. DO YOU WANT TO CONTINUE?"),
                          makeButtonList(cancel, proceed), proceed, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

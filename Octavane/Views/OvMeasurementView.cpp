@@ -49,11 +49,7 @@ const char* const kHighlightKeys[] = {
     "MAXIMUM DELTA E"};
 
 // The ink letters of the model's numbering (cyan 0 ... violet 8).
-std::string inkLetter(int ink)
-{
-    static const char kLetters[] = "CMYKROGBV";
-    return ink >= 0 && ink < 9 ? std::string(1, kLetters[ink]) : std::string();
-}
+std::string inkLetter(int ink) { return octavaneInkLetter(ink); }
 
 std::vector<TCMS::InkSetInk> firstDataSetInks(const OvWizardData& data, const OvnSectionPtr& section)
 {

@@ -523,7 +523,7 @@ void OvSmoothPage::onRepairRequested(int shownId, std::vector<double> deviceValu
             if (sample < 0) {
                 fail();
                 std::ostream& log = logErrorStream();
-                log << kRepairLog << "could not find sample with coordinates: ";
+                log << "Error in OvMeasurementView::onAutoRepairPatchClicked(): could not find sample with coordinates: ";
                 for (double v : deviceValues)
                     log << v << ' ';
                 log << std::endl;

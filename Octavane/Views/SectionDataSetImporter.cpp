@@ -8,6 +8,7 @@
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Models/ColorLibraryContext.h"
+#include "Octavane/OvInks.h"
 #include "Octavane/Views/OctavaneChartInks.h"
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
@@ -61,12 +62,7 @@ std::string lowered(std::string text)
 }
 
 // The section's ink letter of a model ink (cyan C ... violet V).
-std::string inkLetter(TCMS::InkSetInk ink)
-{
-    static const char* const kLetters[] = {"C", "M", "Y", "K", "R", "O", "G", "B", "V"};
-    const int i = int(ink);
-    return i >= 0 && i < 9 ? kLetters[i] : "";
-}
+std::string inkLetter(TCMS::InkSetInk ink) { return octavaneInkLetter(int(ink)); }
 
 std::vector<TCMS::InkSetInk> inksOfChart(const TCgats& chart)
 {
@@ -350,10 +346,12 @@ void SectionDataSetImporter::checkSectionDataSets(const OvnSectionPtr& section)
         const std::string mismatch = inkMismatchText(dataSet->cgatsInkIds, section->channels);
         if (mismatch.empty()) {
             dataSet->warningText.clear();
+            dataSet->shortWarningText.clear();
             usable.push_back(dataSet);
         } else {
             dataSet->warningText = localizeReplace1("THE DATASET HAS THE WRONG INKS FOR THIS SECTION: %1",
                                                     {"%1", mismatch}, std::string());
+            dataSet->shortWarningText = localizeReplace1("WRONG INKS: %1", {"%1", mismatch}, std::string());
         }
     }
     std::vector<TCgats*> charts;
@@ -372,7 +370,11 @@ void SectionDataSetImporter::checkSectionDataSets(const OvnSectionPtr& section)
         return;
     }
     for (std::size_t i = 0; i < usable.size(); ++i)
-        if (usable[i]->warningText.empty() && deviations[i] > 3.0)
+        if (usable[i]->warningText.empty() && deviations[i] > 3.0) {
+            const std::string deviation = formatDoubleStd(deviations[i], 2, 0);
             usable[i]->warningText = localizeReplace1("DATASET HAS A HIGH DEVIATION FROM AVERAGE: %1 DELTA E",
-                                                      {"%1", formatDoubleStd(deviations[i], 2, 0)}, std::string());
+                                                      {"%1", deviation}, std::string());
+            usable[i]->shortWarningText =
+                localizeReplace1("HIGH DEVIATION: %1 DELTA E", {"%1", deviation}, std::string());
+        }
 }

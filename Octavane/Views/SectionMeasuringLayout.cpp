@@ -1,6 +1,7 @@
 // The measuring layout of one section, derived from the built-in CMYK layout.
 #include "Octavane/Views/SectionMeasuringLayout.h"
 
+#include "AppServices/LogStreams.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -114,8 +115,13 @@ void removeSectionMeasuringLayout()
     const boost::shared_ptr<LayoutsModel> all = layouts();
     if (!all)
         return;
-    if (const LayoutModelPtr previous = all->findLayout(legacyLayoutName())) {
-        previous->remove(false);
-        all->refreshLayout(legacyLayoutName());
+    // A layout that cannot go is left; the section's data set stays added.
+    try {
+        if (const LayoutModelPtr previous = all->findLayout(legacyLayoutName())) {
+            previous->remove(false);
+            all->refreshLayout(legacyLayoutName());
+        }
+    } catch (const std::exception& e) {
+        logErrorStream() << "Could not delete the legacy Octavane layout: " << e.what() << std::endl;
     }
 }

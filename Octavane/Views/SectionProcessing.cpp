@@ -89,11 +89,7 @@ void SectionProcessing::measureChart()
                                                         measurement.name, measurement.folder, QDateTime(),
                                                         std::string(), section->state != Processed);
     data->addDataSet(section, dataSet);
-    try {
-        removeSectionMeasuringLayout();
-    } catch (const std::exception& e) {
-        logErrorStream() << "Could not delete the section's measuring layout: " << e.what() << std::endl;
-    }
+    removeSectionMeasuringLayout();
     m_lists.insertDataSets(0, {boost::make_shared<SectionDataItem>(dataSet, SectionDataItem::MeasuredRow)});
     m_lists.selectDataSetRows({0});
     checkSectionDataSets(section);

@@ -28,9 +28,9 @@ using TCMS::InkSetInk;
 
 // Library ink-set numbers of the stand-in (0 CMYK, 2 +O, 7 +OG, 15 +OGV).
 constexpr int kCmyk = 0;
-constexpr int kCmyko = 2;
-constexpr int kCmykog = 7;
-constexpr int kCmykogv = 15;
+constexpr int kCmyko = 3;
+constexpr int kCmykog = 10;
+constexpr int kCmykogv = 18;
 
 InkSetInk ink(int n) { return static_cast<InkSetInk>(n); }
 TCMS::InkSet inkSet(int n) { return static_cast<TCMS::InkSet>(n); }
@@ -268,6 +268,20 @@ TEST(OvnSectionKinds, UnfinishedRecordIsOnlyOneBetweenTheFirstAndLastPage)
     }
 }
 
+// The library identifies the chart's inks; one ink it does not know leaves
+// the data set without inks, not with the others.
+TEST_F(WorkData, DataSetOfAChartWithAnUnknownInkHasNoInks)
+{
+    const std::string text = "CGATS.17\nINK_NAMES \"cyan,magenta,yellow,Bare Varnish\"\nNUMBER_OF_FIELDS 2\n"
+                             "BEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
+                             "1 10\nEND_DATA\n";
+    const auto unknown = boost::make_shared<OvnDatasetStruct>(-1, boost::make_shared<TCgats>(TCgats::FromText(text)),
+                                                              "u.txt", "/m", QDateTime(), "", true);
+    EXPECT_TRUE(unknown->cgatsInkIds.empty());
+    EXPECT_TRUE(unknown->sectionInkIds.empty());
+    EXPECT_EQ(unknown->sampleCount, 1);
+}
+
 TEST_F(WorkData, DataSetTakesNameDateInksAndSampleCount)
 {
     const auto measured =
@@ -338,9 +352,9 @@ TEST_F(WorkData, ATemporaryProfileThatCannotBeMadeSaysWhichAndWhy)
         boost::make_shared<OvnDatasetStruct>(5, chart(-1), "o.txt", "/m", QDateTime(), "Press sheet 1", true);
     EXPECT_FALSE(measured->createTemporaryProfile());
     EXPECT_FALSE(measured->temporaryProfileProblem.empty());
-    EXPECT_EQ(measured->temporaryProfileFailureText(),
-              localizeReplace2("ERROR IMPORTING TEMPORARY PROFILE OF DATA SET %1: %2", {"%1", "Press sheet 1"},
-                               {"%2", measured->temporaryProfileProblem}, std::string()));
+    EXPECT_EQ(measured->temporaryProfileFailureText(), localizeKey("ERROR IMPORTING TEMPORARY PROFILE")
+                                                           + ": Press sheet 1 (" + measured->temporaryProfileProblem
+                                                           + ")");
     measured->setRepairedCgats(chart(kCmyk, 0));
     EXPECT_FALSE(measured->createTemporaryProfile());
     EXPECT_EQ(measured->temporaryProfileProblem, "the chart holds no patches that can be read");

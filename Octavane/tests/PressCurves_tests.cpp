@@ -256,7 +256,7 @@ TEST_F(OctavaneTest, InksMapOntoTheirDefinitionOrOntoOtherInks)
 {
     const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
     ASSERT_TRUE(set);
-    const InkModelList inks = inksOfInkSet(15);
+    const InkModelList inks = inksOfInkSet(18);
     ASSERT_EQ(inks.size(), 7u);
     const auto map = set->desiredCurvesOfInks(inks);
     ASSERT_EQ(map.size(), 7u);
@@ -275,7 +275,7 @@ TEST_F(OctavaneTest, CoverageWarnsAboutInksWithoutCounterpartOnEitherSide)
     const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
     ASSERT_TRUE(set);
     const InkModelList cmyk = inksOfInkSet(0);
-    const InkModelList cmyko = inksOfInkSet(2);
+    const InkModelList cmyko = inksOfInkSet(3);
     const InkModelList cmyo = {cmyk[0], cmyk[1], cmyk[2], cmyko[4]};
     EXPECT_EQ(set->checkInkCoverage(cmyk), "");
     EXPECT_EQ(set->checkInkCoverage(cmyko), extra);
@@ -287,7 +287,7 @@ TEST_F(OctavaneTest, StoredCurvesAreWrittenIntoTheSetWhenSaved)
 {
     const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
     ASSERT_TRUE(set);
-    const InkModelList inks = inksOfInkSet(2);
+    const InkModelList inks = inksOfInkSet(3);
     TandemaCurveParameters cyan;
     cyan.midpoint = 60;
     TandemaCurveParameters orange;
@@ -314,7 +314,7 @@ TEST_F(OctavaneTest, SynchronisedCurvesUndoTheFittedPressCurves)
 {
     const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
     ASSERT_TRUE(set);
-    const InkModelList inks = inksOfInkSet(2);
+    const InkModelList inks = inksOfInkSet(3);
     // Measured ramps of a press with dot gain, fitted as the press curves.
     const int midpoints[] = {62, 60, 58, 66};
     std::vector<std::pair<InkModelPtr, TandemaCurveParameters>> fitted;

@@ -468,7 +468,7 @@ TEST_F(MapInksTest, PreviewListsEveryInkOfTheBookWithItsMappedInk)
     }
     const std::map<std::string, std::string> expected = {
         {"Deep Red", "process/magenta"},          {"Graded Grey", "process/Graded Grey"}, {"Leaf", "process/green"},
-        {"Screen Green", "process/Screen Green"}, {"Sky Blue", "process/Blue"},
+        {"Screen Green", "process/Screen Green"}, {"Sky Blue", "process/blue"},
     };
     EXPECT_EQ(rows, expected);
 

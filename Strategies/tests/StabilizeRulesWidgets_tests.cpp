@@ -114,6 +114,31 @@ TEST_F(StabilizeRulesTest, ModelNamesTheInksAndReadsAndWritesTheRules)
     EXPECT_TRUE(TCMS_StabilizeParEqual(TCMS_ColTransfGetStabilizePar(m_strategy->handle()), model->stabilizePar()));
 }
 
+// Rules stored before the strategy named its ink numbering keep the inks
+// they named: the library's first numbers were 4 orange, 5 green, 6 violet.
+TEST_F(StabilizeRulesTest, RulesOfAnEarlierStrategyKeepTheirInks)
+{
+    // clang-format off
+    const struct { const char* extra; std::vector<int> inks; std::vector<int> pair; } cases[] = {
+        {"",                           {5, 6, 8}, {5, 8}},
+        {"stabilizeinknumbering=2\n", {4, 5, 6}, {4, 6}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto model = rules("3 0 4 1 5 0 95 0 5 1 5 1 95 0 6 1 5 1 95 1 4 6 1 10 90", c.extra);
+        std::vector<int> inks;
+        for (const auto& item : model->dropForceItems())
+            inks.push_back(item->rule.ink.ink);
+        EXPECT_EQ(inks, c.inks) << c.extra;
+        const auto pairs = model->avoidCombinationItems();
+        ASSERT_EQ(pairs.size(), 1u);
+        EXPECT_EQ((std::vector<int>{pairs[0]->rule.ink1.ink, pairs[0]->rule.ink2.ink}), c.pair) << c.extra;
+        // Written back, the rules carry today's numbers and say so.
+        ASSERT_EQ(TCMS_ColTransfSetStabilizePar(m_strategy->handle(), model->stabilizePar()), 0);
+        EXPECT_TRUE(TCMS_StabilizeParEqual(TCMS_ColTransfGetStabilizePar(m_strategy->handle()), model->stabilizePar()));
+    }
+}
+
 TEST_F(StabilizeRulesTest, DropForceCellsClampInPlaceEditsAndGreyRulesThatAreOff)
 {
     auto model = rules("1 0 1 0 5 0 95 0");

@@ -162,7 +162,7 @@ TEST_F(DemoWorld, HoldsLayoutsCurvesAnInkLimitationAndThePress)
     EXPECT_NE(press.find("hotfolder = file://" + (fs::absolute(dir_) / "hotfolder").string() + "\n"), std::string::npos)
         << press;
     EXPECT_TRUE(fs::is_directory(dir_ / "hotfolder" / "pdf"));
-    EXPECT_NE(press.find("[configuration DEMO-PRESS 2]\ninkset = 2\n"), std::string::npos);
+    EXPECT_NE(press.find("[configuration DEMO-PRESS 2]\ninkset = 3\ninksetnumbering = 2\n"), std::string::npos);
 }
 
 // The reference an extended-gamut profile needs to open: an ICC profile of
@@ -200,7 +200,7 @@ TEST_F(DemoWorld, HoldsTheSevenInkReferenceProfileOfTheOverprintCharts)
     TProc* proc = TCMS_ProcDBNew(lib_, "CMYKOGV_ZazuzirOdavez");
     ASSERT_TRUE(proc);
     ASSERT_EQ(TCMS_ProcGetNrInks(proc), 7);
-    EXPECT_EQ(TIDB_GetInkSetNumber(lib_, 7, TCMS_ProcGetGpN(proc), TCMS_ProcGetInkN(proc), true), 15);
+    EXPECT_EQ(TIDB_GetInkSetNumber(lib_, 7, TCMS_ProcGetGpN(proc), TCMS_ProcGetInkN(proc), true), 18);
     // Paper is light, all seven inks together dark (1 is no ink).
     const double paper[7] = {1, 1, 1, 1, 1, 1, 1};
     const double solid[7] = {0, 0, 0, 0, 0, 0, 0};

@@ -165,11 +165,15 @@ TEST_F(ColourSettings, NumbersTheInkSetOfADevicesInks)
     const Case cases[] = {
         {{"process", "process", "process", "process"}, {"Cyan", "Magenta", "Yellow", "Black"}, 0},
         {{"process", "process", "process", "process", "ZazuzirOdavez", "ZazuzirOdavez"},
-         {"Cyan", "Magenta", "Yellow", "Black", "Orange", "Green"}, 7},
-        {{"process", "process", "process", "process", "ZazuzirOdavez"}, {"Cyan", "Magenta", "Yellow", "Black", "Violet"}, 5},
-        // Red and blue are no inks of a known set; an unknown book names none.
+         {"Cyan", "Magenta", "Yellow", "Black", "Orange", "Green"}, 10},
+        {{"process", "process", "process", "process", "ZazuzirOdavez"}, {"Cyan", "Magenta", "Yellow", "Black", "Violet"}, 6},
         {{"process", "process", "process", "process", "ZazuzirOdavez", "ZazuzirOdavez", "ZazuzirOdavez"},
-         {"Cyan", "Magenta", "Yellow", "Black", "Red", "Green", "Blue"}, -1},
+         {"Cyan", "Magenta", "Yellow", "Black", "Red", "Green", "Blue"}, 15},
+        {{"process", "process", "process", "process", "process", "process", "process"},
+         {"Violet", "Green", "Orange", "Black", "Yellow", "Magenta", "Cyan"}, 18},
+        // Two inks of one group make no set; an unknown book names none.
+        {{"process", "process", "process", "process", "process", "process"},
+         {"Cyan", "Magenta", "Yellow", "Black", "Red", "Orange"}, -1},
         {{"process", "process", "process", "designer"}, {"Cyan", "Magenta", "Yellow", "Orange"}, -1},
     };
     // clang-format on

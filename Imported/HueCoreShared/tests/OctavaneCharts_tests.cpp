@@ -26,7 +26,7 @@ namespace {
 // violet solids, and orange with magenta.
 std::string sevenInkChart()
 {
-    return "CGATS.17\nINK_SET 15\nNUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
+    return "CGATS.17\nINK_SET 18\nNUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
            "SAMPLE_ID 7CLR_1 7CLR_2 7CLR_3 7CLR_4 7CLR_5 7CLR_6 7CLR_7 LAB_L LAB_A LAB_B\n"
            "END_DATA_FORMAT\nNUMBER_OF_SETS 9\nBEGIN_DATA\n"
            "1 0 0 0 0 0 0 0 95 0 -2\n"

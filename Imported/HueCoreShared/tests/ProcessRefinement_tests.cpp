@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
@@ -311,3 +312,30 @@ TEST(ProcessRefinement, ChoosesPaperSolidsAndGreysFirstForTheBaseChart)
 }
 
 } // namespace
+
+// A refinement file written before it named its numbering keeps the ink set
+// it stored (2 was CMYK + orange) and is written back in today's numbers.
+TEST(ProcessRefinement, AnEarlierFileKeepsTheInkSetItStored)
+{
+    const fs::path file = fs::temp_directory_path() / ("refinement-earlier-" + std::to_string(::getpid()));
+    const fs::path again = file.string() + ".saved";
+    // clang-format off
+    const struct { const char* stored; const char* written; } cases[] = {
+        {"inkset=2\n", "\ninkset=3\ninksetnumbering=2\n"},
+        {"inkset=15\n", "\ninkset=18\ninksetnumbering=2\n"},
+        {"inkset=2\ninksetnumbering=2\n", "\ninkset=2\ninksetnumbering=2\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::ofstream(file) << "HUECORE-REFINEMENT 1\nname=r\nprocess=crom_offs\nkind=print\ninks=4\n" << c.stored;
+        TProcRefinement* r = TCMS_ProcRefinementDBNew(file.c_str());
+        ASSERT_NE(r, nullptr) << c.stored;
+        ASSERT_EQ(TCMS_ProcRefinementSave(r, again.c_str()), 0);
+        TCMS_ProcRefinementKill(r);
+        std::ifstream in(again);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.written), std::string::npos) << text;
+    }
+    fs::remove(file);
+    fs::remove(again);
+}

@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPress = "DEMO-PRESS";
-const char* const kGloss = "ink set 0 on Demo Gloss";
-const char* const kMatte = "ink set 2 on Demo Matte";
+const char* const kGloss = "ink set CMYK on Demo Gloss";
+const char* const kMatte = "ink set CMYKO on Demo Matte";
 
 class SimulatedPress : public ::testing::Test
 {
@@ -96,10 +96,12 @@ TEST(SimulatedPressNames, AConfigurationIsNamedByItsInkSetAndPaper)
         CMSDFEConfigSpec spec;
         const char* name;
     } kCases[] = {
-        {{0, "Demo Gloss", "HDI", "Standard"}, "ink set 0 on Demo Gloss"},
-        {{2, "Demo Matte", "HDI", "Standard"}, "ink set 2 on Demo Matte"},
-        {{2, "Demo Matte", "Other", "Light"}, "ink set 2 on Demo Matte"},
-        {{3, "", "", ""}, "ink set 3"},
+        {{0, "Demo Gloss", "HDI", "Standard"}, "ink set CMYK on Demo Gloss"},
+        {{3, "Demo Matte", "HDI", "Standard"}, "ink set CMYKO on Demo Matte"},
+        {{3, "Demo Matte", "Other", "Light"}, "ink set CMYKO on Demo Matte"},
+        {{2, "Demo Matte", "HDI", "Standard"}, "ink set CMYKR on Demo Matte"},
+        {{18, "", "", ""}, "ink set CMYKOGV"},
+        {{19, "", "", ""}, "ink set 19"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(CMSDFE_PrintWorldConfiguration(c.spec), c.name) << c.name;
@@ -108,7 +110,7 @@ TEST(SimulatedPressNames, AConfigurationIsNamedByItsInkSetAndPaper)
 TEST_F(SimulatedPress, TheDemoConfigurationsPrintTheSameInkValuesAsTheirOwnColours)
 {
     const printworld::PrintedSheet gloss = printOn(1, "gloss page", 0);
-    const printworld::PrintedSheet matte = printOn(2, "matte page", 2);
+    const printworld::PrintedSheet matte = printOn(2, "matte page", 3);
     EXPECT_EQ(gloss.configuration, kGloss);
     EXPECT_EQ(matte.configuration, kMatte);
     printworld::World world;
@@ -132,7 +134,7 @@ TEST_F(SimulatedPress, TheDemoConfigurationsPrintTheSameInkValuesAsTheirOwnColou
     const printworld::DeviceSpec matteModel = world.device(kPress, kMatte);
     EXPECT_FALSE(glossModel.profile.empty());
     EXPECT_TRUE(matteModel.profile.empty());
-    EXPECT_EQ(matteModel.inks.size(), TIDB_GetInksInInkSet(2).size());
+    EXPECT_EQ(matteModel.inks.size(), TIDB_GetInksInInkSet(3).size());
     // The drift is the press's in both.
     EXPECT_EQ(glossModel.seed, matteModel.seed);
     EXPECT_EQ(glossModel.drift, matteModel.drift);
@@ -146,7 +148,7 @@ TEST_F(SimulatedPress, ASheetReadsThroughItsOwnConfigurationAfterAnotherJoined)
     printworld::World world;
     const printworld::Lab before = world.measure(gloss, "T");
     const printworld::Lab paper = printworld::PrintingModel(world.device(kPress, kGloss)).paper();
-    printOn(2, "matte page", 2);
+    printOn(2, "matte page", 3);
     // As another process would read it later.
     printworld::World later;
     const auto latest = later.latestSheet("gloss page");
@@ -194,7 +196,7 @@ TEST_F(SimulatedPress, AnOlderWorldOfThePressLoadsAndKeepsItsSheets)
     EXPECT_LT(printworld::deltaE76(world.measure(*old, "W"), oldWhite), 0.5);
     // The press joins in a configuration: new sheets print through it, the
     // old ones still read as they printed.
-    const printworld::PrintedSheet matte = printOn(2, "matte page", 2);
+    const printworld::PrintedSheet matte = printOn(2, "matte page", 3);
     EXPECT_EQ(matte.configuration, kMatte);
     EXPECT_LT(printworld::deltaE76(world.measure(*old, "W"), oldWhite), 0.5);
     EXPECT_GT(printworld::deltaE76(world.measure(matte, "W"), oldWhite), 1.0);

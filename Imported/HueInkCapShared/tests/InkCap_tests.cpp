@@ -30,7 +30,7 @@ protected:
         dir = fs::temp_directory_path() / ("inkcap-" + std::to_string(rd()));
         fs::create_directories(dir);
         deflognam("ZQ_DATA_INKLIMIT", dir.c_str());
-        std::ofstream(dir / "t260.inklimit") << "# four inks\ninkset = 3\ntotal = 260\n";
+        std::ofstream(dir / "t260.inklimit") << "# four inks\ninkset = 3\ninksetnumbering = 2\ntotal = 260\n";
         g_errors.clear();
         TCMSIL_SetLogCallBacks(nullptr, collect);
     }
@@ -78,4 +78,28 @@ TEST_F(InkCap, RefusesBadNamesAndFiles)
     EXPECT_EQ(TCMSIL_InkLimitConvert(limit, none, 1), 1); // not initialised
     EXPECT_EQ(TCMSIL_InkLimitInitConvert(limit, 0, 100, 0, 255, 3, -1), 1);
     TCMSIL_InkLimitKill(limit);
+}
+
+// A limitation saved before the files named their numbering keeps the set it
+// stored: its 2 was CMYK + orange, its 15 CMYK + orange + green + violet.
+TEST_F(InkCap, ReadsTheInkSetOfAnEarlierFileAsTheSetItStored)
+{
+    // clang-format off
+    const struct { const char* text; int inkSet; } cases[] = {
+        {"inkset = 2\ntotal = 300\n", 3},
+        {"inkset = 15\ntotal = 300\n", 18},
+        {"inkset = 0\ntotal = 300\n", 0},
+        {"inkset = 2\ninksetnumbering = 2\ntotal = 300\n", 2},
+        {"total = 300\ninksetnumbering = 2\ninkset = 18\n", 18},
+    };
+    // clang-format on
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "earlier" + std::to_string(n++);
+        std::ofstream(dir / (name + ".inklimit")) << c.text;
+        TCMSIL_InkLimit* limit = TCMSIL_InkLimitDBNew(name.c_str());
+        ASSERT_NE(limit, nullptr) << c.text;
+        EXPECT_EQ(TCMSIL_InkLimitGetInkSetNumber(limit), c.inkSet) << c.text;
+        TCMSIL_InkLimitKill(limit);
+    }
 }

@@ -196,7 +196,8 @@ TEST_F(PreviewDialog, ExportWritesTheChartAsReadAndRemembersTheFolder)
         return chosen;
     });
     dialog.exportMeasurements();
-    EXPECT_EQ(proposed, QString::fromStdString((out / "press run.txt").string()));
+    // The data set's name as it is.
+    EXPECT_EQ(proposed, QString::fromStdString((out / "press run").string()));
     std::ifstream in(out / "saved.txt");
     std::stringstream written;
     written << in.rdbuf();
@@ -205,8 +206,7 @@ TEST_F(PreviewDialog, ExportWritesTheChartAsReadAndRemembersTheFolder)
     EXPECT_NE(set->currentCgats()->GetText(), set->originalCgats->GetText());
     EXPECT_EQ(GeneralPreferences::instance()->saveMeasurementsPath(), out.string());
 
-    // The view's SHOW choice decides which data set is exported; a name
-    // with an extension is proposed as it is.
+    // The view's SHOW choice decides which data set is exported.
     dialog.onDataSetShown(1, "other.it8");
     EXPECT_EQ(dialog.selectedDataSet(), other);
     dialog.exportMeasurements();

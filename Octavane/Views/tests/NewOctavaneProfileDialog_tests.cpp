@@ -141,10 +141,10 @@ TEST_F(NewProfileDialogTest, InkSetChangeRenamesUntilTheUserEdited)
     NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
     auto* chooser = child<OctavaneInkSetComboBox>(&dialog, "SELECT INK SET");
     ASSERT_NE(chooser, nullptr);
-    chooser->setCurrentIndex(chooser->indexOfInkSet(7));
+    chooser->setCurrentIndex(chooser->indexOfInkSet(10));
     EXPECT_EQ(dialog.inks().size(), 6u);
-    EXPECT_EQ(dialog.profileName(), "Octavane_" + inkSetName(7, 0));
-    EXPECT_EQ(dialog.keywords(), keywordsOf(7));
+    EXPECT_EQ(dialog.profileName(), "Octavane_" + inkSetName(10, 0));
+    EXPECT_EQ(dialog.keywords(), keywordsOf(10));
     // The sections picture follows: CMYK, orange and green.
     EXPECT_EQ(dialog.sectionsIcon()->shownMask(), 1 | 2 | 4);
 
@@ -189,6 +189,16 @@ TEST_F(NewProfileDialogTest, ReplacementMustKeepTheInkSet)
     EXPECT_FALSE(dialog.setInkName(model->index(4, 0), QString()));
     EXPECT_FALSE(dialog.setInkName(model->index(4, 0), QString::fromUtf8(inks[4]->name())));
     EXPECT_EQ(dialog.inks(), inks);
+}
+
+// The ink and ink-book columns are 250 wide, the end column 12.
+TEST_F(NewProfileDialogTest, InkAndBookColumnsAreOfTheirWidth)
+{
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    dialog.show();
+    EXPECT_EQ(dialog.inkList()->columnWidth(0), 250);
+    EXPECT_EQ(dialog.inkList()->columnWidth(1), 250);
+    EXPECT_EQ(dialog.inkList()->columnWidth(3), 12);
 }
 
 TEST_F(NewProfileDialogTest, ContextMenuOffersReplaceInkWhileOneRowIsSelected)
@@ -319,14 +329,14 @@ TEST_F(NewProfileDialogTest, OkStoresTheChoiceAndChecksTheName)
 TEST_F(NewProfileDialogTest, ExistingProfileShowsItsNameAndReadOnlyModeHasNoCancel)
 {
     OvWizardData work;
-    work.setInkSet(static_cast<TCMS::InkSet>(7), inkModelsOfInkSet(7), true, false);
+    work.setInkSet(static_cast<TCMS::InkSet>(10), inkModelsOfInkSet(10), true, false);
     work.setProfileName("Existing One");
     NewOctavaneProfileDialog dialog(nullptr, &work, 0);
     EXPECT_EQ(dialog.windowTitle(), translateToQString("INK SET AND DESIRED CURVES..."));
     EXPECT_EQ(dialog.profileName(), "Existing One");
     EXPECT_FALSE(child<QLineEdit>(&dialog, "PROFILE NAME")->isEnabled());
     EXPECT_FALSE(child<OctavaneInkSetComboBox>(&dialog, "SELECT INK SET")->isEnabled());
-    EXPECT_EQ(dialog.inkSet(), 7);
+    EXPECT_EQ(dialog.inkSet(), 10);
     EXPECT_TRUE(child<QPushButton>(&dialog, "CANCEL")->isHidden());
     EXPECT_EQ(child<KeywordsListEdit>(&dialog, "KEYWORDS EDIT"), nullptr);
     // No row can be selected, so no replacement can start.

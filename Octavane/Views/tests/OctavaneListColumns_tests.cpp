@@ -100,7 +100,7 @@ TEST_F(OctavaneColumnsTest, InkChannelRowsShowDesiredAndPressCurves)
 TEST_F(OctavaneColumnsTest, SectionRowsShowKindStateAndDataSetCount)
 {
     OvWizardData work;
-    work.setInkSet(static_cast<TCMS::InkSet>(15), inkModelsOfInkSet(15), true, false);
+    work.setInkSet(static_cast<TCMS::InkSet>(18), inkModelsOfInkSet(18), true, false);
     const std::vector<OvnSectionPtr> sections = work.sections();
     ASSERT_GE(sections.size(), 2u);
     const OvnSectionPtr cmyk = sections[0];
@@ -150,7 +150,7 @@ TEST_F(OctavaneColumnsTest, SectionRowsShowKindStateAndDataSetCount)
 TEST_F(OctavaneColumnsTest, SectionSwatchDrawsFramedInkCells)
 {
     OvWizardData work;
-    work.setInkSet(static_cast<TCMS::InkSet>(15), inkModelsOfInkSet(15), true, false);
+    work.setInkSet(static_cast<TCMS::InkSet>(18), inkModelsOfInkSet(18), true, false);
     const OvnSectionPtr cmyk = work.sections().at(0);
     ProfileSectionItem item(cmyk);
     const QImage image = item.swatchPixmap().toImage();

@@ -159,10 +159,10 @@ TEST_F(EditorModelTest, SaveRecreatesTheProfileForAChangedInkSet)
     answerName("Octavane_Sets", true);
     ASSERT_TRUE(model->save(nullptr));
     const std::string identifier = model->profile()->octavaneId();
-    model->workData()->setInkSet(static_cast<TCMS::InkSet>(7), inkModelsOfInkSet(7), true, false);
+    model->workData()->setInkSet(static_cast<TCMS::InkSet>(10), inkModelsOfInkSet(10), true, false);
     EXPECT_TRUE(model->updateModified(false));
     EXPECT_TRUE(model->save(nullptr));
-    EXPECT_EQ(model->profile()->inkSetNumber(), 7);
+    EXPECT_EQ(model->profile()->inkSetNumber(), 10);
     EXPECT_EQ(model->profile()->numInks(), 6);
     EXPECT_EQ(model->profile()->octavaneId(), identifier);
     EXPECT_EQ(model->profile()->profileName(), "Octavane_Sets");

@@ -43,8 +43,8 @@ TEST_F(SectionsIconTest, InkSetShowsItsSectionsWithInkLabelsAndColours)
     EXPECT_FALSE(icon.sectionColor(16).isValid());
 
     // Orange and violet: the green sector stays away.
-    const auto inks = inkModelsOfInkSet(8);
-    icon.setInkSet(8, inks);
+    const auto inks = inkModelsOfInkSet(12);
+    icon.setInkSet(12, inks);
     EXPECT_EQ(icon.shownMask(), 1 | 2 | 8);
     EXPECT_EQ(icon.highlightMask(), 1 | 2 | 8);
     EXPECT_EQ(icon.sectionLabel(1).toStdString(), inkSetName(0, 1));

@@ -11,7 +11,7 @@
 namespace OctavaneViewsTest {
 
 // CMYKOGV as this colour library numbers it.
-constexpr int kCmykogv = 15;
+constexpr int kCmykogv = 18;
 
 class ViewsTest : public OctavaneTest::OctavaneTest
 {

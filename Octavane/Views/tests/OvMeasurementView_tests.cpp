@@ -242,7 +242,7 @@ TEST_F(MeasurementView, GreyPatchesDependOnTheSectionKind)
     addSet("first", kPatches, [](int) { return 0.0; });
     addSet("second", kPatches, differenceOf);
     // The same patches as an extra-ink section: only the black solid is grey.
-    section = boost::make_shared<OvnSectionStruct>(data.get(), inkModelsOfInkSet(2).back(), SectionOrange);
+    section = boost::make_shared<OvnSectionStruct>(data.get(), inkModelsOfInkSet(3).back(), SectionOrange);
     for (const auto& set : sets)
         data->addDataSet(section, set);
     auto view = loadedView();

@@ -1,5 +1,6 @@
 #include "Octavane/Views/SectionMeasuringLayout.h"
 
+#include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
@@ -101,6 +102,24 @@ TEST_F(MeasuringLayoutTest, TheLayoutStaysUntilRemovedOnceMeasured)
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_NO_THROW(removeSectionMeasuringLayout());
     EXPECT_NE(layouts()->findLayout(kSource), nullptr);
+}
+
+// A chart the store refuses to delete stays, with the line in the error log.
+TEST_F(MeasuringLayoutTest, ALayoutThatCannotBeDeletedIsLoggedAndKept)
+{
+    addSource();
+    ASSERT_NE(createSectionMeasuringLayout(2), nullptr);
+    std::vector<std::string> errors;
+    FaultJournal::ErrorLogger::install(new ModelsTest::ErrorRecorder(errors));
+    TCMS_LayoutFailCall("TCMS_LayoutRemove", 1);
+    EXPECT_NO_THROW(removeSectionMeasuringLayout());
+    FaultJournal::ErrorLogger::install(nullptr);
+    TCMS_LayoutFailCall("TCMS_LayoutRemove", 0);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().rfind("Could not delete the legacy Octavane layout: ", 0), 0u) << errors.back();
+    EXPECT_NE(layouts()->findLayout(legacyLayoutName()), nullptr);
+    removeSectionMeasuringLayout();
+    EXPECT_EQ(layouts()->findLayout(legacyLayoutName()), nullptr);
 }
 
 // Each colour section's chart names the section's own inks in its channels,

@@ -420,7 +420,7 @@ TEST_F(SectionsWidgetTest, AFileOfAnotherSectionGoesThroughTheAssignDialog)
 TEST_F(SectionsWidgetTest, AMultiSectionFileBecomesOneDataSetPerSection)
 {
     const std::string text =
-        "CGATS.17\nINK_SET 15\nNUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
+        "CGATS.17\nINK_SET 18\nNUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
         "SAMPLE_ID 7CLR_1 7CLR_2 7CLR_3 7CLR_4 7CLR_5 7CLR_6 7CLR_7 LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
         "NUMBER_OF_SETS 5\nBEGIN_DATA\n1 0 0 0 0 0 0 0 95 0 -2\n2 100 0 0 0 0 0 0 55 -37 -50\n"
         "3 0 0 0 0 100 0 0 65 55 70\n4 0 0 0 0 0 100 0 55 -70 20\n5 0 0 0 0 0 0 100 30 40 -60\nEND_DATA\n";
@@ -508,7 +508,9 @@ TEST_F(SectionsWidgetTest, ChecksWriteSectionAndDataSetWarnings)
     EXPECT_EQ(dataSets[2]->warningText.rfind(
                   localizeReplace1("THE DATASET HAS THE WRONG INKS FOR THIS SECTION: %1", {"%1", ""}, ""), 0),
               0u);
+    EXPECT_EQ(dataSets[2]->shortWarningText.rfind(localizeReplace1("WRONG INKS: %1", {"%1", ""}, ""), 0), 0u);
     EXPECT_TRUE(dataSets[0]->warningText.empty());
+    EXPECT_TRUE(dataSets[0]->shortWarningText.empty());
 
     // A section without data sets has no warning.
     widget->checkSectionDataSets(section(SectionGreen));
@@ -528,6 +530,8 @@ TEST_F(SectionsWidgetTest, OnlyDeviationsAboveThreeDeltaEWarn)
     EXPECT_TRUE(dataSets[1]->warningText.empty());
     EXPECT_EQ(dataSets[2]->warningText,
               localizeReplace1("DATASET HAS A HIGH DEVIATION FROM AVERAGE: %1 DELTA E", {"%1", "6.00"}, ""));
+    EXPECT_EQ(dataSets[2]->shortWarningText, localizeReplace1("HIGH DEVIATION: %1 DELTA E", {"%1", "6.00"}, ""));
+    EXPECT_TRUE(dataSets[1]->shortWarningText.empty());
     EXPECT_TRUE(section(SectionCMYK)->warningText.empty());
 }
 
@@ -957,7 +961,7 @@ TEST_F(SectionsWidgetTest, ChangingTheInkSetKeepsCompatibleDataOnRequest)
     addDataSet(SectionGreen, "g", chartText("cyan,green,yellow,black", 0));
     widget->refresh();
     // CMYK + ORANGE: the green section goes, the CMYK section keeps its data.
-    constexpr int kCmyko = 2;
+    constexpr int kCmyko = 3;
     const auto pickInkSet = [](QWidget* w) {
         auto* chooser = w->findChild<OctavaneInkSetComboBox*>("SELECT INK SET");
         chooser->setCurrentIndex(chooser->indexOfInkSet(kCmyko));
