@@ -101,6 +101,7 @@ DigitalPressIconIndexWidgetDelegate::DigitalPressIconIndexWidgetDelegate(QAbstra
     : IconIndexWidgetDelegate(owner)
 {
     setFramed(true);
+    setHoverEffect(false);
     setIndexWidgetGeometry(QSize(370, 370), false, true);
     m_unitsChanged = GeneralPreferences::unitsChanged().connect([this] { refreshCards(); });
 }

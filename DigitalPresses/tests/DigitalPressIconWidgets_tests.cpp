@@ -279,6 +279,7 @@ TEST_F(PressCardTest, DelegateMakesFixedSizeCardsAndRefreshesThem)
     EXPECT_TRUE(growHeight);
     EXPECT_EQ(delegate.selectionStyle(QModelIndex()), 1);
     EXPECT_TRUE(delegate.framed());
+    EXPECT_FALSE(delegate.hoverEffect());
 
     DigitalPressIconIndexWidget* ws = card(press("WS-1"));
     ws->paramsWidget()->substrateLabel()->setText(QStringLiteral("stale"));
