@@ -1,6 +1,8 @@
 // The reading of typed numbers, its validator and the number fields on it.
 #include "Widgets/NumberEntry.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPoint>
 #include <QToolTip>
 #include <QVariant>
@@ -153,7 +155,13 @@ QValidator::State TypedNumberValidator::validate(QString& input, int&) const
 {
     const TypedNumber r = inRange(readTypedNumber(input, locale(), decimals()), bottom(), top(), locale(), decimals());
     m_refusal = r.refusal;
-    return r.state == QValidator::Invalid ? QValidator::Intermediate : r.state;
+    if (r.state != QValidator::Invalid)
+        return r.state;
+    // One validator may serve several fields: the word goes to the one typed in.
+    auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (focus && focus->validator() == this)
+        showRefusal(focus, m_refusal);
+    return QValidator::Intermediate;
 }
 
 NumberSpinBox::NumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {}

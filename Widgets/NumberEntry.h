@@ -33,8 +33,8 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
 bool numberOfVariant(const QVariant& value, const QLocale& locale, double& out);
 
 // A line edit's validator on the reading above, with a range. Text that is
-// no number is kept as typed but never acceptable (the field's owner reads
-// it with readNumberField and says why with refusal()).
+// no number is kept as typed but never acceptable; the word shows beside
+// the field typed in.
 class TypedNumberValidator : public QDoubleValidator
 {
 public:
