@@ -47,13 +47,15 @@ TypedNumber inRange(TypedNumber r, double bottom, double top, const QLocale& loc
     return r;
 }
 
-void showRefusal(QWidget* field, const QString& refusal)
-{
-    if (!refusal.isEmpty() && field->isVisible())
-        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), refusal, field);
-}
+void showRefusal(QWidget* field, const QString& refusal) { showNumberRefusal(field, refusal); }
 
 } // namespace
+
+void showNumberRefusal(QWidget* field, const QString& refusal)
+{
+    if (field && !refusal.isEmpty() && field->isVisible())
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), refusal, field);
+}
 
 TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int decimals)
 {

@@ -32,6 +32,10 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
 // read in the locale (as shown) or in the C form; false when it is neither.
 bool numberOfVariant(const QVariant& value, const QLocale& locale, double& out);
 
+// Shows a refusal's word beside the field (nothing for an empty word or a
+// field not shown).
+void showNumberRefusal(QWidget* field, const QString& refusal);
+
 // A line edit's validator on the reading above, with a range. Text that is
 // no number is kept as typed but never acceptable; the word shows beside
 // the field typed in.
