@@ -387,10 +387,30 @@ TEST(RSCSpotConversionEdits, MarkChannelsEditedByATenthOfAPercentagePoint)
         {0.1989, 0.2,   true},
         {1.5,    0.2,   true},
         {0.0,    0.001, true},
+        // A tenth typed over a whole tenth: 9.1 - 9.0 is a hair short of
+        // 0.1 in binary, and still an edit.
+        {0.091,  0.09,  true},
+        {0.226,  0.227, true},
     };
     // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(isChannelValueEdited(c.value, c.original), c.edited) << c.value << " " << c.original;
+}
+
+TEST_F(RSCSpotConversionsTest, TakesATenthOfAPercentTypedOverAWholeTenth)
+{
+    useStrategy("Map Test");
+    std::vector<double> previous(channels, 0.2), proposed(channels, 0.09);
+    auto spot = conversion("Deep Red", previous, proposed);
+    RSCSpotConversionListModel model(false, false);
+    model.setColumns(strategy, {});
+    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::New)});
+    const QModelIndex cell = model.index(0, channelColumn(model, 1));
+    ASSERT_TRUE(model.setData(cell, 9.1, Qt::EditRole));
+    EXPECT_NEAR(spot->solidModel()->values(2).values[1], 0.091, 1e-12);
+    // Spin-box rounding stays no edit.
+    ASSERT_TRUE(model.setData(cell, 9.15, Qt::EditRole));
+    EXPECT_NEAR(spot->solidModel()->values(2).values[1], 0.091, 1e-12);
 }
 
 TEST_F(RSCSpotConversionsTest, NeverMarksTheOriginalRowOrAChannelWithoutOriginal)
