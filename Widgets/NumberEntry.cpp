@@ -93,10 +93,11 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
             continue;
         }
         if (decimalSign || QString(ch) == group || ch.isSpace())
-            return refused(QStringLiteral("Not a number: \"%1\". Type one decimal sign and no group separator, as in %2.")
-                               .arg(typed, example(locale)));
-        return refused(
-            QStringLiteral("Not a number: \"%1\". Type digits and one decimal sign, as in %2.").arg(typed, example(locale)));
+            return refused(
+                QStringLiteral("Not a number: \"%1\". Type one decimal sign and no group separator, as in %2.")
+                    .arg(typed, example(locale)));
+        return refused(QStringLiteral("Not a number: \"%1\". Type digits and one decimal sign, as in %2.")
+                           .arg(typed, example(locale)));
     }
     if (decimals > 0 && fraction > decimals)
         return refused(QStringLiteral("At most %1 decimals: \"%2\".").arg(decimals).arg(typed));

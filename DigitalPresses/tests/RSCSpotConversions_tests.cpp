@@ -344,8 +344,8 @@ TEST_F(RSCSpotConversionsTest, ChannelEditorOpensAtTheShownValueAndTakesWhatIsTy
         ASSERT_GE(column, 0);
         const QModelIndex cell = shared->index(0, column);
         ASSERT_EQ(shared->data(cell, Qt::EditRole).toString(), locale.toString(26.3, 'f', 1));
-        auto channel = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(
-            shared->columns()[std::size_t(column)]);
+        auto channel =
+            boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(shared->columns()[std::size_t(column)]);
         ASSERT_TRUE(channel);
         std::unique_ptr<QAbstractItemDelegate> delegate(channel->createItemDelegate(&view));
         auto* spin = dynamic_cast<RSCSpotConversionChannelItemDelegate*>(delegate.get());
@@ -358,7 +358,11 @@ TEST_F(RSCSpotConversionsTest, ChannelEditorOpensAtTheShownValueAndTakesWhatIsTy
         EXPECT_EQ(box->text(), locale.toString(26.3, 'f', 1));
         spin->setModelData(box, shared.get(), cell);
         EXPECT_DOUBLE_EQ(spot->solidModel()->values(2).values[1], 0.263) << "opening is no edit";
-        const struct { const char* typed; double stored; } typings[] = {{"30,5", 0.305}, {"15.5", 0.155}};
+        const struct
+        {
+            const char* typed;
+            double stored;
+        } typings[] = {{"30,5", 0.305}, {"15.5", 0.155}};
         for (const auto& t : typings) {
             box->selectAll();
             QTest::keyClicks(box, t.typed);

@@ -67,7 +67,12 @@ bool parsePair(const std::string& s, bool& on, double& limit)
            && parseDouble(trimmed(s.substr(comma + 1)), limit);
 }
 
-enum class Kind { Integer, Real, Switch, Pair };
+enum class Kind {
+    Integer,
+    Real,
+    Switch,
+    Pair
+};
 
 struct TypedKey
 {
@@ -258,9 +263,10 @@ void WizardInitializationSettings::checkTypedValues()
         if (!value || reads(k.kind, *value))
             continue;
         m_unread.insert({lowered(std::string(k.section) + '/' + k.key), k.fallback});
-        m_readProblems.push_back("The settings file " + m_path + ", line " + std::to_string(m_ini.lineOf(k.section, k.key))
-                                 + ": [" + k.section + "] " + k.key + "=" + *value + " is not " + expected(k.kind)
-                                 + "; " + k.fallback + " is used in its place and the line is kept as it stands");
+        m_readProblems.push_back("The settings file " + m_path + ", line "
+                                 + std::to_string(m_ini.lineOf(k.section, k.key)) + ": [" + k.section + "] " + k.key
+                                 + "=" + *value + " is not " + expected(k.kind) + "; " + k.fallback
+                                 + " is used in its place and the line is kept as it stands");
     }
 }
 

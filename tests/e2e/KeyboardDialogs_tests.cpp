@@ -358,7 +358,8 @@ QString typeInto(QAbstractSpinBox& box, const QLocale& locale)
     const QString grouped = QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("000") + sign + "5";
     QStringList refused = {grouped, QStringLiteral("4x")};
     if (whole)
-        refused << QStringLiteral("1") + other + QStringLiteral("5") << QStringLiteral("1") + sign + QStringLiteral("5");
+        refused << QStringLiteral("1") + other + QStringLiteral("5")
+                << QStringLiteral("1") + sign + QStringLiteral("5");
     for (const QString& typed : refused) {
         const double before = value();
         type(typed);
@@ -471,9 +472,9 @@ TEST_F(KeyboardDialogs, EveryNumberFieldTakesTheNumberMeantAndRefusesTheRestInEv
             dialog->reject();
         }
         // The dialogs with number fields a user meets on the main roads.
-        for (const char* expected : {"CAndRTolerancesDialog", "CreateLabInkDialog", "CreateOverprintChartDialog",
-                                     "DropForceRuleDialog", "AvoidCombinationRuleDialog", "InkLimitationWizard",
-                                     "CplPreferencesDialog"})
+        for (const char* expected :
+             {"CAndRTolerancesDialog", "CreateLabInkDialog", "CreateOverprintChartDialog", "DropForceRuleDialog",
+              "AvoidCombinationRuleDialog", "InkLimitationWizard", "CplPreferencesDialog"})
             EXPECT_TRUE(walked.contains(QString::fromLatin1(expected)))
                 << expected << " in " << walked.join(", ").toStdString();
     }
