@@ -218,9 +218,11 @@ TEST_F(StartupEndToEnd, AValueThatDoesNotReadIsToldWithItsLineAndKeptAsItStood)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.average);
         writeFile(settingsFile, settingsText(5).replace("Average=false,9.5", c.average));
+        // The log goes on from run to run: this run's part of it.
+        const qsizetype before = readAll(logFolder + "/Chromaplan.log").size();
         const ProgramRun r = run({settingsFile});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        const QString log = readAll(logFolder + "/Chromaplan.log");
+        const QString log = readAll(logFolder + "/Chromaplan.log").mid(before);
         if (*c.logged)
             EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
         else
