@@ -493,6 +493,8 @@ int chromacoreAssistantMain(int argc, char** argv)
     auto* errorLogger = new ErrorLogger;
     FaultJournal::ErrorLogger::install(errorLogger);
     logInfoStream() << "ChromacoreAssistant starts with " << settingsPath << '\n';
+    for (const std::string& problem : wizardSettings->readProblems())
+        logErrorStream() << problem << '\n';
     if (!__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__())
         logErrorStream() << "A module of the program could not be initialised" << '\n';
 

@@ -19,6 +19,7 @@
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/DensityFormulaComboBox.h"
 #include "Widgets/ItemPainting.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/SourceListView.h"
 #include "Widgets/Style.h"
 
@@ -221,7 +222,7 @@ private:
 
 QDoubleSpinBox* newDeltaESpinBox(QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
+    auto* box = new NumberSpinBox(parent);
     box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     box->setDecimals(1);
     box->setSuffix(QStringLiteral(" ") + translated("DELTA E"));

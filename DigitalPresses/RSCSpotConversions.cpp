@@ -226,8 +226,9 @@ bool RSCSpotConversionChannelColumnDelegate::setData(QAbstractItemModel*, const 
     if (!ok)
         return false;
     double& channel = copy.values[std::size_t(m_channelIndex)];
-    // Spin-box noise below a tenth of a percent is no edit.
-    if (std::fabs(percent - channel * 100.0) >= 0.1) {
+    // Spin-box noise below a tenth of a percent is no edit; a tenth typed is
+    // one, though its difference in binary falls a hair short of 0.1.
+    if (std::fabs(percent - channel * 100.0) >= 0.1 - 1e-9) {
         channel = percent / 100.0;
         solid->setCurrentValues(copy);
     }
@@ -250,7 +251,10 @@ bool isSpotConversionChannelEdited(const QModelIndex& index, int channel)
     return !std::isnan(v) && !std::isnan(o) && isChannelValueEdited(v, o);
 }
 
-bool isChannelValueEdited(double value, double original) { return std::fabs(value * 100.0 - original * 100.0) >= 0.1; }
+bool isChannelValueEdited(double value, double original)
+{
+    return std::fabs(value * 100.0 - original * 100.0) >= 0.1 - 1e-9;
+}
 
 bool hasSpotConversionDropDown(const QModelIndex& index, int channel, int flags)
 {

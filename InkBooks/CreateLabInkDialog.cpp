@@ -135,10 +135,10 @@ CreateLabInkDialog::CreateLabInkDialog(QWidget* parent, Qt::WindowFlags flags) :
         m_edits[i]->setFixedWidth(75);
     }
     m_sliders[0]->setValue(100);
-    m_lValidator = new QDoubleValidator(0, 100, 2, this);
-    m_abValidator = new QDoubleValidator(-128, 128, 2, this);
-    m_cValidator = new QDoubleValidator(0, 128, 2, this);
-    m_hValidator = new QDoubleValidator(0, 360, 0, this);
+    m_lValidator = new TypedNumberValidator(0, 100, 2, this);
+    m_abValidator = new TypedNumberValidator(-128, 128, 2, this);
+    m_cValidator = new TypedNumberValidator(0, 128, 2, this);
+    m_hValidator = new TypedNumberValidator(0, 360, 0, this);
     for (int i = 0; i < 3; ++i) {
         showNumber(i, m_lab[i]);
         m_edits[i]->setValidator(i == 0 ? m_lValidator : m_abValidator);
@@ -183,7 +183,12 @@ boost::shared_ptr<InkModel> CreateLabInkDialog::labInk() const { return labInkMo
 
 void CreateLabInkDialog::showNumber(int channel, double value) { m_edits[channel]->setText(formatDouble(value, 2, 0)); }
 
-double CreateLabInkDialog::editNumber(int channel) const { return QLocale().toDouble(m_edits[channel]->text()); }
+double CreateLabInkDialog::editNumber(int channel) const
+{
+    // Edits finish only on text their validator takes, so this reads.
+    double value = 0.0;
+    return readNumberField(m_edits[channel]->text(), m_edits[channel]->locale(), value) ? value : 0.0;
+}
 
 void CreateLabInkDialog::redrawPicker(double lightness)
 {

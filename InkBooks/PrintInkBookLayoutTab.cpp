@@ -5,6 +5,7 @@
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Models/InkBookModel.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/ItemPainting.h"
 
 #include <QCheckBox>
@@ -33,7 +34,7 @@ PrintInkBookLayoutTab::PrintInkBookLayoutTab(const boost::shared_ptr<PrintInkBoo
     m_expectedDeltaE = new QCheckBox(translateToQString("EXPECTED DELTA E"), this);
     m_markOutOfGamut = new QCheckBox(translateToQString("MARK 'OUT OF GAMUT' INKS"), this);
     m_columnAndPageNumbers = new QCheckBox(translateToQString("COLUMN AND PAGE NUMBERS"), this);
-    m_patchesPerStrip = new QSpinBox(this);
+    m_patchesPerStrip = new WholeNumberSpinBox(this);
     m_patchesPerStrip->setRange(1, 10);
     m_fromInkBook = new QCheckBox(translateToQString("FROM INK BOOK"), this);
     m_stepAndRepeat = new QCheckBox(translateToQString("ENABLE STEP AND REPEAT AND FINISHING MARKS."), this);

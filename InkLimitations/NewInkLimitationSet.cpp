@@ -14,6 +14,7 @@
 #include "View/NameRules.h"
 #include "View/SelectAssociateColorObjectDialog.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/NumberEntry.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ private:
 } // namespace
 
 InkLimitationWizard::InkLimitationWizard(QWidget* parent, int inkSet)
-    : WizardWithHistory(parent), m_inkSet(inkSet), m_name(new QLineEdit), m_total(new QSpinBox)
+    : WizardWithHistory(parent), m_inkSet(inkSet), m_name(new QLineEdit), m_total(new WholeNumberSpinBox)
 {
     setDefaultSize(QSize(1024, 768), 0);
     setWindowTitle(translateToQString("CREATE INK LIMITATION"));

@@ -138,12 +138,12 @@ CreateOverprintChartDialog::CreateOverprintChartDialog(QWidget* parent, int inkS
     m_pageMode = new QRadioButton(translateToQString("A PAGE SIZE"), this);
     m_rowsMode->setChecked(true);
     m_rowsLabel = makeLabel("ROWS:", this);
-    m_rows = new QSpinBox(this);
+    m_rows = new WholeNumberSpinBox(this);
     m_rows->setObjectName("ROWS EDIT");
     m_rows->setMinimum(1);
     m_rowsMax = makeMaximumLabel(this);
     m_columnsLabel = makeLabel("COLUMNS:", this);
-    m_columns = new QSpinBox(this);
+    m_columns = new WholeNumberSpinBox(this);
     m_columns->setObjectName("COLUMNS EDIT");
     m_columns->setMinimum(2);
     m_columnsMax = makeMaximumLabel(this);
@@ -159,7 +159,7 @@ CreateOverprintChartDialog::CreateOverprintChartDialog(QWidget* parent, int inkS
     m_show->addItem(translateToQString("CHART PREVIEW"));
     m_show->addItem(translateToQString("OVERPRINTS"));
     m_pageLabel = makeLabel("PAGE:", this);
-    m_page = new QSpinBox(this);
+    m_page = new WholeNumberSpinBox(this);
     m_page->setObjectName("CHART GENERATOR PAGE SPINBOX");
     m_page->setMinimum(1);
     m_page->setValue(1);

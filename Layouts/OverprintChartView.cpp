@@ -58,7 +58,7 @@ void OverprintChartView::resizeEvent(QResizeEvent* event)
     fitToScene();
 }
 
-UnitSpinBox::UnitSpinBox(const QString& objectName, QWidget* parent, bool fine) : QDoubleSpinBox(parent), m_fine(fine)
+UnitSpinBox::UnitSpinBox(const QString& objectName, QWidget* parent, bool fine) : NumberSpinBox(parent), m_fine(fine)
 {
     setObjectName(objectName);
     setDecimals(displayLengthDecimals(fine));

@@ -8,6 +8,8 @@
 
 #include "Imported/HueCoreShared/InkBooks.h"
 
+#include "Widgets/NumberEntry.h"
+
 #include <QDoubleSpinBox>
 
 #include <vector>
@@ -36,7 +38,7 @@ private:
     int m_channelCount = 0;
 };
 
-class UnitSpinBox : public QDoubleSpinBox
+class UnitSpinBox : public NumberSpinBox
 {
 public:
     // Fine lengths are patch sizes, coarse ones page sizes.

@@ -16,6 +16,7 @@
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/SearchWidget.h"
@@ -91,7 +92,7 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
     pageRow->setContentsMargins(0, 0, 0, 0);
     pageRow->addStretch();
     pageRow->addWidget(keyLabel("PAGE:", pageSelector));
-    m_pageSpin = new QSpinBox(pageSelector);
+    m_pageSpin = new WholeNumberSpinBox(pageSelector);
     m_pageSpin->setObjectName(QStringLiteral("PAGE SPINBOX"));
     m_pageSpin->setRange(1, 1);
     pageRow->addWidget(m_pageSpin);

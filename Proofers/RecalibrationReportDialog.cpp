@@ -27,17 +27,27 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <QLocale>
+
 #include <cmath>
 
 namespace {
 
 QString trKey(const std::string& key) { return translateToQString(key); }
 
+// Shown in the user's number form, as every other window shows numbers.
+QString shownNumber(double value, int width, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals).rightJustified(width);
+}
+
 // Right-aligned in six characters with two decimals.
-QString format62(double value) { return QString("%1").arg(value, 6, 'f', 2); }
+QString format62(double value) { return shownNumber(value, 6, 2); }
 
 // Ink percentage of a device value (1.0 no ink) in five characters.
-QString format51(double device) { return QString("%1").arg((1 - device) * 100, 5, 'f', 1); }
+QString format51(double device) { return shownNumber((1 - device) * 100, 5, 1); }
 
 QString withFirst(const QString& text, double first) { return text + QString(" (%1)").arg(format62(first)); }
 

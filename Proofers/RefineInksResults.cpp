@@ -31,6 +31,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/ColorValueWidget.h"
 #include "Widgets/ColumnDelegate.h"
 #include "Widgets/ItemDelegates.h"
@@ -650,7 +651,7 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     m_showAll->setObjectName(QStringLiteral("SHOW ALL COLUMNS"));
     m_showAll->hide();
     m_pagePanel = new QWidget(this);
-    m_pageSpin = new QSpinBox(m_pagePanel);
+    m_pageSpin = new WholeNumberSpinBox(m_pagePanel);
     m_pageSpin->setObjectName(QStringLiteral("PAGE SPINBOX"));
     m_pageSpin->setRange(1, 1);
     auto* pageRow = new QHBoxLayout(m_pagePanel);

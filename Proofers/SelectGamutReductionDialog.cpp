@@ -2,11 +2,13 @@
 #include "Proofers/SelectGamutReductionDialog.h"
 
 #include "View/TranslatedTexts.h"
+#include "Widgets/NumberEntry.h"
 
 #include "Models/ProfileModel.h"
 
 #include "Imported/HueCoreShared/InkSets.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -21,8 +23,13 @@ ReductionValidator::ReductionValidator(QObject* parent) : QDoubleValidator(0, 10
 
 QValidator::State ReductionValidator::validate(QString& input, int& position) const
 {
-    if (input.contains('+') || input.contains(',') || input.contains('.'))
+    if (input.contains('+') || input.contains(',') || input.contains('.')) {
+        // The key is refused; the word says why, beside the field typed in.
+        auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (focus && focus->validator() == this)
+            showNumberRefusal(focus, QStringLiteral("Not a whole number from 0 to 100: \"%1\".").arg(input));
         return Invalid;
+    }
     return QDoubleValidator::validate(input, position);
 }
 

@@ -13,6 +13,7 @@
 #include "Models/StrategyModel.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ItemPainting.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/Style.h"
 
 #include <QCheckBox>
@@ -83,9 +84,7 @@ ConversionSettingsWidget::ConversionSettingsWidget(QWidget* parent,
     m_outputChannels->setObjectName(QStringLiteral("OUTPUT CHANNELS COMBOBOX"));
     m_tolerance = new QLineEdit(this);
     m_tolerance->setObjectName(QStringLiteral("TOLERANCE EDIT"));
-    auto* validator = new QDoubleValidator(0.0, 100.0, 1, m_tolerance);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    m_tolerance->setValidator(validator);
+    m_tolerance->setValidator(new TypedNumberValidator(0.0, 100.0, 1, m_tolerance));
     m_tolerance->setFixedWidth(100);
     m_stabilize = new QCheckBox(translateToQString("STABILIZE COLOR BUILDS"), this);
     m_stabilize->setObjectName(QStringLiteral("STABILIZE COLOR BUILDS"));
@@ -243,9 +242,9 @@ void ConversionSettingsWidget::onOutputChannelsChanged(int index)
 void ConversionSettingsWidget::onToleranceEdited()
 {
     const auto strategy = m_editorModel->strategy();
-    bool ok = false;
-    // The validator speaks the user's locale.
-    const double tolerance = QLocale().toDouble(m_tolerance->text(), &ok);
+    double tolerance = 0.0;
+    // Read as the validator reads it: either decimal sign, nothing dropped.
+    const bool ok = readNumberField(m_tolerance->text(), m_tolerance->locale(), tolerance);
     if (!strategy || !ok)
         return;
     const Policy p = readPolicy(strategy->handle());

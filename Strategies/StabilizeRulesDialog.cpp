@@ -9,6 +9,7 @@
 #include "Strategies/StabilizeRulesWidgets.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ItemPainting.h"
+#include "Widgets/NumberEntry.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -219,7 +220,7 @@ bool StabilizeRulesModel::setAvoidCombinationItems(const AvoidCombinationItems& 
 
 StabilizeRulesDialog::StabilizeRulesDialog(QWidget* parent, const boost::shared_ptr<StabilizeRulesModel>& model,
                                            bool readOnly)
-    : QDialog(parent), m_model(model), m_maxNrInks(new QSpinBox(this)),
+    : QDialog(parent), m_model(model), m_maxNrInks(new WholeNumberSpinBox(this)),
       m_maxNrInksEnabled(new QCheckBox(translateToQString("MAXIMUM NUMBER OF INKS:"), this))
 {
     setWindowTitle(translateToQString(readOnly ? "SHOW RULES" : "EDIT RULES"));

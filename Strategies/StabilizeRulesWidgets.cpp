@@ -10,6 +10,7 @@
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ListView.h"
 #include "Widgets/PopupMenu.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/PseudoSegmentedButton.h"
 #include "Widgets/Style.h"
 #include "Widgets/WarningWidget.h"
@@ -614,9 +615,9 @@ DropForceRuleDialog::DropForceRuleDialog(const boost::shared_ptr<StabilizeRulesM
                                          DropForceItems existingItems, const boost::shared_ptr<DropForceItem>& item)
     : m_rulesModel(rulesModel), m_ink(new QComboBox(this)),
       m_drop(new QCheckBox(translateToQString("DROP VALUES SMALLER THAN"), this)),
-      m_dropPercentage(new QDoubleSpinBox(this)),
+      m_dropPercentage(new NumberSpinBox(this)),
       m_forceSolid(new QCheckBox(translateToQString("FORCE VALUES TO SOLID IF HIGHER THAN"), this)),
-      m_forceSolidPercentage(new QDoubleSpinBox(this))
+      m_forceSolidPercentage(new NumberSpinBox(this))
 {
     setWindowTitle(translateToQString(item ? "EDIT RULE" : "ADD RULE"));
     m_ink->setObjectName(QStringLiteral("INK NAME COMBO BOX"));
@@ -779,7 +780,7 @@ AvoidCombinationRuleDialog::AvoidCombinationRuleDialog(const boost::shared_ptr<S
                                                        AvoidCombinationItems existingItems,
                                                        const boost::shared_ptr<AvoidCombinationItem>& item)
     : m_rulesModel(rulesModel), m_firstInk(new QComboBox(this)), m_secondInk(new QComboBox(this)),
-      m_from(new QDoubleSpinBox(this)), m_to(new QDoubleSpinBox(this)), m_rangeText(new QLabel(this)),
+      m_from(new NumberSpinBox(this)), m_to(new NumberSpinBox(this)), m_rangeText(new QLabel(this)),
       m_warning(new WarningWidget(this)), m_item(item), m_existingItems(std::move(existingItems))
 {
     if (rulesModel) {

@@ -10,6 +10,7 @@
 #include "Models/ColorLibraryContext.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/Style.h"
 
 #include <QAbstractItemView>
@@ -201,9 +202,12 @@ QVariant GamutCheckChannelColumnDelegate::defaultData(const QModelIndex& index, 
 
 int GamutCheckChannelColumnDelegate::compare(const QModelIndex& left, const QModelIndex& right) const
 {
-    bool leftIsNumber = false, rightIsNumber = false;
-    const int a = int(displayText(*this, left).toDouble(&leftIsNumber));
-    const int b = int(displayText(*this, right).toDouble(&rightIsNumber));
+    // The texts are shown in the user's locale ("26,3").
+    double leftValue = 0.0, rightValue = 0.0;
+    const bool leftIsNumber = readNumberField(displayText(*this, left), QLocale(), leftValue);
+    const bool rightIsNumber = readNumberField(displayText(*this, right), QLocale(), rightValue);
+    const int a = int(leftValue);
+    const int b = int(rightValue);
     if (!leftIsNumber)
         return 1;
     if (!rightIsNumber)

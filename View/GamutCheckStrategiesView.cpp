@@ -15,6 +15,7 @@
 #include "Models/StrategyModel.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Widgets/ColumnViews.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/Style.h"
 
 #include <QDoubleValidator>
@@ -43,10 +44,9 @@ const QColor kProfilePalette[] = {
 
 double toleranceOf(const QLineEdit* editor)
 {
-    // Read in the form the editor shows and its validator takes: the user's locale.
-    bool ok = false;
-    const double value = QLocale().toDouble(editor->text(), &ok);
-    return ok ? value : 0.0;
+    // Read as its validator reads it: either decimal sign, nothing dropped.
+    double value = 0.0;
+    return readNumberField(editor->text(), editor->locale(), value) ? value : 0.0;
 }
 
 } // namespace
@@ -90,7 +90,8 @@ GamutCheckStrategiesView::GamutCheckStrategiesView(const std::vector<StrategyMod
     m_toleranceEditor = newLineEdit(QStringLiteral("GC TOLERANCE EDITOR"), this);
     m_toleranceEditor->setText(formatDouble(GeneralPreferences::instance()->rscOutOfGamutDeltaE(), 1, 0));
     m_toleranceEditor->setFixedWidth(35);
-    m_toleranceEditor->setValidator(new QDoubleValidator(0, 100, 2, m_toleranceEditor));
+    m_toleranceEditor->setValidator(new TypedNumberValidator(0, 100, 2, m_toleranceEditor));
+    m_readableToleranceText = m_toleranceEditor->text();
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(0, 0, 0, 0);
@@ -259,6 +260,13 @@ bool GamutCheckStrategiesView::eventFilter(QObject* watched, QEvent* event)
 
 void GamutCheckStrategiesView::onToleranceEdited()
 {
+    // A text the validator refused (its word shown while typing) is no
+    // tolerance of 0: the last one that read comes back.
+    double typed = 0.0;
+    if (!readNumberField(m_toleranceEditor->text(), m_toleranceEditor->locale(), typed))
+        m_toleranceEditor->setText(m_readableToleranceText);
+    else
+        m_readableToleranceText = m_toleranceEditor->text();
     if (toleranceOf(m_toleranceEditor) == m_tolerance)
         return;
     passUpdating();

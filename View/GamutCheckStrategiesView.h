@@ -80,6 +80,8 @@ private:
     void repaintList();
 
     double m_tolerance = 2.0;
+    // The editor's last text that read as a number, put back over one that does not.
+    QString m_readableToleranceText;
     boost::shared_ptr<GamutCheckStrategiesListModel> m_model;
     GamutCheckStrategiesListView* m_listView;
     GamutCheckStrategiesActionButton* m_actionButton;

@@ -12,6 +12,7 @@
 #include "Models/StrategyModel.h"
 
 #include "Widgets/ListQtModel.h"
+#include "Widgets/NumberEntry.h"
 
 #include <QLocale>
 
@@ -127,9 +128,8 @@ std::optional<double> GamutCheckStatistics::computeStatistics(AbstractListModel&
     }
 
     // The editor shows and validates the tolerance in the user's locale.
-    bool isNumber = false;
-    double tolerance = QLocale().toDouble(toleranceText, &isNumber);
-    if (!isNumber)
+    double tolerance = 0.0;
+    if (!readNumberField(toleranceText, QLocale(), tolerance))
         tolerance = 0.0;
 
     std::vector<std::vector<double>> deltaEs;

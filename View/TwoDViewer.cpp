@@ -10,6 +10,7 @@
 
 #include "Widgets/DropDownLink.h"
 #include "Widgets/Labels.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/WarningWidget.h"
 
 #include "Models/ProfileModel.h"
@@ -43,7 +44,7 @@ TwoDViewer::TwoDViewer(QWidget* parent, bool showProfileToggles, bool showOption
     m_valueField->setMaximumWidth(25);
     m_valueField->setMinimumWidth(20);
     m_valueField->setText(QString::number(m_slider->value()));
-    m_validator = new QIntValidator(0, 100, m_valueField);
+    m_validator = new TypedNumberValidator(0, 100, 0, m_valueField);
     m_valueField->setValidator(m_validator);
     m_valueField->setAlignment(Qt::AlignRight);
     auto* valueColumn = new QVBoxLayout;
@@ -230,7 +231,13 @@ void TwoDViewer::onSliderMoved()
 
 void TwoDViewer::onValueEdited()
 {
-    const int v = m_valueField->text().toInt(nullptr, 10);
+    // A text that is no whole number leaves the slider where it is.
+    double typed = 0.0;
+    if (!readNumberField(m_valueField->text(), m_valueField->locale(), typed)) {
+        m_valueField->setText(QString::number(m_slider->value()));
+        return;
+    }
+    const int v = int(typed);
     m_slider->setValue(v);
     m_valueField->setText(QString::number(v));
 }

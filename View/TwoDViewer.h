@@ -19,7 +19,7 @@ class HyperLink;
 class QAction;
 class QCheckBox;
 class QGridLayout;
-class QIntValidator;
+class TypedNumberValidator;
 class QLineEdit;
 class TwoDSlider;
 class TwoDViewerGraphicsView;
@@ -71,7 +71,7 @@ private:
     QCheckBox* m_sourceToggle;
     QCheckBox* m_destinationToggle;
     QLineEdit* m_valueField;
-    QIntValidator* m_validator;
+    TypedNumberValidator* m_validator;
     TwoDViewerScene* m_scene;
     TwoDViewerGraphicsView* m_view;
     HyperLink* m_dimensionLink;

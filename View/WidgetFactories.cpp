@@ -87,7 +87,7 @@ QPlainTextEdit* newPlainTextEdit(const QString& name, QWidget* parent)
     return named(new QPlainTextEdit(parent), name);
 }
 
-QSpinBox* newSpinBox(const QString& name, QWidget* parent) { return named(new QSpinBox(parent), name); }
+QSpinBox* newSpinBox(const QString& name, QWidget* parent) { return named(new WholeNumberSpinBox(parent), name); }
 
 QToolButton* newToolButton(const QString& name, QWidget* parent) { return named(new QToolButton(parent), name); }
 

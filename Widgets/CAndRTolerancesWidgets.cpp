@@ -4,6 +4,7 @@
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/LayoutHelpers.h"
 #include "Widgets/MessageDialog.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 QDoubleSpinBox* newLimitSpinBox(QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
+    auto* box = new NumberSpinBox(parent);
     box->setMinimumWidth(75);
     box->setRange(0, 999);
     return box;
@@ -89,7 +90,7 @@ CAndRTolerancesWidget::CAndRTolerancesWidget(const CheckAndRecalibrateTolerances
     m_substrateSpinBox = newLimitSpinBox(group);
     m_primariesSpinBox = newLimitSpinBox(group);
     m_greySpinBox = newLimitSpinBox(group);
-    m_cyclesSpinBox = new QSpinBox(group);
+    m_cyclesSpinBox = new WholeNumberSpinBox(group);
     m_cyclesSpinBox->setObjectName(QStringLiteral("MAXIMUM AMOUNT OF INLINE CYCLES:"));
     m_cyclesSpinBox->setMinimumWidth(75);
     m_cyclesSpinBox->setRange(1, 100);

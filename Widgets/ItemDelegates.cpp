@@ -15,6 +15,11 @@
 
 namespace {
 
+// Properties of a number editor: its value is not the model's yet, and the
+// delegate is the one setting it.
+constexpr const char* kValueUnread = "numberEditorValueUnread";
+constexpr const char* kSettingEditorData = "numberEditorSettingData";
+
 ItemQtModelBase* switchesOf(const QModelIndex& index)
 {
     return dynamic_cast<ItemQtModelBase*>(const_cast<QAbstractItemModel*>(index.model()));
@@ -391,24 +396,47 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
     if (configure)
         configure(editor);
     editor->setAutoFillBackground(true);
+    // A value the editor did not read stays the model's until the user
+    // gives one: the spin box's own value (its minimum) is no edit.
+    editor->setProperty(kValueUnread, true);
+    QObject::connect(editor, &QDoubleSpinBox::valueChanged, editor, [editor] {
+        if (!editor->property(kSettingEditorData).toBool())
+            editor->setProperty(kValueUnread, false);
+    });
     if (commitOnValueChange_) {
         auto* self = const_cast<DoubleSpinBoxItemDelegate*>(this);
-        QObject::connect(editor, &QDoubleSpinBox::valueChanged, self,
-                         [self, editor] { Q_EMIT self->commitData(editor); });
+        QObject::connect(editor, &QDoubleSpinBox::valueChanged, self, [self, editor] {
+            if (!editor->property(kValueUnread).toBool() && !editor->property(kSettingEditorData).toBool())
+                Q_EMIT self->commitData(editor);
+        });
     }
     return editor;
 }
 
 void DoubleSpinBoxItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (auto* box = qobject_cast<QDoubleSpinBox*>(editor))
-        box->setValue(index.data(Qt::EditRole).toDouble());
+    auto* box = qobject_cast<QDoubleSpinBox*>(editor);
+    if (!box)
+        return;
+    // Models hand their numbers as numbers or as the text they show, which
+    // is in the user's locale ("26,3"); both read as the value shown.
+    double value = 0.0;
+    const bool read = numberOfVariant(index.data(Qt::EditRole), box->locale(), value);
+    box->setProperty(kSettingEditorData, true);
+    if (read)
+        box->setValue(value);
+    else
+        box->clear();
+    box->setProperty(kSettingEditorData, false);
+    box->setProperty(kValueUnread, !read);
 }
 
 void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    if (auto* box = qobject_cast<QDoubleSpinBox*>(editor))
-        model->setData(index, QVariant(box->value()), Qt::EditRole);
+    auto* box = qobject_cast<QDoubleSpinBox*>(editor);
+    if (!box || box->property(kValueUnread).toBool())
+        return;
+    model->setData(index, QVariant(box->value()), Qt::EditRole);
 }
 
 void DoubleSpinBoxItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

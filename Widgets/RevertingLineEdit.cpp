@@ -42,13 +42,16 @@ void RevertingLineEdit::onEditingFinished()
     finishing = false;
 }
 
-DoubleSpinBox::DoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {}
+DoubleSpinBox::DoubleSpinBox(QWidget* parent) : NumberSpinBox(parent) {}
 
 QString DoubleSpinBox::textFromValue(double value) const
 {
     // Whole numbers that do not fit 32 bits keep the base text rather than
     // an undefined conversion.
-    if (value == std::floor(value) && std::fabs(value) <= 2147483647.0)
-        return locale().toString(static_cast<int>(value));
-    return QDoubleSpinBox::textFromValue(value);
+    if (value == std::floor(value) && std::fabs(value) <= 2147483647.0) {
+        QLocale shown = locale();
+        shown.setNumberOptions(shown.numberOptions() | QLocale::OmitGroupSeparator);
+        return shown.toString(static_cast<int>(value));
+    }
+    return NumberSpinBox::textFromValue(value);
 }

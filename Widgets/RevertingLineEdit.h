@@ -3,7 +3,8 @@
 // number field that shows whole numbers without decimals.
 #pragma once
 
-#include <QDoubleSpinBox>
+#include "Widgets/NumberEntry.h"
+
 #include <QLineEdit>
 
 class RevertingLineEdit : public QLineEdit
@@ -24,7 +25,7 @@ private:
     bool finishing = false;
 };
 
-class DoubleSpinBox : public QDoubleSpinBox
+class DoubleSpinBox : public NumberSpinBox
 {
 public:
     explicit DoubleSpinBox(QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@
 ChartPreviewWidget::ChartPreviewWidget(QWidget* parent)
     : QWidget(parent), m_view(new Measure::View(this)), m_sizeLabel(new QLabel(this)),
       m_warning(new WarningWidget(this)), m_pageLabel(newLabel(TranslatedText(std::string("PAGE:")), this)),
-      m_spinBox(new QSpinBox(this))
+      m_spinBox(new WholeNumberSpinBox(this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_view->setObjectName("CHART PREVIEW");

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -322,6 +323,63 @@ TEST_F(RSCSpotConversionsTest, ColumnsMakeTheirOwnItemDelegates)
     EXPECT_EQ(deltaE->headerPixmapMargin(), 7);
 }
 
+// The editor as the program's model feeds it: the cell's text in the user's
+// locale ("26,3"), never read as 0, and what the user types taken in either
+// decimal sign.
+TEST_F(RSCSpotConversionsTest, ChannelEditorOpensAtTheShownValueAndTakesWhatIsTypedInEveryLocale)
+{
+    useStrategy("Map Test");
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::French, QLocale::France)};
+    for (const QLocale& locale : locales) {
+        QLocale::setDefault(locale);
+        std::vector<double> previous(channels, 0.2), proposed(channels, 0.263);
+        auto spot = conversion("Deep Red", previous, proposed);
+        auto shared = boost::make_shared<RSCSpotConversionListModel>(false, true);
+        shared->setColumns(strategy, {});
+        shared->insertItems(0, {boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::New)});
+        ColorObjectListView view;
+        view.setListModel(shared);
+        const int column = channelColumn(*shared, 1);
+        ASSERT_GE(column, 0);
+        const QModelIndex cell = shared->index(0, column);
+        ASSERT_EQ(shared->data(cell, Qt::EditRole).toString(), locale.toString(26.3, 'f', 1));
+        auto channel =
+            boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(shared->columns()[std::size_t(column)]);
+        ASSERT_TRUE(channel);
+        std::unique_ptr<QAbstractItemDelegate> delegate(channel->createItemDelegate(&view));
+        auto* spin = dynamic_cast<RSCSpotConversionChannelItemDelegate*>(delegate.get());
+        ASSERT_TRUE(spin);
+        std::unique_ptr<QWidget> editor(spin->createEditor(&view, QStyleOptionViewItem(), cell));
+        auto* box = qobject_cast<QDoubleSpinBox*>(editor.get());
+        ASSERT_TRUE(box);
+        spin->setEditorData(box, cell);
+        EXPECT_DOUBLE_EQ(box->value(), 26.3) << locale.name().toStdString();
+        EXPECT_EQ(box->text(), locale.toString(26.3, 'f', 1));
+        spin->setModelData(box, shared.get(), cell);
+        EXPECT_DOUBLE_EQ(spot->solidModel()->values(2).values[1], 0.263) << "opening is no edit";
+        const struct
+        {
+            const char* typed;
+            double stored;
+        } typings[] = {{"30,5", 0.305}, {"15.5", 0.155}};
+        for (const auto& t : typings) {
+            box->selectAll();
+            QTest::keyClicks(box, t.typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            spin->setModelData(box, shared.get(), cell);
+            EXPECT_NEAR(spot->solidModel()->values(2).values[1], t.stored, 1e-12)
+                << locale.name().toStdString() << " " << t.typed;
+        }
+        // A refused text leaves the value the user last gave.
+        box->selectAll();
+        QTest::keyClicks(box, "1.000,5");
+        spin->setModelData(box, shared.get(), cell);
+        EXPECT_GT(spot->solidModel()->values(2).values[1], 0.0);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(RSCSpotConversionEdits, MarkChannelsEditedByATenthOfAPercentagePoint)
 {
     // clang-format off
@@ -333,10 +391,30 @@ TEST(RSCSpotConversionEdits, MarkChannelsEditedByATenthOfAPercentagePoint)
         {0.1989, 0.2,   true},
         {1.5,    0.2,   true},
         {0.0,    0.001, true},
+        // A tenth typed over a whole tenth: 9.1 - 9.0 is a hair short of
+        // 0.1 in binary, and still an edit.
+        {0.091,  0.09,  true},
+        {0.226,  0.227, true},
     };
     // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(isChannelValueEdited(c.value, c.original), c.edited) << c.value << " " << c.original;
+}
+
+TEST_F(RSCSpotConversionsTest, TakesATenthOfAPercentTypedOverAWholeTenth)
+{
+    useStrategy("Map Test");
+    std::vector<double> previous(channels, 0.2), proposed(channels, 0.09);
+    auto spot = conversion("Deep Red", previous, proposed);
+    RSCSpotConversionListModel model(false, false);
+    model.setColumns(strategy, {});
+    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::New)});
+    const QModelIndex cell = model.index(0, channelColumn(model, 1));
+    ASSERT_TRUE(model.setData(cell, 9.1, Qt::EditRole));
+    EXPECT_NEAR(spot->solidModel()->values(2).values[1], 0.091, 1e-12);
+    // Spin-box rounding stays no edit.
+    ASSERT_TRUE(model.setData(cell, 9.15, Qt::EditRole));
+    EXPECT_NEAR(spot->solidModel()->values(2).values[1], 0.091, 1e-12);
 }
 
 TEST_F(RSCSpotConversionsTest, NeverMarksTheOriginalRowOrAChannelWithoutOriginal)

@@ -84,6 +84,16 @@ std::optional<std::string> IniDocument::value(const std::string& section, const 
     return std::nullopt;
 }
 
+int IniDocument::lineOf(const std::string& section, const std::string& key) const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = m_lines[i];
+        if (!l.key.empty() && sameName(l.section, section) && sameName(l.key, key))
+            return int(i + 1);
+    }
+    return 0;
+}
+
 void IniDocument::setValue(const std::string& section, const std::string& key, const std::string& value)
 {
     std::size_t lastOfSection = m_lines.size();

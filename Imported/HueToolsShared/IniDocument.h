@@ -18,6 +18,8 @@ public:
     // Section and key names compare without regard to ASCII case.
     std::optional<std::string> value(const std::string& section, const std::string& key) const;
     void setValue(const std::string& section, const std::string& key, const std::string& value);
+    // The line (from 1) the key is read from; 0 when it is absent.
+    int lineOf(const std::string& section, const std::string& key) const;
 
 private:
     struct Line

@@ -59,6 +59,88 @@ std::string trimmed(const std::string& s)
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
+// A switch and a limit, "true,2.5": one comma, nothing after the limit.
+bool parsePair(const std::string& s, bool& on, double& limit)
+{
+    const auto comma = s.find(',');
+    return comma != std::string::npos && parseBool(trimmed(s.substr(0, comma)), on)
+           && parseDouble(trimmed(s.substr(comma + 1)), limit);
+}
+
+enum class Kind {
+    Integer,
+    Real,
+    Switch,
+    Pair
+};
+
+struct TypedKey
+{
+    const char* section;
+    const char* key;
+    Kind kind;
+    // The value used when the file's does not read, as it is written.
+    const char* fallback;
+};
+
+// clang-format off
+const TypedKey kTypedKeys[] = {
+    {"Wizard",        "Type",                Kind::Integer, "0"},
+    {"Wizard",        "DifferenceFunction",  Kind::Integer, "-1"},
+    {"Wizard",        "MeasurementMode",     Kind::Integer, "-1"},
+    {"RefineInks",    "InGamutTolerance",    Kind::Real,    "1.5"},
+    {"RefineInks",    "OutOfGamutTolerance", Kind::Real,    "2"},
+    {"RefineInks",    "PantoneLiveSupport",  Kind::Switch,  "false"},
+    {"Print",         "Rotation",            Kind::Integer, "0"},
+    {"Print",         "WhiteUnderprint",     Kind::Switch,  "false"},
+    {"Print",         "ExtendedFeedback",    Kind::Switch,  "false"},
+    {"Print",         "GeneratePreview",     Kind::Switch,  "false"},
+    {"Recalibration", "Relinearize",         Kind::Switch,  "false"},
+    {"Recalibration", "DifferenceFunction",  Kind::Integer, "0"},
+    {"Recalibration", "Average",             Kind::Pair,    "true,2"},
+    {"Recalibration", "Maximum",             Kind::Pair,    "true,4"},
+    {"Recalibration", "Substrate",           Kind::Pair,    "true,1"},
+    {"Recalibration", "Primaries",           Kind::Pair,    "true,2"},
+    {"Recalibration", "Grey",                Kind::Pair,    "true,2"},
+    {"Recalibration", "RelinDeltaH",         Kind::Real,    "4"},
+    {"Recalibration", "RelinDeltaE",         Kind::Real,    "4"},
+    {"Recalibration", "MaxCycles",           Kind::Integer, "3"},
+};
+// clang-format on
+
+const char* expected(Kind kind)
+{
+    switch (kind) {
+    case Kind::Integer: return "a whole number";
+    case Kind::Real: return "a number with a decimal point";
+    case Kind::Switch: return "true or false";
+    case Kind::Pair: return "true or false, a comma and a number with a decimal point";
+    }
+    return "";
+}
+
+bool reads(Kind kind, const std::string& value)
+{
+    int i = 0;
+    double d = 0;
+    bool b = false;
+    switch (kind) {
+    case Kind::Integer: return parseInt(value, i);
+    case Kind::Real: return parseDouble(value, d);
+    case Kind::Switch: return parseBool(value, b);
+    case Kind::Pair: return parsePair(value, b, d);
+    }
+    return false;
+}
+
+std::string lowered(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
 } // namespace
 
 WizardInitializationSettings::WizardInitializationSettings(const std::string& path) : m_path(path) {}
@@ -75,6 +157,7 @@ bool WizardInitializationSettings::loadFromFile()
         return false;
     }
     m_ini.parse(content);
+    checkTypedValues();
     measurementMode = integer("Wizard", "MeasurementMode", -1);
     relinearize = boolean("Recalibration", "Relinearize", false);
     return true;
@@ -87,8 +170,8 @@ bool WizardInitializationSettings::writeToFile()
         m_writeError = std::strerror(ENOENT);
         return false;
     }
-    m_ini.setValue("Wizard", "MeasurementMode", std::to_string(measurementMode));
-    m_ini.setValue("Recalibration", "Relinearize", relinearize ? "true" : "false");
+    store("Wizard", "MeasurementMode", std::to_string(measurementMode));
+    store("Recalibration", "Relinearize", relinearize ? "true" : "false");
     const std::string content = m_ini.serialize();
 
     std::string tmp = m_path + ".XXXXXX";
@@ -163,14 +246,35 @@ void WizardInitializationSettings::pair(const char* key, bool& on, double& limit
     const auto s = m_ini.value("Recalibration", key);
     if (!s)
         return;
-    const auto comma = s->find(',');
     bool b = onFallback;
     double d = limitFallback;
-    if (comma != std::string::npos && parseBool(trimmed(s->substr(0, comma)), b)
-        && parseDouble(trimmed(s->substr(comma + 1)), d)) {
+    if (parsePair(*s, b, d)) {
         on = b;
         limit = d;
     }
+}
+
+void WizardInitializationSettings::checkTypedValues()
+{
+    m_readProblems.clear();
+    m_unread.clear();
+    for (const TypedKey& k : kTypedKeys) {
+        const auto value = m_ini.value(k.section, k.key);
+        if (!value || reads(k.kind, *value))
+            continue;
+        m_unread.insert({lowered(std::string(k.section) + '/' + k.key), k.fallback});
+        m_readProblems.push_back("The settings file " + m_path + ", line "
+                                 + std::to_string(m_ini.lineOf(k.section, k.key)) + ": [" + k.section + "] " + k.key
+                                 + "=" + *value + " is not " + expected(k.kind) + "; " + k.fallback
+                                 + " is used in its place and the line is kept as it stands");
+    }
+}
+
+void WizardInitializationSettings::store(const char* section, const char* key, const std::string& value)
+{
+    if (m_unread.count({lowered(std::string(section) + '/' + key), value}))
+        return;
+    m_ini.setValue(section, key, value);
 }
 
 int WizardInitializationSettings::getWizardType() const { return integer("Wizard", "Type", 0); }
@@ -223,12 +327,12 @@ void WizardInitializationSettings::setProoferRecalibrationSettings(int differenc
                                                                    double grey)
 {
     auto p = [](bool on, double v) { return std::string(on ? "true" : "false") + ',' + formatDouble(v); };
-    m_ini.setValue("Recalibration", "DifferenceFunction", std::to_string(differenceFunction));
-    m_ini.setValue("Recalibration", "Average", p(useAverage, average));
-    m_ini.setValue("Recalibration", "Maximum", p(useMaximum, maximum));
-    m_ini.setValue("Recalibration", "Substrate", p(useSubstrate, substrate));
-    m_ini.setValue("Recalibration", "Primaries", p(usePrimaries, primaries));
-    m_ini.setValue("Recalibration", "Grey", p(useGrey, grey));
+    store("Recalibration", "DifferenceFunction", std::to_string(differenceFunction));
+    store("Recalibration", "Average", p(useAverage, average));
+    store("Recalibration", "Maximum", p(useMaximum, maximum));
+    store("Recalibration", "Substrate", p(useSubstrate, substrate));
+    store("Recalibration", "Primaries", p(usePrimaries, primaries));
+    store("Recalibration", "Grey", p(useGrey, grey));
 }
 
 void WizardInitializationSettings::getProoferRelinearizationSettings(double& deltaH, double& deltaE) const
@@ -239,19 +343,19 @@ void WizardInitializationSettings::getProoferRelinearizationSettings(double& del
 
 void WizardInitializationSettings::setProoferRelinearizationSettings(double deltaH, double deltaE)
 {
-    m_ini.setValue("Recalibration", "RelinDeltaH", formatDouble(deltaH));
-    m_ini.setValue("Recalibration", "RelinDeltaE", formatDouble(deltaE));
+    store("Recalibration", "RelinDeltaH", formatDouble(deltaH));
+    store("Recalibration", "RelinDeltaE", formatDouble(deltaE));
 }
 
 int WizardInitializationSettings::getMaxNrOfCycli() const { return integer("Recalibration", "MaxCycles", 3); }
 
 void WizardInitializationSettings::setMaxNrOfCycli(int cycles)
 {
-    m_ini.setValue("Recalibration", "MaxCycles", std::to_string(cycles));
+    store("Recalibration", "MaxCycles", std::to_string(cycles));
 }
 
 void WizardInitializationSettings::setStrategy(const std::string& identifier, const std::string& name)
 {
-    m_ini.setValue("RefineInks", "StrategyId", identifier);
-    m_ini.setValue("RefineInks", "StrategyName", name);
+    store("RefineInks", "StrategyId", identifier);
+    store("RefineInks", "StrategyName", name);
 }

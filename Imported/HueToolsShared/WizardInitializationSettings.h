@@ -5,7 +5,9 @@
 
 #include "Imported/HueToolsShared/IniDocument.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 class WizardInitializationSettings
 {
@@ -27,6 +29,12 @@ public:
     const std::string& writeError() const { return m_writeError; }
 
     const std::string& path() const { return m_path; }
+
+    // The values of the last load that do not read as their keys expect,
+    // one text each naming the file, the line, the key and the value read
+    // in its place. Such a line is kept as it stands when the file is
+    // rewritten, unless a new value was set for it.
+    const std::vector<std::string>& readProblems() const { return m_readProblems; }
 
     int getWizardType() const;                    // [Wizard] Type, 0 when absent
     std::string getLogPath() const;               // [Wizard] LogPath
@@ -76,9 +84,17 @@ private:
     double real(const char* section, const char* key, double fallback) const;
     bool boolean(const char* section, const char* key, bool fallback) const;
     void pair(const char* key, bool& on, double& limit, bool onFallback, double limitFallback) const;
+    void checkTypedValues();
+    // Sets the value, except over a line that did not read when the value
+    // is only what was used in its place.
+    void store(const char* section, const char* key, const std::string& value);
 
     std::string m_path;
     std::string m_writeError;
     std::string m_loadError;
     HueTools::IniDocument m_ini;
+    std::vector<std::string> m_readProblems;
+    // "section/key" (lower case) with the text of the value used in place
+    // of each unreadable one.
+    std::set<std::pair<std::string, std::string>> m_unread;
 };

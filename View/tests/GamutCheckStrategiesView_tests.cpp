@@ -245,10 +245,20 @@ TEST_F(GamutCheckStrategiesViewTest, ToleranceEditsEmitOnceForANewValue)
     EXPECT_EQ(e.tolerance, 1);
     EXPECT_EQ(view.tolerance(), 3.5);
 
+    // A text that is no number is no tolerance of 0: the last one comes back.
     view.toleranceEditor()->setText(QStringLiteral("abc"));
     view.onToleranceEdited();
+    EXPECT_EQ(e.tolerance, 1);
+    EXPECT_EQ(view.toleranceEditor()->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(view.tolerance(), 3.5);
+    view.toleranceEditor()->setText(QStringLiteral("1.000,5"));
+    view.onToleranceEdited();
+    EXPECT_EQ(view.toleranceEditor()->text(), QStringLiteral("3.5"));
+    // Just past the refusal: the other decimal sign reads.
+    view.toleranceEditor()->setText(QStringLiteral("4,5"));
+    view.onToleranceEdited();
     EXPECT_EQ(e.tolerance, 2);
-    EXPECT_EQ(view.tolerance(), 0.0) << "no number reads as 0";
+    EXPECT_EQ(view.tolerance(), 4.5);
     inks->clear();
 }
 
@@ -276,6 +286,15 @@ TEST_F(GamutCheckStrategiesViewTest, ReadsTheToleranceInTheFormTheEditorShows)
         view.onToleranceEdited();
         EXPECT_EQ(e.tolerance, 1);
         EXPECT_EQ(view.tolerance(), 3.5);
+        // The point of the number pad is the decimal sign too, never a
+        // group separator that makes 7.5 into 75.
+        typed = QStringLiteral("7.5");
+        EXPECT_EQ(view.toleranceEditor()->validator()->validate(typed, position), QValidator::Acceptable);
+        view.toleranceEditor()->setText(typed);
+        view.onToleranceEdited();
+        EXPECT_EQ(view.tolerance(), 7.5);
+        typed = QStringLiteral("1.000,5");
+        EXPECT_NE(view.toleranceEditor()->validator()->validate(typed, position), QValidator::Acceptable);
         inks->clear();
     }
     QLocale::setDefault(before);

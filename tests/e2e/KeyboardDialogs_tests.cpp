@@ -55,6 +55,8 @@
 #include "Widgets/CAndRTolerancesWidgets.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/MultipleErrorsDialog.h"
+#include "Widgets/NumberEntry.h"
+#include "Widgets/PreferencesDialog.h"
 #include "Widgets/Style.h"
 #include "Widgets/WizardSteps.h"
 #include "WizardParts/InkConfirmationDialog.h"
@@ -62,19 +64,27 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWizard>
 
 #include <boost/make_shared.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -281,6 +291,194 @@ TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
         const KeyboardFindings findings = walkDialog(row);
         EXPECT_EQ(findings.text().toStdString(), "") << row.name;
     }
+}
+
+// Types the text key by key, as a keyboard of the locale gives it: the
+// characters QTest has no key for (a narrow no-break space) as their text.
+void typeKeys(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(widget, char(ch.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// What typing into one number field made of it; empty when it took what
+// was meant and refused the rest with a word.
+QString typeInto(QAbstractSpinBox& box, const QLocale& locale)
+{
+    const QString name = e2e::keyboardNameOf(&box);
+    auto* decimal = qobject_cast<QDoubleSpinBox*>(&box);
+    auto* whole = qobject_cast<QSpinBox*>(&box);
+    const auto refusalOf = [&]() -> QString {
+        if (auto* n = dynamic_cast<NumberSpinBox*>(&box))
+            return n->refusal();
+        if (auto* w = dynamic_cast<WholeNumberSpinBox*>(&box))
+            return w->refusal();
+        return QString();
+    };
+    if ((decimal && !dynamic_cast<NumberSpinBox*>(decimal)) || (whole && !dynamic_cast<WholeNumberSpinBox*>(whole)))
+        return name + " is no number field of the program's own";
+    const double low = decimal ? decimal->minimum() : double(whole->minimum());
+    const double high = decimal ? decimal->maximum() : double(whole->maximum());
+    const auto value = [&] { return decimal ? decimal->value() : double(whole->value()); };
+    const auto type = [&](const QString& text) {
+        box.setFocus();
+        box.selectAll();
+        typeKeys(&box, text);
+        QTest::keyClick(&box, Qt::Key_Tab);
+    };
+    const QString sign = locale.decimalPoint();
+    const QString other = sign == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+    QStringList faults;
+    if (decimal && decimal->decimals() > 0 && low + 1.5 <= high) {
+        const double meant = low + 1.5;
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        const QString shown = plain.toString(meant, 'f', 1);
+        for (const QString& typed : {shown, QString(shown).replace(sign, other)}) {
+            type(typed);
+            if (std::abs(value() - meant) > 1e-9)
+                faults << QStringLiteral("\"%1\" became %2").arg(typed).arg(value());
+        }
+    } else if (whole && low + 1 <= high) {
+        const int meant = int(low) + 1;
+        type(QString::number(meant));
+        if (value() != meant)
+            faults << QStringLiteral("\"%1\" became %2").arg(meant).arg(value());
+    }
+    // A group separator, the other decimal sign in a whole number, a
+    // letter: refused with a word, the value left as it was.
+    const QString grouped = QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("000") + sign + "5";
+    QStringList refused = {grouped, QStringLiteral("4x")};
+    if (whole)
+        refused << QStringLiteral("1") + other + QStringLiteral("5")
+                << QStringLiteral("1") + sign + QStringLiteral("5");
+    for (const QString& typed : refused) {
+        const double before = value();
+        type(typed);
+        if (value() != before)
+            faults << QStringLiteral("\"%1\" moved %2 to %3").arg(typed).arg(before).arg(value());
+        if (refusalOf().isEmpty())
+            faults << QStringLiteral("\"%1\" was refused without a word").arg(typed);
+    }
+    return faults.isEmpty() ? QString() : name + ": " + faults.join(QStringLiteral("; "));
+}
+
+// The same for a line edit with a number validator: the meant number is
+// acceptable in either decimal sign, the rest never is.
+QString typeInto(QLineEdit& edit, const QLocale& locale)
+{
+    auto* validator = qobject_cast<const QDoubleValidator*>(edit.validator());
+    if (!validator)
+        return QString();
+    QStringList faults;
+    const auto accepts = [&](const QString& text) {
+        edit.setFocus();
+        edit.selectAll();
+        typeKeys(&edit, text);
+        return edit.hasAcceptableInput() && edit.text() == text;
+    };
+    const QString sign = locale.decimalPoint();
+    const QString other = sign == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+    const double meant = validator->bottom() + 1.5;
+    if (validator->decimals() > 0 && meant <= validator->top()) {
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        const QString shown = plain.toString(meant, 'f', 1);
+        for (const QString& typed : {shown, QString(shown).replace(sign, other)}) {
+            double read = 0;
+            if (!accepts(typed) || !readNumberField(edit.text(), edit.locale(), read) || std::abs(read - meant) > 1e-9)
+                faults << QStringLiteral("\"%1\" is not %2").arg(typed).arg(meant);
+        }
+    }
+    const QString grouped = QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("000") + sign + "5";
+    // Refused as typed (kept, not acceptable) or key by key (the text is not
+    // what was typed): either way not taken as a number of its own.
+    for (const QString& typed : {grouped, QStringLiteral("4x")})
+        if (accepts(typed))
+            faults << QStringLiteral("\"%1\" was taken").arg(typed);
+    return faults.isEmpty() ? QString() : e2e::keyboardNameOf(&edit) + ": " + faults.join(QStringLiteral("; "));
+}
+
+// Every number field of every dialog, in the C form and two decimal-comma
+// locales: the locale's form and the other decimal sign are the number
+// meant; a group separator and a letter are refused with a word and leave
+// the value as it was.
+TEST_F(KeyboardDialogs, EveryNumberFieldTakesTheNumberMeantAndRefusesTheRestInEveryLocale)
+{
+    const QLocale before;
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::French, QLocale::France)};
+    // A box a dialog opens on the way (a missing test chart) is answered.
+    const MessageBoxAnswerer answerer;
+    for (const QLocale& locale : locales) {
+        QLocale::setDefault(locale);
+        QStringList walked;
+        for (const DialogRow& row : dialogs()) {
+            std::unique_ptr<QDialog> dialog(row.make());
+            ASSERT_TRUE(dialog) << row.name;
+            activate(*dialog);
+            int fields = 0;
+            std::set<QWidget*> seen;
+            const auto walkShownFields = [&] {
+                for (QAbstractSpinBox* box : dialog->findChildren<QAbstractSpinBox*>()) {
+                    if (!box->isVisibleTo(dialog.get()) || !box->isEnabled() || box->isReadOnly()
+                        || !seen.insert(box).second)
+                        continue;
+                    ++fields;
+                    EXPECT_EQ(typeInto(*box, locale).toStdString(), "")
+                        << row.name << " " << locale.name().toStdString();
+                }
+                for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+                    if (!edit->isVisibleTo(dialog.get()) || !edit->isEnabled() || !edit->validator()
+                        || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || !seen.insert(edit).second)
+                        continue;
+                    ++fields;
+                    EXPECT_EQ(typeInto(*edit, locale).toStdString(), "")
+                        << row.name << " " << locale.name().toStdString();
+                }
+            };
+            // Each page of a stacked pane (the preferences' sub-panes) in turn.
+            const auto walkPages = [&] {
+                walkShownFields();
+                for (QStackedWidget* stack : dialog->findChildren<QStackedWidget*>()) {
+                    if (!stack->isVisibleTo(dialog.get()))
+                        continue;
+                    for (int page = 0; page < stack->count(); ++page) {
+                        stack->setCurrentIndex(page);
+                        walkShownFields();
+                    }
+                }
+            };
+            if (auto* preferences = dynamic_cast<PreferencesDialog*>(dialog.get())) {
+                for (int pane = 0; pane < preferences->paneCount(); ++pane) {
+                    preferences->setCurrentPane(pane);
+                    PreferencesPane* shown = preferences->paneAt(pane);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); })) << row.name << " pane " << pane;
+                    walkPages();
+                }
+            } else {
+                walkPages();
+            }
+            if (fields > 0)
+                walked << QString::fromLatin1(row.name);
+            dialog->reject();
+        }
+        // The dialogs with number fields a user meets on the main roads.
+        for (const char* expected :
+             {"CAndRTolerancesDialog", "CreateLabInkDialog", "CreateOverprintChartDialog", "DropForceRuleDialog",
+              "AvoidCombinationRuleDialog", "InkLimitationWizard", "CplPreferencesDialog"})
+            EXPECT_TRUE(walked.contains(QString::fromLatin1(expected)))
+                << expected << " in " << walked.join(", ").toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 // A window that stays beside the others: Tab reaches each control and the

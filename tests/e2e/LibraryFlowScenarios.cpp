@@ -25,8 +25,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -359,8 +361,9 @@ struct ConversionCells
     std::vector<double> values() const
     {
         std::vector<double> v;
+        // The cells show the user's number form ("26,3").
         for (int column : channels)
-            v.push_back(view->model()->index(row, column).data(Qt::DisplayRole).toString().toDouble());
+            v.push_back(QLocale().toDouble(view->model()->index(row, column).data(Qt::DisplayRole).toString()));
         return v;
     }
 };
@@ -471,8 +474,20 @@ std::vector<double> measureAndCorrect(int cycle, const QStringList& inks, const 
     return corrected;
 }
 
+// Types the text into the editor key by key, as a keyboard gives it.
+void typeText(QWidget* editor, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &release);
+    }
+}
+
 // Types the values into the cells of the row, one cell after the other, as
-// a user does: the cell's editor opens, takes the value, and closes.
+// a user does: the cell's editor opens at the value the cell shows, takes
+// the value typed in the user's number form, and closes.
 bool typeValues(const ConversionCells& cells, const std::vector<double>& values)
 {
     for (std::size_t c = 0; c < cells.channels.size() && c < values.size(); ++c) {
@@ -485,8 +500,19 @@ bool typeValues(const ConversionCells& cells, const std::vector<double>& values)
                 editor = box;
         if (!editor)
             return false;
-        editor->setValue(values[c]);
+        const QString shown = index.data(Qt::DisplayRole).toString();
+        if (std::fabs(editor->value() - QLocale().toDouble(shown)) > 1e-9) {
+            report("FAIL", "the editor opened at \"" + editor->text() + "\", the cell shows \"" + shown + "\"");
+            return false;
+        }
+        editor->selectAll();
+        typeText(editor, QLocale().toString(values[c], 'f', 1));
         cells.view->setCurrentIndex(QModelIndex());
+        if (std::fabs(QLocale().toDouble(index.data(Qt::DisplayRole).toString()) - values[c]) > 1e-9) {
+            report("FAIL", "typed " + QLocale().toString(values[c], 'f', 1) + ", the cell shows "
+                               + index.data(Qt::DisplayRole).toString());
+            return false;
+        }
     }
     return true;
 }

@@ -1460,6 +1460,14 @@ TEST_F(LibraryFlowsInADecimalCommaLocale, RefineSpotColoursGivesTheFiguresOfTheC
     expectTheSameFigures("refine-spot-colours", {"RSCIterationResultPage", "RSCSummaryPage"}, {});
 }
 
+// The manual refinement's "New values" typed into the table's cells in the
+// user's number form: each editor opens at the value shown, takes what is
+// typed, and the cycles give the figures of C.
+TEST_F(LibraryFlowsInADecimalCommaLocale, RefineSpotColoursManuallyTakesTheValuesTypedAsInTheCLocale)
+{
+    expectTheSameFigures("refine-spot-colours-manually", {"RSCRefineManuallyPage", "RSCSummaryPage"}, {});
+}
+
 TEST_F(LibraryFlows, PressCalibrationBuildsAProfileThatPredictsThePress)
 {
     const e2e::WizardLog log = run("press-calibration");

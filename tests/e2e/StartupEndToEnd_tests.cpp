@@ -201,6 +201,37 @@ TEST_F(StartupEndToEnd, KeepsTheTolerancesOfThePreferencesOutOfTheFile)
     EXPECT_TRUE(written.contains("MaxCycles=7\n"));
 }
 
+// A value that does not read as its key expects is told in the log with its
+// line, and its line is written back as it stood; the number just past it,
+// with a decimal point, reads and is written back as read.
+TEST_F(StartupEndToEnd, AValueThatDoesNotReadIsToldWithItsLineAndKeptAsItStood)
+{
+    const struct
+    {
+        const char* average;
+        const char* logged; // empty: nothing about the key
+    } cases[] = {
+        {"Average=true,2,95", "line 16: [Recalibration] Average=true,2,95 is not true or false, a comma and a number "
+                              "with a decimal point; true,2 is used in its place and the line is kept as it stands"},
+        {"Average=true,2.95", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.average);
+        writeFile(settingsFile, settingsText(5).replace("Average=false,9.5", c.average));
+        // The log goes on from run to run: this run's part of it.
+        const qsizetype before = readAll(logFolder + "/Chromaplan.log").size();
+        const ProgramRun r = run({settingsFile});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QString log = readAll(logFolder + "/Chromaplan.log").mid(before);
+        if (*c.logged)
+            EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
+        else
+            EXPECT_FALSE(log.contains("[Recalibration] Average=")) << log.toStdString();
+        const QString written = readAll(settingsFile);
+        EXPECT_TRUE(written.contains(QString(c.average) + "\n")) << written.toStdString();
+    }
+}
+
 TEST_F(StartupEndToEnd, AnInstrumentNamedInTheFileBecomesThePreferredOne)
 {
     // The runs share one settings store, so a name the program does not know

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -119,6 +120,60 @@ TEST_F(WizardSettingsTest, MalformedValuesFallBackToDefaults)
         s.getProoferRelinearizationSettings(dh, de);
         EXPECT_DOUBLE_EQ(dh, 4.0) << name;
     }
+}
+
+TEST_F(WizardSettingsTest, ValuesThatDoNotReadAreToldWithKeyAndLineAndKeptOnRewrite)
+{
+    const fs::path file = dir / "settings.ini";
+    std::ofstream(file) << "[Wizard]\nLogPath=/tmp\n[Recalibration]\nAverage=true,2,95\nMaximum=true,4.5\n"
+                           "MaxCycles=3.5\nRelinDeltaH=4,5\nRelinearize=maybe\nGrey=true,2.5\n";
+    WizardInitializationSettings s(file.string());
+    ASSERT_TRUE(s.loadFromFile());
+    const std::vector<std::string> expected = {
+        "The settings file " + file.string()
+            + ", line 4: [Recalibration] Average=true,2,95 is not true or false, a comma and a number with a decimal "
+              "point; true,2 is used in its place and the line is kept as it stands",
+        "The settings file " + file.string()
+            + ", line 6: [Recalibration] MaxCycles=3.5 is not a whole number; 3 is used in its place and the line is "
+              "kept as it stands",
+        "The settings file " + file.string()
+            + ", line 7: [Recalibration] RelinDeltaH=4,5 is not a number with a decimal point; 4 is used in its place "
+              "and the line is kept as it stands",
+        "The settings file " + file.string()
+            + ", line 8: [Recalibration] Relinearize=maybe is not true or false; false is used in its place and the "
+              "line is kept as it stands",
+    };
+    // The problems come in the order of the keys the settings know.
+    std::vector<std::string> got = s.readProblems();
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> want = expected;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+
+    // Written back as read: the unreadable lines stay, the readable ones
+    // (Maximum, Grey, just past the refusal) are written as they read.
+    int df;
+    bool ua, um, us, up, ug;
+    double a, m, su, p, g;
+    s.getProoferRecalibrationSettings(df, ua, a, um, m, us, su, up, p, ug, g);
+    EXPECT_DOUBLE_EQ(a, 2.0);
+    EXPECT_DOUBLE_EQ(m, 4.5);
+    EXPECT_DOUBLE_EQ(g, 2.5);
+    s.setProoferRecalibrationSettings(df, ua, a, um, m, us, su, up, p, ug, g);
+    double dh, de;
+    s.getProoferRelinearizationSettings(dh, de);
+    s.setProoferRelinearizationSettings(dh, de);
+    s.setMaxNrOfCycli(s.getMaxNrOfCycli());
+    ASSERT_TRUE(s.writeToFile());
+    const std::string text = readAll(file);
+    for (const char* kept : {"Average=true,2,95\n", "MaxCycles=3.5\n", "RelinDeltaH=4,5\n", "Relinearize=maybe\n",
+                             "Maximum=true,4.5\n", "Grey=true,2.5\n"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
+
+    // A value the user sets in place of an unreadable one is written.
+    s.setProoferRecalibrationSettings(df, true, 2.75, um, m, us, su, up, p, ug, g);
+    ASSERT_TRUE(s.writeToFile());
+    EXPECT_NE(readAll(file).find("Average=true,2.75\n"), std::string::npos);
 }
 
 TEST_F(WizardSettingsTest, RewriteChangesOnlyWhatWasSetAndKeepsTheRest)

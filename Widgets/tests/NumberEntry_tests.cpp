@@ -1,0 +1,267 @@
+// Typed numbers in C, German and French: the locale's decimal sign and the
+// other one read alike; a second sign, a group separator or a letter is
+// refused with a word and never dropped.
+#include "Widgets/ItemDelegates.h"
+#include "Widgets/NumberEntry.h"
+#include "Widgets/RevertingLineEdit.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QLocale kC = QLocale::c();
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+const QLocale kFrench(QLocale::French, QLocale::France);
+
+TEST(ReadTypedNumber, ReadsBothDecimalSignsAndRefusesWhatWouldMoveTheValue)
+{
+    const QString frenchGroup = kFrench.groupSeparator();
+    // clang-format off
+    const struct { QLocale locale; QString text; QValidator::State state; double value; } cases[] = {
+        {kC,      "6.1",     QValidator::Acceptable,   6.1},
+        {kC,      "6,1",     QValidator::Acceptable,   6.1},
+        {kC,      "1,000.5", QValidator::Invalid,      0},
+        {kC,      "6a",      QValidator::Invalid,      0},
+        {kC,      "-2.5",    QValidator::Acceptable,  -2.5},
+        {kGerman, "7,5",     QValidator::Acceptable,   7.5},
+        {kGerman, "7.5",     QValidator::Acceptable,   7.5},
+        {kGerman, "6.1",     QValidator::Acceptable,   6.1},
+        {kGerman, "1.000,5", QValidator::Invalid,      0},
+        {kGerman, "7,5,",    QValidator::Invalid,      0},
+        {kGerman, "x",       QValidator::Invalid,      0},
+        {kGerman, "1 000",   QValidator::Invalid,      0},
+        {kFrench, "6,1",     QValidator::Acceptable,   6.1},
+        {kFrench, "6.1",     QValidator::Acceptable,   6.1},
+        {kFrench, "1" + frenchGroup + "000", QValidator::Invalid, 0},
+        {kFrench, "e",       QValidator::Invalid,      0},
+        {kC,      "",        QValidator::Intermediate, 0},
+        {kGerman, "-",       QValidator::Intermediate, 0},
+        {kGerman, ",",       QValidator::Intermediate, 0},
+        {kGerman, ",5",      QValidator::Acceptable,   0.5},
+        {kGerman, "30,",     QValidator::Acceptable,   30},
+        {kGerman, " 26,3 ",  QValidator::Acceptable,   26.3},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const TypedNumber r = readTypedNumber(c.text, c.locale);
+        EXPECT_EQ(r.state, c.state) << c.locale.name().toStdString() << " " << c.text.toStdString();
+        if (c.state == QValidator::Acceptable)
+            EXPECT_DOUBLE_EQ(r.value, c.value) << c.text.toStdString();
+        EXPECT_EQ(r.refusal.isEmpty(), c.state != QValidator::Invalid) << c.text.toStdString();
+    }
+}
+
+TEST(ReadTypedNumber, RefusalsSayWhyAndShowTheLocalesForm)
+{
+    EXPECT_EQ(readTypedNumber("1.000,5", kGerman).refusal,
+              "Not a number: \"1.000,5\". Type one decimal sign and no group separator, as in 7,5.");
+    EXPECT_EQ(readTypedNumber("6a", kC).refusal, "Not a number: \"6a\". Type digits and one decimal sign, as in 7.5.");
+    EXPECT_EQ(readTypedNumber("7.5", kGerman, 0).refusal, "Not a whole number: \"7.5\".");
+    EXPECT_EQ(readTypedNumber("7,555", kGerman, 2).refusal, "At most 2 decimals: \"7,555\".");
+    // Just inside each bound.
+    EXPECT_EQ(readTypedNumber("7", kGerman, 0).state, QValidator::Acceptable);
+    EXPECT_EQ(readTypedNumber("7,55", kGerman, 2).state, QValidator::Acceptable);
+}
+
+TEST(NumberOfVariant, ReadsNumbersAndTheTextAModelShows)
+{
+    double v = -1;
+    EXPECT_TRUE(numberOfVariant(QVariant(26.3), kGerman, v));
+    EXPECT_DOUBLE_EQ(v, 26.3);
+    EXPECT_TRUE(numberOfVariant(QVariant(QString("26,3")), kGerman, v));
+    EXPECT_DOUBLE_EQ(v, 26.3);
+    EXPECT_TRUE(numberOfVariant(QVariant(QString("26.3")), kFrench, v));
+    EXPECT_DOUBLE_EQ(v, 26.3);
+    v = -1;
+    EXPECT_FALSE(numberOfVariant(QVariant(QString("n/a")), kGerman, v));
+    EXPECT_FALSE(numberOfVariant(QVariant(), kGerman, v));
+    EXPECT_DOUBLE_EQ(v, -1);
+}
+
+// A shown spin box of two decimals from 0 to 999, in a locale.
+struct SpinBoxWindow
+{
+    explicit SpinBoxWindow(const QLocale& locale)
+    {
+        box.setLocale(locale);
+        box.setDecimals(2);
+        box.setRange(0, 999);
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.setFocus();
+    }
+    double type(const QString& text)
+    {
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QTest::keyClicks(&box, text);
+        QTest::keyClick(&box, Qt::Key_Return);
+        return box.value();
+    }
+    NumberSpinBox box;
+};
+
+TEST(NumberSpinBox, TypedTolerancesAreTheNumbersMeantInEveryLocale)
+{
+    // clang-format off
+    const struct { QLocale locale; const char* typed; double value; bool refused; } cases[] = {
+        {kGerman, "7.5",     7.5,  false},
+        {kGerman, "6.1",     6.1,  false},
+        {kGerman, "7,5",     7.5,  false},
+        {kGerman, "1.000,5", 0.0,  true},   // back to the value it had
+        {kGerman, "6x",      0.0,  true},
+        {kFrench, "6.1",     6.1,  false},
+        {kFrench, "6,1",     6.1,  false},
+        {kC,      "6,1",     6.1,  false},
+        {kC,      "6.1",     6.1,  false},
+        {kC,      "1,000",   0.0,  true},
+        {kC,      "999",     999,  false},  // the top of the range
+        {kC,      "9999",    0.0,  true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SpinBoxWindow w(c.locale);
+        EXPECT_DOUBLE_EQ(w.type(c.typed), c.value) << c.locale.name().toStdString() << " " << c.typed;
+        EXPECT_EQ(!w.box.refusal().isEmpty(), c.refused) << c.typed;
+    }
+}
+
+TEST(NumberSpinBox, ShowsValuesWithoutGroupSeparators)
+{
+    NumberSpinBox box;
+    box.setLocale(kGerman);
+    box.setRange(0, 1e6);
+    box.setDecimals(2);
+    EXPECT_EQ(box.textFromValue(1234.5), "1234,50");
+    DoubleSpinBox whole;
+    whole.setLocale(kGerman);
+    EXPECT_EQ(whole.textFromValue(1234), "1234");
+}
+
+TEST(WholeNumberSpinBox, RefusesADecimalSignRatherThanDroppingIt)
+{
+    for (const QLocale& locale : {kC, kGerman, kFrench}) {
+        WholeNumberSpinBox box;
+        box.setLocale(locale);
+        box.setRange(1, 2000);
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.setFocus();
+        box.selectAll();
+        QTest::keyClicks(&box, "7.5");
+        EXPECT_EQ(box.text(), "7.5") << "kept as typed beside the word";
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_EQ(box.value(), 1) << locale.name().toStdString();
+        EXPECT_EQ(box.refusal(), "Not a whole number: \"7.5\".");
+        box.selectAll();
+        QTest::keyClicks(&box, "1500");
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_EQ(box.value(), 1500);
+        EXPECT_EQ(box.text(), "1500");
+    }
+}
+
+TEST(TypedNumberValidator, LineEditsTakeBothSignsAndRefuseTheRest)
+{
+    QLineEdit edit;
+    edit.setLocale(kGerman);
+    auto* validator = new TypedNumberValidator(0, 100, 2, &edit);
+    validator->setLocale(kGerman);
+    edit.setValidator(validator);
+    // clang-format off
+    const struct { const char* text; QValidator::State state; } cases[] = {
+        {"7.5", QValidator::Acceptable}, {"7,5", QValidator::Acceptable}, {"100", QValidator::Acceptable},
+        {"100,01", QValidator::Intermediate}, {"1.000", QValidator::Intermediate}, {"a", QValidator::Intermediate},
+        {"", QValidator::Intermediate},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QString text = c.text;
+        int at = 0;
+        EXPECT_EQ(validator->validate(text, at), c.state) << c.text;
+    }
+    QString refused = "1.000";
+    int at = 0;
+    validator->validate(refused, at);
+    EXPECT_FALSE(validator->refusal().isEmpty());
+    double v = 0;
+    EXPECT_FALSE(readNumberField("1.000,5", kGerman, v));
+    EXPECT_TRUE(readNumberField("7.5", kGerman, v));
+    EXPECT_DOUBLE_EQ(v, 7.5);
+}
+
+// The delegate as the program's models feed it: the text they show, in the
+// user's locale.
+struct GermanByDefault
+{
+    GermanByDefault() { QLocale::setDefault(kGerman); }
+    ~GermanByDefault() { QLocale::setDefault(QLocale::c()); }
+};
+
+struct LocaleTable : GermanByDefault
+{
+    LocaleTable() : model(1, 1)
+    {
+        model.setItem(0, 0, new QStandardItem(QStringLiteral("26,3")));
+        view.setModel(&model);
+        view.show();
+    }
+    QStandardItemModel model;
+    QTableView view;
+};
+
+TEST(DoubleSpinBoxItemDelegate, OpensAtTheValueTheModelShowsInItsLocale)
+{
+    LocaleTable t;
+    DoubleSpinBoxItemDelegate delegate(
+        &t.view, [](QDoubleSpinBox* box) { box->setRange(0, 200), box->setDecimals(1); }, true);
+    delegate.setCommitOnValueChange(true);
+    QSignalSpy commits(&delegate, &QAbstractItemDelegate::commitData);
+    const QModelIndex cell = t.model.index(0, 0);
+    std::unique_ptr<QWidget> editor(delegate.createEditor(&t.view, QStyleOptionViewItem(), cell));
+    auto* box = qobject_cast<QDoubleSpinBox*>(editor.get());
+    ASSERT_NE(box, nullptr);
+    delegate.setEditorData(box, cell);
+    EXPECT_DOUBLE_EQ(box->value(), 26.3);
+    EXPECT_EQ(box->text(), "26,3");
+    EXPECT_EQ(commits.count(), 0) << "opening is no edit";
+    box->selectAll();
+    QTest::keyClicks(box, "30,5");
+    EXPECT_DOUBLE_EQ(box->value(), 30.5);
+    delegate.setModelData(box, &t.model, cell);
+    EXPECT_DOUBLE_EQ(t.model.data(cell, Qt::EditRole).toDouble(), 30.5);
+    EXPECT_GT(commits.count(), 0);
+}
+
+TEST(DoubleSpinBoxItemDelegate, NeverWritesZeroForAValueItCouldNotRead)
+{
+    LocaleTable t;
+    t.model.setData(t.model.index(0, 0), QStringLiteral("n/a"), Qt::EditRole);
+    DoubleSpinBoxItemDelegate delegate(&t.view, DoubleSpinBoxItemDelegate::Configure(), true);
+    delegate.setCommitOnValueChange(true);
+    QSignalSpy commits(&delegate, &QAbstractItemDelegate::commitData);
+    const QModelIndex cell = t.model.index(0, 0);
+    std::unique_ptr<QWidget> editor(delegate.createEditor(&t.view, QStyleOptionViewItem(), cell));
+    auto* box = qobject_cast<QDoubleSpinBox*>(editor.get());
+    ASSERT_NE(box, nullptr);
+    delegate.setEditorData(box, cell);
+    delegate.setModelData(box, &t.model, cell);
+    EXPECT_EQ(t.model.data(cell, Qt::EditRole).toString(), "n/a");
+    EXPECT_EQ(commits.count(), 0);
+    // A value the user gives is taken.
+    box->setValue(12);
+    EXPECT_EQ(commits.count(), 1);
+    delegate.setModelData(box, &t.model, cell);
+    EXPECT_DOUBLE_EQ(t.model.data(cell, Qt::EditRole).toDouble(), 12.0);
+}
+
+} // namespace
