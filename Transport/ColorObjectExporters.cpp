@@ -3,6 +3,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/InkBooks.h"
@@ -166,7 +167,7 @@ AbstractExporterPtr exporterIf(bool ofKind, const boost::shared_ptr<ColorObjectM
 {
     if (ofKind && object && object->isComplete() && !object->isMissing())
         return boost::make_shared<Exporter>(object);
-    errorText = "COLOR OBJECT CANNOT BE EXPORTED";
+    errorText = localizeKey("COLOR OBJECT CANNOT BE EXPORTED");
     return nullptr;
 }
 
@@ -198,7 +199,8 @@ AbstractExporterPtr createColorObjectExporter(const boost::shared_ptr<ColorObjec
         return createLayoutExporter(object, errorText);
     if (object && object->isInkBook())
         return createInkBookExporter(object, errorText);
-    if (object && object->isProfile() && !object->isICCProfile())
+    if (object && (object->isProfile() || object->isICCProfile()))
         return createProfileExporter(object, errorText);
-    return exporterIf<ICCProfileExporter>(object && object->isICCProfile(), object, errorText);
+    errorText = localizeKey("COLOR OBJECT CANNOT BE EXPORTED");
+    return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "Transport/ProfileImporter.h"
 
+#include "Transport/ColorObjectExporters.h"
+
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "AppServices/LogStreams.h"
@@ -138,10 +140,14 @@ bool ProfileExporter::doExport(const QString& path, Progress* progress, QString&
 
 AbstractExporterPtr createProfileExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText)
 {
+    // An incomplete or missing profile has nothing whole to pass on.
     const auto profile = boost::dynamic_pointer_cast<ProfileModel>(object);
-    if (profile && !profile->isICCProfile() && profile->isComplete() && !profile->isMissing())
+    if (profile && profile->isComplete() && !profile->isMissing()) {
+        if (profile->isICCProfile())
+            return boost::make_shared<ICCProfileExporter>(object);
         return boost::make_shared<ProfileExporter>(object);
-    errorText = "COLOR OBJECT CANNOT BE EXPORTED";
+    }
+    errorText = localizeKey("COLOR OBJECT CANNOT BE EXPORTED");
     return nullptr;
 }
 

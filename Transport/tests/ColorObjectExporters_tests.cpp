@@ -124,12 +124,12 @@ TEST_F(ColorObjectExportersTest, ObjectsWithoutExporterAreRefused)
 {
     std::string error;
     EXPECT_FALSE(createColorObjectExporter(nullptr, error));
-    EXPECT_EQ(error, "COLOR OBJECT CANNOT BE EXPORTED");
+    EXPECT_EQ(error, translateToQString("COLOR OBJECT CANNOT BE EXPORTED").toStdString());
     const auto book = makeBook("Other");
     for (auto make : {&createStrategyExporter, &createLayoutExporter}) {
         error.clear();
         EXPECT_FALSE(make(book, error));
-        EXPECT_EQ(error, "COLOR OBJECT CANNOT BE EXPORTED");
+        EXPECT_EQ(error, translateToQString("COLOR OBJECT CANNOT BE EXPORTED").toStdString());
     }
 }
 
