@@ -138,7 +138,7 @@ bool ProfileExporter::doExport(const QString& path, Progress* progress, QString&
     return exported;
 }
 
-AbstractExporterPtr createProfileExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText)
+AbstractExporterPtr createProfileExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText)
 {
     // An incomplete or missing profile has nothing whole to pass on.
     const auto profile = boost::dynamic_pointer_cast<ProfileModel>(object);
@@ -147,7 +147,8 @@ AbstractExporterPtr createProfileExporter(const boost::shared_ptr<ColorObjectMod
             return boost::make_shared<ICCProfileExporter>(object);
         return boost::make_shared<ProfileExporter>(object);
     }
-    errorText = localizeKey("COLOR OBJECT CANNOT BE EXPORTED");
+    if (errorText)
+        *errorText = localizeKey("COLOR OBJECT CANNOT BE EXPORTED");
     return nullptr;
 }
 

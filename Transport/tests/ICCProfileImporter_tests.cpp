@@ -133,7 +133,7 @@ TEST_F(ICCProfileImporterTest, ExportedFileIsACopyAndImportsWithAssignedInks)
 TEST_F(ICCProfileImporterTest, TheProfileFactoryExportsAnIccProfileAsAnIccFile)
 {
     std::string error;
-    const AbstractExporterPtr exporter = createProfileExporter(findProfile("Offset CMYK"), error);
+    const AbstractExporterPtr exporter = createProfileExporter(findProfile("Offset CMYK"), &error);
     ASSERT_TRUE(exporter) << error;
     EXPECT_TRUE(error.empty());
     EXPECT_EQ(exporter->fileExtensions(), QStringList({".icc", ".icm"}));
@@ -141,8 +141,10 @@ TEST_F(ICCProfileImporterTest, TheProfileFactoryExportsAnIccProfileAsAnIccFile)
     ASSERT_TRUE(exporter->exportTo(QString::fromStdString(copy.string()), nullptr));
     EXPECT_EQ(FileText(copy), FileText(m_icc));
 
-    EXPECT_FALSE(createProfileExporter(nullptr, error));
+    EXPECT_FALSE(createProfileExporter(nullptr, &error));
     EXPECT_EQ(error, translateToQString("COLOR OBJECT CANNOT BE EXPORTED").toStdString());
+    // Without a place for the reason, the refusal is the empty exporter alone.
+    EXPECT_FALSE(createProfileExporter(nullptr, nullptr));
 }
 
 TEST_F(ICCProfileImporterTest, SuggestedNamesFollowTheFileName)
