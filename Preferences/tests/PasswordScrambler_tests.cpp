@@ -211,7 +211,7 @@ TEST_F(PasswordScramblerTest, WithoutAKeyNothingIsScrambledUntilOneIsSet)
 TEST_F(PasswordScramblerTest, MixedFormsReadBackEachOther)
 {
     PasswordScrambler scrambler(kTestKey);
-    const QString text = QString::fromUtf8("gr\xc3\xbc\xc3\x9f" "e");
+    const QString text = QStringLiteral("gr\u00fc\u00dfe");
     const QByteArray raw = scrambler.encryptToByteArray(text);
     ASSERT_EQ(raw.at(0), 3);
     EXPECT_EQ(scrambler.decryptToString(raw), text);

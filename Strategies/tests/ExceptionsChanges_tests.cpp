@@ -223,8 +223,9 @@ TEST_F(ExceptionsChangesTest, TypedInkNameTakesTheSpotBooksInkBeforeAUsersBook)
     for (const auto& [book, text] : {
              std::pair<const char*, const char*>{"A Spots", "type=1\npages=1\nrows=1\ncolumns=2\n"
                                                             "ink=0 0 0|Warm Red C|lab|MWR|54 70 55\n"},
-             std::pair<const char*, const char*>{"pms1000c", "type=1\nprotected=1\npages=1\nrows=1\ncolumns=2\n"
-                                                             "ink=0 0 0|Warm Red C|lab|WR|55 71 56|PANTONE Warm Red C\n"},
+             std::pair<const char*, const char*>{"pms1000c",
+                                                 "type=1\nprotected=1\npages=1\nrows=1\ncolumns=2\n"
+                                                 "ink=0 0 0|Warm Red C|lab|WR|55 71 56|PANTONE Warm Red C\n"},
          })
         std::ofstream(TIDB_BookFile(m_library, book)) << text;
     ASSERT_TRUE(createColorObjectDatabaseModel(true));
