@@ -10,6 +10,7 @@
 #include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -58,6 +59,7 @@ DPCSelectOverprintChartPage::DPCSelectOverprintChartPage(const DPCWizardDataPtr&
     : SelectProfileLayoutPage(data && data->inlineMeasurement() ? 1 : 0, 3, 3, false, data ? data->wizard() : nullptr),
       m_data(data)
 {
+    preview()->setFixedSize(240, 160);
     chartSizeChanged.connect([this](ChartSize size) {
         if (m_data)
             m_data->setLargeChart(size == LargeChartSize);

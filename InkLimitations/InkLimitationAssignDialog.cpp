@@ -191,8 +191,7 @@ void InkLimitationAssignDialog::accept()
             m_configuration->setInkLimitationName(limitation->name());
             limitation->markRecentlyUsed();
         } catch (const std::exception& error) {
-            // On this dialog, not at the screen's corner.
-            QMessageBox box(this);
+            QMessageBox box;
             box.setIcon(QMessageBox::Warning);
             box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
             box.setText(translateToQString("ERROR ASSIGNING INK LIMITATION '%1' TO CONFIGURATION '%2' (%3)")

@@ -434,7 +434,7 @@ bool LayoutsExplorerController::applyLayoutName(const QModelIndex& index, const 
                                    : *error.what()                       ? std::string(error.what())
                                                                          : lastErrorText();
         warn(dialogParent(), "MESSAGE",
-             translateToQString("ERROR RENAMING OVERPRINT CHART: %1").arg(QString::fromUtf8(reason.c_str())));
+             translateToQString("ERROR RENAMING PROFILE: %1").arg(QString::fromUtf8(reason.c_str())));
         return false;
     }
 }

@@ -49,8 +49,11 @@ QByteArray checksumBytes(const QByteArray& payload)
 
 } // namespace
 
-PasswordScrambler::PasswordScrambler(std::uint64_t key) : m_key(key)
+PasswordScrambler::PasswordScrambler(std::uint64_t key) { setKey(key); }
+
+void PasswordScrambler::setKey(std::uint64_t key)
 {
+    m_key = key;
     m_keyParts.resize(8);
     for (int i = 0; i < 8; ++i)
         m_keyParts[i] = static_cast<char>((m_key >> (8 * i)) & 0xFF);
@@ -58,25 +61,36 @@ PasswordScrambler::PasswordScrambler(std::uint64_t key) : m_key(key)
 
 void PasswordScrambler::setRandomByteSource(RandomByteSource source) { randomByteSource() = std::move(source); }
 
-QString PasswordScrambler::encryptToString(const QString& text)
+QString PasswordScrambler::encryptToString(const QString& text) { return encryptToString(text.toUtf8()); }
+
+QString PasswordScrambler::encryptToString(const QByteArray& bytes)
 {
-    return QString::fromLatin1(encryptToByteArray(text.toUtf8()).toBase64());
+    return QString::fromLatin1(encryptToByteArray(bytes).toBase64());
 }
 
-QString PasswordScrambler::decryptToString(const QString& text)
+QByteArray PasswordScrambler::encryptToByteArray(const QString& text) { return encryptToByteArray(text.toUtf8()); }
+
+QString PasswordScrambler::decryptToString(const QString& text) { return QString::fromUtf8(decryptToByteArray(text)); }
+
+QString PasswordScrambler::decryptToString(const QByteArray& bytes)
+{
+    return QString::fromUtf8(decryptToByteArray(bytes));
+}
+
+QByteArray PasswordScrambler::decryptToByteArray(const QString& text)
 {
     const QByteArray latin1 = text.toLatin1();
     if (latin1.size() > kMaxStoredBytes * 4 / 3 + 4) {
         m_lastError = ErrorUnknownVersion;
-        return QString();
+        return QByteArray();
     }
     const auto decoded = QByteArray::fromBase64Encoding(latin1, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         m_lastError = ErrorUnknownVersion;
         qWarning("Invalid version or not a cyphertext.");
-        return QString();
+        return QByteArray();
     }
-    return QString::fromUtf8(decryptToByteArray(*decoded));
+    return decryptToByteArray(*decoded);
 }
 
 QByteArray PasswordScrambler::encryptToByteArray(const QByteArray& bytes)

@@ -33,7 +33,11 @@ public:
         ErrorIntegrity = 3
     };
 
+    // Without a key every operation fails with ErrorNoKeySet until setKey.
+    PasswordScrambler() = default;
     explicit PasswordScrambler(std::uint64_t key);
+
+    void setKey(std::uint64_t key);
 
     void setCompressionMode(CompressionMode mode) { m_compressionMode = mode; }
     void setProtectionMode(ProtectionMode mode) { m_protectionMode = mode; }
@@ -44,6 +48,12 @@ public:
     QString decryptToString(const QString& text);
     QByteArray encryptToByteArray(const QByteArray& bytes);
     QByteArray decryptToByteArray(const QByteArray& bytes);
+    // The mixed forms: text is UTF-8 on the plain side and Base64 on the
+    // scrambled side, bytes are the raw scrambled or plain bytes.
+    QString encryptToString(const QByteArray& bytes);
+    QByteArray encryptToByteArray(const QString& text);
+    QString decryptToString(const QByteArray& bytes);
+    QByteArray decryptToByteArray(const QString& text);
 
     Error lastError() const { return m_lastError; }
 

@@ -148,11 +148,9 @@ bool ProfileViewerController::setProfile(const boost::shared_ptr<ProfileModel>& 
                 what = "COULD NOT RESTORE OCTAVANE PROFILE";
             else if (!profile->isWriteProtected())
                 what = "COULD NOT RESTORE OCTAVANE PROFILE MEASUREMENT DATA";
-            // On the window the profile is opened in, not at the screen's corner.
-            WindowController* window = windowController();
             if (what)
                 QMessageBox::warning(
-                    window ? window->mainWindow() : nullptr, translateToQString("MESSAGE"),
+                    nullptr, translateToQString("MESSAGE"),
                     translateToQString(what) + "\n\n"
                         + translateToQString("REASON GIVEN WAS: '%1'").arg(QString::fromUtf8(e.what())),
                     QMessageBox::Ok);

@@ -40,12 +40,12 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-// A book the database lacks is named by what it holds, never by its file key.
-QString libraryLabel(const char* library, const char* missingKey)
+// A book the database lacks is named by its key, as its model would be.
+QString libraryLabel(const char* library)
 {
     const auto book = findInkBook(library);
-    const std::string name = book ? book->name() : std::string();
-    return (name.empty() ? translateToQString(missingKey) : QString::fromUtf8(name.c_str())) + QLatin1Char(':');
+    const std::string name = book && !book->name().empty() ? book->name() : std::string(library);
+    return QString::fromUtf8(name.c_str()) + QLatin1Char(':');
 }
 
 struct Policy
@@ -121,9 +121,9 @@ ConversionSettingsWidget::ConversionSettingsWidget(QWidget* parent,
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 4, 0, 1, 7, Qt::AlignVCenter);
     grid->setRowMinimumHeight(4, 20);
     grid->addWidget(wrappedLabel(translateToQString("CONVERSION SETTINGS FOR PANTONE COLORS:"), this), 5, 2, 1, 3);
-    grid->addWidget(new QLabel(libraryLabel(kCoatedLibrary, "PANTONE COLORS COATED"), this), 6, 1, Qt::AlignRight);
+    grid->addWidget(new QLabel(libraryLabel(kCoatedLibrary), this), 6, 1, Qt::AlignRight);
     grid->addWidget(m_pantoneCoated, 6, 2, 1, 2);
-    grid->addWidget(new QLabel(libraryLabel(kGoeLibrary, "PANTONE GOEGUIDE COATED"), this), 7, 1, Qt::AlignRight);
+    grid->addWidget(new QLabel(libraryLabel(kGoeLibrary), this), 7, 1, Qt::AlignRight);
     grid->addWidget(m_pantoneGoe, 7, 2, 1, 2);
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 8, 0, 1, 7, Qt::AlignVCenter);
     grid->setRowMinimumHeight(8, 20);

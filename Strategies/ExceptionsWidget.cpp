@@ -8,6 +8,7 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
+#include "Models/InkLookups.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
@@ -462,22 +463,21 @@ bool ExceptionsWidget::addOrChangeInkByName(const QModelIndex& index, const QVar
         return false;
     if (!item->isAddRow && item->ink() && item->ink()->name() == text)
         return false;
+    // The spot books first, in the order every lookup of an ink by name
+    // takes, so that a name two books share gives the usual book's ink.
     const Inks used = m_selection->usedInks();
-    const auto& books = colorObjectDatabaseModel()->inkBooks();
-    for (int b = 0; books && b < books->childCount(); ++b) {
-        const auto book = boost::dynamic_pointer_cast<InkBookModel>(books->childAt(b));
-        for (int e = 0; book && e < book->numEntries(); ++e) {
-            const InkModelPtr ink = inkOfEntry(book->entryAt(e));
-            if (!ink || ink->name() != text || containsSame(used, ink))
-                continue;
-            if (item->isAddRow) {
-                createExceptions({ink});
-            } else {
-                changeExceptionInk(item, ink);
-                rebuildColumns();
-            }
-            return false;
+    const InkSkipPredicate skipUsed = [&used](const InkModelPtr& ink) { return containsSame(used, ink); };
+    for (const std::string& book : inkSearchBookOrder(std::nullopt)) {
+        const InkModelPtr ink = findInkInBook(book, text, skipUsed, false);
+        if (!ink)
+            continue;
+        if (item->isAddRow) {
+            createExceptions({ink});
+        } else {
+            changeExceptionInk(item, ink);
+            rebuildColumns();
         }
+        return false;
     }
     return false;
 }

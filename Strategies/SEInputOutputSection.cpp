@@ -475,8 +475,11 @@ bool SEInputOutputSection::runOnStrategy(const char* text, const std::function<b
 bool SEInputOutputSection::changeInputProfile(bool follow)
 {
     const auto strategy = model()->strategy();
-    if (!strategy)
+    if (!strategy) {
+        // Nothing to change the profile of: the write fails as it would.
+        QMessageBox::warning(this, translateToQString("MESSAGE"), translateToQString("SETTING INPUT PROFILE FAILED"));
         return true;
+    }
     const ProfileModelPtr old = strategy->sourceProfileOrNull();
     const ProfileModelPtr chosen = m_inputProfileEdit->profile();
     if (!chainButton()->isLinked() && !measurementConditionsAccepted(chosen, strategy->destinationProfileOrNull())) {
@@ -543,8 +546,10 @@ bool SEInputOutputSection::applyInputProfile(const ProfileModelPtr& profile, boo
 bool SEInputOutputSection::changeOutputProfile(bool follow)
 {
     const auto strategy = model()->strategy();
-    if (!strategy)
+    if (!strategy) {
+        QMessageBox::warning(this, translateToQString("MESSAGE"), translateToQString("SETTING OUTPUT PROFILE FAILED"));
         return true;
+    }
     const ProfileModelPtr chosen = m_outputProfileEdit->profile();
     const ProfileModelPtr old = strategy->destinationProfileOrNull();
     const ProfileModelPtr input = strategy->sourceProfileOrNull();

@@ -143,8 +143,7 @@ bool StrategyEditorController::onCloseRequested()
 
 void StrategyEditorController::onRevertRequested()
 {
-    // On the editor's window, not at the screen's corner.
-    QMessageBox box(windowController() ? windowController()->mainWindow() : nullptr);
+    QMessageBox box;
     box.setText(translateToQString("THE COLOR STRATEGY HAS BEEN MODIFIED."));
     box.setInformativeText(translateToQString("DO YOU WANT TO RESET ALL CHANGES MADE IN THIS EDIT SESSION?"));
     box.setStandardButtons(QMessageBox::Discard | QMessageBox::Cancel);
@@ -163,7 +162,7 @@ bool StrategyEditorController::canLeave()
 {
     bool answer = true;
     if (m_editorWidget && m_editorWidget->isModified()) {
-        QMessageBox box(windowController() ? windowController()->mainWindow() : nullptr);
+        QMessageBox box;
         box.setText(translateToQString("THE COLOR STRATEGY HAS BEEN MODIFIED."));
         box.setInformativeText(translateToQString("DO YOU WANT TO SAVE THE CHANGES MADE IN THIS EDIT SESSION?"));
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);

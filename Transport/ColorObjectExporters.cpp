@@ -3,6 +3,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/InkBooks.h"
@@ -162,28 +163,29 @@ namespace {
 // The exporter, made when the object is complete and of the asked kind;
 // otherwise null with the refusal in errorText.
 template <class Exporter>
-AbstractExporterPtr exporterIf(bool ofKind, const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText)
+AbstractExporterPtr exporterIf(bool ofKind, const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText)
 {
     if (ofKind && object && object->isComplete() && !object->isMissing())
         return boost::make_shared<Exporter>(object);
-    errorText = "COLOR OBJECT CANNOT BE EXPORTED";
+    if (errorText)
+        *errorText = localizeKey("COLOR OBJECT CANNOT BE EXPORTED");
     return nullptr;
 }
 
 } // namespace
 
-AbstractExporterPtr createStrategyExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText)
+AbstractExporterPtr createStrategyExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText)
 {
     return exporterIf<StrategyExporter>(boost::dynamic_pointer_cast<StrategyModel>(object) != nullptr, object,
                                         errorText);
 }
 
-AbstractExporterPtr createLayoutExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText)
+AbstractExporterPtr createLayoutExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText)
 {
     return exporterIf<LayoutExporter>(object && object->isLayout(), object, errorText);
 }
 
-AbstractExporterPtr createInkBookExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText)
+AbstractExporterPtr createInkBookExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText)
 {
     // Books of the ink-library service are not ours to pass on.
     const auto book = boost::dynamic_pointer_cast<InkBookModel>(object);
@@ -193,12 +195,13 @@ AbstractExporterPtr createInkBookExporter(const boost::shared_ptr<ColorObjectMod
 AbstractExporterPtr createColorObjectExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText)
 {
     if (object && object->isStrategy())
-        return createStrategyExporter(object, errorText);
+        return createStrategyExporter(object, &errorText);
     if (object && object->isLayout())
-        return createLayoutExporter(object, errorText);
+        return createLayoutExporter(object, &errorText);
     if (object && object->isInkBook())
-        return createInkBookExporter(object, errorText);
-    if (object && object->isProfile() && !object->isICCProfile())
-        return createProfileExporter(object, errorText);
-    return exporterIf<ICCProfileExporter>(object && object->isICCProfile(), object, errorText);
+        return createInkBookExporter(object, &errorText);
+    if (object && (object->isProfile() || object->isICCProfile()))
+        return createProfileExporter(object, &errorText);
+    errorText = localizeKey("COLOR OBJECT CANNOT BE EXPORTED");
+    return nullptr;
 }

@@ -76,10 +76,10 @@ protected:
 // object that is not complete.
 AbstractExporterPtr createColorObjectExporter(const boost::shared_ptr<ColorObjectModel>& object,
                                               std::string& errorText);
-// The same, for one kind only.
-AbstractExporterPtr createStrategyExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText);
-AbstractExporterPtr createLayoutExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText);
-AbstractExporterPtr createInkBookExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText);
+// The same, for one kind only; the reason only where errorText is given.
+AbstractExporterPtr createStrategyExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText);
+AbstractExporterPtr createLayoutExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText);
+AbstractExporterPtr createInkBookExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText);
 
 // The library's progress callback: reports the percentage on the progress
 // given as context and asks the library to stop (1) once it is cancelled.

@@ -208,7 +208,7 @@ class TransportInkBookExports : public InkBookExportService
 public:
     boost::shared_ptr<void> makeExporter(const boost::shared_ptr<InkBookModel>& book, std::string& error) override
     {
-        AbstractExporterPtr exporter = createInkBookExporter(book, error);
+        AbstractExporterPtr exporter = createInkBookExporter(book, &error);
         if (!exporter)
             return nullptr;
         return boost::make_shared<AbstractExporterPtr>(exporter);
@@ -228,11 +228,15 @@ void installExportHooks()
 {
     registerInkBookExportService(boost::make_shared<TransportInkBookExports>());
     LayoutsExplorerServices layouts = layoutsExplorerServices();
-    layouts.createLayoutExporter = &createLayoutExporter;
+    layouts.createLayoutExporter = [](const boost::shared_ptr<ColorObjectModel>& layout, std::string& error) {
+        return createLayoutExporter(layout, &error);
+    };
     layouts.exportColorObjects = &exportColorObjects;
     setLayoutsExplorerServices(layouts);
     StrategyExportServices strategies;
-    strategies.createStrategyExporter = &createStrategyExporter;
+    strategies.createStrategyExporter = [](const boost::shared_ptr<ColorObjectModel>& strategy, std::string& error) {
+        return createStrategyExporter(strategy, &error);
+    };
     strategies.exportColorObjects = &exportColorObjects;
     setStrategyExportServices(strategies);
 }

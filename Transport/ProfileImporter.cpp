@@ -1,5 +1,7 @@
 #include "Transport/ProfileImporter.h"
 
+#include "Transport/ColorObjectExporters.h"
+
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "AppServices/LogStreams.h"
@@ -136,12 +138,17 @@ bool ProfileExporter::doExport(const QString& path, Progress* progress, QString&
     return exported;
 }
 
-AbstractExporterPtr createProfileExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText)
+AbstractExporterPtr createProfileExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText)
 {
+    // An incomplete or missing profile has nothing whole to pass on.
     const auto profile = boost::dynamic_pointer_cast<ProfileModel>(object);
-    if (profile && !profile->isICCProfile() && profile->isComplete() && !profile->isMissing())
+    if (profile && profile->isComplete() && !profile->isMissing()) {
+        if (profile->isICCProfile())
+            return boost::make_shared<ICCProfileExporter>(object);
         return boost::make_shared<ProfileExporter>(object);
-    errorText = "COLOR OBJECT CANNOT BE EXPORTED";
+    }
+    if (errorText)
+        *errorText = localizeKey("COLOR OBJECT CANNOT BE EXPORTED");
     return nullptr;
 }
 

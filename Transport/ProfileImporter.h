@@ -90,7 +90,7 @@ public:
 };
 
 AbstractImporterPtr makeProfileImporter(ImportBatch* batch, const QString& archivePath);
-AbstractExporterPtr createProfileExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText);
+AbstractExporterPtr createProfileExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string* errorText);
 
 // Bounds of an unpacked extended-gamut record: a package is outside input.
 // A record is its XML, a curve per ink and a few measurement files per

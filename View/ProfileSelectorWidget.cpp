@@ -49,6 +49,7 @@ ProfileSelectorWidget::ProfileSelectorWidget(QWidget* parent, const AcceptFilter
     setObjectsProvider(makeColorObjectsProviderFromFunction([filter] { return acceptedProfiles(filter); }));
     setDialogMessage(translateToQString("SELECT A PROFILE:"));
     setColumns(createProfileColumnDelegates({}));
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
 }
 
 ProfileSelectorWidget::~ProfileSelectorWidget() = default;
@@ -58,7 +59,13 @@ boost::shared_ptr<ProfileModel> ProfileSelectorWidget::profile() const
     return boost::dynamic_pointer_cast<ProfileModel>(colorObject());
 }
 
-void ProfileSelectorWidget::setProfile(const boost::shared_ptr<ProfileModel>& profile) { setColorObject(profile); }
+bool ProfileSelectorWidget::setProfile(const boost::shared_ptr<ProfileModel>& profile)
+{
+    if (boost::shared_ptr<ColorObjectModel>(profile) == colorObject())
+        return false;
+    setColorObject(profile);
+    return true;
+}
 
 void ProfileSelectorWidget::notifyColorObjectChosen()
 {

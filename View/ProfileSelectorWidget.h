@@ -29,8 +29,9 @@ public:
     ~ProfileSelectorWidget() override;
 
     boost::shared_ptr<ProfileModel> profile() const;
-    // Shows the profile without emitting profileSelected.
-    void setProfile(const boost::shared_ptr<ProfileModel>& profile);
+    // Shows the profile without emitting profileSelected; true when it is
+    // another profile than the one shown.
+    bool setProfile(const boost::shared_ptr<ProfileModel>& profile);
     // While locked the user cannot change the profile.
     void setLocked(bool locked) { setReadOnly(locked); }
 

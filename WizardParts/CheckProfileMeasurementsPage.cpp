@@ -301,6 +301,9 @@ void CheckProfileMeasurementsPage::onShown()
 
 void CheckProfileMeasurementsPage::onViewChanged(int index)
 {
+    // Changing the layout or page clears the view's selection: the patch
+    // stays marked in the other view.
+    const int selected = m_view->selectedSample();
     if (m_viewCombo->itemData(index).toInt() == 1) {
         showWholeChart();
     } else {
@@ -330,6 +333,8 @@ void CheckProfileMeasurementsPage::onViewChanged(int index)
         const QSignalBlocker blocker(m_pageSpinBox);
         m_pageSpinBox->setValue(page + 1);
     }
+    if (selected >= 0)
+        m_view->selectSample(selected, false, true);
     if (layout())
         layout()->update();
 }

@@ -6,11 +6,13 @@
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "Models/ColorLibraryContext.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/MessageDialog.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -55,15 +57,20 @@ RemeasurePatchDialog::RemeasurePatchDialog(QWidget* parent, const boost::shared_
     if (patch) {
         // Off the stored value by more than any instrument's noise, so that
         // a simulated remeasure always shows.
+        std::optional<std::array<double, 3>> reference;
         if (const double* lab = patch->measurement(4)->measurement()) {
-            const std::array<double, 3> ref = referenceValuesOf(lab[0], lab[1], lab[2]);
-            setReferenceValues(ref[0], ref[1], ref[2]);
+            reference = referenceValuesOf(lab[0], lab[1], lab[2]);
+            setReferenceValues((*reference)[0], (*reference)[1], (*reference)[2]);
         }
         setDeviceValues(patch->deviceCoordinatesCMSEncoded());
         // A patch of a chart the print world printed is read on the latest
         // printed sheet of its page, so that no correction converges by
         // reading its own target; a patch no sheet holds reads as paper.
-        setSimulatedReader([chart = m_model->chartId(), id = patch->id()] {
+        // A host with no print world reads the shifted reference, so that
+        // the remeasure still shows beside the stored value.
+        setSimulatedReader([chart = m_model->chartId(), id = patch->id(), reference] {
+            if (!printworld::isSetUp())
+                return reference;
             std::array<double, 3> lab{0.0, 0.0, 0.0};
             if (!chart.empty() && Measure::simulatedPatchReading(chart, id, lab.data()))
                 return std::optional<std::array<double, 3>>(lab);

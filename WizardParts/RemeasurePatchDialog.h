@@ -3,8 +3,8 @@
 // hands back the reading upgraded to a spectral measurement with the old
 // measurement as its reference. Accepted readings go into the shared chart
 // model at once. The simulated instrument reads the patch as the print world
-// has it on the latest printed sheet of the chart; a chart the print world
-// never printed reads as the reference values.
+// has it on the latest printed sheet of the chart, blank paper where no sheet
+// holds it; a host with no print world reads the reference values.
 #pragma once
 
 #include "View/MeasureSampleDialog.h"

@@ -1,6 +1,7 @@
 #include "DigitalPresses/CheckMeasurementsPage.h"
 #include "DigitalPresses/DPCPrintOverprintChartPage.h"
 #include "DigitalPresses/DPCSelectOverprintChartPage.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "AppServices/TextLookup.h"
 #include "DigitalPresses/SelectProfileNamePage.h"
 #include "DigitalPresses/DPCWizardData.h"
@@ -944,6 +945,8 @@ TEST_F(CalibrationChartTest, OffersTheChartsOfTheInkSetAndInstrument)
         auto* page = dynamic_cast<DPCSelectOverprintChartPage*>(wizard->page(0));
         ASSERT_TRUE(page);
         EXPECT_EQ(page->instrumentName(), c.inlineMeasurement ? "Generic" : meter);
+        EXPECT_EQ(page->preview()->size(), QSize(240, 160));
+        EXPECT_EQ(page->preview()->isHidden(), c.inlineMeasurement) << "no preview of a chart read inline";
         EXPECT_EQ(page->mainCharts(SelectProfileLayoutPage::NormalChartSize), c.normal);
         EXPECT_EQ(page->mainCharts(SelectProfileLayoutPage::LargeChartSize), c.large);
     }

@@ -331,7 +331,7 @@ TEST_F(InkLimitationsExplorerTest, AFailedAssignmentIsReportedAndTheDialogStillC
     ModalScript script({answerMessageBox(QMessageBox::Ok, &failure, &window)});
     dialog.accept();
     EXPECT_TRUE(script.done());
-    EXPECT_EQ(window, static_cast<QWidget*>(&dialog));
+    EXPECT_EQ(window, nullptr) << "a box of its own, over no window";
     EXPECT_TRUE(failure.startsWith(
         translateToQString("ERROR ASSIGNING INK LIMITATION '%1' TO CONFIGURATION '%2' (%3)")
             .arg(QString::fromUtf8(chosen.c_str()), QString::fromUtf8(config->name().c_str()), QString())

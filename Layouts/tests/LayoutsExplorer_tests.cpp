@@ -563,7 +563,7 @@ TEST_F(LayoutsExplorerTest, ARenameTheLibraryRefusesSaysWhy)
         ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
         EXPECT_FALSE(explorer->applyLayoutName(beta, QString::fromStdString(c.name)));
         EXPECT_TRUE(script.done());
-        EXPECT_EQ(said, translateToQString("ERROR RENAMING OVERPRINT CHART: %1").arg(c.reason)) << c.name;
+        EXPECT_EQ(said, translateToQString("ERROR RENAMING PROFILE: %1").arg(c.reason)) << c.name;
         EXPECT_TRUE(libraryNames().count("Beta")) << c.name;
     }
     const std::string longest(199, 'n');

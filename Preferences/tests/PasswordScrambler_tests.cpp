@@ -94,7 +94,7 @@ TEST_F(PasswordScramblerTest, MalformedStoredTextsGiveAnEmptyPasswordAndFailure)
 TEST_F(PasswordScramblerTest, EveryChangedChainedByteIsDetected)
 {
     PasswordScrambler scrambler(kTestKey);
-    const QByteArray good = scrambler.encryptToByteArray("correct horse");
+    const QByteArray good = scrambler.encryptToByteArray(QByteArray("correct horse"));
     int undetected = 0;
     // From the chained bytes on (a flag bit the reader does not know changes
     // nothing it checks).
@@ -112,7 +112,7 @@ TEST_F(PasswordScramblerTest, EveryChangedChainedByteIsDetected)
 TEST_F(PasswordScramblerTest, FlagsFollowCompressionAndProtectionModes)
 {
     PasswordScrambler scrambler(kTestKey);
-    EXPECT_EQ(scrambler.encryptToByteArray("short").at(1), 0x02); // never worth compressing
+    EXPECT_EQ(scrambler.encryptToByteArray(QByteArray("short")).at(1), 0x02); // never worth compressing
     const QByteArray longText(300, 'a');
     const QByteArray compressed = scrambler.encryptToByteArray(longText);
     EXPECT_EQ(compressed.at(1), 0x03);
@@ -120,14 +120,14 @@ TEST_F(PasswordScramblerTest, FlagsFollowCompressionAndProtectionModes)
 
     scrambler.setProtectionMode(PasswordScrambler::ProtectionHash);
     scrambler.setCompressionMode(PasswordScrambler::CompressionAlways);
-    const QByteArray hashed = scrambler.encryptToByteArray("x");
+    const QByteArray hashed = scrambler.encryptToByteArray(QByteArray("x"));
     EXPECT_EQ(hashed.at(1), 0x05);
     EXPECT_EQ(hashed.size(), 2 + 1 + 20 + qCompress(QByteArray("x"), 9).size());
     EXPECT_EQ(scrambler.decryptToByteArray(hashed), "x");
 
     scrambler.setProtectionMode(PasswordScrambler::ProtectionNone);
     scrambler.setCompressionMode(PasswordScrambler::CompressionNever);
-    const QByteArray plain = scrambler.encryptToByteArray("xy");
+    const QByteArray plain = scrambler.encryptToByteArray(QByteArray("xy"));
     EXPECT_EQ(plain.at(1), 0x00);
     EXPECT_EQ(plain.size(), 2 + 1 + 2);
     EXPECT_EQ(scrambler.decryptToByteArray(plain), "xy");
@@ -159,7 +159,7 @@ TEST_F(PasswordScramblerTest, CompressedValueClaimingAHugeLengthIsRefused)
     scrambler.setCompressionMode(PasswordScrambler::CompressionAlways);
     scrambler.setProtectionMode(PasswordScrambler::ProtectionNone);
     fixRandomByte(0);
-    QByteArray value = scrambler.encryptToByteArray("pw");
+    QByteArray value = scrambler.encryptToByteArray(QByteArray("pw"));
     // Unchain, claim 4 GiB in qCompress's length header, chain again.
     const QByteArray keyParts = QByteArray::fromHex("0807060504030201");
     QByteArray plain(value.size() - 2, '\0');
@@ -189,6 +189,45 @@ TEST_F(PasswordScramblerTest, SamePasswordTwiceGivesTwoTextsThatBothReadBack)
     EXPECT_EQ(unscramblePassword(a), password);
     EXPECT_EQ(unscramblePassword(b), password);
     EXPECT_EQ(a.rfind("0#", 0), 0u);
+}
+
+TEST_F(PasswordScramblerTest, WithoutAKeyNothingIsScrambledUntilOneIsSet)
+{
+    PasswordScrambler scrambler;
+    EXPECT_TRUE(scrambler.encryptToString(QStringLiteral("pw")).isEmpty());
+    EXPECT_EQ(scrambler.lastError(), PasswordScrambler::ErrorNoKeySet);
+    EXPECT_TRUE(scrambler.decryptToByteArray(QByteArray("\x03\x02xyz", 5)).isEmpty());
+    EXPECT_EQ(scrambler.lastError(), PasswordScrambler::ErrorNoKeySet);
+
+    scrambler.setKey(kTestKey);
+    fixRandomByte(0x5A);
+    // The same value the key's constructor makes (the stored "abc" above).
+    EXPECT_EQ(scrambler.encryptToString(QStringLiteral("abc")), QStringLiteral("AwJSy+iM6oo="));
+    EXPECT_EQ(scrambler.lastError(), PasswordScrambler::ErrorNone);
+}
+
+// Text is UTF-8 on the plain side and Base64 on the scrambled side, bytes
+// are raw on either: every pairing reads back what went in.
+TEST_F(PasswordScramblerTest, MixedFormsReadBackEachOther)
+{
+    PasswordScrambler scrambler(kTestKey);
+    const QString text = QStringLiteral("gr\u00fc\u00dfe");
+    const QByteArray raw = scrambler.encryptToByteArray(text);
+    ASSERT_EQ(raw.at(0), 3);
+    EXPECT_EQ(scrambler.decryptToString(raw), text);
+    EXPECT_EQ(scrambler.decryptToByteArray(raw), text.toUtf8());
+    EXPECT_EQ(scrambler.decryptToString(QString::fromLatin1(raw.toBase64())), text);
+
+    const QString base64 = scrambler.encryptToString(text.toUtf8());
+    EXPECT_EQ(scrambler.decryptToByteArray(base64), text.toUtf8());
+    EXPECT_EQ(scrambler.decryptToString(base64), text);
+
+    EXPECT_TRUE(scrambler.decryptToByteArray(QStringLiteral("not base64!")).isEmpty());
+    EXPECT_EQ(scrambler.lastError(), PasswordScrambler::ErrorUnknownVersion);
+    QByteArray damaged = raw;
+    damaged[4] = static_cast<char>(damaged[4] ^ 0x20);
+    EXPECT_TRUE(scrambler.decryptToString(damaged).isEmpty());
+    EXPECT_EQ(scrambler.lastError(), PasswordScrambler::ErrorIntegrity);
 }
 
 TEST_F(PasswordScramblerTest, FirstUseMakesAPrivateRandomKeyFile)

@@ -298,8 +298,8 @@ TEST_F(ProfileViewerTest, ExtendedGamutEditingDataIsRestoredWhenTheProfileIsGive
         const QStringList expected =
             c.warning ? QStringList{translateToQString(c.warning) + "\n\n" + reason} : QStringList{};
         EXPECT_EQ(answerer.texts(), expected) << c.complete << ' ' << c.sidecar;
-        // On the window the profile is opened in.
-        EXPECT_EQ(answerer.windows(), std::vector<QWidget*>(std::size_t(expected.size()), window->mainWindow()))
+        // A box of its own, over no window.
+        EXPECT_EQ(answerer.windows(), std::vector<QWidget*>(std::size_t(expected.size()), nullptr))
             << c.complete << ' ' << c.sidecar;
         ASSERT_TRUE(window->activateContext(viewer)) << c.complete << ' ' << c.sidecar;
         EXPECT_EQ(enabledVerbs().count(ActionId::OpenSections), c.sections ? 1u : 0u) << c.complete << ' ' << c.sidecar;

@@ -71,16 +71,14 @@ TEST_F(ConversionSettingsTest, OpensOnTheExceptionsOnlyWhenTheStrategyHasSomeAnd
     EXPECT_EQ(section()->tabWidget()->currentIndex(), 0);
 }
 
-TEST_F(ConversionSettingsTest, SpotLibrariesTheDatabaseLacksAreLabelledByNameNotByFileKey)
+TEST_F(ConversionSettingsTest, SpotLibrariesTheDatabaseLacksAreLabelledByTheirKey)
 {
     edit("Proof Paper", "");
     QStringList texts;
     for (const QLabel* label : settings()->findChildren<QLabel*>())
         texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("PANTONE COLORS COATED:"))) << texts.join('|').toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("PANTONE GOEGUIDE COATED:"))) << texts.join('|').toStdString();
-    EXPECT_FALSE(texts.contains(QStringLiteral("pms1000c:")));
-    EXPECT_FALSE(texts.contains(QStringLiteral("goec:")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("pms1000c:"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("goec:"))) << texts.join('|').toStdString();
 }
 
 TEST_F(ConversionSettingsTest, PolicyIsChoosableOnlyForEditableMultiInkProfilesThatAreNotIcc)

@@ -5,6 +5,7 @@
 #include "Strategies/tests/SectionEditorFixture.h"
 
 #include "Imported/HueCoreShared/CallControl.h"
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/StabilizedBuilds.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <fstream>
 
 namespace {
 
@@ -211,6 +214,28 @@ TEST_F(ExceptionsChangesTest, TypingAnotherInkNameMovesTheException)
     EXPECT_GE(strategy()->exceptionInkIndex(spotInk("Leaf")), 0);
     EXPECT_EQ(strategy()->numExceptions(), 2);
     EXPECT_TRUE(m_editor->model()->isModified());
+}
+
+// A name two books share gives the spot book's ink, the one every lookup of
+// an ink by name prefers, whatever the collection's order.
+TEST_F(ExceptionsChangesTest, TypedInkNameTakesTheSpotBooksInkBeforeAUsersBook)
+{
+    for (const auto& [book, text] : {
+             std::pair<const char*, const char*>{"A Spots", "type=1\npages=1\nrows=1\ncolumns=2\n"
+                                                            "ink=0 0 0|Warm Red C|lab|MWR|54 70 55\n"},
+             std::pair<const char*, const char*>{"pms1000c",
+                                                 "type=1\nprotected=1\npages=1\nrows=1\ncolumns=2\n"
+                                                 "ink=0 0 0|Warm Red C|lab|WR|55 71 56|PANTONE Warm Red C\n"},
+         })
+        std::ofstream(TIDB_BookFile(m_library, book)) << text;
+    ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    ExceptionsWidget* widget = open(kExceptions);
+    QAbstractItemModel* list = widget->listModel().get();
+    const int addRow = list->rowCount() - 1;
+    EXPECT_FALSE(list->setData(list->index(addRow, 1), QStringLiteral("Warm Red C"), Qt::EditRole));
+    ASSERT_EQ(strategy()->numExceptions(), 3);
+    EXPECT_GE(strategy()->exceptionInkIndex(findOrCreateInkModel("pms1000c", "Warm Red C", false)), 0);
+    EXPECT_LT(strategy()->exceptionInkIndex(findOrCreateInkModel("A Spots", "Warm Red C", false)), 0);
 }
 
 TEST_F(ExceptionsChangesTest, ExtraInksForCustomValuesAreSwitchedOrReported)

@@ -12,6 +12,7 @@
 #include "View/ProfileSelectorWidget.h"
 #include "Widgets/PseudoSegmentedButton.h"
 #include "Widgets/Labels.h"
+#include "View/TranslatedTexts.h"
 #include "WizardParts/InksListWidget.h"
 #include "WizardParts/InksSelectorWidget.h"
 
@@ -51,6 +52,28 @@ protected:
 const char* const kSame = "type=3\nsource=Offset CMYK\ndestination=Offset CMYK\n";
 const char* const kAutomatic = "type=3\nsource=Offset CMYK\n";
 const char* const kToProof = "type=3\nsource=Offset CMYK\ndestination=Proof Paper\n";
+
+// A session without a strategy has nothing to write a profile into: the
+// change says it failed, and the editor goes on.
+TEST_F(InputOutputSectionTest, WithoutAStrategyAChangeSaysItFailed)
+{
+    m_editor.reset(new StrategyEditorWidget(nullptr, m_contextModel, nullptr));
+    auto* section = static_cast<SEInputOutputSection*>(m_editor->sections()[0]);
+    const struct
+    {
+        bool input;
+        const char* text;
+    } cases[] = {{true, "SETTING INPUT PROFILE FAILED"}, {false, "SETTING OUTPUT PROFILE FAILED"}};
+    for (const auto& c : cases) {
+        ::StrategiesTest::SeenBox seen;
+        ::StrategiesTest::answerNextMessageBox(seen, QMessageBox::Ok);
+        EXPECT_TRUE(c.input ? section->changeInputProfile(true) : section->changeOutputProfile(true)) << c.text;
+        EXPECT_TRUE(seen.shown) << c.text;
+        EXPECT_EQ(seen.title, translateToQString("MESSAGE"));
+        EXPECT_EQ(seen.text, translateToQString(c.text));
+        EXPECT_FALSE(m_editor->model()->isModified()) << c.text;
+    }
+}
 
 TEST_F(InputOutputSectionTest, SameProfilesShowTheLinkedChainOnlyWhileEditing)
 {

@@ -242,7 +242,7 @@ TEST_F(StrategyEditorControllerTest, LeavingWithChangesAsksSaveDiscardOrCancel)
         answerNextMessageBox(seen, c.answer);
         EXPECT_EQ(m_window->activateContext(m_window->explorer.get()), c.leaves);
         EXPECT_EQ(seen.text, QStringLiteral("THE COLOR STRATEGY HAS BEEN MODIFIED."));
-        EXPECT_EQ(seen.window, static_cast<QWidget*>(m_window->mainWindow()));
+        EXPECT_EQ(seen.window, nullptr) << "a box of its own, over no window";
         EXPECT_EQ(m_window->currentContext() == &editor(), !c.leaves);
         EXPECT_EQ(compareWindowUsable(), c.leaves);
         EXPECT_NE(storedFile().find(c.storedDestination), std::string::npos);
@@ -261,7 +261,7 @@ TEST_F(StrategyEditorControllerTest, RevertAsksBeforeResettingTheChanges)
     answerNextMessageBox(seen, QMessageBox::Cancel);
     editor().editToolBar()->revertButton()->click();
     EXPECT_EQ(seen.text, QStringLiteral("THE COLOR STRATEGY HAS BEEN MODIFIED."));
-    EXPECT_EQ(seen.window, static_cast<QWidget*>(m_window->mainWindow()));
+    EXPECT_EQ(seen.window, nullptr) << "a box of its own, over no window";
     EXPECT_TRUE(editor().editorWidget()->isModified());
 
     QString discardText;

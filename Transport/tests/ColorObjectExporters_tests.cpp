@@ -1,4 +1,5 @@
 #include "Transport/ColorObjectExporters.h"
+#include "Transport/ProfileImporter.h"
 
 #include "AppServices/Progress.h"
 #include "AppServices/tests/WriteFailures.h"
@@ -55,7 +56,7 @@ TEST_F(ColorObjectExportersTest, InkBookExportIntoMissingFolderFailsWithReason)
 {
     const auto book = makeBook("Spot Book");
     std::string error;
-    const AbstractExporterPtr exporter = createInkBookExporter(book, error);
+    const AbstractExporterPtr exporter = createInkBookExporter(book, &error);
     ASSERT_TRUE(exporter);
     EXPECT_FALSE(exporter->exportTo(QString::fromStdString(target("no/such/folder/book.prc")), nullptr));
     EXPECT_FALSE(exporter->exportResult()->message.isEmpty());
@@ -98,7 +99,7 @@ TEST_F(ColorObjectExportersTest, AScratchBookThatCannotBeWrittenIsToldWithFileFo
             }
         }
         std::string refused;
-        const AbstractExporterPtr exporter = createInkBookExporter(book, refused);
+        const AbstractExporterPtr exporter = createInkBookExporter(book, &refused);
         ASSERT_TRUE(exporter) << refused;
         const std::string package = target(("book" + std::to_string(int(c)) + ".prc").c_str());
         const bool exported = exporter->exportTo(QString::fromStdString(package), nullptr);
@@ -124,13 +125,16 @@ TEST_F(ColorObjectExportersTest, ObjectsWithoutExporterAreRefused)
 {
     std::string error;
     EXPECT_FALSE(createColorObjectExporter(nullptr, error));
-    EXPECT_EQ(error, "COLOR OBJECT CANNOT BE EXPORTED");
+    EXPECT_EQ(error, translateToQString("COLOR OBJECT CANNOT BE EXPORTED").toStdString());
     const auto book = makeBook("Other");
     for (auto make : {&createStrategyExporter, &createLayoutExporter}) {
         error.clear();
-        EXPECT_FALSE(make(book, error));
-        EXPECT_EQ(error, "COLOR OBJECT CANNOT BE EXPORTED");
+        EXPECT_FALSE(make(book, &error));
+        EXPECT_EQ(error, translateToQString("COLOR OBJECT CANNOT BE EXPORTED").toStdString());
     }
+    // A caller that does not ask for the reason gets the empty exporter only.
+    for (auto make : {&createStrategyExporter, &createLayoutExporter, &createInkBookExporter, &createProfileExporter})
+        EXPECT_FALSE(make(nullptr, nullptr));
 }
 
 TEST_F(ColorObjectExportersTest, IccExporterOffersIccFilesAndReportsMissingProfile)

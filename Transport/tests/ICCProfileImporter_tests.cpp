@@ -10,6 +10,7 @@
 #include "Transport/ColorObjectExporters.h"
 #include "Transport/ImportBatch.h"
 #include "Transport/ModuleInitialisers.h"
+#include "Transport/ProfileImporter.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ListView.h"
 
@@ -127,6 +128,23 @@ TEST_F(ICCProfileImporterTest, ExportedFileIsACopyAndImportsWithAssignedInks)
     ASSERT_TRUE(importer->unimport(nullptr));
     EXPECT_FALSE(findProfile("Exported CMYK.icc"));
     EXPECT_EQ(filesBelow(m_dir / "cms"), m_before);
+}
+
+TEST_F(ICCProfileImporterTest, TheProfileFactoryExportsAnIccProfileAsAnIccFile)
+{
+    std::string error;
+    const AbstractExporterPtr exporter = createProfileExporter(findProfile("Offset CMYK"), &error);
+    ASSERT_TRUE(exporter) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(exporter->fileExtensions(), QStringList({".icc", ".icm"}));
+    const fs::path copy = m_dir / "factory.icc";
+    ASSERT_TRUE(exporter->exportTo(QString::fromStdString(copy.string()), nullptr));
+    EXPECT_EQ(FileText(copy), FileText(m_icc));
+
+    EXPECT_FALSE(createProfileExporter(nullptr, &error));
+    EXPECT_EQ(error, translateToQString("COLOR OBJECT CANNOT BE EXPORTED").toStdString());
+    // Without a place for the reason, the refusal is the empty exporter alone.
+    EXPECT_FALSE(createProfileExporter(nullptr, nullptr));
 }
 
 TEST_F(ICCProfileImporterTest, SuggestedNamesFollowTheFileName)

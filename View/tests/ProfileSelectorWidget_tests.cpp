@@ -5,6 +5,7 @@
 
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Widgets/ColumnDelegate.h"
 
@@ -83,4 +84,27 @@ TEST_F(ProfileSelectorWidgetTest, DialogOffersTheProfilesThatPassTheFilterToPick
         ASSERT_FALSE(shownColumns.empty()) << c.name;
         EXPECT_EQ(shownColumns.front()->title(), translateToQString("PROFILE NAME")) << c.name;
     }
+}
+
+// Showing a profile tells whether it was another one; only then does the
+// field say it changed, and never that the user chose it.
+TEST_F(ProfileSelectorWidgetTest, SettingAProfileAnswersWhetherItChangedTheField)
+{
+    ProfileSelectorWidget widget(nullptr, {});
+    EXPECT_TRUE(widget.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(widget.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    int changed = 0, selected = 0;
+    widget.profileChanged.connect([&](const boost::shared_ptr<ProfileModel>&) { ++changed; });
+    widget.profileSelected.connect([&](const boost::shared_ptr<ProfileModel>&) { ++selected; });
+    const boost::shared_ptr<ProfileModel> offset = findProfile("Offset CMYK");
+    ASSERT_TRUE(offset);
+    EXPECT_TRUE(widget.setProfile(offset));
+    EXPECT_EQ(widget.profile(), offset);
+    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(widget.setProfile(offset)) << "the profile already shown";
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(widget.setProfile(nullptr));
+    EXPECT_EQ(widget.profile(), nullptr);
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(selected, 0);
 }

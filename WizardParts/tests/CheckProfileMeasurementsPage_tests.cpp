@@ -208,12 +208,13 @@ TEST_F(CheckPageTest, ViewSwitchAndPageSelection)
     EXPECT_EQ(page->view()->layoutType(), 1);
     EXPECT_FALSE(page->view()->showsPatchBorders());
     EXPECT_FALSE(page->pageSpinBox()->isVisible());
-    page->view()->selectSample(5, false, false);
+    EXPECT_EQ(page->view()->selectedSample(), 5) << "the patch stays marked";
     page->viewComboBox()->setCurrentIndex(0);
     EXPECT_EQ(page->view()->layoutType(), 2);
     EXPECT_TRUE(page->pageSpinBox()->isVisible());
     EXPECT_EQ(page->pageSpinBox()->value(), 2) << "the page of the selected patch";
     EXPECT_EQ(page->view()->page(), 1);
+    EXPECT_EQ(page->view()->selectedSample(), 5) << "the patch stays marked";
 
     page->pageSpinBox()->setValue(1);
     EXPECT_EQ(page->view()->page(), 0);

@@ -214,6 +214,28 @@ TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrBlankPa
     EXPECT_GT(read.lab().a(), 40.0) << "the printed magenta";
 }
 
+TEST(RemeasurePatchDialog, WithoutAPrintWorldTheSimulatedInstrumentReadsTheShiftedReference)
+{
+    RemeasureFixture f;
+    ASSERT_FALSE(printworld::isSetUp());
+    // The stored 60, 10, -20 comes back as 70.3, 6.4, -16.9: visibly off the
+    // old value, and never blank paper.
+    Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
+    const Measure::Measurement read = dialog.simulatedMeasurement();
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_NEAR(read.lab().l(), 70.3, 1e-6);
+    EXPECT_NEAR(read.lab().a(), 6.4, 1e-6);
+    EXPECT_NEAR(read.lab().b(), -16.9, 1e-6);
+    // With a print world the same unprinted chart reads as paper.
+    QTemporaryDir worldDir;
+    printworld::setFolder(worldDir.path().toStdString());
+    Probe inWorld(nullptr, f.model, "chart", 4, nullptr, -1);
+    const Measure::Measurement paper = inWorld.simulatedMeasurement();
+    printworld::setFolder(std::string());
+    ASSERT_FALSE(paper.isEmpty());
+    EXPECT_NEAR(paper.lab().l(), printworld::blankPaper().L, 0.5);
+}
+
 TEST(RemeasurePatchDialog, ConditionChangeNeedsAYes)
 {
     RemeasureFixture f;
