@@ -1,7 +1,9 @@
 // An ICC profile read from a file of the colour settings: opened once
 // through the one reader (so a pipe or a device there is refused, not
-// waited on), read whole within a bound, and handed to Little CMS from
-// memory, so that what was looked at is what is read.
+// waited on), within a bound, and read from that descriptor only, so that
+// what was looked at is what is read. A small profile is read whole; a
+// larger one keeps its descriptor while it is open and Little CMS reads
+// its tags from it as they are used.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +11,11 @@
 
 namespace huecore {
 
-// A device's profile is read whole; none is near this.
+// No device's profile is near this.
 constexpr std::uint64_t kMaxIccFileBytes = 256ull << 20;
+
+// Up to this size a profile is read whole and its file closed at once.
+constexpr std::uint64_t kWholeIccFileBytes = 64ull << 10;
 
 // The profile in the file (a cmsHPROFILE; void* keeps Little CMS out of
 // this header), or null: with problem set to the reader's refusal (naming

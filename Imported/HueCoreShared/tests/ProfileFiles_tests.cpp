@@ -360,10 +360,53 @@ TEST_F(ProfileFiles, AProfileSwappedForAPipeIsOpenedWholeOrRefusedAsNotARegularF
     }
 }
 
-// An ICC file is read whole up to a bound: one of exactly the bound opens,
+// Opening a large profile reads its header and tag table, not the whole
+// file (listing the colour settings opens every profile); its tags are read
+// later from the file it was opened from, also once another file has taken
+// its name, and a small profile holds no file open at all.
+TEST_F(ProfileFiles, AnOpenedProfileReadsItsTagsFromTheFileItWasOpenedFrom)
+{
+    const fs::path large = profiles_ / "Offset CMYK.icc";
+    ASSERT_GT(fs::file_size(large), huecore::kWholeIccFileBytes);
+    std::string problem;
+    cmsHPROFILE profile = huecore::openIccFile(large.string(), problem);
+    ASSERT_TRUE(profile) << problem;
+    // Another profile, of three channels, put in its place as a save does.
+    cmsHPROFILE rgb = cmsCreate_sRGBProfile();
+    ASSERT_TRUE(cmsSaveProfileToFile(rgb, (dir_ / "swap.icc").c_str()));
+    cmsCloseProfile(rgb);
+    fs::rename(dir_ / "swap.icc", large);
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab =
+        cmsCreateTransform(profile, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+    ASSERT_TRUE(toLab);
+    const double paper[4] = {0, 0, 0, 0};
+    const double solid[4] = {0, 0, 0, 100};
+    cmsCIELab white{}, black{};
+    cmsDoTransform(toLab, paper, &white, 1);
+    cmsDoTransform(toLab, solid, &black, 1);
+    EXPECT_GT(white.L, 80.0);
+    EXPECT_LT(black.L, 40.0);
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(lab);
+    EXPECT_EQ(cmsChannelsOf(cmsGetColorSpace(profile)), 4u);
+    cmsCloseProfile(profile);
+
+    // The file now under the name is small: read whole, its file let go.
+    ASSERT_LE(fs::file_size(large), huecore::kWholeIccFileBytes);
+    profile = huecore::openIccFile(large.string(), problem);
+    ASSERT_TRUE(profile) << problem;
+    fs::remove(large);
+    EXPECT_EQ(cmsChannelsOf(cmsGetColorSpace(profile)), 3u);
+    EXPECT_TRUE(cmsIsTag(profile, cmsSigRedColorantTag));
+    EXPECT_TRUE(cmsReadTag(profile, cmsSigRedColorantTag));
+    cmsCloseProfile(profile);
+}
+
+// An ICC file is opened up to a bound: one of exactly the bound opens,
 // one a byte larger is refused by name and why; bytes that are no profile
 // are told apart from a file that cannot be read.
-TEST_F(ProfileFiles, AnIccFileIsReadWholeUpToItsBound)
+TEST_F(ProfileFiles, AnIccFileIsOpenedUpToItsBound)
 {
     const fs::path file = profiles_ / "Offset CMYK.icc";
     const std::uint64_t size = fs::file_size(file);
