@@ -76,6 +76,10 @@ bool getLocalDateTime(LocalDateTime& out)
     timespec ts{};
     if (::clock_gettime(CLOCK_REALTIME, &ts) != 0)
         return false;
+    const std::time_t t = static_cast<std::time_t>(ts.tv_sec);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm))
+        return false;
     localDateTimeFromTime(static_cast<std::int64_t>(ts.tv_sec), out);
     return true;
 }
@@ -147,7 +151,10 @@ LocalDateTime parseProfileDate(const std::string& text)
 std::string currentTimeStamp()
 {
     LocalDateTime now;
-    getLocalDateTime(now);
+    if (!getLocalDateTime(now)) {
+        logErrorStream() << "Couldn't get local date and time" << '\n';
+        return std::string();
+    }
     char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, "%02i-%02i-%02i_%02i-%02i-%02i", now.year, now.month, now.day,
                                 now.hour, now.minute, now.second);

@@ -586,7 +586,7 @@ void Application::onWindowClosed(unsigned index, WindowController* controller)
     }
     closed.reset();
     if (m_windows.empty()) {
-        LogWindow::destroyInstance();
+        LogWindow::closeWindow();
         closePressSimulatorWindow();
         QCoreApplication::quit();
     }

@@ -26,21 +26,21 @@ const char* const kGridAlignments[] = {"Horizontal", "Veritical"};
 // clang-format on
 
 template <std::size_t N>
-std::string nameOf(const char* const (&names)[N], int value, const char* what)
+std::string nameOf(const char* const (&names)[N], int value, const char* failure)
 {
     if (value < 0 || std::size_t(value) >= N)
-        throw std::runtime_error(std::string("Unrecognised ") + what);
+        throw std::runtime_error(failure);
     return names[value];
 }
 
 template <std::size_t N>
-int valueOf(const char* const (&names)[N], const std::string& text, const char* what)
+int valueOf(const char* const (&names)[N], const std::string& text, const char* failure)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (text == names[i])
             return int(i);
     }
-    throw std::runtime_error(std::string("Unrecognised ") + what);
+    throw std::runtime_error(failure);
 }
 
 bool isRecordType(int type) { return type >= 0 && type <= 3; }
@@ -116,21 +116,22 @@ InkVariationSettings readInk(const AbstractDictionary& element, const ReadContex
 
 void writeChartSettings(AbstractDictionary& element, const VariationChartSettings& settings)
 {
-    writeValue(element, "PatchSize", nameOf(kPatchSizes, settings.PatchSize, "VariationChartSettings::PatchSize"));
+    writeValue(element, "PatchSize",
+               nameOf(kPatchSizes, settings.PatchSize, "Unrecognised VariationChartSettings::PatchSize"));
     writeInk(*element.addChild("Ink1Settings"), settings.Ink1Settings);
     writeInk(*element.addChild("Ink2Settings"), settings.Ink2Settings);
     writeInk(*element.addChild("Ink3Settings"), settings.Ink3Settings);
     writeValue(element, "NumInks", settings.NumInks);
     writeValue(element, "AllowDoubleStrike", settings.AllowDoubleStrike);
     writeValue(element, "GridAlignment",
-               nameOf(kGridAlignments, settings.GridAlignment, "VariationChartSettings::GridAlignment"));
+               nameOf(kGridAlignments, settings.GridAlignment, "Unrecognised VariationChartSettings::GridAlignment"));
 }
 
 VariationChartSettings readChartSettings(const AbstractDictionary& element, const ReadContext& context)
 {
     VariationChartSettings settings;
     settings.PatchSize = valueOf(kPatchSizes, readValue<std::string>(element, context, "PatchSize"),
-                                 "VariationChartSettings::PatchSize");
+                                 "Unrecognised VariationChartSettings::PatchSize");
     const char* const inks[] = {"Ink1Settings", "Ink2Settings", "Ink3Settings"};
     for (int n = 0; n < 3; ++n) {
         checkVersion<InkVariationSettings>(context);
@@ -139,7 +140,7 @@ VariationChartSettings readChartSettings(const AbstractDictionary& element, cons
     settings.NumInks = readValue<int>(element, context, "NumInks");
     settings.AllowDoubleStrike = readValue<bool>(element, context, "AllowDoubleStrike");
     settings.GridAlignment = valueOf(kGridAlignments, readValue<std::string>(element, context, "GridAlignment"),
-                                     "VariationChartSettings::GridAlignment");
+                                     "Unrecognised VariationChartSettings::GridAlignment");
     return settings;
 }
 

@@ -169,11 +169,8 @@ int readSerializationVersion(DOMElement* root)
         static const XMLCh kVersion[] = {u'V', u'e', u'r', u's', u'i', u'o', u'n', 0};
         if (!e->hasAttribute(kVersion))
             return 0;
-        try {
-            return boost::lexical_cast<int>(XMLToUtf8String(e->getAttribute(kVersion), nullptr));
-        } catch (const boost::bad_lexical_cast&) {
-            throw Exception("Cant convert string to type : " + xmlMessage(e->getAttribute(kVersion)));
-        }
+        // A marker that is no integer fails as the conversion reports it.
+        return boost::lexical_cast<int>(XMLToUtf8String(e->getAttribute(kVersion), nullptr));
     }
     return -1;
 }
@@ -421,9 +418,8 @@ void readRecordDocument(const std::string& bytes, const std::string& rootName, R
         throw Exception("Error parsing XML (" + xmlMessage(e.getMessage()) + ")");
     } catch (const DOMException& e) {
         throw Exception("Error parsing XML (" + xmlMessage(e.getMessage()) + ")");
-    } catch (const std::exception&) {
-        throw;
     } catch (...) {
+        // Whatever else the parser lets out (std::bad_alloc among them).
         throw Exception("Error parsing xml");
     }
     if (!errors.message.empty())

@@ -269,7 +269,9 @@ bool ColorObjectWithChildrenAsVectorModel::doRemoveChildren(int first, int count
 {
     loadChildren(false, nullptr, nullptr);
     const int present = static_cast<int>(m_children.size());
-    if (first >= present || first < 0 || count <= 0)
+    // A negative place or count would reach outside the list; a count of 0
+    // is still announced, as an empty pair.
+    if (first >= present || first < 0 || count < 0)
         return true;
     const int k = std::min(count, present - first);
     aboutToRemoveChildren(first, k);

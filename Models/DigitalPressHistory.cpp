@@ -158,13 +158,9 @@ int DeviceRegistryPressHistory::addHistoryItem(int station, int device, const st
     TDM_Registry* registry = deviceManagerHandle();
     if (!registry)
         return -1;
-    // The registry keeps every item with what the device printed through;
-    // a press has no paper linearisation of its own.
-    TDM_LinearizationInfo* info = TDM_LinearizationInfoNew(deviceText.c_str(), profile.c_str(), "");
-    const int result = TDM_AddHistoryItem(registry, station, device, action.c_str(), deviceText.c_str(),
-                                          profile.c_str(), "", info, inkLimitation.c_str(), "");
-    TDM_LinearizationInfoKill(info);
-    return result;
+    // A press has no paper linearisation: the item carries no info.
+    return TDM_AddHistoryItem(registry, station, device, action.c_str(), deviceText.c_str(), profile.c_str(), "",
+                              nullptr, inkLimitation.c_str(), "");
 }
 
 int DeviceRegistryPressHistory::save(int mode)
@@ -182,5 +178,7 @@ bool DeviceRegistryPressHistory::lastHistoryItemDate(int device, LocalDateTime& 
 
 bool DeviceRegistryPressHistory::lastHistoryActionDate(int device, Action action, LocalDateTime& out)
 {
-    return action >= 0 && action < int(std::size(kPressActions)) && newestItem(device, kPressActions[action], out);
+    // A value cast in from outside the enumeration is refused, not indexed.
+    const int index = static_cast<int>(action);
+    return index >= 0 && index < int(std::size(kPressActions)) && newestItem(device, kPressActions[index], out);
 }

@@ -124,6 +124,13 @@ void LogWindow::destroyInstance()
     }
 }
 
+void LogWindow::closeWindow()
+{
+    if (LogWindow* window = g_window.load())
+        window->close();
+    destroyInstance();
+}
+
 std::shared_ptr<ErrorLoggerFork> LogWindow::errorLoggerFork()
 {
     std::lock_guard<std::mutex> lock(g_forkMutex);

@@ -35,6 +35,10 @@ public:
     // line reaches the window, then waits for lines already under way and
     // deletes the window. GUI thread only.
     static void destroyInstance();
+    // Closes the window as its close button would, then destroys it as
+    // destroyInstance does: none is made again. The application calls it
+    // when its last main window has gone. GUI thread only.
+    static void closeWindow();
     // A std::shared_ptr, as the error logger's forks are.
     static std::shared_ptr<ErrorLoggerFork> errorLoggerFork();
 

@@ -97,7 +97,9 @@ public:
     ZQ_IIterationInfo& Last() override;
     bool IsBeforeFirst() const override;
     bool IsAfterLast() const override;
-    // An int32 value holding the current index.
+    // An int32 value holding the current index, kept in the ring of
+    // temporaries (zq_tempkeep): valid until 2048 further temporaries of
+    // this thread, whatever the cursor does meanwhile.
     const ZQ_IPackable& CurrentKey() override;
     ZQ_TAny& CurrentValue() override;
     ZQ_IIterationInfo& RemoveCurrent() override;
@@ -107,5 +109,4 @@ private:
 
     ZQ_TArray* m_array = nullptr;
     int64_t m_current = 0;
-    ZQ_TAny m_key;
 };

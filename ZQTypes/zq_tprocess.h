@@ -34,8 +34,8 @@ public:
     // starts its first word as the program, searched on PATH.
     virtual ZQ_TProcess& Start(const char* commandLine);
     virtual ZQ_TProcess& Wait();
-    // Ends the process at once; its exit code then reads as 1. The calling
-    // process refuses to kill itself (ZQ_ECouldNotKillProcess).
+    // Ends the process at once; its exit code then reads as 1. On the
+    // calling process it ends the calling process.
     virtual ZQ_TProcess& Kill();
     virtual bool IsRunning();
     // 0 while running; a process ended by a signal other than our Kill gives

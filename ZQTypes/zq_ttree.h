@@ -43,78 +43,80 @@ public:
     ZQ_TTree(const ZQ_TTree& other, uint32_t bucketCount = 0);
     ~ZQ_TTree() override;
 
-    ZQ_TTree& operator=(const ZQ_TTree& other);
+    // From here to Merge the operations are virtual, in the order of the
+    // class's slots, so that a derived tree answers through a base reference.
+    virtual ZQ_TTree& operator=(const ZQ_TTree& other);
     uint32_t BucketCount() const { return m_bucketCount; }
     // True when every entry is an empty subtree.
-    bool IsEmpty() const;
+    virtual bool IsEmpty() const;
     // Leaf values, counted through every subtree.
-    int32_t Size() const;
+    virtual int32_t Size() const;
     // 1 + the greatest depth of the direct subtrees.
-    int32_t Depth() const;
+    virtual int32_t Depth() const;
 
     // The path forms take a selector that only tells them from the key forms.
-    bool ContainsPath(const wchar_t* path, bool selector = true) const;
-    bool ContainsPath(const char* path, bool selector = true) const;
-    bool ContainsPath(const ZQ_TString& path, bool selector = true) const;
-    bool Contains(const wchar_t* key) const;
-    bool Contains(const char* key) const;
-    bool Contains(const ZQ_IHashable& key) const;
-    bool ContainsValue(const ZQ_TAny& value) const;
+    virtual bool ContainsPath(const wchar_t* path, bool selector = true) const;
+    virtual bool ContainsPath(const char* path, bool selector = true) const;
+    virtual bool ContainsPath(const ZQ_TString& path, bool selector = true) const;
+    virtual bool Contains(const wchar_t* key) const;
+    virtual bool Contains(const char* key) const;
+    virtual bool Contains(const ZQ_IHashable& key) const;
+    virtual bool ContainsValue(const ZQ_TAny& value) const;
     // Raises ZQ_ENoMatchingTreeValue when no entry of this level holds the value.
-    const ZQ_IHashable& KeyOf(const ZQ_TAny& value) const;
+    virtual const ZQ_IHashable& KeyOf(const ZQ_TAny& value) const;
 
-    const ZQ_TAny& Get(const wchar_t* key) const;
-    ZQ_TAny& Get(const wchar_t* key);
-    const ZQ_TAny& Get(const char* key) const;
-    ZQ_TAny& Get(const char* key);
-    const ZQ_TAny& Get(const ZQ_IHashable& key) const;
-    ZQ_TAny& Get(const ZQ_IHashable& key);
-    const ZQ_TAny& GetPath(const wchar_t* path, bool selector = true) const;
-    ZQ_TAny& GetPath(const wchar_t* path, bool selector = true);
-    const ZQ_TAny& GetPath(const char* path, bool selector = true) const;
-    ZQ_TAny& GetPath(const char* path, bool selector = true);
-    const ZQ_TAny& GetPath(const ZQ_TString& path, bool selector = true) const;
-    ZQ_TAny& GetPath(const ZQ_TString& path, bool selector = true);
-    const ZQ_TTree& Subtree(const wchar_t* key) const;
-    ZQ_TTree& Subtree(const wchar_t* key);
-    const ZQ_TTree& Subtree(const char* key) const;
-    ZQ_TTree& Subtree(const char* key);
-    const ZQ_TTree& Subtree(const ZQ_IHashable& key) const;
-    ZQ_TTree& Subtree(const ZQ_IHashable& key);
-    const ZQ_TAny* FindPath(const wchar_t* path, bool selector = true) const;
-    ZQ_TAny* FindPath(const wchar_t* path, bool selector = true);
-    const ZQ_TAny* FindPath(const char* path, bool selector = true) const;
-    ZQ_TAny* FindPath(const char* path, bool selector = true);
-    const ZQ_TAny* FindPath(const ZQ_TString& path, bool selector = true) const;
-    ZQ_TAny* FindPath(const ZQ_TString& path, bool selector = true);
+    virtual const ZQ_TAny& Get(const wchar_t* key) const;
+    virtual ZQ_TAny& Get(const wchar_t* key);
+    virtual const ZQ_TAny& Get(const char* key) const;
+    virtual ZQ_TAny& Get(const char* key);
+    virtual const ZQ_TAny& Get(const ZQ_IHashable& key) const;
+    virtual ZQ_TAny& Get(const ZQ_IHashable& key);
+    virtual const ZQ_TAny& GetPath(const wchar_t* path, bool selector = true) const;
+    virtual ZQ_TAny& GetPath(const wchar_t* path, bool selector = true);
+    virtual const ZQ_TAny& GetPath(const char* path, bool selector = true) const;
+    virtual ZQ_TAny& GetPath(const char* path, bool selector = true);
+    virtual const ZQ_TAny& GetPath(const ZQ_TString& path, bool selector = true) const;
+    virtual ZQ_TAny& GetPath(const ZQ_TString& path, bool selector = true);
+    virtual const ZQ_TTree& Subtree(const wchar_t* key) const;
+    virtual ZQ_TTree& Subtree(const wchar_t* key);
+    virtual const ZQ_TTree& Subtree(const char* key) const;
+    virtual ZQ_TTree& Subtree(const char* key);
+    virtual const ZQ_TTree& Subtree(const ZQ_IHashable& key) const;
+    virtual ZQ_TTree& Subtree(const ZQ_IHashable& key);
+    virtual const ZQ_TAny* FindPath(const wchar_t* path, bool selector = true) const;
+    virtual ZQ_TAny* FindPath(const wchar_t* path, bool selector = true);
+    virtual const ZQ_TAny* FindPath(const char* path, bool selector = true) const;
+    virtual ZQ_TAny* FindPath(const char* path, bool selector = true);
+    virtual const ZQ_TAny* FindPath(const ZQ_TString& path, bool selector = true) const;
+    virtual ZQ_TAny* FindPath(const ZQ_TString& path, bool selector = true);
     const ZQ_TAny* Find(const wchar_t* key) const;
-    ZQ_TAny* Find(const wchar_t* key);
-    const ZQ_TAny* Find(const char* key) const;
-    ZQ_TAny* Find(const char* key);
-    const ZQ_TAny* Find(const ZQ_IHashable& key) const;
-    ZQ_TAny* Find(const ZQ_IHashable& key);
-    const ZQ_TTree& SubtreePath(const wchar_t* path, bool selector = true) const;
-    ZQ_TTree& SubtreePath(const wchar_t* path, bool selector = true);
-    const ZQ_TTree& SubtreePath(const char* path, bool selector = true) const;
-    ZQ_TTree& SubtreePath(const char* path, bool selector = true);
-    const ZQ_TTree& SubtreePath(const ZQ_TString& path, bool selector = true) const;
-    ZQ_TTree& SubtreePath(const ZQ_TString& path, bool selector = true);
-    ZQ_TTree& Set(const wchar_t* key, const ZQ_TAny& value);
-    ZQ_TTree& Set(const char* key, const ZQ_TAny& value);
-    ZQ_TTree& Set(const ZQ_IHashable& key, const ZQ_TAny& value);
+    virtual ZQ_TAny* Find(const wchar_t* key);
+    virtual const ZQ_TAny* Find(const char* key) const;
+    virtual ZQ_TAny* Find(const char* key);
+    virtual const ZQ_TAny* Find(const ZQ_IHashable& key) const;
+    virtual ZQ_TAny* Find(const ZQ_IHashable& key);
+    virtual const ZQ_TTree& SubtreePath(const wchar_t* path, bool selector = true) const;
+    virtual ZQ_TTree& SubtreePath(const wchar_t* path, bool selector = true);
+    virtual const ZQ_TTree& SubtreePath(const char* path, bool selector = true) const;
+    virtual ZQ_TTree& SubtreePath(const char* path, bool selector = true);
+    virtual const ZQ_TTree& SubtreePath(const ZQ_TString& path, bool selector = true) const;
+    virtual ZQ_TTree& SubtreePath(const ZQ_TString& path, bool selector = true);
+    virtual ZQ_TTree& Set(const wchar_t* key, const ZQ_TAny& value);
+    virtual ZQ_TTree& Set(const char* key, const ZQ_TAny& value);
+    virtual ZQ_TTree& Set(const ZQ_IHashable& key, const ZQ_TAny& value);
     // Walks to the last key with creating steps, then removes it there.
-    ZQ_TTree& RemovePath(const wchar_t* path, bool selector = true);
-    ZQ_TTree& RemovePath(const char* path, bool selector = true);
-    ZQ_TTree& RemovePath(const ZQ_TString& path, bool selector = true);
+    virtual ZQ_TTree& RemovePath(const wchar_t* path, bool selector = true);
+    virtual ZQ_TTree& RemovePath(const char* path, bool selector = true);
+    virtual ZQ_TTree& RemovePath(const ZQ_TString& path, bool selector = true);
     // No match is no error.
-    ZQ_TTree& Remove(const wchar_t* key);
-    ZQ_TTree& Remove(const char* key);
-    ZQ_TTree& Remove(const ZQ_IHashable& key);
-    bool operator==(const ZQ_TTree& other) const;
-    bool operator!=(const ZQ_TTree& other) const { return !(*this == other); }
-    bool IsSubsetOf(const ZQ_TTree& other) const;
-    bool IsSupersetOf(const ZQ_TTree& other) const { return other.IsSubsetOf(*this); }
-    ZQ_TTree& Merge(const ZQ_TTree& other);
+    virtual ZQ_TTree& Remove(const wchar_t* key);
+    virtual ZQ_TTree& Remove(const char* key);
+    virtual ZQ_TTree& Remove(const ZQ_IHashable& key);
+    virtual bool operator==(const ZQ_TTree& other) const;
+    virtual bool operator!=(const ZQ_TTree& other) const { return !(*this == other); }
+    virtual bool IsSubsetOf(const ZQ_TTree& other) const;
+    virtual bool IsSupersetOf(const ZQ_TTree& other) const { return other.IsSubsetOf(*this); }
+    virtual ZQ_TTree& Merge(const ZQ_TTree& other);
     void Clear();
 
     void Pack(ZQ_IPacking& packing) const override;

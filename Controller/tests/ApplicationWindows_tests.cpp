@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -28,6 +29,17 @@
 #include <sys/types.h>
 
 namespace {
+
+struct CloseEventCounter : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++count;
+        return false;
+    }
+};
 
 // The controller links the real colour-object model, so the tests use it (a
 // stand-in class of the same name would be a second definition).
@@ -199,6 +211,14 @@ TEST_F(ApplicationWindowsTest, AStoredGeometryLargerThanTheScreenIsBroughtWithin
 TEST_F(ApplicationWindowsTest, ClosingTheLastWindowSavesItsGeometryClosesTheLogWindowAndQuits)
 {
     LogWindow* log = LogWindow::instance();
+    // The user had the log window open: it closes as through its own close
+    // button before it goes.
+    CloseEventCounter closes;
+    QPointer<LogWindow> logAlive(log);
+    if (log) {
+        log->show();
+        log->installEventFilter(&closes);
+    }
     WindowController* only = app->createWindow();
     MainWindow* window = only->mainWindow();
     window->setGeometry(40, 50, 900, 700);
@@ -214,6 +234,8 @@ TEST_F(ApplicationWindowsTest, ClosingTheLastWindowSavesItsGeometryClosesTheLogW
     EXPECT_EQ(LogWindow::instance(), nullptr);
     if (log) {
         EXPECT_TRUE(app->windowActions(2).empty());
+        EXPECT_EQ(closes.count, 1);
+        EXPECT_TRUE(logAlive.isNull());
     }
     QWidget restored;
     ASSERT_TRUE(QSettings().contains("WindowGeometry"));

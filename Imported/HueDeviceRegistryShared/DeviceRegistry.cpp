@@ -625,8 +625,10 @@ int TDM_AddHistoryItemRefine(TDM_Registry* registry, int station, int device, co
 {
     if (enter("AddHistoryItem", args({station, device}) + " " + text(action) + " " + text(comment)))
         return 1;
-    if (!registry || !registry->deviceKnown(station, device) || !info || !action) {
-        error_set("no registry, unknown device or no linearization info");
+    // A press configuration's item comes without linearisation info; its
+    // device and profile texts then stand alone.
+    if (!registry || !registry->deviceKnown(station, device) || !action) {
+        error_set("no registry or unknown device");
         return 1;
     }
     bool known = false;
@@ -641,9 +643,9 @@ int TDM_AddHistoryItemRefine(TDM_Registry* registry, int station, int device, co
     i.device = device;
     i.action = action;
     i.date = now();
-    i.deviceName = deviceName ? deviceName : info->device;
-    i.profile = profile ? profile : info->profile;
-    i.qlf = info->qlf;
+    i.deviceName = deviceName ? deviceName : info ? info->device : "";
+    i.profile = profile ? profile : info ? info->profile : "";
+    i.qlf = info ? info->qlf : "";
     i.refinement = refinement ? refinement : "";
     i.comment = comment ? comment : "";
     if ((i.hasStatistics = statistics != nullptr))

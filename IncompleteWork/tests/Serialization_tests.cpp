@@ -1,6 +1,7 @@
 #include "IncompleteWork/Serialization.h"
 #include "IncompleteWork/ValueEncodings.h"
 
+#include <boost/lexical_cast.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -182,8 +183,10 @@ TEST(Serialization, ReadsTextsOfUnmarkedDocumentsAsWindows1252)
     EXPECT_EQ(readName(document("<Name>Gr\xC3\xBCn \xD0\x91</Name>", versions, "")), "Gr\xC3\xBCn ?");
     EXPECT_EQ(readName(document("<Name>Gr\xC3\xBCn \xD0\x91</Name>", versions, "<Serialization/>")),
               "Gr\xC3\xBCn \xD0\x91");
-    EXPECT_EQ(readName(document("<Name>a</Name>", versions, "<Serialization Version=\"x\"/>")),
-              "! Cant convert string to type : x");
+    // A marker that is no number fails as the integer conversion does.
+    EXPECT_THROW(readRecordDocument(document("<Name>a</Name>", versions, "<Serialization Version=\"x\"/>"), "Probe",
+                                    &registerProbe, typeid(Probe), [](AbstractDictionary&, const ReadContext&) {}),
+                 boost::bad_lexical_cast);
 }
 
 TEST(Serialization, RefusesTextsThatXmlCannotCarry)

@@ -80,6 +80,8 @@ TEST(ChildrenModel, AnnouncesEveryListChange)
         {[&] { m->insertChild(c, 99); }, {"aboutToInsert(2,1)", "inserted(2,1)"}},
         {[&] { m->removeChildren(2, 50); }, {"aboutToRemove(2,1)", "removed(2,1)"}},
         {[&] { m->removeChildren(2, 1); }, {}},
+        {[&] { m->removeChildren(1, 0); }, {"aboutToRemove(1,0)", "removed(1,0)"}},
+        {[&] { m->removeChildren(0, -1); }, {}},
         {[&] { m->insertChildren({}, 0); }, {"aboutToInsert(0,0)", "inserted(0,0)"}},
         {[&] {
              m->resizeChildren({a, b, c, leaf("d"), leaf("e")});

@@ -457,6 +457,23 @@ TEST(DemoPressHistory, TheDemosProfiledConfigurationWasSetUpByACalibration)
     EXPECT_TRUE(history.lastHistoryActionDate(1, PressDeviceHistory::Calibrate, calibrated));
     EXPECT_EQ(calibrated, LocalDateTime(2026, 2, 2, 10, 15, 0));
     EXPECT_EQ(history.calibrationHistoryStatus(2), 1) << "the matte configuration";
+
+    // Calibrating the matte one records an item of the press's own texts,
+    // with no paper linearisation, and the configuration reads as set up.
+    const int station = history.stationId();
+    ASSERT_GE(station, 0);
+    if (!history.devicePresent(station, 2))
+        ASSERT_EQ(history.addDevice(station, 2), 0);
+    const std::string calibrate = history.actionNames()[PressDeviceHistory::Calibrate];
+    ASSERT_EQ(history.addHistoryItem(station, 2, calibrate, "Press (DFE: Front)", "Matte Profile", ""), 0);
+    EXPECT_EQ(history.calibrationHistoryStatus(2), 0);
+    const int items = TDM_GetNrHistoryItems(registry, station, 2);
+    ASSERT_GT(items, 0);
+    const char *device = nullptr, *profile = nullptr, *qlf = nullptr;
+    ASSERT_EQ(TDM_HistoryItemGetDeviceInfo(registry, station, 2, items - 1, &device, &profile, &qlf), 0);
+    EXPECT_STREQ(device, "Press (DFE: Front)");
+    EXPECT_STREQ(profile, "Matte Profile");
+    EXPECT_STREQ(qlf, "");
     deviceManagerHandle() = before;
     TDM_End(registry);
     std::filesystem::remove_all(dir);

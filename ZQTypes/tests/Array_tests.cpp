@@ -204,6 +204,17 @@ TEST(Array, IteratesOverSetElements)
         keys.push_back(zq_cast<ZQ_TAny>(&it.CurrentKey())->ToInt32());
     EXPECT_EQ(keys, (std::vector<int>{3, 7}));
 
+    // A key taken before the cursor moved still names its element.
+    {
+        ZQ_TArrayIterationInfo cursor(&a);
+        cursor.Next();
+        const ZQ_IPackable& first = cursor.CurrentKey();
+        cursor.Next();
+        const ZQ_IPackable& second = cursor.CurrentKey();
+        EXPECT_EQ(zq_cast<ZQ_TAny>(&first)->ToInt32(), 3);
+        EXPECT_EQ(zq_cast<ZQ_TAny>(&second)->ToInt32(), 7);
+    }
+
     ZQ_TArrayIterationInfo info(&a);
     info.Last();
     EXPECT_EQ(info.CurrentValue().ToInt32(), 70);

@@ -218,15 +218,20 @@ TEST(Process, AttachWatchesAnotherProcess)
     missing->Wait();
 }
 
-TEST(Process, CurrentProcessIsUsAndRefusesToKillUs)
+TEST(Process, CurrentProcessIsUsAndRefusesToWaitForUs)
 {
     ZQ_TProcess* me = ZQ_TProcess::CurrentProcess();
     EXPECT_EQ(me, ZQ_TProcess::CurrentProcess());
     EXPECT_EQ(me->GetProcessId().ToUInt32(), uint32_t(getpid()));
     EXPECT_TRUE(me->IsRunning());
-    EXPECT_THROW(me->Kill(), ZQ_ECouldNotKillProcess);
     EXPECT_THROW(me->Wait(), ZQ_EProcessException);
     EXPECT_TRUE(me->IsRunning());
+}
+
+TEST(ProcessDeathTest, KillingTheCurrentProcessEndsItWithExitCodeOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ZQ_TProcess::CurrentProcess()->Kill(), ::testing::ExitedWithCode(1), "");
 }
 
 } // namespace

@@ -43,6 +43,26 @@ std::set<std::string> Keys(const ZQ_TTree& tree)
     return out;
 }
 
+// A tree that also counts its own level, as a derived class may.
+class CountingTree : public ZQ_TTree
+{
+public:
+    int32_t Size() const override { return ZQ_TTree::Size() + 1; }
+    bool IsEmpty() const override { return false; }
+};
+
+TEST(Tree, ADerivedTreeAnswersThroughABaseReference)
+{
+    CountingTree derived;
+    derived.Set("a", ZQ_TAny(int32_t(1)));
+    const ZQ_TTree& base = derived;
+    EXPECT_EQ(base.Size(), 2);
+    EXPECT_FALSE(base.IsEmpty());
+    ZQ_TTree plain;
+    plain.Set("a", ZQ_TAny(int32_t(1)));
+    EXPECT_EQ(static_cast<const ZQ_TTree&>(plain).Size(), 1);
+}
+
 TEST(Tree, TextKeysOfBothWidthsReachTheSameEntry)
 {
     ZQ_TTree t;

@@ -114,6 +114,26 @@ TEST_F(DeviceRegistryTest, StationsAndDevicesAreNumberedAndFoundWithoutRegardToC
     EXPECT_EQ(TDM_GetNrHistoryItems(r, 1, 0), -1);
 }
 
+// A press configuration's item carries no linearisation info: its own
+// device and profile texts are kept, with no paper linearisation.
+TEST_F(DeviceRegistryTest, AnItemWithoutLinearizationInfoKeepsItsTexts)
+{
+    TDM_Registry* r = openWithDevice();
+    ASSERT_EQ(TDM_AddHistoryItem(r, 0, 0, "Calibrate", "Press (DFE: Front)", "Offset CMYK", "", nullptr, "Light", ""),
+              0)
+        << error_get();
+    ASSERT_EQ(TDM_Save(r, 0), 0);
+    TDM_Registry* again = open();
+    ASSERT_TRUE(again) << error_get();
+    ASSERT_EQ(TDM_GetNrHistoryItems(again, 0, 0), 1);
+    EXPECT_STREQ(TDM_HistoryItemGetActionName(again, 0, 0, 0), "Calibrate");
+    const char *device = nullptr, *profile = nullptr, *qlf = nullptr;
+    ASSERT_EQ(TDM_HistoryItemGetDeviceInfo(again, 0, 0, 0, &device, &profile, &qlf), 0);
+    EXPECT_STREQ(device, "Press (DFE: Front)");
+    EXPECT_STREQ(profile, "Offset CMYK");
+    EXPECT_STREQ(qlf, "");
+}
+
 TEST_F(DeviceRegistryTest, HistoryIsKeptWithStatisticsAndSurvivesASave)
 {
     TDM_Registry* r = openWithDevice();
@@ -126,10 +146,9 @@ TEST_F(DeviceRegistryTest, HistoryIsKeptWithStatisticsAndSurvivesASave)
     EXPECT_EQ(TDM_AddHistoryItemRefine(r, 0, 0, "Check", "Proofer One", "Proof | Paper", "ref_1", info, nullptr, stats,
                                        limits, "check"),
               0);
-    // Refused: an unknown action, an unknown device, no info.
+    // Refused: an unknown action, an unknown device.
     EXPECT_NE(TDM_AddHistoryItem(r, 0, 0, "Polish", "", "", "", info, nullptr, ""), 0);
     EXPECT_NE(TDM_AddHistoryItem(r, 0, 9, "Check", "", "", "", info, nullptr, ""), 0);
-    EXPECT_NE(TDM_AddHistoryItem(r, 0, 0, "Check", "", "", "", nullptr, nullptr, ""), 0);
     TDM_RefineStatisticsKill(stats);
     TDM_RefineThresholdsKill(limits);
     TDM_LinearizationInfoKill(info);

@@ -5,6 +5,7 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipacking.h"
 #include "ZQTypes/zq_iunpacking.h"
+#include "ZQTypes/zq_memalloc.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatastream.h"
 #include "ZQTypes/zq_thumanreadablestream.h"
@@ -494,8 +495,11 @@ const ZQ_IPackable& ZQ_TArrayIterationInfo::CurrentKey()
 {
     if (!OnElement())
         zq_raise<ZQ_EIteratorOutOfBounds>(kSource, 121);
-    m_key = int32_t(m_current);
-    return m_key;
+    // A fresh key in the ring of temporaries: a key taken earlier from this
+    // cursor stays valid after it moves on, as long as the ring keeps it.
+    auto* key = new ZQ_TAny(int32_t(m_current));
+    zq_tempkeep(static_cast<ZQ_IInterface*>(key));
+    return *key;
 }
 
 ZQ_TAny& ZQ_TArrayIterationInfo::CurrentValue()

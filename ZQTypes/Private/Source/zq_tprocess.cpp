@@ -205,8 +205,10 @@ ZQ_TProcess& ZQ_TProcess::Kill()
 {
     RequireBound(165);
     Record& r = *m_record;
+    // Ended at once with the exit code any killed process gets: no handler
+    // and no destructor runs, as for a process killed from outside.
     if (r.self)
-        zq_raise<ZQ_ECouldNotKillProcess>(kFile, 165, ZQ_TString("the calling process does not kill itself"));
+        _exit(1);
     if (Poll(r, false))
         return *this;
     r.killed = true;
