@@ -62,6 +62,7 @@
 #include <utility>
 #include <ostream>
 #include <strings.h>
+#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -444,8 +445,21 @@ void installToolkitTranslator()
     setTranslator([](const std::string& key) { return translateToQString(key, std::string()); });
 }
 
+// An open profile keeps its file open while Little CMS reads its tags on demand, and listing the colour settings
+// opens every profile: a library of more profiles than the usual soft limit of 1,024 descriptors would fail to
+// open the rest. The hard limit is the user's to give; the program takes all of it.
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 int chromacoreAssistantMain(int argc, char** argv)
 {
+    raiseOpenFileLimit();
     QCoreApplication::setOrganizationName("Vantrel");
     QCoreApplication::setOrganizationDomain("vantrel.example");
     QCoreApplication::setApplicationName("Chromaplan");

@@ -17,6 +17,10 @@ struct WizardRunSettings;
 // library opens, and the program ends when the last one is closed.
 int chromacoreAssistantMain(int argc, char** argv);
 
+// Raises the soft limit of open files to the hard limit: every open profile
+// keeps a descriptor.
+void raiseOpenFileLimit();
+
 constexpr const char* kMainWindowOption = "--main-window";
 // Whether an argument after the settings file asks for the main window.
 bool mainWindowRequested(int argc, char** argv);

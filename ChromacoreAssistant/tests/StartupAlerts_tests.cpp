@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct Shown
@@ -157,6 +159,32 @@ TEST(QtTranslations, TheProgramsEnglishTitlesAWarningWithACapital)
     }
     QTranslator none;
     EXPECT_FALSE(loadQtTranslations(none, folder + "/missing", "en_US"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpenFileLimit, TheSoftLimitRisesToTheHardLimitAndNoFurther)
+{
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    if (before.rlim_max < 2)
+        GTEST_SKIP() << "no room below the hard limit to lower the soft one";
+    rlimit lowered = before;
+    lowered.rlim_cur = before.rlim_max / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+
+    raiseOpenFileLimit();
+    rlimit after{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &after), 0);
+    EXPECT_EQ(after.rlim_cur, before.rlim_max);
+    EXPECT_EQ(after.rlim_max, before.rlim_max);
+
+    raiseOpenFileLimit();
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &after), 0);
+    EXPECT_EQ(after.rlim_cur, before.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &before);
 }
 
 } // namespace
