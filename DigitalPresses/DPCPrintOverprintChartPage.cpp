@@ -293,12 +293,13 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
                     const std::string cut = pageFolder.filePath(std::filesystem::path(pages[file]).stem().string()
                                                                 + " (page " + std::to_string(page + 1) + ").pdf");
                     int cutError = MergedPdfOk;
-                    if (cut.empty() || TCMS_ChartMakePdfOfPages(cut.c_str(), {pages[file]}, {page - first}, &cutError) != 0
+                    if (cut.empty()
+                        || TCMS_ChartMakePdfOfPages(cut.c_str(), {pages[file]}, {page - first}, &cutError) != 0
                         || cutError != MergedPdfOk) {
                         const char* why = error_get();
-                        FaultJournal::ErrorLogger::instance().writeError("Could not cut page " + std::to_string(page + 1)
-                                                                         + " from " + pages[file] + ": "
-                                                                         + (why ? why : "no temporary folder") + "\n");
+                        FaultJournal::ErrorLogger::instance().writeError(
+                            "Could not cut page " + std::to_string(page + 1) + " from " + pages[file] + ": "
+                            + (why ? why : "no temporary folder") + "\n");
                         throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
                     }
                     files.push_back(cut);

@@ -99,8 +99,8 @@ public:
         }
         if (watched == m_label && event->type() == QEvent::KeyPress && !m_marking) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool back = key->key() == Qt::Key_Backtab
-                              || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
             if (back || (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))) {
                 // The label finds its own link again from its last one (going
                 // back from its only one, too): Tab would never leave it.

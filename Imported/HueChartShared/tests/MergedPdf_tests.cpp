@@ -191,10 +191,9 @@ TEST_F(MergedPdfTest, ChosenPagesOfAFileOfSeveralPagesMakeAFileOfTheirOwn)
     writeFile(m_dir / "b.pdf", inheritingPdf("Sheet B"));
     writeFile(m_dir / "c.pdf", inheritingPdf("Sheet C"));
     const fs::path three = m_dir / "three.pdf";
-    ASSERT_EQ(TCMS_ChartMakeMergedPdf(three.c_str(),
-                                      {(m_dir / "a.pdf").string(), (m_dir / "b.pdf").string(),
-                                       (m_dir / "c.pdf").string()},
-                                      nullptr),
+    ASSERT_EQ(TCMS_ChartMakeMergedPdf(
+                  three.c_str(), {(m_dir / "a.pdf").string(), (m_dir / "b.pdf").string(), (m_dir / "c.pdf").string()},
+                  nullptr),
               0)
         << error_get();
     // clang-format off
