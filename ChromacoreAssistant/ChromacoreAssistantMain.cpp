@@ -18,6 +18,7 @@
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "Controller/SpectroControl.h"
+#include "Controller/SpectroPreferencesPane.h"
 #include "Models/VynJob.h"
 #include "View/TranslatedTexts.h"
 #include "Imported/HueChartShared/ChartLog.h"
@@ -97,6 +98,7 @@ int pushSettingsIntoPreferences(const WizardInitializationSettings& settings, in
     const std::string preferred = settings.getPreferredSpectro();
     if (::strcasecmp(preferred.c_str(), "dummy") == 0) {
         spectro->setUseDummySpectro(true);
+        SpectroPreferencesPane::setRunChoosesSimulatedInstrument(true);
         return 0;
     }
     spectro->setUseDummySpectro(false);

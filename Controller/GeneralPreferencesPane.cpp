@@ -174,17 +174,20 @@ public:
     {
         const GeneralPreferences* prefs = GeneralPreferences::instance();
         m_units->setCurrentIndex(prefs->units());
-        if (selectFont(prefs->chartFont()))
-            return;
-        warn(this, translated("COULD NOT FIND FONT '%1', USING DEFAULT FONT.")
-                       .replace(QLatin1String("%1"), fromUtf8(prefs->chartFont())));
-        selectFont(GeneralPreferences::defaultChartFont());
+        if (!selectFont(prefs->chartFont())) {
+            warn(this, translated("COULD NOT FIND FONT '%1', USING DEFAULT FONT.")
+                           .replace(QLatin1String("%1"), fromUtf8(prefs->chartFont())));
+            selectFont(GeneralPreferences::defaultChartFont());
+        }
+        m_loadedFontIndex = m_fonts->currentIndex();
     }
     void save() override
     {
         GeneralPreferences* prefs = GeneralPreferences::instance();
         const std::string font = currentComboText(m_fonts);
-        if (font != prefs->chartFont())
+        // A font shown in place of one this machine lacks is no choice of
+        // the user's: the stored name stays until another is chosen.
+        if (m_fonts->currentIndex() != m_loadedFontIndex && font != prefs->chartFont())
             prefs->setChartFont(font);
         prefs->setUnits(m_units->currentIndex() >= 0 ? m_units->currentData(Qt::UserRole).toInt() : 0);
     }
@@ -192,6 +195,7 @@ public:
 private:
     QComboBox* m_fonts;
     QComboBox* m_units;
+    int m_loadedFontIndex = -1;
 };
 
 class CheckAndRecalibrateSubPane : public GeneralPreferencesSubPane

@@ -46,6 +46,7 @@ SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
     : PreferencesPane(dialog, translated("SPECTROPHOTOMETER"), SpectrophotometerPaneId,
                       QPixmap(":/ToolIconSpectro.png")),
       m_dummy(keyedControl<QCheckBox>("USE DUMMY SPECTRO", this)),
+      m_dummyReason(namedWidget<QLabel>("DUMMY SPECTRO CHOSEN BY THE RUN", this)),
       m_preferred(namedWidget<QComboBox>("PREFERRED SPECTRO COMBOBOX", this)),
       m_condition(namedWidget<QComboBox>("PREFERRED MEASUEMENT MODE COMBOBOX", this)),
       m_inlineSection(new QWidget(this)),
@@ -65,6 +66,10 @@ SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
     auto* form = new QFormLayout;
     form->addRow(translated("PREFERRED SPECTROPHOTOMETER:"), m_preferred);
     form->addRow(QString(), m_dummy);
+    m_dummyReason->setText(translated("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER."));
+    m_dummyReason->setWordWrap(true);
+    m_dummyReason->setVisible(false);
+    form->addRow(QString(), m_dummyReason);
     form->addRow(translated("PREFERRED MEASUREMENT CONDITION:"), m_condition);
     form->addRow(QString(), warning);
 
@@ -93,6 +98,14 @@ SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
 
 SpectroPreferencesPane::~SpectroPreferencesPane() = default;
 
+namespace {
+bool gRunChoosesSimulatedInstrument = false;
+}
+
+void SpectroPreferencesPane::setRunChoosesSimulatedInstrument(bool chosen) { gRunChoosesSimulatedInstrument = chosen; }
+
+bool SpectroPreferencesPane::runChoosesSimulatedInstrument() { return gRunChoosesSimulatedInstrument; }
+
 bool SpectroPreferencesPane::selectPreferred(const QString& text)
 {
     const int row = m_preferred->findText(text, Qt::MatchExactly);
@@ -114,7 +127,9 @@ void SpectroPreferencesPane::onDummyToggled(bool on)
 void SpectroPreferencesPane::load()
 {
     const SpectroPreferences* prefs = SpectroPreferences::instance();
-    m_dummy->setChecked(prefs->useDummySpectro());
+    m_dummy->setChecked(prefs->useDummySpectro() || gRunChoosesSimulatedInstrument);
+    m_dummy->setEnabled(!gRunChoosesSimulatedInstrument);
+    m_dummyReason->setVisible(gRunChoosesSimulatedInstrument);
     selectPreferred(prefs->preferredSpectro() != 0 ? meterDisplayName(prefs->preferredSpectro())
                                                    : translated("<NONE>"));
     onDummyToggled(m_dummy->isChecked());

@@ -11,6 +11,7 @@
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueChartShared/MergedPdf.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -35,6 +36,9 @@
 #include <boost/make_shared.hpp>
 
 #include <QAbstractButton>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -76,6 +80,10 @@ public:
     {
         return m_folder.empty() ? std::string() : appendPath(m_folder, "profiling_chart.pdf");
     }
+    std::string filePath(const std::string& name) const
+    {
+        return m_folder.empty() ? std::string() : appendPath(m_folder, name);
+    }
 
 private:
     std::string m_folder;
@@ -103,6 +111,21 @@ public:
 private:
     boost::shared_ptr<PrintingPreferences> m_preferences;
 };
+
+// The number of pages of each print file, or nothing when a file's count
+// cannot be read.
+std::vector<int> pageCountsOf(const std::vector<std::string>& files)
+{
+    std::vector<int> counts;
+    for (const std::string& file : files) {
+        int pages = 0;
+        double width = 0.0, height = 0.0;
+        if (TCMS_ChartFileGetSize(file.c_str(), &pages, &width, &height) != 0 || pages < 1)
+            return {};
+        counts.push_back(pages);
+    }
+    return counts;
+}
 
 std::string noPrintFileText(const std::string& chartName)
 {
@@ -251,9 +274,39 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
     bool handedOver = false;
     if (!selected.empty()) {
         std::vector<std::string> files;
-        for (const std::int32_t page : selected)
-            if (page >= 0 && std::size_t(page) < pages.size())
-                files.push_back(pages[std::size_t(page)]);
+        const std::vector<int> counts = pageCountsOf(pages);
+        const bool onePagePerFile =
+            counts.empty() || std::all_of(counts.begin(), counts.end(), [](int n) { return n == 1; });
+        // A chart file of several pages: each page chosen goes as a file of
+        // its own, cut from the file that holds it.
+        const MergedChartFolder pageFolder;
+        if (onePagePerFile) {
+            for (const std::int32_t page : selected)
+                if (page >= 0 && std::size_t(page) < pages.size())
+                    files.push_back(pages[std::size_t(page)]);
+        } else {
+            for (const std::int32_t page : selected) {
+                int first = 0;
+                for (std::size_t file = 0; file < pages.size(); first += counts[file], ++file) {
+                    if (page < first || page >= first + counts[file])
+                        continue;
+                    const std::string cut = pageFolder.filePath(std::filesystem::path(pages[file]).stem().string()
+                                                                + " (page " + std::to_string(page + 1) + ").pdf");
+                    int cutError = MergedPdfOk;
+                    if (cut.empty()
+                        || TCMS_ChartMakePdfOfPages(cut.c_str(), {pages[file]}, {page - first}, &cutError) != 0
+                        || cutError != MergedPdfOk) {
+                        const char* why = error_get();
+                        FaultJournal::ErrorLogger::instance().writeError(
+                            "Could not cut page " + std::to_string(page + 1) + " from " + pages[file] + ": "
+                            + (why ? why : "no temporary folder") + "\n");
+                        throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
+                    }
+                    files.push_back(cut);
+                    break;
+                }
+            }
+        }
         if (files.empty())
             throw noChosenPageInChart(chartName);
         // The layout keeps its own PDF files: the hot folder gets copies.

@@ -208,6 +208,9 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     m_information->setHtml(informationText());
     m_information->setFrameShape(QFrame::NoFrame);
     m_information->setReadOnly(true);
+    // A text to read, not a stop of the keyboard: it would hold the focus
+    // where none shows.
+    m_information->setFocusPolicy(Qt::NoFocus);
     QPalette palette = m_information->palette();
     palette.setColor(QPalette::Base, this->palette().color(QPalette::Window));
     m_information->setPalette(palette);
@@ -265,6 +268,9 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     m_progressLabel->hide();
     m_progressBar->hide();
     m_stopButton->setEnabled(false);
+    // The window opens on what it is for: Space or Return starts the check.
+    m_startButton->setDefault(true);
+    m_startButton->setFocus(Qt::OtherFocusReason);
     setAcceptDrops(true);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

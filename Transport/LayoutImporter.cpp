@@ -196,7 +196,7 @@ LayoutImportSummaryPane::LayoutImportSummaryPane(QWidget* parent, LayoutImporter
     if (!model)
         return;
     const QString number = translateToQString("%1");
-    values[0]->setText(QString::fromStdString(model->spectrophotometer()));
+    values[0]->setText(QString::fromStdString(model->spectrophotometerText()));
     values[1]->setText(QString::fromStdString(inkSetName(model->inkSet(), 1)));
     values[2]->setText(number.arg(model->numPatches()));
     values[3]->setText(number.arg(model->numRows(0)));

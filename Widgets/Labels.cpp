@@ -84,7 +84,33 @@ public:
                 static_cast<QObject*>(m_label)->event(event);
                 QKeyEvent key(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
                               Qt::NoModifier);
+                m_marking = true;
                 QCoreApplication::sendEvent(m_label, &key);
+                m_marking = false;
+                return true;
+            }
+        }
+        if (watched == m_label && event->type() == QEvent::FocusOut) {
+            // The keyboard left: no link stays marked for a Return given
+            // when the focus comes back otherwise than by Tab.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                m_label->setSelection(0, 0);
+        }
+        if (watched == m_label && event->type() == QEvent::KeyPress && !m_marking) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            if (back || (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))) {
+                // The label finds its own link again from its last one (going
+                // back from its only one, too): Tab would never leave it.
+                const int before = m_label->selectionStart();
+                m_marking = true;
+                static_cast<QObject*>(m_label)->event(event);
+                m_marking = false;
+                const bool oneLink = m_label->text().count(QLatin1String("<a "), Qt::CaseInsensitive) <= 1;
+                if (m_label->hasFocus() && (oneLink || m_label->selectionStart() == before))
+                    leave(back);
                 return true;
             }
         }
@@ -92,7 +118,21 @@ public:
     }
 
 private:
+    // The focus to the control before (or after) the label in the Tab chain.
+    void leave(bool back)
+    {
+        for (QWidget* w = back ? m_label->previousInFocusChain() : m_label->nextInFocusChain(); w && w != m_label;
+             w = back ? w->previousInFocusChain() : w->nextInFocusChain()) {
+            if (w->window() == m_label->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+                && w->isEnabled() && !w->focusProxy()) {
+                w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+
     QLabel* m_label;
+    bool m_marking = false;
 };
 
 } // namespace

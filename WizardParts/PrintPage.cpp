@@ -8,6 +8,7 @@
 #include "Widgets/WarningWidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -157,6 +158,20 @@ void PrintPage::onPrintFinished()
     }
     unlockExtraControls();
     printDone();
+    // The print control kept the keyboard: a Return meant for Next would
+    // print the chart again.
+    if (wizard() && isVisible()) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == wizard() || wizard()->isAncestorOf(focus)) {
+            for (const auto which : {QWizard::NextButton, QWizard::CommitButton, QWizard::FinishButton}) {
+                QAbstractButton* goesOn = wizard()->button(which);
+                if (goesOn && goesOn->isVisible() && goesOn->isEnabled()) {
+                    goesOn->setFocus(Qt::OtherFocusReason);
+                    break;
+                }
+            }
+        }
+    }
 }
 
 void runTaskProcessingEvents(const std::function<void()>& task)

@@ -257,6 +257,34 @@ TEST_F(PreferredInkBookBrowseTest, ChosenInkBookIsShownAndStoredOnAccept)
     EXPECT_EQ(GeneralPreferences::instance()->preferredInkBook(), book->bookName());
 }
 
+// A chart font this machine lacks stays the stored font through an OK that
+// never touched the font list; a font the user chooses is stored.
+TEST_F(GeneralPaneTest, AnUntouchedChartFontStaysWhatTheSettingsFileHolds)
+{
+    for (const std::string& font : {GeneralPreferences::defaultChartFont(), std::string("No Such Font Here")}) {
+        SCOPED_TRACE(font);
+        GeneralPreferences::instance()->setChartFont(font);
+        GeneralPreferences::save();
+        open();
+        dialog->accept();
+        EXPECT_EQ(QSettings().value("ChartFont").toString().toStdString(), font);
+        GeneralPreferences::load();
+        EXPECT_EQ(GeneralPreferences::instance()->chartFont(), font);
+        open();
+        auto* fonts = child<QComboBox>("FONT");
+        ASSERT_TRUE(fonts);
+        if (fonts->count() < 2) {
+            dialog->reject();
+            continue;
+        }
+        const int other = fonts->currentIndex() == 0 ? 1 : 0;
+        fonts->setCurrentIndex(other);
+        const QString chosen = fonts->itemText(other);
+        dialog->accept();
+        EXPECT_EQ(QSettings().value("ChartFont").toString(), chosen);
+    }
+}
+
 TEST_F(GeneralPaneTest, RejectingWritesNothing)
 {
     open();

@@ -13,6 +13,7 @@
 #include "View/TranslatedTexts.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSettings>
@@ -194,6 +195,45 @@ TEST_F(SpectroPaneTest, AcceptingAppliesTheInstrumentAndReconnectsOnlyOnChange)
     dialog->reject();
     EXPECT_FALSE(prefs().useDummySpectro());
     EXPECT_EQ(Measure::Meter::instance()->getDummy(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The simulated instrument unticked and accepted stays unticked in the
+// settings file and at the next opening; when the run's settings file
+// chooses it, the pane shows it chosen, takes no other choice and says why.
+TEST_F(SpectroPaneTest, TheSimulatedInstrumentIsWhatTheUserSetOrThePaneSaysWhyNot)
+{
+    prefs().setUseDummySpectro(true);
+    prefs().save();
+    open();
+    auto* dummy = child<QCheckBox>("USE DUMMY SPECTRO");
+    auto* reason = child<QLabel>("DUMMY SPECTRO CHOSEN BY THE RUN");
+    ASSERT_TRUE(dummy);
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(dummy->isEnabled());
+    EXPECT_TRUE(reason->isHidden());
+    dummy->setChecked(false);
+    dialog->accept();
+    EXPECT_FALSE(QSettings().value("UseDummySpectro").toBool());
+    prefs().load();
+    EXPECT_FALSE(prefs().useDummySpectro());
+    open();
+    EXPECT_FALSE(child<QCheckBox>("USE DUMMY SPECTRO")->isChecked());
+    dialog.reset();
+
+    SpectroPreferencesPane::setRunChoosesSimulatedInstrument(true);
+    prefs().setUseDummySpectro(true);
+    open();
+    dummy = child<QCheckBox>("USE DUMMY SPECTRO");
+    reason = child<QLabel>("DUMMY SPECTRO CHOSEN BY THE RUN");
+    SpectroPreferencesPane::setRunChoosesSimulatedInstrument(false);
+    EXPECT_TRUE(dummy->isChecked());
+    EXPECT_FALSE(dummy->isEnabled());
+    EXPECT_FALSE(reason->isHidden());
+    EXPECT_EQ(reason->text(), translateToQString("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER."));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueChartShared/InkBookChart.h"
+#include "Imported/HueChartShared/MergedPdf.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -57,6 +58,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cstring>
 
 #include "AppServices/tests/WriteFailures.h"
@@ -1370,6 +1372,68 @@ TEST_F(CalibrationChartTest, APageSelectionWithoutAPageOfTheChartSendsNothingAnd
         ASSERT_EQ(files.size(), c.sent.size()) << ::testing::PrintToString(files);
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_EQ(files[i].rfind(c.sent[i], 0), 0u) << files[i];
+    }
+}
+
+// A chart of one file of several pages: the page chosen is the page that
+// goes to the press, cut from the chart's file; the layout keeps its file.
+TEST_F(CalibrationChartTest, APageChosenOfAChartFileOfSeveralPagesIsThePageSent)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_3", "Chart Three", meter, false, {"three.pdf"});
+    std::vector<std::string> sheets;
+    for (const char* text : {"sheet-one", "sheet-two", "sheet-three"}) {
+        sheets.push_back((m_dir / (std::string(text) + ".pdf")).string());
+        std::ofstream(sheets.back(), std::ios::binary) << onePagePdf(text);
+    }
+    ASSERT_EQ(TCMS_ChartMakeMergedPdf((m_dir / "pdf" / "three.pdf").c_str(), sheets, nullptr), 0);
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+    ASSERT_TRUE(print);
+    print->initializePage();
+    const QString nothing = QString::fromStdString(localizeReplace1(
+        "NO PAGE CHOSEN IN THE PRINT SETTINGS IS A PAGE OF THE CHART '%1'.", {"%1", "Chart Three"}, std::string()));
+    // clang-format off
+    const struct { std::vector<std::int32_t> pages; std::vector<std::string> sent; std::vector<std::string> texts; } cases[] = {
+        {{1},    {"three (page 2) "},                      {"sheet-two"}},
+        {{0},    {"three (page 1) "},                      {"sheet-one"}},
+        {{2, 0}, {"three (page 1) ", "three (page 3) "},   {"sheet-one", "sheet-three"}},
+        {{3},    {},                                       {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.pages));
+        fs::remove_all(m_hot);
+        fs::create_directories(m_hot);
+        wizard->data()->printingPreferences()->setMode(1);
+        wizard->data()->printingPreferences()->setValues(c.pages, "");
+        auto* widget = dynamic_cast<SimplePrintWidget*>(print->printWidget());
+        ASSERT_TRUE(widget);
+        widget->printButton()->click();
+        waitUntil([&] { return !widget->busy(); }, 60000);
+        const QString shown = widget->warningWidget()->label()->text();
+        EXPECT_EQ(shown == nothing, c.sent.empty()) << shown.toStdString();
+        EXPECT_EQ(shown == translateToQString("THE CHART WENT TO THE PRESS."), !c.sent.empty()) << shown.toStdString();
+        const auto files = handedOver();
+        ASSERT_EQ(files.size(), c.sent.size()) << ::testing::PrintToString(files);
+        std::string texts;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(files[i].rfind(c.sent[i], 0), 0u) << files[i];
+            for (const auto& entry : fs::recursive_directory_iterator(m_hot))
+                if (entry.path().filename() == files[i]) {
+                    int pages = 0;
+                    double width = 0.0, height = 0.0;
+                    ASSERT_EQ(TCMS_ChartFileGetSize(entry.path().c_str(), &pages, &width, &height), 0);
+                    EXPECT_EQ(pages, 1) << files[i];
+                    texts += readText(entry.path());
+                }
+        }
+        for (const char* text : {"sheet-one", "sheet-two", "sheet-three"}) {
+            const bool chosen = std::find(c.texts.begin(), c.texts.end(), text) != c.texts.end();
+            EXPECT_EQ(texts.find(std::string("(") + text + ")") != std::string::npos, chosen) << text;
+        }
+        EXPECT_TRUE(fs::exists(m_dir / "pdf" / "three.pdf"));
     }
 }
 

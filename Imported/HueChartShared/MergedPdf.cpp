@@ -448,10 +448,14 @@ void collectPages(const SourcePdf& pdf, int node, std::map<std::string, std::str
 
 std::string pdfNumber(int n) { return std::to_string(n) + " 0 R"; }
 
-void mergeInto(const std::vector<std::string>& sources, std::string& file)
+// keep, when given, holds the indexes of the pages to copy, counted over
+// the sources' pages in order; the others are left out, and a reference to
+// one of them becomes null.
+void mergeInto(const std::vector<std::string>& sources, std::string& file, const std::set<int>* keep = nullptr)
 {
     std::vector<std::string> objects(2); // catalog and page tree come first
     std::vector<int> pageObjects;
+    int pageIndex = 0;
     for (const auto& path : sources) {
         const SourcePdf pdf(path);
         const auto catalog = pdf.dictionary(pdf.rootDictionary());
@@ -465,6 +469,18 @@ void mergeInto(const std::vector<std::string>& sources, std::string& file)
         collectPages(pdf, pagesRoot, {}, 0, visited, treeNodes, pages);
         if (pages.empty())
             throw MergeError(MergedPdfUnsupported, path + ": no pages");
+        std::set<int> leftOut;
+        if (keep) {
+            std::vector<SourcePage> kept;
+            for (auto& page : pages)
+                if (keep->count(pageIndex++))
+                    kept.push_back(std::move(page));
+                else
+                    leftOut.insert(page.number);
+            pages = std::move(kept);
+            if (pages.empty())
+                continue;
+        }
 
         // Pages first, so that references to them stay pages; the nodes of
         // the old tree become the new one.
@@ -478,7 +494,7 @@ void mergeInto(const std::vector<std::string>& sources, std::string& file)
         }
         std::vector<int> queue;
         const auto map = [&](int old) {
-            if (!pdf.has(old))
+            if (!pdf.has(old) || leftOut.count(old))
                 return std::string("null");
             auto found = renumbered.find(old);
             if (found == renumbered.end()) {
@@ -504,6 +520,8 @@ void mergeInto(const std::vector<std::string>& sources, std::string& file)
             objects[std::size_t(renumbered[old] - 1)] = body;
         }
     }
+    if (pageObjects.empty())
+        throw MergeError(MergedPdfNoInput, "no page of the sources was chosen");
     std::string kids;
     for (const int page : pageObjects)
         kids += (kids.empty() ? "" : " ") + pdfNumber(page);
@@ -558,6 +576,29 @@ int TCMS_ChartMakeMergedPdf(const char* targetPath, const std::vector<std::strin
             throw MergeError(MergedPdfNoInput, "nothing to merge");
         std::string file;
         mergeInto(sourcePaths, file);
+        writeThroughTemporary(targetPath, file);
+    } catch (const MergeError& e) {
+        code = e.code;
+        error_set(e.what());
+    } catch (const std::exception& e) {
+        code = MergedPdfUnreadable;
+        error_set(e.what());
+    }
+    if (error)
+        *error = code;
+    return code;
+}
+
+int TCMS_ChartMakePdfOfPages(const char* targetPath, const std::vector<std::string>& sourcePaths,
+                             const std::vector<int>& pages, int* error)
+{
+    int code = MergedPdfOk;
+    try {
+        if (!targetPath || !*targetPath || sourcePaths.empty() || pages.empty())
+            throw MergeError(MergedPdfNoInput, "nothing to copy");
+        const std::set<int> keep(pages.begin(), pages.end());
+        std::string file;
+        mergeInto(sourcePaths, file, &keep);
         writeThroughTemporary(targetPath, file);
     } catch (const MergeError& e) {
         code = e.code;

@@ -21,3 +21,9 @@ enum TMergedPdfError {
 // stores it in *error when given; on failure the target is left as it was
 // and error_get() holds the reason.
 int TCMS_ChartMakeMergedPdf(const char* targetPath, const std::vector<std::string>& sourcePaths, int* error);
+
+// As TCMS_ChartMakeMergedPdf, keeping only the pages whose indexes (from 0,
+// counted over the sources' pages in order) are given, in document order;
+// MergedPdfNoInput when none of them is a page of the sources.
+int TCMS_ChartMakePdfOfPages(const char* targetPath, const std::vector<std::string>& sourcePaths,
+                             const std::vector<int>& pages, int* error);

@@ -2,6 +2,7 @@
 
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/Packages.h"
+#include "Imported/KestrixShared/Kestrix.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -13,8 +14,10 @@
 
 #include "View/TranslatedTexts.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,55 @@ TEST_F(LayoutImporterTest, SummaryPaneShowsPackageLayoutAndLeavesNoTemporaryLayo
         EXPECT_EQ(preview->frameStyle(), 0); // the preview stands on the pane without a frame
         EXPECT_EQ(layoutFiles(), (std::vector<std::string>{"Chart A.it8", "Chart A.layout"}));
     }
+}
+
+// An English catalogue in a folder of the test's own, for the scope's life.
+class TestCatalogue : public Kestrix::Packages::Package
+{
+public:
+    explicit TestCatalogue(std::u16string folder) : m_folder(std::move(folder)) {}
+    Kestrix::FileSpec GetFolder() const override { return Kestrix::FileSpec(m_folder); }
+
+private:
+    std::u16string m_folder;
+};
+
+// The pane names the chart's instrument as the program's texts name it,
+// never by the key the chart stores.
+TEST_F(LayoutImporterTest, SummaryPaneNamesTheInstrumentByItsText)
+{
+    const TCgats chart((std::string(ZQ_TEST_DATA_DIR) + "/chart.it8").c_str());
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("Chart T", chart, "TABLE SPECTROPHOTOMETER", {}, false), 0);
+    std::string error;
+    const AbstractExporterPtr exporter = createColorObjectExporter(findOrCreateLayoutModel("Chart T"), error);
+    ASSERT_TRUE(exporter) << error;
+    const std::string path = (m_dir / "Table.fp").string();
+    ASSERT_TRUE(exporter->exportTo(QString::fromStdString(path), nullptr));
+
+    QTemporaryDir catalogue;
+    QDir(catalogue.path()).mkpath("Localization/en");
+    std::ofstream(QDir(catalogue.path()).filePath("Localization/en/Chromaplan.strings").toStdString())
+        << "TABLE SPECTROPHOTOMETER\tTable spectrophotometer\n";
+    const char* locale = std::getenv("LC_ALL");
+    const std::string oldLocale = locale ? locale : "";
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    Kestrix::Packages::GetInstance().PushPackage(new TestCatalogue(catalogue.path().toStdU16String()));
+    Kestrix::Localization::Reload();
+
+    const AbstractImporterPtr importer = m_batch->createImporterForArchive(QString::fromStdString(path), false);
+    ASSERT_TRUE(importer);
+    ASSERT_TRUE(importer->load(nullptr));
+    std::unique_ptr<QWidget> pane(importer->createPreviewPane());
+    ASSERT_TRUE(pane);
+    const QString shown = pane->findChild<QLabel*>("LAYOUTIMPORT_METER")->text();
+
+    Kestrix::Packages::GetInstance().Clear();
+    if (locale)
+        ::setenv("LC_ALL", oldLocale.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    Kestrix::Localization::Reload();
+    EXPECT_EQ(shown, QString("Table spectrophotometer"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -114,6 +115,53 @@ TEST(PrintPage, APrintLocksTheWizardAndRestoresTheButtonsItFound)
     EXPECT_TRUE(next->isEnabled());
     EXPECT_FALSE(w.wizard.cancelBlocked());
     EXPECT_EQ(w.page->calls, (std::vector<std::string>{"lock", "about", "unlock", "done"}));
+}
+
+void pressKey(QWidget* widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Space on the print button prints; the keyboard then rests on Next, so
+// that the Return a user presses to go on goes on, and prints nothing more.
+TEST(PrintPage, AfterAPrintTheKeyboardGoesToTheButtonThatGoesOn)
+{
+    for (const bool feedBack : {false, true}) {
+        SCOPED_TRACE(feedBack ? "feedback print" : "simple print");
+        PrintWizard w;
+        w.wizard.activateWindow();
+        QApplication::setActiveWindow(&w.wizard);
+        int prints = 0;
+        QPushButton* printButton = nullptr;
+        if (feedBack) {
+            auto feedback = boost::make_shared<FeedBackPrintImplementation>(0);
+            feedback->setPrintFunction([&](Progress*, std::string&) { ++prints; }, false);
+            w.page->setImplementation(feedback);
+            auto* widget = dynamic_cast<FeedBackPrintWidget*>(w.page->printWidget());
+            ASSERT_NE(widget, nullptr);
+            printButton = widget->feedBackWidget()->button();
+        } else {
+            auto simple = boost::make_shared<SimplePrintImplementation>(1);
+            simple->setPrintFunction([&](Progress*, std::string&) { ++prints; }, 0, 1);
+            w.page->setImplementation(simple);
+            auto* widget = dynamic_cast<SimplePrintWidget*>(w.page->printWidget());
+            ASSERT_NE(widget, nullptr);
+            printButton = widget->printButton();
+        }
+        printButton->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), printButton);
+        pressKey(printButton, Qt::Key_Space);
+        EXPECT_EQ(prints, 1);
+        QAbstractButton* next = w.wizard.button(QWizard::NextButton);
+        ASSERT_TRUE(next->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(prints, 1);
+        EXPECT_EQ(w.wizard.currentId(), 3);
+    }
 }
 
 TEST(PrintPage, ReplacingTheImplementationDeletesTheOldPrintWidgetButNotTheContent)

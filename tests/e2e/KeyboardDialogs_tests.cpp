@@ -502,3 +502,22 @@ TEST_F(KeyboardDialogs, TheInksCompareWindowIsWorkedByKeyboardAlone)
 }
 
 } // namespace
+
+namespace {
+
+// The inline check opens on Start: Space starts it, as Return does.
+TEST_F(KeyboardDialogs, TheInlineCheckOpensOnStartAndSpaceStartsIt)
+{
+    MessageBoxAnswerer answerer;
+    InlineCheckAndRecalibrateDialog dialog(nullptr, nullptr, false, CAndRTolerances());
+    activate(dialog);
+    auto* start = dialog.findChild<QPushButton*>("START");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+    int starts = 0;
+    QObject::connect(start, &QPushButton::clicked, [&] { ++starts; });
+    QTest::keyClick(focusOr(dialog), Qt::Key_Space);
+    EXPECT_EQ(starts, 1);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -49,6 +51,18 @@ bool isInputControl(QWidget* w)
         return !plain->isReadOnly();
     return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
            || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QAbstractItemView*>(w);
+}
+
+// A Tab stop where the keyboard does nothing and no focus shows: a text to
+// read, a label without a link, a plain panel. A tab bar switches by the
+// arrow keys, a scroll area scrolls by them.
+bool isSilent(QWidget* focus)
+{
+    if (auto* text = qobject_cast<QTextEdit*>(focus))
+        return text->isReadOnly();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        return plain->isReadOnly();
+    return !qobject_cast<QTabBar*>(focus) && !qobject_cast<QAbstractScrollArea*>(focus);
 }
 
 bool isPartOfAnotherControl(QWidget* w, QWidget* window)
@@ -152,6 +166,10 @@ QString KeyboardFindings::text() const
         parts << "Tab never reaches: " + unreached.join(", ");
     if (!looksUnfocused.isEmpty())
         parts << "no focus shown on: " + looksUnfocused.join(", ");
+    if (!silentStops.isEmpty())
+        parts << "Tab stops where no control is: " + silentStops.join(", ");
+    if (!backtabStuck.isEmpty())
+        parts << "Shift+Tab does not leave: " + backtabStuck.join(", ");
     if (!noDefault.isEmpty())
         parts << noDefault;
     if (!escape.isEmpty())
@@ -195,12 +213,30 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
         }
         if (control)
             reached.insert(control);
+        else if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == &window && isSilent(focus))
+            findings.silentStops << nameOf(focus);
     }
     findings.looksUnfocused.removeDuplicates();
+    findings.silentStops.removeDuplicates();
     for (QWidget* c : controls)
         if (!reached.count(c)
             && !std::any_of(reached.begin(), reached.end(), [c](QWidget* r) { return oneChoice(c, r); }))
             findings.unreached << nameOf(c);
+}
+
+void walkBackwards(QWidget& window, KeyboardFindings& findings)
+{
+    const std::vector<QWidget*> controls = inputControls(window);
+    if (controls.size() < 2)
+        return;
+    for (QWidget* control : controls) {
+        control->setFocus(Qt::TabFocusReason);
+        if (controlOf(QApplication::focusWidget(), controls) != control)
+            continue;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        if (controlOf(QApplication::focusWidget(), controls) == control)
+            findings.backtabStuck << nameOf(control);
+    }
 }
 
 void activate(QWidget& window)
@@ -235,6 +271,17 @@ KeyboardFindings walkDialog(const DialogRow& row)
         // on: Return must press nothing there but its Cancel.
         if (const QString goesOn = row.goesOn(); !goesOn.isEmpty())
             pressReturn(*dialog, opening, goesOn, findings);
+    }
+    {
+        // Shift+Tab leaves each control, on a dialog of its own: a link
+        // marked on the way would answer the Return above.
+        std::optional<MessageBoxAnswerer> answerer(std::in_place);
+        std::unique_ptr<QDialog> dialog(row.make());
+        if (qobject_cast<QMessageBox*>(dialog.get()))
+            answerer.reset();
+        activate(*dialog);
+        row.prepare(*dialog);
+        walkBackwards(*dialog, findings);
     }
     {
         // A question that Escape raises is answered; a message box row is

@@ -19,6 +19,8 @@ struct KeyboardFindings
 {
     QStringList unreached;      // controls Tab never reached
     QStringList looksUnfocused; // controls that look the same with the focus
+    QStringList silentStops;    // Tab stops on no control, where no focus shows
+    QStringList backtabStuck;   // controls Shift+Tab does not leave
     QString noDefault;          // why Return presses nothing that goes on
     QString escape;             // why Escape did not end the dialog
 
@@ -31,6 +33,10 @@ QString keyboardNameOf(QWidget* w);
 // Tab round the window, which is shown and active, from the control with
 // the focus; the focus then stands wherever the walk ended.
 void walkTheTabChain(QWidget& window, KeyboardFindings& findings);
+
+// Shift+Tab from each control of the window, which is shown and active:
+// each one Shift+Tab does not leave is noted.
+void walkBackwards(QWidget& window, KeyboardFindings& findings);
 
 // Shows the window and makes it the active one.
 void activate(QWidget& window);
@@ -56,7 +62,8 @@ struct DialogRow
 };
 
 // The dialog walked: Tab round it, Return where it opens (from the row's
-// control), then a fresh one ended by Escape. A box that opens on the way
+// control), Shift+Tab from each control of a fresh one, then a fresh one
+// ended by Escape. A box that opens on the way
 // is answered.
 KeyboardFindings walkDialog(const DialogRow& row);
 

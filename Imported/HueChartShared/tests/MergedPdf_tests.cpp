@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -180,6 +181,53 @@ TEST_F(MergedPdfTest, InheritedPageSettingsAndIndirectLengthsSurvive)
     EXPECT_LT(first, second);
     const std::string info = commandOutput("pdfinfo -f 2 -l 2 " + quoted(target));
     EXPECT_NE(info.find("300 x 400 pts"), std::string::npos) << info;
+}
+
+// Pages chosen from a chart file of several pages make a file of their own
+// with those pages only, counted over the sources' pages in order.
+TEST_F(MergedPdfTest, ChosenPagesOfAFileOfSeveralPagesMakeAFileOfTheirOwn)
+{
+    writeFile(m_dir / "a.pdf", inheritingPdf("Sheet A"));
+    writeFile(m_dir / "b.pdf", inheritingPdf("Sheet B"));
+    writeFile(m_dir / "c.pdf", inheritingPdf("Sheet C"));
+    const fs::path three = m_dir / "three.pdf";
+    ASSERT_EQ(TCMS_ChartMakeMergedPdf(
+                  three.c_str(), {(m_dir / "a.pdf").string(), (m_dir / "b.pdf").string(), (m_dir / "c.pdf").string()},
+                  nullptr),
+              0)
+        << error_get();
+    // clang-format off
+    const struct { std::vector<std::string> sources; std::vector<int> pages; int code; std::vector<std::string> shown; } cases[] = {
+        {{"three.pdf"},          {1},    MergedPdfOk,      {"Sheet B"}},
+        {{"three.pdf"},          {0, 2}, MergedPdfOk,      {"Sheet A", "Sheet C"}},
+        {{"three.pdf"},          {2},    MergedPdfOk,      {"Sheet C"}},
+        {{"a.pdf", "three.pdf"}, {3},    MergedPdfOk,      {"Sheet C"}},
+        {{"three.pdf"},          {3},    MergedPdfNoInput, {}},
+        {{"three.pdf"},          {},     MergedPdfNoInput, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.pages));
+        std::vector<std::string> sources;
+        for (const auto& name : c.sources)
+            sources.push_back((m_dir / name).string());
+        const fs::path target = m_dir / "chosen.pdf";
+        fs::remove(target);
+        int error = -1;
+        EXPECT_EQ(TCMS_ChartMakePdfOfPages(target.c_str(), sources, c.pages, &error), c.code);
+        EXPECT_EQ(error, c.code);
+        if (c.code != MergedPdfOk) {
+            EXPECT_FALSE(fs::exists(target));
+            continue;
+        }
+        EXPECT_TRUE(qpdfAccepts(target));
+        EXPECT_EQ(pageCount(target), int(c.shown.size()));
+        const std::string text = commandOutput("pdftotext " + quoted(target) + " - 2>/dev/null");
+        for (const char* sheet : {"Sheet A", "Sheet B", "Sheet C"}) {
+            const bool chosen = std::find(c.shown.begin(), c.shown.end(), sheet) != c.shown.end();
+            EXPECT_EQ(text.find(sheet) != std::string::npos, chosen) << sheet << " in " << text;
+        }
+    }
 }
 
 TEST_F(MergedPdfTest, RefusesWhatItCannotMergeAndLeavesTheTargetAlone)
