@@ -96,8 +96,8 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
         << CMSDFE_XmlEscaped(std::filesystem::path(targetPath).filename().string()) << "\" chartSize=\"" << chartSize
         << "\"/>\n"
         << "  <Configuration inkSet=\"" << spec.inkSet << "\" inkSetNumbering=\"" << TIDB_INKSET_NUMBERING
-        << "\" substrate=\"" << CMSDFE_XmlEscaped(spec.substrate)
-        << "\" screening=\"" << CMSDFE_XmlEscaped(spec.screening) << "\" inkType=\"" << CMSDFE_XmlEscaped(spec.inkType)
+        << "\" substrate=\"" << CMSDFE_XmlEscaped(spec.substrate) << "\" screening=\""
+        << CMSDFE_XmlEscaped(spec.screening) << "\" inkType=\"" << CMSDFE_XmlEscaped(spec.inkType)
         << "\" inkLimitation=\"" << CMSDFE_XmlEscaped(inkLimitName) << "\"/>\n"
         << "  <PrintingPreferences magentaOne=\"" << preferences.magentaOne << "\" whiteUnderprint=\""
         << preferences.whiteUnderprint << "\" mirror=\"" << preferences.mirror << "\" rotation=\""

@@ -147,8 +147,8 @@ TCgats::TCgats(const TCgats* other)
 
 std::string CgatsInkSetLines(int inkSet)
 {
-    return "KEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet) + "\nKEYWORD \"INK_SET_NUMBERING\"\nINK_SET_NUMBERING "
-           + std::to_string(TIDB_INKSET_NUMBERING) + '\n';
+    return "KEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet)
+           + "\nKEYWORD \"INK_SET_NUMBERING\"\nINK_SET_NUMBERING " + std::to_string(TIDB_INKSET_NUMBERING) + '\n';
 }
 
 int CgatsStoredInkSet(void* handle)

@@ -27,19 +27,20 @@ namespace {
 // CMYKOGV, by default in today's numbering.
 std::string sevenInkChart(const std::string& inkSet = "INK_SET 18\nINK_SET_NUMBERING 2\n")
 {
-    return "CGATS.17\n" + inkSet + "NUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
-           "SAMPLE_ID 7CLR_1 7CLR_2 7CLR_3 7CLR_4 7CLR_5 7CLR_6 7CLR_7 LAB_L LAB_A LAB_B\n"
-           "END_DATA_FORMAT\nNUMBER_OF_SETS 9\nBEGIN_DATA\n"
-           "1 0 0 0 0 0 0 0 95 0 -2\n"
-           "2 100 0 0 0 0 0 0 55 -37 -50\n"
-           "3 0 100 0 0 0 0 0 48 74 -3\n"
-           "4 0 0 100 0 0 0 0 89 -5 93\n"
-           "5 0 0 0 100 0 0 0 16 0 0\n"
-           "6 0 0 0 0 100 0 0 65 55 70\n"
-           "7 0 0 0 0 0 100 0 55 -70 20\n"
-           "8 0 0 0 0 0 0 100 30 40 -60\n"
-           "9 0 100 0 0 100 0 0 45 70 40\n"
-           "END_DATA\n";
+    return "CGATS.17\n" + inkSet
+           + "NUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
+             "SAMPLE_ID 7CLR_1 7CLR_2 7CLR_3 7CLR_4 7CLR_5 7CLR_6 7CLR_7 LAB_L LAB_A LAB_B\n"
+             "END_DATA_FORMAT\nNUMBER_OF_SETS 9\nBEGIN_DATA\n"
+             "1 0 0 0 0 0 0 0 95 0 -2\n"
+             "2 100 0 0 0 0 0 0 55 -37 -50\n"
+             "3 0 100 0 0 0 0 0 48 74 -3\n"
+             "4 0 0 100 0 0 0 0 89 -5 93\n"
+             "5 0 0 0 100 0 0 0 16 0 0\n"
+             "6 0 0 0 0 100 0 0 65 55 70\n"
+             "7 0 0 0 0 0 100 0 55 -70 20\n"
+             "8 0 0 0 0 0 0 100 30 40 -60\n"
+             "9 0 100 0 0 100 0 0 45 70 40\n"
+             "END_DATA\n";
 }
 
 std::string labChart(double shift)

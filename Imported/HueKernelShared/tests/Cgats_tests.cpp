@@ -508,7 +508,8 @@ TEST_F(CgatsTest, AnUnmarkedInkSetReadsAsTheSetItNamedWhenItWasWritten)
     };
     // clang-format on
     for (const auto& c : cases) {
-        const std::string old = "CGATS.17\nKEYWORD \"INK_SET\"\nINK_SET " + std::to_string(c.stored) + '\n' + (kChart + 9);
+        const std::string old =
+            "CGATS.17\nKEYWORD \"INK_SET\"\nINK_SET " + std::to_string(c.stored) + '\n' + (kChart + 9);
         const TCgats read(write("old.it8", old).c_str());
         ASSERT_TRUE(read.IsValid()) << c.set;
         EXPECT_EQ(read.GetInkSetNumber(), c.today) << c.set;
