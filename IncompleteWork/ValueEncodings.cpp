@@ -3,7 +3,7 @@
 // stored number.
 #include "IncompleteWork/ValueEncodings.h"
 
-#include "Imported/HueCoreShared/InkSetNumbering.h"
+#include "Imported/HueKernelShared/InkSetNumbering.h"
 #include "Models/PrintingPreferences.h"
 #include "Models/InkModel.h"
 

@@ -61,7 +61,10 @@ double tintOf(const TCgats& chart, int sample, int channel)
 // lists are emptied first and stay empty unless the ramp has a sample.
 struct RampContext
 {
-    RampContext(const boost::shared_ptr<TCgats>& c, int ch, std::vector<double>* in, std::vector<double>* out)
+    // Density readings take the first geometry; colour differences the
+    // library's default one.
+    RampContext(const boost::shared_ptr<TCgats>& c, int ch, std::vector<double>* in, std::vector<double>* out,
+                bool defaultGeometry = false)
         : chart(c), channel(ch)
     {
         if (!in || !out)
@@ -72,6 +75,8 @@ struct RampContext
         const TCMSLibraryPtr library = colorLibrary();
         illuminant = TCMS_GetDefaultIlluminant(library);
         observer = TCMS_GetDefaultObserver(library);
+        if (defaultGeometry)
+            geometry = TMeasGeom(std::max(TCMS_GetDefaultGeometry(library), 0));
     }
     std::unique_ptr<TOneMeasurement> measurement(int sample) const
     {
@@ -92,7 +97,7 @@ struct RampContext
 void densityToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std::vector<double>* inputs,
                        std::vector<double>* outputs, int densityFilter)
 {
-    const RampContext context(chart, channel, inputs, outputs);
+    const RampContext context(chart, channel, inputs, outputs, true);
     const std::vector<int>& ramp = context.ramp;
     if (ramp.empty())
         return;

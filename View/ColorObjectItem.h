@@ -41,6 +41,8 @@ public:
     ~ColorObjectItem() override;
 
     boost::shared_ptr<ColorObjectModel> colorObject() const { return m_object; }
+    // The row now stands for another object; its list tells its views.
+    void setColorObject(const boost::shared_ptr<ColorObjectModel>& object) { m_object = object; }
 
     QString nameString() const;
     QString kindString() const;

@@ -19,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -69,6 +73,39 @@ TEST_F(SimulatorTest, ListsMeasurementTicketsAndIgnoresOtherFiles)
     EXPECT_FALSE(fs::exists(fs::path(ticketFolder()) / (key + ".json")));
     EXPECT_FALSE(fs::exists(fs::path(ticketFolder()) / (key + ".terminate.xml")));
     inlineMeasurementSessionSignal().removeSession(session);
+}
+
+// A ticket names its ink set with the numbering beside it; one an earlier
+// run left in the hot folder, without it, names the set it meant then.
+TEST_F(SimulatorTest, ATicketLeftByAnEarlierRunKeepsItsInkSet)
+{
+    const auto session = sendTicket({{0, 0, 0, 0}});
+    const std::string path = (fs::path(ticketFolder()) / (session->sessionKey() + ".xml")).string();
+    std::string xml;
+    {
+        std::ifstream in(path);
+        xml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t at = xml.find("<Configuration inkSet=\"");
+    ASSERT_NE(at, std::string::npos) << xml;
+    const std::size_t valueAt = at + 23;
+    const int written = std::stoi(xml.substr(valueAt));
+    ASSERT_NE(xml.find("inkSetNumbering=\"2\"", at), std::string::npos) << xml;
+    EXPECT_EQ(CMSDFE_GetInkSetFromXML(path), written);
+    // clang-format off
+    const struct { const char* stored; int today; } old[] = {
+        {"0", 0}, {"2", 3}, {"5", 6}, {"7", 10}, {"8", 12}, {"13", 14}, {"15", 18}, {"3", -1}, {"x", -1},
+    };
+    // clang-format on
+    const std::size_t valueEnd = xml.find('"', valueAt);
+    const std::size_t markAt = xml.find(" inkSetNumbering=\"2\"", at);
+    for (const auto& o : old) {
+        std::string earlier = xml;
+        earlier.erase(markAt, std::strlen(" inkSetNumbering=\"2\""));
+        earlier.replace(valueAt, valueEnd - valueAt, o.stored);
+        std::ofstream(path, std::ios::trunc) << earlier;
+        EXPECT_EQ(CMSDFE_GetInkSetFromXML(path), o.today) << o.stored;
+    }
 }
 
 TEST_F(SimulatorTest, AnswersTheChosenTicketAsThePressWould)

@@ -2,7 +2,9 @@
 // CGATS text form read and written through Little CMS's IT8 parser.
 #include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Imported/HueKernelShared/CNumbers.h"
+#include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/CgatsCells.h"
+#include "Imported/HueKernelShared/InkSetNumbering.h"
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -237,6 +239,7 @@ int TCMS_CGATSSave(const TCGATS* chart, const char* path)
     // Who wrote the file: the program that runs, not this library.
     cmsIT8SetPropertyStr(h, "ORIGINATOR", ("\"" + std::string(program_invocation_short_name) + "\"").c_str());
     cmsIT8SetPropertyDbl(h, "INK_SET", chart->inkSet);
+    cmsIT8SetPropertyDbl(h, "INK_SET_NUMBERING", TIDB_INKSET_NUMBERING);
     cmsIT8SetPropertyDbl(h, "LAYOUT_ROWS", chart->layout.rows);
     cmsIT8SetPropertyDbl(h, "LAYOUT_COLUMNS", chart->layout.columns);
     cmsIT8SetPropertyDbl(h, "INSTRUMENT", chart->layout.instrument);
@@ -337,7 +340,7 @@ TCGATS* TCMS_CGATSLoad(const char* path)
     }
     auto chart = std::make_unique<TCGATS>();
     chart->channels = channels;
-    chart->inkSet = cmsIT8GetProperty(h, "INK_SET") ? int(cmsIT8GetPropertyDbl(h, "INK_SET")) : -1;
+    chart->inkSet = CgatsStoredInkSet(h);
     chart->layout.rows = int(cmsIT8GetPropertyDbl(h, "LAYOUT_ROWS"));
     chart->layout.columns = int(cmsIT8GetPropertyDbl(h, "LAYOUT_COLUMNS"));
     chart->layout.instrument = cmsIT8GetProperty(h, "INSTRUMENT") ? int(cmsIT8GetPropertyDbl(h, "INSTRUMENT")) : -1;

@@ -283,7 +283,7 @@ TProcLink* TCMS_ProcLinkNew(const char*, TProc* input, TProc* output, int, int, 
     auto c = LineConverter::create(in, out, lcmsIntent(renderingIntent), false, nullptr);
     if (!c)
         return nullptr;
-    return new TProcLink{std::move(c), {}, 0, {}, {}};
+    return new TProcLink{std::move(c), {}, 0, {}, {}, {}, {}, {}};
 }
 
 int TCMS_ProcLinkMakeAcceleration(TProcLink* link) { return link ? 0 : -1; }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Imported/HueCoreShared/InkBooks.h"
-#include "Imported/HueCoreShared/InkSetNumbering.h"
+#include "Imported/HueKernelShared/InkSetNumbering.h"
 #include "Imported/HueCoreShared/Library.h"
 
 #include <set>

@@ -398,6 +398,7 @@ int libraryDefault(const TCMSLibraryPtr& library, const char* key)
 
 int TCMS_GetDefaultIlluminant(const TCMSLibraryPtr& library) { return libraryDefault(library, "illuminant"); }
 int TCMS_GetDefaultObserver(const TCMSLibraryPtr& library) { return libraryDefault(library, "observer"); }
+int TCMS_GetDefaultGeometry(const TCMSLibraryPtr& library) { return libraryDefault(library, "geometry"); }
 
 const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library)
 {
@@ -660,7 +661,7 @@ TProcLink* TCMS_ProcLinkNew(const TCMSLibraryPtr& library, const char* name, TPr
             error_set((std::string("could not make link ") + (name ? name : "")).c_str());
             return nullptr;
         }
-        return new TProcLink{std::move(c), {}, 0, {}, {}};
+        return new TProcLink{std::move(c), {}, 0, {}, {}, {}, {}, {}};
     }
     cmsHTRANSFORM t =
         cmsCreateTransform(in->profile, TYPE_Lab_DBL, out->profile,

@@ -63,11 +63,13 @@ const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library);
 // play no part for the roots. 0, or -1.
 int TCMS_GetPath(const TCMSLibraryPtr& library, char* buffer, int size, const char* first, const char* second,
                  const char* third, const char* mode, bool create, const char* illegal);
-// The illuminant and observer measurements are judged under: the keys
-// "illuminant" and "observer" of cms.ini in the colour-settings folder, 0
-// (D50, 2 degrees) when unset; -1 without a library.
+// The illuminant, observer and measuring geometry measurements are judged
+// under: the keys "illuminant", "observer" and "geometry" of cms.ini in the
+// colour-settings folder, 0 (D50, 2 degrees, the first geometry) when
+// unset; -1 without a library.
 int TCMS_GetDefaultIlluminant(const TCMSLibraryPtr& library);
 int TCMS_GetDefaultObserver(const TCMSLibraryPtr& library);
+int TCMS_GetDefaultGeometry(const TCMSLibraryPtr& library);
 
 // The Lab process of a white point given as a colour temperature (D50 when
 // whitePoint is 5000); the library may be null. TCMS_ProcFromXYZ gives its

@@ -367,11 +367,12 @@ std::vector<boost::shared_ptr<TCgats>> TCMS_CGATSSplitIntoOctavaneSections(const
         std::ostringstream text;
         text << "CGATS.17\n";
         for (const std::string& line : table.header)
-            if (line.rfind("INK_NAMES", 0) != 0 && line.rfind("INK_SET", 0) != 0 && line.rfind("CGATS", 0) != 0)
+            if (line.rfind("INK_NAMES", 0) != 0 && line.rfind("INK_SET", 0) != 0 && line.rfind("CGATS", 0) != 0
+                && line.rfind("KEYWORD \"INK_SET", 0) != 0)
                 text << line << '\n';
         text << "INK_NAMES \"" << joined(sectionInks, ",") << "\"\n";
         if (cmyk)
-            text << "INK_SET 0\n";
+            text << CgatsInkSetLines(0);
         text << "NUMBER_OF_FIELDS " << 5 + otherFields.size() << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
         for (int i = 1; i <= 4; ++i)
             text << (cmyk ? std::string("\tCMYK_") + "CMYK"[i - 1] : "\t4CLR_" + std::to_string(i));

@@ -27,8 +27,8 @@ namespace {
 const std::map<int, const char*>& infoKeys()
 {
     static const std::map<int, const char*> keys = {
-        {1, "inklimit"}, {3, "proofer"}, {4, "device"},   {5, "substrate"}, {6, "screening"},
-        {7, "inktype"},  {8, "chart"},   {9, "geometry"}, {12, "spectro"},  {13, "measurement"},
+        {1, "inklimit"}, {3, "proofer"},  {4, "device"},   {5, "substrate"},    {6, "screening"}, {7, "inktype"},
+        {8, "chart"},    {9, "geometry"}, {12, "spectro"}, {13, "measurement"}, {15, "octavane"},
     };
     return keys;
 }

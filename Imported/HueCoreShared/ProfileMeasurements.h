@@ -16,7 +16,8 @@ namespace TCMS {
 // The description a measured profile carries: a flag word and fifteen
 // texts numbered from 1 (text[0] is unused). The stand-in keeps 1 ink
 // limitation, 3 press, 4 device, 5 substrate, 6 screening, 7 ink type,
-// 8 chart, 9 geometry, 12 instrument and 13 measurement condition.
+// 8 chart, 9 geometry, 12 instrument, 13 measurement condition and
+// 15 extended-gamut identifier.
 struct ProcInfo
 {
     int flags = 0;

@@ -1,5 +1,6 @@
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueKernelShared/CNumbers.h"
+#include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/HueCoreShared/InkModel.h"
@@ -234,7 +235,7 @@ bool writeProfileMeasurements(const fs::path& profilesFolder, const std::string&
     const std::vector<std::vector<int>> rows = tintChartRows(inks);
     std::string text = "CGATS.17\nORIGINATOR \"demo\"\nDESCRIPTOR \"" + name + "\"\n";
     if (inkSet >= 0)
-        text += "KEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet) + "\n";
+        text += CgatsInkSetLines(inkSet);
     text += "NUMBER_OF_FIELDS " + std::to_string(inks + 4) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
     for (const std::string& field : fields)
         text += "\t" + field;
@@ -329,8 +330,8 @@ std::string chartText(int inkSet, const std::vector<std::string>& fields, const 
                       int columns, int perPage)
 {
     const int inks = int(fields.size());
-    std::string text = "CGATS.17\nORIGINATOR \"demo\"\nKEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet)
-                       + "\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage)
+    std::string text = "CGATS.17\nORIGINATOR \"demo\"\n" + CgatsInkSetLines(inkSet)
+                       + "KEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage)
                        + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(columns)
                        + "\nNUMBER_OF_FIELDS " + std::to_string(inks + 1) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
     for (const auto& f : fields)

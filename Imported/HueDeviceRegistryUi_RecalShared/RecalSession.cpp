@@ -72,8 +72,9 @@ std::string chartText(const std::vector<std::vector<double>>& coverages, const s
     const int n = coverages.empty() ? 0 : int(coverages.front().size());
     std::ostringstream out;
     out.precision(10);
-    out << "CGATS.17\nORIGINATOR \"recalibration\"\nINK_SET " << inkSet << "\nNUMBER_OF_FIELDS "
-        << (1 + n + (labs ? 3 : 0)) << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    out << "CGATS.17\nORIGINATOR \"recalibration\"\n"
+        << CgatsInkSetLines(inkSet) << "NUMBER_OF_FIELDS " << (1 + n + (labs ? 3 : 0))
+        << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
     for (int k = 0; k < n; ++k)
         out << ' ' << fieldName(n, k);
     if (labs)

@@ -184,7 +184,8 @@ bool CMSDFE_SimulateSPM(CMSDFE_Link* link, const std::string& ticketPath, const 
 // termination order (empty for any other file); the job id of an inline
 // measurement job ticket; the JSON file it names, in the ticket's own folder
 // (empty when it names none or a name that would leave the folder); its ink
-// set (-1 when none) and its magenta-one switch.
+// set in today's numbering (inkSetNumbering beside inkSet; a ticket without
+// it names the first numbering), -1 when none; and its magenta-one switch.
 std::string CMSDFE_GetIsTerminationOrderFromXML(const std::string& path);
 std::string CMSDFE_GetJobIdFromXML(const std::string& path);
 std::string CMSDFE_GetDestinationFilePathFromXML(const std::string& path);

@@ -9,6 +9,7 @@
 #include "Imported/HueDfeLinkShared/FrontEndState.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
 
 #include <cstdio>
@@ -360,7 +361,15 @@ int CMSDFE_GetInkSetFromXML(const std::string& path)
     const std::string value = ticketAttribute(path, "Configuration", "inkSet");
     char* end = nullptr;
     const long inkSet = std::strtol(value.c_str(), &end, 10);
-    return value.empty() || *end ? -1 : int(inkSet);
+    if (value.empty() || *end || inkSet < 0 || inkSet > 1000)
+        return -1;
+    // A ticket an earlier run left in the hot folder has no numbering: it
+    // names its set in the first one.
+    const std::string numbering = ticketAttribute(path, "Configuration", "inkSetNumbering");
+    const long number = numbering.empty() ? 0 : std::strtol(numbering.c_str(), &end, 10);
+    if (!numbering.empty() && (*end || number < 0 || number > 1000))
+        return -1;
+    return TIDB_InkSetOfStoredNumber(int(inkSet), int(number));
 }
 
 std::string CMSDFE_GetPressFromXML(const std::string& path) { return ticketAttribute(path, "JobTicket", "press"); }

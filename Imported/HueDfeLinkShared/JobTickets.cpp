@@ -5,6 +5,7 @@
 #include "Imported/HueDfeLinkShared/LinkState.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 
@@ -94,8 +95,9 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
         << "  <Job name=\"" << CMSDFE_XmlEscaped(jobName) << "\" file=\""
         << CMSDFE_XmlEscaped(std::filesystem::path(targetPath).filename().string()) << "\" chartSize=\"" << chartSize
         << "\"/>\n"
-        << "  <Configuration inkSet=\"" << spec.inkSet << "\" substrate=\"" << CMSDFE_XmlEscaped(spec.substrate)
-        << "\" screening=\"" << CMSDFE_XmlEscaped(spec.screening) << "\" inkType=\"" << CMSDFE_XmlEscaped(spec.inkType)
+        << "  <Configuration inkSet=\"" << spec.inkSet << "\" inkSetNumbering=\"" << TIDB_INKSET_NUMBERING
+        << "\" substrate=\"" << CMSDFE_XmlEscaped(spec.substrate) << "\" screening=\""
+        << CMSDFE_XmlEscaped(spec.screening) << "\" inkType=\"" << CMSDFE_XmlEscaped(spec.inkType)
         << "\" inkLimitation=\"" << CMSDFE_XmlEscaped(inkLimitName) << "\"/>\n"
         << "  <PrintingPreferences magentaOne=\"" << preferences.magentaOne << "\" whiteUnderprint=\""
         << preferences.whiteUnderprint << "\" mirror=\"" << preferences.mirror << "\" rotation=\""

@@ -2,6 +2,7 @@
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/CNumbers.h"
 #include "Imported/HueKernelShared/CgatsCells.h"
+#include "Imported/HueKernelShared/InkSetNumbering.h"
 
 #include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/HueKernelShared/LabSpace.h"
@@ -144,6 +145,27 @@ TCgats::TCgats(const TCgats* other)
     errorText_ = "No CGATS to copy";
 }
 
+std::string CgatsInkSetLines(int inkSet)
+{
+    return "KEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet)
+           + "\nKEYWORD \"INK_SET_NUMBERING\"\nINK_SET_NUMBERING " + std::to_string(TIDB_INKSET_NUMBERING) + '\n';
+}
+
+int CgatsStoredInkSet(void* handle)
+{
+    const auto it8 = static_cast<cmsHANDLE>(handle);
+    if (!it8 || !cmsIT8GetProperty(it8, "INK_SET"))
+        return -1;
+    const double stored = cmsIT8GetPropertyDbl(it8, "INK_SET");
+    const double numbering =
+        cmsIT8GetProperty(it8, "INK_SET_NUMBERING") ? cmsIT8GetPropertyDbl(it8, "INK_SET_NUMBERING") : 0.0;
+    // A number no ink set has (a fraction, out of range) is no ink set.
+    if (!std::isfinite(stored) || stored < 0.0 || stored > 1000.0 || stored != std::floor(stored)
+        || !std::isfinite(numbering) || numbering < 0.0 || numbering > 1000.0)
+        return -1;
+    return TIDB_InkSetOfStoredNumber(int(stored), int(numbering));
+}
+
 void TCgats::Parse()
 {
     // Parsed again after a header change: start from nothing.
@@ -181,8 +203,7 @@ void TCgats::Parse()
     errorText_.clear();
     double sets = cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS");
     patches_ = sets > 0 && sets < 1e6 ? int(sets) : 0;
-    if (cmsIT8GetProperty(it8, "INK_SET"))
-        inkSet_ = int(cmsIT8GetPropertyDbl(it8, "INK_SET"));
+    inkSet_ = CgatsStoredInkSet(it8);
     if (const char* condition = cmsIT8GetProperty(it8, "MEASUREMENT_CONDITION"))
         measurementCondition_ = condition;
     ReadLayout(it8);
@@ -431,7 +452,7 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
     if (patchHeight > 0.0 && std::isfinite(patchHeight))
         header += "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT " + lengthText(patchHeight) + '\n';
     if (inkSetAdded)
-        keyword("INK_SET", inkSet);
+        header += CgatsInkSetLines(inkSet);
     const bool conditionGiven = condition && *condition;
     if (conditionGiven) {
         // One measurement condition: the given one replaces what the header had.
@@ -459,8 +480,8 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
         const InCNumbers inC;
         if (cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, keywords.data(), cmsUInt32Number(keywords.size()))) {
             ReadLayout(it8);
-            if (inkSetAdded && cmsIT8GetProperty(it8, "INK_SET"))
-                inkSet_ = int(cmsIT8GetPropertyDbl(it8, "INK_SET"));
+            if (inkSetAdded)
+                inkSet_ = CgatsStoredInkSet(it8);
             cmsIT8Free(it8);
             return 0;
         }
@@ -711,7 +732,8 @@ int TCgats::SetInkSetNumber(int inkSet)
 {
     if (!valid_ || inkSet < 0)
         return -1;
-    // The header's own INK_SET lines (declaration and value) give way.
+    // The header's own INK_SET and INK_SET_NUMBERING lines (declarations
+    // and values) give way.
     const std::size_t data = findSection(text_, "BEGIN_DATA_FORMAT", 0);
     std::string text;
     std::size_t start = 0;
@@ -719,9 +741,12 @@ int TCgats::SetInkSetNumber(int inkSet)
         std::size_t end = text_.find('\n', start);
         end = end == std::string::npos ? text_.size() : end + 1;
         const std::string line = text_.substr(start, end - start);
-        const bool value =
-            line.rfind("INK_SET", 0) == 0 && line.size() > 7 && std::isspace(static_cast<unsigned char>(line[7]));
-        const bool inkSetLine = start < data && (value || line.rfind("KEYWORD \"INK_SET\"", 0) == 0);
+        const auto named = [&line](const std::string& name) {
+            return (line.rfind(name, 0) == 0 && line.size() > name.size()
+                    && std::isspace(static_cast<unsigned char>(line[name.size()])))
+                   || line.rfind("KEYWORD \"" + name + '"', 0) == 0;
+        };
+        const bool inkSetLine = start < data && (named("INK_SET") || named("INK_SET_NUMBERING"));
         if (!inkSetLine)
             text += line;
         start = end;
@@ -729,7 +754,7 @@ int TCgats::SetInkSetNumber(int inkSet)
     const std::size_t eol = text.find('\n');
     if (eol == std::string::npos)
         return -1;
-    text.insert(eol + 1, "KEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet) + '\n');
+    text.insert(eol + 1, CgatsInkSetLines(inkSet));
     return TakeText(std::move(text));
 }
 

@@ -16,6 +16,16 @@
 // names to read and to write again.
 std::vector<std::string> CgatsFieldNames(const std::string& text);
 
+// The header lines that record an ink set: its INK_SET and, beside it, the
+// numbering the number is in (INK_SET_NUMBERING), each declared as a
+// keyword so that CGATS readers that do not know them pass over them.
+std::string CgatsInkSetLines(int inkSet);
+// The ink set of a file Little CMS's IT8 parser has read (a cmsHANDLE), in
+// today's numbering: a file without INK_SET_NUMBERING stored the first
+// numbering. -1 for a file without INK_SET or with a number its numbering
+// never gave.
+int CgatsStoredInkSet(void* it8);
+
 class TCgats
 {
 public:
@@ -28,7 +38,8 @@ public:
     explicit TCgats(const TCgats* other);
     ~TCgats() = default;
     bool IsValid() const { return valid_; }
-    // The file's INK_SET keyword, -1 when it has none.
+    // The file's INK_SET keyword in today's numbering (CgatsStoredInkSet),
+    // -1 when it has none.
     int GetInkSetNumber() const { return inkSet_; }
     int GetNrPatches() const { return patches_; }
     // 0 for a chart read well; otherwise GetErrorText says why.
@@ -97,8 +108,8 @@ public:
     // stay as they were. 0 on success, -1 for another set, another number of
     // values than samples or a chart that cannot take them (left unchanged).
     int AddLab(int set, const std::vector<std::array<double, 3>>& lab);
-    // Records the ink set the chart's channels print with as its INK_SET,
-    // in place of the one it named. 0 on success, -1 for a negative ink set
+    // Records the ink set the chart's channels print with as its INK_SET
+    // (CgatsInkSetLines), in place of the one it named. 0 on success, -1 for a negative ink set
     // or an invalid chart (left unchanged).
     int SetInkSetNumber(int inkSet);
 

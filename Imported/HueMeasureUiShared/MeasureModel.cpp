@@ -150,8 +150,8 @@ std::vector<std::pair<std::string, std::string>> channelInksOf(cmsHANDLE it8, co
             return inks;
         }
     }
-    if (cmsIT8GetProperty(it8, "INK_SET")) {
-        const std::vector<TCMS::InkInfo> set = TIDB_GetInksInInkSet(int(cmsIT8GetPropertyDbl(it8, "INK_SET")));
+    if (const int inkSet = CgatsStoredInkSet(it8); inkSet >= 0) {
+        const std::vector<TCMS::InkInfo> set = TIDB_GetInksInInkSet(inkSet);
         if (set.size() == fields.size()) {
             for (std::size_t i = 0; i < set.size(); ++i)
                 inks[i] = {set[i].bookName, set[i].inkName};
@@ -308,9 +308,11 @@ bool Model::readChart(const std::string& text)
     // The chart's inks go with its measurements, so that what is measured
     // of it can become a profile of those inks.
     m_inkKeywords.clear();
-    for (const char* key : {"INK_SET", "INK_NAMES"})
-        if (const char* value = cmsIT8GetProperty(it8.get(), key))
-            m_inkKeywords.emplace_back(key, value);
+    // The ink set is kept in today's numbering and written with its mark.
+    if (const int inkSet = CgatsStoredInkSet(it8.get()); inkSet >= 0)
+        m_inkKeywords.emplace_back("INK_SET", std::to_string(inkSet));
+    if (const char* value = cmsIT8GetProperty(it8.get(), "INK_NAMES"))
+        m_inkKeywords.emplace_back("INK_NAMES", value);
     m_channelInks = channelInksOf(it8.get(), m_deviceFields);
     const int perPage = positiveProperty(it8.get(), "PATCHES_PER_PAGE");
     m_perPage = perPage > 0 ? perPage : sets;
@@ -533,8 +535,10 @@ boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, boo
         layout("LAYOUT_PAGES", wholeChart ? nrPages(2) : 1);
     }
     for (const auto& [key, value] : m_inkKeywords) {
-        const bool number = key == "INK_SET";
-        text += "KEYWORD \"" + key + "\"\n" + key + ' ' + (number ? value : '"' + value + '"') + '\n';
+        if (key == "INK_SET")
+            text += CgatsInkSetLines(std::stoi(value));
+        else
+            text += "KEYWORD \"" + key + "\"\n" + key + " \"" + value + "\"\n";
     }
     // The patches alone: every sample with its device values, measured or
     // not.

@@ -361,12 +361,10 @@ bool NewOctavaneProfileDialog::replaceInk(int row, const boost::shared_ptr<InkMo
             QMessageBox::Ok);
         return false;
     }
-    // The row keeps its channel and desired curve; only the ink changes.
-    auto replacement = boost::make_shared<OctavaneInkChannelItem>(candidate, item->channel, item->desiredCurve);
-    replacement->pressCurveText = item->pressCurveText;
-    replacement->synchronized = item->synchronized;
-    list->remove(row, 1);
-    list->insert(row, {replacement});
+    // The row keeps its channel, desired curve and selection; only the ink
+    // changes.
+    item->setColorObject(candidate);
+    list->changed(row, 1);
     m_inkList->viewport()->update();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "AppServices/LogStreams.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
+#include "Imported/HueCoreShared/ProfileMeasurements.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
@@ -69,8 +70,11 @@ boost::shared_ptr<ProfileModel> createOctavaneProfile(const std::string& name, i
         bookTexts.push_back(books[i].c_str());
         nameTexts.push_back(names[i].c_str());
     }
-    if (TCMSDB_ProcAdd(colorLibrary(), name.c_str(), int(inks.size()), bookTexts.data(), nameTexts.data(),
-                       identifier.c_str())
+    TCMS::ProcInfo info;
+    info.text[15] = identifier;
+    const int count = int(inks.size());
+    if (TCMSDB_ProcAdd(colorLibrary(), name.c_str(), "print", 0.0, 200.0, count, 0, nullptr, nameTexts.data(),
+                       bookTexts.data(), count > 3 ? 3 : 0, 0, 0, info)
         != 0) {
         logErrorStream() << "Error in createOctavaneProfile() - error calling TCMSDB_ProcAdd()" << std::endl;
         return {};

@@ -458,9 +458,11 @@ bool OvMeasurementView::showDataSets(int shown, int compared)
         };
         const QString shownName = nameOf(shown);
         const int index = m_showSelector->findText(shownName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0 && index != m_showSelector->currentIndex()) {
-            // The SHOW handler would show another pair; the selector only
-            // follows here.
+        // The SHOW handler would show the pair of the selectors, not the one
+        // asked for: the selector only follows here, and what the handler
+        // does after showing is done below, once the compared set is shown.
+        const bool showChanged = index >= 0 && index != m_showSelector->currentIndex();
+        if (showChanged) {
             const bool following = m_followingShow;
             m_followingShow = true;
             m_showSelector->setCurrentIndex(index);
@@ -479,6 +481,12 @@ bool OvMeasurementView::showDataSets(int shown, int compared)
                 m_compareSelector->setCurrentIndex(comparedIndex);
                 m_refilling = refilling;
             }
+        }
+        if (showChanged) {
+            updateCurves();
+            applyHighlight(m_highlightSelector->currentIndex());
+            const std::string text = m_showSelector->currentText().toStdString();
+            shownDataSetChanged(idOfName(text), text);
         }
     }
     return true;

@@ -37,9 +37,10 @@ TCMS::InkSet inkSet(int n) { return static_cast<TCMS::InkSet>(n); }
 
 boost::shared_ptr<TCgats> chart(int inkSetNumber, int patches = 3)
 {
-    std::string text = "CGATS.17\nINK_SET " + std::to_string(inkSetNumber)
-                       + "\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\nEND_DATA_FORMAT\nNUMBER_OF_SETS "
-                       + std::to_string(patches) + "\nBEGIN_DATA\n";
+    std::string text =
+        "CGATS.17\nINK_SET " + std::to_string(inkSetNumber)
+        + "\nINK_SET_NUMBERING 2\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\nEND_DATA_FORMAT\nNUMBER_OF_SETS "
+        + std::to_string(patches) + "\nBEGIN_DATA\n";
     for (int i = 1; i <= patches; ++i)
         text += std::to_string(i) + " " + std::to_string(i * 10) + "\n";
     return boost::make_shared<TCgats>(TCgats::FromText(text + "END_DATA\n"));

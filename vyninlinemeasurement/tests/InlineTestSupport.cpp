@@ -98,7 +98,7 @@ int32_t waitForNotifications(const proofsim::ProofServer& sim)
 std::string cmykStrip(const std::vector<std::array<double, 4>>& patches, int inkSet)
 {
     std::ostringstream s;
-    s << "CGATS.17\nINK_SET " << inkSet << "\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\n"
+    s << "CGATS.17\nINK_SET " << inkSet << "\nINK_SET_NUMBERING 2\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\n"
       << "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << patches.size()
       << "\nBEGIN_DATA\n";
     for (size_t i = 0; i < patches.size(); ++i)

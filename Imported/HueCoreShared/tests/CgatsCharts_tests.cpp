@@ -103,6 +103,33 @@ TEST(CgatsCharts, WritesAndReadsBackDeviceLabXyzAndLayout)
     fs::remove(file);
 }
 
+// A chart names its ink set with the numbering beside it; one written
+// before the sets had today's numbers (no mark) reads as the set it named.
+TEST(CgatsCharts, KeepsTheInkSetAChartNamedAcrossTheRenumbering)
+{
+    const double device[] = {1, 0, 0, 0};
+    const fs::path file = tempFile("inkset.it8");
+    for (int inkSet : {0, 2, 3, 5, 7, 13, 15, 18}) {
+        auto c = chart(TCMS_CGATSNew(device, 1, 1, 4, nullptr, nullptr, inkSet));
+        ASSERT_EQ(TCMS_CGATSSave(c.get(), file.c_str()), 0);
+        auto back = chart(TCMS_CGATSLoad(file.c_str()));
+        ASSERT_TRUE(back) << error_get();
+        EXPECT_EQ(TCMS_CGATSGetInkSetNumber(back.get()), inkSet);
+    }
+    // clang-format off
+    const struct { int stored, today; } old[] = {{0, 0}, {2, 3}, {5, 6}, {7, 10}, {8, 12}, {13, 14}, {15, 18}};
+    // clang-format on
+    for (const auto& o : old) {
+        std::ofstream(file) << "CGATS.17\nORIGINATOR \"earlier\"\nKEYWORD \"INK_SET\"\nINK_SET " << o.stored
+                            << "\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\n"
+                               "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 100 0 0 0\nEND_DATA\n";
+        auto back = chart(TCMS_CGATSLoad(file.c_str()));
+        ASSERT_TRUE(back) << error_get();
+        EXPECT_EQ(TCMS_CGATSGetInkSetNumber(back.get()), o.today) << o.stored;
+    }
+    fs::remove(file);
+}
+
 TEST(CgatsCharts, ReadsBackChartsOfEveryChannelCount)
 {
     // Names like "5CLR_1" start with a digit, which the CGATS parser must

@@ -154,6 +154,17 @@ TEST(Library, InitFailsForAMissingFolderWithAReason)
 
 // The inks a proof server reports for its output devices: the process inks,
 // and the extended-gamut inks under their own book.
+// The viewing conditions are the colour settings' own, 0 when unset.
+TEST_F(ColourSettings, DefaultViewingConditionsComeFromTheSettingsFolder)
+{
+    EXPECT_EQ(TCMS_GetDefaultGeometry(lib_), 0);
+    std::ofstream(dir_ / "cms" / "cms.ini") << "illuminant=1\nobserver=1\ngeometry=2\n";
+    EXPECT_EQ(TCMS_GetDefaultIlluminant(lib_), 1);
+    EXPECT_EQ(TCMS_GetDefaultObserver(lib_), 1);
+    EXPECT_EQ(TCMS_GetDefaultGeometry(lib_), 2);
+    EXPECT_EQ(TCMS_GetDefaultGeometry(TCMSLibraryPtr()), -1);
+}
+
 TEST_F(ColourSettings, NumbersTheInkSetOfADevicesInks)
 {
     struct Case

@@ -24,21 +24,23 @@ namespace {
 
 // A seven-ink chart: paper, the four process solids, orange, green and
 // violet solids, and orange with magenta.
-std::string sevenInkChart()
+// CMYKOGV, by default in today's numbering.
+std::string sevenInkChart(const std::string& inkSet = "INK_SET 18\nINK_SET_NUMBERING 2\n")
 {
-    return "CGATS.17\nINK_SET 18\nNUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
-           "SAMPLE_ID 7CLR_1 7CLR_2 7CLR_3 7CLR_4 7CLR_5 7CLR_6 7CLR_7 LAB_L LAB_A LAB_B\n"
-           "END_DATA_FORMAT\nNUMBER_OF_SETS 9\nBEGIN_DATA\n"
-           "1 0 0 0 0 0 0 0 95 0 -2\n"
-           "2 100 0 0 0 0 0 0 55 -37 -50\n"
-           "3 0 100 0 0 0 0 0 48 74 -3\n"
-           "4 0 0 100 0 0 0 0 89 -5 93\n"
-           "5 0 0 0 100 0 0 0 16 0 0\n"
-           "6 0 0 0 0 100 0 0 65 55 70\n"
-           "7 0 0 0 0 0 100 0 55 -70 20\n"
-           "8 0 0 0 0 0 0 100 30 40 -60\n"
-           "9 0 100 0 0 100 0 0 45 70 40\n"
-           "END_DATA\n";
+    return "CGATS.17\n" + inkSet
+           + "NUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
+             "SAMPLE_ID 7CLR_1 7CLR_2 7CLR_3 7CLR_4 7CLR_5 7CLR_6 7CLR_7 LAB_L LAB_A LAB_B\n"
+             "END_DATA_FORMAT\nNUMBER_OF_SETS 9\nBEGIN_DATA\n"
+             "1 0 0 0 0 0 0 0 95 0 -2\n"
+             "2 100 0 0 0 0 0 0 55 -37 -50\n"
+             "3 0 100 0 0 0 0 0 48 74 -3\n"
+             "4 0 0 100 0 0 0 0 89 -5 93\n"
+             "5 0 0 0 100 0 0 0 16 0 0\n"
+             "6 0 0 0 0 100 0 0 65 55 70\n"
+             "7 0 0 0 0 0 100 0 55 -70 20\n"
+             "8 0 0 0 0 0 0 100 30 40 -60\n"
+             "9 0 100 0 0 100 0 0 45 70 40\n"
+             "END_DATA\n";
 }
 
 std::string labChart(double shift)
@@ -147,6 +149,22 @@ TEST_F(OctavaneCharts, SplitsASevenInkChartIntoItsFourSections)
     EXPECT_DOUBLE_EQ(device[1], 100.0);
     ASSERT_EQ(parts[1]->GetLab(0, 5, lab), 0);
     EXPECT_NEAR(lab[0], 45.0, 1e-6);
+}
+
+// A chart written before the sets had today's numbers names CMYKOGV 15.
+TEST_F(OctavaneCharts, AnUnmarkedSevenInkChartSplitsAsItDidWhenItWasWritten)
+{
+    const TCgats chart = TCgats::FromText(sevenInkChart("INK_SET 15\n"));
+    ASSERT_EQ(chart.GetInkSetNumber(), 18);
+    const auto parts = TCMS_CGATSSplitIntoOctavaneSections(lib, &chart);
+    ASSERT_EQ(parts.size(), 4u);
+    std::string names;
+    for (const std::string& n : TCMS_CGATSGetInkNames(parts[1].get()))
+        names += (names.empty() ? "" : ",") + n;
+    EXPECT_EQ(names, "orange,magenta,yellow,black");
+    // The CMYK section names its set in today's numbering, marked.
+    EXPECT_EQ(TCgats::FromText(parts[0]->GetText()).GetInkSetNumber(), 0);
+    EXPECT_NE(parts[0]->GetText().find("INK_SET_NUMBERING 2\n"), std::string::npos) << parts[0]->GetText();
 }
 
 TEST_F(OctavaneCharts, AFourInkChartIsNoMultiSectionChart)

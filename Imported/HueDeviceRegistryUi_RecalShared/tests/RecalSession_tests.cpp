@@ -176,4 +176,19 @@ TEST_F(RecalSessionTest, CheckChartHoldsTintsOfEachInk)
             EXPECT_EQ(tints.count({k, percent}), 1u) << "channel " << k << " at " << percent << " %";
 }
 
+// The relinearisation chart names the ink set it was asked for, and reads
+// it back so from its text.
+TEST_F(RecalSessionTest, RelinearizationChartNamesItsInkSet)
+{
+    std::unique_ptr<TRecalibration, void (*)(TRecalibration*)> session(
+        TRECAL_CreateSession(lib_, kProofer, kProfile, "", 0, true, 45, true), TRECAL_KillSession);
+    ASSERT_TRUE(session);
+    for (int inkSet : {0, 3, 7, 18}) {
+        const TCgats* chart = TRECAL_CreateRelinearizationChart(session.get(), inkSet, 3);
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(chart->GetInkSetNumber(), inkSet);
+        EXPECT_EQ(TCgats::FromText(chart->GetText()).GetInkSetNumber(), inkSet);
+    }
+}
+
 } // namespace

@@ -313,7 +313,10 @@ TEST_F(CgatsTest, SetInkSetNumberNamesTheChartsInkSetOnce)
     ASSERT_EQ(chart.GetInkSetNumber(), -1);
     ASSERT_EQ(chart.SetInkSetNumber(5), 0);
     EXPECT_EQ(chart.GetInkSetNumber(), 5);
-    EXPECT_EQ(chart.GetText().rfind("CGATS.17\nKEYWORD \"INK_SET\"\nINK_SET 5\nORIGINATOR \"patch set\"\n", 0), 0u)
+    EXPECT_EQ(chart.GetText().rfind("CGATS.17\nKEYWORD \"INK_SET\"\nINK_SET 5\n"
+                                    "KEYWORD \"INK_SET_NUMBERING\"\nINK_SET_NUMBERING 2\nORIGINATOR \"patch set\"\n",
+                                    0),
+              0u)
         << chart.GetText();
     // Another ink set replaces it, also one the layout information wrote.
     ASSERT_EQ(chart.AddLayoutInfo(2, 1, -1, 1, 8.0, 6.0, 8.0, 6.0, 0, -1, 3, 0, nullptr), 0);
@@ -321,6 +324,7 @@ TEST_F(CgatsTest, SetInkSetNumberNamesTheChartsInkSetOnce)
     EXPECT_EQ(chart.GetInkSetNumber(), 0);
     const std::string text = chart.GetText();
     EXPECT_EQ(text.find("INK_SET "), text.rfind("INK_SET ")) << text;
+    EXPECT_EQ(text.find("INK_SET_NUMBERING "), text.rfind("INK_SET_NUMBERING ")) << text;
     EXPECT_EQ(chart.GetNrOfRows(), 2);
     double device[2] = {-1, -1};
     ASSERT_EQ(chart.GetCoordinates(0, 1, device), 0);
@@ -374,6 +378,7 @@ TEST_F(CgatsTest, AddLayoutInfoWritesTheLayoutKeywordsAfterTheFirstLine)
                                "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH 7.2500\n"
                                "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT 6.5000\n"
                                "KEYWORD \"INK_SET\"\nINK_SET 4\n"
+                               "KEYWORD \"INK_SET_NUMBERING\"\nINK_SET_NUMBERING 2\n"
                                "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\n"
                                "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 95 0 -2\n2 50 60 -10\nEND_DATA\n");
     // A second call replaces the keywords; the ink set stays as the text has it.
@@ -386,6 +391,7 @@ TEST_F(CgatsTest, AddLayoutInfoWritesTheLayoutKeywordsAfterTheFirstLine)
                                "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH 1000000.0000\n"
                                "MEASUREMENT_CONDITION \"Lab  A \"\n"
                                "KEYWORD \"INK_SET\"\nINK_SET 4\n"
+                               "KEYWORD \"INK_SET_NUMBERING\"\nINK_SET_NUMBERING 2\n"
                                "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\n"
                                "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 95 0 -2\n2 50 60 -10\nEND_DATA\n");
     EXPECT_EQ(chart.GetInkSetNumber(), 4);
@@ -490,6 +496,62 @@ namespace {
 
 const char* const kPlainChart = "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\n"
                                 "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 0\n2 100\nEND_DATA\n";
+
+// Charts written before the ink sets had today's numbers carry no numbering
+// mark: each stored number reads as the set it named then.
+TEST_F(CgatsTest, AnUnmarkedInkSetReadsAsTheSetItNamedWhenItWasWritten)
+{
+    // clang-format off
+    const struct { int stored; int today; const char* set; } cases[] = {
+        {0, 0, "CMYK"}, {1, 1, "CMY"}, {2, 3, "CMYKO"}, {4, 4, "CMYKG"}, {5, 6, "CMYKV"}, {7, 10, "CMYKOG"},
+        {8, 12, "CMYKOV"}, {13, 14, "CMYKGV"}, {15, 18, "CMYKOGV"}, {3, -1, "none"}, {18, -1, "none"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const std::string old =
+            "CGATS.17\nKEYWORD \"INK_SET\"\nINK_SET " + std::to_string(c.stored) + '\n' + (kChart + 9);
+        const TCgats read(write("old.it8", old).c_str());
+        ASSERT_TRUE(read.IsValid()) << c.set;
+        EXPECT_EQ(read.GetInkSetNumber(), c.today) << c.set;
+        // Saved as it was read, it keeps reading the same.
+        ASSERT_EQ(read.SaveAs((folder / "again.it8").c_str()), 0);
+        EXPECT_EQ(TCgats((folder / "again.it8").c_str()).GetInkSetNumber(), c.today) << c.set;
+        // A chart given a layout keeps its number, and its meaning.
+        TCgats laidOut = TCgats::FromText(old);
+        ASSERT_EQ(laidOut.AddLayoutInfo(2, 1, -1, 1, 8.0, 6.0, 8.0, 6.0, 0, -1, 0, 0, nullptr), 0);
+        EXPECT_EQ(laidOut.GetInkSetNumber(), c.today) << c.set;
+    }
+}
+
+TEST_F(CgatsTest, AnInkSetWrittenTodayReadsBackAsWritten)
+{
+    for (int inkSet : {0, 2, 3, 5, 7, 8, 13, 15, 18}) {
+        TCgats chart = TCgats::FromText(kChart);
+        ASSERT_EQ(chart.SetInkSetNumber(inkSet), 0);
+        EXPECT_EQ(chart.GetInkSetNumber(), inkSet);
+        ASSERT_EQ(chart.SaveAs((folder / "new.it8").c_str()), 0);
+        EXPECT_EQ(TCgats((folder / "new.it8").c_str()).GetInkSetNumber(), inkSet) << inkSet;
+        // Written through the layout information, the same.
+        TCgats laidOut = TCgats::FromText(kChart);
+        ASSERT_EQ(laidOut.AddLayoutInfo(2, 1, -1, 1, 8.0, 6.0, 8.0, 6.0, 0, -1, inkSet, 0, nullptr), 0);
+        EXPECT_EQ(TCgats::FromText(laidOut.GetText()).GetInkSetNumber(), inkSet) << inkSet;
+    }
+    // An unmarked chart given an ink set today is marked, not misread.
+    TCgats old = TCgats::FromText("CGATS.17\nKEYWORD \"INK_SET\"\nINK_SET 2\n" + std::string(kChart + 9));
+    ASSERT_EQ(old.GetInkSetNumber(), 3);
+    ASSERT_EQ(old.SetInkSetNumber(2), 0);
+    EXPECT_EQ(TCgats::FromText(old.GetText()).GetInkSetNumber(), 2);
+}
+
+TEST_F(CgatsTest, TheNumberingMarkIsADeclaredKeywordThatAnIt8ReaderPassesOver)
+{
+    TCgats chart = TCgats::FromText(kChart);
+    ASSERT_EQ(chart.SetInkSetNumber(13), 0);
+    EXPECT_NE(chart.GetText().find("KEYWORD \"INK_SET_NUMBERING\"\nINK_SET_NUMBERING 2\n"), std::string::npos);
+    EXPECT_EQ(CgatsFieldNames(chart.GetText()), (std::vector<std::string>{"SAMPLE_ID", "LAB_L", "LAB_A", "LAB_B"}));
+    EXPECT_EQ(chart.GetNrPatches(), 2);
+    EXPECT_TRUE(chart.ContainsLab(0));
+}
 
 } // namespace
 

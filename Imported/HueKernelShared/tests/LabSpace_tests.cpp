@@ -103,7 +103,8 @@ TEST(Cgats, ReadsInkSetAndPatchCount)
                            "END_DATA_FORMAT\nNUMBER_OF_SETS 3\nBEGIN_DATA\n1 0\n2 50\n3 100\nEND_DATA\n";
     TCgats good(file.c_str());
     EXPECT_TRUE(good.IsValid());
-    EXPECT_EQ(good.GetInkSetNumber(), 7);
+    // Unmarked, so the first numbering's 7: CMYKOG, today's 10.
+    EXPECT_EQ(good.GetInkSetNumber(), 10);
     EXPECT_EQ(good.GetNrPatches(), 3);
     std::filesystem::remove(file);
     TCgats missing(file.c_str());

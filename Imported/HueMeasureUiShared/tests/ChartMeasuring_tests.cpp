@@ -269,6 +269,10 @@ TEST(ChartModel, MeasurementsKeepTheInksTheChartNames)
     // clang-format off
     const struct { const char* keywords; int inkSet; const char* inkNames; } cases[] = {
         {"KEYWORD \"INK_SET\"\nINK_SET 0\n",                                   0,  nullptr},
+        // Written before the sets had today's numbers (no mark): CMYKO, CMYKOGV.
+        {"KEYWORD \"INK_SET\"\nINK_SET 2\n",                                   3,  nullptr},
+        {"KEYWORD \"INK_SET\"\nINK_SET 15\n",                                  18, nullptr},
+        {"KEYWORD \"INK_SET\"\nINK_SET 3\nKEYWORD \"INK_SET_NUMBERING\"\nINK_SET_NUMBERING 2\n", 3, nullptr},
         {"KEYWORD \"INK_NAMES\"\nINK_NAMES \"orange,magenta,yellow,black\"\n", -1, "orange,magenta,yellow,black"},
         {"",                                                                     -1, nullptr},
     };

@@ -256,7 +256,7 @@ TEST(ProcEditorRepair, TakesTheBadPatchInTheColourLibrarysEncoding)
 TEST(ProcEditorCgats, KeepsTheChartsOwnKeywords)
 {
     std::string text = gridChart().GetText();
-    text.insert(text.find('\n') + 1, "INK_SET 3\nNUMBER_OF_SETS 25\n");
+    text.insert(text.find('\n') + 1, "INK_SET 3\nINK_SET_NUMBERING 2\nNUMBER_OF_SETS 25\n");
     const TCgats chart = TCgats::FromText(text);
     ASSERT_TRUE(chart.IsValid());
     ASSERT_EQ(chart.GetInkSetNumber(), 3);

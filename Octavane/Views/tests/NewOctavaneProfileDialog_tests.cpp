@@ -248,6 +248,9 @@ TEST_F(NewProfileDialogTest, ReplaceInkTakesTheChosenInkAndColoursItsSection)
     EXPECT_EQ(message,
               translateToQString("SELECT A REPLACEMENT INK FOR '%1':").arg(QString::fromUtf8(inks[4]->name())));
     EXPECT_EQ(dialog.inks(), inks);
+    // The row is changed in place: it stays selected, so the verb stays on.
+    EXPECT_TRUE(dialog.inkList()->selectionModel()->isRowSelected(4, QModelIndex()));
+    EXPECT_TRUE(dialog.replaceInkAction()->isEnabled());
     const auto rgb = inks[4]->rgb();
     EXPECT_EQ(dialog.sectionsIcon()->sectionColor(bit),
               QColor(int(rgb[0] * 255.999999), int(rgb[1] * 255.999999), int(rgb[2] * 255.999999), 255));

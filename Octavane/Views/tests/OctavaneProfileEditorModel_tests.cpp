@@ -182,6 +182,26 @@ TEST_F(EditorModelTest, RebuildNeedsSynchronizedDataOfEverySection)
 
 namespace {
 
+// The new profile is a printer profile of the given inks in their order,
+// carrying the extended-gamut identifier.
+TEST_F(EditorModelTest, ProfileCreationMakesAPrinterProfileOfTheInksWithTheIdentifier)
+{
+    const auto inks = inkModelsOfInkSet(kCmykogv);
+    const auto profile = createOctavaneProfile("Octavane_Made", kCmykogv, inks, "OCT-7");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->octavaneId(), "OCT-7");
+    ASSERT_EQ(profile->numInks(), int(inks.size()));
+    EXPECT_EQ(profile->inkSetNumber(), kCmykogv);
+    // A name that is taken is refused with the call's text.
+    std::vector<std::string> errors;
+    FaultJournal::ErrorLogger::install(new ModelsTest::ErrorRecorder(errors));
+    EXPECT_EQ(createOctavaneProfile("Octavane_Made", kCmykogv, inks, "OCT-8"), nullptr);
+    FaultJournal::ErrorLogger::install(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Error in createOctavaneProfile() - error calling TCMSDB_ProcAdd()"), std::string::npos);
+    EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("Octavane_Made")->octavaneId(), "OCT-7");
+}
+
 TEST_F(EditorModelTest, ProfileCreationRefusesAMissingInkSetOrInks)
 {
     std::vector<std::string> errors;

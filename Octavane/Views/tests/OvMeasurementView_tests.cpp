@@ -165,6 +165,31 @@ TEST_F(MeasurementView, RegistersDataSetsOnceByNameAndOffersComparison)
     EXPECT_EQ(combo(*view, "COMPARE WITH:")->currentText(), QStringLiteral("B"));
 }
 
+// An owner that shows another data set moves the SHOW selector, which tells
+// its listeners; the pair shown is the one the owner asked for.
+TEST_F(MeasurementView, ShowingAnotherDataSetMovesTheSelectorAndTellsItsListeners)
+{
+    addSet("A", kPatches, [](int) { return 0.0; });
+    addSet("B", kPatches, [](int) { return 1.0; });
+    addSet("C", kPatches, [](int) { return 2.0; });
+    auto view = loadedView();
+    ASSERT_TRUE(view->showDataSets(0, -1));
+    std::vector<std::pair<int, std::string>> shown;
+    auto connection =
+        view->shownDataSetChanged.connect([&](int id, std::string name) { shown.emplace_back(id, name); });
+    ASSERT_TRUE(view->showDataSets(1, -1));
+    EXPECT_EQ(view->shownDataSets(), std::make_pair(1, -1));
+    EXPECT_EQ(combo(*view, "BEFORE AND AFTER COMBOBOX")->currentText(), QStringLiteral("B"));
+    ASSERT_TRUE(view->showDataSets(2, 0));
+    EXPECT_EQ(view->shownDataSets(), std::make_pair(2, 0));
+    EXPECT_EQ(combo(*view, "COMPARE WITH:")->currentText(), QStringLiteral("A"));
+    // The same data set again changes no selector and tells nobody.
+    ASSERT_TRUE(view->showDataSets(2, 0));
+    const std::vector<std::pair<int, std::string>> expected = {{1, "B"}, {2, "C"}};
+    EXPECT_EQ(shown, expected);
+    connection.disconnect();
+}
+
 TEST_F(MeasurementView, StatisticsAndHighlightSetsOfTwentyFivePatches)
 {
     addSet("first", kPatches, [](int) { return 0.0; });

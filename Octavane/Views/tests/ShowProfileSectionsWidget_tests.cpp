@@ -420,7 +420,7 @@ TEST_F(SectionsWidgetTest, AFileOfAnotherSectionGoesThroughTheAssignDialog)
 TEST_F(SectionsWidgetTest, AMultiSectionFileBecomesOneDataSetPerSection)
 {
     const std::string text =
-        "CGATS.17\nINK_SET 18\nNUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
+        "CGATS.17\nINK_SET 18\nINK_SET_NUMBERING 2\nNUMBER_OF_FIELDS 11\nBEGIN_DATA_FORMAT\n"
         "SAMPLE_ID 7CLR_1 7CLR_2 7CLR_3 7CLR_4 7CLR_5 7CLR_6 7CLR_7 LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
         "NUMBER_OF_SETS 5\nBEGIN_DATA\n1 0 0 0 0 0 0 0 95 0 -2\n2 100 0 0 0 0 0 0 55 -37 -50\n"
         "3 0 0 0 0 100 0 0 65 55 70\n4 0 0 0 0 0 100 0 55 -70 20\n5 0 0 0 0 0 0 100 30 40 -60\nEND_DATA\n";
