@@ -255,6 +255,19 @@ std::vector<std::vector<double>> patchMeans(const std::vector<std::vector<std::v
     return mean;
 }
 
+// The chart a written text makes, or null with the reader's reason.
+TCgats* chartFromText(std::ostringstream& text, char* errorText)
+{
+    text << "END_DATA\n";
+    auto* chart = new TCgats(TCgats::FromText(text.str()));
+    if (!chart->IsValid()) {
+        setError(errorText, chart->GetErrorText().c_str());
+        delete chart;
+        return nullptr;
+    }
+    return chart;
+}
+
 } // namespace
 
 std::vector<std::string> TCMS_CGATSGetInkNames(const TCgats* chart)
@@ -472,14 +485,7 @@ TCgats* TCMS_CGATSNewSpot(const TCMSLibraryPtr&, int, int, int count, int inkCou
             text << '\t' << spectral[s][b];
         text << '\n';
     }
-    text << "END_DATA\n";
-    auto* chart = new TCgats(TCgats::FromText(text.str()));
-    if (!chart->IsValid()) {
-        setError(errorText, chart->GetErrorText().c_str());
-        delete chart;
-        return nullptr;
-    }
-    return chart;
+    return chartFromText(text, errorText);
 }
 
 TCgats* TCMS_CGATSNew(double low, double high, int count, const char* const* sampleNames, int channels,
@@ -546,14 +552,7 @@ TCgats* TCMS_CGATSNew(double low, double high, int count, const char* const* sam
             text << '\t' << spectral[s][b];
         text << '\n';
     }
-    text << "END_DATA\n";
-    auto* chart = new TCgats(TCgats::FromText(text.str()));
-    if (!chart->IsValid()) {
-        setError(errorText, chart->GetErrorText().c_str());
-        delete chart;
-        return nullptr;
-    }
-    return chart;
+    return chartFromText(text, errorText);
 }
 
 namespace {
