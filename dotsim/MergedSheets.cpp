@@ -107,6 +107,7 @@ struct MergeJobState
     ProofJob job;
     int x = 0, y = 0;
     LineBuffers buffers;
+    bool doubleBuffers = false; // with the intermediate set
     ScanLineBlock block;
     SamplingState state;
     int done = 0;     // job lines produced so far
@@ -115,7 +116,7 @@ struct MergeJobState
     ~MergeJobState()
     {
         freeScanLineBlock(&block);
-        freeLineBuffers(&buffers);
+        doubleBuffers ? freeLineBuffersDouble(&buffers) : freeLineBuffers(&buffers);
         releaseProofJob(&job);
     }
 };
@@ -319,9 +320,9 @@ public:
                 fillJitterTable(j.job.verticalRatio);
             }
             const LineBufferShape shape = bufferShape(j.job);
-            const int b = j.job.intermediate.cc.mode != 10 && j.job.intermediate.cc.mode != 0
-                              ? allocateLineBuffersDouble(&j.buffers, shape, colourCount)
-                              : allocateLineBuffers(&j.buffers, shape, colourCount);
+            j.doubleBuffers = j.job.intermediate.cc.mode != 10 && j.job.intermediate.cc.mode != 0;
+            const int b = j.doubleBuffers ? allocateLineBuffersDouble(&j.buffers, shape, colourCount)
+                                          : allocateLineBuffers(&j.buffers, shape, colourCount);
             if (b != 0) {
                 logf(FEEDBACK_ERROR, 0, "Error while allocating buffers - job is possibly too big \n");
                 setLastError("Error while allocating buffer for unsampled data");
