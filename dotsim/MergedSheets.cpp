@@ -300,7 +300,9 @@ public:
         const int colourCount = r_.settings.colourCount;
         for (auto& jp : r_.jobs) {
             MergeJobState& j = *jp;
-            // The sheet places the job: no fitting on the paper, no centring.
+            // The sheet places the job: no fitting on the paper (fitted to
+            // the whole paper, each job would cover the others), no centring,
+            // and the job's lines are its image.
             j.job.scaleToFit = 0;
             const unsigned char centre = r_.settings.centerPage;
             r_.settings.centerPage = 0;
@@ -594,6 +596,9 @@ int renderMergedSeparated(const TessalinMergeTicket* merge, const FeedbackContex
     using MergePtr = std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)>;
     using TicketPtr = std::unique_ptr<TessalinTicket, void (*)(TessalinTicket*)>;
     MergePtr work(TESSALINTICKET_Copy_MergeTicket(merge), TESSALINTICKET_Delete_MergeTicket);
+    // The jobs are read from a copy of the whole ticket, in which a grey
+    // one-ink job is changed in place: a ticket of only the changed jobs
+    // would lose every other job's sheets.
     MergePtr source(TESSALINTICKET_Copy_MergeTicket(merge), TESSALINTICKET_Delete_MergeTicket);
     if (!work || !source || TESSALINTICKET_Remove_All_Jobs(work.get()) != 0) {
         logf(FEEDBACK_ERROR, 0, "Error while removing jobs from merge ticket\n");
