@@ -287,6 +287,40 @@ TEST_F(JobRoad, ProofDeclaresItsResolutionOnBothAxesAndKeepsTheSeparationsSize)
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
 }
 
+// Separations of other resolutions across and down are screened across
+// their whole width: ink on the left half of the separations is the left
+// half of the proof.
+TEST_F(JobRoad, ScreenedSeparationsOfUnequalResolutionsKeepTheirWidth)
+{
+    struct Case
+    {
+        float dpiX, dpiY;
+    } cases[] = {{200, 100}, {600, 300}, {150, 300}};
+    for (const Case& c : cases) {
+        const int width = int(c.dpiX * 2), height = int(c.dpiY);
+        std::vector<std::string> files;
+        for (int i = 0; i < 4; ++i) {
+            files.push_back(folder.input(std::string("half_") + kInks[i] + std::to_string(int(c.dpiX)) + ".tif").string());
+            jobroad::writeSeparation(
+                files.back(), width, height, [&](int x, int) { return x < width / 2 ? 255 : 0; }, c.dpiX, c.dpiY);
+        }
+        const std::string name = "half_" + std::to_string(int(c.dpiX)) + "x" + std::to_string(int(c.dpiY));
+        const Ticket t = ticketOf("Screened", name.c_str(), files);
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(name + ".tif");
+        ASSERT_EQ(image.width, 600) << name;
+        ASSERT_EQ(image.height, 300) << name;
+        for (int s = 0; s < 4; ++s) {
+            long left = 0, right = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    (x < 300 ? left : right) += image.sample(x, y, s);
+            EXPECT_NEAR(double(left) / (300.0 * 300.0), 1.0, 0.02) << name << " " << kInks[s];
+            EXPECT_NEAR(double(right) / (300.0 * 300.0), 0.0, 0.02) << name << " " << kInks[s];
+        }
+    }
+}
+
 TEST_F(JobRoad, SeparatedOutputWritesOneFilePerInk)
 {
     const auto files = folder.separations("sep", 40, 20, gradient);
