@@ -300,7 +300,8 @@ TEST_F(JobRoad, ScreenedSeparationsOfUnequalResolutionsKeepTheirWidth)
         const int width = int(c.dpiX * 2), height = int(c.dpiY);
         std::vector<std::string> files;
         for (int i = 0; i < 4; ++i) {
-            files.push_back(folder.input(std::string("half_") + kInks[i] + std::to_string(int(c.dpiX)) + ".tif").string());
+            files.push_back(
+                folder.input(std::string("half_") + kInks[i] + std::to_string(int(c.dpiX)) + ".tif").string());
             jobroad::writeSeparation(
                 files.back(), width, height, [&](int x, int) { return x < width / 2 ? 255 : 0; }, c.dpiX, c.dpiY);
         }
