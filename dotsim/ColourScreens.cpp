@@ -132,11 +132,19 @@ int setUpColourScreen(ColourScreen* s, const char* colourGroup, const char* colo
         s->passThrough = 1;
         return 0;
     }
-    // The transfer table: a ramp screened as one line at line 0.
+    // The transfer table: the ramp as a line of the colour, through its
+    // intensity map, screened at line 0, so a copied line takes the press
+    // compensation a screened one takes. It is screened one source pixel per
+    // device pixel whatever the colour's ratio: the table serves only lines
+    // that are not resampled, and at another ratio its entries would be
+    // other ramp values or bytes past the ramp's end.
+    s->passThrough = 0;
     unsigned char ramp[257];
     for (int i = 0; i < 256; ++i)
         ramp[i] = (unsigned char)i;
     ramp[256] = 0;
+    for (unsigned char& v : ramp)
+        v = (unsigned char)(s->intensityMap[v] & 0xFF);
     const int saved = s->inputResolution;
     const double savedOut = s->outputResolution;
     std::vector<uint32_t> words((257 * size_t(s->bitsPerSample) + 31) / 32 + 1, 0);
@@ -151,7 +159,6 @@ int setUpColourScreen(ColourScreen* s, const char* colourGroup, const char* colo
         const unsigned v = (words[bit / 32] >> (bit % 32)) & unsigned(top);
         s->transfer[i] = (unsigned char)(v * 255 / unsigned(top));
     }
-    s->passThrough = 0;
     return 0;
 }
 

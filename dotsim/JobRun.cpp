@@ -273,7 +273,7 @@ public:
     ~CompositePath() override
     {
         freeScanLineBlock(&block_);
-        freeLineBuffers(&buffers_);
+        doubleBuffers_ ? freeLineBuffersDouble(&buffers_) : freeLineBuffers(&buffers_);
     }
 
     StageResult readConfiguration() override
@@ -362,9 +362,9 @@ public:
     {
         const LineBufferShape shape = bufferShape(r_.job);
         const int colours = r_.settings.colourCount;
-        const int rc = r_.job.intermediate.cc.mode != 10 && r_.job.intermediate.cc.mode != 0
-                           ? allocateLineBuffersDouble(&buffers_, shape, colours)
-                           : allocateLineBuffers(&buffers_, shape, colours);
+        doubleBuffers_ = r_.job.intermediate.cc.mode != 10 && r_.job.intermediate.cc.mode != 0;
+        const int rc = doubleBuffers_ ? allocateLineBuffersDouble(&buffers_, shape, colours)
+                                      : allocateLineBuffers(&buffers_, shape, colours);
         if (rc != 0) {
             logf(FEEDBACK_ERROR, 0, "Error while allocating buffers - job is possibly too big \n");
             setLastError("Error while allocating buffer for unsampled data");
@@ -488,7 +488,7 @@ public:
             }
         }
         freeScanLineBlock(&block_);
-        freeLineBuffers(&buffers_);
+        doubleBuffers_ ? freeLineBuffersDouble(&buffers_) : freeLineBuffers(&buffers_);
         clearTransfers(&r_.job);
         return StageResult::Next;
     }
@@ -513,6 +513,7 @@ private:
     ConfigurationOutput config_;
     DeliveryJob delivery_;
     LineBuffers buffers_;
+    bool doubleBuffers_ = false; // with the intermediate set
     ScanLineBlock block_;
     double preprocessing_ = 0, processing_ = 0;
     int pages_ = 0, blocks_ = 0, toProduce_ = 0, lineWidth_ = 0;

@@ -41,7 +41,10 @@ int setUpScreens(ProofJob* job, OutputJob* settings)
     }
     job->screens.resize(size_t(colours));
     // The input resolution of a screen is the one its lines are resampled
-    // across: the resolution of the width at the job's pixel scale.
+    // across: the resolution of the width at the job's pixel scale, so its
+    // ratio to the output resolution is the job's pixel step and a line is
+    // screened over its whole width (the height's resolution would take
+    // part of the line, or read past it).
     const int y = int(job->resolutionX / job->scale2 * 100.0);
     const int r = int(settings->resolution);
     const bool dimlight = settings->dimlightMode != 0;

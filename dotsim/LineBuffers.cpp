@@ -197,10 +197,27 @@ int allocateLineBuffersDouble(LineBuffers* buffers, const LineBufferShape& shape
     return allocate(buffers, shape, outputColours, true);
 }
 
+// Owned storage cannot fail to be freed: both return 0.
 int freeLineBuffers(LineBuffers* buffers)
 {
-    if (buffers)
-        *buffers = LineBuffers{};
+    if (!buffers)
+        return 0;
+    buffers->unsampled = {};
+    buffers->unsampledStorage = {};
+    buffers->input = {};
+    buffers->inputStorage = {};
+    buffers->output = {};
+    buffers->outputStorage = {};
+    return 0;
+}
+
+int freeLineBuffersDouble(LineBuffers* buffers)
+{
+    if (!buffers)
+        return 0;
+    freeLineBuffers(buffers);
+    buffers->intermediate = {};
+    buffers->intermediateStorage = {};
     return 0;
 }
 

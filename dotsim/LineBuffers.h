@@ -73,7 +73,10 @@ struct LineBuffers
 int allocateLineBuffers(LineBuffers* buffers, const LineBufferShape& shape, int outputColours);
 // With the intermediate set. 0 or -1.
 int allocateLineBuffersDouble(LineBuffers* buffers, const LineBufferShape& shape, int outputColours);
+// The unsampled, input and output sets; the double form also the
+// intermediate set. 0.
 int freeLineBuffers(LineBuffers* buffers);
+int freeLineBuffersDouble(LineBuffers* buffers);
 
 // Releases the output settings and unloads the module's library (except
 // the module that stays loaded). Returns 0.

@@ -107,6 +107,7 @@ struct MergeJobState
     ProofJob job;
     int x = 0, y = 0;
     LineBuffers buffers;
+    bool doubleBuffers = false; // with the intermediate set
     ScanLineBlock block;
     SamplingState state;
     int done = 0;     // job lines produced so far
@@ -115,7 +116,7 @@ struct MergeJobState
     ~MergeJobState()
     {
         freeScanLineBlock(&block);
-        freeLineBuffers(&buffers);
+        doubleBuffers ? freeLineBuffersDouble(&buffers) : freeLineBuffers(&buffers);
         releaseProofJob(&job);
     }
 };
@@ -299,7 +300,9 @@ public:
         const int colourCount = r_.settings.colourCount;
         for (auto& jp : r_.jobs) {
             MergeJobState& j = *jp;
-            // The sheet places the job: no fitting on the paper, no centring.
+            // The sheet places the job: no fitting on the paper (fitted to
+            // the whole paper, each job would cover the others), no centring,
+            // and the job's lines are its image.
             j.job.scaleToFit = 0;
             const unsigned char centre = r_.settings.centerPage;
             r_.settings.centerPage = 0;
@@ -319,9 +322,9 @@ public:
                 fillJitterTable(j.job.verticalRatio);
             }
             const LineBufferShape shape = bufferShape(j.job);
-            const int b = j.job.intermediate.cc.mode != 10 && j.job.intermediate.cc.mode != 0
-                              ? allocateLineBuffersDouble(&j.buffers, shape, colourCount)
-                              : allocateLineBuffers(&j.buffers, shape, colourCount);
+            j.doubleBuffers = j.job.intermediate.cc.mode != 10 && j.job.intermediate.cc.mode != 0;
+            const int b = j.doubleBuffers ? allocateLineBuffersDouble(&j.buffers, shape, colourCount)
+                                          : allocateLineBuffers(&j.buffers, shape, colourCount);
             if (b != 0) {
                 logf(FEEDBACK_ERROR, 0, "Error while allocating buffers - job is possibly too big \n");
                 setLastError("Error while allocating buffer for unsampled data");
@@ -593,6 +596,9 @@ int renderMergedSeparated(const TessalinMergeTicket* merge, const FeedbackContex
     using MergePtr = std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)>;
     using TicketPtr = std::unique_ptr<TessalinTicket, void (*)(TessalinTicket*)>;
     MergePtr work(TESSALINTICKET_Copy_MergeTicket(merge), TESSALINTICKET_Delete_MergeTicket);
+    // The jobs are read from a copy of the whole ticket, in which a grey
+    // one-ink job is changed in place: a ticket of only the changed jobs
+    // would lose every other job's sheets.
     MergePtr source(TESSALINTICKET_Copy_MergeTicket(merge), TESSALINTICKET_Delete_MergeTicket);
     if (!work || !source || TESSALINTICKET_Remove_All_Jobs(work.get()) != 0) {
         logf(FEEDBACK_ERROR, 0, "Error while removing jobs from merge ticket\n");

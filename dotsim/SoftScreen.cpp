@@ -349,7 +349,7 @@ void SoftScreen::applyMask(const SpanSource& s, int x, int end)
     }
 }
 
-SpanSource SoftScreen::distorted(const SpanSource& s, int x, int end) const
+SpanSource SoftScreen::distorted(SpanSource& s, int x, int end) const
 {
     const double e = (horizontalDistortion_ - topDistortion_) * y_ / pageY_ + topDistortion_;
     auto D = [&](long long p) {
@@ -360,11 +360,16 @@ SpanSource SoftScreen::distorted(const SpanSource& s, int x, int end) const
     const long long startD = D(s.start);
     long long f = D(s.start + (long long)s.first * den / num);
     const long long endD = D(s.start + ((long long)s.first + s.count) * den / num);
-    // The caller's record stays as it is: the clipped start only serves
-    // this span.
-    if (x < f)
-        f = x;
     SpanSource c = s;
+    // A span painted from left of its source's first pixel moves the
+    // caller's start by as much, so the next piece of the line continues
+    // from there.
+    if (x < f) {
+        const long long moved = (long long)s.start + x - f;
+        if (moved >= INT32_MIN && moved <= INT32_MAX)
+            s.start = int(moved);
+        f = x;
+    }
     const long long n2 = std::max<long long>(num, s.count);
     const long long d2 = std::max<long long>(1, (std::max<long long>(endD, end) - f) * n2 / s.count);
     const long long first = (f - startD) * n2 / d2;
@@ -380,7 +385,7 @@ SpanSource SoftScreen::distorted(const SpanSource& s, int x, int end) const
     return c;
 }
 
-void SoftScreen::screenSpan(const Span& span, int x, int count)
+void SoftScreen::screenSpan(Span& span, int x, int count)
 {
     if (!line_ || count <= 0)
         return;
@@ -438,7 +443,20 @@ void SoftScreen::screenSpan(const Span& span, int x, int count)
     if (c0 == c1) {
         copyLevel(value(c0), x, end);
     } else {
-        long c0c = std::min(c1, pos(c0) == x ? c0 : c0 + 1);
+        // The first run: from the source pixel after c0 (c0 itself when its
+        // first device pixel is x), grown over the pixels of c0's value that
+        // start inside the line's first word; [x, R) then takes c0's level
+        // in one copy.
+        auto ceilPos = [&](long c) -> long long {
+            const long long a = (long long)c * den;
+            return start + (a >= 0 ? (a + num - 1) / num : a / num);
+        };
+        long G = c0 + 1;
+        if (ceilPos(c0) == x && x > start && c0 != sourceOf(x - 1))
+            G = c0;
+        while (G < c1 && ceilPos(G) * (1LL << shift_) < 32 && value(G) == value(c0))
+            ++G;
+        long c0c = std::min(c1, G);
         long last = std::max(c1 - 1, c0c);
         // A device start past 32 bits is told and the span end taken, so the
         // walk stays on the line.

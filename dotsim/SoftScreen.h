@@ -46,7 +46,9 @@ public:
     void setup(int bitsPerSample, const ParameterServices* params, SpanCallback screened = nullptr,
                SpanCallback solid = nullptr, SpanCallback every = nullptr);
     void lineStart(OutputLine* line, int y, int width);
-    void screenSpan(const Span& span, int x, int count);
+    // With the page distorted, a span painted from left of its source's
+    // first pixel moves span.source.start to match.
+    void screenSpan(Span& span, int x, int count);
     void setDebugFlags(int flags) { debugFlags_ = flags; }
     void setKeepEmpty(int keep) { keepEmpty_ = keep; }
     int shift() const { return shift_; }
@@ -68,7 +70,7 @@ private:
 
     // The source of an image span scaled for the current line when the page
     // is distorted horizontally.
-    SpanSource distorted(const SpanSource& s, int x, int end) const;
+    SpanSource distorted(SpanSource& s, int x, int end) const;
 
     int bps_ = 1, shift_ = 0, keepEmpty_ = 1, debugFlags_ = 0;
     // Horizontal scale at the top and at the bottom of the page; the page

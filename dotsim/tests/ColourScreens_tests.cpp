@@ -7,6 +7,7 @@
 #include "ScreenFixtures.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -102,4 +103,51 @@ TEST_F(ColourScreens, MissingScreensFailTheSetUp)
     ::testing::internal::GetCapturedStdout();
     dotsim::releaseColourScreen(&s);
     EXPECT_EQ(dotsim::liveInstances(), 0);
+}
+
+// A colour with a press compensation gets the table of its ramp screened
+// through its intensity map, as its lines are: a line copied through the
+// table takes the compensation a screened line takes. The ramp is screened
+// one source pixel per device pixel whatever the colour's resolutions (at
+// another ratio its entries would be other ramp values, or bytes past the
+// ramp's end when the input resolution is the higher).
+TEST_F(ColourScreens, TransferTableIsTheRampScreenedThroughTheCompensation)
+{
+    // Line 0 through the middle of the dots, so the ramp's pixels differ.
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/c45C.isb",
+                                      screentest::isbBytes(screentest::dotTile(16, 200), 16, 200, 8, 0)));
+    auto screenedRamp = [&](const char* dotGain) {
+        dotsim::ColourScreen s;
+        dotsim::fillColourScreen(&s, 2400, 2400, 150, "c", 45, dotGain, 1, "");
+        EXPECT_EQ(dotsim::setUpColourScreen(&s, "process", "K"), 0);
+        std::vector<unsigned char> ramp(257 + 8, 0);
+        for (int i = 0; i < 256; ++i)
+            ramp[size_t(i)] = (unsigned char)i;
+        std::vector<uint32_t> words(257 / 32 + 2, 0);
+        ScanLine out{reinterpret_cast<unsigned char*>(words.data()), 0};
+        EXPECT_EQ(dotsim::screenColourLine(&s, ramp.data(), &out, 257, 0), 0);
+        dotsim::releaseColourScreen(&s);
+        std::vector<unsigned char> table(257);
+        for (size_t i = 0; i < 257; ++i)
+            table[i] = (words[i / 32] >> (i % 32)) & 1u ? 255 : 0;
+        return table;
+    };
+    const std::vector<unsigned char> compensated = screenedRamp("halfrules"), plain = screenedRamp("");
+    // The compensation shows in the screened ramp.
+    EXPECT_NE(compensated, plain);
+    struct Case
+    {
+        int output, input;
+    } cases[] = {{2400, 2400}, {2400, 1200}, {2400, 4800}};
+    for (const Case& c : cases) {
+        dotsim::ColourScreen s;
+        dotsim::fillColourScreen(&s, c.output, c.input, 150, "c", 45, "halfrules", 1, "");
+        ASSERT_EQ(dotsim::setUpColourScreen(&s, "process", "K"), 0);
+        EXPECT_EQ(s.passThrough, 0);
+        int differ = 0;
+        for (size_t v = 0; v < 257; ++v)
+            differ += s.transfer[v] != compensated[v];
+        EXPECT_EQ(differ, 0) << c.output << "/" << c.input;
+        dotsim::releaseColourScreen(&s);
+    }
 }

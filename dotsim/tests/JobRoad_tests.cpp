@@ -287,6 +287,41 @@ TEST_F(JobRoad, ProofDeclaresItsResolutionOnBothAxesAndKeepsTheSeparationsSize)
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
 }
 
+// Separations of other resolutions across and down are screened across
+// their whole width: ink on the left half of the separations is the left
+// half of the proof.
+TEST_F(JobRoad, ScreenedSeparationsOfUnequalResolutionsKeepTheirWidth)
+{
+    struct Case
+    {
+        float dpiX, dpiY;
+    } cases[] = {{200, 100}, {600, 300}, {150, 300}};
+    for (const Case& c : cases) {
+        const int width = int(c.dpiX * 2), height = int(c.dpiY);
+        std::vector<std::string> files;
+        for (int i = 0; i < 4; ++i) {
+            files.push_back(
+                folder.input(std::string("half_") + kInks[i] + std::to_string(int(c.dpiX)) + ".tif").string());
+            jobroad::writeSeparation(
+                files.back(), width, height, [&](int x, int) { return x < width / 2 ? 255 : 0; }, c.dpiX, c.dpiY);
+        }
+        const std::string name = "half_" + std::to_string(int(c.dpiX)) + "x" + std::to_string(int(c.dpiY));
+        const Ticket t = ticketOf("Screened", name.c_str(), files);
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(name + ".tif");
+        ASSERT_EQ(image.width, 600) << name;
+        ASSERT_EQ(image.height, 300) << name;
+        for (int s = 0; s < 4; ++s) {
+            long left = 0, right = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    (x < 300 ? left : right) += image.sample(x, y, s);
+            EXPECT_NEAR(double(left) / (300.0 * 300.0), 1.0, 0.02) << name << " " << kInks[s];
+            EXPECT_NEAR(double(right) / (300.0 * 300.0), 0.0, 0.02) << name << " " << kInks[s];
+        }
+    }
+}
+
 TEST_F(JobRoad, SeparatedOutputWritesOneFilePerInk)
 {
     const auto files = folder.separations("sep", 40, 20, gradient);
@@ -354,6 +389,103 @@ TEST_F(JobRoad, MergeTicketPlacesItsJobsAtTheirSheetPositions)
         for (int x = 0; x < image.width; ++x)
             for (int s = 0; s < 4; ++s)
                 ASSERT_NEAR(image.sample(x, y, s), expected(x, y, s), 1) << x << "," << y << "/" << s;
+    cmsDeleteTransform(lcms);
+    TCMS_ProcKill(proc);
+}
+
+// A configuration added to the test's configuration file: a copy of
+// "Unscreened" under another name with some of its lines replaced and more
+// lines added.
+void addConfiguration(const fs::path& cfg, const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& replaced, const std::string& added)
+{
+    std::string text;
+    {
+        std::ifstream in(cfg);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string key = "Number of configs = ";
+    const size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.find('\n', at);
+    const int count = std::atoi(text.substr(at + key.size(), end - at - key.size()).c_str());
+    text.replace(at, end - at, key + std::to_string(count + 1));
+    const size_t unscreened = text.find("[Unscreened]");
+    const size_t next = text.find("\n[", unscreened + 1);
+    std::string section = text.substr(unscreened, next - unscreened + 1);
+    section.replace(0, std::strlen("[Unscreened]\nConfigName = Unscreened"), "[" + name + "]\nConfigName = " + name);
+    for (const auto& [from, to] : replaced) {
+        const size_t f = section.find(from);
+        ASSERT_NE(f, std::string::npos) << from;
+        section.replace(f, from.size(), to);
+    }
+    std::ofstream(cfg, std::ios::trunc) << text << section << added;
+}
+
+// The sheet places its jobs: a job whose ticket asks to be fitted to the
+// paper keeps its size on the sheet (fitted to the whole paper, each job
+// would cover the others), and a configuration that centres the page moves
+// no job from its place.
+TEST_F(JobRoad, MergedJobsKeepTheirSizeAndPlaceWhateverTheFittingAndCentring)
+{
+    addConfiguration(scratch.path() / "config" / "VEXAConfig.cfg", "Fitted",
+                     {{"Paper Feed = Sheet Fed", "Paper Feed = Roll Fed"},
+                      {"Paper Selection Mode = Paper Standard Size", "Paper Selection Mode = Paper Custom Size"},
+                      {"Device Width = 210", "Device Width = 50"},
+                      {"Device Height = 297", "Device Height = 40"}},
+                     "Centre Page = 1\n");
+    // The same job alone is fitted to the paper: the set-up does fit.
+    {
+        const auto files = folder.separations("alone", 30, 20, gradient);
+        Ticket t = ticketOf("Fitted", "alone", files);
+        TESSALINTICKET_Set_ScaleToFitOption(t.get(), 1);
+        ASSERT_EQ(plugin.proof(save(t, "alone.tct")), 0) << plugin.transcript();
+        EXPECT_GT(proofFile("alone.tif").width, 300);
+    }
+    const auto first = folder.separations("f1", 30, 20, gradient);
+    const auto second =
+        folder.separations("f2", 25, 30, [](int x, int y, int ink) { return 255 - gradient(x, y, ink); });
+    std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                               TESSALINTICKET_Delete_MergeTicket);
+    ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Fitted", "fitsheet"), 0);
+    TESSALINTICKET_Set_Sheet_Size(merge.get(), 80, 60);
+    const struct
+    {
+        const std::vector<std::string>* files;
+        int x, y;
+    } jobs[] = {{&first, 5, 3}, {&second, 45, 25}};
+    for (const auto& j : jobs) {
+        Ticket t = ticketOf("Fitted", "part", *j.files);
+        TESSALINTICKET_Set_ScaleToFitOption(t.get(), 1);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), t.get(), j.x, j.y), 0);
+    }
+    const std::string path = folder.input("fitsheet.mct").string();
+    ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+    ASSERT_EQ(plugin.merge(path), 0) << plugin.transcript();
+    const Image image = proofFile("fitsheet.tif");
+    ASSERT_EQ(image.width, 80);
+    ASSERT_EQ(image.height, 60);
+    TProc* proc = TCMS_ProcDBNew("crom_offs");
+    cmsHTRANSFORM lcms = cmsCreateTransform(TCMS_ProcGetProfile(proc), TYPE_CMYK_8, TCMS_ProcGetProfile(proc),
+                                            TYPE_CMYK_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    ASSERT_NE(lcms, nullptr);
+    auto expected = [&](int x, int y, int s) {
+        const bool inFirst = x >= 5 && x < 35 && y >= 3 && y < 23;
+        const bool inSecond = x >= 45 && x < 70 && y >= 25 && y < 55;
+        if (!inFirst && !inSecond)
+            return 0;
+        unsigned char in[4], ref[4];
+        for (int i = 0; i < 4; ++i)
+            in[i] = (unsigned char)(inFirst ? gradient(x - 5, y - 3, i) : 255 - gradient(x - 45, y - 25, i));
+        cmsDoTransform(lcms, in, ref, 1);
+        return int(ref[s]);
+    };
+    int wrong = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            for (int s = 0; s < 4; ++s)
+                wrong += std::abs(image.sample(x, y, s) - expected(x, y, s)) > 1;
+    EXPECT_EQ(wrong, 0);
     cmsDeleteTransform(lcms);
     TCMS_ProcKill(proc);
 }
@@ -1748,6 +1880,78 @@ TEST_F(JobRoad, MergedSheetInParallelBandsIsTheSingleThreadedFileByteForByte)
         });
     }
     deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
+// A grey one-ink job merged on the black sheet leaves the other jobs of the
+// ticket on their sheets: each ink's sheet holds every job with that ink.
+TEST_F(JobRoad, InksMergedOnOneSheetKeepTheTicketsOtherJobs)
+{
+    const auto grey = folder.separations("spot", 10, 10, [](int, int, int) { return 200; });
+    Ticket spot(TESSALINTICKET_New_Ticket(), TESSALINTICKET_Delete_Ticket);
+    ASSERT_EQ(TESSALINTICKET_Set_Config_Option(spot.get(), "Mono", "spot"), 0);
+    ASSERT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(spot.get(), 0, grey[0].c_str(), "designer", "Spot 1"), 0);
+    TESSALINTICKET_Set_CMS_Mode(spot.get(), TESSALIN_CMS_GREYSCALE);
+    const auto process = folder.separations("four", 10, 10, [](int, int, int) { return 150; });
+    const Ticket four = ticketOf("Mono", "four", process);
+    TESSALINTICKET_Set_CMS_Mode(four.get(), TESSALIN_CMS_NOCMS);
+    std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                               TESSALINTICKET_Delete_MergeTicket);
+    ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Mono", "inks"), 0);
+    TESSALINTICKET_Set_Sheet_Size(merge.get(), 30, 10);
+    TESSALINTICKET_Set_Merge_Separated_Output(merge.get(), 1);
+    ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), spot.get(), 0, 0), 0);
+    ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), four.get(), 20, 0), 0);
+    const std::string path = folder.input("inks.mct").string();
+    ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+    ::setenv("ZQ_TESSALIN_MERGE_INKS_ON_SAME_SHEET", "1", 1);
+    const int rc = plugin.merge(path);
+    ::unsetenv("ZQ_TESSALIN_MERGE_INKS_ON_SAME_SHEET");
+    ASSERT_EQ(rc, 0) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Inks will be merged on same sheet")) << plugin.transcript();
+    // Ink in the columns of a job on a sheet.
+    auto inked = [](const Image& image, int from, int to) {
+        long sum = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = from; x < to; ++x)
+                for (int c = 0; c < image.samples; ++c)
+                    sum += image.sample(x, y, c);
+        return sum > 0;
+    };
+    for (const char* ink : {"C", "M", "Y"}) {
+        const Image image = proofFile(std::string("inks_") + ink + ".tif");
+        ASSERT_EQ(image.width, 30) << ink;
+        EXPECT_FALSE(inked(image, 0, 10)) << ink;
+        EXPECT_TRUE(inked(image, 20, 30)) << ink;
+    }
+    const Image black = proofFile("inks_K.tif");
+    ASSERT_EQ(black.width, 30);
+    EXPECT_TRUE(inked(black, 0, 10));
+    EXPECT_TRUE(inked(black, 20, 30));
+    EXPECT_FALSE(inked(black, 10, 20));
+    // The spot ink is on the black sheet, not a sheet of its own.
+    EXPECT_FALSE(fs::exists(folder.out() / "inks_Spot 1.tif"));
+}
+
+// An ink's sheet whose job names no file for the ink's separation stops the
+// separated sheets with the separation's index.
+TEST_F(JobRoad, MergedInkSheetsStopAtASeparationWithoutFileName)
+{
+    const auto files = folder.separations("named", 10, 10, gradient);
+    Ticket t(TESSALINTICKET_New_Ticket(), TESSALINTICKET_Delete_Ticket);
+    ASSERT_EQ(TESSALINTICKET_Set_Config_Option(t.get(), "Mono", "named"), 0);
+    ASSERT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, files[0].c_str(), "Process", "Cyan"), 0);
+    ASSERT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "", "Process", "Magenta"), 0);
+    std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                               TESSALINTICKET_Delete_MergeTicket);
+    ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Mono", "unnamed"), 0);
+    TESSALINTICKET_Set_Sheet_Size(merge.get(), 10, 10);
+    TESSALINTICKET_Set_Merge_Separated_Output(merge.get(), 1);
+    ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), t.get(), 0, 0), 0);
+    const std::string path = folder.input("unnamed.mct").string();
+    ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+    EXPECT_EQ(plugin.merge(path), -1) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Error while getting name of separation 1\n")) << plugin.transcript();
+    EXPECT_FALSE(plugin.saw("Error while getting filename of separation")) << plugin.transcript();
 }
 
 TEST_F(JobRoad, InksMergedOnOneSheetStopWhenTheSeparationsNameCannotBeRead)

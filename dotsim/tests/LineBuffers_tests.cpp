@@ -58,6 +58,16 @@ TEST(LineBuffers, DoubleSetUpAddsTheIntermediateLines)
     ASSERT_EQ(dotsim::allocateLineBuffersDouble(&b, shape, 4), 0);
     EXPECT_EQ(b.intermediate.size(), 7u);
     EXPECT_EQ(b.intermediate[1].data - b.intermediate[0].data, 12 + 32);
+    // The single form frees the sets it allocates; the double form the
+    // intermediate set as well.
+    EXPECT_EQ(dotsim::freeLineBuffers(&b), 0);
+    EXPECT_TRUE(b.unsampled.empty() && b.input.empty() && b.output.empty());
+    EXPECT_TRUE(b.unsampledStorage.empty() && b.inputStorage.empty() && b.outputStorage.empty());
+    EXPECT_EQ(b.intermediate.size(), 7u);
+    EXPECT_EQ(dotsim::freeLineBuffersDouble(&b), 0);
+    EXPECT_TRUE(b.intermediate.empty());
+    EXPECT_TRUE(b.intermediateStorage.empty());
+    EXPECT_EQ(dotsim::freeLineBuffersDouble(nullptr), 0);
 }
 
 TEST(LineBuffers, SizesBeyondReasonAreRefusedNotAllocated)

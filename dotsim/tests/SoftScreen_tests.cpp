@@ -136,6 +136,60 @@ TEST(SoftScreen, FastAndSimpleWalkersAgreeOnRandomSpans)
     }
 }
 
+// Spans that begin in the line's first word, where a run of equal values
+// from the first source pixel is taken together before the walk: whatever
+// the scale, every device pixel shows the level of its own source pixel.
+TEST(SoftScreen, ImageSpansBeginningInTheFirstWordPaintEachPixelsOwnLevel)
+{
+    LoadedScreen s(12, 200, 5, 7);
+    struct Case
+    {
+        int num, den, start, x, count;
+        int run;   // source pixels of one value
+        int first; // source pixels of the first value
+    } cases[] = {
+        {1, 1, 0, 0, 200, 1, 40},     {1, 1, 0, 0, 200, 3, 5},      {1, 1, 0, 7, 100, 2, 20},  {1, 1, 3, 3, 90, 4, 31},
+        {1, 1, 0, 1, 60, 1, 1},       {2, 5, 0, 0, 200, 2, 9},      {2, 5, 4, 6, 150, 1, 3},   {3, 7, 0, 2, 220, 3, 12},
+        {5, 3, 0, 0, 100, 2, 30},     {5, 3, 1, 4, 90, 1, 50},      {7, 2, 0, 0, 60, 5, 7},    {1, 4, 0, 0, 160, 1, 6},
+        {1, 4, 2, 2, 150, 2, 8},      {4, 9, 0, 5, 200, 1, 2},      {9, 4, 10, 12, 60, 3, 40}, {1, 33, 0, 0, 300, 1, 2},
+        {300, 720, 0, 0, 300, 2, 14}, {720, 300, 0, 0, 200, 4, 80}, {1, 2, 0, 31, 60, 1, 10},  {1, 1, 0, 31, 40, 1, 3},
+        {3, 2, 0, 30, 50, 2, 20},
+    };
+    const int width = 400;
+    for (const Case& c : cases) {
+        std::vector<unsigned char> data(400);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = i < size_t(c.first) ? 90 : (unsigned char)(((i - size_t(c.first)) / size_t(c.run)) * 41 % 256);
+        dotsim::SpanSource src;
+        src.data = data.data();
+        src.count = int(data.size());
+        src.num = c.num;
+        src.den = c.den;
+        src.start = c.start;
+        for (int simple = 0; simple < 2; ++simple) {
+            std::vector<uint32_t> words(width / 32 + 2, 0x5A5A5A5Au);
+            dotsim::SoftScreen ss;
+            ss.setup(1, nullptr);
+            ss.setDebugFlags(simple);
+            dotsim::OutputLine line{words.data(), 0};
+            ss.lineStart(&line, 4, 0);
+            dotsim::Span span;
+            span.descr = &s.d;
+            span.source = src;
+            ss.screenSpan(span, c.x, c.count);
+            for (int p = c.x; p < c.x + c.count; ++p) {
+                long k = ((2L * (p - c.start) + 1) * c.num) / (2L * c.den);
+                k = std::min<long>(k, src.count - 1);
+                ASSERT_EQ(bit(words, p), s.expected(p, 4, data[size_t(k)]))
+                    << c.num << "/" << c.den << " from " << c.x << " pixel " << p << " simple " << simple;
+            }
+            for (int p = 0; p < int(words.size()) * 32; ++p)
+                if (p < c.x || p >= c.x + c.count)
+                    ASSERT_EQ(bit(words, p), bool((0x5A5A5A5Au >> (p & 31)) & 1u)) << "outside the span: " << p;
+        }
+    }
+}
+
 TEST(SoftScreen, ConstantSpansFollowTheEmptyAndSolidRules)
 {
     LoadedScreen s(8, 200);
@@ -251,8 +305,44 @@ TEST(SoftScreen, HorizontalDistortionScalesImageSpansTowardsTheBottom)
         for (int x = 25; x < 75; ++x)
             EXPECT_EQ(bit(words, x), x <= c.lastOn) << "y " << c.y << " x " << x;
     }
-    EXPECT_EQ(span.source.start, 0); // the caller's record is left alone
+    // Spans from the source's first device pixel or later leave the
+    // caller's record as it is.
+    EXPECT_EQ(span.source.start, 0);
     EXPECT_EQ(span.source.first, 0);
+}
+
+TEST(SoftScreen, DistortedSpanPaintedFromLeftOfItsSourceMovesTheCallersStart)
+{
+    LoadedScreen s(16, 200);
+    ParameterServices params{};
+    params.getIntParameter = distortionInt;
+    params.getDoubleParameter = distortionReal;
+    dotsim::SoftScreen ss;
+    ss.setup(1, &params);
+    std::vector<unsigned char> data(100, 255);
+    dotsim::Span span;
+    span.descr = &s.d;
+    span.source.data = data.data();
+    span.source.count = 100;
+    std::vector<uint32_t> words(4, 0);
+    dotsim::OutputLine line{words.data(), 0};
+    // At the bottom the source's first pixel lands at device 25.
+    ss.lineStart(&line, 100, 128);
+    ss.screenSpan(span, 25, 10);
+    EXPECT_EQ(span.source.start, 0);
+    ss.screenSpan(span, 10, 50);
+    EXPECT_EQ(span.source.start, 10 - 25);
+    EXPECT_EQ(span.source.first, 0);
+    EXPECT_EQ(span.source.count, 100);
+    // The moved start -15 lands at device 18 on this line: still right of
+    // 10, so it moves again.
+    ss.screenSpan(span, 10, 50);
+    EXPECT_EQ(span.source.start, -15 + 10 - 18);
+    // At the top nothing is distorted: a piece from the first pixel on
+    // keeps it.
+    ss.lineStart(&line, 0, 128);
+    ss.screenSpan(span, 0, 50);
+    EXPECT_EQ(span.source.start, -23);
 }
 
 TEST(SoftScreen, TablesOfFewerBitsThanTheLineAreNeverReadPastTheirEnd)
