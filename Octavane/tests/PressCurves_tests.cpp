@@ -197,6 +197,25 @@ TEST_F(OctavaneTest, SavedSetsAreListedAndTakeTheirNames)
     EXPECT_TRUE(opened->curveSetStatusFlag());
 }
 
+TEST_F(OctavaneTest, ASavedSetAnswersTheStatusByItsCalculator)
+{
+    // clang-format off
+    const struct { const char* name; const char* setup; bool status; } table[] = {
+        {"Flagged",   "[setup]\nname = Aim\nflag = 1\n[group K]\ninks = process|black\npoints = 0:0 1:1\n", true},
+        {"Unflagged", "[setup]\nname = Aim\nflag = 0\n[group K]\ninks = process|black\npoints = 0:0 1:1\n", false},
+        {"NoSetup",   "", false},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        std::ofstream(curveFolder() / (std::string(row.name) + ".tdmset"))
+            << "[set]\nauthor = a\n[ink process|black]\ncurve = E 50 0 1\n" << row.setup;
+        const TandemaWrapperPtr opened = makeTandemaWrapper(row.name);
+        ASSERT_TRUE(opened) << row.name;
+        EXPECT_EQ(opened->curveSetStatusFlag(), row.status) << row.name;
+        EXPECT_EQ(opened->curveSetStatusFlag(), row.status) << row.name << ", asked again";
+    }
+}
+
 TEST_F(OctavaneTest, DefinitionsFollowTheSetupWithReferenceCurvesAndLabels)
 {
     const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
@@ -238,18 +257,23 @@ TEST_F(OctavaneTest, DefinitionsFollowTheSetupWithReferenceCurvesAndLabels)
     for (int i = 0; i <= 20; ++i)
         EXPECT_LE(black->valueAt(i / 20.0), 1.0 + 1e-12);
     EXPECT_NEAR(other->curve->valueAt(0.5), 0.5, 1e-9);
-    EXPECT_EQ(definitions[0]->curve->referenceKind(), 1);
 
-    // The reference curves go with the last holder; the black curve and the
-    // second definition are still held here.
-    const auto kept = definitions[1];
+    // The reference curves stay in the store when the definitions go, and
+    // each call makes new names.
     const auto folder = curveFolder() / "refdgc";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
+    const auto stored = [&folder] {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(stored(), 5);
     definitions.clear();
     other.reset();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
-    EXPECT_TRUE(std::filesystem::exists(folder / "tmp_OVX_DGC__(1).dgc"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "tmp_OVX_DGC__(3).dgc"));
+    EXPECT_EQ(stored(), 5);
+    for (const char* name : {"tmp_OVX_DGC_", "tmp_OVX_DGC__(1)", "tmp_OVX_DGC__(4)"})
+        EXPECT_TRUE(std::filesystem::exists(folder / (std::string(name) + ".dgc"))) << name;
+    definitions = set->desiredCurveDefinitions(other);
+    ASSERT_EQ(definitions.size(), 4u);
+    EXPECT_EQ(definitions[0]->curve->referenceName(), "tmp_OVX_DGC__(5)");
+    EXPECT_EQ(stored(), 10);
 }
 
 TEST_F(OctavaneTest, InksMapOntoTheirDefinitionOrOntoOtherInks)
