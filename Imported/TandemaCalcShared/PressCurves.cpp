@@ -498,6 +498,7 @@ bool TDCALC_CTDCalculator::GetResults(const TDCALC_CInk& ink, TDCALC_CTDCalcResu
 void TDCALC_CTDCalculator::finish(bool keepResults)
 {
     samples_.clear();
+    data_.clear();
     if (keepResults)
         results_ = pending_;
     else

@@ -196,7 +196,7 @@ public:
 private:
     friend class TDCALC_CTDCurveSet;
     // The set's two-flag call: keep (1) or drop (0) what was calculated;
-    // the sample points go in either case.
+    // the sample points and the registered data go in either case.
     void finish(bool keepResults);
 
     const TDCALC_CTDCurveSet& set_;
@@ -241,7 +241,8 @@ public:
     TDCALC_CTDCalculator* GetCalculator(int kind, int flags);
     // Ends a piece of work with the calculator: (1, 1) keeps what was
     // calculated for reading and records its aim as the set's last one;
-    // (0, 0) drops it. The sample points go in both cases. 0, or 1 for
+    // (0, 0) drops it. The sample points and the registered data go in
+    // both cases. 0, or 1 for
     // other flags or a set without a calculator.
     int EndCalculation(int keepResults, int recordAim);
     int LastGreyBalanceAim() const { return lastAim_; }

@@ -206,6 +206,8 @@ TEST_F(CalculatorTest, SynchronisationResultsAreReadAfterTheyAreKept)
     EXPECT_NE(calculator->RegisterData({"Press"}, {3}, {}, 0, error, outputs), 0);
     ASSERT_EQ(calculator->RegisterData({"Press"}, {3}, {"synchronized_data"}, 0, error, outputs), 0);
     EXPECT_EQ(outputs, std::vector<std::string>{"synchronized_data"});
+    ASSERT_EQ(calculator->RegisteredData().size(), 1u);
+    EXPECT_EQ(calculator->RegisteredData().front().first, "Press");
 
     TDCALC_CTandemaStrategy linear = set.GetStrategy();
     linear.SetAllTDCurvesLinear();
@@ -217,6 +219,7 @@ TEST_F(CalculatorTest, SynchronisationResultsAreReadAfterTheyAreKept)
     EXPECT_FALSE(calculator->GetResults(cyan, results)) << "not kept yet";
     ASSERT_EQ(set.EndCalculation(1, 1), 0);
     EXPECT_EQ(set.LastGreyBalanceAim(), 2);
+    EXPECT_TRUE(calculator->RegisteredData().empty());
     ASSERT_TRUE(calculator->GetResults(cyan, results));
     ASSERT_EQ(results.GetPoints().size(), 51u);
     // The press printing the compensation gives the linear aim.
