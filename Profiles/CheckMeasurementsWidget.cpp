@@ -197,8 +197,7 @@ protected:
     void updateCorrectionControls(bool) override
     {
         const unsigned int selected = unsigned(view()->selectedSample());
-        Measure::Sample* patch =
-            model && selected != Measure::Sample::sInvalidNr ? model->sample(selected) : nullptr;
+        Measure::Sample* patch = model && selected != Measure::Sample::sInvalidNr ? model->sample(selected) : nullptr;
         const bool enabled = canCorrectPatches() && patch && !patch->deviceCoordinates().empty();
         for (QAction* action : {repairAction(), measureAgainAction()})
             action->setEnabled(enabled);

@@ -166,8 +166,7 @@ CheckProfileMeasurementsPage::CheckProfileMeasurementsPage(const std::vector<Ink
     hint->setWordWrap(true);
     resetFontSize(hint);
 
-    m_colorValues =
-        newColorValueWidget("COLOR VALUES", this, int(inkRows.size()), ColorValueWidget::TitleOptions(), 2);
+    m_colorValues = newColorValueWidget("COLOR VALUES", this, int(inkRows.size()), ColorValueWidget::TitleOptions(), 2);
     m_colorValues->setAllSecondaryTexts("%");
     for (std::size_t i = 0; i < inkRows.size(); ++i) {
         QString abbreviation = QString::fromUtf8(localizedInkAbbreviation(inkRows[i].letter).c_str());

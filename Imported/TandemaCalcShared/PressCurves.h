@@ -124,7 +124,11 @@ struct TDCALC_CSetup
 
 // The aim of a synchronisation, numbered as the callers number it: the
 // tone of each ink, tone and grey balance, or the grey balance.
-enum EGreyBalanceAim { eGreyBalanceAimTone = 0, eGreyBalanceAimBoth = 1, eGreyBalanceAimGray = 2 };
+enum EGreyBalanceAim {
+    eGreyBalanceAimTone = 0,
+    eGreyBalanceAimBoth = 1,
+    eGreyBalanceAimGray = 2
+};
 
 class TDCALC_CTDCalcOptions
 {

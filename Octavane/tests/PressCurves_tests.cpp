@@ -208,7 +208,8 @@ TEST_F(OctavaneTest, ASavedSetAnswersTheStatusByItsCalculator)
     // clang-format on
     for (const auto& row : table) {
         std::ofstream(curveFolder() / (std::string(row.name) + ".tdmset"))
-            << "[set]\nauthor = a\n[ink process|black]\ncurve = E 50 0 1\n" << row.setup;
+            << "[set]\nauthor = a\n[ink process|black]\ncurve = E 50 0 1\n"
+            << row.setup;
         const TandemaWrapperPtr opened = makeTandemaWrapper(row.name);
         ASSERT_TRUE(opened) << row.name;
         EXPECT_EQ(opened->curveSetStatusFlag(), row.status) << row.name;

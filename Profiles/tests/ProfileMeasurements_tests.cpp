@@ -205,10 +205,9 @@ TEST_F(ProfileMeasurementsTest, WidgetNamesItsControlsAndLogsAnInkSetWithoutAbbr
     // the rest works.
     CheckMeasurementsWidget widget(nullptr, 9999, "Mixed Press", model, 4, session);
     EXPECT_TRUE(logged(logLine));
-    EXPECT_EQ(std::count_if(m_errors.begin(), m_errors.end(),
-                            [](const std::string& line) {
-                                return line.find("couldn't get abbreviations") != std::string::npos;
-                            }),
+    EXPECT_EQ(std::count_if(
+                  m_errors.begin(), m_errors.end(),
+                  [](const std::string& line) { return line.find("couldn't get abbreviations") != std::string::npos; }),
               1);
     EXPECT_TRUE(widget.page()->colorValues()->valueLabels().empty());
     widget.page()->view()->selectSample(3, false, true);
