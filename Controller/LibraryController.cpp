@@ -190,9 +190,8 @@ void LibraryController::setSection(int section)
         return;
     }
     m_currentSection = section;
-    // The lists that do not show the section let go of theirs; the one that
-    // does selects it, also when the switch came from elsewhere.
-    selectSectionInSources(section);
+    // The list that shows the section was told to select it by the switch;
+    // the others let go of theirs.
     const auto shown = static_cast<LibrarySection>(section);
     for (LibrarySectionSource* source : std::vector<LibrarySectionSource*>(m_sources))
         if (!source->acceptsSection(shown))
@@ -207,6 +206,16 @@ void LibraryController::selectSectionInSources(int section)
     if (found == m_sources.end())
         return;
     LibrarySectionSource* chosen = *found;
+    // The lists report the selection made here as a choice of the user:
+    // that report must not switch the window again.
+    const bool wasSetting = m_settingSection;
+    m_settingSection = true;
+    struct Restore
+    {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } const restore{m_settingSection, wasSetting};
     for (LibrarySectionSource* source : std::vector<LibrarySectionSource*>(m_sources))
         if (source != chosen)
             source->deselectSection();

@@ -323,6 +323,9 @@ bool WindowController::showLibraryContext(ContextController* c)
 {
     if (const std::optional<bool> early = switchForStack(c))
         return *early;
+    const int section = c->librarySection();
+    if (section != ContextController::kNoLibrarySection && m_library)
+        m_library->selectSectionInSources(section);
     // The context just left gets no onPopped; every other entry gets it
     // while it is on top.
     while (!m_contextStack.empty()) {

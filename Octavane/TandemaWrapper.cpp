@@ -127,8 +127,12 @@ bool TandemaWrapper::curveSetStatusFlag()
 {
     if (d->set.GetKindCode() == 2)
         return true;
-    const TDCALC_CSetup* setup = d->set.GetActiveSetup();
-    return setup && setup->flag;
+    TDCALC_CTDCalculator* calculator = d->set.GetCalculator(2, 0);
+    if (!calculator)
+        return false;
+    const std::vector<int> status = calculator->GetStatus();
+    d->set.EndCalculation(0, 0);
+    return !status.empty() && status[0] != 0;
 }
 
 std::vector<TandemaWrapper::DefinitionPtr> TandemaWrapper::desiredCurveDefinitions(DefinitionPtr& otherInks)
@@ -139,22 +143,33 @@ std::vector<TandemaWrapper::DefinitionPtr> TandemaWrapper::desiredCurveDefinitio
     const TDCALC_CSetup* setup = d->set.GetActiveSetup();
     if (!setup)
         return result;
+    TDCALC_CTDCalculator* calculator = d->set.GetCalculator(2, 0);
+    if (!calculator)
+        return result;
+    std::vector<CCurvePoint> samples;
+    for (int i = 0; i <= 50; ++i)
+        samples.emplace_back(2.0 * i / 100.0, 0.0, 0.0);
     std::vector<std::string> groupNames;
     setup->GetGroupNames(groupNames);
     for (const std::string& groupName : groupNames) {
+        // The calculator's desired curve at the samples and at both ends;
+        // the first value is the tint, the second the desired value.
+        calculator->SetSamplePoints(groupName, samples);
+        std::vector<CCurvePoint> points;
+        calculator->GetCurvePoints(groupName, points);
+        const CCurvePoint p0 = calculator->GetPointAt(groupName, 0.0);
+        const CCurvePoint p1 = calculator->GetPointAt(groupName, 1.0);
         const TDCALC_CDesiredCurveGroup* group = setup->GetGroup(groupName);
         if (!group)
             continue;
-        // The point at tint 0, 51 samples at tints 0, 0.02, ..., 1 and the
-        // point at tint 1; inputs in percent.
-        const double d0 = group->ValueAt(0.0);
-        const double d1 = group->ValueAt(1.0);
-        std::vector<double> inputs{0.0}, outputs{d0};
-        for (int i = 0; i <= 50; ++i) {
-            inputs.push_back(2.0 * i);
-            outputs.push_back(group->ValueAt(2.0 * i / 100.0));
+        const double d0 = p0.y;
+        const double d1 = p1.y;
+        std::vector<double> inputs{p0.x}, outputs{d0};
+        for (const CCurvePoint& point : points) {
+            inputs.push_back(point.x * 100.0);
+            outputs.push_back(point.y);
         }
-        inputs.push_back(100.0);
+        inputs.push_back(p1.x * 100.0);
         outputs.push_back(d1);
         for (double& value : outputs)
             value = desiredCurveOutput(group->metric, value, d0, d1);
@@ -168,14 +183,8 @@ std::vector<TandemaWrapper::DefinitionPtr> TandemaWrapper::desiredCurveDefinitio
             CCurveDGCAddMeasuredValues(curveLibraryHandle(), handle, int(inputs.size()), inputs.data(), outputs.data(),
                                        0);
             CCurveDGCSaveAsRef(curveLibraryHandle(), handle, name.c_str());
-            // The model holds the stored reference curve, so that releasing
-            // the last definition removes that file and no other.
-            const std::string stored = curveFolder() + "/refdgc/" + name + ".dgc";
-            CCurveResource* reference = CCurveDGCOpen(curveLibraryHandle(), stored.c_str(), 1);
-            if (reference) {
-                CCurveResourceClose(curveLibraryHandle(), handle);
-                handle = reference;
-            }
+            // The stored reference curve stays in the store under its name;
+            // the model holds the curve in memory, which has no file.
             CurveModelPtr curve = handle ? makeCurveModel(handle, CurveModel::Temporary) : CurveModelPtr();
             if (curve)
                 curve->setReferenceName(name);
@@ -193,6 +202,7 @@ std::vector<TandemaWrapper::DefinitionPtr> TandemaWrapper::desiredCurveDefinitio
             result.push_back(definition);
         }
     }
+    d->set.EndCalculation(0, 0);
     return result;
 }
 
@@ -353,16 +363,26 @@ std::vector<CCurveResource*> TandemaWrapper::synchronize(const boost::shared_ptr
                                                          int greyBalanceAim, bool makeCurves)
 {
     static const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black"};
+    std::vector<CCurveResource*> curves;
+    TDCALC_CTDCalculator* calculator = d->set.GetCalculator(2, 0);
+    if (!calculator)
+        return curves;
+    std::string error;
+    std::vector<std::string> outputs;
+    calculator->RegisterData({profile ? profile->profileName() : std::string()}, {3}, {"synchronized_data"}, 0, error,
+                             outputs);
     const int aim = greyBalanceAim >= 0 ? greyBalanceAim : int(Gray);
     TDCALC_CTandemaStrategy linear = d->set.GetStrategy();
     linear.SetAllTDCurvesLinear();
-    d->set.CalculateSynchronisation(profile ? profile->profileName() : std::string(), linear, aim);
-    std::vector<CCurveResource*> curves;
+    calculator->SetStrategy(linear);
+    calculator->Calculate(TDCALC_CTDCalcOptions(static_cast<EGreyBalanceAim>(aim), 0));
+    d->set.EndCalculation(1, 1);
     if (!makeCurves)
         return curves;
     for (int i = 0; i < 4; ++i) {
-        std::vector<CCurvePoint> points;
-        d->set.GetSynchronisationResults(TDCALC_CInk("process", kProcessInks[i], kProcessInks[i]), points);
+        TDCALC_CTDCalcResults results;
+        calculator->GetResults(TDCALC_CInk("process", kProcessInks[i], kProcessInks[i]), results);
+        const std::vector<CCurvePoint>& points = results.GetPoints();
         // Here the second value is the input and the first the output.
         std::vector<double> inputs;
         std::vector<double> outputs;

@@ -3,6 +3,7 @@
 // edit session.
 #include "Profiles/CheckMeasurementsWidget.h"
 
+#include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Imported/HueCoreShared/InkSets.h"
@@ -76,9 +77,11 @@ public:
 class SessionCheckPage : public CheckProfileMeasurementsPage
 {
 public:
-    SessionCheckPage(const std::vector<boost::shared_ptr<InkModel>>& inks, QWidget* parent)
-        : CheckProfileMeasurementsPage(inks, 0, parent)
-    {}
+    SessionCheckPage(const std::vector<InkRow>& inkRows, QWidget* parent)
+        : CheckProfileMeasurementsPage(inkRows, 0, parent)
+    {
+        showValuesOfSelectedPatch();
+    }
 
     boost::shared_ptr<Measure::Model> measuredModel() override { return model; }
     std::string chartName() override { return name; }
@@ -190,11 +193,29 @@ protected:
                && !(profile->handle() && TCMS_ProcIsXYZDevProc(profile->handle()));
     }
 
+    // The four corrections follow the patch the view has selected.
+    void updateCorrectionControls(bool) override
+    {
+        const unsigned int selected = unsigned(view()->selectedSample());
+        Measure::Sample* patch = model && selected != Measure::Sample::sInvalidNr ? model->sample(selected) : nullptr;
+        const bool enabled = canCorrectPatches() && patch && !patch->deviceCoordinates().empty();
+        for (QAction* action : {repairAction(), measureAgainAction()})
+            action->setEnabled(enabled);
+        for (QPushButton* button : {repairButton(), measureAgainButton()})
+            button->setEnabled(enabled);
+    }
+
+    // A correction is added as a type-1 measurement; the session gets what
+    // the patch then shows.
     void replaceSampleMeasurement(unsigned int sample, const TOneMeasurement* measurement) override
     {
-        CheckProfileMeasurementsPage::replaceSampleMeasurement(sample, measurement);
-        if (measurement && session)
-            session->setSample(sample, Measure::Measurement(*measurement, std::string()));
+        if (!measurement || !model)
+            return;
+        model->addMeasurement(sample, 1, Measure::Measurement(*measurement, std::string()), true, "");
+        showSampleValues(sample);
+        Measure::Sample* patch = model->sample(sample);
+        if (session && patch)
+            session->setSample(sample, *patch->measurement(view()->measurementType()));
     }
 
 private:
@@ -265,13 +286,25 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
     : QWidget(parent), m_profile(session ? session->profile() : nullptr), m_session(session), m_model(model),
       m_chartName(chartName)
 {
-    // One value row per ink of the ink set; none when the set names none.
+    // One value row per letter of the ink set; none when the set names none.
     const char* abbreviations = TIDB_GetInkAbbreviationsInInkSet(inkSet);
-    const bool hasInks = abbreviations && *abbreviations;
-    if (!hasInks)
+    std::vector<CheckProfileMeasurementsPage::InkRow> inkRows;
+    if (abbreviations && *abbreviations) {
+        const std::vector<std::array<double, 3>> colours = inkDisplayColors(inkSet);
+        for (const char* letter = abbreviations; *letter; ++letter) {
+            CheckProfileMeasurementsPage::InkRow row{std::string(1, *letter), std::nullopt};
+            if (inkRows.size() < colours.size())
+                row.rgb = colours[inkRows.size()];
+            inkRows.push_back(row);
+        }
+    } else {
         logErrorStream() << "Error in CheckMeasurementsWidget: couldn't get abbreviations from ink set" << std::endl;
-    auto* page = new SessionCheckPage(m_profile && hasInks ? m_profile->inks() : std::vector<InkModelPtr>(), this);
+    }
+    auto* page = new SessionCheckPage(inkRows, this);
     page->measureAgainButton()->setObjectName("MEASURE PATCH AGAIN...");
+    // Bit 0 of flags: the patches show the measurement as it stands (type
+    // 0), corrections included; else the measured one (type 4).
+    page->view()->setMeasurementType(2, (flags & 1) ? 0 : 4, "", "");
     // Measuring again is offered exactly when repairing is; with neither
     // there is no menu to show on the view.
     QAction* repair = page->repairAction();
@@ -333,8 +366,9 @@ CheckMeasurementsWidget::~CheckMeasurementsWidget() = default;
 void CheckMeasurementsWidget::reset()
 {
     m_page->initializePage();
-    m_page->onShown();
     Measure::View* view = m_page->view();
+    view->selectSample(1, false, true);
+    m_page->showSampleValues(1);
     view->horizontalScrollBar()->setValue(0);
     view->verticalScrollBar()->setValue(0);
     // The few patches of a profile of up to four inks fill the view; more

@@ -22,7 +22,8 @@ class Model;
 class CheckMeasurementsWidget : public QWidget
 {
 public:
-    // Bit 2 of flags (4): the widget shows the model at once.
+    // Bit 0 of flags: the patches show their measurement with corrections
+    // (else as measured); bit 2 (4): the widget shows the model at once.
     CheckMeasurementsWidget(QWidget* parent, int inkSet, const std::string& chartName,
                             const boost::shared_ptr<Measure::Model>& model, int flags,
                             const boost::shared_ptr<ProfileMeasurementEditSession>& session);

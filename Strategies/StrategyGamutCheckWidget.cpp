@@ -401,7 +401,8 @@ void GamutCheckDetailsView::showItem(const QModelIndex& index, const StrategyMod
     fill(m_original, reference.data());
     fill(m_converted, converted);
     const double deltaE = ColorLibraryContext::instance().deltaE(reference.data(), converted, formula);
-    m_deltaE->setText(translateToQString("DELTA E: %1").arg(formatDouble(deltaE, 1, 0)));
+    // A difference the library could not compute reads -1.0, as in the table.
+    m_deltaE->setText(translateToQString("DELTA E: %1").arg(formatDouble(std::isnan(deltaE) ? -1.0 : deltaE, 1, 0)));
     m_doubleStrikeNotice->setVisible(item->isDoubleStrike(item->currentStrategy()));
     m_deltaE->setVisible(showDeltaE);
 }

@@ -13,6 +13,7 @@
 #include "Widgets/NumberEntry.h"
 #include "Widgets/Style.h"
 
+#include <cmath>
 #include <QAbstractItemView>
 #include <QBrush>
 #include <QPainter>
@@ -45,7 +46,8 @@ bool isMissing(const InkModelPtr& ink) { return !ink || ink->isMissing(); }
 QString deltaEText(const std::array<double, 3>& reference, const double* other, bool computed, int formula)
 {
     const double value = computed ? ColorLibraryContext::instance().deltaE(reference.data(), other, formula) : -1.0;
-    return formatDouble(value, 1, 0);
+    // A difference the library could not compute reads -1.0.
+    return formatDouble(std::isnan(value) ? -1.0 : value, 1, 0);
 }
 
 // The display text of another cell of the column.

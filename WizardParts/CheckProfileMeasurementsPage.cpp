@@ -71,9 +71,27 @@ std::unique_ptr<TOneMeasurement> storedMeasurementOf(const Measure::Measurement&
     return std::make_unique<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
 }
 
+std::vector<CheckProfileMeasurementsPage::InkRow>
+CheckProfileMeasurementsPage::inkRowsOf(const std::vector<boost::shared_ptr<InkModel>>& inks)
+{
+    std::vector<InkRow> rows;
+    for (const auto& ink : inks)
+        if (ink)
+            rows.push_back({ink->shortName().substr(0, 1), ink->rgb()});
+    if (rows.empty())
+        logErrorStream() << "Error in CheckProfileMeasurementsPage: couldn't get abbreviations from ink set"
+                         << std::endl;
+    return rows;
+}
+
 CheckProfileMeasurementsPage::CheckProfileMeasurementsPage(const std::vector<boost::shared_ptr<InkModel>>& inks,
                                                            int mode, QWidget* parent)
-    : WizardWithHistoryPage(parent), m_inks(inks), m_mode(mode)
+    : CheckProfileMeasurementsPage(inkRowsOf(inks), mode, parent)
+{}
+
+CheckProfileMeasurementsPage::CheckProfileMeasurementsPage(const std::vector<InkRow>& inkRows, int mode,
+                                                           QWidget* parent)
+    : WizardWithHistoryPage(parent), m_inkRowCount(inkRows.size()), m_mode(mode)
 {
     setTitle(translateToQString("CHECK MEASUREMENTS (TITLE)"));
     const bool pressMeasured = m_mode == PressMeasuredMode;
@@ -148,24 +166,15 @@ CheckProfileMeasurementsPage::CheckProfileMeasurementsPage(const std::vector<boo
     hint->setWordWrap(true);
     resetFontSize(hint);
 
-    std::vector<std::string> shortNames;
-    for (const auto& ink : m_inks)
-        if (ink)
-            shortNames.push_back(ink->shortName());
-    if (shortNames.empty())
-        logErrorStream() << "Error in CheckProfileMeasurementsPage: couldn't get abbreviations from ink set"
-                         << std::endl;
-
-    m_colorValues =
-        newColorValueWidget("COLOR VALUES", this, int(shortNames.size()), ColorValueWidget::TitleOptions(), 2);
+    m_colorValues = newColorValueWidget("COLOR VALUES", this, int(inkRows.size()), ColorValueWidget::TitleOptions(), 2);
     m_colorValues->setAllSecondaryTexts("%");
-    for (std::size_t i = 0; i < shortNames.size(); ++i) {
-        QString abbreviation = QString::fromUtf8(localizedInkAbbreviation(shortNames[i].substr(0, 1)).c_str());
+    for (std::size_t i = 0; i < inkRows.size(); ++i) {
+        QString abbreviation = QString::fromUtf8(localizedInkAbbreviation(inkRows[i].letter).c_str());
         if (abbreviation.size() == 1)
             abbreviation = abbreviation.toUpper();
         m_colorValues->setChannelText(int(i), abbreviation + ":");
-        if (i < m_inks.size() && m_inks[i]) {
-            const std::array<double, 3> rgb = m_inks[i]->rgb();
+        if (inkRows[i].rgb) {
+            const std::array<double, 3>& rgb = *inkRows[i].rgb;
             const QColor colour(int(rgb[0] * 255.9999), int(rgb[1] * 255.9999), int(rgb[2] * 255.9999), 255);
             m_colorValues->setRowPixmap(int(i), makeSwatchPixmap(colour));
         }
@@ -357,11 +366,10 @@ void CheckProfileMeasurementsPage::showSampleValues(unsigned int index)
     const Measure::Measurement measurement =
         found ? *found->measurement(m_view->measurementType()) : Measure::Measurement();
     const bool hasDevice = !device.empty();
-    const bool correctable = hasDevice && canCorrectPatches();
-    m_measureAgainButton->setEnabled(correctable);
-    m_repairButton->setEnabled(correctable);
-    m_repairAction->setEnabled(correctable);
+    updateCorrectionControls(hasDevice);
     QPixmap swatch(64, 64);
+    if (!hasDevice && m_keepValuesWithoutDevice)
+        return;
     if (!hasDevice) {
         m_colorValues->setValues(nullptr, "-");
         m_labValues->setValues(nullptr, "-");
@@ -375,7 +383,7 @@ void CheckProfileMeasurementsPage::showSampleValues(unsigned int index)
     }
     // One value per row: a chart with fewer channels than inks shows 0.
     std::vector<double> rows = device;
-    rows.resize(std::max(rows.size(), m_inks.size()), 0.0);
+    rows.resize(std::max(rows.size(), m_inkRowCount), 0.0);
     m_colorValues->setValues(rows.data(), "-");
     if (measurement.isEmpty()) {
         swatch.fill(Qt::transparent);
@@ -390,6 +398,21 @@ void CheckProfileMeasurementsPage::showSampleValues(unsigned int index)
         m_labValues->setValues(rowValues, "-");
     }
     m_patchLabel->setPixmap(swatch);
+}
+
+void CheckProfileMeasurementsPage::updateCorrectionControls(bool shownHasDevice)
+{
+    const bool correctable = shownHasDevice && canCorrectPatches();
+    m_measureAgainButton->setEnabled(correctable);
+    m_repairButton->setEnabled(correctable);
+    m_repairAction->setEnabled(correctable);
+}
+
+void CheckProfileMeasurementsPage::showValuesOfSelectedPatch()
+{
+    m_keepValuesWithoutDevice = true;
+    m_sampleConnection =
+        makeScopedConnection(m_view->sampleSelected.connect([this](unsigned int sample) { showSampleValues(sample); }));
 }
 
 void CheckProfileMeasurementsPage::warn(const char* key)

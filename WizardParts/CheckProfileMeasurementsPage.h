@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,22 @@ std::unique_ptr<TOneMeasurement> storedMeasurementOf(const Measure::Measurement&
 class CheckProfileMeasurementsPage : public WizardWithHistoryPage
 {
 public:
+    // One row of the ink values: the ink's letter and, when known, its
+    // display colour (red, green and blue, 0 to 1).
+    struct InkRow
+    {
+        std::string letter;
+        std::optional<std::array<double, 3>> rgb;
+    };
+
     // 1: the press measured the chart (whole-chart view only).
     static constexpr int PressMeasuredMode = 1;
     static const std::array<double, 9> zoomScaleSteps;
 
+    // One ink row per ink, lettered by its short name; no ink is logged.
     CheckProfileMeasurementsPage(const std::vector<boost::shared_ptr<InkModel>>& inks, int mode,
                                  QWidget* parent = nullptr);
+    CheckProfileMeasurementsPage(const std::vector<InkRow>& inkRows, int mode, QWidget* parent = nullptr);
     ~CheckProfileMeasurementsPage() override;
 
     void setInstructionText(const QString& text);
@@ -84,6 +95,13 @@ protected:
     // Whether patches may be corrected at all (a patch needs device values
     // besides).
     virtual bool canCorrectPatches() const { return true; }
+    // Enables the corrections after the values of a patch were shown: by
+    // default those of the shown patch, measuring again by menu always.
+    virtual void updateCorrectionControls(bool shownHasDevice);
+    // The values follow the patch the user selects instead of the one
+    // under the pointer, and a patch without device values leaves the
+    // values of the last one shown.
+    void showValuesOfSelectedPatch();
     // Puts a measurement into the editor and the model and shows it; null
     // does nothing. A page that keeps the changes elsewhere too extends it.
     virtual void replaceSampleMeasurement(unsigned int sample, const TOneMeasurement* measurement);
@@ -102,8 +120,11 @@ private:
     bool selectedPatch(unsigned int& sample);
     void warn(const char* key);
 
-    std::vector<boost::shared_ptr<InkModel>> m_inks;
+    static std::vector<InkRow> inkRowsOf(const std::vector<boost::shared_ptr<InkModel>>& inks);
+
+    std::size_t m_inkRowCount;
     int m_mode;
+    bool m_keepValuesWithoutDevice = false;
     QString m_instructionOverride;
     QComboBox* m_viewCombo;
     QLabel* m_pageLabel;

@@ -1,6 +1,7 @@
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
+#include "Controller/ContextController.h"
 #include "Controller/LibraryController.h"
 #include "Controller/NavigatorArea.h"
 #include "Controller/SectionExplorers.h"
@@ -194,6 +195,36 @@ TEST_F(LibraryTest, ARefusedSwitchKeepsTheExplorerAndSelectsItsSectionAgain)
     EXPECT_EQ(library->currentSectionNumber(), ProfilesSection);
     EXPECT_EQ(view->libraryView()->listView()->selectedSection(), ProfilesSection);
     profiles->leavable = true;
+}
+
+TEST_F(LibraryTest, ShowingALibraryContextSelectsTheSectionTheContextBelongsTo)
+{
+    open(ProofServerPreferences::Local);
+    NavigatorView* view = library->navigatorView();
+    ASSERT_EQ(view->devicesView()->listView()->selectedSection(), ProofersSection);
+
+    // An editor opened from the strategies explorer belongs to its section.
+    ContextController editor(library->sectionExplorer(StrategiesSection));
+    editor.ensureInitialized(window);
+    ASSERT_EQ(editor.librarySection(), StrategiesSection);
+    ASSERT_TRUE(window->showLibraryContext(&editor));
+    EXPECT_EQ(view->libraryView()->listView()->selectedSection(), StrategiesSection);
+    EXPECT_EQ(view->devicesView()->listView()->selectedSection(), NoSection);
+    EXPECT_EQ(window->currentContext(), &editor) << "the lists' answer does not switch the window again";
+
+    ASSERT_TRUE(window->showLibraryContext(library->sectionExplorer(ProofersSection)));
+    EXPECT_EQ(view->devicesView()->listView()->selectedSection(), ProofersSection);
+    EXPECT_EQ(view->libraryView()->listView()->selectedSection(), NoSection);
+
+    // A context of no section leaves the lists as they are.
+    ContextController loose(window);
+    loose.ensureInitialized(window);
+    ASSERT_EQ(loose.librarySection(), ContextController::kNoLibrarySection);
+    ASSERT_TRUE(window->showLibraryContext(&loose));
+    EXPECT_EQ(window->currentContext(), &loose);
+    EXPECT_EQ(view->devicesView()->listView()->selectedSection(), ProofersSection);
+    EXPECT_EQ(view->libraryView()->listView()->selectedSection(), NoSection);
+    ASSERT_TRUE(window->showLibraryContext(library->sectionExplorer(ProfilesSection)));
 }
 
 TEST_F(LibraryTest, ARegisteredFactoryMakesTheSectionsExplorerOfLaterWindows)

@@ -422,6 +422,17 @@ std::vector<double> Sample::cmsDevice() const
     return out;
 }
 
+Measurement* Sample::measurement(int type)
+{
+    if (type == 0) {
+        const auto corrected = m_measurements.find(1);
+        if (corrected != m_measurements.end() && !corrected->second.isEmpty())
+            return &corrected->second;
+        return &m_measurements[4];
+    }
+    return &m_measurements[type];
+}
+
 Sample* Model::sample(unsigned int index) { return index < m_samples.size() ? &m_samples[index] : nullptr; }
 
 bool Model::pageHasMeasurements(int page)
@@ -463,7 +474,7 @@ bool Model::addMeasurement(unsigned int index, int type, const Measurement& meas
     Sample* target = sample(index);
     if (!target || measurement.isEmpty())
         return false;
-    Measurement* stored = type == 5 ? target->measurement(key) : target->measurement(type);
+    Measurement* stored = type == 5 ? target->measurement(key) : target->measurement(type == 0 ? 1 : type);
     if (!stored->isEmpty() && !replace)
         return false;
     *stored = measurement;

@@ -38,8 +38,11 @@ public:
     // The device values inverted as the profile tables take them: 1 - v/100
     // per channel, so an empty channel is exactly 1.0.
     std::vector<double> deviceCoordinatesCMSEncoded() const;
-    // The measurement of a type; made (not valid) on first use.
-    Measurement* measurement(int type) { return &m_measurements[type]; }
+    // The measurement of a type; made (not valid) on first use. Type 1 is
+    // a stored or corrected measurement, type 4 one taken of the printed
+    // chart; type 0 is the sample's measurement as it stands: its type-1
+    // measurement when it has one, else its type-4 one.
+    Measurement* measurement(int type);
     // A named measurement set (type 5); made (not valid) on first use.
     Measurement* measurement(const std::string& key) { return &m_keyed[key]; }
     bool hasMeasurement(const std::string& key) const;
@@ -119,8 +122,9 @@ public:
     // -1) for a sample out of range.
     int position(unsigned int sample, int layoutType, int& page) const;
     // Stores a measurement of a sample (replacing one of that type when
-    // replace is set, else only when there is none); false when the sample
-    // does not exist or the measurement is empty. Type 5 stores a named set
+    // replace is set, else only when there is none; type 0 is stored as
+    // type 1); false when the sample does not exist or the measurement is
+    // empty. Type 5 stores a named set
     // under the key.
     bool addMeasurement(unsigned int sample, int type, const Measurement& measurement, bool replace,
                         const std::string& key);

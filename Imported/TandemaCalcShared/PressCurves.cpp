@@ -396,40 +396,133 @@ int TDCALC_CTDCurveSet::AddInk(const TDCALC_CInk& ink)
     return 0;
 }
 
-int TDCALC_CTDCurveSet::CalculateSynchronisation(const std::string&, const TDCALC_CTandemaStrategy& aim,
-                                                 int greyBalanceAim)
+int TDCALC_CTDCalculator::RegisterData(const std::vector<std::string>& names, const std::vector<int>& kinds,
+                                       const std::vector<std::string>& labels, int, std::string& error,
+                                       std::vector<std::string>& outputs)
 {
-    lastAim_ = greyBalanceAim;
-    results_.clear();
-    TDCALC_CTandemaStrategy wanted = aim;
-    for (const auto& [ink, press] : strategy_.Curves()) {
+    if (names.size() != kinds.size() || names.size() != labels.size()) {
+        error = "names, kinds and labels differ in number";
+        return 1;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty() || kinds[i] != 3) {
+            error = names[i].empty() ? "data without a name" : "unknown data kind " + std::to_string(kinds[i]);
+            return 1;
+        }
+        data_.emplace_back(names[i], labels[i]);
+        outputs.push_back(labels[i]);
+    }
+    return 0;
+}
+
+int TDCALC_CTDCalculator::Calculate(const TDCALC_CTDCalcOptions& options)
+{
+    if (options.GetFlags() != 0)
+        return 1;
+    lastAim_ = int(options.GetGreyBalanceAim());
+    pending_.clear();
+    TDCALC_CTandemaStrategy wanted = aim_;
+    const TDCALC_CTandemaStrategy press = set_.GetStrategy();
+    for (const auto& [ink, printed] : press.Curves()) {
         const TDCALC_CTandemaCurve& target = wanted.GetTandemaCurve(ink);
         std::vector<CCurvePoint> points;
         for (int i = 0; i <= 50; ++i) {
             const double x = i / 50.0;
-            const double value = std::clamp(target.Evaluate(x), press.Evaluate(0.0), press.Evaluate(1.0));
+            const double value = std::clamp(target.Evaluate(x), printed.Evaluate(0.0), printed.Evaluate(1.0));
             // The press curve rises, so bisection finds its inverse.
             double low = 0.0;
             double high = 1.0;
             for (int step = 0; step < 60; ++step) {
                 const double middle = 0.5 * (low + high);
-                (press.Evaluate(middle) < value ? low : high) = middle;
+                (printed.Evaluate(middle) < value ? low : high) = middle;
             }
             points.emplace_back(0.5 * (low + high), x, 0.0);
         }
-        results_.emplace_back(ink, std::move(points));
+        pending_.emplace_back(ink, std::move(points));
     }
     return 0;
 }
 
-bool TDCALC_CTDCurveSet::GetSynchronisationResults(const TDCALC_CInk& ink, std::vector<CCurvePoint>& points) const
+int TDCALC_CTDCalculator::SetSamplePoints(const std::string& group, const std::vector<CCurvePoint>& samples)
+{
+    const TDCALC_CSetup* setup = set_.GetActiveSetup();
+    if (!setup || !setup->GetGroup(group))
+        return 1;
+    std::vector<double> tints;
+    for (const CCurvePoint& sample : samples)
+        tints.push_back(sample.x);
+    for (auto& [name, kept] : samples_)
+        if (name == group) {
+            kept = std::move(tints);
+            return 0;
+        }
+    samples_.emplace_back(group, std::move(tints));
+    return 0;
+}
+
+int TDCALC_CTDCalculator::GetCurvePoints(const std::string& group, std::vector<CCurvePoint>& points) const
+{
+    points.clear();
+    for (const auto& [name, tints] : samples_)
+        if (name == group) {
+            for (double tint : tints)
+                points.push_back(GetPointAt(group, tint));
+            return 0;
+        }
+    return 1;
+}
+
+CCurvePoint TDCALC_CTDCalculator::GetPointAt(const std::string& group, double tint) const
+{
+    const TDCALC_CSetup* setup = set_.GetActiveSetup();
+    const TDCALC_CDesiredCurveGroup* found = setup ? setup->GetGroup(group) : nullptr;
+    return CCurvePoint(tint, found ? found->ValueAt(tint) : tint, 0.0);
+}
+
+std::vector<int> TDCALC_CTDCalculator::GetStatus() const
+{
+    const TDCALC_CSetup* setup = set_.GetActiveSetup();
+    return {setup && setup->flag ? 1 : 0, setup ? int(setup->groups.size()) : 0, results_.empty() ? 0 : 1};
+}
+
+bool TDCALC_CTDCalculator::GetResults(const TDCALC_CInk& ink, TDCALC_CTDCalcResults& results) const
 {
     for (const auto& [resultInk, resultPoints] : results_)
         if (resultInk == ink) {
-            points = resultPoints;
+            results.SetPoints(resultPoints);
             return true;
         }
     return false;
+}
+
+void TDCALC_CTDCalculator::finish(bool keepResults)
+{
+    samples_.clear();
+    data_.clear();
+    if (keepResults)
+        results_ = pending_;
+    else
+        results_.clear();
+    pending_.clear();
+}
+
+TDCALC_CTDCalculator* TDCALC_CTDCurveSet::GetCalculator(int kind, int flags)
+{
+    if (kind != 2 || flags != 0 || kind_ == 0)
+        return nullptr;
+    if (!calculator_)
+        calculator_ = std::make_unique<TDCALC_CTDCalculator>(*this);
+    return calculator_.get();
+}
+
+int TDCALC_CTDCurveSet::EndCalculation(int keepResults, int recordAim)
+{
+    if (!calculator_ || keepResults != recordAim || (keepResults != 0 && keepResults != 1))
+        return 1;
+    calculator_->finish(keepResults == 1);
+    if (recordAim == 1)
+        lastAim_ = calculator_->LastGreyBalanceAim();
+    return 0;
 }
 
 int TDCALC_CTDCurveSet::Validate(int flag) { return flag == 1 ? 0 : 1; }

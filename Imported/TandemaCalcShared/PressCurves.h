@@ -9,6 +9,7 @@
 // curve as (tint, value) points.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,96 @@ struct TDCALC_CSetup
     const TDCALC_CDesiredCurveGroup* GetGroup(const std::string& name) const;
 };
 
+// The aim of a synchronisation, numbered as the callers number it: the
+// tone of each ink, tone and grey balance, or the grey balance.
+enum EGreyBalanceAim {
+    eGreyBalanceAimTone = 0,
+    eGreyBalanceAimBoth = 1,
+    eGreyBalanceAimGray = 2
+};
+
+class TDCALC_CTDCalcOptions
+{
+public:
+    TDCALC_CTDCalcOptions(const EGreyBalanceAim& aim, int flags) : aim_(aim), flags_(flags) {}
+    EGreyBalanceAim GetGreyBalanceAim() const { return aim_; }
+    int GetFlags() const { return flags_; }
+
+private:
+    EGreyBalanceAim aim_;
+    int flags_;
+};
+
+// What a calculation gave for one ink: the compensation as points
+// (compensated tint, tint, 0) on the scale 0..1.
+class TDCALC_CTDCalcResults
+{
+public:
+    const std::vector<CCurvePoint>& GetPoints() const { return points_; }
+    void SetPoints(std::vector<CCurvePoint> points) { points_ = std::move(points); }
+
+private:
+    std::vector<CCurvePoint> points_;
+};
+
+class TDCALC_CTDCurveSet;
+
+// The calculator of kind 2 of a curve set: it evaluates the desired curves
+// of the set's active setup at the sample points it is given, and computes
+// the synchronisation of the process inks, the compensation c with
+// press(c(x)) = aim(x) per ink of the set's strategy, where the press is the
+// set's strategy and the aim the strategy handed over. A calculation's
+// results are read only after the set's two-flag call has kept them.
+class TDCALC_CTDCalculator
+{
+public:
+    explicit TDCALC_CTDCalculator(const TDCALC_CTDCurveSet& set) : set_(set) {}
+    int GetKind() const { return 2; }
+    // Names the measurement data a calculation is for; kind 3 is the data
+    // of a synchronisation. Each accepted entry adds its label to outputs.
+    // 0, or 1 with a reason in error for lists of different lengths, an
+    // empty name or another kind (the entries before stay registered).
+    int RegisterData(const std::vector<std::string>& names, const std::vector<int>& kinds,
+                     const std::vector<std::string>& labels, int flags, std::string& error,
+                     std::vector<std::string>& outputs);
+    const std::vector<std::pair<std::string, std::string>>& RegisteredData() const { return data_; }
+    // The strategy the press is to print.
+    void SetStrategy(const TDCALC_CTandemaStrategy& aim) { aim_ = aim; }
+    // 0, or 1 for options with flags other than 0.
+    int Calculate(const TDCALC_CTDCalcOptions& options);
+    // The tints (first values, 0..1) at which a group's desired curve is
+    // wanted; 0, or 1 for a group the active setup lacks.
+    int SetSamplePoints(const std::string& group, const std::vector<CCurvePoint>& samples);
+    // The group's desired curve at its sample points as (tint, value, 0);
+    // 0, or 1 for a group without sample points.
+    int GetCurvePoints(const std::string& group, std::vector<CCurvePoint>& points) const;
+    // The group's desired curve at one tint as (tint, value, 0); (tint,
+    // tint, 0) for a group the active setup lacks.
+    CCurvePoint GetPointAt(const std::string& group, double tint) const;
+    // [0] 1 when the active setup's flag is set (the set's desired curves
+    // stand for a press that meets them), else 0; [1] the number of desired-
+    // curve groups; [2] 1 while kept results can be read.
+    std::vector<int> GetStatus() const;
+    // The kept results of the last calculation for an ink; false when there
+    // are none.
+    bool GetResults(const TDCALC_CInk& ink, TDCALC_CTDCalcResults& results) const;
+    int LastGreyBalanceAim() const { return lastAim_; }
+
+private:
+    friend class TDCALC_CTDCurveSet;
+    // The set's two-flag call: keep (1) or drop (0) what was calculated;
+    // the sample points and the registered data go in either case.
+    void finish(bool keepResults);
+
+    const TDCALC_CTDCurveSet& set_;
+    std::vector<std::pair<std::string, std::string>> data_;
+    TDCALC_CTandemaStrategy aim_;
+    std::vector<std::pair<std::string, std::vector<double>>> samples_;
+    int lastAim_ = -1;
+    std::vector<std::pair<TDCALC_CInk, std::vector<CCurvePoint>>> pending_;
+    std::vector<std::pair<TDCALC_CInk, std::vector<CCurvePoint>>> results_;
+};
+
 class TDCALC_CTDCurveSet
 {
 public:
@@ -148,14 +239,16 @@ public:
     int SaveCurveSet(const std::string& name, int a, int b, int c);
     // 1 for a set read from a file, 2 for a set made from a template.
     int GetKindCode() const { return kind_; }
-    // Synchronisation of the process inks: the set's own strategy is the
-    // press as it prints, aim what it should print. Per ink the result is
-    // the compensation c with press(c(x)) = aim(x), the monotone inverse of
-    // the press curve taken at the aim, as 51 points (c(x), x, 0). The data
-    // name is kept for the results only; 0.
-    int CalculateSynchronisation(const std::string& dataName, const TDCALC_CTandemaStrategy& aim, int greyBalanceAim);
-    // The points of the last synchronisation for one ink; false when it has none.
-    bool GetSynchronisationResults(const TDCALC_CInk& ink, std::vector<CCurvePoint>& points) const;
+    // The set's calculator of a kind, asked for with (kind, 0): only kind 2
+    // exists, and only once the set holds content (loaded or filled from a
+    // template); null otherwise.
+    TDCALC_CTDCalculator* GetCalculator(int kind, int flags);
+    // Ends a piece of work with the calculator: (1, 1) keeps what was
+    // calculated for reading and records its aim as the set's last one;
+    // (0, 0) drops it. The sample points and the registered data go in
+    // both cases. 0, or 1 for
+    // other flags or a set without a calculator.
+    int EndCalculation(int keepResults, int recordAim);
     int LastGreyBalanceAim() const { return lastAim_; }
     const std::string& Author() const { return author_; }
     const std::string& Note() const { return note_; }
@@ -173,7 +266,7 @@ private:
     std::string author_;
     std::string note_;
     int lastAim_ = -1;
-    std::vector<std::pair<TDCALC_CInk, std::vector<CCurvePoint>>> results_;
+    std::unique_ptr<TDCALC_CTDCalculator> calculator_;
 };
 
 } // namespace TandemaCalculator

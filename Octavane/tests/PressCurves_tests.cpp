@@ -197,6 +197,26 @@ TEST_F(OctavaneTest, SavedSetsAreListedAndTakeTheirNames)
     EXPECT_TRUE(opened->curveSetStatusFlag());
 }
 
+TEST_F(OctavaneTest, ASavedSetAnswersTheStatusByItsCalculator)
+{
+    // clang-format off
+    const struct { const char* name; const char* setup; bool status; } table[] = {
+        {"Flagged",   "[setup]\nname = Aim\nflag = 1\n[group K]\ninks = process|black\npoints = 0:0 1:1\n", true},
+        {"Unflagged", "[setup]\nname = Aim\nflag = 0\n[group K]\ninks = process|black\npoints = 0:0 1:1\n", false},
+        {"NoSetup",   "", false},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        std::ofstream(curveFolder() / (std::string(row.name) + ".tdmset"))
+            << "[set]\nauthor = a\n[ink process|black]\ncurve = E 50 0 1\n"
+            << row.setup;
+        const TandemaWrapperPtr opened = makeTandemaWrapper(row.name);
+        ASSERT_TRUE(opened) << row.name;
+        EXPECT_EQ(opened->curveSetStatusFlag(), row.status) << row.name;
+        EXPECT_EQ(opened->curveSetStatusFlag(), row.status) << row.name << ", asked again";
+    }
+}
+
 TEST_F(OctavaneTest, DefinitionsFollowTheSetupWithReferenceCurvesAndLabels)
 {
     const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
@@ -238,18 +258,23 @@ TEST_F(OctavaneTest, DefinitionsFollowTheSetupWithReferenceCurvesAndLabels)
     for (int i = 0; i <= 20; ++i)
         EXPECT_LE(black->valueAt(i / 20.0), 1.0 + 1e-12);
     EXPECT_NEAR(other->curve->valueAt(0.5), 0.5, 1e-9);
-    EXPECT_EQ(definitions[0]->curve->referenceKind(), 1);
 
-    // The reference curves go with the last holder; the black curve and the
-    // second definition are still held here.
-    const auto kept = definitions[1];
+    // The reference curves stay in the store when the definitions go, and
+    // each call makes new names.
     const auto folder = curveFolder() / "refdgc";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
+    const auto stored = [&folder] {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(stored(), 5);
     definitions.clear();
     other.reset();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
-    EXPECT_TRUE(std::filesystem::exists(folder / "tmp_OVX_DGC__(1).dgc"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "tmp_OVX_DGC__(3).dgc"));
+    EXPECT_EQ(stored(), 5);
+    for (const char* name : {"tmp_OVX_DGC_", "tmp_OVX_DGC__(1)", "tmp_OVX_DGC__(4)"})
+        EXPECT_TRUE(std::filesystem::exists(folder / (std::string(name) + ".dgc"))) << name;
+    definitions = set->desiredCurveDefinitions(other);
+    ASSERT_EQ(definitions.size(), 4u);
+    EXPECT_EQ(definitions[0]->curve->referenceName(), "tmp_OVX_DGC__(5)");
+    EXPECT_EQ(stored(), 10);
 }
 
 TEST_F(OctavaneTest, InksMapOntoTheirDefinitionOrOntoOtherInks)
@@ -352,6 +377,74 @@ TEST_F(OctavaneTest, SynchronisedCurvesUndoTheFittedPressCurves)
         }
         CCurveResourceClose(curveLibraryHandle(), curves[i]);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The curves a set of the template gives, at every tenth of the scale: the
+// desired curves of its four process inks and of the other inks, then the
+// synchronisation curves of a press with dot gain.
+std::vector<double> curvesOfTheTemplate()
+{
+    std::vector<double> values;
+    const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
+    if (!set)
+        return values;
+    TandemaWrapper::DefinitionPtr other;
+    const auto definitions = set->desiredCurveDefinitions(other);
+    for (const auto& definition : definitions)
+        for (int i = 0; i <= 10; ++i)
+            values.push_back(definition->curve ? definition->curve->valueAt(i / 10.0) : -1.0);
+    for (int i = 0; i <= 10; ++i)
+        values.push_back(other && other->curve ? other->curve->valueAt(i / 10.0) : -1.0);
+    const InkModelList inks = inksOfInkSet(3);
+    const int midpoints[] = {62, 60, 58, 66};
+    std::vector<std::pair<InkModelPtr, TandemaCurveParameters>> fitted;
+    for (int i = 0; i < 4; ++i) {
+        std::vector<double> in, out;
+        pressCurvePoints(midpoints[i], 0.0, 1.0, in, out);
+        fitted.emplace_back(inks[size_t(i)], fitTandemaCurve(in, out, false));
+    }
+    if (!set->storeCurves(fitted))
+        return values;
+    for (CCurveResource* curve : set->synchronize(ProfileModelPtr(), 1, true)) {
+        std::vector<double> inputs, outputs(11);
+        for (int x = 0; x <= 100; x += 10)
+            inputs.push_back(x);
+        CCurveDGCGetDotGainTableAdvanced(curveLibraryHandle(), curve, int(inputs.size()), inputs.data(),
+                                         outputs.data());
+        values.insert(values.end(), outputs.begin(), outputs.end());
+        CCurveResourceClose(curveLibraryHandle(), curve);
+    }
+    return values;
+}
+
+TEST_F(OctavaneTest, TheTemplatesCurvesKeepTheirValues)
+{
+    // clang-format off
+    const double expected[] = {
+        0, 0.124, 0.248, 0.372, 0.496, 0.62, 0.696, 0.772, 0.848, 0.924, 1,
+        0, 0.124, 0.248, 0.372, 0.496, 0.62, 0.696, 0.772, 0.848, 0.924, 1,
+        0, 0.124, 0.248, 0.372, 0.496, 0.62, 0.696, 0.772, 0.848, 0.924, 1,
+        0, 0.212388065628, 0.381093902875, 0.515101712763, 0.62154789983, 0.706101111697, 0.826613585245,
+        0.902651815532, 0.950628695393, 0.980900060107, 1,
+        0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1,
+        0, 3.54821474521, 9.69394186612, 17.4514289692, 26.4844479975, 36.6023934764, 47.6783819627,
+        59.6202360244, 72.3571479406, 85.8325650883, 100,
+        0, 4.39627196456, 11.2604773882, 19.5208063256, 28.8422445271, 39.0416126512, 50,
+        61.632692018, 73.8756484902, 86.6784135906, 100,
+        0, 5.33990240603, 12.8998291686, 21.6099727298, 31.162665518, 41.3951404802, 52.2041294681,
+        63.5173568111, 75.280975391, 87.4530816994, 100,
+        0, 2.14702817495, 6.82345953528, 13.4200277064, 21.6856027195, 31.4653903032, 42.6501231261,
+        55.1567155287, 68.9189058535, 83.8820588113, 100,
+    };
+    // clang-format on
+    const std::vector<double> values = curvesOfTheTemplate();
+    ASSERT_EQ(values.size(), std::size(expected));
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NEAR(values[i], expected[i], 1e-9) << "curve " << i / 11 << " at " << i % 11;
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "Profiles/CheckMeasurementsWidget.h"
+#include "Widgets/Style.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "AppServices/InkSetNames.h"
 #include "Profiles/ProfileInfoWidget.h"
 #include "Profiles/ProfileLayoutAssignDialog.h"
 #include "Profiles/ProfileMeasurementEditSession.h"
@@ -202,11 +205,88 @@ TEST_F(ProfileMeasurementsTest, WidgetNamesItsControlsAndLogsAnInkSetWithoutAbbr
     // the rest works.
     CheckMeasurementsWidget widget(nullptr, 9999, "Mixed Press", model, 4, session);
     EXPECT_TRUE(logged(logLine));
+    EXPECT_EQ(std::count_if(
+                  m_errors.begin(), m_errors.end(),
+                  [](const std::string& line) { return line.find("couldn't get abbreviations") != std::string::npos; }),
+              1);
     EXPECT_TRUE(widget.page()->colorValues()->valueLabels().empty());
     widget.page()->view()->selectSample(3, false, true);
     MessageBoxAnswerer answerer;
     widget.page()->repairSelectedPatch();
     EXPECT_TRUE(session->isModified()) << answerer.texts().join("|").toStdString();
+}
+
+TEST_F(ProfileMeasurementsTest, InkRowsAreTheLettersOfTheInkSet)
+{
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(profile("Mixed Press"));
+    // The profile has two inks; the ink set given names the rows.
+    const std::string letters = TIDB_GetInkAbbreviationsInInkSet(0);
+    ASSERT_EQ(letters.size(), 4u);
+    CheckMeasurementsWidget widget(nullptr, 0, "Mixed Press", profileMeasurementModel(profile("Mixed Press")), 4,
+                                   session);
+    EXPECT_EQ(widget.page()->colorValues()->valueLabels().size(), letters.size());
+    std::multiset<QString> expected, shown;
+    for (char letter : letters) {
+        QString abbreviation = QString::fromUtf8(localizedInkAbbreviation(std::string(1, letter)).c_str());
+        expected.insert((abbreviation.size() == 1 ? abbreviation.toUpper() : abbreviation) + ":");
+    }
+    for (const QLabel* label : widget.page()->colorValues()->findChildren<QLabel*>())
+        if (label->text().endsWith(u':'))
+            shown.insert(label->text());
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(ProfileMeasurementsTest, TheValuesFollowTheSelectedPatchAndShowItsCorrections)
+{
+    const ProfileModelPtr p = withSidecarLine("Mixed Press", "format=vantrel");
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    const auto model = profileMeasurementModel(p);
+    ASSERT_EQ(model->nrSamples(), 4);
+    // clang-format off
+    const struct { int flags; int shownType; } table[] = {{1, 0}, {4, 4}, {5, 0}, {0, 4}};
+    // clang-format on
+    for (const auto& row : table) {
+        CheckMeasurementsWidget other(nullptr, 4, "Mixed Press", model, row.flags, session);
+        EXPECT_EQ(other.page()->view()->measurementType(), row.shownType) << row.flags;
+    }
+    // As the profile's measurement view makes it.
+    CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", model, 1, session);
+    widget.reset();
+    CheckProfileMeasurementsPage* page = widget.page();
+    Measure::View* view = page->view();
+    QLabel* lightness = page->labValues()->valueLabels().at(0);
+    EXPECT_EQ(view->selectedSample(), 1) << "reset selects patch 1";
+    EXPECT_EQ(lightness->text(), formatDouble(55.0, 1, 0));
+
+    // Moving the pointer over a patch shows nothing of it.
+    view->sampleHovered(3);
+    EXPECT_EQ(lightness->text(), formatDouble(55.0, 1, 0));
+    view->selectSample(3, false, true);
+    EXPECT_EQ(lightness->text(), formatDouble(24.0, 1, 0));
+    EXPECT_TRUE(page->repairButton()->isEnabled());
+    // A number no patch has leaves the values, and the corrections follow
+    // the selected patch.
+    page->showSampleValues(99);
+    EXPECT_EQ(lightness->text(), formatDouble(24.0, 1, 0));
+    EXPECT_TRUE(page->repairButton()->isEnabled());
+    view->resetSelection();
+    page->showSampleValues(2);
+    for (QObject* control : std::vector<QObject*>{page->measureAgainButton(), page->repairButton(),
+                                                  page->measureAgainAction(), page->repairAction()})
+        EXPECT_FALSE(control->property("enabled").toBool()) << control->metaObject()->className();
+
+    // A repair is a type-1 measurement, which the patch then shows.
+    view->selectSample(3, false, true);
+    MessageBoxAnswerer answerer;
+    page->repairSelectedPatch();
+    ASSERT_TRUE(session->isModified()) << answerer.texts().join("|").toStdString();
+    const Measure::LabValue repaired = model->sample(3)->measurement(1)->lab();
+    EXPECT_NE(repaired.l(), 24.0);
+    EXPECT_DOUBLE_EQ(model->sample(3)->measurement(4)->lab().l(), 24.0) << "the measured one stays";
+    EXPECT_EQ(lightness->text(), formatDouble(repaired.l(), 1, 0));
+    double lab[3];
+    session->editor()->GetSample(3)->GetLab(0, 0, kD50, lab);
+    EXPECT_NEAR(lab[0], repaired.l(), 0.01);
 }
 
 TEST_F(ProfileMeasurementsTest, TheProfileOrderIsShownFirstAndTheLayoutOnRequest)
@@ -223,13 +303,16 @@ TEST_F(ProfileMeasurementsTest, TheProfileOrderIsShownFirstAndTheLayoutOnRequest
     EXPECT_EQ(widget.page()->view()->layoutType(), 1);
     EXPECT_FALSE(widget.page()->view()->showsPatchBorders());
     EXPECT_TRUE(widget.page()->pageSpinBox()->isHidden());
+    widget.page()->view()->selectSample(2, false, true);
     views->setCurrentIndex(1);
+    EXPECT_EQ(widget.page()->view()->selectedSample(), 2) << "the selected patch stays selected";
     EXPECT_EQ(widget.page()->view()->layoutType(), 2);
     EXPECT_TRUE(widget.page()->view()->showsPatchBorders());
     EXPECT_FALSE(widget.page()->pageSpinBox()->isHidden());
     EXPECT_EQ(widget.page()->pageSpinBox()->value(), 1);
     views->setCurrentIndex(0);
     EXPECT_EQ(widget.page()->view()->layoutType(), 1);
+    EXPECT_EQ(widget.page()->view()->selectedSample(), 2);
 
     // The chart pages are fitted; the profile's order keeps its zoom.
     widget.page()->view()->setScaling(2.0);

@@ -10,6 +10,7 @@
 #include "View/GamutCheckStrategiesView.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ListView.h"
+#include "Widgets/Style.h"
 #include "Widgets/PopupMenu.h"
 
 #include <QApplication>
@@ -145,6 +146,26 @@ TEST_F(GamutCheckToolTest, SelectionFillsAndClearsTheDetailsView)
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_TRUE(hue->text().isEmpty());
     EXPECT_TRUE(tool.detailsView()->swatch()->pixmap().isNull());
+}
+
+TEST_F(GamutCheckToolTest, ADeltaEThatCannotBeComputedReadsMinusOneInTheDetailsAndTheTable)
+{
+    StrategyGamutCheckWidget tool(nullptr, {digital}, {sky, red});
+    QLabel* deltaE = tool.findChild<QLabel*>(QStringLiteral("DELTA E FOR DETAILED COLOR"));
+    ASSERT_TRUE(deltaE);
+    const QModelIndex row = tool.listModel()->index(1, 0);
+    const int column = tool.listModel()->columnCount() - 3; // delta E, info, the empty last column
+    const QString computed = tool.listModel()->index(1, column).data(Qt::DisplayRole).toString();
+    ASSERT_FALSE(computed.isEmpty());
+    bool isNumber = false;
+    computed.toDouble(&isNumber);
+    ASSERT_TRUE(isNumber) << computed.toStdString();
+
+    // Formula 5 is none the colour library knows.
+    tool.detailsView()->showItem(row, digital, 5);
+    EXPECT_EQ(deltaE->text(), translateToQString("DELTA E: %1").arg(formatDouble(-1.0, 1, 0)));
+    tool.listModel()->setDeltaEFormula(5);
+    EXPECT_EQ(tool.listModel()->index(1, column).data(Qt::DisplayRole).toString(), formatDouble(-1.0, 1, 0));
 }
 
 TEST_F(GamutCheckToolTest, JumpRoundsHueAndLightnessOfTheConvertedColour)

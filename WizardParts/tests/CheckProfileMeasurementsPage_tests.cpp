@@ -145,7 +145,7 @@ TEST_F(CheckPageTest, BuildsItsControlsWithTheirKeys)
 
 TEST_F(CheckPageTest, NoInksGiveNoValueRows)
 {
-    TestCheckPage page({}, 0);
+    TestCheckPage page(std::vector<boost::shared_ptr<InkModel>>(), 0);
     EXPECT_TRUE(page.colorValues()->valueLabels().empty());
 }
 

@@ -155,4 +155,25 @@ TEST_F(PatchView, APatchOfUnknownInksIsGreyAndAMeasurementTakenShowsAtOnce)
     EXPECT_LE(read.hue, 170);
 }
 
+TEST_F(PatchView, TypeZeroIsTheCorrectedMeasurementElseTheMeasuredOne)
+{
+    const auto model = chartOf("", "4CLR_1 4CLR_2 4CLR_3 4CLR_4", "100 0 0 0", "");
+    const double measuredLab[3] = {50.0, 10.0, -10.0};
+    const double correctedLab[3] = {60.0, -5.0, 5.0};
+    Measure::Measurement measured, corrected;
+    measured.set(measuredLab);
+    corrected.set(correctedLab);
+    Measure::Sample* sample = model->sample(0);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_TRUE(sample->measurement(0)->isEmpty());
+    ASSERT_TRUE(model->addMeasurement(0, 4, measured, true, std::string()));
+    EXPECT_DOUBLE_EQ(sample->measurement(0)->lab().l(), 50.0);
+    // A correction stored as type 0 is a type-1 measurement and stands
+    // before the measured one.
+    ASSERT_TRUE(model->addMeasurement(0, 0, corrected, true, std::string()));
+    EXPECT_DOUBLE_EQ(sample->measurement(1)->lab().l(), 60.0);
+    EXPECT_DOUBLE_EQ(sample->measurement(0)->lab().l(), 60.0);
+    EXPECT_DOUBLE_EQ(sample->measurement(4)->lab().l(), 50.0);
+}
+
 } // namespace

@@ -126,3 +126,108 @@ TEST(PressCurveSet, SavedSetReadsBackWithItsStrategyAndSetup)
     EXPECT_EQ(names, std::vector<std::string>{"Press"});
     fs::remove_all(dir);
 }
+
+namespace {
+
+// A set filled from a template with a pressed strategy and two groups.
+class CalculatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("tdcalc-" + std::to_string(rd()));
+        fs::create_directories(dir / "res");
+        fs::create_directories(dir / "sets");
+        std::ofstream(dir / "res" / "template.tdmset")
+            << "[ink process|cyan]\ncurve = E 62 0 1\n[ink process|black]\ncurve = E 50 0 1\n[setup]\nname = Aim\n"
+               "flag = 1\n[group CMY]\ninks = process|cyan\nmetric = 1\npoints = 0:0 0.5:0.6 1:1\n"
+               "[group K]\ninks = process|black\nmetric = 0\npoints = 0:0.1 1:0.9\n";
+        set.SetFilePaths((dir / "res").c_str(), (dir / "sets").c_str(), "", "", "");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    CErrorHandler handler{0};
+    TDCALC_CTDCurveSet set{handler};
+};
+
+} // namespace
+
+TEST_F(CalculatorTest, ASetHasItsKindTwoCalculatorOnlyOnceItHoldsContent)
+{
+    EXPECT_EQ(set.GetCalculator(2, 0), nullptr) << "nothing loaded";
+    EXPECT_NE(set.EndCalculation(0, 0), 0);
+    ASSERT_EQ(set.FillFromTemplate("template.tdmset", 0), 0);
+    TDCALC_CTDCalculator* calculator = set.GetCalculator(2, 0);
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(calculator->GetKind(), 2);
+    EXPECT_EQ(set.GetCalculator(2, 0), calculator);
+    EXPECT_EQ(set.GetCalculator(1, 0), nullptr);
+    EXPECT_EQ(set.GetCalculator(2, 1), nullptr);
+    EXPECT_EQ(calculator->GetStatus(), (std::vector<int>{1, 2, 0}));
+    EXPECT_NE(set.EndCalculation(1, 0), 0);
+    EXPECT_EQ(set.EndCalculation(0, 0), 0);
+}
+
+TEST_F(CalculatorTest, DesiredCurvesComeAtTheSamplePointsOfTheirGroup)
+{
+    ASSERT_EQ(set.FillFromTemplate("template.tdmset", 0), 0);
+    TDCALC_CTDCalculator* calculator = set.GetCalculator(2, 0);
+    ASSERT_NE(calculator, nullptr);
+    std::vector<CCurvePoint> points;
+    EXPECT_NE(calculator->GetCurvePoints("CMY", points), 0) << "no sample points yet";
+    EXPECT_NE(calculator->SetSamplePoints("Missing", {CCurvePoint(0.5)}), 0);
+    ASSERT_EQ(calculator->SetSamplePoints("CMY", {CCurvePoint(0.0), CCurvePoint(0.25), CCurvePoint(0.75)}), 0);
+    ASSERT_EQ(calculator->GetCurvePoints("CMY", points), 0);
+    // clang-format off
+    const struct { double tint, value; } expected[] = {{0.0, 0.0}, {0.25, 0.3}, {0.75, 0.8}};
+    // clang-format on
+    ASSERT_EQ(points.size(), std::size(expected));
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_DOUBLE_EQ(points[i].x, expected[i].tint);
+        EXPECT_NEAR(points[i].y, expected[i].value, 1e-12);
+    }
+    EXPECT_NEAR(calculator->GetPointAt("K", 0.0).y, 0.1, 1e-12);
+    EXPECT_NEAR(calculator->GetPointAt("K", 1.0).y, 0.9, 1e-12);
+    EXPECT_EQ(set.EndCalculation(0, 0), 0);
+    EXPECT_NE(calculator->GetCurvePoints("CMY", points), 0) << "the end of the work drops the sample points";
+}
+
+TEST_F(CalculatorTest, SynchronisationResultsAreReadAfterTheyAreKept)
+{
+    ASSERT_EQ(set.FillFromTemplate("template.tdmset", 0), 0);
+    TDCALC_CTDCalculator* calculator = set.GetCalculator(2, 0);
+    ASSERT_NE(calculator, nullptr);
+    std::string error;
+    std::vector<std::string> outputs;
+    EXPECT_NE(calculator->RegisterData({"Press"}, {2}, {"x"}, 0, error, outputs), 0);
+    EXPECT_EQ(error, "unknown data kind 2");
+    EXPECT_NE(calculator->RegisterData({"Press"}, {3}, {}, 0, error, outputs), 0);
+    ASSERT_EQ(calculator->RegisterData({"Press"}, {3}, {"synchronized_data"}, 0, error, outputs), 0);
+    EXPECT_EQ(outputs, std::vector<std::string>{"synchronized_data"});
+    ASSERT_EQ(calculator->RegisteredData().size(), 1u);
+    EXPECT_EQ(calculator->RegisteredData().front().first, "Press");
+
+    TDCALC_CTandemaStrategy linear = set.GetStrategy();
+    linear.SetAllTDCurvesLinear();
+    calculator->SetStrategy(linear);
+    EXPECT_NE(calculator->Calculate(TDCALC_CTDCalcOptions(eGreyBalanceAimGray, 1)), 0);
+    ASSERT_EQ(calculator->Calculate(TDCALC_CTDCalcOptions(eGreyBalanceAimGray, 0)), 0);
+    const TDCALC_CInk cyan("process", "cyan", "cyan");
+    TDCALC_CTDCalcResults results;
+    EXPECT_FALSE(calculator->GetResults(cyan, results)) << "not kept yet";
+    ASSERT_EQ(set.EndCalculation(1, 1), 0);
+    EXPECT_EQ(set.LastGreyBalanceAim(), 2);
+    EXPECT_TRUE(calculator->RegisteredData().empty());
+    ASSERT_TRUE(calculator->GetResults(cyan, results));
+    ASSERT_EQ(results.GetPoints().size(), 51u);
+    // The press printing the compensation gives the linear aim.
+    const TDCALC_CTandemaCurve press = set.GetStrategy().GetTandemaCurve(cyan);
+    for (const CCurvePoint& point : results.GetPoints())
+        EXPECT_NEAR(press.Evaluate(point.x), point.y, 1e-9);
+    EXPECT_FALSE(calculator->GetResults(TDCALC_CInk("process", "magenta", "magenta"), results));
+    EXPECT_EQ(calculator->GetStatus()[2], 1);
+    ASSERT_EQ(set.EndCalculation(0, 0), 0);
+    EXPECT_FALSE(calculator->GetResults(cyan, results));
+}
