@@ -8,8 +8,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <QObject>
-
 #include <exception>
 #include <mutex>
 #include <ostream>
@@ -44,14 +42,7 @@ bool applyPreferredType(Measure::Meter& meter, const SpectroPreferences& prefere
 
 } // namespace
 
-// The connection to the meter's state notification, ended with the control.
-struct SpectroControl::MeterListener
-{
-    QMetaObject::Connection connection;
-    ~MeterListener() { QObject::disconnect(connection); }
-};
-
-SpectroControl::SpectroControl() : m_listener(std::make_unique<MeterListener>())
+SpectroControl::SpectroControl()
 {
     SpectroPreferences& preferences = *SpectroPreferences::instance();
     Measure::Meter& meter = *Measure::Meter::instance();
@@ -70,27 +61,9 @@ SpectroControl::SpectroControl() : m_listener(std::make_unique<MeterListener>())
     meter.setPreferredMeasurementCondition(condition);
     // Synchronising never reconnects: the start-up connects once it is done.
     preferences.save();
-
-    // Runs where the meter announces it, the GUI thread.
-    m_listener->connection =
-        QObject::connect(&meter, &Measure::Meter::stateChanged, [this] { followMeterCondition(); });
 }
 
 SpectroControl::~SpectroControl() = default;
-
-void SpectroControl::followMeterCondition()
-{
-    Measure::Meter& meter = *Measure::Meter::instance();
-    if (!meter.connected())
-        return;
-    const int condition = meter.getMeasurementCondition();
-    SpectroPreferences& preferences = *SpectroPreferences::instance();
-    if (condition == preferences.measurementMode())
-        return;
-    preferences.setMeasurementMode(condition);
-    preferences.save();
-    meter.setPreferredMeasurementCondition(condition);
-}
 
 bool SpectroControl::create()
 {

@@ -1,11 +1,11 @@
 // Keeps the measuring-instrument singleton of the measurement library in
 // step with the stored instrument preferences: the simulated instrument,
 // the preferred instrument type and the measurement condition. Changing one
-// through the control changes the preference and the meter together; a
-// condition chosen on the connected instrument becomes the preference.
+// through the control changes the preference and the meter together. A
+// condition chosen on the connected instrument (the status bar's menu) is
+// that connection's own: the stored preference stays what the user set in
+// the preferences.
 #pragma once
-
-#include <memory>
 
 class SpectroControl
 {
@@ -29,8 +29,4 @@ public:
 
 private:
     SpectroControl();
-    void followMeterCondition();
-
-    struct MeterListener;
-    std::unique_ptr<MeterListener> m_listener;
 };

@@ -36,6 +36,15 @@ public:
     // The index must be below the count: callers ask numChildren first.
     virtual ColorObjectModelPtr childAt(int index);
     virtual void fillChildren(Progress* progress);
+
+protected:
+    // The list operations of the concrete form, reached through the public
+    // insert, remove and unload operations below.
+    virtual void doUnloadChildren();
+    virtual bool doInsertChildren(const ColorObjectModelList& models, int position);
+    virtual bool doRemoveChildren(int first, int count);
+
+public:
     virtual void synchronizeKeywordDatabase();
     virtual double loadWeight() const;
     virtual int childSortMode() const;
@@ -58,11 +67,6 @@ public:
     bool removeChild(int index);
     bool removeChildren(int first, int count);
     void pasteObjects(const ColorObjectModelList& objects);
-
-protected:
-    virtual void doUnloadChildren();
-    virtual bool doInsertChildren(const ColorObjectModelList& models, int position);
-    virtual bool doRemoveChildren(int first, int count);
 
 private:
     bool m_loaded = false;

@@ -191,20 +191,27 @@ TEST_F(SpectroControlTest, TheMeasurementConditionGoesToThePreferenceAndTheMeter
     EXPECT_EQ(meter().reconnectCount(), 0);
 }
 
-TEST_F(SpectroControlTest, ConditionsFollowEachOtherBetweenTheConnectedMeterAndThePreference)
+TEST_F(SpectroControlTest, AConditionChosenOnTheInstrumentLeavesThePreferredCondition)
 {
     reset({true, Measure::Meter::Handheld, Measure::Meter::M1});
     ASSERT_TRUE(SpectroControl::create());
     meter().reconnect(true);
     ASSERT_EQ(meter().getMeasurementCondition(), Measure::Meter::M1);
 
-    // Chosen on the instrument (the status bar's menu): kept as the preference.
+    // Chosen on the instrument (the status bar's menu): the instrument
+    // measures with it, the preferred condition the user set stays.
     meter().setMeasurementCondition(Measure::Meter::M2);
-    EXPECT_EQ(prefs().measurementMode(), 2);
-    EXPECT_EQ(stored("MeasurementMode").toInt(), 2);
-    EXPECT_EQ(meter().preferredMeasurementCondition(), 2);
+    EXPECT_EQ(meter().getMeasurementCondition(), Measure::Meter::M2);
+    EXPECT_EQ(prefs().measurementMode(), 1);
+    EXPECT_EQ(stored("MeasurementMode").toInt(), 1);
+    EXPECT_EQ(meter().preferredMeasurementCondition(), 1);
+    // A new connection starts with the preferred condition again, as does the
+    // next start of the program.
     meter().reconnect(true);
-    EXPECT_EQ(meter().getMeasurementCondition(), Measure::Meter::M2) << "a reconnection keeps the choice";
+    EXPECT_EQ(meter().getMeasurementCondition(), Measure::Meter::M1);
+    SpectroControl::destroy();
+    ASSERT_TRUE(SpectroControl::create());
+    EXPECT_EQ(meter().preferredMeasurementCondition(), 1);
 
     // Chosen in the preferences: the connected instrument changes too.
     EXPECT_TRUE(SpectroControl::instance()->setMeasurementCondition(Measure::Meter::M0));
@@ -213,11 +220,7 @@ TEST_F(SpectroControlTest, ConditionsFollowEachOtherBetweenTheConnectedMeterAndT
     EXPECT_TRUE(SpectroControl::instance()->setMeasurementCondition(Measure::Meter::M3));
     EXPECT_EQ(meter().getMeasurementCondition(), Measure::Meter::M0);
     EXPECT_EQ(prefs().measurementMode(), 3);
-
-    // Without the control, a change on the instrument leaves the preference.
-    SpectroControl::destroy();
-    meter().setMeasurementCondition(Measure::Meter::M1);
-    EXPECT_EQ(prefs().measurementMode(), 3);
+    EXPECT_EQ(stored("MeasurementMode").toInt(), 3);
 }
 
 } // namespace

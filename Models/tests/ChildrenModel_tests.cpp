@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 using namespace ModelsTest;
 
@@ -224,4 +227,57 @@ TEST(ChildrenModel, PastesThroughTheFilterAndStoresAtTheEnd)
     EXPECT_FALSE(m->canPaste());
     EXPECT_FALSE(m->acceptsObjects({leaf("x")}));
     EXPECT_EQ(m->childSortMode(), 1);
+}
+
+namespace {
+
+// The table index of a virtual operation, read from its member pointer as the
+// Itanium C++ ABI lays it out (the byte offset into the table, plus one); -1
+// for a pointer that is not to a virtual operation.
+template <class MemberPointer>
+std::ptrdiff_t tableIndex(MemberPointer operation)
+{
+    static_assert(sizeof(MemberPointer) == 2 * sizeof(std::ptrdiff_t), "Itanium member-pointer layout");
+    std::ptrdiff_t raw[2];
+    std::memcpy(raw, &operation, sizeof raw);
+    if ((raw[0] & 1) == 0)
+        return -1;
+    return (raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+// Reaches the protected operations' member pointers.
+struct TableProbe : ColorObjectWithChildrenModel
+{
+    using ColorObjectWithChildrenModel::ColorObjectWithChildrenModel;
+    static std::vector<std::ptrdiff_t> childOperations()
+    {
+        return {tableIndex(&TableProbe::childCount),
+                tableIndex(&TableProbe::childAt),
+                tableIndex(&TableProbe::fillChildren),
+                tableIndex(&TableProbe::doUnloadChildren),
+                tableIndex(&TableProbe::doInsertChildren),
+                tableIndex(&TableProbe::doRemoveChildren),
+                tableIndex(&TableProbe::synchronizeKeywordDatabase),
+                tableIndex(&TableProbe::loadWeight),
+                tableIndex(&TableProbe::childSortMode),
+                tableIndex(&TableProbe::acceptsObjects),
+                tableIndex(&TableProbe::canPaste),
+                tableIndex(&TableProbe::filterObjectsToStore),
+                tableIndex(&TableProbe::storeObjects)};
+    }
+};
+
+} // namespace
+
+// The thirteen operations a model with children adds follow each other in the
+// table in this order: code built against one order must find them there.
+TEST(ChildrenModel, ChildOperationsKeepTheirTableOrder)
+{
+#if !defined(__GXX_ABI_VERSION)
+    GTEST_SKIP() << "the table layout read here is the Itanium C++ ABI's";
+#endif
+    const std::vector<std::ptrdiff_t> slots = TableProbe::childOperations();
+    ASSERT_GE(slots.front(), 0);
+    for (size_t i = 1; i < slots.size(); ++i)
+        EXPECT_EQ(slots[i], slots.front() + static_cast<std::ptrdiff_t>(i)) << "operation " << i << " after childCount";
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The instrument layout base: one object per chart, a class template over the
 // colour writer, with the instrument's geometry, page drawing and strip
-// colours as virtual operations in a fixed order. The common bodies of the
-// layout operations belong to the layout subsystems; until an instrument's
-// layout is present its operations report that it is not available.
+// colours as virtual operations in a fixed order. The page drawing, the frame
+// and the size and margin tables have no common form: every instrument gives
+// its own.
 #include <cstdint>
 #include <algorithm>
 #include <stdexcept>
@@ -69,15 +69,6 @@ public:
     virtual ~ChartInstrument() = default;
 };
 
-// Raised by an operation whose instrument layout is not part of this build.
-class LayoutNotAvailable : public std::logic_error
-{
-public:
-    explicit LayoutNotAvailable(const char* operation)
-        : std::logic_error(std::string(operation) + ": instrument layout not available")
-    {}
-};
-
 template <class W>
 class MeasureInstrument : public ChartInstrument
 {
@@ -87,8 +78,8 @@ public:
     explicit MeasureInstrument(const std::string& name) : name(name) {}
 
     // Slot order of the instrument classes.
-    virtual void writePage(ChartParams&, std::vector<Color>&, int32_t) { throw LayoutNotAvailable("writePage"); }
-    virtual BorderSizeInfo getBorderSizeInfo(ChartParams&) { throw LayoutNotAvailable("getBorderSizeInfo"); }
+    virtual void writePage(ChartParams& params, std::vector<Color>& colors, int32_t page) = 0;
+    virtual BorderSizeInfo getBorderSizeInfo(ChartParams& params) = 0;
     // The room left for the patch field: the page (no larger than the largest
     // page) less the chart's own margins and the instrument's frame.
     virtual UsableArea getUsableArea(ChartParams& params)
@@ -134,13 +125,10 @@ public:
     // (SortedReferenceMatch.h) into referenceOrder.
     virtual void sortReferenceChart(ChartParams& params) { orderReferenceColors<W>(params, referenceOrder); }
     ~MeasureInstrument() override = default;
-    virtual PageSizeInfo getPageSizeInfo(ChartParams&) { throw LayoutNotAvailable("getPageSizeInfo"); }
-    virtual PatchSizeInfo getPatchSizeInfo() { throw LayoutNotAvailable("getPatchSizeInfo"); }
-    virtual GapSizeInfo getGapSizeInfo(ChartParams&) { throw LayoutNotAvailable("getGapSizeInfo"); }
-    virtual void getMarginInfo(MarginInfo&, MarginInfo&, MarginInfo&, ChartParams&)
-    {
-        throw LayoutNotAvailable("getMarginInfo");
-    }
+    virtual PageSizeInfo getPageSizeInfo(ChartParams& params) = 0;
+    virtual PatchSizeInfo getPatchSizeInfo() = 0;
+    virtual GapSizeInfo getGapSizeInfo(ChartParams& params) = 0;
+    virtual void getMarginInfo(MarginInfo& minimum, MarginInfo& maximum, MarginInfo& defaults, ChartParams& params) = 0;
     virtual void initChartParams(ChartParams& params);
     // Common chart writer (ChartWriter.cpp) and refit after an edit (ChartParamsFit.cpp).
     virtual void writeChart(ChartParams& params);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 #include <typeinfo>
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
@@ -121,6 +122,19 @@ TEST(InstrumentFactory, MembersAndStripColours)
     EXPECT_STREQ(instrumentDisplayName(13), "HaldenEye");
     EXPECT_STREQ(instrumentDisplayName(29), "SpectroLFP");
     EXPECT_EQ(instrumentDisplayName(3), nullptr);
+}
+
+// The page drawing, the frame and the size and margin tables have no common
+// body: an instrument class that leaves one out is not a class that can be
+// made, for any writer.
+TEST(InstrumentFactory, TheBaseLeavesEveryInstrumentItsOwnPageAndSizes)
+{
+#define RIRAREVI_EXPECT_ABSTRACT(W) EXPECT_TRUE(std::is_abstract_v<MeasureInstrument<W>>) << #W;
+    RIRAREVI_FOR_EACH_WRITER(RIRAREVI_EXPECT_ABSTRACT)
+#undef RIRAREVI_EXPECT_ABSTRACT
+    EXPECT_FALSE(std::is_abstract_v<Dtp45<WriteCMYK>>) << "takes its page and sizes from Dtp41";
+    EXPECT_FALSE(std::is_abstract_v<EyeOneRev1<WriteSpotColor>>) << "takes its page and sizes from EyeOne";
+    EXPECT_FALSE(std::is_abstract_v<WarmUpPage<WriteLAB>>);
 }
 
 TEST(RirArevi, EmptyHandleGivesInvalidHandle)

@@ -10,6 +10,7 @@
 #include "RirAreviLib/layout/instruments/EyeOneRev1.h"
 #include "RirAreviLib/layout/instruments/SpectroScan.h"
 #include "RirAreviLib/tests/support/ChartInitTestFiles.h"
+#include "RirAreviLib/tests/support/TestLayoutBase.h"
 
 using chartdata_test::TempFolder;
 using chartinit_test::chartRecord;
@@ -20,10 +21,10 @@ namespace {
 // An instrument whose records the test sets, for the grid rules that no real
 // instrument's records reach.
 template <class W>
-class GridInstrument : public MeasureInstrument<W>
+class GridInstrument : public TestLayoutBase<W>
 {
 public:
-    GridInstrument() : MeasureInstrument<W>("grid") {}
+    GridInstrument() : TestLayoutBase<W>("grid") {}
     PatchSizeInfo patch = makeSizes<PatchSizeInfo>(5, 5, 5, 5, 5, 5, 5, 5);
     GapSizeInfo gap;
     MarginInfo margins;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RirAreviLib/layout/MeasureInstrument.h"
+#include "RirAreviLib/tests/support/TestLayoutBase.h"
 #include "RirAreviLib/tests/support/ChartDataTestFiles.h"
 
 struct RecordedPage
@@ -18,11 +19,11 @@ struct RecordedPage
 };
 
 template <class W>
-class RecordingWriterLayout : public MeasureInstrument<W>
+class RecordingWriterLayout : public TestLayoutBase<W>
 {
 public:
     using Color = typename W::Color;
-    RecordingWriterLayout() : MeasureInstrument<W>("recording") {}
+    RecordingWriterLayout() : TestLayoutBase<W>("recording") {}
 
     void writePage(ChartParams& params, std::vector<Color>& colours, int32_t index) override
     {

@@ -13,6 +13,7 @@
 #include "RirAreviLib/core/ChartFileNames.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
 #include "RirAreviLib/layout/MeasureInstrument.h"
+#include "RirAreviLib/tests/support/TestLayoutBase.h"
 
 struct TestInstrumentLog
 {
@@ -46,13 +47,13 @@ inline std::mutex& testInstrumentLogMutex()
     } while (0)
 
 template <class W>
-class TestInstrument : public MeasureInstrument<W>
+class TestInstrument : public TestLayoutBase<W>
 {
 public:
     using Color = typename W::Color;
     static constexpr double kMargin = 5, kPatch = 6, kGap = 1;
 
-    using MeasureInstrument<W>::MeasureInstrument;
+    using TestLayoutBase<W>::TestLayoutBase;
     ~TestInstrument() override { TEST_LOG(++testInstrumentLog().destroyed); }
 
     void initChartParams(ChartParams& p) override

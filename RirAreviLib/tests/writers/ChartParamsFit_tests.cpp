@@ -8,13 +8,14 @@
 
 #include "RirAreviLib/layout/instruments/Dtp20.h"
 #include "RirAreviLib/layout/instruments/Dtp70.h"
+#include "RirAreviLib/tests/support/TestLayoutBase.h"
 
 namespace {
 
-class OpenLayout : public MeasureInstrument<WriteCMYK>
+class OpenLayout : public TestLayoutBase<WriteCMYK>
 {
 public:
-    OpenLayout() : MeasureInstrument<WriteCMYK>("open") {}
+    OpenLayout() : TestLayoutBase<WriteCMYK>("open") {}
     double minimumGapX = 0;
     double minimumGapXRandomized = 0;
     BorderSizeInfo getBorderSizeInfo(ChartParams&) override { return {}; }

@@ -10,15 +10,16 @@
 
 #include "RirAreviLib/layout/instruments/Dtp70.h"
 #include "RirAreviLib/layout/instruments/EyeOneRev1.h"
+#include "RirAreviLib/tests/support/TestLayoutBase.h"
 
 namespace {
 
 // The common strip ends: paper white before and after every strip.
 template <class W>
-class PlainLayout : public MeasureInstrument<W>
+class PlainLayout : public TestLayoutBase<W>
 {
 public:
-    PlainLayout() : MeasureInstrument<W>("plain") {}
+    PlainLayout() : TestLayoutBase<W>("plain") {}
 };
 
 const CMYKColor kWhite(0, 0, 0, 0);
@@ -205,10 +206,10 @@ TEST(NeighbourContrast, JudgesNeighboursByTheEuclideanLabDistance)
     // Four Lab patches between mid-grey strip ends, chosen so that the order
     // after the pass tells CIE 1976 from CIE 1994, CMC and CIEDE2000: under
     // each of those the pass keeps a different order.
-    class GreyEnds : public MeasureInstrument<WriteLAB>
+    class GreyEnds : public TestLayoutBase<WriteLAB>
     {
     public:
-        GreyEnds() : MeasureInstrument<WriteLAB>("grey ends") {}
+        GreyEnds() : TestLayoutBase<WriteLAB>("grey ends") {}
         LabColor stripStartColor(int32_t, int32_t) override { return LabColor(128, 0, 0); }
         LabColor stripEndColor(int32_t, int32_t) override { return LabColor(128, 0, 0); }
     };
