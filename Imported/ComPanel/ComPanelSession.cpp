@@ -129,6 +129,11 @@ void Session::close()
 
 Reply Session::call(const std::string& name, const WireWriter& args)
 {
+    return call(name, args, std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs()));
+}
+
+Reply Session::call(const std::string& name, const WireWriter& args, std::chrono::steady_clock::time_point deadline)
+{
     uint32_t requestId;
     {
         std::lock_guard<std::mutex> lk(replyMutex_);
@@ -160,7 +165,6 @@ Reply Session::call(const std::string& name, const WireWriter& args)
         sendFrame(fd_, payload);
     }
     std::unique_lock<std::mutex> lk(replyMutex_);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs());
     for (;;) {
         auto it = replies_.find(requestId);
         if (it != replies_.end()) {
