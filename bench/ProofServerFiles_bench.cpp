@@ -171,8 +171,8 @@ public:
         uint8_t length[4];
         if (!readAll(length, 4))
             return false;
-        const uint32_t n = uint32_t(length[0]) | uint32_t(length[1]) << 8 | uint32_t(length[2]) << 16
-                           | uint32_t(length[3]) << 24;
+        const uint32_t n =
+            uint32_t(length[0]) | uint32_t(length[1]) << 8 | uint32_t(length[2]) << 16 | uint32_t(length[3]) << 24;
         if (n > companel::kMaxFrameBytes)
             return false;
         frame.assign(n, 0);
@@ -265,10 +265,11 @@ void readerWait(benchmark::State& state, int slowSessions, std::chrono::millisec
                 }
             });
         // Eight replies fill the bound; every other slow request waits.
-        const bool full = slowSessions == 0 || waitUntil([&] {
-            // One may be between a busy answer and its next ask.
-            return server.fileReplyBytes() == kBound && server.fileRepliesWaiting() >= slowSessions - 9;
-        });
+        const bool full =
+            slowSessions == 0 || waitUntil([&] {
+                // One may be between a busy answer and its next ask.
+                return server.fileReplyBytes() == kBound && server.fileRepliesWaiting() >= slowSessions - 9;
+            });
         const fs::path local = root / "reader";
         fs::create_directories(local);
         int result = -100;
@@ -278,8 +279,8 @@ void readerWait(benchmark::State& state, int slowSessions, std::chrono::millisec
             server.clearJournal();
             if (reader.ok && full) {
                 const auto start = std::chrono::steady_clock::now();
-                result = clientLibrary().getFile(reader.block.session, (local / "fast.bin").c_str(),
-                                                 "$(OUTPUT)/fast.bin");
+                result =
+                    clientLibrary().getFile(reader.block.session, (local / "fast.bin").c_str(), "$(OUTPUT)/fast.bin");
                 seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             }
             readerDone = true;
@@ -334,8 +335,9 @@ BENCHMARK(BM_ReaderAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 
 int main(int argc, char** argv)
 {
-    return runWithRatios(argc, argv,
-                         {{"BM_ReaderBesideSlowReaders/iterations:3/manual_time", "BM_ReaderAlone/iterations:20/manual_time"},
-                          {"BM_ReaderBesideSlowReadersShortServerWait/iterations:3/manual_time",
-                           "BM_ReaderAlone/iterations:20/manual_time"}});
+    return runWithRatios(
+        argc, argv,
+        {{"BM_ReaderBesideSlowReaders/iterations:3/manual_time", "BM_ReaderAlone/iterations:20/manual_time"},
+         {"BM_ReaderBesideSlowReadersShortServerWait/iterations:3/manual_time",
+          "BM_ReaderAlone/iterations:20/manual_time"}});
 }

@@ -893,8 +893,8 @@ bool recvFrameSlowly(int fd, std::vector<uint8_t>& frame, size_t chunk, std::chr
     uint8_t length[4];
     if (!readAll(length, 4))
         return false;
-    const uint32_t n = uint32_t(length[0]) | uint32_t(length[1]) << 8 | uint32_t(length[2]) << 16
-                       | uint32_t(length[3]) << 24;
+    const uint32_t n =
+        uint32_t(length[0]) | uint32_t(length[1]) << 8 | uint32_t(length[2]) << 16 | uint32_t(length[3]) << 24;
     if (n > companel::kMaxFrameBytes)
         return false;
     frame.assign(n, 0);
@@ -1011,8 +1011,7 @@ TEST(ProofServerAbuse, AReaderRefusedForItsFileAsksOnce)
     ASSERT_TRUE(reader.ok());
     const fs::path local = makeTempDir("refused-reader");
     fx.server->clearJournal();
-    EXPECT_NE(clientLibrary().getFile(reader.block.session, (local / "none.bin").c_str(), "$(OUTPUT)/missing.bin"),
-              0);
+    EXPECT_NE(clientLibrary().getFile(reader.block.session, (local / "none.bin").c_str(), "$(OUTPUT)/missing.bin"), 0);
     EXPECT_EQ(fx.server->journal(), std::vector<std::string>{"file.get 0 0 $(OUTPUT)/missing.bin"});
     EXPECT_FALSE(fs::exists(local / "none.bin"));
     fs::remove_all(local);
