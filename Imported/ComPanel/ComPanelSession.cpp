@@ -127,12 +127,15 @@ void Session::close()
     tickets_.clear();
 }
 
-Reply Session::call(const std::string& name, const WireWriter& args)
-{
-    return call(name, args, std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs()));
-}
+Reply Session::call(const std::string& name, const WireWriter& args) { return callUntil(name, args, std::nullopt); }
 
 Reply Session::call(const std::string& name, const WireWriter& args, std::chrono::steady_clock::time_point deadline)
+{
+    return callUntil(name, args, deadline);
+}
+
+Reply Session::callUntil(const std::string& name, const WireWriter& args,
+                         std::optional<std::chrono::steady_clock::time_point> given)
 {
     uint32_t requestId;
     {
@@ -164,6 +167,10 @@ Reply Session::call(const std::string& name, const WireWriter& args, std::chrono
         std::lock_guard<std::mutex> lk(writeMutex_);
         sendFrame(fd_, payload);
     }
+    // Without a deadline of the caller's, the reply time-out runs from the
+    // moment the request went out.
+    const auto deadline =
+        given ? *given : std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs());
     std::unique_lock<std::mutex> lk(replyMutex_);
     for (;;) {
         auto it = replies_.find(requestId);

@@ -90,6 +90,8 @@ public:
     OpenTicket* adoptTicket(std::unique_ptr<OpenTicket> t);
 
 private:
+    Reply callUntil(const std::string& name, const WireWriter& args,
+                    std::optional<std::chrono::steady_clock::time_point> deadline);
     void readerLoop();
     void notifierLoop();
     void deliver(const std::vector<uint8_t>& frame);
