@@ -338,6 +338,10 @@ TEST_F(InlineDialogTest, AProofServerThatDoesNotAnswerIsShownAsWaitedForUntilThe
     config.loginDigest = digest;
     proofsim::ProofServer answering(config);
     answering.start();
+    struct ControlEnd
+    {
+        ~ControlEnd() { VynConnectControl::destroy(); }
+    } controlEnd;
     ASSERT_TRUE(VynConnectControl::create(answering.serverName()));
 
     SilentServer silent;
@@ -369,8 +373,6 @@ TEST_F(InlineDialogTest, AProofServerThatDoesNotAnswerIsShownAsWaitedForUntilThe
                   std::string()));
     EXPECT_EQ(dialog.statusLabel()->text(), tr("RECALIBRATION ERROR."));
     dialog.reject();
-    VynConnectControl::destroy();
-    answering.stop();
 }
 
 TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)
