@@ -9,6 +9,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -999,6 +1000,44 @@ TEST(ProofServerAbuse, AReaderAnsweredBusyBesideSlowReadersAsksAgainAndGetsItsFi
     EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
     for (int fd : slow)
         ::close(fd);
+    fs::remove_all(local);
+}
+
+// A server that stays busy for the whole of the client's reply time-out is
+// asked again only within it: the reader gets no file and an error, and no
+// half file is left.
+TEST(ProofServerAbuse, AReaderAnsweredBusyUntilItsTimeOutGetsAnError)
+{
+    const size_t mib = 1u << 20;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.maxFileReplyBytes = 10 * mib;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+        c.fileReplyWait = std::chrono::milliseconds(100);
+    });
+    const fs::path output = fx.server->root() / "output";
+    writeFile(output / "big.bin", letters(10 * mib, 51));
+    writeFile(output / "small.bin", letters(64 * 1024, 52));
+    // A session that reads nothing holds the whole bound for the test.
+    const int holder = nonReader(fx.server->port(), false);
+    ASSERT_GE(holder, 0);
+    companel::sendFrame(holder, requestFrame(5, "file.get", companel::WireWriter().str("$(OUTPUT)/big.bin")));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 10 * mib; }));
+    ClientSession reader(fx.server->serverName());
+    ASSERT_TRUE(reader.ok());
+    const fs::path local = makeTempDir("busy-timeout");
+    fx.server->clearJournal();
+    setenv("COMPANEL_TIMEOUT_MS", "1500", 1);
+    const int result =
+        clientLibrary().getFile(reader.block.session, (local / "small.bin").c_str(), "$(OUTPUT)/small.bin");
+    unsetenv("COMPANEL_TIMEOUT_MS");
+    EXPECT_NE(result, 0);
+    const auto journal = fx.server->journal();
+    EXPECT_GE(std::count(journal.begin(), journal.end(), "file.get 0 0 $(OUTPUT)/small.bin"), 2)
+        << "asked again while the server was busy";
+    EXPECT_FALSE(fs::exists(local / "small.bin"));
+    EXPECT_TRUE(fs::is_empty(local));
+    ::close(holder);
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
     fs::remove_all(local);
 }
 
