@@ -5,8 +5,10 @@
 #include "Imported/ComPanel/ComPanelFiles.h"
 #include "Imported/ComPanel/ComPanelSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 using namespace companel;
 
@@ -577,7 +579,12 @@ int comPutFile(int32_t session, const char* localPath, const char* serverPath)
 }
 
 // Writes through a fresh temporary sibling, so a failed copy leaves no half
-// file and a link planted beside the target is never followed.
+// file and a link planted beside the target is never followed. A server whose
+// file replies are held up by slower readers answers "busy, try again" once
+// its own wait is over: the file is asked for again, every ask within one
+// reply time-out from the first, so that a reader beside slow ones gets its
+// file as soon as there is room, and the caller waits no longer than for any
+// other reply.
 int comGetFile(int32_t session, const char* localPath, const char* serverPath)
 {
     try {
@@ -586,7 +593,15 @@ int comGetFile(int32_t session, const char* localPath, const char* serverPath)
             return -1;
         WireWriter w;
         w.str(serverPath);
-        Reply r = s->call(op::GetFile, w);
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(replyTimeoutMs());
+        // A server that answers busy at once is not asked in a busy loop.
+        constexpr auto kPause = std::chrono::milliseconds(50);
+        Reply r = s->call(op::GetFile, w, deadline);
+        while (r.status == Status::Error && r.error == kBusyTryAgain && Clock::now() + kPause < deadline) {
+            std::this_thread::sleep_for(kPause);
+            r = s->call(op::GetFile, w, deadline);
+        }
         if (!r.ok())
             return -4;
         WireReader rd = r.body();

@@ -39,6 +39,10 @@ enum class Status : int32_t {
     Error = -1
 };
 
+// The error text of a file.get that found no room among the replies of
+// slower readers within the server's wait: the client asks again.
+inline constexpr const char* kBusyTryAgain = "busy, try again";
+
 // Notification kinds inside an 'N' frame.
 enum class NotifyKind : uint8_t {
     KeyChanged = 'K',

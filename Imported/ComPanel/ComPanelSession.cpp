@@ -127,7 +127,15 @@ void Session::close()
     tickets_.clear();
 }
 
-Reply Session::call(const std::string& name, const WireWriter& args)
+Reply Session::call(const std::string& name, const WireWriter& args) { return callUntil(name, args, std::nullopt); }
+
+Reply Session::call(const std::string& name, const WireWriter& args, std::chrono::steady_clock::time_point deadline)
+{
+    return callUntil(name, args, deadline);
+}
+
+Reply Session::callUntil(const std::string& name, const WireWriter& args,
+                         std::optional<std::chrono::steady_clock::time_point> given)
 {
     uint32_t requestId;
     {
@@ -159,8 +167,11 @@ Reply Session::call(const std::string& name, const WireWriter& args)
         std::lock_guard<std::mutex> lk(writeMutex_);
         sendFrame(fd_, payload);
     }
+    // Without a deadline of the caller's, the reply time-out runs from the
+    // moment the request went out.
+    const auto deadline =
+        given ? *given : std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs());
     std::unique_lock<std::mutex> lk(replyMutex_);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs());
     for (;;) {
         auto it = replies_.find(requestId);
         if (it != replies_.end()) {

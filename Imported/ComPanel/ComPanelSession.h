@@ -7,6 +7,7 @@
 #include "Imported/ComPanel/ComPanel.h"
 #include "Imported/ComPanel/ComPanelProtocol.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -72,8 +73,10 @@ public:
 
     void start();
     // Sends one request and waits for its reply; throws WireError when the
-    // connection is gone or the reply does not come in time.
+    // connection is gone or the reply does not come in time (the reply
+    // time-out, or the deadline when one is given).
     Reply call(const std::string& name, const WireWriter& args);
+    Reply call(const std::string& name, const WireWriter& args, std::chrono::steady_clock::time_point deadline);
     void close();
 
     int32_t localId() const { return localId_; }
@@ -87,6 +90,8 @@ public:
     OpenTicket* adoptTicket(std::unique_ptr<OpenTicket> t);
 
 private:
+    Reply callUntil(const std::string& name, const WireWriter& args,
+                    std::optional<std::chrono::steady_clock::time_point> deadline);
     void readerLoop();
     void notifierLoop();
     void deliver(const std::vector<uint8_t>& frame);

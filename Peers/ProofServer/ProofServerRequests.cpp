@@ -325,7 +325,7 @@ Status onGetFile(ProofServer::Impl& m, RequestContext& c)
     const size_t expected = std::min<size_t>(static_cast<size_t>(st.st_size), companel::kMaxFieldBytes);
     switch (m.holdFileBytes(c.session, expected)) {
     case ProofServer::Impl::FileRoom::Held: break;
-    case ProofServer::Impl::FileRoom::Busy: c.error = "busy, try again"; return Status::Error;
+    case ProofServer::Impl::FileRoom::Busy: c.error = companel::kBusyTryAgain; return Status::Error;
     case ProofServer::Impl::FileRoom::Stopping: c.error = "the server is stopping"; return Status::Error;
     }
     c.heldFileBytes = expected;

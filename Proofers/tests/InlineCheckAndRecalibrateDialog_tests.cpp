@@ -8,8 +8,10 @@
 
 #include "AppServices/TextLookup.h"
 #include "AppServices/tests/EventLoop.h"
+#include "Controller/VynConnectControl.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/PrintWorld/ChartSheets.h"
+#include "Peers/ProofServer/ProofServer.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 
@@ -23,8 +25,14 @@
 
 #include <boost/make_shared.hpp>
 
+#include <arpa/inet.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -238,6 +246,133 @@ TEST_F(InlineDialogTest, EveryFailureTellsWhatTheUserCanDoFromThisWindow)
         EXPECT_EQ(m_messages[0].toStdString(), r.shown.toStdString());
         dialog.reject();
     }
+}
+
+namespace {
+
+// A proof server that stopped answering: its port on 127.0.0.1 listens, so
+// connections are made, but nothing sent to it is ever read or answered.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = 0;
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_fd, 16) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_name = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    }
+    ~SilentServer()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    // Empty when the socket could not be made.
+    const std::string& name() const { return m_name; }
+
+private:
+    int m_fd = -1;
+    std::string m_name;
+};
+
+// The proofer's own server is the silent one.
+class SilentServerConnection : public InlineConnection
+{
+public:
+    std::string server;
+    std::string serverName() const override { return server; }
+};
+
+// The environment variable as it was, put back at the end.
+class EnvironmentValue
+{
+public:
+    EnvironmentValue(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+} // namespace
+
+// While the chart waits for a proof server that does not answer, the window
+// says what it waits for, over an empty bar; once the client's reply
+// time-out has given it up, the box tells that the server cannot be reached.
+TEST_F(InlineDialogTest, AProofServerThatDoesNotAnswerIsShownAsWaitedForUntilTheRunGivesItUp)
+{
+    const std::string user = "inline-test", digest = "00112233445566778899aabbccddeeff";
+    EnvironmentValue loginUser("KRN_LOGIN_USER", user), loginDigest("KRN_LOGIN_DIGEST", digest),
+        platform("ZQ_PLATFORM_ROOT", (m_dir / "platform").string());
+    // The client's reply time-out: what the run waits for each request the
+    // silent server never answers.
+    EnvironmentValue replyTimeout("COMPANEL_TIMEOUT_MS", "2000");
+    // The program's connection was made while its server answered.
+    proofsim::ServerConfig config;
+    config.root = m_dir / "proof-server";
+    config.persist = false;
+    config.manualJobs = true;
+    config.loginUser = user;
+    config.loginDigest = digest;
+    proofsim::ProofServer answering(config);
+    answering.start();
+    struct ControlEnd
+    {
+        ~ControlEnd() { VynConnectControl::destroy(); }
+    } controlEnd;
+    ASSERT_TRUE(VynConnectControl::create(answering.serverName()));
+
+    SilentServer silent;
+    ASSERT_FALSE(silent.name().empty());
+    auto silentConnection = boost::make_shared<SilentServerConnection>();
+    silentConnection->server = silent.name();
+    InlineCheckAndRecalibrateDialog dialog(
+        nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(silentConnection, "Proofer One")), false);
+    auto* bar = dialog.findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    dialog.startRecalibration();
+    const QString waiting = tr("SENDING CHART TO PROOF SERVER...") + " (waiting for the proof server "
+                            + QString::fromStdString(silent.name()) + ")";
+    EXPECT_TRUE(waitUntil([&] { return dialog.statusLabel()->text() == waiting; }, 60000))
+        << dialog.statusLabel()->text().toStdString();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(m_messages.empty());
+
+    waitUntil([&] { return !m_messages.empty(); }, 120000);
+    waitIdle(dialog);
+    EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::Error));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0],
+              translateReplacingToQString(
+                  "RECALIBRATION ERROR: %1",
+                  {"%1", localizeReplace1("THE PROOF SERVER %1 CANNOT BE REACHED. CLOSE THE WINDOW AND START THE "
+                                          "CHECK AGAIN.",
+                                          {"%1", silent.name()}, "")},
+                  std::string()));
+    EXPECT_EQ(dialog.statusLabel()->text(), tr("RECALIBRATION ERROR."));
+    dialog.reject();
 }
 
 TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)

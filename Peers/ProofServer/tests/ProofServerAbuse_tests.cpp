@@ -9,6 +9,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -867,6 +868,192 @@ TEST(ProofServerAbuse, AFileRequestThatFindsNoRoomInTimeIsAnsweredBusy)
     EXPECT_EQ(ask(reader, 7, "small.bin"), (std::pair<int32_t, std::string>{0, small}));
     ::close(slow);
     ::close(reader);
+}
+
+namespace {
+
+// One reply frame read as a slow peer reads it: a pause after each chunk
+// taken, so that the server's copy of it goes out at that pace.
+bool recvFrameSlowly(int fd, std::vector<uint8_t>& frame, size_t chunk, std::chrono::microseconds pause)
+{
+    size_t sincePause = 0;
+    const auto readAll = [&](uint8_t* to, size_t n) {
+        for (size_t got = 0; got < n;) {
+            const ssize_t r = ::recv(fd, to + got, n - got, 0);
+            if (r <= 0)
+                return false;
+            got += static_cast<size_t>(r);
+            sincePause += static_cast<size_t>(r);
+            if (sincePause >= chunk) {
+                sincePause = 0;
+                std::this_thread::sleep_for(pause);
+            }
+        }
+        return true;
+    };
+    uint8_t length[4];
+    if (!readAll(length, 4))
+        return false;
+    const uint32_t n =
+        uint32_t(length[0]) | uint32_t(length[1]) << 8 | uint32_t(length[2]) << 16 | uint32_t(length[3]) << 24;
+    if (n > companel::kMaxFrameBytes)
+        return false;
+    frame.assign(n, 0);
+    return readAll(frame.data(), n);
+}
+
+} // namespace
+
+// A reader beside thirty sessions that read a large file slowly gets its
+// file through the client library: the server answers it "busy, try again"
+// while the slow sessions hold every byte of its bound, and the client asks
+// again until there is room, within one reply time-out. The slow sessions
+// read nothing until the reader has been answered busy and has asked again,
+// so that the answer is forced by what they hold, not by how fast they read.
+TEST(ProofServerAbuse, AReaderAnsweredBusyBesideSlowReadersAsksAgainAndGetsItsFile)
+{
+    const size_t mib = 1u << 20;
+    // Larger than what the kernel takes of a reply into a socket's buffers,
+    // so that a reply nobody reads keeps holding its bytes.
+    const size_t slowSize = 8 * mib;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.maxFileReplyBytes = 2 * slowSize;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+        c.fileReplyWait = std::chrono::milliseconds(100);
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::string slowFile = letters(slowSize, 41), fastFile = letters(256 * 1024, 42);
+    writeFile(output / "slow.bin", slowFile);
+    writeFile(output / "fast.bin", fastFile);
+    fx.server->clearJournal();
+    const auto asked = [&](const std::string& name) {
+        int n = 0;
+        for (const std::string& line : fx.server->journal())
+            n += line == "file.get 0 0 $(OUTPUT)/" + name;
+        return n;
+    };
+
+    constexpr int kSlow = 30;
+    std::mutex gateMutex;
+    std::condition_variable gateCv;
+    bool gateOpen = false;
+    std::atomic<int> servedWhole{0}, servedWrong{0};
+    std::vector<int> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.push_back(nonReader(fx.server->port(), false));
+        ASSERT_GE(slow.back(), 0);
+    }
+    std::vector<std::thread> readers;
+    for (int fd : slow)
+        readers.emplace_back([&, fd] {
+            // Each asks until it has its file once, a bounded number of times.
+            for (uint32_t id = 10; id < 1010; ++id) {
+                companel::sendFrame(fd, requestFrame(id, "file.get", companel::WireWriter().str("$(OUTPUT)/slow.bin")));
+                {
+                    std::unique_lock<std::mutex> lk(gateMutex);
+                    gateCv.wait(lk, [&] { return gateOpen; });
+                }
+                std::vector<uint8_t> frame;
+                if (!recvFrameSlowly(fd, frame, 64 * 1024, std::chrono::microseconds(2000)))
+                    break;
+                companel::WireReader r(frame);
+                if (r.u8() != 'R' || r.u32() != id)
+                    break;
+                const int32_t status = r.i32();
+                const std::string text = r.str();
+                if (status == 0) {
+                    ++(text == slowFile ? servedWhole : servedWrong);
+                    return;
+                }
+                if (status != -1 || text != companel::kBusyTryAgain)
+                    break;
+            }
+            ++servedWrong;
+        });
+    // The slow sessions' replies hold the whole bound; the others wait.
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 2 * slowSize; }));
+
+    ClientSession reader(fx.server->serverName());
+    ASSERT_TRUE(reader.ok());
+    const fs::path local = makeTempDir("busy-reader");
+    std::atomic<bool> finished{false};
+    int result = -100;
+    std::thread fast([&] {
+        result = clientLibrary().getFile(reader.block.session, (local / "fast.bin").c_str(), "$(OUTPUT)/fast.bin");
+        finished = true;
+    });
+    // Answered busy, the client asks again (the old client gave up there).
+    const bool askedAgain = waitUntil([&] { return asked("fast.bin") >= 2 || finished; }) && asked("fast.bin") >= 2;
+    {
+        std::lock_guard<std::mutex> lk(gateMutex);
+        gateOpen = true;
+    }
+    gateCv.notify_all();
+    fast.join();
+    for (auto& t : readers)
+        t.join();
+    EXPECT_TRUE(askedAgain) << "the reader was answered busy and asked again";
+    EXPECT_EQ(result, 0) << "asked " << asked("fast.bin") << " times";
+    EXPECT_TRUE(fileText(local / "fast.bin") == fastFile) << "the reader's file arrives whole";
+    EXPECT_EQ(servedWhole.load(), kSlow);
+    EXPECT_EQ(servedWrong.load(), 0);
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    for (int fd : slow)
+        ::close(fd);
+    fs::remove_all(local);
+}
+
+// A server that stays busy for the whole of the client's reply time-out is
+// asked again only within it: the reader gets no file and an error, and no
+// half file is left.
+TEST(ProofServerAbuse, AReaderAnsweredBusyUntilItsTimeOutGetsAnError)
+{
+    const size_t mib = 1u << 20;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.maxFileReplyBytes = 10 * mib;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+        c.fileReplyWait = std::chrono::milliseconds(100);
+    });
+    const fs::path output = fx.server->root() / "output";
+    writeFile(output / "big.bin", letters(10 * mib, 51));
+    writeFile(output / "small.bin", letters(64 * 1024, 52));
+    // A session that reads nothing holds the whole bound for the test.
+    const int holder = nonReader(fx.server->port(), false);
+    ASSERT_GE(holder, 0);
+    companel::sendFrame(holder, requestFrame(5, "file.get", companel::WireWriter().str("$(OUTPUT)/big.bin")));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 10 * mib; }));
+    ClientSession reader(fx.server->serverName());
+    ASSERT_TRUE(reader.ok());
+    const fs::path local = makeTempDir("busy-timeout");
+    fx.server->clearJournal();
+    setenv("COMPANEL_TIMEOUT_MS", "1500", 1);
+    const int result =
+        clientLibrary().getFile(reader.block.session, (local / "small.bin").c_str(), "$(OUTPUT)/small.bin");
+    unsetenv("COMPANEL_TIMEOUT_MS");
+    EXPECT_NE(result, 0);
+    const auto journal = fx.server->journal();
+    EXPECT_GE(std::count(journal.begin(), journal.end(), "file.get 0 0 $(OUTPUT)/small.bin"), 2)
+        << "asked again while the server was busy";
+    EXPECT_FALSE(fs::exists(local / "small.bin"));
+    EXPECT_TRUE(fs::is_empty(local));
+    ::close(holder);
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    fs::remove_all(local);
+}
+
+// A file.get that is refused for what it asks is not asked again: only the
+// server's busy answer is.
+TEST(ProofServerAbuse, AReaderRefusedForItsFileAsksOnce)
+{
+    ServerFixture fx;
+    ClientSession reader(fx.server->serverName());
+    ASSERT_TRUE(reader.ok());
+    const fs::path local = makeTempDir("refused-reader");
+    fx.server->clearJournal();
+    EXPECT_NE(clientLibrary().getFile(reader.block.session, (local / "none.bin").c_str(), "$(OUTPUT)/missing.bin"), 0);
+    EXPECT_EQ(fx.server->journal(), std::vector<std::string>{"file.get 0 0 $(OUTPUT)/missing.bin"});
+    EXPECT_FALSE(fs::exists(local / "none.bin"));
+    fs::remove_all(local);
 }
 
 // An answer larger than the wire's frame (a ticket holding several large
