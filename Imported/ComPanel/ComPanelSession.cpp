@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace companel {
@@ -160,7 +161,9 @@ Reply Session::call(const std::string& name, const WireWriter& args)
         sendFrame(fd_, payload);
     }
     std::unique_lock<std::mutex> lk(replyMutex_);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs());
+    const auto now = std::chrono::steady_clock::now();
+    const auto deadline = now + std::chrono::milliseconds(replyTimeoutMs());
+    const auto awakeUntil = now + kBurstWait;
     for (;;) {
         auto it = replies_.find(requestId);
         if (it != replies_.end()) {
@@ -179,6 +182,12 @@ Reply Session::call(const std::string& name, const WireWriter& args)
         }
         if (readerDone_)
             throw WireError("connection to the server was lost");
+        if (std::chrono::steady_clock::now() < awakeUntil) {
+            lk.unlock();
+            std::this_thread::yield();
+            lk.lock();
+            continue;
+        }
         if (replyCv_.wait_until(lk, deadline) == std::cv_status::timeout && !replies_.count(requestId))
             throw WireError("no reply from the server in time");
     }
@@ -188,7 +197,11 @@ void Session::readerLoop()
 {
     try {
         std::vector<uint8_t> frame;
-        while (recvFrame(fd_, frame)) {
+        for (;;) {
+            // The next reply follows soon after the last in a burst of calls.
+            awaitReadableBriefly(fd_);
+            if (!recvFrame(fd_, frame))
+                break;
             WireReader rd(frame);
             auto type = static_cast<FrameType>(rd.u8());
             uint32_t id = rd.u32();
