@@ -21,6 +21,7 @@
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
 #include "Models/LibrarySelectionModels.h"
+#include "Models/VynConnectionModel.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "Peers/ProofServer/ProofServer.h"
 #include "View/ColorObjectsSelectorDialog.h"
@@ -111,6 +112,8 @@ struct ChildRun
     int64_t chooserAcceptNs = 0;
     bool inChooser = false;
     bool chooserDone = false;
+    // A check of what the program showed failed: the run's figures do not count.
+    bool failed = false;
 };
 
 ChildRun& child()
@@ -452,6 +455,47 @@ bool waitForChange(QAbstractItemModel* model, QWidget* window, int limitMs)
     return changed;
 }
 
+// The proofers' explorer lists every proofer the server was seeded with,
+// each with the settings the seed gave it, as read through the connection.
+void checkProofers(ExplorerController* explorer, QAbstractItemModel* model)
+{
+    std::vector<std::string> shown;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            if (const auto object = explorer->colorObjectAt(index))
+                shown.push_back(object->name());
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    const VynConnectionModelPtr connection = VynConnectionModel::instance();
+    int wrong = 0;
+    for (int i = 0; i < kProofers; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Bench Proofer %03d", i + 1);
+        std::string problem;
+        if (std::find(shown.begin(), shown.end(), name) == shown.end())
+            problem = "not listed";
+        else if (!connection)
+            problem = "no connection";
+        else if (connection->vantrelId(name) != 1000 + i)
+            problem = "device id " + std::to_string(connection->vantrelId(name));
+        else if (connection->outputProfileName(name) != "SP24 Semimatte")
+            problem = "profile \"" + connection->outputProfileName(name) + "\"";
+        else if (connection->qlfFileName(name) != "Semimatte_1440.qlf")
+            problem = "linearization file \"" + connection->qlfFileName(name) + "\"";
+        else if (connection->inkSet(name) < 0)
+            problem = "no ink set";
+        if (!problem.empty() && ++wrong <= 5)
+            std::printf("the proofers' explorer: %s: %s\n", name, problem.c_str());
+    }
+    if (wrong) {
+        std::printf("the proofers' explorer shows %d of %d proofers wrongly\n", wrong, kProofers);
+        child().failed = true;
+    }
+}
+
 const char* sectionName(int section)
 {
     static const std::map<int, const char*> names = {
@@ -493,6 +537,14 @@ void driveLibrary(WindowController* window)
         QAbstractItemView* view = explorer ? explorer->itemView() : nullptr;
         std::printf("section %-16s %8.1f ms, %d rows\n", sectionName(section), ms,
                     view && view->model() ? countRows(view->model()) : -1);
+        if (section == ProofersSection) {
+            if (view && view->model()) {
+                checkProofers(explorer, view->model());
+            } else {
+                std::printf("no proofers' explorer\n");
+                child().failed = true;
+            }
+        }
         record(std::string("open the explorer of ") + sectionName(section), ms, kExplorerGoal);
     }
     // The section the window opened on, whose explorer the start made and
@@ -650,7 +702,7 @@ int runChild(int argc, char** argv)
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
     chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
-    return run.done ? 0 : 1;
+    return run.done && !run.failed ? 0 : 1;
 }
 
 // ---- Here --------------------------------------------------------------------
@@ -793,13 +845,19 @@ int main(int argc, char** argv)
         }
     };
     read(first, "first run: ");
+    bool failedRuns = false;
     for (int run = 0; run < runs; ++run) {
         writeSettings(settings, library, work, server.serverName());
-        if (runProgram(self.string(), "wizard", results, settings, false) != 0)
+        if (runProgram(self.string(), "wizard", results, settings, false) != 0) {
             std::fprintf(stderr, "Assistant_bench: the wizard run %d did not finish\n", run + 1);
+            failedRuns = true;
+        }
         writeSettings(settings, library, work, server.serverName());
-        if (runProgram(self.string(), "library", results, settings, true) != 0)
-            std::fprintf(stderr, "Assistant_bench: the library run %d did not finish\n", run + 1);
+        if (runProgram(self.string(), "library", results, settings, true) != 0) {
+            std::fprintf(stderr, "Assistant_bench: the library run %d did not finish, or showed wrong data\n",
+                         run + 1);
+            failedRuns = true;
+        }
     }
     read(results, "");
     server.stop();
@@ -814,5 +872,5 @@ int main(int argc, char** argv)
         std::printf("%-60s %12.1f %12.1f %10.3f\n", name.c_str(), median, f.goal, median / f.goal);
         std::printf("RATIO\t%s\t%.3f ms\t%.0f ms goal\t%.3f\n", name.c_str(), median, f.goal, median / f.goal);
     }
-    return 0;
+    return failedRuns ? 1 : 0;
 }

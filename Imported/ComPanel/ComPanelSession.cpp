@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace companel {
@@ -172,6 +173,7 @@ Reply Session::callUntil(const std::string& name, const WireWriter& args,
     const auto deadline =
         given ? *given : std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs());
     std::unique_lock<std::mutex> lk(replyMutex_);
+    const auto awakeUntil = std::chrono::steady_clock::now() + kBurstWait;
     for (;;) {
         auto it = replies_.find(requestId);
         if (it != replies_.end()) {
@@ -190,6 +192,12 @@ Reply Session::callUntil(const std::string& name, const WireWriter& args,
         }
         if (readerDone_)
             throw WireError("connection to the server was lost");
+        if (std::chrono::steady_clock::now() < awakeUntil) {
+            lk.unlock();
+            std::this_thread::yield();
+            lk.lock();
+            continue;
+        }
         if (replyCv_.wait_until(lk, deadline) == std::cv_status::timeout && !replies_.count(requestId))
             throw WireError("no reply from the server in time");
     }
@@ -199,7 +207,11 @@ void Session::readerLoop()
 {
     try {
         std::vector<uint8_t> frame;
-        while (recvFrame(fd_, frame)) {
+        for (;;) {
+            // The next reply follows soon after the last in a burst of calls.
+            awaitReadableBriefly(fd_);
+            if (!recvFrame(fd_, frame))
+                break;
             WireReader rd(frame);
             auto type = static_cast<FrameType>(rd.u8());
             uint32_t id = rd.u32();

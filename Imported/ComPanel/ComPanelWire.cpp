@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <cstring>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace companel {
@@ -199,6 +200,19 @@ void sendFrame(int fd, const std::vector<uint8_t>& payload)
     all.insert(all.end(), head, head + 4);
     all.insert(all.end(), payload.begin(), payload.end());
     writeAll(fd, all.data(), all.size());
+}
+
+bool awaitReadableBriefly(int fd)
+{
+    const auto until = Clock::now() + kBurstWait;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) != 0)
+            return true;
+        if (Clock::now() >= until)
+            return false;
+        std::this_thread::yield();
+    }
 }
 
 bool recvFrame(int fd, std::vector<uint8_t>& payload) { return recvFrame(fd, payload, FrameLimits{}); }

@@ -5,6 +5,7 @@
 // an over-read.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -87,5 +88,16 @@ struct FrameLimits
 void sendFrame(int fd, const std::vector<uint8_t>& payload);
 bool recvFrame(int fd, std::vector<uint8_t>& payload);
 bool recvFrame(int fd, std::vector<uint8_t>& payload, const FrameLimits& limits);
+
+// Calls come in bursts, one after the other (a refresh of the proofers reads
+// some 3,000 keys), and waking a thread that slept costs more than the round
+// trip itself where processors idle, a virtual machine's most of all: every
+// call paid for three wake-ups (server, client reader, caller). So the side
+// that expects the next frame soon stays awake this long first, yielding the
+// processor all the while, so that a busy machine loses nothing to the wait.
+constexpr std::chrono::microseconds kBurstWait{100};
+// Waits up to kBurstWait, awake, until fd has something to read (or hung
+// up); true when it has. Never blocks longer; the caller then reads as usual.
+bool awaitReadableBriefly(int fd);
 
 } // namespace companel

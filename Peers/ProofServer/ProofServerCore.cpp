@@ -632,6 +632,10 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                                     : 0;
                 limits.maxBytes = static_cast<uint32_t>(std::min<uint64_t>(config.maxLoginFrameBytes, left));
             }
+            // A client's next request follows soon after the last answer
+            // in a burst of calls.
+            if (loggedIn)
+                companel::awaitReadableBriefly(s->fd);
             if (!companel::recvFrame(s->fd, frame, limits))
                 break;
             if (!loggedIn)

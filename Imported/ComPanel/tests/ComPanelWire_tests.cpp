@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace companel;
@@ -83,5 +84,38 @@ TEST(ComPanelWire, FramesCrossASocketAndOversizedFramesAreRefused)
     close(sv[0]);
     EXPECT_THROW(recvFrame(sv[1], got), WireError);
     EXPECT_FALSE(recvFrame(sv[1], got)); // orderly end after that
+    close(sv[1]);
+}
+
+// The short awake wait before a read: it sees a frame that waits and a peer
+// that hung up, and gives up on silence without taking anything, so the
+// blocking read that follows still gets the frame that comes later, whole.
+TEST(ComPanelWire, BriefWaitBeforeAReadLosesNoFrame)
+{
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    EXPECT_FALSE(awaitReadableBriefly(sv[1])) << "nothing was sent";
+
+    WireWriter first;
+    first.str("first");
+    sendFrame(sv[0], first.data());
+    EXPECT_TRUE(awaitReadableBriefly(sv[1]));
+    EXPECT_TRUE(awaitReadableBriefly(sv[1])) << "the wait takes nothing from the socket";
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(recvFrame(sv[1], got));
+    EXPECT_EQ(got, first.data());
+
+    // A frame that comes after the wait gave up reaches the blocking read.
+    EXPECT_FALSE(awaitReadableBriefly(sv[1]));
+    WireWriter later;
+    later.str("later").i32(42);
+    std::thread sender([&] { sendFrame(sv[0], later.data()); });
+    ASSERT_TRUE(recvFrame(sv[1], got));
+    sender.join();
+    EXPECT_EQ(got, later.data());
+
+    close(sv[0]);
+    EXPECT_TRUE(awaitReadableBriefly(sv[1])) << "a hang-up ends the wait";
+    EXPECT_FALSE(recvFrame(sv[1], got));
     close(sv[1]);
 }
