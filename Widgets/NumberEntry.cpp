@@ -171,6 +171,8 @@ QValidator::State TypedNumberValidator::validate(QString& input, int&) const
     return QValidator::Intermediate;
 }
 
+void TypedNumberValidator::fixup(QString&) const {}
+
 NumberSpinBox::NumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {}
 
 QValidator::State NumberSpinBox::validate(QString& input, int&) const

@@ -285,6 +285,50 @@ TEST(TypedNumberValidator, LineEditsTakeBothSignsAndRefuseTheRest)
     EXPECT_DOUBLE_EQ(v, 7.5);
 }
 
+// Leaving a line edit with a refused text keeps the text as typed beside its
+// word: it is never rounded or stripped into a number the user did not type
+// ("3,5" into a whole 4, "100,01" into 100).
+TEST(TypedNumberValidator, ARefusedTextIsKeptWhenTheFieldIsLeft)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* next = new QLineEdit(&window);
+    const struct
+    {
+        int decimals;
+        const char* typed;
+    } cases[] = {{0, "3,5"}, {0, "3.5"}, {0, "9"}, {2, "100,01"}, {2, "7,555"}, {2, "1.000,5"}};
+    for (const auto& c : cases) {
+        auto* validator = new TypedNumberValidator(1, c.decimals == 0 ? 7 : 100, c.decimals, edit);
+        validator->setLocale(kGerman);
+        edit->setLocale(kGerman);
+        edit->setValidator(validator);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        edit->clear();
+        QSignalSpy finished(edit, &QLineEdit::editingFinished);
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        next->setFocus();
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_FALSE(edit->hasAcceptableInput()) << c.typed;
+        EXPECT_EQ(finished.count(), 0) << c.typed;
+    }
+    // Just inside: a text that reads is finished as typed.
+    auto* whole = new TypedNumberValidator(1, 7, 0, edit);
+    whole->setLocale(kGerman);
+    edit->setValidator(whole);
+    edit->setFocus();
+    edit->clear();
+    QSignalSpy finished(edit, &QLineEdit::editingFinished);
+    QTest::keyClicks(edit, "7");
+    next->setFocus();
+    EXPECT_EQ(edit->text(), "7");
+    EXPECT_EQ(finished.count(), 1);
+}
+
 // The delegate as the program's models feed it: the text they show, in the
 // user's locale.
 struct GermanByDefault
