@@ -93,6 +93,7 @@ using e2e::activate;
 using e2e::DialogRow;
 using e2e::focusOr;
 using e2e::KeyboardFindings;
+using e2e::typeKeys;
 using e2e::walkDialog;
 using e2e::walkTheTabChain;
 
@@ -293,21 +294,6 @@ TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
     }
 }
 
-// Types the text key by key, as a keyboard of the locale gives it: the
-// characters QTest has no key for (a narrow no-break space) as their text.
-void typeKeys(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(widget, char(ch.unicode()));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 // What typing into one number field made of it; empty when it took what
 // was meant and refused the rest with a word.
@@ -401,9 +387,16 @@ QString typeInto(QLineEdit& edit, const QLocale& locale)
     const QString grouped = QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("000") + sign + "5";
     // Refused as typed (kept, not acceptable) or key by key (the text is not
     // what was typed): either way not taken as a number of its own.
-    for (const QString& typed : {grouped, QStringLiteral("4x")})
+    for (const QString& typed : {grouped, QStringLiteral("4x")}) {
         if (accepts(typed))
             faults << QStringLiteral("\"%1\" was taken").arg(typed);
+        // Nor when the field is left: never rounded or stripped into a
+        // number the user did not type.
+        const QString left = edit.text();
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        if (edit.text() != left && edit.hasAcceptableInput())
+            faults << QStringLiteral("\"%1\" became \"%2\" when the field was left").arg(left, edit.text());
+    }
     return faults.isEmpty() ? QString() : e2e::keyboardNameOf(&edit) + ": " + faults.join(QStringLiteral("; "));
 }
 
