@@ -1,3 +1,4 @@
+#include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 
 #include "PreferencesTestStore.h"
@@ -223,6 +224,24 @@ TEST_F(PreferencesTest, AStoredValueThatIsNoNumberIsToldInTheLogAndTheDefaultUse
         "The stored value of MaxNrInlineCycli in " + file + " is no whole number: '3.5'; 3 is used instead.\n",
     };
     EXPECT_EQ(errors, expected);
+}
+
+// The same for the colour settings group: a smoothing factor written "3,5"
+// is no factor 0 (the whole number past it is read as stored).
+TEST_F(PreferencesTest, AStoredSmoothingFactorThatIsNoWholeNumberIsToldAndTheDefaultUsed)
+{
+    std::vector<std::string> errors;
+    for (const auto& [stored, factor] : {std::pair<const char*, int>{"3,5", 3}, {"6", 6}}) {
+        QSettings().setValue("SmoothFactor", stored);
+        errors.clear();
+        FaultJournal::ErrorLogger::install(new RecordedErrors(errors));
+        ColorSettingsPreferences c;
+        c.load();
+        FaultJournal::ErrorLogger::install(nullptr);
+        EXPECT_EQ(c.smoothFactor(), factor) << stored;
+        EXPECT_EQ(errors.size(), factor == 3 ? 1u : 0u) << stored;
+    }
+    ASSERT_EQ(errors.size(), 0u);
 }
 
 } // namespace
