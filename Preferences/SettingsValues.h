@@ -30,8 +30,7 @@ inline double storedNumber(const QSettings& s, const char* key, double fallback,
     if (!value.isValid())
         return fallback;
     const int type = value.typeId();
-    if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong
-        || type == QMetaType::UInt)
+    if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt)
         return value.toDouble();
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);

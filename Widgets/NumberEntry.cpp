@@ -97,11 +97,10 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
             continue;
         }
         if (decimalSign || QString(ch) == group || ch.isSpace())
-            return refused(
-                translate("NOT A NUMBER: \"%1\". TYPE ONE DECIMAL SIGN AND NO GROUP SEPARATOR, AS IN %2.")
-                    .arg(typed, example(locale)));
-        return refused(translate("NOT A NUMBER: \"%1\". TYPE DIGITS AND ONE DECIMAL SIGN, AS IN %2.")
-                           .arg(typed, example(locale)));
+            return refused(translate("NOT A NUMBER: \"%1\". TYPE ONE DECIMAL SIGN AND NO GROUP SEPARATOR, AS IN %2.")
+                               .arg(typed, example(locale)));
+        return refused(
+            translate("NOT A NUMBER: \"%1\". TYPE DIGITS AND ONE DECIMAL SIGN, AS IN %2.").arg(typed, example(locale)));
     }
     if (decimals > 0 && fraction > decimals)
         return refused(translate("AT MOST %1 DECIMALS: \"%2\".").arg(QString::number(decimals), typed));

@@ -298,7 +298,6 @@ TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
     }
 }
 
-
 // What typing into one number field made of it; empty when it took what
 // was meant and refused the rest with a word.
 QString typeInto(QAbstractSpinBox& box, const QLocale& locale)
@@ -498,8 +497,7 @@ std::vector<QAbstractSpinBox*> preferencesNumberFields(PreferencesDialog& dialog
                 if (stack)
                     stack->setCurrentIndex(page);
                 for (QAbstractSpinBox* box : shown->findChildren<QAbstractSpinBox*>())
-                    if (box->isVisibleTo(&dialog) && box->isEnabled() && !box->isReadOnly()
-                        && seen.insert(box).second)
+                    if (box->isVisibleTo(&dialog) && box->isEnabled() && !box->isReadOnly() && seen.insert(box).second)
                         fields.push_back(box);
             }
     }
@@ -532,8 +530,8 @@ TEST_F(KeyboardDialogs, EveryPreferencesNumberTypedIsStoredWithAPointAndShownAga
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
     const QLocale before;
     const MessageBoxAnswerer answerer;
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                                  QLocale(QLocale::French, QLocale::France)}) {
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
         GeneralPreferences::load();
@@ -573,8 +571,8 @@ TEST_F(KeyboardDialogs, EveryPreferencesNumberTypedIsStoredWithAPointAndShownAga
                 typeKeys(box, text);
                 QTest::keyClick(box, Qt::Key_Tab);
                 const double value = decimal ? decimal->value() : whole->value();
-                EXPECT_NEAR(value, meant, 1e-9) << e2e::keyboardNameOf(box).toStdString() << " typed as \""
-                                                << text.toStdString() << "\"";
+                EXPECT_NEAR(value, meant, 1e-9)
+                    << e2e::keyboardNameOf(box).toStdString() << " typed as \"" << text.toStdString() << "\"";
                 typed.push_back({e2e::keyboardNameOf(box), meant, decimals});
             }
             QPushButton* ok = nullptr;
@@ -607,7 +605,8 @@ TEST_F(KeyboardDialogs, EveryPreferencesNumberTypedIsStoredWithAPointAndShownAga
                     break;
                 }
             }
-            EXPECT_FALSE(found.isEmpty()) << t.name.toStdString() << ": " << t.meant << " is not in the stored settings";
+            EXPECT_FALSE(found.isEmpty())
+                << t.name.toStdString() << ": " << t.meant << " is not in the stored settings";
             keysUsed.insert(found);
         }
         // A restart: the stored settings read afresh, the dialog opened on them.

@@ -138,8 +138,8 @@ TEST_F(KeyboardOctavane, TheSmoothingFactorIsTakenOrRefusedWithAWordInEveryLocal
     addSet(cmyk, "cmyk", 50, 0);
     const MessageBoxAnswerer answerer;
     const QLocale before;
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                                  QLocale(QLocale::French, QLocale::France)}) {
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
         OctavaneInspectWizard wizard(nullptr, data, cmyk, false);

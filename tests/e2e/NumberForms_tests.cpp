@@ -210,9 +210,10 @@ TEST_F(NumberForms, EveryWritersFileReadsTheSameInEveryLocale)
         const std::string inC = writeAndRead(w, "C", "C");
         ASSERT_FALSE(::testing::Test::HasFatalFailure()) << w.name;
         ASSERT_EQ(inC.rfind("failed: ", 0), std::string::npos) << w.name << ": " << inC;
-        for (const auto& [writing, reading] :
-             {std::pair<std::string, std::string>{"C", comma}, {comma, "C"}, {comma, comma}, {"C", french},
-              {french, "C"}, {french, french}, {comma, french}, {french, comma}})
+        const std::pair<std::string, std::string> locales[] = {{"C", comma},    {comma, "C"},   {comma, comma},
+                                                               {"C", french},   {french, "C"},  {french, french},
+                                                               {comma, french}, {french, comma}};
+        for (const auto& [writing, reading] : locales)
             EXPECT_EQ(writeAndRead(w, writing, reading), inC)
                 << w.name << ": written in " << writing << ", read in " << reading;
     }

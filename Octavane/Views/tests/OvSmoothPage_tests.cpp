@@ -130,7 +130,7 @@ TEST_F(SmoothPage, OnlyWholeFactorsFromOneToSevenAreAccepted)
     {
         const char* text;
         bool acceptable;
-    } cases[] = {{"1", true},    {"4", true},    {"7", true},     {"0", false},     {"8", false},
+    } cases[] = {{"1", true},    {"4", true},    {"7", true},      {"0", false},     {"8", false},
                  {"3.5", false}, {"3,5", false}, {"1,000", false}, {"1.000", false}, {"x", false}};
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.text);
