@@ -39,16 +39,16 @@ ColorSettingsPreferences* ColorSettingsPreferences::instance() { return loadedIn
 void ColorSettingsPreferences::load()
 {
     QSettings s;
-    m_source = s.value("ColorSettingsSource", 0).toInt();
+    m_source = preferences_detail::storedInt(s, "ColorSettingsSource", 0);
     m_remoteMachine = storedString(s, "ColorSettingsRemoteMachine");
     m_cmsFolderPath = storedString(s, "ColorSettingsCMSFolderPath");
     m_dgcFolderPath = storedString(s, "ColorSettingsDGCFolderPath");
     m_monitorProfile = storedString(s, "MonitorProfile", "calibrator");
-    m_differenceFunction = s.value("DifferenceFunction", 0).toInt();
-    m_measurementMode = s.value("MeasurementMode", 0).toInt();
-    m_densityFunction = s.value("DensityFunction", 0).toInt();
+    m_differenceFunction = preferences_detail::storedInt(s, "DifferenceFunction", 0);
+    m_measurementMode = preferences_detail::storedInt(s, "MeasurementMode", 0);
+    m_densityFunction = preferences_detail::storedInt(s, "DensityFunction", 0);
     m_grayAim = grayAimFromName(s.value("GrayAim", kGrayAimNames[0]).toString());
-    m_smoothFactor = s.value("SmoothFactor", 3).toInt();
+    m_smoothFactor = preferences_detail::storedInt(s, "SmoothFactor", 3);
 }
 
 void ColorSettingsPreferences::save() const

@@ -90,7 +90,7 @@ std::string GeneralPreferences::jobFolderPath() const
 void GeneralPreferences::loadFromStore()
 {
     QSettings s;
-    m_units = s.value("units", 0).toInt();
+    m_units = preferences_detail::storedInt(s, "units", 0);
     m_randomize = s.value("randomize", true).toBool();
     m_conversionPostfix = preferences_detail::storedString(s, "ConversionPostfix", "_Digital");
     m_chartFont = preferences_detail::storedString(s, "ChartFont", "ArialUnicodeMS");
@@ -102,19 +102,19 @@ void GeneralPreferences::loadFromStore()
     m_pitStrategyName = preferences_detail::storedString(s, "PITStrategyName", "");
     m_pitPressId = preferences_detail::storedString(s, "PITPressID", "");
     m_pitUseMultiPage = s.value("PITUseMultiPage", false).toBool();
-    m_rscOutOfGamutDeltaE = s.value("RSCOutOfGamutDeltaE", 2.0).toDouble();
-    m_rscOnTargetDeltaE = s.value("RSCOnTargetDeltaE", 1.5).toDouble();
-    m_riOutOfGamutDeltaE = s.value("RIOutOfGamutDeltaE", 2.0).toDouble();
-    m_riOnTargetDeltaE = s.value("RIOnTargetDeltaE", 1.5).toDouble();
-    m_calibrationLife = s.value("CalibrationLife", 31).toInt();
-    m_pitCmsId = s.value("PITCMSID", 0).toInt();
+    m_rscOutOfGamutDeltaE = preferences_detail::storedDouble(s, "RSCOutOfGamutDeltaE", 2.0);
+    m_rscOnTargetDeltaE = preferences_detail::storedDouble(s, "RSCOnTargetDeltaE", 1.5);
+    m_riOutOfGamutDeltaE = preferences_detail::storedDouble(s, "RIOutOfGamutDeltaE", 2.0);
+    m_riOnTargetDeltaE = preferences_detail::storedDouble(s, "RIOnTargetDeltaE", 1.5);
+    m_calibrationLife = preferences_detail::storedInt(s, "CalibrationLife", 31);
+    m_pitCmsId = preferences_detail::storedInt(s, "PITCMSID", 0);
     m_enableExtraLogging = s.value("EnableExtraLogging", false).toBool();
     m_enableLogWindow = s.value("EnableLogWindow", false).toBool();
     m_startUpMaximized = s.value("StartUpMaximized", false).toBool();
     m_conversionCopy = s.value("ConversionCopy", true).toBool();
     m_detectInkBookCorruption = s.value("DetectInkBookCorruption", true).toBool();
     m_compareInksFolderPath = preferences_detail::storedString(s, "CompareInksFolderPath", "");
-    m_octavaneWorkflow = s.value("OctavaneWorkflow", 3).toInt();
+    m_octavaneWorkflow = preferences_detail::storedInt(s, "OctavaneWorkflow", 3);
     m_octavaneCurveset = preferences_detail::storedString(s, "OctavaneCurveset", "");
     m_octavaneImportMeasurementsPath = preferences_detail::storedString(s, "OctavaneImportMeasurementsPath", "");
     m_fillPage = s.value("FillPage", true).toBool();
@@ -122,20 +122,20 @@ void GeneralPreferences::loadFromStore()
     m_saveChartsPath = preferences_detail::storedString(s, "SaveChartsPath", "");
 
     CAndRTolerances t;
-    t.differenceFunction = s.value("CRDifferenceFuntion", 0).toInt();
-    t.relinearizationDeltaH = s.value("CRRelinearizationDeltaH", 4.0).toDouble();
-    t.relinearizationDeltaE = s.value("CRRelinearizationDeltaE", 4.0).toDouble();
+    t.differenceFunction = preferences_detail::storedInt(s, "CRDifferenceFuntion", 0);
+    t.relinearizationDeltaH = preferences_detail::storedDouble(s, "CRRelinearizationDeltaH", 4.0);
+    t.relinearizationDeltaE = preferences_detail::storedDouble(s, "CRRelinearizationDeltaE", 4.0);
     t.useAverageDE = s.value("CRUseAverageDE", true).toBool();
-    t.averageDE = s.value("CRAverageDE", 2.0).toDouble();
+    t.averageDE = preferences_detail::storedDouble(s, "CRAverageDE", 2.0);
     t.useMaximumDE = s.value("CRUseMaximumDE", true).toBool();
-    t.maximumDE = s.value("CRMaximumDE", 4.0).toDouble();
+    t.maximumDE = preferences_detail::storedDouble(s, "CRMaximumDE", 4.0);
     t.useSubstrateDE = s.value("CRUseSubstrateDE", true).toBool();
-    t.substrateDE = s.value("CRSubstrateDE", 1.0).toDouble();
+    t.substrateDE = preferences_detail::storedDouble(s, "CRSubstrateDE", 1.0);
     t.usePrimariesDE = s.value("CRUsePrimariesDE", true).toBool();
-    t.primariesDE = s.value("CRPrimariesDE", 2.0).toDouble();
+    t.primariesDE = preferences_detail::storedDouble(s, "CRPrimariesDE", 2.0);
     t.useGreyDE = s.value("CRUseGreyDE", true).toBool();
-    t.greyDE = s.value("CRGreyDE", 2.0).toDouble();
-    t.maxNrInlineCycli = s.value("MaxNrInlineCycli", 3).toInt();
+    t.greyDE = preferences_detail::storedDouble(s, "CRGreyDE", 2.0);
+    t.maxNrInlineCycli = preferences_detail::storedInt(s, "MaxNrInlineCycli", 3);
     m_checkAndRecalibrateTolerances = t;
 
     const auto fonts = systemFontList();

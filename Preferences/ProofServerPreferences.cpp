@@ -12,7 +12,7 @@ void ProofServerPreferences::load()
 {
     QSettings s;
     if (s.contains("ProofServerOption")) {
-        m_option = s.value("ProofServerOption", int(Local)).toInt();
+        m_option = preferences_detail::storedInt(s, "ProofServerOption", int(Local));
         m_remoteServer = storedString(s, "RemoteProofServer");
         return;
     }

@@ -3,9 +3,15 @@
 // process-wide object.
 #pragma once
 
+#include "Imported/FaultJournal/ErrorLogger.h"
+
+#include <QLocale>
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
+#include <cmath>
+#include <ostream>
 #include <string>
 
 namespace preferences_detail {
@@ -13,6 +19,41 @@ namespace preferences_detail {
 inline std::string storedString(const QSettings& s, const char* key, const char* fallback = "")
 {
     return s.value(key, QString::fromUtf8(fallback)).toString().toUtf8().toStdString();
+}
+
+// A number of the store, written in the C form as every file of the program
+// is. A value that is no such number ("2,5", a word) is told in the log with
+// its key and file, and the fallback is used: never a 0 of its own.
+inline double storedNumber(const QSettings& s, const char* key, double fallback, bool whole)
+{
+    const QVariant value = s.value(key);
+    if (!value.isValid())
+        return fallback;
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt)
+        return value.toDouble();
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const double number = whole ? double(c.toInt(text, &ok)) : c.toDouble(text, &ok);
+    if (ok && std::isfinite(number))
+        return number;
+    FaultJournal::ErrorLogger::instance().errorStream()
+        << "The stored value of " << key << " in " << s.fileName().toStdString() << " is no "
+        << (whole ? "whole number" : "number") << ": '" << text.toStdString() << "'; " << fallback
+        << " is used instead.\n";
+    return fallback;
+}
+
+inline double storedDouble(const QSettings& s, const char* key, double fallback)
+{
+    return storedNumber(s, key, fallback, false);
+}
+
+inline int storedInt(const QSettings& s, const char* key, int fallback)
+{
+    return int(storedNumber(s, key, fallback, true));
 }
 
 inline QString toStored(const std::string& v) { return QString::fromUtf8(v.data(), qsizetype(v.size())); }

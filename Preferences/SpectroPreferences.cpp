@@ -20,10 +20,10 @@ void SpectroPreferences::load()
 {
     QSettings s;
     m_useDummySpectro = s.value("UseDummySpectro", false).toBool();
-    m_preferredSpectro = s.value("PreferredSpectro", 0).toInt();
-    m_inlinePolicy = s.value("InlinePolicy", 0).toInt();
+    m_preferredSpectro = preferences_detail::storedInt(s, "PreferredSpectro", 0);
+    m_inlinePolicy = preferences_detail::storedInt(s, "InlinePolicy", 0);
     m_showSpmSimulatorTag = s.value("ShowSPMSimulatorTag", false).toBool();
-    m_measurementMode = s.value("MeasurementMode", 0).toInt();
+    m_measurementMode = preferences_detail::storedInt(s, "MeasurementMode", 0);
 }
 
 void SpectroPreferences::save() const

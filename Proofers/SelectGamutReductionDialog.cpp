@@ -23,14 +23,20 @@ ReductionValidator::ReductionValidator(QObject* parent) : QDoubleValidator(0, 10
 
 QValidator::State ReductionValidator::validate(QString& input, int& position) const
 {
-    if (input.contains('+') || input.contains(',') || input.contains('.')) {
-        // The key is refused; the word says why, beside the field typed in.
+    // The locale's group separator too: a French one (a narrow no-break
+    // space) would otherwise be let through and the number read as none.
+    const QString group = locale().groupSeparator();
+    const bool refused = input.contains('+') || input.contains(',') || input.contains('.')
+                         || (!group.isEmpty() && input.contains(group)) || input.contains(QChar::Space);
+    const State state = refused ? Invalid : QDoubleValidator::validate(input, position);
+    if (state == Invalid) {
+        // The key is refused (a sign, a letter, a group separator); the word
+        // says why, beside the field typed in.
         auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (focus && focus->validator() == this)
-            showNumberRefusal(focus, QStringLiteral("Not a whole number from 0 to 100: \"%1\".").arg(input));
-        return Invalid;
+            showNumberRefusal(focus, translateToQString("NOT A WHOLE NUMBER FROM 0 TO 100: \"%1\".").arg(input));
     }
-    return QDoubleValidator::validate(input, position);
+    return state;
 }
 
 namespace {
@@ -109,8 +115,11 @@ void SelectGamutReductionDialog::setValues(const std::vector<double>& values)
 std::vector<double> SelectGamutReductionDialog::values() const
 {
     std::vector<double> out;
-    for (const QLineEdit* input : m_inputs)
-        out.push_back(input->text().toDouble());
+    for (const QLineEdit* input : m_inputs) {
+        // Read in the field's locale, as typed.
+        double value = 0.0;
+        out.push_back(readNumberField(input->text(), input->locale(), value) ? value : 0.0);
+    }
     return out;
 }
 

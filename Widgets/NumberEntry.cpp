@@ -1,6 +1,8 @@
 // The reading of typed numbers, its validator and the number fields on it.
 #include "Widgets/NumberEntry.h"
 
+#include "Widgets/Style.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPoint>
@@ -12,6 +14,8 @@ namespace {
 // The locale's form of seven and a half, for the refusal texts.
 QString example(const QLocale& locale) { return QStringLiteral("7") + locale.decimalPoint() + QStringLiteral("5"); }
 
+// The words are keys of the program's catalogue, looked up through the
+// widgets' translator, so that a translated build shows them in its language.
 TypedNumber refused(const QString& why)
 {
     TypedNumber r;
@@ -40,7 +44,7 @@ TypedNumber inRange(TypedNumber r, double bottom, double top, const QLocale& loc
     if ((r.value > top && r.value >= 0.0) || (r.value < bottom && r.value <= 0.0)) {
         QLocale shown = locale;
         shown.setNumberOptions(QLocale::OmitGroupSeparator);
-        return refused(QStringLiteral("Out of range: from %1 to %2.")
+        return refused(translate("OUT OF RANGE: FROM %1 TO %2.")
                            .arg(shown.toString(bottom, 'f', decimals), shown.toString(top, 'f', decimals)));
     }
     r.state = QValidator::Intermediate;
@@ -87,20 +91,19 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
         const bool decimalSign = ch == u'.' || ch == u',' || QString(ch) == decimal;
         if (decimalSign && !hasDecimalSign) {
             if (decimals == 0)
-                return refused(QStringLiteral("Not a whole number: \"%1\".").arg(typed));
+                return refused(translate("NOT A WHOLE NUMBER: \"%1\".").arg(typed));
             hasDecimalSign = true;
             c += u'.';
             continue;
         }
         if (decimalSign || QString(ch) == group || ch.isSpace())
-            return refused(
-                QStringLiteral("Not a number: \"%1\". Type one decimal sign and no group separator, as in %2.")
-                    .arg(typed, example(locale)));
-        return refused(QStringLiteral("Not a number: \"%1\". Type digits and one decimal sign, as in %2.")
-                           .arg(typed, example(locale)));
+            return refused(translate("NOT A NUMBER: \"%1\". TYPE ONE DECIMAL SIGN AND NO GROUP SEPARATOR, AS IN %2.")
+                               .arg(typed, example(locale)));
+        return refused(
+            translate("NOT A NUMBER: \"%1\". TYPE DIGITS AND ONE DECIMAL SIGN, AS IN %2.").arg(typed, example(locale)));
     }
     if (decimals > 0 && fraction > decimals)
-        return refused(QStringLiteral("At most %1 decimals: \"%2\".").arg(decimals).arg(typed));
+        return refused(translate("AT MOST %1 DECIMALS: \"%2\".").arg(QString::number(decimals), typed));
     TypedNumber r;
     const QString digits = QString(c).remove(u'-').remove(u'.');
     if (digits.isEmpty()) {
@@ -114,7 +117,7 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
     bool ok = false;
     r.value = QLocale::c().toDouble(c, &ok);
     if (!ok)
-        return refused(QStringLiteral("Not a number: \"%1\".").arg(typed));
+        return refused(translate("NOT A NUMBER: \"%1\".").arg(typed));
     r.state = QValidator::Acceptable;
     return r;
 }
@@ -166,6 +169,8 @@ QValidator::State TypedNumberValidator::validate(QString& input, int&) const
         showRefusal(focus, m_refusal);
     return QValidator::Intermediate;
 }
+
+void TypedNumberValidator::fixup(QString&) const {}
 
 NumberSpinBox::NumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {}
 

@@ -44,6 +44,10 @@ class TypedNumberValidator : public QDoubleValidator
 public:
     TypedNumberValidator(double bottom, double top, int decimals, QObject* parent = nullptr);
     State validate(QString& input, int& position) const override;
+    // Leaves a refused text as typed: the base class would round "3.5" to a
+    // whole "4" or drop a group separator when the field is left, making a
+    // number the user never typed.
+    void fixup(QString& input) const override;
     // The word for the text last validated; empty when it reads.
     QString refusal() const { return m_refusal; }
 

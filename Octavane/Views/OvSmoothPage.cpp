@@ -27,6 +27,7 @@
 #include "View/TranslatedTexts.h"
 #include "Widgets/AutoDefaultStealer.h"
 #include "Widgets/LayoutHelpers.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 #include "Widgets/WarningWidget.h"
@@ -35,7 +36,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -102,7 +102,9 @@ OvSmoothPage::OvSmoothPage(OvSectionRun* run, const boost::shared_ptr<OvWizardDa
 
     m_factorEdit = new QLineEdit(topPanel);
     m_factorEdit->setObjectName(QStringLiteral("factorEdit"));
-    m_factorEdit->setValidator(new QIntValidator(1, 7, m_factorEdit));
+    // A factor typed in the user's locale; a decimal sign, a group separator,
+    // a letter or a factor past the bounds is refused with a word.
+    m_factorEdit->setValidator(new TypedNumberValidator(1, 7, 0, m_factorEdit));
     m_factorEdit->setMinimumWidth(20);
     m_factorEdit->setMaximumWidth(50);
     // Enter in the field must not press Next or Finish.
@@ -217,7 +219,16 @@ bool OvSmoothPage::setFactorControls(int factor)
     return enteredFactor() == factor;
 }
 
-int OvSmoothPage::enteredFactor() const { return m_factorEdit->text().toInt(); }
+// A text the field refused (kept as typed beside its word) leaves the last
+// factor taken, which the slider holds: never a factor of its own.
+int OvSmoothPage::enteredFactor() const
+{
+    const TypedNumber typed = readTypedNumber(m_factorEdit->text(), m_factorEdit->locale(), 0);
+    if (typed.state == QValidator::Acceptable && typed.value >= m_factorSlider->minimum()
+        && typed.value <= m_factorSlider->maximum())
+        return int(typed.value);
+    return m_factorSlider->value();
+}
 
 // ---- showing the data
 
@@ -292,6 +303,9 @@ void OvSmoothPage::updateSmoothingState()
 
 void OvSmoothPage::onSmoothButtonClicked()
 {
+    // The factor applied is the one the field shows.
+    if (!m_factorEdit->hasAcceptableInput())
+        m_factorEdit->setText(QString::number(enteredFactor()));
     if (m_smoothed) {
         // The smoothed data set and its factor stay, so that applying the
         // same factor again brings it back without smoothing.

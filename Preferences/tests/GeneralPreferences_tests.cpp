@@ -1,11 +1,17 @@
+#include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 
 #include "PreferencesTestStore.h"
+
+#include "Imported/FaultJournal/ErrorLogger.h"
 
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <boost/signals2/connection.hpp>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -168,6 +174,74 @@ TEST_F(PreferencesTest, EmptyJobFolderIsTheDesktopAndIsSavedSo)
     EXPECT_EQ(p.jobFolderPath(), desktop);
     p.saveToStore();
     EXPECT_EQ(QSettings().value("JobFolderPath").toString().toStdString(), desktop);
+}
+
+} // namespace
+
+namespace {
+
+struct RecordedErrors : FaultJournal::ErrorLogger
+{
+    explicit RecordedErrors(std::vector<std::string>& into) : lines(into) {}
+    void writeError(const std::string& message) override { lines.push_back(message); }
+    std::vector<std::string>& lines;
+};
+
+// A number of the store written otherwise than in the C form (by hand, or by
+// a tool of a decimal-comma locale) is no 0 and no number cut at its comma:
+// the key's default is used and the log says which key of which file.
+TEST_F(PreferencesTest, AStoredValueThatIsNoNumberIsToldInTheLogAndTheDefaultUsed)
+{
+    {
+        QSettings s;
+        s.setValue("CRAverageDE", "2,5");
+        s.setValue("CRMaximumDE", "1,500");
+        s.setValue("RIOnTargetDeltaE", "abc");
+        s.setValue("MaxNrInlineCycli", "3.5");
+        // Just inside: the C form, an exponent, a whole number.
+        s.setValue("CRGreyDE", "2.75");
+        s.setValue("CRSubstrateDE", "5e-1");
+        s.setValue("CalibrationLife", "12");
+    }
+    std::vector<std::string> errors;
+    FaultJournal::ErrorLogger::install(new RecordedErrors(errors));
+    GeneralPreferences p;
+    p.loadFromStore();
+    FaultJournal::ErrorLogger::install(nullptr);
+    const CAndRTolerances t = p.checkAndRecalibrateTolerances();
+    EXPECT_DOUBLE_EQ(t.averageDE, 2.0);
+    EXPECT_DOUBLE_EQ(t.maximumDE, 4.0);
+    EXPECT_DOUBLE_EQ(p.riOnTargetDeltaE(), 1.5);
+    EXPECT_EQ(t.maxNrInlineCycli, 3);
+    EXPECT_DOUBLE_EQ(t.greyDE, 2.75);
+    EXPECT_DOUBLE_EQ(t.substrateDE, 0.5);
+    EXPECT_EQ(p.calibrationLife(), 12);
+    const std::string file = QSettings().fileName().toStdString();
+    const std::vector<std::string> expected = {
+        "The stored value of RIOnTargetDeltaE in " + file + " is no number: 'abc'; 1.5 is used instead.\n",
+        "The stored value of CRAverageDE in " + file + " is no number: '2,5'; 2 is used instead.\n",
+        "The stored value of CRMaximumDE in " + file + " is no number: '1,500'; 4 is used instead.\n",
+        "The stored value of MaxNrInlineCycli in " + file + " is no whole number: '3.5'; 3 is used instead.\n",
+    };
+    EXPECT_EQ(errors, expected);
+}
+
+// The same for the colour settings group: a smoothing factor written "3,5"
+// is no factor 0 (the whole number past it is read as stored).
+TEST_F(PreferencesTest, AStoredSmoothingFactorThatIsNoWholeNumberIsToldAndTheDefaultUsed)
+{
+    std::vector<std::string> errors;
+    for (const auto& [stored, factor] : {std::pair<const char*, int>{"3,5", 3}, {"6", 6}}) {
+        QSettings().setValue("SmoothFactor", stored);
+        errors.clear();
+        FaultJournal::ErrorLogger::install(new RecordedErrors(errors));
+        ColorSettingsPreferences c;
+        c.load();
+        FaultJournal::ErrorLogger::install(nullptr);
+        EXPECT_EQ(c.smoothFactor(), factor) << stored;
+        EXPECT_EQ(errors.size(), factor == 3 ? 1u : 0u) << stored;
+    }
+    ASSERT_EQ(errors.size(), 0u);
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "Proofers/SelectGamutReductionDialog.h"
 
+#include "View/TranslatedTexts.h"
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -107,5 +111,35 @@ TEST(SelectGamutReductionDialogTest, AnswersOneForOkAndZeroForCancel)
         SelectGamutReductionDialog dialog(0, nullptr);
         QTimer::singleShot(0, [&] { (ok ? dialog.okButton() : dialog.cancelButton())->click(); });
         EXPECT_EQ(dialog.exec(), ok ? 1 : 0);
+    }
+}
+
+// A key the field refuses, a letter or a group separator as much as a sign,
+// is refused with a word beside the field; what was typed of a number is
+// read in the field's locale.
+TEST(SelectGamutReductionDialogTest, RefusesEveryKeyThatIsNoDigitWithAWord)
+{
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        SelectGamutReductionDialog dialog(0, nullptr);
+        QLineEdit* input = dialog.inputs()[0];
+        input->setLocale(locale);
+        const_cast<QValidator*>(input->validator())->setLocale(locale);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        input->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), input);
+        for (const QString& key : {QStringLiteral("x"), locale.groupSeparator(), QStringLiteral("+")}) {
+            input->setText("4");
+            QToolTip::hideText();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+            QApplication::sendEvent(input, &press);
+            EXPECT_EQ(input->text(), "4") << key.toStdString();
+            EXPECT_EQ(QToolTip::text(), translateToQString("NOT A WHOLE NUMBER FROM 0 TO 100: \"%1\".").arg("4" + key))
+                << key.toStdString();
+        }
+        input->setText("12");
+        EXPECT_EQ(dialog.values()[0], 12);
     }
 }

@@ -4,6 +4,7 @@
 #include "Widgets/ItemDelegates.h"
 #include "Widgets/NumberEntry.h"
 #include "Widgets/RevertingLineEdit.h"
+#include "Widgets/Style.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -12,7 +13,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -58,7 +63,53 @@ TEST(ReadTypedNumber, ReadsBothDecimalSignsAndRefusesWhatWouldMoveTheValue)
     }
 }
 
-TEST(ReadTypedNumber, RefusalsSayWhyAndShowTheLocalesForm)
+// A catalogue's texts through the widgets' translator, as the program
+// installs its own; the keys asked are kept.
+class CatalogueTexts
+{
+public:
+    explicit CatalogueTexts(std::map<std::string, QString> texts) : m_texts(std::move(texts))
+    {
+        setTranslator([this](const std::string& key) {
+            asked.insert(key);
+            const auto it = m_texts.find(key);
+            return it != m_texts.end() ? it->second : QString::fromStdString(key);
+        });
+    }
+    ~CatalogueTexts() { setTranslator(TranslatorFunction()); }
+    CatalogueTexts(const CatalogueTexts&) = delete;
+    CatalogueTexts& operator=(const CatalogueTexts&) = delete;
+
+    std::set<std::string> asked;
+
+private:
+    std::map<std::string, QString> m_texts;
+};
+
+// The program's English catalogue, read as the program reads it.
+std::map<std::string, QString> programCatalogue()
+{
+    std::map<std::string, QString> texts;
+    std::ifstream in(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources/Localization/en/Chromaplan.strings");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos || tab == 0)
+            continue;
+        texts.emplace(line.substr(0, tab), QString::fromStdString(line.substr(tab + 1)));
+    }
+    return texts;
+}
+
+class ProgramTexts : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_FALSE(catalogue.empty()) << "the program's English catalogue was not read"; }
+    std::map<std::string, QString> catalogue = programCatalogue();
+    CatalogueTexts texts{catalogue};
+};
+
+TEST_F(ProgramTexts, RefusalsSayWhyAndShowTheLocalesForm)
 {
     EXPECT_EQ(readTypedNumber("1.000,5", kGerman).refusal,
               "Not a number: \"1.000,5\". Type one decimal sign and no group separator, as in 7,5.");
@@ -146,7 +197,42 @@ TEST(NumberSpinBox, ShowsValuesWithoutGroupSeparators)
     EXPECT_EQ(whole.textFromValue(1234), "1234");
 }
 
-TEST(WholeNumberSpinBox, RefusesADecimalSignRatherThanDroppingIt)
+// Every word a number field gives is a key of the program's catalogue: a
+// translated build shows it in its own language, filled in the same way.
+TEST(ReadTypedNumber, RefusalsAreShownInTheTranslatedBuildsLanguage)
+{
+    const std::map<std::string, QString> english = programCatalogue();
+    CatalogueTexts french({
+        {"OUT OF RANGE: FROM %1 TO %2.", QString::fromUtf8("Hors limites : de %1 à %2.")},
+        {"NOT A WHOLE NUMBER: \"%1\".", QString::fromUtf8("Pas un nombre entier : « %1 ».")},
+        {"NOT A NUMBER: \"%1\". TYPE ONE DECIMAL SIGN AND NO GROUP SEPARATOR, AS IN %2.",
+         QString::fromUtf8("Pas un nombre : « %1 ». Un seul signe décimal, sans séparateur de milliers, comme %2.")},
+        {"NOT A NUMBER: \"%1\". TYPE DIGITS AND ONE DECIMAL SIGN, AS IN %2.",
+         QString::fromUtf8("Pas un nombre : « %1 ». Des chiffres et un signe décimal, comme %2.")},
+        {"AT MOST %1 DECIMALS: \"%2\".", QString::fromUtf8("Au plus %1 décimales : « %2 ».")},
+    });
+    EXPECT_EQ(readTypedNumber("1" + kFrench.groupSeparator() + "000,5", kFrench).refusal,
+              QString::fromUtf8("Pas un nombre : « 1") + kFrench.groupSeparator()
+                  + QString::fromUtf8("000,5 ». Un seul signe décimal, sans séparateur de milliers, comme 7,5."));
+    EXPECT_EQ(readTypedNumber("6a", kFrench).refusal,
+              QString::fromUtf8("Pas un nombre : « 6a ». Des chiffres et un signe décimal, comme 7,5."));
+    EXPECT_EQ(readTypedNumber("7,5", kFrench, 0).refusal, QString::fromUtf8("Pas un nombre entier : « 7,5 »."));
+    EXPECT_EQ(readTypedNumber("7,555", kFrench, 2).refusal, QString::fromUtf8("Au plus 2 décimales : « 7,555 »."));
+    TypedNumberValidator validator(1, 7, 0);
+    validator.setLocale(kFrench);
+    QString typed = "8";
+    int position = 1;
+    EXPECT_EQ(validator.validate(typed, position), QValidator::Intermediate);
+    EXPECT_EQ(validator.refusal(), QString::fromUtf8("Hors limites : de 1 à 7."));
+    // A typed text that looks like a placeholder is shown as typed.
+    EXPECT_EQ(readTypedNumber("%2x", kC).refusal,
+              QString::fromUtf8("Pas un nombre : « %2x ». Des chiffres et un signe décimal, comme 7.5."));
+    // Each key asked has its English text in the program's catalogue.
+    for (const std::string& key : french.asked)
+        EXPECT_TRUE(english.count(key)) << key;
+}
+
+TEST_F(ProgramTexts, WholeNumberSpinBoxRefusesADecimalSignRatherThanDroppingIt)
 {
     for (const QLocale& locale : {kC, kGerman, kFrench}) {
         WholeNumberSpinBox box;
@@ -197,6 +283,50 @@ TEST(TypedNumberValidator, LineEditsTakeBothSignsAndRefuseTheRest)
     EXPECT_FALSE(readNumberField("1.000,5", kGerman, v));
     EXPECT_TRUE(readNumberField("7.5", kGerman, v));
     EXPECT_DOUBLE_EQ(v, 7.5);
+}
+
+// Leaving a line edit with a refused text keeps the text as typed beside its
+// word: it is never rounded or stripped into a number the user did not type
+// ("3,5" into a whole 4, "100,01" into 100).
+TEST(TypedNumberValidator, ARefusedTextIsKeptWhenTheFieldIsLeft)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* next = new QLineEdit(&window);
+    const struct
+    {
+        int decimals;
+        const char* typed;
+    } cases[] = {{0, "3,5"}, {0, "3.5"}, {0, "9"}, {2, "100,01"}, {2, "7,555"}, {2, "1.000,5"}};
+    for (const auto& c : cases) {
+        auto* validator = new TypedNumberValidator(1, c.decimals == 0 ? 7 : 100, c.decimals, edit);
+        validator->setLocale(kGerman);
+        edit->setLocale(kGerman);
+        edit->setValidator(validator);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        edit->clear();
+        QSignalSpy finished(edit, &QLineEdit::editingFinished);
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        next->setFocus();
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_FALSE(edit->hasAcceptableInput()) << c.typed;
+        EXPECT_EQ(finished.count(), 0) << c.typed;
+    }
+    // Just inside: a text that reads is finished as typed.
+    auto* whole = new TypedNumberValidator(1, 7, 0, edit);
+    whole->setLocale(kGerman);
+    edit->setValidator(whole);
+    edit->setFocus();
+    edit->clear();
+    QSignalSpy finished(edit, &QLineEdit::editingFinished);
+    QTest::keyClicks(edit, "7");
+    next->setFocus();
+    EXPECT_EQ(edit->text(), "7");
+    EXPECT_EQ(finished.count(), 1);
 }
 
 // The delegate as the program's models feed it: the text they show, in the

@@ -47,13 +47,11 @@
 
 namespace e2e {
 
-std::string decimalCommaLocale()
+namespace {
+
+// The first of the candidates that is installed and has a decimal comma.
+std::string installedCommaLocale(QStringList candidates)
 {
-    QStringList candidates = {"de_DE.UTF-8", "de_DE.utf8"};
-    QProcess list;
-    list.start("locale", {"-a"});
-    if (list.waitForFinished(30000))
-        candidates += QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (const QString& name : candidates) {
         const locale_t l = newlocale(LC_ALL_MASK, name.toUtf8().constData(), locale_t(0));
         if (!l)
@@ -65,6 +63,20 @@ std::string decimalCommaLocale()
     }
     return std::string();
 }
+
+} // namespace
+
+std::string decimalCommaLocale()
+{
+    QStringList candidates = {"de_DE.UTF-8", "de_DE.utf8"};
+    QProcess list;
+    list.start("locale", {"-a"});
+    if (list.waitForFinished(30000))
+        candidates += QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return installedCommaLocale(candidates);
+}
+
+std::string frenchCommaLocale() { return installedCommaLocale({"fr_FR.UTF-8", "fr_FR.utf8"}); }
 
 void startDriverTimers(int tickMs, std::function<void()> tick, int limitMs, const QString& overdue,
                        std::function<bool()> ready, std::function<void()> drive)

@@ -32,6 +32,9 @@ namespace e2e {
 // An installed locale whose numbers have a decimal comma (de_DE.UTF-8 when
 // there, which scripts/install-deps makes); empty when none is installed.
 std::string decimalCommaLocale();
+// The French one (fr_FR.UTF-8, which scripts/install-deps makes too), whose
+// thousands are grouped by a narrow no-break space; empty when not installed.
+std::string frenchCommaLocale();
 
 // ---- Inside the program ------------------------------------------------------
 

@@ -56,6 +56,7 @@
 #include "Widgets/MessageDialog.h"
 #include "Widgets/MultipleErrorsDialog.h"
 #include "Widgets/NumberEntry.h"
+#include "Preferences/GeneralPreferences.h"
 #include "Widgets/PreferencesDialog.h"
 #include "Widgets/Style.h"
 #include "Widgets/WizardSteps.h"
@@ -71,6 +72,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -83,6 +86,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -93,6 +97,7 @@ using e2e::activate;
 using e2e::DialogRow;
 using e2e::focusOr;
 using e2e::KeyboardFindings;
+using e2e::typeKeys;
 using e2e::walkDialog;
 using e2e::walkTheTabChain;
 
@@ -293,22 +298,6 @@ TEST_F(KeyboardDialogs, EveryDialogIsDrivenByKeyboardAlone)
     }
 }
 
-// Types the text key by key, as a keyboard of the locale gives it: the
-// characters QTest has no key for (a narrow no-break space) as their text.
-void typeKeys(QWidget* widget, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(widget, char(ch.unicode()));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 // What typing into one number field made of it; empty when it took what
 // was meant and refused the rest with a word.
 QString typeInto(QAbstractSpinBox& box, const QLocale& locale)
@@ -401,9 +390,16 @@ QString typeInto(QLineEdit& edit, const QLocale& locale)
     const QString grouped = QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("000") + sign + "5";
     // Refused as typed (kept, not acceptable) or key by key (the text is not
     // what was typed): either way not taken as a number of its own.
-    for (const QString& typed : {grouped, QStringLiteral("4x")})
+    for (const QString& typed : {grouped, QStringLiteral("4x")}) {
         if (accepts(typed))
             faults << QStringLiteral("\"%1\" was taken").arg(typed);
+        // Nor when the field is left: never rounded or stripped into a
+        // number the user did not type.
+        const QString left = edit.text();
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        if (edit.text() != left && edit.hasAcceptableInput())
+            faults << QStringLiteral("\"%1\" became \"%2\" when the field was left").arg(left, edit.text());
+    }
     return faults.isEmpty() ? QString() : e2e::keyboardNameOf(&edit) + ": " + faults.join(QStringLiteral("; "));
 }
 
@@ -477,6 +473,157 @@ TEST_F(KeyboardDialogs, EveryNumberFieldTakesTheNumberMeantAndRefusesTheRestInEv
               "AvoidCombinationRuleDialog", "InkLimitationWizard", "CplPreferencesDialog"})
             EXPECT_TRUE(walked.contains(QString::fromLatin1(expected)))
                 << expected << " in " << walked.join(", ").toStdString();
+    }
+    QLocale::setDefault(before);
+}
+
+// Each number field of the preferences, in the order a walk of the panes
+// meets them, shown and ready to be typed in; empty when none.
+std::vector<QAbstractSpinBox*> preferencesNumberFields(PreferencesDialog& dialog)
+{
+    std::vector<QAbstractSpinBox*> fields;
+    std::set<QAbstractSpinBox*> seen;
+    for (int pane = 0; pane < dialog.paneCount(); ++pane) {
+        dialog.setCurrentPane(pane);
+        PreferencesPane* shown = dialog.paneAt(pane);
+        if (!QTest::qWaitFor([&] { return shown->isVisible(); }))
+            continue;
+        std::vector<QStackedWidget*> stacks = {nullptr};
+        for (QStackedWidget* stack : shown->findChildren<QStackedWidget*>())
+            if (stack->isVisibleTo(&dialog))
+                stacks.push_back(stack);
+        for (QStackedWidget* stack : stacks)
+            for (int page = 0; page < (stack ? stack->count() : 1); ++page) {
+                if (stack)
+                    stack->setCurrentIndex(page);
+                for (QAbstractSpinBox* box : shown->findChildren<QAbstractSpinBox*>())
+                    if (box->isVisibleTo(&dialog) && box->isEnabled() && !box->isReadOnly() && seen.insert(box).second)
+                        fields.push_back(box);
+            }
+    }
+    return fields;
+}
+
+// The stored settings as the file holds them: key and value text.
+std::map<QString, QString> storedSettings()
+{
+    std::map<QString, QString> out;
+    std::ifstream in(QSettings().fileName().toStdString());
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto equals = line.find('=');
+        if (!line.empty() && line[0] != '[' && equals != std::string::npos)
+            out[QString::fromStdString(line.substr(0, equals))] = QString::fromStdString(line.substr(equals + 1));
+    }
+    return out;
+}
+
+// Every number of the preferences typed in the locale's form is the number
+// stored after OK, written with a decimal point as every file of the program
+// is, and shown again in the locale's form after a restart (the stored
+// settings read afresh, a new dialog opened on them).
+TEST_F(KeyboardDialogs, EveryPreferencesNumberTypedIsStoredWithAPointAndShownAgainInTheLocalesForm)
+{
+    static QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
+    const QLocale before;
+    const MessageBoxAnswerer answerer;
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        GeneralPreferences::load();
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        struct Typed
+        {
+            QString name;
+            double meant;
+            int decimals;
+        };
+        std::vector<Typed> typed;
+        const std::map<QString, QString> earlier = storedSettings();
+        {
+            CplPreferencesDialog dialog(nullptr);
+            activate(dialog);
+            const std::vector<QAbstractSpinBox*> fields = preferencesNumberFields(dialog);
+            ASSERT_GE(fields.size(), 5u) << "the tolerances of the refinements and of check and recalibrate";
+            int k = 0;
+            for (QAbstractSpinBox* box : fields) {
+                auto* decimal = qobject_cast<QDoubleSpinBox*>(box);
+                auto* whole = qobject_cast<QSpinBox*>(box);
+                ASSERT_TRUE(decimal || whole) << e2e::keyboardNameOf(box).toStdString();
+                const double low = decimal ? decimal->minimum() : whole->minimum();
+                const double high = decimal ? decimal->maximum() : whole->maximum();
+                const double current = decimal ? decimal->value() : whole->value();
+                const int decimals = decimal ? decimal->decimals() : 0;
+                // A value of its own for each field, with a decimal where the
+                // field takes one.
+                double meant = low + (decimals > 0 ? 1.1 : 2.0) + k++;
+                if (std::abs(meant - current) < 1e-9)
+                    meant += 1;
+                ASSERT_LE(meant, high) << e2e::keyboardNameOf(box).toStdString();
+                const QString text = decimals > 0 ? plain.toString(meant, 'f', 1) : plain.toString(int(meant));
+                box->setFocus();
+                box->selectAll();
+                typeKeys(box, text);
+                QTest::keyClick(box, Qt::Key_Tab);
+                const double value = decimal ? decimal->value() : whole->value();
+                EXPECT_NEAR(value, meant, 1e-9)
+                    << e2e::keyboardNameOf(box).toStdString() << " typed as \"" << text.toStdString() << "\"";
+                typed.push_back({e2e::keyboardNameOf(box), meant, decimals});
+            }
+            QPushButton* ok = nullptr;
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (b->text() == tr("OK") && b->isVisibleTo(&dialog))
+                    ok = b;
+            ASSERT_TRUE(ok);
+            ok->click();
+            ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        // In the file: each typed number under a key of its own, with a
+        // decimal point; no number of the file written with a comma.
+        const std::map<QString, QString> stored = storedSettings();
+        ASSERT_FALSE(stored.empty()) << QSettings().fileName().toStdString();
+        const QRegularExpression commaNumber(QStringLiteral("^-?\\d+,\\d+$"));
+        for (const auto& [key, value] : stored)
+            EXPECT_FALSE(commaNumber.match(value).hasMatch()) << key.toStdString() << "=" << value.toStdString();
+        std::set<QString> keysUsed;
+        for (const Typed& t : typed) {
+            QString found;
+            for (const auto& [key, value] : stored) {
+                bool number = false;
+                const double v = QLocale::c().toDouble(value, &number);
+                const auto was = earlier.find(key);
+                if (number && std::abs(v - t.meant) < 1e-9 && (was == earlier.end() || was->second != value)
+                    && !keysUsed.count(key)) {
+                    found = key;
+                    if (t.decimals > 0)
+                        EXPECT_TRUE(value.contains(u'.')) << key.toStdString() << "=" << value.toStdString();
+                    break;
+                }
+            }
+            EXPECT_FALSE(found.isEmpty())
+                << t.name.toStdString() << ": " << t.meant << " is not in the stored settings";
+            keysUsed.insert(found);
+        }
+        // A restart: the stored settings read afresh, the dialog opened on them.
+        GeneralPreferences::load();
+        CplPreferencesDialog again(nullptr);
+        activate(again);
+        const std::vector<QAbstractSpinBox*> shown = preferencesNumberFields(again);
+        ASSERT_EQ(shown.size(), typed.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QString expected = typed[i].decimals > 0 ? plain.toString(typed[i].meant, 'f', typed[i].decimals)
+                                                           : plain.toString(int(typed[i].meant));
+            const QString clean = qobject_cast<QDoubleSpinBox*>(shown[i])
+                                      ? static_cast<QDoubleSpinBox*>(shown[i])->cleanText()
+                                      : static_cast<QSpinBox*>(shown[i])->cleanText();
+            EXPECT_EQ(clean.toStdString(), expected.toStdString()) << typed[i].name.toStdString();
+        }
+        again.reject();
     }
     QLocale::setDefault(before);
 }

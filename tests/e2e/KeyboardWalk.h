@@ -44,6 +44,10 @@ void activate(QWidget& window);
 // The widget with the focus, else the window.
 QWidget* focusOr(QWidget& window);
 
+// Types the text key by key, as a keyboard of the locale gives it: the
+// characters QTest has no key for (a narrow no-break space) as their text.
+void typeKeys(QWidget* widget, const QString& text);
+
 // A dialog of the table of dialogs driven by keyboard alone.
 struct DialogRow
 {

@@ -176,6 +176,9 @@ protected:
         comma = e2e::decimalCommaLocale();
         ASSERT_FALSE(comma.empty()) << "no locale with a decimal comma is installed (scripts/install-deps makes "
                                        "de_DE.UTF-8): the files cannot be checked in one";
+        french = e2e::frenchCommaLocale();
+        ASSERT_FALSE(french.empty()) << "fr_FR.UTF-8 is not installed (scripts/install-deps makes it): the files "
+                                        "cannot be checked where a narrow no-break space groups the thousands";
     }
 
     // What the reader reads of the file written in one locale and read in
@@ -198,6 +201,7 @@ protected:
     }
 
     std::string comma;
+    std::string french;
 };
 
 TEST_F(NumberForms, EveryWritersFileReadsTheSameInEveryLocale)
@@ -206,8 +210,10 @@ TEST_F(NumberForms, EveryWritersFileReadsTheSameInEveryLocale)
         const std::string inC = writeAndRead(w, "C", "C");
         ASSERT_FALSE(::testing::Test::HasFatalFailure()) << w.name;
         ASSERT_EQ(inC.rfind("failed: ", 0), std::string::npos) << w.name << ": " << inC;
-        for (const auto& [writing, reading] :
-             {std::pair<std::string, std::string>{"C", comma}, {comma, "C"}, {comma, comma}})
+        const std::pair<std::string, std::string> locales[] = {{"C", comma},    {comma, "C"},   {comma, comma},
+                                                               {"C", french},   {french, "C"},  {french, french},
+                                                               {comma, french}, {french, comma}};
+        for (const auto& [writing, reading] : locales)
             EXPECT_EQ(writeAndRead(w, writing, reading), inC)
                 << w.name << ": written in " << writing << ", read in " << reading;
     }
@@ -223,7 +229,7 @@ TEST_F(NumberForms, RefusesACommaDecimalWithItsFileAndLine)
     std::ofstream(file) << "CGATS.17\nORIGINATOR \"ink refinement\"\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
                            "SAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
                            "1 95,0683 0,1485 -2,0431\nEND_DATA\n";
-    for (const std::string& locale : {std::string("C"), comma}) {
+    for (const std::string& locale : {std::string("C"), comma, french}) {
         const NumbersIn in(locale);
         const TCgats chart(file.c_str());
         EXPECT_FALSE(chart.IsValid()) << locale;
@@ -242,7 +248,7 @@ TEST_F(NumberForms, ReadsCommasInTextsNegativeNumbersAndExponents)
                              "INKS 1,2,3\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME LAB_L LAB_A "
                              "LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 \"Rose, 0,5 %\" 9.50683e1 "
                              "-0.1485 -2.0431E0\nEND_DATA\n";
-    for (const std::string& locale : {std::string("C"), comma}) {
+    for (const std::string& locale : {std::string("C"), comma, french}) {
         const NumbersIn in(locale);
         const TCgats chart = TCgats::FromText(text);
         ASSERT_TRUE(chart.IsValid()) << locale << ": " << chart.GetErrorText();

@@ -130,13 +130,33 @@ TEST_F(SmoothPage, OnlyWholeFactorsFromOneToSevenAreAccepted)
     {
         const char* text;
         bool acceptable;
-    } cases[] = {{"1", true}, {"4", true}, {"7", true}, {"0", false}, {"8", false}, {"3.5", false}, {"x", false}};
+    } cases[] = {{"1", true},    {"4", true},    {"7", true},      {"0", false},     {"8", false},
+                 {"3.5", false}, {"3,5", false}, {"1,000", false}, {"1.000", false}, {"x", false}};
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.text);
         int position = 0;
         EXPECT_EQ(page->factorEdit()->validator()->validate(text, position) == QValidator::Acceptable, c.acceptable)
             << c.text;
     }
+}
+
+// A text the field refuses is kept beside its word, but the factor stays the
+// one last taken: it is neither stored nor applied as a factor of its own.
+TEST_F(SmoothPage, ARefusedFactorLeavesTheFactorLastTaken)
+{
+    ASSERT_TRUE(page->setFactorControls(4));
+    for (const char* typed : {"3,5", "3.5", "0", "8", "x", "1 000"}) {
+        page->factorEdit()->setText(QString::fromLatin1(typed));
+        EXPECT_FALSE(page->factorEdit()->hasAcceptableInput()) << typed;
+        EXPECT_EQ(page->enteredFactor(), 4) << typed;
+        EXPECT_EQ(page->factorSlider()->value(), 4) << typed;
+        EXPECT_EQ(ColorSettingsPreferences::instance()->smoothFactor(), 4) << typed;
+    }
+    // Applying shows the factor applied in the field.
+    page->onSmoothButtonClicked();
+    EXPECT_EQ(page->factorEdit()->text(), "4");
+    EXPECT_TRUE(page->isSmoothed());
+    EXPECT_EQ(page->statusLabel()->text(), tr("YOUR DATA HAS BEEN SMOOTHED WITH A SMOOTHING FACTOR OF %1.").arg(4));
 }
 
 TEST_F(SmoothPage, SliderAndFieldAgreeAndThePreferenceKeepsTheLastFactor)
