@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <strings.h>
 #include <thread>
 #include <unistd.h>
@@ -40,6 +39,7 @@ void clearSlotLocked(ConnectionSlot& s)
     s.cachedWorkflowId = -1;
     s.loginKind = -1;
     s.cachedWorkflowName[0] = '\0';
+    s.deviceIds.clear();
     copyText(s.name, sizeof s.name, "none");
 }
 
@@ -83,7 +83,7 @@ bool validName(const char* name)
 class ServerLock
 {
 public:
-    explicit ServerLock(const char* name) : key_(foldedName(name))
+    explicit ServerLock(const char* name) : key_(foldedDeviceName(name))
     {
         {
             std::lock_guard<std::mutex> lock(tableMutex());
@@ -164,6 +164,7 @@ void releaseAllConnectionSlots()
         if (referenced) {
             s.name[0] = '\0';
             s.cachedWorkflowName[0] = '\0';
+            s.deviceIds.clear();
         }
     }
 }
@@ -286,6 +287,7 @@ int connectSlot(int index, bool resetOnFailure, int loginKind)
         std::lock_guard<std::mutex> lock(g_slotMutex);
         s.cachedWorkflowId = -1;
         s.cachedWorkflowName[0] = '\0';
+        s.deviceIds.clear();
         host = chooseHost(s);
         checkLocal = checkLocalProofServer;
         allowOld = allowOldLocalProofServer;
@@ -426,13 +428,30 @@ void forgetCachedWorkflow(int index, int id)
     }
 }
 
-std::string foldedName(const char* name)
+std::string foldedDeviceName(const char* name)
 {
     std::string folded = name ? name : "";
     for (char& c : folded)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return folded;
+}
+
+bool cachedDeviceId(int index, const char* name, int& id)
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    const ConnectionSlot& s = g_slots[index];
+    const auto it = s.deviceIds.find(foldedDeviceName(name));
+    if (it == s.deviceIds.end())
+        return false;
+    id = it->second;
+    return true;
+}
+
+void storeDeviceIds(int index, std::map<std::string, int> ids)
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    g_slots[index].deviceIds = std::move(ids);
 }
 
 } // namespace vyn

@@ -4,6 +4,7 @@
 
 #include "vynconnect/DllInterface.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,9 @@ struct ConnectionSlot
     int loginKind = -1;
     char cachedWorkflowName[256] = "";
     int cachedWorkflowId = -1;
+    // Output devices of the last full scan: case-folded name to the first
+    // printer ticket of that name in server order.
+    std::map<std::string, int> deviceIds;
 };
 
 // Guards the counters and flags of every slot (and the local service calls).
@@ -61,7 +65,9 @@ bool cachedWorkflow(int index, const char* name, int& id);
 void storeCachedWorkflow(int index, const char* name, int id);
 // Drops the cached entry when it names the ticket id (a deleted workflow).
 void forgetCachedWorkflow(int index, int id);
-// A server name folded to lower case, as the servers' locks key them.
-std::string foldedName(const char* name);
+// Output-device ids of a slot's last scan, under the slot lock.
+bool cachedDeviceId(int index, const char* name, int& id);
+void storeDeviceIds(int index, std::map<std::string, int> ids);
+std::string foldedDeviceName(const char* name);
 
 } // namespace vyn

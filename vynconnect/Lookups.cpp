@@ -6,6 +6,8 @@
 #include "vynconnect/VynConnect.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -49,9 +51,35 @@ int outputDeviceId(const SlotUse& slot, const char* device)
 {
     if (!slot || !slot.connected || !device)
         return -1;
-    // No cache: a device renamed, added or removed on the server answers at
-    // once, and the first of a name in server order always wins.
-    return scanByName(slot, KRN_TICKET_PRINTER, "Output/Prn/Info/Manufacturer/PrnName", device);
+    // Every setting of a device is asked by its name: one scan of the
+    // printer tickets answers them all, each answer checked with the one
+    // name it gives, and a renamed or deleted device scans afresh.
+    constexpr int32_t type = KRN_TICKET_PRINTER;
+    constexpr const char* key = "Output/Prn/Info/Manufacturer/PrnName";
+    int id = -1;
+    if (cachedDeviceId(slot.index, device, id)) {
+        char value[512] = "";
+        if (slot.dll->GetStringParameter(type, id, key, value, sizeof value, 0) == 0 && strcasecmp(value, device) == 0)
+            return id;
+    }
+    int count = slot.dll->GetTicketCount(type);
+    if (count <= 0)
+        return -1;
+    std::vector<int32_t> ids(static_cast<size_t>(count), 0);
+    if (slot.dll->GetTicketIDs(type, ids.data(), count) != 0)
+        return -1;
+    std::map<std::string, int> found;
+    id = -1;
+    for (int32_t ticket : ids) {
+        char value[512] = "";
+        if (slot.dll->GetStringParameter(type, ticket, key, value, sizeof value, 0) != 0)
+            continue;
+        found.emplace(foldedDeviceName(value), ticket);
+        if (id < 0 && strcasecmp(value, device) == 0)
+            id = ticket;
+    }
+    storeDeviceIds(slot.index, std::move(found));
+    return id;
 }
 
 int workflowPrinterId(const SlotUse& slot, int workflow)

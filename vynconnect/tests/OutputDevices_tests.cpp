@@ -325,26 +325,39 @@ TEST_F(Devices, BoundedListWritesNoMoreRowsThanItIsGiven)
     }
 }
 
-TEST_F(Devices, DeviceLookupsFollowTheServerAtOnce)
+namespace {
+
+int journalLines(proofsim::ProofServer& sim, const std::string& part)
+{
+    int n = 0;
+    for (const auto& line : sim.journal())
+        if (line.find(part) != std::string::npos)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(Devices, DeviceLookupsScanOnceAndFollowRenames)
 {
     ASSERT_EQ(VynConnect_getVantrelID("Wide Left", s.c_str()), 5001);
-    ASSERT_EQ(VynConnect_getVantrelID("Desk Right", s.c_str()), 5002);
+    // A further setting of any device asks for the one name it finds, not
+    // for every printer's name.
+    server.sim->clearJournal();
+    EXPECT_EQ(VynConnect_getVantrelID("Desk Right", s.c_str()), 5002);
     EXPECT_EQ(VynConnect_getVantrelID("wide left", s.c_str()), 5001); // names are case-blind
+    EXPECT_EQ(journalLines(*server.sim, "Output/Prn/Info/Manufacturer/PrnName"), 2);
 
     // A renamed device answers to its new name only.
     server.sim->seed("#ticket\t7\t11\n7\t11\tOutput/Prn/Info/Manufacturer/PrnName\t4\t0\tWide Renamed\n");
     EXPECT_EQ(VynConnect_getVantrelID("Wide Left", s.c_str()), -1);
     EXPECT_EQ(VynConnect_getVantrelID("Wide Renamed", s.c_str()), 5001);
-    // A device renamed to the name of one found before, and ahead of it in
-    // server order, answers for that name from now on.
-    server.sim->seed("#ticket\t7\t11\n7\t11\tOutput/Prn/Info/Manufacturer/PrnName\t4\t0\tDESK RIGHT\n");
-    EXPECT_EQ(VynConnect_getVantrelID("Desk Right", s.c_str()), 5001);
-    // A device added later is found; one behind a device of the same name
-    // does not take its place.
+    // A device added since the scan is found, and the first device of a name
+    // in server order answers for it.
     server.sim->seed("#ticket\t7\t40\n7\t40\tOutput/Prn/Info/Manufacturer/PrnName\t4\t0\tDesk Right\n"
                      "7\t40\tOutput/Prn/Config/vantrelID\t2\t0\t6000\n"
                      "#ticket\t7\t41\n7\t41\tOutput/Prn/Info/Manufacturer/PrnName\t4\t0\tLate Comer\n"
                      "7\t41\tOutput/Prn/Config/vantrelID\t2\t0\t6001\n");
     EXPECT_EQ(VynConnect_getVantrelID("Late Comer", s.c_str()), 6001);
-    EXPECT_EQ(VynConnect_getVantrelID("Desk Right", s.c_str()), 5001);
+    EXPECT_EQ(VynConnect_getVantrelID("Desk Right", s.c_str()), 5002);
 }
