@@ -1,15 +1,17 @@
 #include "Peers/PressEmulator/EmulatorWindow.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <sstream>
 
 namespace pressemulator {
 
@@ -20,16 +22,20 @@ namespace {
 std::map<std::string, QString> programTexts()
 {
     std::map<std::string, QString> texts;
-    QFile file(QDir(QCoreApplication::applicationDirPath())
-                   .filePath(QStringLiteral("Resources/Localization/en/Chromaplan.strings")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const std::string path = QDir(QCoreApplication::applicationDirPath())
+                                 .filePath(QStringLiteral("Resources/Localization/en/Chromaplan.strings"))
+                                 .toStdString();
+    std::string bytes, reason;
+    if (WideFile::ReadRegularFile(path, 16u << 20, bytes, reason) != WideFile::RegularFileRead::Ok)
         return texts;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab > 0 && !line.startsWith(QLatin1Char('#')))
-            texts.emplace(line.left(tab).toStdString(), line.mid(tab + 1));
+    std::istringstream in(bytes);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos && tab > 0 && line[0] != '#')
+            texts.emplace(line.substr(0, tab), QString::fromStdString(line.substr(tab + 1)));
     }
     return texts;
 }
