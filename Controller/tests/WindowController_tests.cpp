@@ -255,9 +255,9 @@ TEST_F(WindowControllerPressSimulatorTest, StartsThePressSimulatorOfTheProgramsF
     std::filesystem::create_directories(dir / "cms" / "dfe");
     std::ofstream(dir / "cms" / "dfe" / "frontend.ini")
         << "[press WS-1]\nname = Press One\nhotfolder = file://" << (dir / "hot").string() << "\n";
-    ASSERT_EQ(CMSDFE_WriteTerminationTicket(nullptr, "WS-1", CMSDFEConnect::TerminateJob, "77", (dir / "hot").string(),
-                                            ""),
-              0);
+    ASSERT_EQ(
+        CMSDFE_WriteTerminationTicket(nullptr, "WS-1", CMSDFEConnect::TerminateJob, "77", (dir / "hot").string(), ""),
+        0);
     const std::filesystem::path order = dir / "hot" / "json" / "77.terminate.xml";
     ASSERT_TRUE(std::filesystem::exists(order));
     // The simulator gets the program's environment, which names them.

@@ -104,8 +104,8 @@ std::vector<std::string> PressFrontEnd::ticketFolders()
         if (hot.empty()) {
             if (!m_reported.insert(press + '\n' + info.hotFolderUrl).second)
                 continue;
-            std::cerr << "PressEmulator: the hot folder of press " << press << " is no local folder: "
-                      << info.hotFolderUrl << '\n';
+            std::cerr << "PressEmulator: the hot folder of press " << press
+                      << " is no local folder: " << info.hotFolderUrl << '\n';
             continue;
         }
         // Tickets of inline measurement jobs lie in the "json" folder of
@@ -206,7 +206,6 @@ bool PressFrontEnd::onTicketFile(const std::string& folder, const std::string& f
     listed.jsonPath = json;
     listed.ticketPath = ticket;
     listed.inkSet = CMSDFE_GetInkSetFromXML(ticket);
-    listed.magentaOne = CMSDFE_GetMOneFromXML(ticket);
     listed.press = CMSDFE_GetPressFromXML(ticket);
     m_tickets.push_back(listed);
     return true;
@@ -250,8 +249,7 @@ bool PressFrontEnd::answer(std::size_t index, Answer kind)
 bool PressFrontEnd::simulateMeasurements(const Ticket& ticket, const std::string& reply, const std::string& root)
 {
     std::string chart;
-    bool extraMagenta = false;
-    if (!CMSDFE_ReadJSONTicket(ticket.jsonPath, &chart, &extraMagenta)) {
+    if (!CMSDFE_ReadJSONTicket(ticket.jsonPath, &chart, nullptr)) {
         std::cerr << "PressEmulator: no chart in " << ticket.jsonPath << '\n';
         return false;
     }
@@ -273,8 +271,8 @@ std::string PressFrontEnd::measuredChart(const Ticket& ticket, const std::string
     const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(ticket.inkSet);
     for (const auto& values : chart->values)
         if (inks.empty() || values.size() != inks.size()) {
-            std::cerr << "PressEmulator: the chart of " << ticket.jsonPath << " does not have the "
-                      << inks.size() << " channels of ink set " << ticket.inkSet << '\n';
+            std::cerr << "PressEmulator: the chart of " << ticket.jsonPath << " does not have the " << inks.size()
+                      << " channels of ink set " << ticket.inkSet << '\n';
             return std::string();
         }
     chart->inks.clear();

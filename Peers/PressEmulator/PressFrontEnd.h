@@ -35,10 +35,13 @@ public:
         std::string jsonPath;   // the chart the press is to print and measure
         std::string ticketPath; // the XML job ticket that names it
         int inkSet = -1;
-        bool magentaOne = false;
         std::string press;
     };
-    enum Answer { Measure, Cancel, Error };
+    enum Answer {
+        Measure,
+        Cancel,
+        Error
+    };
 
     // Opens the colour library on the folder and its front end; isOpen
     // tells whether that worked, openError why not.

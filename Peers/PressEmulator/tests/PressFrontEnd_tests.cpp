@@ -82,8 +82,7 @@ protected:
         inlineSettings.second = int(rows.size());
         inlineSettings.present = true;
         EXPECT_EQ(CMSDFE_WriteXML(m_link, "WS-1", key, "Profiling_Chart_SPM", json, {},
-                                  CMSDFE_GetConfigSpec(m_link, "WS-1", 1), 0.0, {}, m_hot.string(), inlineSettings,
-                                  ""),
+                                  CMSDFE_GetConfigSpec(m_link, "WS-1", 1), 0.0, {}, m_hot.string(), inlineSettings, ""),
                   0);
         return json;
     }
