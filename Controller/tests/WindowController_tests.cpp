@@ -17,6 +17,9 @@
 #include "View/ProxyAction.h"
 #include "View/SplashScreen.h"
 #include "WindowTestSupport.h"
+#include "Controller/PressSimulatorWindow.h"
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
+#include "cmake/testmain/ZqScratchFolders.h"
 
 #include <QAction>
 #include <QPointer>
@@ -35,6 +38,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include <csignal>
 
 namespace {
 
@@ -232,15 +237,52 @@ TEST_F(WindowControllerTest, ContentsRefusesAddressesThatAreNoWebPages)
     EXPECT_TRUE(containsLine(logger.log.errors, "not a web address: file:///usr/bin/xterm"));
 }
 
-TEST_F(WindowControllerTest, ThePressSimulatorComesFromTheProgramsFolder)
+// A suite of its own: the press simulator is closed for good with the last
+// window, so this must run before any other test of its process closes one.
+class WindowControllerPressSimulatorTest : public WindowControllerTest
+{};
+
+TEST_F(WindowControllerPressSimulatorTest, StartsThePressSimulatorOfTheProgramsFolderOnTheColourSettings)
 {
     const QFileInfo program(WindowController::pressSimulatorProgram());
     EXPECT_EQ(program.fileName(), "PressEmulator");
     EXPECT_EQ(program.absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
-    // A missing program is not reported and changes nothing.
+    ASSERT_TRUE(program.isExecutable()) << "built beside the program";
+
+    // Colour settings whose press has a termination order waiting in its
+    // hot folder: a running simulator takes it away at its first look.
+    const std::filesystem::path dir = zq_test_scratch::MakeFolder("press-simulator-");
+    std::filesystem::create_directories(dir / "cms" / "dfe");
+    std::ofstream(dir / "cms" / "dfe" / "frontend.ini")
+        << "[press WS-1]\nname = Press One\nhotfolder = file://" << (dir / "hot").string() << "\n";
+    ASSERT_EQ(
+        CMSDFE_WriteTerminationTicket(nullptr, "WS-1", CMSDFEConnect::TerminateJob, "77", (dir / "hot").string(), ""),
+        0);
+    const std::filesystem::path order = dir / "hot" / "json" / "77.terminate.xml";
+    ASSERT_TRUE(std::filesystem::exists(order));
+    // The simulator gets the program's environment, which names them.
+    const QByteArray before = qgetenv("ZQ_DATA_CMS_V010");
+    qputenv("ZQ_DATA_CMS_V010", QByteArray::fromStdString((dir / "cms").string()));
+
     ScopedRecordingLogger logger;
     action(ActionId::DigitalPressSimulator)->trigger();
-    EXPECT_TRUE(logger.log.errors.empty());
+    if (before.isNull())
+        qunsetenv("ZQ_DATA_CMS_V010");
+    else
+        qputenv("ZQ_DATA_CMS_V010", before);
+    EXPECT_TRUE(logger.log.errors.empty()) << logger.log.errors.front();
+    ASSERT_TRUE(pressSimulatorWindow().isRunning());
+    const qint64 simulator = pressSimulatorWindow().processId();
+    ASSERT_GT(simulator, 0);
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(simulator)).canonicalFilePath(),
+              program.canonicalFilePath());
+    EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(order); })) << "the simulator watches the press";
+    // One simulator at a time.
+    action(ActionId::DigitalPressSimulator)->trigger();
+    EXPECT_EQ(pressSimulatorWindow().processId(), simulator);
+
+    ASSERT_EQ(::kill(pid_t(simulator), SIGTERM), 0);
+    EXPECT_TRUE(waitUntil([] { return !pressSimulatorWindow().isRunning(); }));
     EXPECT_EQ(Application::instance()->windowCount(), 1u);
 }
 
