@@ -77,7 +77,8 @@ protected:
 TEST_F(RunInstrumentChoiceTest, ThePaneShowsTheRunsChoiceAndTheUsersSettingsKeepTheirOwn)
 {
     const QString table = meterText(Measure::Meter::Table);
-    const QString simulatedNote = translateToQString("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER.");
+    const QString simulatedNote =
+        translateToQString("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER.");
     const QString notSimulatedNote =
         translateToQString("THE RUN'S SETTINGS FILE DOES NOT CHOOSE THE SIMULATED SPECTROPHOTOMETER.");
     // clang-format off
@@ -129,7 +130,8 @@ TEST_F(RunInstrumentChoiceTest, ThePaneShowsTheRunsChoiceAndTheUsersSettingsKeep
     const QString named = translateToQString("THE RUN'S SETTINGS FILE CHOOSES THE %1.").arg(table);
     EXPECT_EQ(table, "Table spectrophotometer");
     EXPECT_TRUE(named.startsWith("The run's settings file chooses the Table spectrophotometer")) << named.toStdString();
-    EXPECT_TRUE(notSimulatedNote.startsWith("The run's settings file does not choose")) << notSimulatedNote.toStdString();
+    EXPECT_TRUE(notSimulatedNote.startsWith("The run's settings file does not choose"))
+        << notSimulatedNote.toStdString();
 }
 
 // In a run whose file leaves the instrument to the user, what the user

@@ -268,8 +268,7 @@ TEST_F(StartupEndToEnd, AnInstrumentNamedInTheFileBecomesThePreferredOne)
         }
         // The instrument control wrote the type into the program's store.
         const QSettings stored(store, QSettings::IniFormat);
-        EXPECT_EQ(stored.value("UseDummySpectro").toString(), "true")
-            << readAll(store).toStdString();
+        EXPECT_EQ(stored.value("UseDummySpectro").toString(), "true") << readAll(store).toStdString();
         EXPECT_EQ(stored.value("PreferredSpectro").toString(), QString::number(c.preferredType))
             << readAll(store).toStdString();
     }
