@@ -18,7 +18,6 @@
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "Controller/SpectroControl.h"
-#include "Controller/SpectroPreferencesPane.h"
 #include "Models/VynJob.h"
 #include "View/TranslatedTexts.h"
 #include "Imported/HueChartShared/ChartLog.h"
@@ -81,7 +80,8 @@ const char* progressLabel(int wizardType)
     }
 }
 
-// Returns the instrument type chosen by name in the settings file, 0 for none.
+} // namespace
+
 int pushSettingsIntoPreferences(const WizardInitializationSettings& settings, int wizardType)
 {
     auto colour = ColorSettingsPreferences::instance();
@@ -95,14 +95,15 @@ int pushSettingsIntoPreferences(const WizardInitializationSettings& settings, in
         spectro->setMeasurementMode(settings.measurementMode);
     if (wizardType == 3)
         return 0;
+    // The file's choice of the simulated instrument is the run's: the user's
+    // own stays stored, and the preferences' pane says which the run uses.
     const std::string preferred = settings.getPreferredSpectro();
     if (::strcasecmp(preferred.c_str(), "dummy") == 0) {
-        spectro->setUseDummySpectro(true);
-        SpectroPreferencesPane::setRunChoosesSimulatedInstrument(true);
+        spectro->chooseDummySpectroForRun(true, 0);
         return 0;
     }
-    spectro->setUseDummySpectro(false);
     const int type = Measure::Meter::instance()->meterType(preferred);
+    spectro->chooseDummySpectroForRun(false, type);
     if (type != 0)
         spectro->setPreferredSpectro(type);
     else if (!preferred.empty())
@@ -112,6 +113,8 @@ int pushSettingsIntoPreferences(const WizardInitializationSettings& settings, in
                         << '\n';
     return type;
 }
+
+namespace {
 
 // The imported libraries end after the application object is gone.
 void endImportedLibraries()

@@ -44,6 +44,11 @@ void reportEarlyStartupFailure(int argc, char** argv, const std::string& text, b
 // before the alert says which values the file may give. Returns -1.
 int refuseUnknownWizard(QWidget& progressDialog);
 
+// Pushes the settings file's monitor profile, difference function,
+// measurement mode and (unless the wizard type is 3) instrument into the
+// preferences; returns the instrument type the file names, 0 for none.
+int pushSettingsIntoPreferences(const WizardInitializationSettings& settings, int wizardType);
+
 // At the end of a run the file gets the tolerances the run ended with: those
 // it was read with unless the user changed them in the wizard. The calling
 // program takes the file as the run's result, so a file that cannot be

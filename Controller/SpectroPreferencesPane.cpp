@@ -40,6 +40,19 @@ bool anyInlinePress()
     return false;
 }
 
+// Which instrument the run's settings file chose, named as the instrument
+// list names it; empty when the file left the choice to the user.
+QString runChoiceText(const SpectroPreferences& prefs)
+{
+    if (!prefs.runChoosesDummySpectro())
+        return QString();
+    if (prefs.useDummySpectro())
+        return translated("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER.");
+    if (prefs.runNamedSpectro() != 0)
+        return translated("THE RUN'S SETTINGS FILE CHOOSES THE %1.").arg(meterDisplayName(prefs.runNamedSpectro()));
+    return translated("THE RUN'S SETTINGS FILE DOES NOT CHOOSE THE SIMULATED SPECTROPHOTOMETER.");
+}
+
 } // namespace
 
 SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
@@ -66,7 +79,6 @@ SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
     auto* form = new QFormLayout;
     form->addRow(translated("PREFERRED SPECTROPHOTOMETER:"), m_preferred);
     form->addRow(QString(), m_dummy);
-    m_dummyReason->setText(translated("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER."));
     m_dummyReason->setWordWrap(true);
     m_dummyReason->setVisible(false);
     form->addRow(QString(), m_dummyReason);
@@ -98,14 +110,6 @@ SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
 
 SpectroPreferencesPane::~SpectroPreferencesPane() = default;
 
-namespace {
-bool gRunChoosesSimulatedInstrument = false;
-}
-
-void SpectroPreferencesPane::setRunChoosesSimulatedInstrument(bool chosen) { gRunChoosesSimulatedInstrument = chosen; }
-
-bool SpectroPreferencesPane::runChoosesSimulatedInstrument() { return gRunChoosesSimulatedInstrument; }
-
 bool SpectroPreferencesPane::selectPreferred(const QString& text)
 {
     const int row = m_preferred->findText(text, Qt::MatchExactly);
@@ -127,9 +131,11 @@ void SpectroPreferencesPane::onDummyToggled(bool on)
 void SpectroPreferencesPane::load()
 {
     const SpectroPreferences* prefs = SpectroPreferences::instance();
-    m_dummy->setChecked(prefs->useDummySpectro() || gRunChoosesSimulatedInstrument);
-    m_dummy->setEnabled(!gRunChoosesSimulatedInstrument);
-    m_dummyReason->setVisible(gRunChoosesSimulatedInstrument);
+    const bool runChooses = prefs->runChoosesDummySpectro();
+    m_dummy->setChecked(prefs->useDummySpectro());
+    m_dummy->setEnabled(!runChooses);
+    m_dummyReason->setText(runChoiceText(*prefs));
+    m_dummyReason->setVisible(runChooses);
     selectPreferred(prefs->preferredSpectro() != 0 ? meterDisplayName(prefs->preferredSpectro())
                                                    : translated("<NONE>"));
     onDummyToggled(m_dummy->isChecked());

@@ -19,17 +19,14 @@ public:
     void load() override;
     void save() override;
 
-    // The run's settings file chose the simulated instrument for this run:
-    // the pane shows it chosen and says so, rather than take a choice the
-    // next start would undo.
-    static void setRunChoosesSimulatedInstrument(bool chosen);
-    static bool runChoosesSimulatedInstrument();
-
     void onDummyToggled(bool on);
     // Selects the first instrument row with this text; false when none has it.
     bool selectPreferred(const QString& text);
 
 private:
+    // When the run's settings file chose whether the run simulates the
+    // instrument, the box shows the run's choice, takes no other (the next
+    // start would undo it) and the line below it says which the file chose.
     QCheckBox* m_dummy;
     QLabel* m_dummyReason;
     QComboBox* m_preferred;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 class SpectroPreferences
 {
@@ -16,9 +17,25 @@ public:
     void load();
     void save() const;
 
-    // "UseDummySpectro".
-    bool useDummySpectro() const { return m_useDummySpectro; }
-    void setUseDummySpectro(bool v) { m_useDummySpectro = v; }
+    // "UseDummySpectro": what the run uses, the run's own choice when its
+    // settings file made one. While it has, setting it changes the run's
+    // choice only, and the store keeps the user's.
+    bool useDummySpectro() const { return m_runDummySpectro.value_or(m_useDummySpectro); }
+    void setUseDummySpectro(bool v) { (m_runDummySpectro ? *m_runDummySpectro : m_useDummySpectro) = v; }
+
+    // The run's settings file decides the simulated instrument for this run:
+    // on, or off because it names the instrument of namedType (0 when it
+    // names none the program knows). The user's own choice stays stored.
+    void chooseDummySpectroForRun(bool on, int namedType)
+    {
+        m_runDummySpectro = on;
+        m_runNamedSpectro = on ? 0 : namedType;
+    }
+    bool runChoosesDummySpectro() const { return m_runDummySpectro.has_value(); }
+    // The instrument type the run's settings file names, 0 for none.
+    int runNamedSpectro() const { return m_runNamedSpectro; }
+    // The user's own "UseDummySpectro", as stored.
+    bool storedUseDummySpectro() const { return m_useDummySpectro; }
     // "PreferredSpectro".
     int preferredSpectro() const { return m_preferredSpectro; }
     void setPreferredSpectro(int v) { m_preferredSpectro = v; }
@@ -47,6 +64,8 @@ public:
 
 private:
     bool m_useDummySpectro = false;
+    std::optional<bool> m_runDummySpectro;
+    int m_runNamedSpectro = 0;
     int m_preferredSpectro = 0;
     int m_inlinePolicy = AskEachTime;
     bool m_showSpmSimulatorTag = false;

@@ -224,16 +224,63 @@ TEST_F(SpectroPaneTest, TheSimulatedInstrumentIsWhatTheUserSetOrThePaneSaysWhyNo
     EXPECT_FALSE(child<QCheckBox>("USE DUMMY SPECTRO")->isChecked());
     dialog.reset();
 
-    SpectroPreferencesPane::setRunChoosesSimulatedInstrument(true);
-    prefs().setUseDummySpectro(true);
+    prefs().chooseDummySpectroForRun(true, 0);
     open();
     dummy = child<QCheckBox>("USE DUMMY SPECTRO");
     reason = child<QLabel>("DUMMY SPECTRO CHOSEN BY THE RUN");
-    SpectroPreferencesPane::setRunChoosesSimulatedInstrument(false);
     EXPECT_TRUE(dummy->isChecked());
     EXPECT_FALSE(dummy->isEnabled());
     EXPECT_FALSE(reason->isHidden());
     EXPECT_EQ(reason->text(), translateToQString("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER."));
+}
+
+// Whatever the run's settings file chose for the simulated instrument, the
+// box shows what the run uses and takes no other choice, the line says what
+// the file chose, and accepting stores the user's own choice, not the run's.
+TEST_F(SpectroPaneTest, TheRunsChoiceOfTheSimulatedInstrumentIsShownAndTheUsersOwnIsKept)
+{
+    const QString table = meterText(Measure::Meter::Table);
+    // clang-format off
+    const struct { const char* label; bool runChooses; bool simulated; int named; QString note; } cases[] = {
+        {"left to the user", false, false, 0, QString()},
+        {"dummy",            true,  true,  0,
+         translateToQString("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER.")},
+        {"an instrument",    true,  false, Measure::Meter::Table,
+         translateToQString("THE RUN'S SETTINGS FILE CHOOSES THE %1.").arg(table)},
+        {"none it knows",    true,  false, 0,
+         translateToQString("THE RUN'S SETTINGS FILE DOES NOT CHOOSE THE SIMULATED SPECTROPHOTOMETER.")},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        for (const bool users : {false, true}) {
+            const std::string label = std::string(c.label) + (users ? ", the user's on" : ", the user's off");
+            SpectroControl::destroy();
+            Measure::finalize();
+            prefs() = SpectroPreferences();
+            prefs().setUseDummySpectro(users);
+            prefs().save();
+            if (c.runChooses)
+                prefs().chooseDummySpectroForRun(c.simulated, c.named);
+            ASSERT_TRUE(SpectroControl::create());
+            const bool runs = c.runChooses ? c.simulated : users;
+            EXPECT_EQ(QSettings().value("UseDummySpectro").toBool(), users) << label;
+            EXPECT_EQ(Measure::Meter::instance()->getDummy() != 0, runs) << label;
+
+            open();
+            auto* dummy = child<QCheckBox>("USE DUMMY SPECTRO");
+            auto* reason = child<QLabel>("DUMMY SPECTRO CHOSEN BY THE RUN");
+            EXPECT_EQ(dummy->isChecked(), runs) << label;
+            EXPECT_EQ(dummy->isEnabled(), !c.runChooses) << label;
+            EXPECT_EQ(reason->isHidden(), !c.runChooses) << label;
+            EXPECT_EQ(reason->text(), c.note) << label;
+            dialog->accept();
+            EXPECT_EQ(QSettings().value("UseDummySpectro").toBool(), users) << label;
+            EXPECT_EQ(Measure::Meter::instance()->getDummy() != 0, runs) << label;
+            EXPECT_EQ(prefs().useDummySpectro(), runs) << label;
+        }
+    }
+    // The instrument is named as the list names it.
+    EXPECT_TRUE(cases[2].note.contains(table)) << cases[2].note.toStdString();
 }
 
 } // namespace

@@ -118,6 +118,38 @@ TEST_F(PreferencesTest, InstrumentGroupKeysAndRoundTrip)
     EXPECT_EQ(back, sp);
 }
 
+// The run's settings file chooses the simulated instrument for the run: the
+// run uses its choice, the store keeps the user's through saves and loads.
+TEST_F(PreferencesTest, TheRunsChoiceOfTheSimulatedInstrumentIsNotStored)
+{
+    // clang-format off
+    const struct { bool users; bool run; int named; } cases[] = {
+        {false, true,  0}, {true, false, 3}, {true, false, 0}, {false, false, 2}, {true, true, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SpectroPreferences sp;
+        sp.setUseDummySpectro(c.users);
+        sp.save();
+        EXPECT_FALSE(sp.runChoosesDummySpectro());
+        sp.chooseDummySpectroForRun(c.run, c.named);
+        EXPECT_TRUE(sp.runChoosesDummySpectro());
+        EXPECT_EQ(sp.useDummySpectro(), c.run);
+        EXPECT_EQ(sp.storedUseDummySpectro(), c.users);
+        EXPECT_EQ(sp.runNamedSpectro(), c.run ? 0 : c.named);
+        // Set during the run, it is the run's, not the user's.
+        sp.setUseDummySpectro(c.run);
+        sp.save();
+        EXPECT_EQ(QSettings().value("UseDummySpectro").toBool(), c.users);
+        sp.load();
+        EXPECT_EQ(sp.useDummySpectro(), c.run);
+        SpectroPreferences next;
+        next.load();
+        EXPECT_EQ(next.useDummySpectro(), c.users);
+        EXPECT_FALSE(next.runChoosesDummySpectro());
+    }
+}
+
 TEST_F(PreferencesTest, InlineQuestionDecidesAndRemembersWhenAsked)
 {
     struct Case

@@ -2152,7 +2152,9 @@ TEST_F(LibraryFlows, TheInstrumentChosenInPreferencesIsTheOneTheNextStartUses)
         EXPECT_TRUE(err.contains(QString("E2E-PANE %1 | disabled").arg(c.row))) << err.right(3000).toStdString();
         QSettings stored(home.path() + "/config/Vantrel/Chromaplan.ini", QSettings::IniFormat);
         EXPECT_EQ(stored.value("PreferredSpectro").toInt(), c.stored);
-        EXPECT_TRUE(stored.value("UseDummySpectro").toBool());
+        // The demo's settings file chooses the simulated instrument for its
+        // runs: the user's own choice, never made here, stays unset.
+        EXPECT_FALSE(stored.value("UseDummySpectro").toBool());
 
         QString next;
         run("report-instrument", &next);

@@ -235,23 +235,27 @@ TEST_F(StartupEndToEnd, AValueThatDoesNotReadIsToldWithItsLineAndKeptAsItStood)
 TEST_F(StartupEndToEnd, AnInstrumentNamedInTheFileBecomesThePreferredOne)
 {
     // The runs share one settings store, so a name the program does not know
-    // leaves the type chosen by the run before.
+    // leaves the type chosen by the run before. Whether a run simulates the
+    // instrument is the run's file's choice: the store keeps the user's.
     const struct
     {
         const char* name;
         const char* logged; // empty: nothing particular
-        bool useDummy;
         int preferredType;
     } cases[] = {
-        {"table spectrophotometer", "Preferred measuring instrument: TABLE SPECTROPHOTOMETER", false, 3},
+        {"table spectrophotometer", "Preferred measuring instrument: TABLE SPECTROPHOTOMETER", 3},
         {"Mystery Meter",
          "Unknown measuring instrument \"Mystery Meter\" in the settings file (PreferredSpectro in "
          "[Wizard])",
-         false, 3},
-        {"DuMmY", "", true, 3},
-        {"strip spectrophotometer", "Preferred measuring instrument: STRIP SPECTROPHOTOMETER", false, 2},
+         3},
+        {"DuMmY", "", 3},
+        {"strip spectrophotometer", "Preferred measuring instrument: STRIP SPECTROPHOTOMETER", 2},
     };
     const QString store = home.path() + "/config/Vantrel/Chromaplan.ini";
+    {
+        QSettings user(store, QSettings::IniFormat);
+        user.setValue("UseDummySpectro", true);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(settingsFile,
@@ -262,10 +266,9 @@ TEST_F(StartupEndToEnd, AnInstrumentNamedInTheFileBecomesThePreferredOne)
         if (*c.logged) {
             EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << log.toStdString();
         }
-        // The instrument control wrote its preferences into the program's store.
+        // The instrument control wrote the type into the program's store.
         const QSettings stored(store, QSettings::IniFormat);
-        EXPECT_EQ(stored.value("UseDummySpectro").toString(), c.useDummy ? "true" : "false")
-            << readAll(store).toStdString();
+        EXPECT_EQ(stored.value("UseDummySpectro").toString(), "true") << readAll(store).toStdString();
         EXPECT_EQ(stored.value("PreferredSpectro").toString(), QString::number(c.preferredType))
             << readAll(store).toStdString();
     }
