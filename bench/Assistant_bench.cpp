@@ -854,8 +854,7 @@ int main(int argc, char** argv)
         }
         writeSettings(settings, library, work, server.serverName());
         if (runProgram(self.string(), "library", results, settings, true) != 0) {
-            std::fprintf(stderr, "Assistant_bench: the library run %d did not finish, or showed wrong data\n",
-                         run + 1);
+            std::fprintf(stderr, "Assistant_bench: the library run %d did not finish, or showed wrong data\n", run + 1);
             failedRuns = true;
         }
     }
