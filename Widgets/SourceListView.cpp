@@ -355,8 +355,9 @@ QModelIndex SourceListItemView::moveCursor(CursorAction action, Qt::KeyboardModi
 void SourceListItemView::keyPressEvent(QKeyEvent* event)
 {
     const QPointer<SourceListItemView> self(this);
+    const QPersistentModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
-    if (!self || hasFocus() || !isVisible())
+    if (!self || hasFocus() || !isVisible() || QModelIndex(before) == currentIndex())
         return;
     const QWidget* focus = QApplication::focusWidget();
     if ((!focus || focus->window() == window()) && !QApplication::activeModalWidget())

@@ -75,8 +75,8 @@ TEST(KeyboardContextMenu, ThePlatformsKeyboardRequestOpensItOnceAndAClickIsLeftA
     QContextMenuEvent byKeys(QContextMenuEvent::Keyboard, QPoint(1, 1), list.view.mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(&list.view, &byKeys);
     ASSERT_EQ(list.asked.size(), 1u);
-    EXPECT_TRUE(list.view.visualRect(list.model.index(1, 0))
-                    .contains(list.view.viewport()->mapFromGlobal(list.asked[0])));
+    EXPECT_TRUE(
+        list.view.visualRect(list.model.index(1, 0)).contains(list.view.viewport()->mapFromGlobal(list.asked[0])));
     QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(5, 5), list.view.viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&list.view, &byMouse);
     EXPECT_EQ(list.asked.size(), 1u);

@@ -224,8 +224,8 @@ bool Steps::arrowTo(ExplorerController* explorer, const QString& object)
         return true;
     }
     if (++m_tries > 40) {
-        e2e::report("FAIL", "the arrow keys never reach " + object + "; the current row is "
-                                + objectOfCurrentRow(explorer));
+        e2e::report("FAIL",
+                    "the arrow keys never reach " + object + "; the current row is " + objectOfCurrentRow(explorer));
         m_step = 1000;
         return false;
     }
@@ -568,6 +568,8 @@ TEST_F(MainWindowKeyboard, EveryCommandOfThePressesToolBandStartsByKeysAndTheNav
     const QStringList wizards = reportsOf(err, "WIZARD");
     ASSERT_EQ(wizards.size(), 2) << err.right(3000).toStdString();
     EXPECT_TRUE(wizards[0].startsWith("DigitalPressCalibrateWizard ")) << wizards[0].toStdString();
+    // Left by Escape, it gives the keyboard back where the user was.
+    EXPECT_EQ(reportsOf(err, "BACK"), QStringList{"QToolButton \"Set Profile\""});
 
     // Shift+F10 and the Menu key open the list's menu with the commands of
     // the tool band; Return on "Refine Spot Colors..." opens its wizard.
