@@ -19,6 +19,7 @@
 #include "View/GetKeywordNamesDialog.h"
 #include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/KeyboardContextMenu.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/SearchWidget.h"
@@ -99,6 +100,7 @@ void ExplorerController::dropItemViewConnections()
     QObject::disconnect(m_doubleClickConnection);
     QObject::disconnect(m_contextMenuConnection);
     QObject::disconnect(m_viewDestroyedConnection);
+    delete m_keyboardMenu;
 }
 
 void ExplorerController::setItemView(QAbstractItemView* view)
@@ -118,6 +120,11 @@ void ExplorerController::setItemView(QAbstractItemView* view)
                                       [this](const QModelIndex& index) { onDoubleClicked(index); });
     m_contextMenuConnection = connect(view, &QWidget::customContextMenuRequested, this,
                                       [this](const QPoint& position) { onContextMenuRequested(position); });
+    const QPointer<ExplorerController> self(this);
+    m_keyboardMenu = openContextMenuByKeyboard(view, [self](const QPoint& global) {
+        if (self)
+            self->showContextMenuAt(global);
+    });
     // The derived explorer's widgets own the view: never keep a dead one.
     m_viewDestroyedConnection = connect(view, &QObject::destroyed, this, [this] {
         dropItemViewConnections();
@@ -326,7 +333,9 @@ void ExplorerController::onSelectionChanged()
 
 void ExplorerController::onDoubleClicked(const QModelIndex& index) { colorObjectDoubleClicked(colorObjectAt(index)); }
 
-void ExplorerController::onContextMenuRequested(const QPoint&)
+void ExplorerController::onContextMenuRequested(const QPoint&) { showContextMenuAt(QCursor::pos()); }
+
+void ExplorerController::showContextMenuAt(const QPoint& global)
 {
     if (!m_itemView)
         return;
@@ -334,7 +343,7 @@ void ExplorerController::onContextMenuRequested(const QPoint&)
     fillContextMenu(m_contextMenu, windowActions(), m_itemView->selectionModel());
     if (m_contextMenu->isEmpty())
         return;
-    m_contextMenu->exec(QCursor::pos());
+    m_contextMenu->exec(global);
     updateWindowActions();
 }
 

@@ -19,6 +19,7 @@
 #include "Controller/ContextController.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <boost/shared_ptr.hpp>
 
@@ -91,6 +92,9 @@ public:
     void onSelectionChanged();
     void onDoubleClicked(const QModelIndex& index);
     void onContextMenuRequested(const QPoint& position);
+    // The item view's context menu at a global point: where the mouse asked
+    // for it, or beside the current item when the keyboard did.
+    void showContextMenuAt(const QPoint& global);
     void onViewTypeChosen(ViewType type);
     void onSelectedObjectChanged(const boost::shared_ptr<ColorObjectModel>& object);
     void onSelectedObjectModified(const ColorObjectModel& object);
@@ -122,6 +126,7 @@ private:
     QMetaObject::Connection m_doubleClickConnection;
     QMetaObject::Connection m_contextMenuConnection;
     QMetaObject::Connection m_viewDestroyedConnection;
+    QPointer<QObject> m_keyboardMenu; // the item view's Menu key and Shift+F10
     boost::shared_ptr<ScopedConnection> m_selectedObjectConnection;
 };
 

@@ -28,6 +28,9 @@ NavigatorArea::NavigatorArea(QWidget* parent, WindowController* windowController
     m_navigatorScroll->setObjectName(QStringLiteral("NAVIGATOR SCROLL AREA"));
     m_navigatorScroll->setFrameStyle(QFrame::NoFrame);
     m_navigatorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The section lists take the keyboard; the scroll area only follows
+    // them, and is no Tab stop of its own.
+    m_navigatorScroll->setFocusPolicy(Qt::NoFocus);
     m_navigatorScroll->setWidgetResizable(true);
     setWidgetBackgroundColor(m_navigatorScroll->viewport(), ViewMetrics::sourceListBackgroundColor());
     m_navigatorStack = new QStackedWidget;

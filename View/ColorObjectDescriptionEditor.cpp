@@ -16,6 +16,9 @@ ColorObjectDescriptionEditor::ColorObjectDescriptionEditor(QWidget* parent)
 {
     m_field->setFrameStyle(0);
     applyDefaultFontSize(m_field);
+    // Tab goes on to the window's next control, as from any field of one
+    // paragraph.
+    m_field->setTabChangesFocus(true);
 
     m_button->setFixedHeight(20);
     m_button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -44,6 +47,9 @@ QString ColorObjectDescriptionEditor::text() const { return m_field->toPlainText
 void ColorObjectDescriptionEditor::setReadOnly(bool readOnly)
 {
     m_field->setReadOnly(readOnly);
+    // A text only to read is no stop of the Tab chain; a click still
+    // reaches it, to select and copy.
+    m_field->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
     m_button->hide();
 }
 

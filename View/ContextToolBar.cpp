@@ -5,7 +5,9 @@
 
 #include "Widgets/LayoutHelpers.h"
 
+#include <QActionEvent>
 #include <QPushButton>
+#include <QToolButton>
 
 ContextToolBar::ContextToolBar(QWidget* parent) : QToolBar(parent)
 {
@@ -17,6 +19,14 @@ ContextToolBar::ContextToolBar(QWidget* parent) : QToolBar(parent)
 ContextToolBar::~ContextToolBar() = default;
 
 void ContextToolBar::addSpring() { addWidget(new SpringWidget(this)); }
+
+void ContextToolBar::actionEvent(QActionEvent* event)
+{
+    QToolBar::actionEvent(event);
+    if (event->type() == QEvent::ActionAdded)
+        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(event->action())))
+            button->setFocusPolicy(Qt::TabFocus);
+}
 
 DoneToolBar::DoneToolBar(QWidget* parent, bool withDoneButton) : ContextToolBar(parent)
 {

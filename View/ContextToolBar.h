@@ -19,6 +19,11 @@ public:
 
     // An expanding spring, so that what is added after it sits on the right.
     void addSpring();
+
+protected:
+    // Qt's tool bars keep their buttons out of the Tab chain; the band's
+    // commands are reached by Tab, as a dialog's buttons are.
+    void actionEvent(QActionEvent* event) override;
 };
 
 class DoneToolBar : public ContextToolBar

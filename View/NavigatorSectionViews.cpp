@@ -225,6 +225,8 @@ BrowserView::BrowserView(QWidget* parent, LibrarySectionHost& host)
     setWidgetBackgroundColor(this, sourceListBackgroundColor());
     setFrameStyle(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its list takes the keyboard; the scroll area is no Tab stop of its own.
+    setFocusPolicy(Qt::NoFocus);
 
     m_list = new LibrarySectionSourceListView(this, translateToQString("ENTERPRISE SERVERS"), true);
     m_model = sectionModel(kBrowserRows, host, QPixmap(QStringLiteral(":/SmallEnterpriseServerIcon.png")));

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <boost/signals2/connection.hpp>
@@ -332,6 +333,37 @@ void SourceListItemView::paintEvent(QPaintEvent* event)
     drawCurrentRowFocus(*this);
 }
 
+QSize SourceListItemView::sizeHint() const
+{
+    int width = 2 * frameWidth();
+    if (const QAbstractItemModel* shown = model())
+        for (int column = 0; column < shown->columnCount(); ++column)
+            width += column == textColumn ? sizeHintForColumn(column) : columnWidth(column);
+    return QSize(width, QTableView::sizeHint().height());
+}
+
+QModelIndex SourceListItemView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveHome || action == MoveEnd)
+        return QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+    return QTableView::moveCursor(action, modifiers);
+}
+
+// A row chosen by the keys shows what it stands for, and whatever that
+// shows may take the focus; the keyboard stays in the list, where the user
+// goes on choosing with the next key.
+void SourceListItemView::keyPressEvent(QKeyEvent* event)
+{
+    const QPointer<SourceListItemView> self(this);
+    const QPersistentModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    if (!self || hasFocus() || !isVisible() || QModelIndex(before) == currentIndex())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if ((!focus || focus->window() == window()) && !QApplication::activeModalWidget())
+        setFocus(Qt::OtherFocusReason);
+}
+
 void SourceListItemView::onFocusChanged()
 {
     // The focus frame comes or goes with the list's focus.
@@ -430,6 +462,9 @@ SourceListView::SourceListView(QWidget* parent, const QString& title, bool colla
     if (header)
         layout->addLayout(header);
     layout->addWidget(itemView_);
+    // The list takes the keyboard in its rows: the focus given to the list
+    // goes to them, and the arrow keys choose.
+    setFocusProxy(itemView_);
 
     if (triangle_) {
         triangle_->toggled.connect([this](bool open) {

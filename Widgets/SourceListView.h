@@ -153,8 +153,16 @@ public:
     static QBrush selectionGradient();
     static QBrush inactiveSelectionGradient();
 
+    // As wide as its rows' icons and titles, not Qt's 256 pixels of a
+    // scroll area, so that a narrow side bar shows the list whole.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Home and End go to the first and last row, as in any list; a table's
+    // go to the first and last column.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     bool activeSelectionInInactiveGroup = false;

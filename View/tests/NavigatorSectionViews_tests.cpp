@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -166,13 +168,22 @@ TEST_F(NavigatorViewsTest, LibraryViewSelectsTheCurrentSectionWithoutSwitching)
 TEST_F(NavigatorViewsTest, TheBuiltWindowGivesTheLibraryListTheFocus)
 {
     QWidget window;
+    // Another control of the window has the focus until the window is built.
+    auto* other = new QLineEdit(&window);
     LibraryView* view = new LibraryView(&window, library);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(other);
+    layout->addWidget(view);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(processEventsUntil([&] { return window.isActiveWindow(); }));
+    other->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(other->hasFocus());
     EXPECT_FALSE(view->listView()->hasFocus());
     library.windowBuilt();
     EXPECT_TRUE(view->listView()->hasFocus());
+    // The rows take the keyboard, so that the arrow keys choose a section.
+    EXPECT_EQ(QApplication::focusWidget(), view->listView()->itemView());
     delete view;
     // The view is gone: the signal reaches nothing.
     library.windowBuilt();

@@ -6,16 +6,20 @@
 #include "View/TranslatedTexts.h"
 #include "View/ViewMetrics.h"
 
+#include "AppServices/tests/EventLoop.h"
 #include "Models/tests/ModelTestSupport.h"
 #include "Widgets/Labels.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -119,6 +123,37 @@ TEST(ColorObjectDescriptionEditor, TextChangesWithoutFocusOrInReadOnlyFieldShowN
     p.type("x");
     EXPECT_FALSE(p.buttonShown());
     EXPECT_TRUE(p.field()->isReadOnly());
+}
+
+// Tab leaves the field, and a read-only field is no Tab stop of its own.
+TEST(ColorObjectDescriptionEditor, TabLeavesTheFieldAndSkipsItWhenReadOnly)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* editor = new ColorObjectDescriptionEditor(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(editor);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor->textField());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_FALSE(editor->textField()->toPlainText().contains('\t'));
+
+    editor->setReadOnly(true);
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    editor->setReadOnly(false);
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor->textField());
 }
 
 TEST(ColorObjectDescriptionEditor, SaveEmitsOnceHidesButtonAndTypingShowsItAgain)

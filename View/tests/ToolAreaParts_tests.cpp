@@ -21,6 +21,9 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -86,6 +89,38 @@ TEST(DoneToolBar, EndsWithADoneButtonOnTheRightThatEmitsDone)
     EXPECT_EQ(done, 1);
     bar.setDoneButtonText("Finish");
     EXPECT_EQ(bar.doneButton()->text(), QString("Finish"));
+}
+
+// Tab reaches each command of a tool band, in the band's order, and Space
+// on it triggers the command, as on a dialog's buttons.
+TEST(ContextToolBar, TabReachesEachCommandAndSpaceTriggersIt)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* bar = new ContextToolBar(&window);
+    layout->addWidget(before);
+    layout->addWidget(bar);
+    QAction setProfile("Set Profile", nullptr);
+    QAction refine("Refine Spot Colors", nullptr);
+    bar->addAction(&setProfile);
+    bar->addSpring();
+    bar->addAction(&refine);
+    int triggered = 0;
+    QObject::connect(&refine, &QAction::triggered, [&triggered] { ++triggered; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    before->setFocus(Qt::OtherFocusReason);
+    QStringList reached;
+    for (int tab = 0; tab < 2; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        reached << (button ? button->text() : QStringLiteral("not a tool button"));
+    }
+    EXPECT_EQ(reached, (QStringList{"Set Profile", "Refine Spot Colors"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(triggered, 1);
 }
 
 TEST(DoneToolBar, WithoutTheButtonHasNoDoneAction)

@@ -11,9 +11,12 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -251,4 +254,79 @@ TEST(SourceListItemView, SelectionLooksActiveWhileTheWindowIsActive)
     list.itemView()->onFocusChanged();
     EXPECT_EQ(middleGrey(list.itemView()->palette().brush(QPalette::Inactive, QPalette::Highlight)),
               QColor(186, 186, 186));
+}
+
+// In a side bar of 200 pixels the list is shown whole: it asks for the
+// width of its rows, not for Qt's 256 pixels of a scroll area.
+TEST(SourceListView, AsksForTheWidthOfItsRowsAndFitsANarrowSideBar)
+{
+    QWidget bar;
+    bar.setFixedWidth(200);
+    auto* layout = new QVBoxLayout(&bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* list = new SourceListView(&bar, "LIBRARY", false);
+    layout->addWidget(list);
+    boost::shared_ptr<DefaultSourceListModel> model(new DefaultSourceListModel);
+    for (const char* text : {"Ink books", "Color strategies", "Ink limitations"})
+        model->appendItem(text);
+    list->setModel(model);
+    bar.show();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    const QFontMetrics metrics(list->itemView()->font());
+    const int widest = metrics.horizontalAdvance("Color strategies");
+    EXPECT_GE(list->itemView()->sizeHint().width(), 14 + widest);
+    EXPECT_LT(list->itemView()->sizeHint().width(), 200);
+    EXPECT_LE(list->minimumSizeHint().width(), 200);
+    EXPECT_LE(list->width(), 200);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = list->itemView()->model()->index(row, 1);
+        const QRect shown = list->itemView()->visualRect(index);
+        EXPECT_GE(shown.width(), metrics.horizontalAdvance(index.data().toString())) << row;
+        EXPECT_LE(shown.right(), list->itemView()->viewport()->width()) << row;
+    }
+}
+
+// The arrow keys, Home and End choose a row; whatever the choice shows may
+// take the focus, and the keyboard stays in the list.
+TEST(SourceListItemView, ArrowHomeAndEndChooseARowAndKeepTheKeyboard)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new SourceListView(&window, "LIBRARY", false);
+    auto* shown = new QLineEdit(&window);
+    layout->addWidget(list);
+    layout->addWidget(shown);
+    boost::shared_ptr<DefaultSourceListModel> model(new DefaultSourceListModel);
+    for (const char* text : {"Ink books", "Profiles", "Strategies", "Curves"})
+        model->appendItem(text);
+    list->setModel(model);
+    // What a chosen row shows takes the focus, as an explorer does.
+    QObject::connect(list->itemView()->selectionModel(), &QItemSelectionModel::selectionChanged, shown,
+                     [shown] { shown->setFocus(Qt::OtherFocusReason); });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    list->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), list->itemView());
+
+    const auto selected = [list] {
+        const QModelIndexList rows = list->itemView()->selectionModel()->selectedRows(1);
+        return rows.size() == 1 ? rows.front().data().toString() : QString();
+    };
+    // clang-format off
+    const struct { Qt::Key key; const char* row; } cases[] = {
+        {Qt::Key_End,  "Curves"},
+        {Qt::Key_Up,   "Strategies"},
+        {Qt::Key_Home, "Ink books"},
+        {Qt::Key_Down, "Profiles"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(selected(), QString::fromLatin1(c.row)) << c.row;
+        EXPECT_EQ(QApplication::focusWidget(), list->itemView()) << c.row;
+    }
+    // Tab still goes on to the window's next control.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), shown);
 }
