@@ -1229,6 +1229,42 @@ TEST(ProofServerAbuse, AFileCutShortWhileItIsSentClosesItsSessionAndOthersGoOn)
     fs::remove_all(local);
 }
 
+// A file the store replaces (a client's put, through a fresh temporary
+// renamed over it) while a reply of it goes out arrives as it was when it
+// was asked for, whole; the next ask gets the new one.
+TEST(ProofServerAbuse, AFileReplacedWhileItIsSentArrivesAsItWasAskedFor)
+{
+    const size_t mib = 1u << 20;
+    const size_t window = 256 * 1024;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.fileReplyWindow = window;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::string before = letters(12 * mib, 101), after = letters(3 * mib, 102);
+    writeFile(output / "swapped.bin", before);
+    const int reader = nonReader(fx.server->port(), false);
+    ASSERT_GE(reader, 0);
+    companel::sendFrame(reader, requestFrame(2, "file.get", companel::WireWriter().str("$(OUTPUT)/swapped.bin")));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == window; }));
+    ClientSession writer(fx.server->serverName());
+    ASSERT_TRUE(writer.ok());
+    const fs::path local = makeTempDir("swapped");
+    writeFile(local / "new.bin", after);
+    ASSERT_EQ(clientLibrary().putFile(writer.block.session, (local / "new.bin").c_str(), "$(OUTPUT)/swapped.bin"), 0);
+    ASSERT_TRUE(fileText(output / "swapped.bin") == after);
+
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(companel::recvFrame(reader, frame));
+    companel::WireReader r(frame);
+    EXPECT_TRUE(r.u8() == 'R' && r.u32() == 2u && r.i32() == 0 && r.str() == before) << "the file as it was asked for";
+    ::close(reader);
+    EXPECT_EQ(clientLibrary().getFile(writer.block.session, (local / "got.bin").c_str(), "$(OUTPUT)/swapped.bin"), 0);
+    EXPECT_TRUE(fileText(local / "got.bin") == after) << "the next ask gets the new file";
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    fs::remove_all(local);
+}
+
 // A session killed in the middle of a reply lets go of its window and of
 // its file: with a bound that one window fills, the next reader is served
 // on its first ask once the killed session is gone.
