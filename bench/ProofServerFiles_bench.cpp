@@ -1,17 +1,23 @@
 // How long a reader's file.get waits, through the client library, beside
 // thirty sessions that read a large file slowly: ours beside them, against
-// the same reader alone on the same server. The slow sessions each ask for
-// an 8 MiB file and read it at 4 MiB/s, asking again once they have it (at
-// most three times); the server's file replies may hold 64 MiB together, so
-// that eight slow replies fill its bound and the others wait, as thirty
-// sessions reading 15.9 MB filled its 256 MiB. The reader asks once the bound
-// is full and every slow session's request waits. Beside the server's own
-// wait for room (10 s), a server that waits 500 ms answers "busy, try again"
-// sooner and the client asks again: its row counts the reader's asks.
+// the same reader alone on the same server. Two scales:
+// - the issue's own: each slow session asks for a 15.9 MB file and reads it
+//   at 64 KiB/s, on a server whose file replies may hold 256 MiB together
+//   (its default), which sixteen whole files would fill; the reader asks
+//   for a 15.9 MB file too, against the same reader alone;
+// - a quicker one: 8 MiB files read at 4 MiB/s (asking again once served,
+//   at most three times), the replies bounded at 64 MiB, which eight whole
+//   files would fill; beside the server's own wait for room (10 s), a second
+//   row with a server that waits 500 ms before it answers "busy, try
+//   again", whose client would ask again: the rows count the reader's asks;
+//   the reader asks for 256 KiB, against the same reader alone.
+// The reader asks once every slow session's first reply is under way (each
+// holds its window of its file, or the bound is full).
 //
 // The reader's file is compared with the one on the server; a run whose
 // file differs, or whose slow sessions were not served whole, is skipped
-// with an error.
+// with an error (at the issue's scale the slow sessions are hung up once
+// the reader has its file, long before theirs could arrive).
 #include "BenchRatioReporter.h"
 
 #include "Imported/ComPanel/ComPanel.h"
@@ -20,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -44,13 +51,24 @@ namespace {
 constexpr const char* kUser = "bench";
 constexpr const char* kDigest = "bench-digest";
 constexpr size_t kMiB = 1u << 20;
-constexpr size_t kSlowSize = 8 * kMiB;
-constexpr size_t kFastSize = 256 * 1024;
 constexpr int kSlowSessions = 30;
-constexpr size_t kBound = 8 * kSlowSize;
-// 4 MiB/s: 64 KiB, then a pause.
-constexpr size_t kSlowChunk = 64 * 1024;
-constexpr auto kSlowPause = std::chrono::microseconds(15625);
+
+// One scale: the reader's file, the slow sessions' file and pace (a chunk,
+// then a pause), and the server's bound on what file replies hold.
+struct Scale
+{
+    size_t fastSize;
+    size_t slowSize;
+    size_t chunk;
+    std::chrono::microseconds pause;
+    size_t bound;
+};
+// 8 MiB at 4 MiB/s, 64 MiB: eight whole files fill the bound, and the
+// reader's 256 KiB waits behind the slow requests that wait.
+constexpr Scale kQuick{256 * 1024, 8 * kMiB, 64 * 1024, std::chrono::microseconds(15625), 8 * 8 * kMiB};
+// 15.9 MB at 64 KiB/s, 256 MiB: sixteen whole files fill it, and the
+// reader's own 15.9 MB would not fit beside them.
+constexpr Scale kIssue{15'900'000, 15'900'000, 64 * 1024, std::chrono::microseconds(1'000'000), 256 * kMiB};
 
 // libComPanel.so, beside this program, as the ticket layer loads it.
 const ComPanelInterface& clientLibrary()
@@ -122,7 +140,7 @@ std::string fileText(const fs::path& file)
 class SlowSession
 {
 public:
-    explicit SlowSession(uint16_t port)
+    SlowSession(uint16_t port, const Scale& scale) : scale_(scale)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         // A small receive buffer, as a slow peer far away has little in flight.
@@ -138,7 +156,7 @@ public:
         login.str(kUser).str(kDigest).i32(proofsim::kLoginFull).str("slow");
         send(companel::op::Login, login);
         std::vector<uint8_t> reply;
-        ok_ = receive(reply) && status(reply) == 0;
+        ok_ = readFrame(reply) && status(reply) == 0;
     }
     ~SlowSession()
     {
@@ -150,33 +168,36 @@ public:
     {
         send(companel::op::GetFile, companel::WireWriter().str("$(OUTPUT)/" + name));
     }
-    // The next reply, read at the slow pace; false when the session ended.
-    bool receive(std::vector<uint8_t>& frame)
+    // The next file.get reply, read at the slow pace and compared with the
+    // file as it arrives, so that thirty large replies are not held whole
+    // here: its status, and whether the text is the file; false when the
+    // session ended.
+    bool receiveFile(const std::string& file, int32_t& result, bool& same)
     {
-        size_t sincePause = 0;
-        const auto readAll = [&](uint8_t* to, size_t n) {
-            for (size_t got = 0; got < n;) {
-                const ssize_t r = ::recv(fd_, to + got, n - got, 0);
-                if (r <= 0)
-                    return false;
-                got += static_cast<size_t>(r);
-                sincePause += static_cast<size_t>(r);
-                if (sincePause >= kSlowChunk) {
-                    sincePause = 0;
-                    std::this_thread::sleep_for(kSlowPause);
-                }
-            }
-            return true;
-        };
-        uint8_t length[4];
-        if (!readAll(length, 4))
+        uint8_t head[4 + 1 + 4 + 4 + 4];
+        if (!readPaced(head, 4 + 1 + 4 + 4))
             return false;
-        const uint32_t n =
-            uint32_t(length[0]) | uint32_t(length[1]) << 8 | uint32_t(length[2]) << 16 | uint32_t(length[3]) << 24;
-        if (n > companel::kMaxFrameBytes)
+        const uint32_t n = le32(head);
+        result = static_cast<int32_t>(le32(head + 9));
+        if (n < 9 || n > companel::kMaxFrameBytes)
             return false;
-        frame.assign(n, 0);
-        return readAll(frame.data(), n);
+        if (result != 0) {
+            std::vector<uint8_t> rest(n - 9);
+            return readPaced(rest.data(), rest.size());
+        }
+        if (!readPaced(head + 13, 4))
+            return false;
+        const uint32_t length = le32(head + 13);
+        same = length == file.size();
+        std::vector<uint8_t> part(scale_.chunk);
+        for (size_t at = 0; at < length;) {
+            const size_t take = std::min<size_t>(part.size(), length - at);
+            if (!readPaced(part.data(), take))
+                return false;
+            same = same && std::memcmp(part.data(), file.data() + at, take) == 0;
+            at += take;
+        }
+        return true;
     }
     static int32_t status(const std::vector<uint8_t>& frame)
     {
@@ -185,10 +206,45 @@ public:
         r.u32();
         return r.i32();
     }
-    // Ends a read under way.
-    void hangUp() { ::shutdown(fd_, SHUT_RDWR); }
+    // Ends a read under way, as a peer that goes away does: the close
+    // resets the connection, so the server's sends to it fail at once
+    // rather than waiting for its write time-out.
+    void hangUp()
+    {
+        const linger reset{1, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::shutdown(fd_, SHUT_RDWR);
+    }
 
 private:
+    static uint32_t le32(const uint8_t* p)
+    {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    // Reads n bytes, pausing after each chunk taken.
+    bool readPaced(uint8_t* to, size_t n)
+    {
+        for (size_t got = 0; got < n;) {
+            const ssize_t r = ::recv(fd_, to + got, n - got, 0);
+            if (r <= 0)
+                return false;
+            got += static_cast<size_t>(r);
+            sincePause_ += static_cast<size_t>(r);
+            if (sincePause_ >= scale_.chunk) {
+                sincePause_ = 0;
+                std::this_thread::sleep_for(scale_.pause);
+            }
+        }
+        return true;
+    }
+    bool readFrame(std::vector<uint8_t>& frame)
+    {
+        uint8_t length[4];
+        if (!readPaced(length, 4) || le32(length) > companel::kMaxFrameBytes)
+            return false;
+        frame.assign(le32(length), 0);
+        return readPaced(frame.data(), frame.size());
+    }
     void send(const char* op, const companel::WireWriter& args)
     {
         companel::WireWriter w;
@@ -197,6 +253,8 @@ private:
         frame.insert(frame.end(), args.data().begin(), args.data().end());
         companel::sendFrame(fd_, frame);
     }
+    Scale scale_;
+    size_t sincePause_ = 0;
     int fd_ = -1;
     uint32_t next_ = 0;
     bool ok_ = false;
@@ -213,9 +271,9 @@ bool waitUntil(const std::function<bool()>& done)
 }
 
 // One timed file.get of the reader; slowSessions 0 for the reader alone.
-void readerWait(benchmark::State& state, int slowSessions, std::chrono::milliseconds serverWait)
+void readerWait(benchmark::State& state, const Scale& scale, int slowSessions, std::chrono::milliseconds serverWait)
 {
-    const std::string slowFile = letters(kSlowSize, 1), fastFile = letters(kFastSize, 2);
+    const std::string slowFile = letters(scale.slowSize, 1), fastFile = letters(scale.fastSize, 2);
     double asks = 0, slowWrong = 0;
     for (auto _ : state) {
         const fs::path root = fs::temp_directory_path() / ("proofserver-files-bench-" + std::to_string(::getpid()));
@@ -226,10 +284,13 @@ void readerWait(benchmark::State& state, int slowSessions, std::chrono::millisec
         config.manualJobs = true;
         config.loginUser = kUser;
         config.loginDigest = kDigest;
-        config.maxFileReplyBytes = kBound;
+        config.maxFileReplyBytes = scale.bound;
         config.fileReplyWait = serverWait;
         // The slow sessions make way, only slowly.
         config.writeTimeout = std::chrono::milliseconds(120000);
+        // What a slow reply holds once under way: its window, or its whole
+        // file where that is smaller.
+        const size_t heldEach = std::min(scale.slowSize, config.fileReplyWindow);
         proofsim::ProofServer server(config);
         server.start();
         fs::create_directories(root / "output");
@@ -240,7 +301,7 @@ void readerWait(benchmark::State& state, int slowSessions, std::chrono::millisec
         std::atomic<int> wrong{0};
         std::vector<std::unique_ptr<SlowSession>> slow;
         for (int i = 0; i < slowSessions; ++i) {
-            slow.push_back(std::make_unique<SlowSession>(server.port()));
+            slow.push_back(std::make_unique<SlowSession>(server.port(), scale));
             if (!slow.back()->ok()) {
                 state.SkipWithError("a slow session could not log in");
                 return;
@@ -249,26 +310,25 @@ void readerWait(benchmark::State& state, int slowSessions, std::chrono::millisec
         std::vector<std::thread> slowReaders;
         for (auto& session : slow)
             slowReaders.emplace_back([&, s = session.get()] {
-                std::vector<uint8_t> frame;
                 for (int served = 0, asked = 0; served < 3 && asked < 1000 && !readerDone; ++asked) {
                     s->askForFile("slow.bin");
-                    if (!s->receive(frame))
+                    int32_t result = -100;
+                    bool same = false;
+                    if (!s->receiveFile(slowFile, result, same))
                         return;
-                    if (SlowSession::status(frame) == 0) {
-                        companel::WireReader r(frame);
-                        r.u8();
-                        r.u32();
-                        r.i32();
-                        wrong += r.str() != slowFile;
+                    if (result == 0) {
+                        wrong += !same;
                         ++served;
                     }
                 }
             });
-        // Eight replies fill the bound; every other slow request waits.
-        const bool full =
+        // Every slow session's first reply under way, or the bound full
+        // (one may be between a busy answer and its next ask).
+        const bool loaded =
             slowSessions == 0 || waitUntil([&] {
-                // One may be between a busy answer and its next ask.
-                return server.fileReplyBytes() == kBound && server.fileRepliesWaiting() >= slowSessions - 9;
+                const size_t held = server.fileReplyBytes();
+                return held == slowSessions * heldEach
+                       || (held + heldEach > scale.bound && server.fileRepliesWaiting() >= 1);
             });
         const fs::path local = root / "reader";
         fs::create_directories(local);
@@ -277,7 +337,7 @@ void readerWait(benchmark::State& state, int slowSessions, std::chrono::millisec
         {
             ClientLogin reader(server.serverName());
             server.clearJournal();
-            if (reader.ok && full) {
+            if (reader.ok && loaded) {
                 const auto start = std::chrono::steady_clock::now();
                 result =
                     clientLibrary().getFile(reader.block.session, (local / "fast.bin").c_str(), "$(OUTPUT)/fast.bin");
@@ -296,13 +356,14 @@ void readerWait(benchmark::State& state, int slowSessions, std::chrono::millisec
         const bool whole = result == 0 && fileText(local / "fast.bin") == fastFile;
         server.stop();
         fs::remove_all(root);
-        if (!full) {
-            state.SkipWithError("the slow sessions did not fill the bound");
+        if (!loaded) {
+            state.SkipWithError("the slow sessions' replies did not get under way");
             return;
         }
         if (!whole) {
             state.SkipWithError(("the reader did not get its file (" + std::to_string(result) + ", asked "
-                                 + std::to_string(readerAsks) + " times)")
+                                 + std::to_string(readerAsks) + " times in "
+                                 + std::to_string(static_cast<int>(seconds * 1000)) + " ms)")
                                     .c_str());
             return;
         }
@@ -317,27 +378,39 @@ void readerWait(benchmark::State& state, int slowSessions, std::chrono::millisec
     state.counters["asks"] = benchmark::Counter(asks, benchmark::Counter::kAvgIterations);
 }
 
+void BM_ReaderBesideSlowReadersAtTheIssuesScale(benchmark::State& state)
+{
+    readerWait(state, kIssue, kSlowSessions, std::chrono::milliseconds(10000));
+}
 void BM_ReaderBesideSlowReaders(benchmark::State& state)
 {
-    readerWait(state, kSlowSessions, std::chrono::milliseconds(10000));
+    readerWait(state, kQuick, kSlowSessions, std::chrono::milliseconds(10000));
 }
 void BM_ReaderBesideSlowReadersShortServerWait(benchmark::State& state)
 {
-    readerWait(state, kSlowSessions, std::chrono::milliseconds(500));
+    readerWait(state, kQuick, kSlowSessions, std::chrono::milliseconds(500));
 }
-void BM_ReaderAlone(benchmark::State& state) { readerWait(state, 0, std::chrono::milliseconds(10000)); }
+void BM_ReaderAlone(benchmark::State& state) { readerWait(state, kQuick, 0, std::chrono::milliseconds(10000)); }
+void BM_ReaderAloneAtTheIssuesScale(benchmark::State& state)
+{
+    readerWait(state, kIssue, 0, std::chrono::milliseconds(10000));
+}
 
 } // namespace
 
+BENCHMARK(BM_ReaderBesideSlowReadersAtTheIssuesScale)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ReaderBesideSlowReaders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ReaderBesideSlowReadersShortServerWait)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ReaderAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_ReaderAloneAtTheIssuesScale)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 int main(int argc, char** argv)
 {
     return runWithRatios(
         argc, argv,
-        {{"BM_ReaderBesideSlowReaders/iterations:3/manual_time", "BM_ReaderAlone/iterations:20/manual_time"},
+        {{"BM_ReaderBesideSlowReadersAtTheIssuesScale/iterations:3/manual_time",
+          "BM_ReaderAloneAtTheIssuesScale/iterations:20/manual_time"},
+         {"BM_ReaderBesideSlowReaders/iterations:3/manual_time", "BM_ReaderAlone/iterations:20/manual_time"},
          {"BM_ReaderBesideSlowReadersShortServerWait/iterations:3/manual_time",
           "BM_ReaderAlone/iterations:20/manual_time"}});
 }

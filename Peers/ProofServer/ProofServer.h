@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,14 +45,22 @@ struct ServerConfig
     uint32_t maxLoginFrameBytes = 64 * 1024;       // largest frame before login
     uint32_t maxBytesBeforeLogin = 256 * 1024;     // all frames before login together
     size_t maxQueuedOutput = 4u << 20; // output waiting for a session beside its largest frame; more closes it
-    // File bytes all sessions' file.get replies together may hold, from the
-    // read until the peer took them; a reply waits for room (one alone may
-    // be larger).
+    // File bytes all sessions' file.get replies together may hold in
+    // memory, from the read until the peer took them; a reply waits for
+    // room for its window (one alone may be larger).
     size_t maxFileReplyBytes = 256u << 20;
     // The longest a file.get waits for that room; past it the request is
     // answered "busy, try again", well within the client's reply time-out
     // (30 s), so that a reader beside slow ones is answered in time.
     std::chrono::milliseconds fileReplyWait{10000};
+    // What of its file one file.get reply holds in memory at a time, and so
+    // of maxFileReplyBytes: a larger file is read from a descriptor opened
+    // at the request, part after part as the peer takes the reply, so that
+    // a slow reader holds its window, not its whole file.
+    size_t fileReplyWindow = 256u << 10;
+    // Where the server tells what it did of its own accord, such as a
+    // session it closed and why; none: standard error.
+    std::function<void(const std::string&)> log;
 };
 
 class ProofServer

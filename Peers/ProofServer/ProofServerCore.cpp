@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -206,7 +207,9 @@ size_t ProofServer::Impl::queuedBeyondLargest(const ClientSession& s, size_t add
     for (const auto& f : s.largeFrames)
         if (f.end > s.pendingOffset)
             largest = std::max(largest, std::min(f.size, f.end - s.pendingOffset)); // what of it waits
-    return s.pending.size() - s.pendingOffset + adding - largest;
+    for (const auto& f : s.afterStreamFrames)
+        largest = std::max(largest, f.size);
+    return s.pending.size() - s.pendingOffset + s.afterStream.size() + adding - largest;
 }
 
 void ProofServer::Impl::sendTo(ClientSession& s, const std::vector<uint8_t>& frame) { queueFrame(s, frame, false); }
@@ -240,12 +243,6 @@ ProofServer::Impl::FileRoom ProofServer::Impl::holdFileBytes(ClientSession& s, s
     return FileRoom::Held;
 }
 
-void ProofServer::Impl::addFileBytes(size_t n)
-{
-    std::lock_guard<std::mutex> lk(fileBudgetMutex);
-    fileBytesHeld += n;
-}
-
 void ProofServer::Impl::releaseFileBytes(size_t n)
 {
     if (n == 0)
@@ -267,19 +264,36 @@ void ProofServer::Impl::releaseSentFiles(ClientSession& s)
 }
 
 void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait,
-                                   size_t heldFileBytes)
+                                   size_t heldFileBytes, size_t frameLength)
 {
     std::unique_lock<std::mutex> lk(s.writeMutex);
     if (s.dead || s.fd < 0) {
         releaseFileBytes(heldFileBytes);
         return;
     }
-    if (frame.size() > companel::kMaxFrameBytes) {
+    const size_t length = std::max(frameLength, frame.size());
+    if (length > companel::kMaxFrameBytes) {
         releaseFileBytes(heldFileBytes);
         dropOutput(s);
         return;
     }
     const size_t framed = frame.size() + 4;
+    // Behind a reply whose file is still being read: the frame waits for
+    // the reply's end, within the same bound.
+    if (s.streaming) {
+        const uint32_t n = static_cast<uint32_t>(frame.size());
+        for (int i = 0; i < 4; ++i)
+            s.afterStream.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        s.afterStream.insert(s.afterStream.end(), frame.begin(), frame.end());
+        if (framed >= kTrackedFrameBytes)
+            s.afterStreamFrames.push_back({s.afterStream.size(), framed});
+        // Only replies hold file bytes, and the session's replies are sent
+        // by its own thread, which is the one reading the file.
+        releaseFileBytes(heldFileBytes);
+        if (queuedBeyondLargest(s) > config.maxQueuedOutput)
+            dropOutput(s);
+        return;
+    }
     // Only a frame the bound could never hold waits: smaller replies of a
     // client that asks without reading fill the queue and end the session.
     // The flusher drops a session whose output makes no way, which ends
@@ -299,12 +313,17 @@ void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>&
         s.largeFrames.clear();
         s.lastProgress = std::chrono::steady_clock::now();
     }
-    const uint32_t n = static_cast<uint32_t>(frame.size());
+    const uint32_t n = static_cast<uint32_t>(length);
     for (int i = 0; i < 4; ++i)
         s.pending.push_back(static_cast<uint8_t>(n >> (8 * i)));
     s.pending.insert(s.pending.end(), frame.begin(), frame.end());
-    if (framed >= kTrackedFrameBytes)
+    if (length > frame.size()) {
+        // Its file follows: what of it waits in memory counts as this frame.
+        s.streaming = true;
+        s.largeFrames.push_back({s.pending.size(), length + 4});
+    } else if (framed >= kTrackedFrameBytes) {
         s.largeFrames.push_back({s.pending.size(), framed});
+    }
     if (heldFileBytes > 0)
         s.heldFiles.push_back({s.pending.size(), heldFileBytes});
     // A client that does not read its socket loses its session once this
@@ -318,6 +337,118 @@ void ProofServer::Impl::queueFrame(ClientSession& s, const std::vector<uint8_t>&
         waitingOutput.insert(s.shared_from_this());
         flushCv.notify_one();
     }
+}
+
+FileStream::~FileStream()
+{
+    if (fd >= 0)
+        ::close(fd);
+    if (server)
+        server->releaseFileBytes(held);
+}
+
+void ProofServer::Impl::logLine(const std::string& text)
+{
+    if (config.log)
+        config.log(text);
+    else
+        std::cerr << "proof server: " << text << std::endl;
+}
+
+bool ProofServer::Impl::streamFile(ClientSession& s, FileStream& f)
+{
+    const size_t window = std::max<size_t>(f.held, 1);
+    const auto giveUp = [&] {
+        releaseFileBytes(f.held);
+        f.held = 0;
+        return false;
+    };
+    std::vector<uint8_t> part;
+    while (f.left > 0) {
+        size_t room = 0;
+        {
+            std::unique_lock<std::mutex> lk(s.writeMutex);
+            // The next part once half the window went out; a peer that
+            // takes nothing is dropped by the flusher, which ends the wait.
+            s.outputMoved.wait(
+                lk, [&] { return s.dead || s.fd < 0 || s.pending.size() - s.pendingOffset <= window / 2; });
+            if (s.dead || s.fd < 0)
+                return giveUp();
+            room = window - (s.pending.size() - s.pendingOffset);
+        }
+        part.resize(std::min(room, f.left));
+        size_t got = 0;
+        int error = 0;
+        while (got < part.size()) {
+            const ssize_t r = ::read(f.fd, part.data() + got, part.size() - got);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0) {
+                error = r < 0 ? errno : 0;
+                break;
+            }
+            got += static_cast<size_t>(r);
+        }
+        if (got < part.size()) {
+            // What went out announced more than the file now holds: no frame
+            // could end rightly, so the session ends.
+            const size_t read = f.size - f.left + got;
+            logLine("file.get '" + f.name + "': the file "
+                    + (error ? std::string("could not be read (") + std::strerror(error) + ")"
+                             : std::string("was cut short"))
+                    + " while it was being sent (" + std::to_string(read) + " of " + std::to_string(f.size)
+                    + " bytes); the session is closed");
+            std::lock_guard<std::mutex> lk(s.writeMutex);
+            dropOutput(s);
+            return giveUp();
+        }
+        std::lock_guard<std::mutex> lk(s.writeMutex);
+        if (s.dead || s.fd < 0)
+            return giveUp();
+        if (s.pendingOffset == s.pending.size()) {
+            s.pending.clear();
+            s.pendingOffset = 0;
+            s.largeFrames.clear();
+            s.lastProgress = std::chrono::steady_clock::now();
+        } else if (s.pendingOffset > 0) {
+            // What went out goes, so the session holds only what waits.
+            s.pending.erase(s.pending.begin(), s.pending.begin() + std::ptrdiff_t(s.pendingOffset));
+            for (auto& w : s.largeFrames)
+                w.end -= std::min(w.end, s.pendingOffset);
+            for (auto& w : s.heldFiles)
+                w.end -= std::min(w.end, s.pendingOffset);
+            s.pendingOffset = 0;
+        }
+        if (!s.largeFrames.empty() && s.largeFrames.back().end == s.pending.size())
+            s.largeFrames.back().end += part.size();
+        else
+            s.largeFrames.push_back({s.pending.size() + part.size(), f.framed});
+        s.pending.insert(s.pending.end(), part.begin(), part.end());
+        f.left -= part.size();
+        if (f.left == 0) {
+            // The reply is whole: its window goes as the peer takes it, and
+            // what waited behind it follows.
+            s.heldFiles.push_back({s.pending.size(), f.held});
+            f.held = 0;
+            s.streaming = false;
+            for (const auto& w : s.afterStreamFrames)
+                s.largeFrames.push_back({s.pending.size() + w.end, w.size});
+            s.pending.insert(s.pending.end(), s.afterStream.begin(), s.afterStream.end());
+            s.afterStream.clear();
+            s.afterStream.shrink_to_fit();
+            s.afterStreamFrames.clear();
+        }
+        if (!sendPending(s)) {
+            dropOutput(s);
+            return giveUp();
+        }
+        if (s.pendingOffset < s.pending.size()) {
+            std::lock_guard<std::mutex> fl(flushMutex);
+            waitingOutput.insert(s.shared_from_this());
+            flushCv.notify_one();
+        }
+    }
+    return true;
 }
 
 bool ProofServer::Impl::sendPending(ClientSession& s)
@@ -368,6 +499,9 @@ void ProofServer::Impl::dropOutput(ClientSession& s)
     s.pending.clear();
     s.pendingOffset = 0;
     s.largeFrames.clear();
+    s.streaming = false;
+    s.afterStream.clear();
+    s.afterStreamFrames.clear();
     s.outputMoved.notify_all();
     std::lock_guard<std::mutex> fl(flushMutex);
     if (waitingOutput.erase(s.shared_from_this()))
@@ -648,7 +782,7 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
             if (name == companel::op::Login)
                 waitAtLoginGate();
             WireWriter body;
-            RequestContext ctx{*s, rd, body, {}};
+            RequestContext ctx{*s, rd, body, {}, 0, nullptr};
             Status status = Status::Error;
             bool reply = true;
             uint64_t before = 0, after = 0;
@@ -723,16 +857,35 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                         .str("the answer (" + std::to_string(body.data().size())
                              + " bytes) is larger than a frame may be");
                     out = refusal.take();
+                    ctx.stream.reset();
                 } else if (status != Status::Error) {
                     out.insert(out.end(), body.data().begin(), body.data().end());
                 }
                 body = WireWriter();
                 const size_t held = status == Status::Ok ? ctx.heldFileBytes : 0;
                 releaseFileBytes(ctx.heldFileBytes - held);
-                sendReply(*s, out, held);
+                if (status == Status::Ok && ctx.stream) {
+                    // The file's length and its first part; the rest follows
+                    // as the peer takes it.
+                    FileStream& f = *ctx.stream;
+                    f.held = held;
+                    const size_t length = out.size() + 4 + f.size;
+                    f.framed = length + 4;
+                    for (int i = 0; i < 4; ++i)
+                        out.push_back(static_cast<uint8_t>(f.size >> (8 * i)));
+                    out.insert(out.end(), f.firstPart.begin(), f.firstPart.end());
+                    f.firstPart = {};
+                    queueFrame(*s, out, true, 0, length);
+                    out = {};
+                    if (!streamFile(*s, f))
+                        break;
+                } else {
+                    sendReply(*s, out, held);
+                }
             } else {
                 releaseFileBytes(ctx.heldFileBytes);
             }
+            ctx.stream.reset();
             frame.clear();
         }
     } catch (const std::exception&) {

@@ -73,6 +73,13 @@ struct ClientSession : std::enable_shared_from_this<ClientSession>
     // Where the file.get replies waiting in pending end, and the file bytes
     // each holds of the server's bound, let go of as the peer takes them.
     std::deque<WaitingFrame> heldFiles;
+    // While a file.get reply's file is read into pending part after part,
+    // frames queued for the session wait here, behind the reply, with the
+    // larger ones' ends (from the start of afterStream) and sizes
+    // (writeMutex).
+    bool streaming = false;
+    std::vector<uint8_t> afterStream;
+    std::deque<WaitingFrame> afterStreamFrames;
     // The round of this session's next file.get: replies it was given so
     // far, never behind the round last served (fileBudgetMutex).
     uint64_t fileRound = 0;
@@ -83,6 +90,24 @@ struct ClientSession : std::enable_shared_from_this<ClientSession>
     std::thread thread;
 };
 
+// The rest of a file.get reply's file, read as its peer takes the reply.
+struct FileStream
+{
+    FileStream() = default;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+    // Closes the file and lets go of what the window still holds.
+    ~FileStream();
+    ProofServer::Impl* server = nullptr;
+    int fd = -1;
+    std::string name;               // as the client asked for it
+    size_t size = 0;                // of the file, as the frame announces it
+    size_t left = 0;                // still to read and queue
+    size_t framed = 0;              // the whole frame, its length included
+    size_t held = 0;                // of maxFileReplyBytes: the window
+    std::vector<uint8_t> firstPart; // read at the request
+};
+
 struct RequestContext
 {
     ClientSession& session;
@@ -90,6 +115,8 @@ struct RequestContext
     WireWriter& out;
     std::string error;        // set with Status::Error
     size_t heldFileBytes = 0; // of maxFileReplyBytes, held by the reply
+    // A file.get reply whose file follows its first part.
+    std::unique_ptr<FileStream> stream;
 };
 
 struct RemoteContext
@@ -227,7 +254,17 @@ struct ProofServer::Impl
     // A reply holding file bytes of maxFileReplyBytes lets go of them as
     // the peer takes it.
     void sendReply(ClientSession& s, const std::vector<uint8_t>& frame, size_t heldFileBytes = 0);
-    void queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait, size_t heldFileBytes = 0);
+    // frameLength: the length the frame announces, more than frame holds
+    // for a reply whose file follows (streamFile); the frames queued for
+    // the session meanwhile wait behind it.
+    void queueFrame(ClientSession& s, const std::vector<uint8_t>& frame, bool mayWait, size_t heldFileBytes = 0,
+                    size_t frameLength = 0);
+    // Reads the rest of the reply's file into the session's output as the
+    // peer takes it, holding at most the window (without the server lock).
+    // False when the session ended: its peer went, or the file came short of
+    // what the frame announced, which is logged and closes the session.
+    bool streamFile(ClientSession& s, FileStream& f);
+    void logLine(const std::string& text);
     // File bytes of file.get replies, bounded by maxFileReplyBytes: hold
     // waits for room (false: the server stops); the session's are let go
     // of up to where its peer took its output (writeMutex held).
@@ -246,7 +283,6 @@ struct ProofServer::Impl
         Stopping
     };
     FileRoom holdFileBytes(ClientSession& s, size_t n);
-    void addFileBytes(size_t n);
     void releaseFileBytes(size_t n);
     void releaseSentFiles(ClientSession& s);
     // All with the session's writeMutex held. False when the connection

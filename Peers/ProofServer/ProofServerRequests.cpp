@@ -5,8 +5,12 @@
 
 #include "Imported/ComPanel/ComPanelFiles.h"
 
+#include "Imported/WideFileShared/RegularFile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -316,29 +320,57 @@ Status onGetFile(ProofServer::Impl& m, RequestContext& c)
         m.note(op::GetFile, 0, 0, serverPath);
     }
     auto source = m.paths.resolve(serverPath);
+    if (!source)
+        return Status::Refused;
+    // Opened once: what the reply announces and sends is this file, also if
+    // the store replaces the name meanwhile. A session reads one file at a
+    // time, so the descriptors open stay within the sessions'.
+    auto f = std::make_unique<FileStream>();
+    f->server = &m;
+    WideFile::RegularFileRead opened = WideFile::RegularFileRead::Ok;
+    std::string reason;
+    f->fd = WideFile::OpenRegularFile(source->string(), companel::kMaxFieldBytes, opened, reason);
     struct stat st
     {};
-    if (!source || ::stat(source->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (f->fd < 0 || ::fstat(f->fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0
+        || static_cast<uint64_t>(st.st_size) > companel::kMaxFieldBytes)
         return Status::Refused;
-    // What all sessions' replies hold together is bounded: a reply waits
-    // for room before its file is read.
-    const size_t expected = std::min<size_t>(static_cast<size_t>(st.st_size), companel::kMaxFieldBytes);
-    switch (m.holdFileBytes(c.session, expected)) {
+    f->name = serverPath;
+    f->size = static_cast<size_t>(st.st_size);
+    // What all sessions' replies hold together is bounded, and each holds
+    // of its file only a window at a time: a reply waits for room for its
+    // window before anything of its file is read.
+    const size_t window = std::min(f->size, std::max<size_t>(m.config.fileReplyWindow, 1));
+    switch (m.holdFileBytes(c.session, window)) {
     case ProofServer::Impl::FileRoom::Held: break;
     case ProofServer::Impl::FileRoom::Busy: c.error = companel::kBusyTryAgain; return Status::Error;
     case ProofServer::Impl::FileRoom::Stopping: c.error = "the server is stopping"; return Status::Error;
     }
-    c.heldFileBytes = expected;
-    std::string error;
-    auto content = companel::readRegularFile(*source, companel::kMaxFieldBytes, error);
-    if (!content)
-        return Status::Refused;
-    // A file that grew since the look holds what it holds now.
-    if (content->size() > c.heldFileBytes) {
-        m.addFileBytes(content->size() - c.heldFileBytes);
-        c.heldFileBytes = content->size();
+    c.heldFileBytes = window;
+    f->firstPart.resize(window);
+    size_t got = 0;
+    while (got < window) {
+        const ssize_t r = ::read(f->fd, f->firstPart.data() + got, window - got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return Status::Refused;
+        if (r == 0)
+            break;
+        got += static_cast<size_t>(r);
     }
-    c.out.str(*content);
+    if (got < window) {
+        // Cut short before anything of it went out: the reply holds what
+        // the file holds now.
+        f->firstPart.resize(got);
+        f->size = got;
+    }
+    if (f->size == f->firstPart.size()) {
+        c.out.bytes(f->firstPart.data(), static_cast<uint32_t>(f->firstPart.size()));
+        return Status::Ok;
+    }
+    f->left = f->size - f->firstPart.size();
+    c.stream = std::move(f);
     return Status::Ok;
 }
 

@@ -710,6 +710,8 @@ TEST(ProofServerAbuse, FileRepliesTogetherHoldNoMoreThanTheirBound)
     const size_t mib = 1u << 20;
     ServerFixture fx(true, [&](ServerConfig& c) {
         c.maxFileReplyBytes = 15 * mib;
+        // Each reply holds its whole file, so that a few fill the bound.
+        c.fileReplyWindow = companel::kMaxFieldBytes;
         c.writeTimeout = std::chrono::milliseconds(60000);
     });
     const fs::path output = fx.server->root() / "output";
@@ -773,6 +775,8 @@ TEST(ProofServerAbuse, AReaderBesideSlowOnesIsServedBeforeTheirNextReplies)
     const size_t mib = 1u << 20;
     ServerFixture fx(true, [&](ServerConfig& c) {
         c.maxFileReplyBytes = 20 * mib;
+        // Each reply holds its whole file, so that a few fill the bound.
+        c.fileReplyWindow = companel::kMaxFieldBytes;
         // Room for both replies in the slow session's queue, so that its
         // third request is read and waits for room.
         c.maxQueuedOutput = 64 * mib;
@@ -831,6 +835,8 @@ TEST(ProofServerAbuse, AFileRequestThatFindsNoRoomInTimeIsAnsweredBusy)
     const size_t mib = 1u << 20;
     ServerFixture fx(true, [&](ServerConfig& c) {
         c.maxFileReplyBytes = 10 * mib;
+        // Each reply holds its whole file, so that a few fill the bound.
+        c.fileReplyWindow = companel::kMaxFieldBytes;
         c.writeTimeout = std::chrono::milliseconds(120000);
         c.fileReplyWait = std::chrono::milliseconds(200);
     });
@@ -906,7 +912,8 @@ bool recvFrameSlowly(int fd, std::vector<uint8_t>& frame, size_t chunk, std::chr
 
 // A reader beside thirty sessions that read a large file slowly gets its
 // file through the client library: the server answers it "busy, try again"
-// while the slow sessions hold every byte of its bound, and the client asks
+// while the slow sessions hold every byte of its bound (each reply here
+// holds its whole file, as when the server's memory is truly taken), and the client asks
 // again until there is room, within one reply time-out. The slow sessions
 // read nothing until the reader has been answered busy and has asked again,
 // so that the answer is forced by what they hold, not by how fast they read.
@@ -918,6 +925,8 @@ TEST(ProofServerAbuse, AReaderAnsweredBusyBesideSlowReadersAsksAgainAndGetsItsFi
     const size_t slowSize = 8 * mib;
     ServerFixture fx(true, [&](ServerConfig& c) {
         c.maxFileReplyBytes = 2 * slowSize;
+        // Each reply holds its whole file, so that a few fill the bound.
+        c.fileReplyWindow = companel::kMaxFieldBytes;
         c.writeTimeout = std::chrono::milliseconds(120000);
         c.fileReplyWait = std::chrono::milliseconds(100);
     });
@@ -1011,6 +1020,8 @@ TEST(ProofServerAbuse, AReaderAnsweredBusyUntilItsTimeOutGetsAnError)
     const size_t mib = 1u << 20;
     ServerFixture fx(true, [&](ServerConfig& c) {
         c.maxFileReplyBytes = 10 * mib;
+        // Each reply holds its whole file, so that a few fill the bound.
+        c.fileReplyWindow = companel::kMaxFieldBytes;
         c.writeTimeout = std::chrono::milliseconds(120000);
         c.fileReplyWait = std::chrono::milliseconds(100);
     });
@@ -1038,6 +1049,297 @@ TEST(ProofServerAbuse, AReaderAnsweredBusyUntilItsTimeOutGetsAnError)
     EXPECT_TRUE(fs::is_empty(local));
     ::close(holder);
     EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    fs::remove_all(local);
+}
+
+namespace {
+
+// Descriptors of this process open on the file.
+int descriptorsOn(const fs::path& file)
+{
+    const fs::path target = fs::canonical(file);
+    int n = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        n += fs::read_symlink(e.path(), ec) == target;
+    }
+    return n;
+}
+
+// What the server logs, kept for the test.
+struct ServerLog
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    void add(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lk(mutex);
+        lines.push_back(line);
+    }
+    std::vector<std::string> taken()
+    {
+        std::lock_guard<std::mutex> lk(mutex);
+        return lines;
+    }
+};
+
+} // namespace
+
+// At the scale of thirty slow readers whose whole files would fill the
+// bound eight times over, each slow reply holds only its window of its
+// file (and one descriptor), so a reader beside them is served on its first
+// ask, while none of them has read a byte; then every slow file arrives
+// whole, read slowly, and nothing stays held or open.
+TEST(ProofServerAbuse, SlowReadersHoldTheirWindowsAndAReaderBesideThemIsServedOnItsFirstAsk)
+{
+    const size_t mib = 1u << 20;
+    const size_t slowSize = 8 * mib, window = 256 * 1024;
+    constexpr int kSlow = 30;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        // Eight whole slow files would fill it.
+        c.maxFileReplyBytes = 8 * slowSize;
+        c.fileReplyWindow = window;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+        // A reader that found no room would be answered busy at once.
+        c.fileReplyWait = std::chrono::milliseconds(100);
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::string slowFile = letters(slowSize, 61), fastFile = letters(mib + 3, 62);
+    writeFile(output / "slow.bin", slowFile);
+    writeFile(output / "fast.bin", fastFile);
+    fx.server->clearJournal();
+    const auto asked = [&](const std::string& name) {
+        int n = 0;
+        for (const std::string& line : fx.server->journal())
+            n += line == "file.get 0 0 $(OUTPUT)/" + name;
+        return n;
+    };
+    std::mutex gateMutex;
+    std::condition_variable gateCv;
+    bool gateOpen = false;
+    std::atomic<int> servedWhole{0};
+    std::vector<int> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.push_back(nonReader(fx.server->port(), false));
+        ASSERT_GE(slow.back(), 0);
+    }
+    std::vector<std::thread> readers;
+    for (int fd : slow)
+        readers.emplace_back([&, fd] {
+            companel::sendFrame(fd, requestFrame(10, "file.get", companel::WireWriter().str("$(OUTPUT)/slow.bin")));
+            {
+                std::unique_lock<std::mutex> lk(gateMutex);
+                gateCv.wait(lk, [&] { return gateOpen; });
+            }
+            std::vector<uint8_t> frame;
+            if (!recvFrameSlowly(fd, frame, 64 * 1024, std::chrono::microseconds(500)))
+                return;
+            companel::WireReader r(frame);
+            if (r.u8() == 'R' && r.u32() == 10u && r.i32() == 0 && r.str() == slowFile)
+                ++servedWhole;
+        });
+    // Every slow reply under way: each holds its window, and its file open.
+    const bool underWay = waitUntil([&] { return fx.server->fileReplyBytes() == kSlow * window; });
+    EXPECT_TRUE(underWay) << "held: " << fx.server->fileReplyBytes();
+    EXPECT_EQ(descriptorsOn(output / "slow.bin"), kSlow) << "one descriptor for each slow reply";
+
+    ClientSession reader(fx.server->serverName());
+    EXPECT_TRUE(reader.ok());
+    const fs::path local = makeTempDir("window-reader");
+    const int result =
+        clientLibrary().getFile(reader.block.session, (local / "fast.bin").c_str(), "$(OUTPUT)/fast.bin");
+    const int asks = asked("fast.bin");
+    {
+        std::lock_guard<std::mutex> lk(gateMutex);
+        gateOpen = true;
+    }
+    gateCv.notify_all();
+    for (auto& t : readers)
+        t.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(asks, 1) << "served on its first ask";
+    EXPECT_TRUE(fileText(local / "fast.bin") == fastFile) << "the reader's file arrives whole";
+    EXPECT_EQ(servedWhole.load(), kSlow) << "every slow file arrives whole";
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return descriptorsOn(output / "slow.bin") == 0; })) << "every file is closed";
+    for (int fd : slow)
+        ::close(fd);
+    fs::remove_all(local);
+}
+
+// A file cut short by another process while its reply goes out (the frame
+// already announced its length) ends that session, with its reason in the
+// log, instead of sending a frame that lies; a session reading another file
+// at the same time gets it whole, and the server serves the next reader.
+TEST(ProofServerAbuse, AFileCutShortWhileItIsSentClosesItsSessionAndOthersGoOn)
+{
+    const size_t mib = 1u << 20;
+    const size_t window = 256 * 1024;
+    auto log = std::make_shared<ServerLog>();
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.fileReplyWindow = window;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+        c.log = [log](const std::string& line) { log->add(line); };
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::string cut = letters(12 * mib, 71), other = letters(12 * mib, 72);
+    writeFile(output / "cut.bin", cut);
+    writeFile(output / "other.bin", other);
+    const int victim = nonReader(fx.server->port(), false), bystander = nonReader(fx.server->port(), false);
+    ASSERT_GE(victim, 0);
+    ASSERT_GE(bystander, 0);
+    companel::sendFrame(victim, requestFrame(2, "file.get", companel::WireWriter().str("$(OUTPUT)/cut.bin")));
+    companel::sendFrame(bystander, requestFrame(3, "file.get", companel::WireWriter().str("$(OUTPUT)/other.bin")));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 2 * window; })) << "both replies under way";
+    // Cut in place, as another process would: the same file, shorter.
+    fs::resize_file(output / "cut.bin", 2 * mib);
+
+    bool whole = false;
+    try {
+        std::vector<uint8_t> frame;
+        whole = companel::recvFrame(victim, frame);
+    } catch (const companel::WireError&) {
+        // The connection ended inside the frame.
+    }
+    EXPECT_FALSE(whole) << "no frame carries the cut file";
+    EXPECT_TRUE(closedByServer(victim, 60000));
+    ::close(victim);
+    ASSERT_TRUE(waitUntil([&] { return !log->taken().empty(); }));
+    const std::string line = log->taken().front();
+    const std::string head = "file.get '$(OUTPUT)/cut.bin': the file was cut short while it was being sent (";
+    const std::string tail = " of 12582912 bytes); the session is closed";
+    EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+    EXPECT_TRUE(line.size() > head.size() + tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        << line;
+
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(companel::recvFrame(bystander, frame));
+    companel::WireReader r(frame);
+    EXPECT_TRUE(r.u8() == 'R' && r.u32() == 3u && r.i32() == 0 && r.str() == other) << "the other file arrives whole";
+    ::close(bystander);
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0 && fx.server->connectionCount() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return descriptorsOn(output / "cut.bin") == 0; }));
+
+    ClientSession next(fx.server->serverName());
+    ASSERT_TRUE(next.ok());
+    const fs::path local = makeTempDir("after-cut");
+    EXPECT_EQ(clientLibrary().getFile(next.block.session, (local / "cut.bin").c_str(), "$(OUTPUT)/cut.bin"), 0);
+    EXPECT_TRUE(fileText(local / "cut.bin") == cut.substr(0, 2 * mib)) << "the file as it is now";
+    EXPECT_EQ(log->taken().size(), 1u);
+    fs::remove_all(local);
+}
+
+// A file the store replaces (a client's put, through a fresh temporary
+// renamed over it) while a reply of it goes out arrives as it was when it
+// was asked for, whole; the next ask gets the new one.
+TEST(ProofServerAbuse, AFileReplacedWhileItIsSentArrivesAsItWasAskedFor)
+{
+    const size_t mib = 1u << 20;
+    const size_t window = 256 * 1024;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.fileReplyWindow = window;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::string before = letters(12 * mib, 101), after = letters(3 * mib, 102);
+    writeFile(output / "swapped.bin", before);
+    const int reader = nonReader(fx.server->port(), false);
+    ASSERT_GE(reader, 0);
+    companel::sendFrame(reader, requestFrame(2, "file.get", companel::WireWriter().str("$(OUTPUT)/swapped.bin")));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == window; }));
+    ClientSession writer(fx.server->serverName());
+    ASSERT_TRUE(writer.ok());
+    const fs::path local = makeTempDir("swapped");
+    writeFile(local / "new.bin", after);
+    ASSERT_EQ(clientLibrary().putFile(writer.block.session, (local / "new.bin").c_str(), "$(OUTPUT)/swapped.bin"), 0);
+    ASSERT_TRUE(fileText(output / "swapped.bin") == after);
+
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(companel::recvFrame(reader, frame));
+    companel::WireReader r(frame);
+    EXPECT_TRUE(r.u8() == 'R' && r.u32() == 2u && r.i32() == 0 && r.str() == before) << "the file as it was asked for";
+    ::close(reader);
+    EXPECT_EQ(clientLibrary().getFile(writer.block.session, (local / "got.bin").c_str(), "$(OUTPUT)/swapped.bin"), 0);
+    EXPECT_TRUE(fileText(local / "got.bin") == after) << "the next ask gets the new file";
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    fs::remove_all(local);
+}
+
+// A session killed in the middle of a reply lets go of its window and of
+// its file: with a bound that one window fills, the next reader is served
+// on its first ask once the killed session is gone.
+TEST(ProofServerAbuse, ASessionKilledInsideAReplyLetsGoOfItsWindowAndItsFile)
+{
+    const size_t mib = 1u << 20;
+    const size_t window = 256 * 1024;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.maxFileReplyBytes = window;
+        c.fileReplyWindow = window;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::string big = letters(8 * mib, 81);
+    writeFile(output / "big.bin", big);
+    const int holder = nonReader(fx.server->port(), false);
+    ASSERT_GE(holder, 0);
+    companel::sendFrame(holder, requestFrame(2, "file.get", companel::WireWriter().str("$(OUTPUT)/big.bin")));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == window; }));
+    EXPECT_EQ(descriptorsOn(output / "big.bin"), 1);
+    // Killed: its end of the connection goes with what it never read.
+    ::close(holder);
+    EXPECT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 0; }));
+    EXPECT_EQ(fx.server->fileReplyBytes(), 0u);
+    EXPECT_TRUE(waitUntil([&] { return descriptorsOn(output / "big.bin") == 0; })) << "the file is closed";
+
+    ClientSession reader(fx.server->serverName());
+    ASSERT_TRUE(reader.ok());
+    const fs::path local = makeTempDir("after-kill");
+    fx.server->clearJournal();
+    EXPECT_EQ(clientLibrary().getFile(reader.block.session, (local / "big.bin").c_str(), "$(OUTPUT)/big.bin"), 0);
+    EXPECT_EQ(fx.server->journal(), std::vector<std::string>{"file.get 0 0 $(OUTPUT)/big.bin"});
+    EXPECT_TRUE(fileText(local / "big.bin") == big);
+    fs::remove_all(local);
+}
+
+// Files just under, at and just past the window, and past two windows, each
+// arrive whole; so do files that fill one frame with a notification queued
+// behind them meanwhile.
+TEST(ProofServerAbuse, FilesAroundTheWindowArriveWhole)
+{
+    const size_t window = 64 * 1024;
+    ServerFixture fx(true, [&](ServerConfig& c) { c.fileReplyWindow = window; });
+    const fs::path output = fx.server->root() / "output";
+    ClientSession c(fx.server->serverName());
+    ASSERT_TRUE(c.ok());
+    const fs::path local = makeTempDir("window-sizes");
+    const size_t sizes[] = {0, 1, window - 1, window, window + 1, 2 * window + 1, 3'000'001};
+    for (const size_t size : sizes) {
+        const std::string content = letters(size, static_cast<uint32_t>(size + 1));
+        writeFile(output / "sized.bin", content);
+        EXPECT_EQ(clientLibrary().getFile(c.block.session, (local / "sized.bin").c_str(), "$(OUTPUT)/sized.bin"), 0)
+            << size;
+        EXPECT_TRUE(fileText(local / "sized.bin") == content) << size << " bytes";
+        fs::remove(local / "sized.bin");
+    }
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+
+    // Raw: a notification pushed while a streamed reply goes out comes after
+    // it, each frame whole.
+    const int32_t ticket = fx.server->createTicket(2);
+    const int fd = nonReader(fx.server->port(), true);
+    ASSERT_GE(fd, 0);
+    const std::string content = letters(4'000'000, 91);
+    writeFile(output / "sized.bin", content);
+    companel::sendFrame(fd, requestFrame(7, "file.get", companel::WireWriter().str("$(OUTPUT)/sized.bin")));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == window; }));
+    ASSERT_TRUE(fx.server->write(2, ticket, "Test/Behind", -1, WireValue::ofString("after the file")));
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(companel::recvFrame(fd, frame));
+    companel::WireReader r(frame);
+    EXPECT_TRUE(r.u8() == 'R' && r.u32() == 7u && r.i32() == 0 && r.str() == content);
+    ASSERT_TRUE(companel::recvFrame(fd, frame));
+    EXPECT_EQ(frame.at(0), 'N') << "the notification follows the reply";
+    ::close(fd);
     fs::remove_all(local);
 }
 
