@@ -324,12 +324,11 @@ void readerWait(benchmark::State& state, const Scale& scale, int slowSessions, s
             });
         // Every slow session's first reply under way, or the bound full
         // (one may be between a busy answer and its next ask).
-        const bool loaded =
-            slowSessions == 0 || waitUntil([&] {
-                const size_t held = server.fileReplyBytes();
-                return held == slowSessions * heldEach
-                       || (held + heldEach > scale.bound && server.fileRepliesWaiting() >= 1);
-            });
+        const bool loaded = slowSessions == 0 || waitUntil([&] {
+                                const size_t held = server.fileReplyBytes();
+                                return held == slowSessions * heldEach
+                                       || (held + heldEach > scale.bound && server.fileRepliesWaiting() >= 1);
+                            });
         const fs::path local = root / "reader";
         fs::create_directories(local);
         int result = -100;

@@ -370,8 +370,8 @@ bool ProofServer::Impl::streamFile(ClientSession& s, FileStream& f)
             std::unique_lock<std::mutex> lk(s.writeMutex);
             // The next part once half the window went out; a peer that
             // takes nothing is dropped by the flusher, which ends the wait.
-            s.outputMoved.wait(
-                lk, [&] { return s.dead || s.fd < 0 || s.pending.size() - s.pendingOffset <= window / 2; });
+            s.outputMoved.wait(lk,
+                               [&] { return s.dead || s.fd < 0 || s.pending.size() - s.pendingOffset <= window / 2; });
             if (s.dead || s.fd < 0)
                 return giveUp();
             room = window - (s.pending.size() - s.pendingOffset);

@@ -1209,7 +1209,8 @@ TEST(ProofServerAbuse, AFileCutShortWhileItIsSentClosesItsSessionAndOthersGoOn)
     const std::string head = "file.get '$(OUTPUT)/cut.bin': the file was cut short while it was being sent (";
     const std::string tail = " of 12582912 bytes); the session is closed";
     EXPECT_EQ(line.rfind(head, 0), 0u) << line;
-    EXPECT_TRUE(line.size() > head.size() + tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+    EXPECT_TRUE(line.size() > head.size() + tail.size()
+                && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
         << line;
 
     std::vector<uint8_t> frame;
