@@ -244,8 +244,10 @@ int measure(char* server, char* workflow, char* it8, char* input, int* jobIdOut,
             // registered is caught up from the job's status. Code 0 is also
             // the status of a job just started, so it is left to the callback.
             const int code = aliveFailures == 0 ? VynConnect_getJobState(job, server) : 0;
-            if (code != 0)
+            if (code != 0) {
+                catchUpPrintProgress(*session, job, code, server);
                 applyStatusCode(*session, code);
+            }
         }
     }
     session->outputProgress.store(nullptr);

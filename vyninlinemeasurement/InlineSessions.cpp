@@ -3,6 +3,7 @@
 // point into them), and the notification callbacks that move their states.
 #include "vyninlinemeasurement/InlineSessions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -147,7 +148,21 @@ void measurementStatusCallback(int jobId, void* statusValue, char* statusText, c
     auto session = findSession(server, jobId);
     if (!session || !statusValue || session->state.load() <= 0)
         return;
-    applyStatusCode(*session, *static_cast<const int*>(statusValue));
+    const int code = *static_cast<const int*>(statusValue);
+    catchUpPrintProgress(*session, jobId, code, server);
+    applyStatusCode(*session, code);
+}
+
+void catchUpPrintProgress(InlineJobSession& session, int jobId, int code, char* server)
+{
+    const auto row = std::find_if(std::begin(kStatusRows), std::end(kStatusRows),
+                                  [code](const StatusRow& r) { return r.code == code; });
+    if (row == std::end(kStatusRows) || row->state < Verified || row->state > Printed)
+        return;
+    if (session.printProgressSeen.exchange(true))
+        return;
+    if (VynIMProgressCallback cb = session.printProgress.load())
+        cb(jobId, nullptr, 100, server);
 }
 
 void outputProgressForwarder(int jobId, void* context, int percent, char* server)
@@ -157,6 +172,8 @@ void outputProgressForwarder(int jobId, void* context, int percent, char* server
 
 void printProgressForwarder(int jobId, void* context, int percent, char* server)
 {
+    if (auto session = findSession(server, jobId))
+        session->printProgressSeen.store(true);
     forward(&InlineJobSession::printProgress, jobId, context, percent, server);
 }
 

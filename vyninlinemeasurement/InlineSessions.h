@@ -30,6 +30,9 @@ struct InlineJobSession
     std::atomic<int> state{Started};
     std::atomic<VynIMProgressCallback> outputProgress{nullptr};
     std::atomic<VynIMProgressCallback> printProgress{nullptr};
+    // Set by the first print progress passed on; a job that printed before
+    // its callbacks were registered gets one at 100 when its status says so.
+    std::atomic<bool> printProgressSeen{false};
     // The status text lives as long as the library: handed-out pointers point
     // here. Writes are serialised; readers get the latest complete text.
     char text[1024] = "";
@@ -56,6 +59,9 @@ std::shared_ptr<InlineJobSession> lastSessionOf(int jobId);
 // Moves a running session by a proof-server status code as the status
 // callback does (codes the table does not list change nothing).
 void applyStatusCode(InlineJobSession& session, int code);
+// Passes on a print progress of 100 once, when the status code says the job
+// printed and no print progress of the job reached the session.
+void catchUpPrintProgress(InlineJobSession& session, int jobId, int code, char* server);
 
 // The callbacks handed to the connection library.
 void measurementStatusCallback(int jobId, void* statusValue, char* statusText, char* server);
