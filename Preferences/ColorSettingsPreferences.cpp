@@ -66,4 +66,5 @@ void ColorSettingsPreferences::save() const
     s.setValue("DensityFunction", m_densityFunction);
     s.setValue("GrayAim", grayAimName(m_grayAim));
     s.setValue("SmoothFactor", m_smoothFactor);
+    preferences_detail::keepUnreadValues(s);
 }

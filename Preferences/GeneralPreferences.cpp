@@ -195,6 +195,7 @@ void GeneralPreferences::saveToStore() const
         s.setValue("CRUseGreyDE", t.useGreyDE);
         s.setValue("CRGreyDE", t.greyDE);
         s.setValue("MaxNrInlineCycli", t.maxNrInlineCycli);
+        preferences_detail::keepUnreadValues(s);
     }
     if (unitsDiffer)
         unitsChanged()();

@@ -25,4 +25,5 @@ void ProofServerPreferences::save() const
     QSettings s;
     s.setValue("ProofServerOption", m_option);
     s.setValue("RemoteProofServer", toStored(m_remoteServer));
+    preferences_detail::keepUnreadValues(s);
 }

@@ -34,6 +34,7 @@ void SpectroPreferences::save() const
     s.setValue("InlinePolicy", m_inlinePolicy);
     s.setValue("ShowSPMSimulatorTag", m_showSpmSimulatorTag);
     s.setValue("MeasurementMode", m_measurementMode);
+    preferences_detail::keepUnreadValues(s);
 }
 
 void SpectroPreferences::setInlineQuestion(InlineQuestion question) { inlineQuestion() = std::move(question); }

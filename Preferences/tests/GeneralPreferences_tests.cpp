@@ -244,4 +244,46 @@ TEST_F(PreferencesTest, AStoredSmoothingFactorThatIsNoWholeNumberIsToldAndTheDef
     ASSERT_EQ(errors.size(), 0u);
 }
 
+// OK writes every key of the group; a stored text that did not read and that
+// the user left as it was stays as it was stored, and a changed one is written.
+TEST_F(PreferencesTest, AStoredValueThatIsNoNumberIsNotRewrittenUnlessItWasChanged)
+{
+    {
+        QSettings s;
+        s.setValue("CRAverageDE", "2,5");
+        s.setValue("RIOnTargetDeltaE", "abc");
+        s.setValue("CRMaximumDE", "1,500");
+        s.setValue("CRGreyDE", "2.75");
+        s.setValue("SmoothFactor", "3,5");
+    }
+    std::vector<std::string> errors;
+    FaultJournal::ErrorLogger::install(new RecordedErrors(errors));
+    GeneralPreferences p;
+    p.loadFromStore();
+    ColorSettingsPreferences c;
+    c.load();
+    FaultJournal::ErrorLogger::install(nullptr);
+    CAndRTolerances t = p.checkAndRecalibrateTolerances();
+    t.maximumDE = 5.0; // the user's change
+    p.setCheckAndRecalibrateTolerances(t);
+    p.saveToStore();
+    c.save();
+    QSettings s;
+    EXPECT_EQ(s.value("CRAverageDE").toString(), "2,5");
+    EXPECT_EQ(s.value("RIOnTargetDeltaE").toString(), "abc");
+    EXPECT_EQ(s.value("SmoothFactor").toString(), "3,5");
+    EXPECT_DOUBLE_EQ(s.value("CRMaximumDE").toDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(s.value("CRGreyDE").toDouble(), 2.75);
+    // Changed once, the value no longer comes back on a later save.
+    t.averageDE = 2.0;
+    p.setCheckAndRecalibrateTolerances(t);
+    p.setRiOnTargetDeltaE(1.25);
+    p.saveToStore();
+    EXPECT_EQ(s.value("CRAverageDE").toString(), "2,5") << "the fallback itself reads as unchanged";
+    EXPECT_DOUBLE_EQ(s.value("RIOnTargetDeltaE").toDouble(), 1.25);
+    p.setRiOnTargetDeltaE(1.5);
+    p.saveToStore();
+    EXPECT_DOUBLE_EQ(s.value("RIOnTargetDeltaE").toDouble(), 1.5);
+}
+
 } // namespace
