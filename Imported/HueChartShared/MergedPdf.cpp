@@ -568,14 +568,19 @@ void writeThroughTemporary(const std::string& target, const std::string& content
 
 } // namespace
 
-int TCMS_ChartMakeMergedPdf(const char* targetPath, const std::vector<std::string>& sourcePaths, int* error)
+namespace {
+
+// Both exports: the merged file is written whole or not at all, and every
+// failure becomes its code and text.
+int writeMergedPdf(const char* targetPath, const std::vector<std::string>& sourcePaths, const std::set<int>* keep,
+                   int* error)
 {
     int code = MergedPdfOk;
     try {
-        if (!targetPath || !*targetPath || sourcePaths.empty())
-            throw MergeError(MergedPdfNoInput, "nothing to merge");
+        if (!targetPath || !*targetPath || sourcePaths.empty() || (keep && keep->empty()))
+            throw MergeError(MergedPdfNoInput, keep ? "nothing to copy" : "nothing to merge");
         std::string file;
-        mergeInto(sourcePaths, file);
+        mergeInto(sourcePaths, file, keep);
         writeThroughTemporary(targetPath, file);
     } catch (const MergeError& e) {
         code = e.code;
@@ -589,25 +594,16 @@ int TCMS_ChartMakeMergedPdf(const char* targetPath, const std::vector<std::strin
     return code;
 }
 
+} // namespace
+
+int TCMS_ChartMakeMergedPdf(const char* targetPath, const std::vector<std::string>& sourcePaths, int* error)
+{
+    return writeMergedPdf(targetPath, sourcePaths, nullptr, error);
+}
+
 int TCMS_ChartMakePdfOfPages(const char* targetPath, const std::vector<std::string>& sourcePaths,
                              const std::vector<int>& pages, int* error)
 {
-    int code = MergedPdfOk;
-    try {
-        if (!targetPath || !*targetPath || sourcePaths.empty() || pages.empty())
-            throw MergeError(MergedPdfNoInput, "nothing to copy");
-        const std::set<int> keep(pages.begin(), pages.end());
-        std::string file;
-        mergeInto(sourcePaths, file, &keep);
-        writeThroughTemporary(targetPath, file);
-    } catch (const MergeError& e) {
-        code = e.code;
-        error_set(e.what());
-    } catch (const std::exception& e) {
-        code = MergedPdfUnreadable;
-        error_set(e.what());
-    }
-    if (error)
-        *error = code;
-    return code;
+    const std::set<int> keep(pages.begin(), pages.end());
+    return writeMergedPdf(targetPath, sourcePaths, &keep, error);
 }
