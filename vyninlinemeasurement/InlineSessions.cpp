@@ -62,6 +62,13 @@ const StatusRow kStatusRows[] = {
 };
 // clang-format on
 
+const StatusRow* statusRowOf(int code)
+{
+    const auto row = std::find_if(std::begin(kStatusRows), std::end(kStatusRows),
+                                  [code](const StatusRow& r) { return r.code == code; });
+    return row == std::end(kStatusRows) ? nullptr : row;
+}
+
 void forward(std::atomic<VynIMProgressCallback> InlineJobSession::*member, int jobId, void* context, int percent,
              char* server)
 {
@@ -131,12 +138,8 @@ std::shared_ptr<InlineJobSession> lastSessionOf(int jobId)
 
 void applyStatusCode(InlineJobSession& session, int code)
 {
-    for (const auto& row : kStatusRows) {
-        if (row.code == code) {
-            session.advance(row.state, row.text);
-            return;
-        }
-    }
+    if (const StatusRow* row = statusRowOf(code))
+        session.advance(row->state, row->text);
 }
 
 void measurementStatusCallback(int jobId, void* statusValue, char* statusText, char* server)
@@ -155,9 +158,8 @@ void measurementStatusCallback(int jobId, void* statusValue, char* statusText, c
 
 void catchUpPrintProgress(InlineJobSession& session, int jobId, int code, char* server)
 {
-    const auto row = std::find_if(std::begin(kStatusRows), std::end(kStatusRows),
-                                  [code](const StatusRow& r) { return r.code == code; });
-    if (row == std::end(kStatusRows) || row->state < Verified || row->state > Printed)
+    const StatusRow* row = statusRowOf(code);
+    if (!row || row->state < Verified || row->state > Printed)
         return;
     if (session.printProgressSeen.exchange(true))
         return;
