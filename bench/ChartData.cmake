@@ -1,13 +1,11 @@
 # Colour differences and IT8 reading, each against Little CMS on the same data.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(BENCH_LCMS2 REQUIRED IMPORTED_TARGET lcms2)
 
 if(TARGET vynchartinterface)
   add_executable(bench_color_difference ColorDifferenceBench.cpp BenchRatioReporter.cpp)
   target_include_directories(bench_color_difference PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_color_difference PRIVATE vynchartinterface PkgConfig::BENCH_LCMS2 benchmark::benchmark)
+  target_link_libraries(bench_color_difference PRIVATE vynchartinterface lcms2::lcms2 benchmark::benchmark)
 
   add_executable(bench_it8_read IT8ReadBench.cpp BenchRatioReporter.cpp)
   target_include_directories(bench_it8_read PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench_it8_read PRIVATE RirAreviLib PkgConfig::BENCH_LCMS2 benchmark::benchmark)
+  target_link_libraries(bench_it8_read PRIVATE RirAreviLib lcms2::lcms2 benchmark::benchmark)
 endif()

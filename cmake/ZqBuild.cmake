@@ -96,16 +96,20 @@ function(_zq_write_link_table)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zq_write_link_table)
 
-# Little CMS and minizip for any folder whose files include them (the
-# folders' own pkg-config targets are seen in their folder only).
+# Each third-party library found through pkg-config is looked up once, here,
+# and every folder links it by one namespaced name: lcms2::lcms2 (ICC
+# profiles and colour transforms), minizip::minizip (packages are ZIP files)
+# and qpdf::qpdf (the colour spaces of PDF jobs; the chart tests and the demo
+# write their PDF jobs with it too).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZQ_LCMS2 REQUIRED IMPORTED_TARGET GLOBAL lcms2)
 pkg_check_modules(ZQ_MINIZIP REQUIRED IMPORTED_TARGET GLOBAL minizip)
-# qpdf reads the colour spaces of PDF jobs; the chart tests and the demo
-# write their PDF jobs with it too.
 pkg_check_modules(ZQ_QPDF REQUIRED IMPORTED_TARGET GLOBAL libqpdf)
 # Its headers then use std::shared_ptr alone, without the old holder type.
 set_property(TARGET PkgConfig::ZQ_QPDF APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS POINTERHOLDER_TRANSITION=4)
+add_library(lcms2::lcms2 ALIAS PkgConfig::ZQ_LCMS2)
+add_library(minizip::minizip ALIAS PkgConfig::ZQ_MINIZIP)
+add_library(qpdf::qpdf ALIAS PkgConfig::ZQ_QPDF)
 
 find_program(ZQ_CCACHE ccache)
 if(ZQ_CCACHE)

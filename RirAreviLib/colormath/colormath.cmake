@@ -27,6 +27,4 @@ list(APPEND RIRAREVI_ENTRY_SOURCES
 
 # The export tests call the deliverable itself; Little CMS is the
 # independent oracle for the colour-difference formulas.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(RIRAREVI_LCMS2 REQUIRED IMPORTED_TARGET lcms2)
-list(APPEND RIRAREVI_TEST_LIBS vynchartinterface PkgConfig::RIRAREVI_LCMS2 ${CMAKE_DL_LIBS})
+list(APPEND RIRAREVI_TEST_LIBS vynchartinterface lcms2::lcms2 ${CMAKE_DL_LIBS})
