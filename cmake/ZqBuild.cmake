@@ -175,7 +175,7 @@ endfunction()
 # zq_library(<name> [SHARED|STATIC|OBJECT|MODULE] [OPTIMISED] SOURCES ... [PUBLIC_LIBS ...]
 #            [PRIVATE_LIBS ...] [DEFINITIONS ...])
 # A folder's public headers are found from its parent, so callers write
-# #include "ZQTypes/ZQ_TString.h"; they come with <name>_headers. PUBLIC_LIBS
+# #include "ZQTypes/zq_tstring.h"; they come with <name>_headers. PUBLIC_LIBS
 # are the libraries its headers include, PRIVATE_LIBS those only its sources
 # include.
 # OPTIMISED: a library without Qt whose tests spend their time in its own code
@@ -639,6 +639,32 @@ function(zq_tests folder)
   if(ZQ_TEST_PCH)
     cmake_language(EVAL CODE
       "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zq_test_pch [[${exe}]])")
+  endif()
+endfunction()
+
+option(ZQ_FUZZ "Build the libFuzzer programs (clang only)" OFF)
+
+# zq_fuzz_target(<name> SOURCES ... LIBS ... TEST <test name> CORPUS <folder or file>...)
+# A fuzz target: SOURCES define LLVMFuzzerTestOneInput over the code of LIBS.
+# With the tests, <name>_fuzz_replay runs the committed CORPUS through it
+# under CTest as TEST (the shared replay main); with ZQ_FUZZ and clang,
+# <name>_fuzzer is the libFuzzer program of the same sources (the `fuzz`
+# preset builds it).
+function(zq_fuzz_target name)
+  cmake_parse_arguments(A "" "TEST" "SOURCES;LIBS;CORPUS" ${ARGN})
+  if(ZQ_BUILD_TESTS)
+    add_executable(${name}_fuzz_replay ${A_SOURCES})
+    target_include_directories(${name}_fuzz_replay PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name}_fuzz_replay PRIVATE ${ZQ_WARNINGS})
+    target_link_libraries(${name}_fuzz_replay PRIVATE ZqFuzzReplayMain ${A_LIBS})
+    add_test(NAME ${A_TEST} COMMAND ${name}_fuzz_replay ${A_CORPUS})
+    set_tests_properties(${A_TEST} PROPERTIES ENVIRONMENT "${ZQ_TEST_ENVIRONMENT}" TIMEOUT 300)
+  endif()
+  if(ZQ_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name}_fuzzer ${A_SOURCES})
+    target_include_directories(${name}_fuzzer PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name}_fuzzer PRIVATE ${A_LIBS})
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
   endif()
 endfunction()
 
