@@ -1,0 +1,2 @@
+// A part.
+#pragma once

@@ -1,0 +1,2 @@
+// A model.
+#pragma once

@@ -1,0 +1,2 @@
+// A button.
+#pragma once

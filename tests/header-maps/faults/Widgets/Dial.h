@@ -1,0 +1,2 @@
+// A dial.
+#pragma once
