@@ -204,9 +204,12 @@ CDictContainerFactory* createDictFactory()
     }
     const int level = lognam("qrn_DictContainerDebug", debug) ? std::atoi(debug.c_str()) : 0;
     try {
-        return new CDictContainerFactory(!file.empty(), level);
+        return new CDictContainerFactory(file, level);
     } catch (const std::exception& e) {
         logf(FEEDBACK_ERROR, 0, "%s", *e.what() ? e.what() : "Tessalin internal error");
+        return nullptr;
+    } catch (...) {
+        logf(FEEDBACK_ERROR, 0, "%s", "Tessalin internal error");
         return nullptr;
     }
 }

@@ -77,7 +77,7 @@ bool resolveExtension(void*, const char* logicalName, char* path, int capacity)
 // Runs a dictionary call of the module on a named container around dict.
 int dictionaryCall(QrnoutDictProc proc, const char* name, CStringKeyDict* dict, const char* internalError)
 {
-    static const CDictContainerFactory fallback(false, 0);
+    static const CDictContainerFactory fallback;
     const CDictContainerFactory& factory = gFactory ? *gFactory : fallback;
     CDictContainer* container = nullptr;
     int rc = 0;
@@ -233,6 +233,7 @@ int openOutputModule(OutputModule* module, ParameterServices* services, const Ou
     }
     logf(FEEDBACK_INFO, 1, "qrnout_open succesfull\n\n");
     delete *jobSettings;
+    const std::string settingsName = container ? container->name() : std::string();
     *jobSettings = container ? container->takeDict() : nullptr;
     factory->destroy(container);
     auto message = feedback && feedback->kind == 1 ? feedback->messageFunction : nullptr;
@@ -243,6 +244,15 @@ int openOutputModule(OutputModule* module, ParameterServices* services, const Ou
         return code;
     };
     if (module->qrnout_jobsettings() != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error in Output module while getting job related settings (qrnout jobsettings)\n");
+        return fail(-2);
+    }
+    // The module's settings pass the same description as what it is handed.
+    try {
+        if (*jobSettings)
+            factory->check(settingsName, **jobSettings);
+    } catch (const CUnivBaseException& e) {
+        logf(FEEDBACK_ERROR, 0, "%s", e.what());
         logf(FEEDBACK_ERROR, 0, "Error in Output module while getting job related settings (qrnout jobsettings)\n");
         return fail(-2);
     }

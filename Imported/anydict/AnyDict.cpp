@@ -128,6 +128,8 @@ CStringKeyDict* CDictContainer::takeDict()
 
 CDictContainer* CDictContainerFactory::wrap(const std::string& name, CStringKeyDict* dict) const
 {
+    if (dict)
+        check(name, *dict);
     return new CDictContainer(name, dict, false);
 }
 

@@ -98,22 +98,37 @@ private:
     bool owns_;
 };
 
-// Makes and deletes the containers of one job. The XML form and the debug
-// level are kept for the modules that ask; dictionaries are held in memory.
+// Makes and deletes the containers of one job. Made with an XML
+// description of the dictionaries (a file; empty for none), it checks every
+// dictionary it wraps for a module, and any the caller hands it, against that
+// description: a dictionary that does not fit is refused with a
+// CUnivBaseException naming what does not fit. Without a description
+// nothing is checked.
 class CDictContainerFactory
 {
 public:
-    CDictContainerFactory(bool xml, int debug) : xml_(xml), debug_(debug) {}
+    // Reads the description; CUnivBaseException when the file cannot be
+    // read or is no description.
+    explicit CDictContainerFactory(const std::string& file = {}, int debug = 0);
+    ~CDictContainerFactory();
+    CDictContainerFactory(const CDictContainerFactory&) = delete;
+    CDictContainerFactory& operator=(const CDictContainerFactory&) = delete;
 
-    // A container around the caller's dictionary (not owned).
+    // A container around the caller's dictionary (not owned), once the
+    // dictionary fits the description of its name.
     CDictContainer* wrap(const std::string& name, CStringKeyDict* dict) const;
     // A container with a new, empty dictionary of its own.
     CDictContainer* create(const std::string& name) const;
     void destroy(CDictContainer* container) const;
-    bool xml() const { return xml_; }
+    // Refuses a dictionary that does not fit the description of name.
+    void check(const std::string& name, const CStringKeyDict& dict) const;
+    const std::string& file() const { return file_; }
     int debug() const { return debug_; }
 
+    struct Description;
+
 private:
-    bool xml_;
+    std::string file_;
     int debug_;
+    std::unique_ptr<const Description> description_;
 };

@@ -344,6 +344,60 @@ TEST_F(JobRoad, SeparatedOutputWritesOneFilePerInk)
     EXPECT_FALSE(fs::exists(folder.out() / "job.tif"));
 }
 
+TEST_F(JobRoad, CheckedDictionariesPassTheShippedDescriptionAndStopAtOneTheyDoNotFit)
+{
+    const auto files = folder.separations("dict", 40, 20, gradient);
+    const Ticket t = ticketOf("Unscreened", "checked", files);
+    const std::string ticket = save(t, "checked.tct");
+    deflognam("qrn_DictContainerCheck", "1");
+    // The renderer's folder holds dat/qrnoutapi.xml.
+    const std::string bin = besideTheTests("");
+    deflognam("zq_prog_ravelo", bin.substr(0, bin.size() - 1).c_str());
+    EXPECT_EQ(plugin.proof(ticket), 0) << plugin.transcript();
+    EXPECT_TRUE(fs::exists(folder.out() / "checked.tif"));
+    fs::remove(folder.out() / "checked.tif");
+
+    // The named description wins over the shipped one; in it the separations
+    // carry a key the renderer does not give.
+    const std::string named = folder.input("api.xml").string();
+    std::ofstream(named) << "<qrnoutapi>"
+                            "<dictionary name=\"jobinfo\"><key name=\"name\" type=\"list\" items=\"text\"/>"
+                            "<key name=\"ppi\" type=\"real\"/><key name=\"bps\" type=\"integer\"/></dictionary>"
+                            "<dictionary name=\"pageinfo\"><key name=\"height\" type=\"integer\"/>"
+                            "<key name=\"width\" type=\"integer\"/><key name=\"ncopies\" type=\"integer\"/>"
+                            "</dictionary>"
+                            "<dictionary name=\"sepinfo\"><key name=\"separations\" type=\"list\" "
+                            "items=\"dictionary\" of=\"separation\"/></dictionary>"
+                            "<dictionary name=\"separation\"><key name=\"colorinfo\" type=\"list\" "
+                            "items=\"dictionary\" of=\"colorinfo\"/><key name=\"screen\" type=\"text\"/>"
+                            "</dictionary>"
+                            "<dictionary name=\"colorinfo\"><key name=\"groupname\" type=\"text\"/>"
+                            "<key name=\"inkname\" type=\"text\"/></dictionary>"
+                            "<dictionary name=\"jobsettings\"/>"
+                            "</qrnoutapi>";
+    deflognam("qrn_DictContainerXml", named.c_str());
+    EXPECT_EQ(plugin.proof(ticket), -1);
+    EXPECT_TRUE(plugin.saw("Dictionary \"sepinfo\" does not fit its description in " + named
+                           + ": no key separations[0].screen"))
+        << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Error in Output module while initializing device/file (qrnout startseparations : 17)"));
+    EXPECT_FALSE(fs::exists(folder.out() / "checked.tif"));
+
+    // A description that cannot be read ends the render before the module opens.
+    const auto opened = [&] {
+        return std::count_if(plugin.lines().begin(), plugin.lines().end(), [](const std::string& l) {
+            return l.find("qrnout_open succesfull") != std::string::npos;
+        });
+    };
+    const auto openedBefore = opened();
+    deflognam("qrn_DictContainerXml", folder.input("missing.xml").c_str());
+    EXPECT_EQ(plugin.proof(ticket), -1);
+    EXPECT_TRUE(plugin.saw("Cannot read the dictionary description " + folder.input("missing.xml").string()));
+    EXPECT_EQ(opened(), openedBefore);
+    for (const char* n : {"qrn_DictContainerCheck", "qrn_DictContainerXml", "zq_prog_ravelo"})
+        deflognam(n, nullptr);
+}
+
 TEST_F(JobRoad, MergeTicketPlacesItsJobsAtTheirSheetPositions)
 {
     const auto first = folder.separations("m1", 30, 20, gradient);

@@ -1,6 +1,7 @@
 // Output modules: the logical names defined around their start, loading by
 // name, the order of the calls and the dictionaries they get, and the
 // failures of each step.
+#include "dotsim/JobRun.h"
 #include "dotsim/OutputJob.h"
 #include "dotsim/OutputLogicalNames.h"
 #include "dotsim/OutputModule.h"
@@ -12,7 +13,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,6 +24,16 @@ namespace {
 
 using outputtest::Journal;
 using outputtest::LineRecorder;
+using outputtest::ScratchFolder;
+
+// The description the renderer ships, in the "dat" folder beside it.
+std::string shippedDescriptionFolder()
+{
+    char exe[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const std::string path = n > 0 ? std::string(exe, size_t(n)) : std::string();
+    return path.substr(0, path.rfind('/'));
+}
 
 std::string value(const char* name)
 {
@@ -55,16 +68,16 @@ protected:
         delete jobSettings;
         deflognam("output", nullptr);
     }
-    int start(const FeedbackContext* feedback = nullptr)
+    int start(const FeedbackContext* feedback = nullptr, CDictContainerFactory* with = nullptr)
     {
-        return dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, &factory, feedback);
+        return dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, with ? with : &factory, feedback);
     }
 
     Journal journal{"libqrnout_journal.so"};
     OutputJob job;
     OutputModule module{};
     CStringKeyDict* jobSettings = nullptr;
-    CDictContainerFactory factory{false, 0};
+    CDictContainerFactory factory;
     char file[64] = "/proofs/cold/proof.tif";
 };
 
@@ -397,4 +410,125 @@ TEST_F(OutputModules, PagesSeparationsAndBlankLines)
     EXPECT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), dotsim::kOutputModuleThrew);
     EXPECT_TRUE(lines.saw("Tessalin internal error (ripout_startseparations())"));
     dotsim::unloadOutputModule(&module, &job);
+}
+
+TEST_F(OutputModules, DictionariesThatFitTheShippedDescriptionReachTheModule)
+{
+    CDictContainerFactory checked(shippedDescriptionFolder() + "/dat/qrnoutapi.xml", 0);
+    journal.reset(nullptr, nullptr, 600);
+    ASSERT_EQ(start(nullptr, &checked), 0);
+    ASSERT_EQ(dotsim::startOutputPage(&module, 30, 6, 2), 0);
+    OutputInk colours[2] = {{"Cyan", "Process"}, {"Black", "Process"}};
+    OutputJob inks{};
+    inks.colourCount = 2;
+    inks.outputInks = colours;
+    CStringKeyDict sepinfo = dotsim::separationsDictionary(inks);
+    ASSERT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), 0);
+    EXPECT_EQ(journal.calls(), (std::vector<std::string>{"open", "get_param feedback none", "jobsettings", "startjob",
+                                                         "startpage", "startseparations"}));
+
+    // A key the description does not name never reaches the module.
+    sepinfo["planes"] = 2;
+    LineRecorder lines;
+    EXPECT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), dotsim::kOutputModuleThrew);
+    EXPECT_TRUE(lines.saw("Dictionary \"sepinfo\" does not fit its description in " + checked.file()
+                          + ": the key planes is not described"));
+    EXPECT_TRUE(lines.saw("Error in Output module while initializing device/file (qrnout startseparations : 17)"));
+    EXPECT_EQ(journal.calls().back(), "startseparations");
+    EXPECT_EQ(journal.calls().size(), 6u);
+    dotsim::unloadOutputModule(&module, &job);
+}
+
+TEST_F(OutputModules, ADescriptionTheDictionariesDoNotFitStopsTheStart)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.file("api.xml");
+    std::ofstream(file) << "<qrnoutapi>"
+                           "<dictionary name=\"jobinfo\"><key name=\"name\" type=\"list\" items=\"text\"/>"
+                           "<key name=\"ppi\" type=\"integer\"/><key name=\"bps\" type=\"integer\"/></dictionary>"
+                           "<dictionary name=\"jobsettings\"/>"
+                           "</qrnoutapi>";
+    CDictContainerFactory checked(file, 0);
+    struct Case
+    {
+        double dpi;
+        std::vector<std::string> lines;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0,
+         {"Dictionary \"jobinfo\" does not fit its description in " + file + ": ppi is of type real, not integer",
+          "Error in Output module while initializing job parameters (qrnout startjob )"},
+         {"open", "get_param feedback none", "jobsettings", "close"}},
+        // The module's own settings are checked when it has filled them.
+        {600,
+         {"Dictionary \"jobsettings\" does not fit its description in " + file + ": the key dpi_v is not described",
+          "Error in Output module while getting job related settings (qrnout jobsettings)"},
+         {"open", "get_param feedback none", "jobsettings", "close"}},
+    };
+    for (const Case& c : cases) {
+        journal.reset(nullptr, nullptr, c.dpi);
+        LineRecorder lines;
+        EXPECT_EQ(start(nullptr, &checked), -1);
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(lines.saw(line)) << line;
+        EXPECT_TRUE(lines.saw("Error while setting up output module"));
+        EXPECT_EQ(journal.calls(), c.calls);
+    }
+}
+
+TEST(DictionaryFactory, LogicalNamesChooseTheDescription)
+{
+    ScratchFolder scratch;
+    std::filesystem::create_directories(scratch.path() / "prog" / "dat");
+    const std::string named = scratch.file("named.xml");
+    const std::string shipped = scratch.file("prog/dat/qrnoutapi.xml");
+    for (const std::string& f : {named, shipped})
+        std::ofstream(f) << "<qrnoutapi/>";
+    const std::string prog = scratch.file("prog");
+    const char* const undefined = nullptr;
+    struct Case
+    {
+        const char* check;
+        const char* xml;
+        std::string ravelo;
+        bool defineRavelo;
+        std::string file;  // the description the factory reads
+        std::string error; // or the ERR line of a factory not made
+    } cases[] = {
+        {undefined, named.c_str(), prog, true, "", ""},
+        {"0", named.c_str(), prog, true, "", ""},
+        {"1", named.c_str(), prog, true, named, ""},
+        {"2", undefined, prog, true, shipped, ""},
+        {"1", "", prog + "/", true, shipped, ""},
+        {"1", undefined, "", true, "", ""}, // an empty folder: no file
+        {"1", undefined, "", false, "",
+         "TS_KERNEL_ERR  Cannot create dict container factory. Reason: Environment variable \"zq_prog_ravelo\" is not set"},
+        {"1", undefined, scratch.file("nowhere"), true, "",
+         "TS_KERNEL_ERR  Cannot read the dictionary description " + scratch.file("nowhere") + "/dat/qrnoutapi.xml"},
+        {"1", undefined, scratch.path().string(), true, "",
+         "TS_KERNEL_ERR  Cannot read the dictionary description " + scratch.file("dat/qrnoutapi.xml")},
+    };
+    deflognam("qrn_DictContainerDebug", "4");
+    for (const Case& c : cases) {
+        deflognam("qrn_DictContainerCheck", c.check);
+        deflognam("qrn_DictContainerXml", c.xml);
+        deflognam("zq_prog_ravelo", c.defineRavelo ? c.ravelo.c_str() : nullptr);
+        LineRecorder lines;
+        std::unique_ptr<CDictContainerFactory> factory(dotsim::createDictFactory());
+        if (c.error.empty()) {
+            ASSERT_NE(factory, nullptr) << c.ravelo;
+            EXPECT_EQ(factory->file(), c.file) << (c.check ? c.check : "-") << " " << c.ravelo;
+            EXPECT_EQ(factory->debug(), 4);
+        } else {
+            EXPECT_EQ(factory, nullptr);
+            ASSERT_FALSE(lines.lines().empty());
+            EXPECT_EQ(lines.lines().back(), c.error);
+        }
+    }
+    for (const char* n : {"qrn_DictContainerDebug", "qrn_DictContainerCheck", "qrn_DictContainerXml", "zq_prog_ravelo"})
+        deflognam(n, nullptr);
+    std::unique_ptr<CDictContainerFactory> plain(dotsim::createDictFactory());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->file(), "");
+    EXPECT_EQ(plain->debug(), 0);
 }

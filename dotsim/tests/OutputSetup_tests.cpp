@@ -66,7 +66,7 @@ protected:
     OutputJob job;
     OutputModule module{};
     CStringKeyDict* jobSettings = nullptr;
-    CDictContainerFactory factory{false, 0};
+    CDictContainerFactory factory;
     TessalinTicket* ticket = nullptr;
     TessalinMergeTicket* merge = nullptr;
 };

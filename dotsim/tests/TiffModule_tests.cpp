@@ -95,7 +95,7 @@ protected:
     std::string file;
     OutputModule module{};
     CStringKeyDict* jobSettings = nullptr;
-    CDictContainerFactory factory{false, 0};
+    CDictContainerFactory factory;
 };
 
 // The tags of the first image of a TIFF file that the module sets.

@@ -48,7 +48,7 @@ TEST(AnyDict, RealsAndWholeNumbersReadAsReals)
 
 TEST(AnyDict, ContainersOwnTheirDictionaryUntilItIsTaken)
 {
-    const CDictContainerFactory factory(false, 0);
+    const CDictContainerFactory factory;
     CStringKeyDict mine;
     mine["a"] = 1;
     CDictContainer* wrapped = factory.wrap("jobinfo", &mine);

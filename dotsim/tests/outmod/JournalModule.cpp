@@ -62,7 +62,14 @@ std::string describe(const CStringKeyDict& d)
             out += t;
             break;
         }
-        case CUnivType::List: out += value.list().empty() ? "[]" : "[" + value.list()[0].text() + "]"; break;
+        case CUnivType::List:
+            if (value.list().empty())
+                out += "[]";
+            else if (value.list()[0].kind() == CUnivType::Text)
+                out += "[" + value.list()[0].text() + "]";
+            else
+                out += "[" + std::to_string(value.list().size()) + " dictionaries]";
+            break;
         default: out += "?";
         }
     }
