@@ -11,7 +11,6 @@
 #include "Imported/HueCoreShared/InkModel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -115,9 +114,7 @@ int buildConversionTable(ColorConversion& cc)
     if (n < 0 || m <= 0)
         return -1;
     if (n > tableCap()) {
-        // The real size of the table that was not built, in megabytes.
-        double mb = double(m) * std::ldexp(1.0, n) / (1024.0 * 1024.0);
-        logf(FEEDBACK_ERROR, 0, "Warning : color lookup table will take %.2f Mb memory \n\n", mb);
+        logf(FEEDBACK_ERROR, 0, "Warning : color lookup table will take %d Mb memory \n\n", 8 * m);
         return -1;
     }
     const size_t rows = size_t(1) << n;

@@ -212,7 +212,7 @@ TEST_F(ColorConversionTest, PreviewOfEqualInkCountPassesBitsThrough)
     EXPECT_EQ(gLines.back(), "TS_KERNEL_ERR  Error : Color conversion table does not exists\n");
 }
 
-TEST_F(ColorConversionTest, RefusesTablesAboveTheCapAndSaysTheirRealSize)
+TEST_F(ColorConversionTest, RefusesTablesAboveTheCapWithEightMegabytesPerChannel)
 {
     a_.mode = 1;
     EXPECT_EQ(dotsim::buildConversionTable(a_), -4);
@@ -226,7 +226,11 @@ TEST_F(ColorConversionTest, RefusesTablesAboveTheCapAndSaysTheirRealSize)
     ASSERT_EQ(dotsim::setupStrategy(a_, seps.inks.data(), 2, 8, 0, 0, 0, nullptr), 0);
     a_.n = 20; // as a job of twenty inks would ask
     EXPECT_EQ(dotsim::buildConversionTable(a_), -1);
-    EXPECT_EQ(gLines.back(), "TS_KERNEL_ERR  Warning : color lookup table will take 4.00 Mb memory \n\n");
+    EXPECT_EQ(gLines.back(), "TS_KERNEL_ERR  Warning : color lookup table will take 32 Mb memory \n\n");
+    a_.m = 3;
+    EXPECT_EQ(dotsim::buildConversionTable(a_), -1);
+    EXPECT_EQ(gLines.back(), "TS_KERNEL_ERR  Warning : color lookup table will take 24 Mb memory \n\n");
+    a_.m = 4;
     a_.n = 2;
 
     deflognam("ZQ_TESSALIN_MAX_COLORS_COLORCONVERSION_TABLE", "0");
