@@ -188,6 +188,12 @@ void dgcSetDebug(dgc_set* set, int level)
         SCREEN_TRACE("DGCGAM", "dgc debug level set to %d", level);
 }
 
+void dgcSetMethodOverride(dgc_set* set, int method)
+{
+    if (set)
+        set->methodOverride = method;
+}
+
 int getscrdgcnam(const dgc_set& set, bool log, const char* file, char* ctName, char* lwName, const char* dot,
                  double ruling, double angle, int colourGroup, const char* colourName, const char* colourGroupName,
                  bool plate)

@@ -41,6 +41,8 @@ dgc_set* dgcSetCreate(CCurveContext* curves, int gammaValue, const char* globalF
                       int debug);
 void dgcSetRelease(dgc_set* set);
 void dgcSetDebug(dgc_set* set, int level);
+// Forces the density model of the set's screens (0: chosen from the screen).
+void dgcSetMethodOverride(dgc_set* set, int method);
 
 // The CT and LW compensation names (256 bytes each) that one compensation
 // file gives a screen; log: pass the outcome to the information printer.

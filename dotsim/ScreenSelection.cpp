@@ -600,7 +600,7 @@ int buildMaps(scrsel_instance* inst, screen_descr& d, const screen_block& block,
     std::vector<double> ct, lw;
     if (densityCurve(in, d.densities) != 0
         || compensationTables(inst->dgc, ct, lw, d.pressCT, d.pressLW, d.plateCT, d.plateLW) != 0
-        || descriptorMaps(d, d.levels, loadMode, false, module().dither, ct, lw, inst->debug) != 0)
+        || descriptorMaps(d, d.levels, loadMode, block.type == 4, module().dither, ct, lw, inst->debug) != 0)
         return -1;
     return 0;
 }

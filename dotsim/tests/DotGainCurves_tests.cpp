@@ -2,6 +2,8 @@
 // curve library.
 #include "dotsim/DotGain.h"
 
+#include "dotsim/DensityCurves.h"
+
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <gtest/gtest.h>
@@ -162,3 +164,30 @@ TEST_F(DgcCurves, CompensationNamesOfAScreen)
 }
 
 } // namespace
+
+TEST_F(DgcCurves, MethodOverrideForcesTheDensityModelOfTheSet)
+{
+    const Set set = makeSet(nullptr, 255);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->methodOverride, 0);
+    dotsim::DensityInputs in;
+    in.gammaValue = 400;
+    in.hasBlock = true;
+    in.maxLevel = 200;
+    in.gamPix = 169;
+    in.levels = 255;
+    in.dot = "c";
+    in.debug = -1;
+    in.methodOverride = set->methodOverride;
+    EXPECT_EQ(dotsim::densityMethod(in), 1); // the formula, chosen from the screen
+    dotsim::dgcSetMethodOverride(set.get(), 5);
+    EXPECT_EQ(set->methodOverride, 5);
+    in.methodOverride = set->methodOverride;
+    EXPECT_EQ(dotsim::densityMethod(in), 5);
+    std::vector<double> curve;
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    EXPECT_DOUBLE_EQ(curve[100], 127.5); // the linear model
+    dotsim::dgcSetMethodOverride(set.get(), 0);
+    EXPECT_EQ(set->methodOverride, 0);
+    dotsim::dgcSetMethodOverride(nullptr, 5); // no set: nothing to force
+}

@@ -2,11 +2,15 @@
 
 #include "dotsim/DensityCurves.h"
 #include "dotsim/ScreenDownload.h"
+#include "dotsim/ScreenSteps.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
 
 #include "ScreenFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -69,4 +73,44 @@ TEST(DotGain, AccurateLoadBuildsTheCompensationIntoTheTables)
     }
     dotsim::releaseBitTables(normal);
     dotsim::releaseBitTables(accurate);
+}
+
+TEST(DotGain, ThresholdScreensTakeTheCurveAloneOnlyWhenNoGammaThresholdIsSet)
+{
+    auto tile = screentest::dotTile(8, 200);
+    // A screen that prints darker than its steps, and a compensation that
+    // asks for half the tone.
+    screen_descr base = dotScreen(tile, 8, 200);
+    for (int j = 0; j <= 200; ++j)
+        base.densities[size_t(j)] = 255.0 * std::sqrt(j / 200.0);
+    std::vector<double> half(256), identity(256);
+    std::vector<int> halfRounded(256);
+    for (int i = 0; i <= 255; ++i) {
+        identity[size_t(i)] = i;
+        half[size_t(i)] = i / 2.0;
+        halfRounded[size_t(i)] = int(i / 2.0 + 0.5);
+    }
+    const std::vector<int> densityMap = dotsim::intensityMap(base.densities, half);
+    ASSERT_NE(densityMap, halfRounded);
+    struct Case
+    {
+        bool threshold;
+        const char* flag;
+        bool curveAlone;
+    } cases[] = {
+        {false, nullptr, false}, {false, "1", false}, {true, nullptr, false}, {true, "0", false},
+        {true, "no", false},     {true, "1", true},   {true, "2", true},
+    };
+    for (const Case& c : cases) {
+        deflognam("NO_GAMMA_THRESHOLD", c.flag);
+        screen_descr d = dotScreen(tile, 8, 200);
+        d.densities = base.densities;
+        ASSERT_EQ(dotsim::descriptorMaps(d, 255, 0, c.threshold, 0, half, {}, 0), 0);
+        const char* flag = c.flag ? c.flag : "-";
+        EXPECT_EQ(d.intensityMapCT, c.curveAlone ? halfRounded : densityMap) << c.threshold << " " << flag;
+        EXPECT_EQ(d.gammaTableCT, identity) << flag;
+        // The normal load keeps its flip tables; the curve alone has none.
+        EXPECT_EQ(d.flipCT, c.curveAlone ? std::vector<int>{} : densityMap) << c.threshold << " " << flag;
+    }
+    deflognam("NO_GAMMA_THRESHOLD", nullptr);
 }

@@ -458,3 +458,47 @@ TEST_F(ScreenRequests, PressCurvesOfTheCompensationRulesAreHonoured)
     EXPECT_NE(std::vector<int>(a, a + 256), std::vector<int>(b, b + 256));
     EXPECT_EQ(scrsel_delete(inst), 0);
 }
+
+TEST_F(ScreenRequests, NoGammaThresholdLeavesThresholdScreensToTheirCompensationAlone)
+{
+    // A matrix whose pixels all turn on by level 16: it prints far darker
+    // than its levels, so its density curve reshapes the map.
+    auto matrix = [](uint16_t first) {
+        std::vector<uint16_t> m(64);
+        for (size_t i = 0; i < m.size(); ++i)
+            m[i] = uint16_t(first + i % 16);
+        return m;
+    };
+    std::vector<int> identity(256);
+    for (int i = 0; i <= 255; ++i)
+        identity[size_t(i)] = i;
+    struct Case
+    {
+        const char* flag;
+        uint16_t first; // a matrix of its own, so that no descriptor is shared
+        bool identityMap;
+    } cases[] = {{nullptr, 1, false}, {"0", 2, false}, {"1", 3, true}};
+    for (const Case& c : cases) {
+        deflognam("NO_GAMMA_THRESHOLD", c.flag);
+        scrsel_instance* inst = open();
+        const std::vector<uint16_t> m = matrix(c.first);
+        screen_descr* threshold = scrsel_get_threshold_screen(inst, 0, 0, 8, 8, m.data(), "");
+        ASSERT_NE(threshold, nullptr);
+        ASSERT_EQ(threshold->intensityMapCT.size(), 256u);
+        const char* flag = c.flag ? c.flag : "-";
+        if (c.identityMap)
+            EXPECT_EQ(threshold->intensityMapCT, identity) << flag;
+        else
+            EXPECT_LT(threshold->intensityMapCT[128], 64) << flag;
+        EXPECT_EQ(scrsel_delete(inst), 0);
+    }
+    // A classic screen takes its density curve whatever the flag says.
+    scrsel_instance* gained = scrsel_init();
+    ASSERT_NE(gained, nullptr);
+    ASSERT_EQ(scrsel_params(gained, 255, 400, nullptr, 0, 0, 1), 0);
+    screen_descr* classic = scrsel_get_classic_screen(gained, "c", 1, 2400, 150, 45, 0, 0, 0, "", "");
+    ASSERT_NE(classic, nullptr);
+    EXPECT_NE(classic->intensityMapCT, identity);
+    EXPECT_EQ(scrsel_delete(gained), 0);
+    deflognam("NO_GAMMA_THRESHOLD", nullptr);
+}
