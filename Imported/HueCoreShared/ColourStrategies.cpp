@@ -107,6 +107,7 @@ void TCMS_DisableDBSearch(int) {}
 TColTransf* TCMS_ColtransfNewSrcDst(const char* name, const char* source, const char* destination, int, int,
                                     int renderingIntent, int, int)
 {
+    huecore::throwIfAsked("TCMS_ColtransfNewSrcDst");
     if (!destination || !*destination || !huecore::findProcess(destination))
         return nullptr;
     if (source && *source && !huecore::findProcess(source))
@@ -121,6 +122,7 @@ TColTransf* TCMS_ColtransfNewSrcDst(const char* name, const char* source, const 
 
 TColTransf* TCMS_ColTransfDBNewCopy(const char* name)
 {
+    huecore::throwIfAsked("TCMS_ColTransfDBNewCopy");
     if (!name)
         return nullptr;
     for (const BuiltIn& b : kBuiltIns) {
@@ -143,6 +145,7 @@ const char* TCMS_ColTransfGetError(const TColTransf* strategy) { return strategy
 
 int TCMS_ColTransfGetSrcDstProfileNames(const TColTransf* strategy, char* source, char* destination, int capacity)
 {
+    huecore::throwIfAsked("TCMS_ColTransfGetSrcDstProfileNames");
     if (!strategy || capacity <= 0)
         return -1;
     if (source)
@@ -164,6 +167,7 @@ int TCMS_ColTransfGetProfileInfo(const TColTransf* strategy)
 
 int TCMS_ColTransfInitOutputSpace(TColTransf* strategy, TInk** inks, int count)
 {
+    huecore::throwIfAsked("TCMS_ColTransfInitOutputSpace");
     if (!strategy)
         return -1;
     if (strategy->identity) {
@@ -185,6 +189,7 @@ int TCMS_ColTransfInitOutputSpace(TColTransf* strategy, TInk** inks, int count)
 
 int TCMS_ColTransfGetNumberOfOutputInks(const TColTransf* strategy)
 {
+    huecore::throwIfAsked("TCMS_ColTransfGetNumberOfOutputInks");
     return strategy && strategy->outputSpace ? strategy->outputSpace->channels : 0;
 }
 
@@ -206,6 +211,7 @@ int TCMS_ColTransfInitConvertExt(TColTransf* strategy, TInk** inks, const double
                                  int, int interleaved, int pixels, int, const char*, const char*, const char*,
                                  void* limitation, TCMS_InkLimitFunction limit)
 {
+    huecore::throwIfAsked("TCMS_ColTransfInitConvertExt");
     if (!strategy)
         return -1;
     strategy->error.clear();
@@ -276,6 +282,7 @@ void TCMS_ColTransfEndConvert(TColTransf* strategy)
 TProcLink* TCMS_ProcLinkNew(const char*, TProc* input, TProc* output, int, int, int, int, int, int renderingIntent, int,
                             int, int, int, int, int)
 {
+    huecore::throwIfAsked("TCMS_ProcLinkNew");
     auto in = huecore::processOf(input);
     auto out = huecore::processOf(output);
     if (!in || !out)

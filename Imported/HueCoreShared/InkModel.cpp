@@ -2,6 +2,8 @@
 // coverages into Lab; the n-ink process profiles are sampled from it.
 #include "Imported/HueCoreShared/InkModel.h"
 
+#include "Imported/HueCoreShared/Private/CallControl.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
@@ -69,6 +71,7 @@ void labToXyz(const double lab[3], double xyz[3])
 
 TInk* TIDB_GetInk(const char* group, const char* name)
 {
+    huecore::throwIfAsked("TIDB_GetInk");
     const LibraryInk* i = findLibrary(group, name);
     return i ? makeInk(i->group, i->name, i->lab) : nullptr;
 }
@@ -138,6 +141,7 @@ int TIDB_Cn2Shrt(const char* group, const char* name, char* out, int capacity)
 
 int TIDB_Shrt2Cn(const char* group, const char* shortName, char* out, int capacity)
 {
+    huecore::throwIfAsked("TIDB_Shrt2Cn");
     if (!out || capacity <= 0)
         return 0;
     out[0] = '\0';

@@ -11,6 +11,7 @@
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueCoreShared/Private/CallControl.h"
 #include "Imported/HueCoreShared/Private/IccFiles.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 
@@ -548,6 +549,7 @@ void TCMS_SetSettingsFolder(const char* folder)
 
 TProc* TCMS_ProcNew(TInk** inks, int count, int, const char* profileName, char* nameOut, int capacity, int)
 {
+    huecore::throwIfAsked("TCMS_ProcNew");
     std::shared_ptr<huecore::ProcessData> p;
     if (profileName && *profileName) {
         p = huecore::findProcess(profileName);
@@ -649,6 +651,7 @@ void TCMS_ProcKill(TProc* proc) { delete proc; }
 
 int TCMSDB_ProcGetNrs(const char* name)
 {
+    huecore::throwIfAsked("TCMSDB_ProcGetNrs");
     auto p = huecore::findProcess(name);
     return p ? p->channels : -1;
 }
