@@ -433,24 +433,34 @@ int Get_Process_Link(TProcLink** result, int m, int n, const InkSpec* inks, Colo
         }
     }
     const int intent = renderingIntent(cc, "Get_Process_Link");
+    // Held outside the guard so that a fault of the library frees them too.
+    TProc* in = nullptr;
+    TProc* out = nullptr;
     try {
         char name[128];
-        TProc* in = TCMS_ProcNew(handles.data(), n, -1, isSet(cc.inputProfileName) ? cc.inputProfileName : nullptr,
-                                 name, 127, 0);
+        in = TCMS_ProcNew(handles.data(), n, -1, isSet(cc.inputProfileName) ? cc.inputProfileName : nullptr, name, 127,
+                          0);
         if (!in) {
             err("Error in \"Get_Process_Link\": cannot get input process \n\n");
             release();
             return -1;
         }
-        TProc* out = nullptr;
         if (isSet(cc.outputProfileName)) {
             out = TCMS_ProcDBNew(cc.outputProfileName);
         } else {
             TInk* cmyk[4] = {TIDB_GetInk("Process", "cyan"), TIDB_GetInk("Process", "magenta"),
                              TIDB_GetInk("Process", "yellow"), TIDB_GetInk("Process", "black")};
-            out = TCMS_ProcNew(cmyk, 4, 3, nullptr, name, 127, 0);
-            for (TInk* i : cmyk)
-                TInk_Kill(i);
+            const auto killCmyk = [&cmyk] {
+                for (TInk* i : cmyk)
+                    TInk_Kill(i);
+            };
+            try {
+                out = TCMS_ProcNew(cmyk, 4, 3, nullptr, name, 127, 0);
+            } catch (...) {
+                killCmyk();
+                throw;
+            }
+            killCmyk();
         }
         if (!out || (m > 0 && TCMS_ProcGetChannels(out) != m && m != 4)) {
             err("Error in \"Get_Process_Link\": cannot get output process \n\n");
@@ -464,6 +474,7 @@ int Get_Process_Link(TProcLink** result, int m, int n, const InkSpec* inks, Colo
         TCMS_DisableDBSearch(0);
         TCMS_ProcKill(in);
         TCMS_ProcKill(out);
+        in = out = nullptr;
         release();
         if (!link) {
             err("Can't create CMS ProcessLink.\n");
@@ -474,6 +485,9 @@ int Get_Process_Link(TProcLink** result, int m, int n, const InkSpec* inks, Colo
         return 0;
     } catch (...) {
         err("An unknown exception occured during creation of ProcessLink \n");
+        TCMS_DisableDBSearch(0);
+        TCMS_ProcKill(in);
+        TCMS_ProcKill(out);
         release();
         return -1;
     }

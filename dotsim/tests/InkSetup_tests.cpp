@@ -4,6 +4,7 @@
 #include "dotsim/Feedback.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HueCoreShared/CallControl.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -306,5 +307,94 @@ TEST(InkSetup, BookInksTheLibraryLacksAreLeftOut)
     std::free(fromInks.strategyName);
     for (InkSpec& i : inks)
         dotsim::releaseInkSpec(i);
+    TESSALINFEEDBACK_Init(nullptr);
+}
+
+TEST(InkSetup, LibraryFaultsAreLoggedWithTheStepsTextAndFail)
+{
+    FeedbackContext ctx{2, nullptr, onLine, nullptr, nullptr, nullptr, nullptr};
+    TESSALINFEEDBACK_Init(&ctx);
+    std::vector<InkSpec> inks(1), proofer(1);
+    dotsim::setInkSpecNames(inks[0], "process", "cyan");
+    dotsim::setInkSpecNames(proofer[0], "process", "cyan");
+    enum Step {
+        FromOutputSpace,
+        Profiles,
+        Strategy,
+        ProcessLink,
+        OutputInks
+    };
+    struct Case
+    {
+        Step step;
+        const char* call;
+        int n; // the call's number within the step
+        const char* line;
+    } cases[] = {
+        {FromOutputSpace, "TIDB_GetInk", 1,
+         "An unknown exception occured during creation of input process from the output color space  \n"},
+        {FromOutputSpace, "TCMS_ProcNew", 1,
+         "An unknown exception occured during creation of input process from the output color space  \n"},
+        {FromOutputSpace, "TCMS_ProcNew", 2,
+         "An unknown exception occured during creation of output process from the output color space  \n"},
+        {FromOutputSpace, "TCMS_ColtransfNewSrcDst", 1,
+         "An unknown exception occured during creation of color strategy from (On-the-fly created) Input: "},
+        {Profiles, "TCMS_ColtransfNewSrcDst", 1,
+         "An unknown exception occured during creation of color strategy from Input: crom_offs  and Output: "
+         "crom_offs\n"},
+        {Strategy, "TCMS_ColTransfDBNewCopy", 1,
+         "An unknown exception occured during loading color strategy preview\n"},
+        {Strategy, "TCMS_ColTransfGetSrcDstProfileNames", 1,
+         "An unknown exception occured during initialization of Ink Limitation : house \n"},
+        {Strategy, "TCMS_ColTransfInitConvertExt", 1,
+         "An unknown exception occured during initializing CMS for Colorstrategy : preview \n"},
+        {ProcessLink, "TCMS_ProcNew", 1, "An unknown exception occured during creation of ProcessLink \n"},
+        {ProcessLink, "TCMS_ProcNew", 2, "An unknown exception occured during creation of ProcessLink \n"},
+        {ProcessLink, "TCMS_ProcLinkNew", 1, "An unknown exception occured during creation of ProcessLink \n"},
+        {OutputInks, "TCMS_ColTransfInitOutputSpace", 1,
+         "An unknown exception occured during initializing and getting Outputcolorspace"
+         "(TCMS_ColTransfInitOutputSpace) for strategy : preview_cmykog \n"},
+    };
+    for (const char* text : {static_cast<const char*>(nullptr), "a fault with a text"}) {
+        for (const Case& c : cases) {
+            const std::string at = std::string(c.call) + " " + std::to_string(c.n) + (text ? " (text)" : "");
+            ColorConversion cc;
+            cc.mode = c.step == Profiles ? 2 : 1;
+            cc.strategyName = strdup("preview");
+            if (c.step == Profiles) {
+                cc.inputProfileName = strdup("crom_offs");
+                cc.outputProfileName = strdup("crom_offs");
+            }
+            if (c.call == std::string("TCMS_ColTransfGetSrcDstProfileNames"))
+                cc.inkLimitationName = strdup("house");
+            gLines.clear();
+            TCMS_ThrowCall(c.call, c.n, text);
+            int rc = 0;
+            OutputInk list[8];
+            int count = 5;
+            TProcLink* link = nullptr;
+            switch (c.step) {
+            case FromOutputSpace: rc = dotsim::setupStrategy(cc, inks.data(), 1, 16, 0, 1, 1, proofer.data()); break;
+            case Profiles:
+            case Strategy: rc = dotsim::setupStrategy(cc, inks.data(), 1, 16, 0, 0, 0, nullptr); break;
+            case ProcessLink: rc = dotsim::Get_Process_Link(&link, 4, 1, inks.data(), cc); break;
+            case OutputInks:
+                rc = dotsim::readStrategyOutputInks("preview_cmykog", 1, inks.data(), list, 8, &count);
+                EXPECT_EQ(count, 0) << at;
+                break;
+            }
+            TCMS_ThrowCall(c.call, 0);
+            EXPECT_EQ(rc, -1) << at;
+            EXPECT_EQ(link, nullptr) << at;
+            ASSERT_FALSE(gLines.empty()) << at;
+            const std::string expected = std::string("TS_KERNEL_ERR  ") + c.line;
+            EXPECT_EQ(gLines.back().substr(0, expected.size()), expected) << at;
+            dotsim::releaseConversion(cc);
+            for (char* t : {cc.strategyName, cc.inputProfileName, cc.outputProfileName, cc.inkLimitationName})
+                std::free(t);
+        }
+    }
+    dotsim::releaseInkSpec(inks[0]);
+    dotsim::releaseInkSpec(proofer[0]);
     TESSALINFEEDBACK_Init(nullptr);
 }

@@ -2,9 +2,11 @@
 // TIFF separations made by the test, rendered into TIFF files and read back.
 #include "JobRoadFixtures.h"
 
+#include "dotsim/JobRun.h"
 #include "dotsim/OutputJob.h"
 #include "dotsim/ScreenDownload.h"
 
+#include "Imported/HueCoreShared/CallControl.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/tessalinticket/TessalinTicket.h"
 #include "Peers/FtpPeer/FtpPeer.h"
@@ -396,6 +398,45 @@ TEST_F(JobRoad, CheckedDictionariesPassTheShippedDescriptionAndStopAtOneTheyDoNo
     EXPECT_EQ(opened(), openedBefore);
     for (const char* n : {"qrn_DictContainerCheck", "qrn_DictContainerXml", "zq_prog_ravelo"})
         deflognam(n, nullptr);
+}
+
+// The render of this process, whose colour library a test can make fail
+// (the plug-in holds a library of its own).
+TEST_F(JobRoad, AFaultWhileTheSeparationsAreNamedStopsTheRenderOnlyWhenItSaysWhy)
+{
+    const auto files = folder.separations("fault", 40, 20, gradient);
+    const Ticket t = ticketOf("Unscreened", "fault", files);
+    // The screens of the four colours look their names up first; the fifth
+    // look-up is the first of the separations dictionary.
+    const int separationsCall = 5;
+    {
+        // A fault with a text: the text, and the render ends.
+        outputtest::LineRecorder lines;
+        TCMS_ThrowCall("TIDB_Shrt2Cn", separationsCall, "ink name table damaged");
+        EXPECT_EQ(dotsim::renderComposite(t.get(), nullptr, nullptr), -1);
+        TCMS_ThrowCall("TIDB_Shrt2Cn", 0);
+        EXPECT_TRUE(lines.saw("TS_KERNEL_ERR  ink name table damaged"));
+        EXPECT_FALSE(lines.saw("Tessalin internal error"));
+        EXPECT_FALSE(lines.saw("Processing block"));
+        EXPECT_FALSE(fs::exists(folder.out() / "fault.tif"));
+    }
+    // A fault without one: "Tessalin internal error", and the page goes on
+    // to its lines, which this module refuses without separations.
+    outputtest::LineRecorder lines;
+    TCMS_ThrowCall("TIDB_Shrt2Cn", separationsCall);
+    const int rc = dotsim::renderComposite(t.get(), nullptr, nullptr);
+    TCMS_ThrowCall("TIDB_Shrt2Cn", 0);
+    std::string transcript;
+    for (const std::string& l : lines.lines())
+        transcript += l;
+    const auto internal =
+        std::find(lines.lines().begin(), lines.lines().end(), "TS_KERNEL_ERR  Tessalin internal error");
+    ASSERT_NE(internal, lines.lines().end()) << transcript;
+    ASSERT_NE(internal + 1, lines.lines().end()) << transcript;
+    EXPECT_EQ(internal[1], "TS_KERNEL_ERR  Error in Output module while preparing buffers for data (qrnout newscan, "
+                           "line 0)\n")
+        << transcript;
+    EXPECT_EQ(rc, -1);
 }
 
 TEST_F(JobRoad, MergeTicketPlacesItsJobsAtTheirSheetPositions)

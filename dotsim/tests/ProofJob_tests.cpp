@@ -5,6 +5,7 @@
 #include "OutputFixtures.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HueCoreShared/CallControl.h"
 #include "Imported/tessalinticket/TessalinTicket.h"
 
 #include <cstring>
@@ -245,6 +246,63 @@ TEST(ProofJob, MergedJobsIntermediateStageGoesThroughTheDevicesColours)
             EXPECT_EQ(r.cc.inputProfileName, nullptr) << at;
             EXPECT_EQ(r.cc.outputProfileName, nullptr) << at;
         }
+        dotsim::releaseProofJob(&job);
+    }
+}
+
+TEST(ProofJob, AFaultOpeningTheDestinationProfileIsReportedAndFailsTheCheck)
+{
+    const std::vector<std::vector<dotsim::PageColour>> pages(1);
+    const std::vector<dotsim::ColourCheckJob> jobs = {{2, "crom_offs"}};
+    for (const char* text : {static_cast<const char*>(nullptr), "a fault with a text"}) {
+        LineRecorder lines;
+        OutputJob s;
+        std::memset(&s, 0, sizeof s);
+        TCMS_ThrowCall("TCMSDB_ProcGetNrs", 1, text);
+        EXPECT_EQ(dotsim::checkOutputColourSpaces(jobs, &s, pages), -1);
+        TCMS_ThrowCall("TCMSDB_ProcGetNrs", 0);
+        ASSERT_FALSE(lines.lines().empty());
+        EXPECT_EQ(lines.lines().back(),
+                  "TS_KERNEL_ERR  An unknown exception occured during opening profile crom_offs\n");
+        EXPECT_FALSE(lines.saw("Could not open profile"));
+        std::free(s.outputInks);
+    }
+    // Without the fault the same check passes.
+    OutputJob s;
+    std::memset(&s, 0, sizeof s);
+    EXPECT_EQ(dotsim::checkOutputColourSpaces(jobs, &s, pages), 0);
+    EXPECT_EQ(s.colourCount, 4);
+    std::free(s.outputInks);
+}
+
+TEST(ProofJob, FaultsOfTheIntermediateStrategyAreReportedAndFailTheSetUp)
+{
+    struct Case
+    {
+        const char* call;
+        const char* line;
+    } cases[] = {
+        {"TCMS_ColTransfInitOutputSpace",
+         "An unknown exception occured while initializing Outputcolorspace(TCMS_ColTransfInitOutputSpace) for "
+         "intermediate color strategy : preview \n"},
+        {"TCMS_ColTransfGetNumberOfOutputInks",
+         "An unknown exception occured while getting the names of the output inks \n"},
+    };
+    for (const Case& c : cases) {
+        dotsim::ProofJob job;
+        dotsim::initProofJob(&job);
+        job.pageCount = 1;
+        job.inks.resize(1);
+        dotsim::setInkSpecNames(job.inks[0], "Process", "Cyan");
+        job.intermediate.cc.mode = 11;
+        job.intermediate.cc.strategyName = strdup("preview");
+        OutputJob s = fourColours("none");
+        LineRecorder lines;
+        TCMS_ThrowCall(c.call, 1);
+        EXPECT_EQ(dotsim::setUpDoubleColourManagement(&job, 4, &s), -1) << c.call;
+        TCMS_ThrowCall(c.call, 0);
+        EXPECT_TRUE(lines.saw(std::string("TS_KERNEL_ERR  ") + c.line)) << c.call;
+        EXPECT_TRUE(job.intermediate.outputColours.empty()) << c.call;
         dotsim::releaseProofJob(&job);
     }
 }
