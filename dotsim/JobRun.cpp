@@ -597,7 +597,6 @@ int renderSeparated(const TessalinTicket* ticket, const FeedbackContext* feedbac
     const bool monochrome = TESSALINTICKET_Get_CMS_Mode(ticket) == TESSALIN_CMS_GREYSCALE;
     if (monochrome)
         TESSALINTICKET_Set_CMS_Mode(work.get(), TESSALIN_CMS_NOCMS);
-    TESSALINTICKET_Set_Separated_Output(work.get(), 0);
     auto renderOne = [&](int page, int sep, const std::string& name2, int secondFromRemainder) -> int {
         char file[4096] = "", ink[128] = "", group[128] = "";
         int values[2];

@@ -439,6 +439,28 @@ TEST_F(JobRoad, AFaultWhileTheSeparationsAreNamedStopsTheRenderOnlyWhenItSaysWhy
     EXPECT_EQ(rc, -1);
 }
 
+TEST_F(JobRoad, SeparationsOfNumberedPagesAreNamedOnceWithTheirPages)
+{
+    // A one-page ticket of the third page, and a ticket of two pages.
+    const auto files = folder.separations("num", 40, 20, gradient);
+    const Ticket one = ticketOf("Unscreened", "third", {files[0], files[3]});
+    TESSALINTICKET_Set_Page_Sequence_Number(one.get(), 0, 2);
+    TESSALINTICKET_Set_Separated_Output(one.get(), 1);
+    ASSERT_EQ(plugin.proof(save(one, "third.tct")), 0) << plugin.transcript();
+    const Ticket two = ticketOf("Unscreened", "both", {files[0]});
+    EXPECT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(two.get(), 1, files[0].c_str(), "Process", "Cyan"), 0);
+    TESSALINTICKET_Set_Page_Sequence_Number(two.get(), 1, 1);
+    TESSALINTICKET_Set_Separated_Output(two.get(), 1);
+    ASSERT_EQ(plugin.proof(save(two, "both.tct")), 0) << plugin.transcript();
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder.out()))
+        if (e.is_regular_file())
+            names.insert(e.path().filename().string());
+    // The two pages of a split-page output: the second takes the next free name.
+    EXPECT_EQ(names,
+              (std::set<std::string>{"third_3_C.tif", "third_3_M.tif", "both_1-2_C.tif", "both_1-2_C_c001.tif"}));
+}
+
 TEST_F(JobRoad, MergeTicketPlacesItsJobsAtTheirSheetPositions)
 {
     const auto first = folder.separations("m1", 30, 20, gradient);
