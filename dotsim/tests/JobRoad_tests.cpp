@@ -849,6 +849,30 @@ TEST_F(JobRoad, OneBitInputReachesOneBitOutput)
     }
 }
 
+TEST_F(JobRoad, OneBitPageWhoseLastBlockHoldsOneLineKeepsThatLine)
+{
+    // 126 lines: a full block of 125 and one line more, in ink to the end.
+    std::vector<std::string> files;
+    for (int s = 0; s < 4; ++s) {
+        files.push_back(folder.input(std::string("tall_") + kInks[s] + ".tif").string());
+        jobroad::writeBitSeparation(
+            files.back(), 37, 126, [&](int, int) { return 1; }, 300);
+    }
+    for (const char* threads : {"1", "3"}) {
+        deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+        const std::string name = std::string("tall") + threads;
+        const Ticket t = ticketOf("Screened", name.c_str(), files);
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(name + ".tif");
+        ASSERT_EQ(image.height, 126) << threads;
+        for (int y : {124, 125})
+            for (int x = 0; x < image.width; ++x)
+                for (int s = 0; s < 4; ++s)
+                    ASSERT_EQ(image.sample(x, y, s), 1) << threads << " " << x << "," << y << "/" << s;
+    }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+}
+
 TEST_F(JobRoad, OneBitBlackAloneIsPlacedAmongTheFourProcessInks)
 {
     // One bit in and out, linear optimisation on, and the page's only
