@@ -360,11 +360,8 @@ int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPer
         bool missingBook = false;
         opacities[i] = inks[i].opacity;
         handles[i] = inkOf(inks[i], missingBook, "");
-        if (!handles[i] && !missingBook) {
-            logf(FEEDBACK_ERROR, 0, "\nError while initializing CMS for Colorstrategy : %s \n",
-                 TCMS_ColTransfGetName(cc.strategy));
-            return -1;
-        }
+        if (!handles[i] && !missingBook)
+            return -1; // the ink's own texts say why
     }
     const bool interleaved = n <= tableCap() && tableMode;
     const int pixels = interleaved ? (1 << n) : pixelsPerCall;

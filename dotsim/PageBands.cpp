@@ -444,16 +444,20 @@ int handOverBlock(ProofJob* job, OutputModule* module, const OutputJob& settings
     const int colours = settings.colourCount;
     const double start = nowSeconds();
     int rc = 0;
+    // The way of the hand-over follows the output's samples, its failure
+    // text the job's input: multi-bit input (cases 2 and 3) or one-bit.
+    const char* failure = job->jobCase >= 2 ? "error in transferring Contone lines to output\n"
+                                            : "Error while handing over data to the output module\n";
     if (settings.bitsPerSample == 8) {
         const int moduleBytes = job->outputWidth;
         rc = handOverContone(block, n, module, colours, job->leftOffset, job->outputImageWidth, moduleBytes);
         if (rc != 0)
-            logf(FEEDBACK_ERROR, 0, "error in transferring Contone lines to output\n");
+            logf(FEEDBACK_ERROR, 0, "%s", failure);
     } else {
         rc = handOverOneBit(block, n, module, colours, job->leftOffset, job->outputImageWidth, 0, job->outputWidth,
                             job->outputWidth);
         if (rc != 0)
-            logf(FEEDBACK_ERROR, 0, "Error while handing over data to the output module\n");
+            logf(FEEDBACK_ERROR, 0, "%s", failure);
     }
     addWritingSeconds(nowSeconds() - start);
     return rc != 0 ? -1 : n;

@@ -100,9 +100,9 @@ TEST(InkSetup, DesignerInksComeFromTheirSimulationAndFailWithout)
     cc.strategyName = strdup("preview");
     gLines.clear();
     EXPECT_EQ(dotsim::setupStrategy(cc, inks.data(), 2, 16, 0, 0, 0, nullptr), -1);
-    ASSERT_GE(gLines.size(), 2u);
-    EXPECT_EQ(gLines[0], "TS_KERNEL_ERR  The designer ink \"Plain\" can not be found in the CMS database\n");
-    EXPECT_EQ(gLines[1], "TS_KERNEL_ERR  There are no equivalent values specified\n");
+    EXPECT_EQ(gLines, (std::vector<std::string>{
+                          "TS_KERNEL_ERR  The designer ink \"Plain\" can not be found in the CMS database\n",
+                          "TS_KERNEL_ERR  There are no equivalent values specified\n"}));
     dotsim::releaseConversion(cc);
     dotsim::setRgbSimulation(inks[1], 1, 0.5, 0);
     ColorConversion ok;

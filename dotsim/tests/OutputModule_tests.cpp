@@ -5,6 +5,8 @@
 #include "dotsim/OutputJob.h"
 #include "dotsim/OutputLogicalNames.h"
 #include "dotsim/OutputModule.h"
+#include "dotsim/PageBands.h"
+#include "dotsim/ProofJob.h"
 
 #include "OutputFixtures.h"
 
@@ -531,4 +533,40 @@ TEST(DictionaryFactory, LogicalNamesChooseTheDescription)
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->file(), "");
     EXPECT_EQ(plain->debug(), 0);
+}
+
+TEST_F(OutputModules, AFailedHandOverIsNamedAfterTheJobsInput)
+{
+    journal.reset();
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(dotsim::startOutputPage(&module, 4, 6, 1), 0);
+    CStringKeyDict sepinfo;
+    sepinfo["planes"] = 2;
+    ASSERT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), 0);
+    struct Case
+    {
+        int jobCase, bits;
+        const char* line;
+    } cases[] = {
+        {0, 1, "TS_KERNEL_ERR  Error while handing over data to the output module\n"},
+        {1, 8, "TS_KERNEL_ERR  Error while handing over data to the output module\n"},
+        {2, 1, "TS_KERNEL_ERR  error in transferring Contone lines to output\n"},
+        {3, 8, "TS_KERNEL_ERR  error in transferring Contone lines to output\n"},
+    };
+    for (const Case& c : cases) {
+        OutputJob settings = job;
+        settings.colourCount = 2;
+        settings.bitsPerSample = c.bits;
+        dotsim::ProofJob proof;
+        proof.jobCase = c.jobCase;
+        proof.outputWidth = proof.outputImageWidth = 6;
+        dotsim::ScanLineBlock block;
+        ASSERT_EQ(dotsim::allocateScanLineBlock(&block, 2, 2, 4), 0);
+        journal.reset("putscan");
+        LineRecorder lines;
+        EXPECT_EQ(dotsim::handOverBlock(&proof, &module, settings, &block, 1), -1) << c.jobCase;
+        EXPECT_TRUE(lines.saw(c.line)) << c.jobCase;
+        dotsim::freeScanLineBlock(&block);
+    }
+    dotsim::unloadOutputModule(&module, &job);
 }
