@@ -85,23 +85,6 @@ int processBlock(ProofJob* job, OutputModule* module, const OutputJob& settings,
     return handOverBlock(job, module, settings, block, n);
 }
 
-// The next output job of a split-page output: its names defined while the
-// module starts it.
-int startNextOutputJob(CompositeRender& r, const char* configName)
-{
-    SavedLogicalNames saved;
-    if (Set_Proofer_Options(&r.settings, &saved, configName) != 0)
-        return -1;
-    const int rc = startOutputJob(&r.module, &r.settings);
-    restoreOutputLogicalNames(&saved);
-    if (rc != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error in Output module while initializing job parameters (qrnout startjob : %d)\n\n",
-             rc);
-        return -1;
-    }
-    return 0;
-}
-
 } // namespace
 
 int endOutputPage(OutputModule* module)
@@ -485,7 +468,7 @@ public:
             if (endOutputJob(r_, delivery_, p, !r_.settings.dimlightMode) != 0)
                 return StageResult::Fail;
             if (!last) {
-                if (startNextOutputJob(r_, configName_) != 0)
+                if (startNextOutputJob(&r_.module, &r_.settings, configName_) != 0)
                     return StageResult::Fail;
                 r_.finished = false; // the next file is begun
             }

@@ -302,4 +302,23 @@ int startOutputModule(OutputModule* module, const OutputJob* settings, const cha
     return 0;
 }
 
+int startNextOutputJob(OutputModule* module, const OutputJob* settings, const char* configName)
+{
+    // The module's start reads the same names as the first job's did (the
+    // PDF passwords, the split flag, the printer): all of them are defined
+    // again, not only the file and duplex names.
+    SavedLogicalNames saved;
+    if (Set_Proofer_Options(settings, &saved, configName) != 0)
+        return -1;
+    redefineOutputLogicalNames(settings);
+    const int rc = startOutputJob(module, settings);
+    restoreOutputLogicalNames(&saved);
+    if (rc != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error in Output module while initializing job parameters (qrnout startjob : %d)\n\n",
+             rc);
+        return -1;
+    }
+    return 0;
+}
+
 } // namespace dotsim

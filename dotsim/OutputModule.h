@@ -70,6 +70,11 @@ int openOutputModule(OutputModule* module, ParameterServices* services, const Ou
 int startOutputModule(OutputModule* module, const OutputJob* settings, const char* configName,
                       CStringKeyDict** jobSettings, CDictContainerFactory* factory, const FeedbackContext* feedback);
 
+// The next output job of a split-page output, started while the job's
+// names are defined (every name of the first start, then the file and
+// duplex names for the next job); the names are set back after. 0 or -1.
+int startNextOutputJob(OutputModule* module, const OutputJob* settings, const char* configName);
+
 // The dictionary calls: 0 or the module's non-zero result
 // (kOutputModuleThrew when it threw).
 int startOutputJob(OutputModule* module, const OutputJob* settings);

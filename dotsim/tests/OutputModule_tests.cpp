@@ -270,9 +270,9 @@ TEST_F(OutputModules, StartRunsTheCallsInOrderWithTheNamesDefinedAndSetsThemBack
               (std::vector<std::string>{"open", "get_param feedback none", "jobsettings", "startjob"}));
     const std::vector<std::string> e = journal.entries();
     EXPECT_EQ(e[0], "open OUTPUT=proof.tif OUTDIR=/proofs/cold OCOMPRESS=LZW SPLITSEP=0 PDF_OPEN_PASSWD=- "
-                    "PPDOptions=-");
+                    "PPDOptions=- DUPLEX=-");
     EXPECT_EQ(e[3], "startjob jobinfo: bps=8 name=[proof] ppi=1270 | OUTPUT=proof.tif OUTDIR=/proofs/cold "
-                    "OCOMPRESS=LZW SPLITSEP=0 PDF_OPEN_PASSWD=- PPDOptions=-");
+                    "OCOMPRESS=LZW SPLITSEP=0 PDF_OPEN_PASSWD=- PPDOptions=- DUPLEX=-");
     EXPECT_EQ(value("output"), "before.tif");
     EXPECT_EQ(value("outdir"), "<undefined>");
     ASSERT_NE(jobSettings, nullptr);
@@ -568,5 +568,36 @@ TEST_F(OutputModules, AFailedHandOverIsNamedAfterTheJobsInput)
         EXPECT_TRUE(lines.saw(c.line)) << c.jobCase;
         dotsim::freeScanLineBlock(&block);
     }
+    dotsim::unloadOutputModule(&module, &job);
+}
+
+TEST_F(OutputModules, TheNextOutputJobStartsWithTheFirstJobsNamesAndItsOwnFileAndDuplex)
+{
+    job.outputKind = 10;
+    job.pdfOpenPasswordRequired = 1;
+    std::strcpy(job.pdfOpenPassword, "open sesame");
+    job.centerPage = 1;
+    journal.reset();
+    ASSERT_EQ(start(), 0);
+    // Centring alone leaves DUPLEX empty for the first job.
+    EXPECT_NE(journal.entries().back().find("PDF_OPEN_PASSWD=open sesame PPDOptions=- DUPLEX=-"), std::string::npos)
+        << journal.entries().back();
+    // The second page's file.
+    char next[64] = "/proofs/cold/proof_2.tif";
+    job.outputFile = next;
+    ASSERT_EQ(dotsim::startNextOutputJob(&module, &job, "Proof"), 0);
+    EXPECT_EQ(journal.calls().back(), "startjob");
+    const std::string seen = journal.entries().back();
+    EXPECT_NE(seen.find("| OUTPUT=proof_2.tif OUTDIR=/proofs/cold OCOMPRESS=LZW"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("PDF_OPEN_PASSWD=open sesame PPDOptions=- DUPLEX=0"), std::string::npos) << seen;
+    // What the host had is back afterwards.
+    EXPECT_EQ(value("output"), "before.tif");
+    EXPECT_EQ(value("pdf_open_passwd"), "<undefined>");
+
+    journal.reset("startjob");
+    LineRecorder lines;
+    EXPECT_EQ(dotsim::startNextOutputJob(&module, &job, "Proof"), -1);
+    EXPECT_TRUE(lines.saw("Error in Output module while initializing job parameters (qrnout startjob : 5)"));
+    EXPECT_EQ(value("output"), "before.tif");
     dotsim::unloadOutputModule(&module, &job);
 }

@@ -26,7 +26,7 @@ std::vector<ScanLine> gLines;
 int gPlanes = 0, gWidth = 0;
 
 // The names a module of this kind reads while it starts.
-const char* const kNames[] = {"OUTPUT", "OUTDIR", "OCOMPRESS", "SPLITSEP", "PDF_OPEN_PASSWD", "PPDOptions"};
+const char* const kNames[] = {"OUTPUT", "OUTDIR", "OCOMPRESS", "SPLITSEP", "PDF_OPEN_PASSWD", "PPDOptions", "DUPLEX"};
 
 int step(const std::string& name, const std::string& detail = "")
 {
