@@ -1,8 +1,8 @@
 // A proofing set-up made by the tests: a configuration folder with an
 // unscreened and a screened TIFF configuration of four process inks at 300
-// dpi (and printer, PDF, PostScript, single-separation, monochrome and
-// six-ink proofer-profile ones), the screens they select, and 8-bit TIFF
-// separations.
+// dpi (and printer, PDF, PostScript, single-separation, monochrome,
+// six-ink proofer-profile ones and an RTL one, which the tests' journal
+// module takes), the screens they select, and 8-bit TIFF separations.
 #pragma once
 
 #include "OutputFixtures.h"
@@ -174,7 +174,7 @@ public:
         for (const char* name : {"scr300c_inkjet", "scr600q8_inkjet", "scr4000m_inkjet"})
             EXPECT_TRUE(screentest::writeResource(screens + "/" + name + ".res", topics));
         std::ofstream(root_ / "config" / "VEXAConfig.cfg")
-            << "#RDB 1\n[_internal_]\nNumber of configs = 10\nVersion Number = 7\n"
+            << "#RDB 1\n[_internal_]\nNumber of configs = 11\nVersion Number = 7\n"
             << configuration("Unscreened", "Tiff (Unscreened)") << configuration("Screened", "Tiff (Screened)")
             << configuration("Printer", "Windows Printer", "Device", "Proofer 1")
             << configuration("Pdf", "PDF (Unscreened)") << configuration("Ps", "PS (Unscreened)")
@@ -183,7 +183,8 @@ public:
             << configuration("Split", "Tiff (Unscreened)") << "Split Separations = 1\nSplit Pages = 0\n"
             << configuration("SplitPages", "Tiff (Unscreened)") << "Split Separations = 1\nSplit Pages = 1\n"
             << configuration("Mono", "Tiff (Unscreened)") << "Monochrome Output = 1\n"
-            << configuration("Profiled", "Tiff (Unscreened)") << "ProoferProfile = cmykog\n";
+            << configuration("Profiled", "Tiff (Unscreened)") << "ProoferProfile = cmykog\n"
+            << configuration("Rtl", "RTL file");
         names_ = {{"COMPUTERNAME", "TESTHOST"},
                   {"ZQ_TESSALIN_TMP", (root_ / "tmp").string()},
                   {"ZQ_DATA_TESSALIN", (root_ / "config").string()},

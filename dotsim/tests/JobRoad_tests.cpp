@@ -461,6 +461,39 @@ TEST_F(JobRoad, SeparationsOfNumberedPagesAreNamedOnceWithTheirPages)
               (std::set<std::string>{"third_3_C.tif", "third_3_M.tif", "both_1-2_C.tif", "both_1-2_C_c001.tif"}));
 }
 
+TEST_F(JobRoad, AnOutputFileTheModuleBeganIsRemovedWhenTheRenderFailsAndKeptWhenItEnds)
+{
+    // The RTL configuration's module is the journal module, which begins
+    // its file when the job starts and leaves it however the job ends.
+    outputtest::Journal journal("libQrnoutHP.so");
+    ASSERT_TRUE(journal.ready());
+    const auto writeOutput = reinterpret_cast<void (*)(int)>(
+        dlsym(dlopen(besideTheTests("libQrnoutHP.so").c_str(), RTLD_NOW | RTLD_NOLOAD), "JournalModule_writeOutput"));
+    ASSERT_NE(writeOutput, nullptr);
+    writeOutput(1);
+    const auto files = folder.separations("rtl", 16, 4, gradient);
+    const Ticket t = ticketOf("Rtl", "rtl", files);
+    const auto outputs = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(folder.out()))
+            if (e.is_regular_file())
+                names.insert(fs::relative(e.path(), folder.out()).string());
+        return names;
+    };
+    {
+        outputtest::LineRecorder lines;
+        journal.reset("putscan");
+        EXPECT_EQ(dotsim::renderComposite(t.get(), nullptr, nullptr), -1);
+        EXPECT_TRUE(lines.saw("qrnout putscan")) << lines.lines().size();
+        EXPECT_EQ(outputs(), std::set<std::string>{});
+    }
+    outputtest::LineRecorder lines;
+    journal.reset();
+    EXPECT_EQ(dotsim::renderComposite(t.get(), nullptr, nullptr), 0);
+    EXPECT_EQ(outputs(), std::set<std::string>{"rtl.rtl"});
+    writeOutput(0);
+}
+
 TEST_F(JobRoad, MergeTicketPlacesItsJobsAtTheirSheetPositions)
 {
     const auto first = folder.separations("m1", 30, 20, gradient);
@@ -1153,9 +1186,9 @@ TEST_F(JobRoad, StalledFtpDeliveryFailsTheProofAndKeepsTheRenderedFile)
         std::ifstream in(cfg);
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const std::string count = "Number of configs = 10";
+    const std::string count = "Number of configs = 11";
     ASSERT_NE(text.find(count), std::string::npos);
-    text.replace(text.find(count), count.size(), "Number of configs = 11");
+    text.replace(text.find(count), count.size(), "Number of configs = 12");
     const size_t unscreened = text.find("[Unscreened]");
     const size_t next = text.find("\n[", unscreened + 1);
     std::string section = text.substr(unscreened, next - unscreened + 1);

@@ -19,6 +19,7 @@ namespace {
 std::vector<std::string> gJournal;
 std::string gFailAt, gThrowAt, gVersion;
 double gDpi = 0;
+bool gWriteOutput = false;
 ParameterServices* gServices = nullptr;
 CStringKeyDict* gJobSettings = nullptr;
 std::vector<unsigned char> gBytes;
@@ -106,6 +107,16 @@ MODULE_EXPORT int qrnout_jobsettings()
 MODULE_EXPORT int qrnout_startjob(CDictContainer* c)
 {
     gPlanes = 0;
+    if (gWriteOutput && gServices) {
+        // The file a module of this kind begins when its job starts.
+        char folder[1024] = "", name[256] = "";
+        gServices->getStringParameterN("OUTDIR", folder, sizeof folder);
+        gServices->getStringParameterN("OUTPUT", name, sizeof name);
+        if (FILE* f = std::fopen((std::string(folder) + "/" + name).c_str(), "wb")) {
+            std::fputs("begun", f);
+            std::fclose(f);
+        }
+    }
     return step("startjob", c->name() + ": " + describe(*c->dict()) + " | " + namesSeen());
 }
 
@@ -121,7 +132,10 @@ MODULE_EXPORT int qrnout_endpage() { return step("endpage"); }
 
 MODULE_EXPORT int qrnout_startseparations(CDictContainer* c)
 {
-    gPlanes = c->dict()->contains("planes") ? int(c->dict()->at("planes").integer()) : 1;
+    const CStringKeyDict& info = *c->dict();
+    gPlanes = info.contains("planes")        ? int(info.at("planes").integer())
+              : info.contains("separations") ? int(info.at("separations").list().size())
+                                             : 1;
     gBytes.assign(size_t(gPlanes) * size_t(gWidth), 0xAB);
     gLines.assign(size_t(gPlanes), ScanLine{nullptr, 1});
     for (int p = 0; p < gPlanes; ++p)
@@ -171,6 +185,9 @@ MODULE_EXPORT void JournalModule_reset(const char* failAt, const char* throwAt, 
     gDpi = dpi;
     gVersion = version ? version : "";
 }
+
+// Whether the module begins the job's output file when the job starts.
+MODULE_EXPORT void JournalModule_writeOutput(int on) { gWriteOutput = on != 0; }
 
 MODULE_EXPORT int JournalModule_count() { return int(gJournal.size()); }
 
