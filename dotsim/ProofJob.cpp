@@ -201,7 +201,7 @@ int readCmsStage(const TessalinTicket* ticket, CmsRecord& r, const OutputJob& se
             dst = defaultProfile(colours, false);
         setName(r.cc.inputProfileName, src);
         setName(r.cc.outputProfileName, dst);
-        setName(r.cc.renderingIntentName, intent[0] ? std::string(intent) : std::string(defaultIntentName()));
+        setName(r.cc.renderingIntentName, intent);
         r.flag = flag != 0 ? 1 : 0;
         r.cc.mode = base + (colours == 6 ? 3 : 2);
     } else {
@@ -870,7 +870,6 @@ int readPageSettings(const TessalinTicket* ticket, ProofJob* job, OutputJob* set
         colours.start();
     if (setUpScreens(job, settings) != 0) {
         colours.abandon();
-        logf(FEEDBACK_ERROR, 0, "Error occured when loading the screens of the job \n");
         logf(FEEDBACK_ERROR, 0, "Error in function \"Calc_Job_Settings\" \n");
         return -1;
     }

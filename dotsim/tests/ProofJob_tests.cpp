@@ -306,3 +306,41 @@ TEST(ProofJob, FaultsOfTheIntermediateStrategyAreReportedAndFailTheSetUp)
         dotsim::releaseProofJob(&job);
     }
 }
+
+TEST(ProofJob, ScalesOfNoSizeAreTakenAsTheWholeSize)
+{
+    // A scale of 0 or below would make an image of no lines (or divide by
+    // zero in the page geometry): it reads as 100 %; the smallest scale
+    // above it is kept.
+    struct Case
+    {
+        double x, y, scale1, scale2;
+    } cases[] = {{0, -5, 100, 100}, {0.01, 250, 0.01, 250}, {50, 0, 50, 100}};
+    for (const Case& c : cases) {
+        const Ticket t = newTicket();
+        TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "c.tif", "Process", "Cyan");
+        ASSERT_EQ(TESSALINTICKET_Set_Job_Options(t.get(), TESSALIN_ALGORITHM_ACCURATE, c.x, c.y, 0, 0), 0);
+        OutputJob s = fourColours("none");
+        dotsim::ProofJob job;
+        dotsim::initProofJob(&job);
+        ASSERT_EQ(dotsim::readGeneralJobSettings(t.get(), &job, &s), 0);
+        EXPECT_DOUBLE_EQ(job.scale1, c.scale1) << c.x;
+        EXPECT_DOUBLE_EQ(job.scale2, c.scale2) << c.y;
+        dotsim::releaseProofJob(&job);
+    }
+}
+
+TEST(ProofJob, AProfileTicketWithoutIntentLeavesTheIntentToTheSetUp)
+{
+    const Ticket t = newTicket();
+    TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
+    TESSALINTICKET_Set_Process_Info(t.get(), "crom_offs", "crom_offs", "", 0);
+    TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "c.tif", "Process", "Cyan");
+    OutputJob s = fourColours("none");
+    dotsim::ProofJob job;
+    dotsim::initProofJob(&job);
+    ASSERT_EQ(dotsim::readGeneralJobSettings(t.get(), &job, &s), 0);
+    ASSERT_NE(job.output.cc.renderingIntentName, nullptr);
+    EXPECT_STREQ(job.output.cc.renderingIntentName, "");
+    dotsim::releaseProofJob(&job);
+}
