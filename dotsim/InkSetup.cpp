@@ -92,12 +92,9 @@ int renderingIntent(const ColorConversion& cc, const char* where)
     return id;
 }
 
-// The channel order 0 .. count - 1; false when it cannot be had (memory, or
-// more channels than a colour process has).
+// The channel order 0 .. count - 1; false when memory runs out.
 bool allocateOrder(std::vector<int>& order, int count)
 {
-    if (count > kMaxProcessChannels)
-        return false;
     try {
         order.resize(size_t(count > 0 ? count : 0));
     } catch (const std::bad_alloc&) {

@@ -38,9 +38,6 @@ void setLabSimulation(InkSpec& ink, double l, double a, double b);
 // 0; -1 on failure; -2 when memory runs out.
 int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPerCall, int tableMode,
                   int fromOutputSpace, int prooferInkCount, const InkSpec* prooferInks);
-// The most channels a process of the colour library holds: order arrays
-// beyond it cannot be had.
-constexpr int kMaxProcessChannels = 64;
 // Mode 4: a process link from the separations to the output process.
 int Get_Process_Link(TProcLink** result, int m, int n, const InkSpec* inks, ColorConversion& cc);
 int readStrategyOutputInks(const char* strategy, int n, const InkSpec* inks, OutputInk* list, int capacity, int* count);

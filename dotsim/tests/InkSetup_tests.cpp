@@ -225,38 +225,26 @@ TEST(InkSetup, InkLimitationClipsTheOutputAndMustMatchTheInkSet)
     TESSALINFEEDBACK_Init(nullptr);
 }
 
-TEST(InkSetup, ProcessLinkOrderArraysHoldAsManyChannelsAsAProcess)
+TEST(InkSetup, ProcessLinkOrderArraysAreHadForAnyChannelCount)
 {
     FeedbackContext ctx{2, nullptr, onLine, nullptr, nullptr, nullptr, nullptr};
     TESSALINFEEDBACK_Init(&ctx);
-    const int most = dotsim::kMaxProcessChannels;
-    std::vector<InkSpec> inks(size_t(most) + 1); // nameless: no ink the library has
-    auto has = [](const char* line) { return std::find(gLines.begin(), gLines.end(), line) != gLines.end(); };
+    std::vector<InkSpec> inks(65); // nameless: no ink the library has
     struct Case
     {
         int m, n;
-        std::vector<const char*> lines;
-    } cases[] = {
-        {4,
-         most + 1,
-         {"TS_KERNEL_ERR  Error in function Get_Process_Link: Cannot allocate array to hold input order\n",
-          "TS_KERNEL_ERR  Out of memory?\n"}},
-        {most + 1,
-         1,
-         {"TS_KERNEL_ERR  Error in function Get_Process_Link: Cannot allocate array to hold output order\n"}},
-        // At the bound the arrays are had and the inks are looked for.
-        {most, most, {"TS_KERNEL_ERR  The designer ink \"\" can not be found in the CMS database\n"}},
-    };
+    } cases[] = {{4, 65}, {65, 1}, {64, 64}};
     for (const Case& c : cases) {
         ColorConversion cc;
         TProcLink* link = nullptr;
         gLines.clear();
         EXPECT_EQ(dotsim::Get_Process_Link(&link, c.m, c.n, inks.data(), cc), -1) << c.m << "/" << c.n;
         EXPECT_EQ(link, nullptr);
-        for (const char* line : c.lines)
-            EXPECT_TRUE(has(line)) << line;
-        if (c.m == most)
-            EXPECT_FALSE(has("TS_KERNEL_ERR  Out of memory?\n"));
+        // The arrays are had: the inks are looked for, and the first is missing.
+        EXPECT_EQ(gLines, (std::vector<std::string>{
+                              "TS_KERNEL_ERR  The designer ink \"\" can not be found in the CMS database\n",
+                              "TS_KERNEL_ERR  There are no equivalent values specified\n"}))
+            << c.m << "/" << c.n;
     }
     TESSALINFEEDBACK_Init(nullptr);
 }
