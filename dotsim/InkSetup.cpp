@@ -456,7 +456,11 @@ int Get_Process_Link(TProcLink** result, int m, int n, const InkSpec* inks, Colo
             }
             killCmyk();
         }
-        if (!out || (m > 0 && TCMS_ProcGetChannels(out) != m && m != 4)) {
+        // The link writes one line per channel of its output process: more
+        // channels than output colours would write past them. Four output
+        // colours also take a process of fewer channels (a grey profile).
+        const int channels = out ? TCMS_ProcGetChannels(out) : 0;
+        if (!out || (m > 0 && channels != m && (m != 4 || channels > m))) {
             err("Error in \"Get_Process_Link\": cannot get output process \n\n");
             TCMS_ProcKill(in);
             TCMS_ProcKill(out);

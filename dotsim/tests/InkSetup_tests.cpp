@@ -386,3 +386,36 @@ TEST(InkSetup, LibraryFaultsAreLoggedWithTheStepsTextAndFail)
     dotsim::releaseInkSpec(proofer[0]);
     TESSALINFEEDBACK_Init(nullptr);
 }
+
+TEST(InkSetup, AProcessLinkNeverHasMoreChannelsThanTheOutputColours)
+{
+    FeedbackContext ctx{2, nullptr, onLine, nullptr, nullptr, nullptr, nullptr};
+    TESSALINFEEDBACK_Init(&ctx);
+    std::vector<InkSpec> inks(1);
+    dotsim::setInkSpecNames(inks[0], "process", "black");
+    struct Case
+    {
+        int m;
+        const char* profile;
+        bool made;
+    } cases[] = {
+        {4, "crom_offs", true}, {6, "cmykog", true},     {4, "crom_offs_k", true}, // a grey profile on four colours
+        {4, "cmykog", false},   {6, "crom_offs", false},
+    };
+    for (const Case& c : cases) {
+        ColorConversion cc;
+        cc.outputProfileName = strdup(c.profile);
+        TProcLink* link = nullptr;
+        gLines.clear();
+        EXPECT_EQ(dotsim::Get_Process_Link(&link, c.m, 1, inks.data(), cc), c.made ? 0 : -1) << c.m << " " << c.profile;
+        EXPECT_EQ(link != nullptr, c.made) << c.m << " " << c.profile;
+        if (!c.made)
+            EXPECT_EQ(gLines.back(), "TS_KERNEL_ERR  Error in \"Get_Process_Link\": cannot get output process \n\n");
+        cc.processLink = link;
+        cc.mode = 4;
+        dotsim::releaseConversion(cc);
+        std::free(cc.outputProfileName);
+    }
+    dotsim::releaseInkSpec(inks[0]);
+    TESSALINFEEDBACK_Init(nullptr);
+}
