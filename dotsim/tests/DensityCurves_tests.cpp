@@ -56,10 +56,18 @@ TEST(DensityCurves, EveryModelGivesACurveThatStartsAtZeroAndNeverFalls)
         const char* dot;
         int dgc;
     };
-    const Case cases[] = {
-        {400, 0, "c", 0},  {400, 0, "c", 1},  {-900, 0, "e", 0},  {1600, 2, "c", 0},
-        {1600, 2, "h", 0}, {1600, 2, "s", 1}, {-1600, 2, "d", 0}, {8000000 + 40000 * 150 + 200 * 120 + 80, 2, "e", 0},
-        {6400, 2, "k", 0}, {25000, 0, "c", 0}};
+    const Case cases[] = {{400, 0, "c", 0},
+                          {400, 0, "c", 1},
+                          {-900, 0, "e", 0},
+                          {1600, 2, "c", 0},
+                          {1600, 2, "h", 0},
+                          {1600, 2, "s", 1},
+                          {-1600, 2, "d", 0},
+                          {8000000 + 40000 * 150 + 200 * 120 + 80, 2, "e", 0},
+                          {6400, 2, "k", 0},
+                          {25000, 0, "c", 0},
+                          // Dot loss whose curve overshoots its top level before the top.
+                          {8000000 + 40000 * 50 + 175, 0, "c", 1}};
     for (const Case& c : cases) {
         auto in = block(c.gamma, c.gamType, c.dot);
         in.dgcMode = c.dgc;
