@@ -494,6 +494,34 @@ TEST_F(JobRoad, AnOutputFileTheModuleBeganIsRemovedWhenTheRenderFailsAndKeptWhen
     writeOutput(0);
 }
 
+TEST_F(JobRoad, AnImageWiderThanThePaperIsClippedToItInBlocksThatHoldTheWholeImage)
+{
+    // 2600 pixels on paper of 210 mm at 300 dpi (2480 pixels).
+    const auto files = folder.separations("wide", 2600, 3, gradient);
+    for (const char* threads : {"1", "3"}) {
+        deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+        const std::string name = std::string("wide") + threads;
+        const Ticket t = ticketOf("Unscreened", name.c_str(), files);
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        EXPECT_TRUE(plugin.saw("Job width is bigger than paper width by 11 mm, hence job is clipped"));
+        const Image image = proofFile(name + ".tif");
+        ASSERT_EQ(image.width, 2480) << threads;
+        ASSERT_EQ(image.height, 3) << threads;
+        for (int y = 0; y < image.height; ++y)
+            for (int x : {0, 1000, 2479})
+                for (int s = 0; s < 4; ++s)
+                    ASSERT_EQ(image.sample(x, y, s), gradient(x, y, s)) << threads << " " << x << "," << y;
+    }
+    // Screened, the lines are screened over the whole image before they are cut.
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", "1");
+    const Ticket t = ticketOf("Screened", "widescreened", files);
+    ASSERT_EQ(plugin.proof(save(t, "widescreened.tct")), 0) << plugin.transcript();
+    const Image image = proofFile("widescreened.tif");
+    EXPECT_EQ(image.width, 2480);
+    EXPECT_EQ(image.bits, 1);
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+}
+
 TEST_F(JobRoad, MergeTicketPlacesItsJobsAtTheirSheetPositions)
 {
     const auto first = folder.separations("m1", 30, 20, gradient);
