@@ -14,6 +14,7 @@
 #include "Models/ColorObjectModel.h"
 #include "Models/KeywordsDatabase.h"
 #include "Models/LibrarySelectionModels.h"
+#include "Models/PlaceholderModels.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectSearchModel.h"
 #include "View/GetKeywordNamesDialog.h"
@@ -32,14 +33,13 @@
 
 #include <boost/function.hpp>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 const char* const ExplorerController::kNoViewTypeMessage = "Could not find acceptable ViewType for ExplorerController";
 
 namespace {
-
-constexpr int kFirstViewType = 0;
-constexpr int kLastViewType = 3;
 
 QString settingsKeyOf(const std::string& key) { return QString::fromStdString(key); }
 
@@ -138,7 +138,7 @@ void ExplorerController::setViewType(ViewType type)
         m_viewType = type;
         return;
     }
-    for (int t = kFirstViewType; t <= kLastViewType; ++t) {
+    for (const int t : explorerViewTypes()) {
         if (isViewTypeSupported(static_cast<ViewType>(t))) {
             m_viewType = static_cast<ViewType>(t);
             return;
@@ -232,7 +232,7 @@ void ExplorerController::showWidgets()
     }
     if (LibraryController* lib = library()) {
         const boost::shared_ptr<ViewTypeSelectorModel> model = lib->viewTypeSelectorModel();
-        for (int t = kFirstViewType; t <= kLastViewType; ++t)
+        for (const int t : explorerViewTypes())
             model->setViewTypeSupported(static_cast<ViewType>(t), isViewTypeSupported(static_cast<ViewType>(t)));
         model->setCurrentViewType(m_viewType);
     }
@@ -304,7 +304,8 @@ void ExplorerController::restoreSettings()
     const QString v2 = settingsKeyOf(m_settingsKey + "_v2");
     int type =
         settings.contains(v2) ? settings.value(v2, 0).toInt() : settings.value(settingsKeyOf(m_settingsKey), 0).toInt();
-    if (type < kFirstViewType || type > kLastViewType)
+    const std::vector<int> types = explorerViewTypes();
+    if (std::find(types.begin(), types.end(), type) == types.end())
         type = 0;
     setViewType(static_cast<ViewType>(type));
 }

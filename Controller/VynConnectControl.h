@@ -62,7 +62,7 @@ public:
                                        DeviceWorkflowSettings* out);
     // An internal workflow for the device with the settings written into
     // it; empty without a connection or when the server refuses.
-    static boost::shared_ptr<VynWorkflow> createTemporaryWorkflow(boost::shared_ptr<VynConnectionModel> connection,
+    static boost::shared_ptr<VynWorkflow> makeTemporaryWorkflow(boost::shared_ptr<VynConnectionModel> connection,
                                                                   const std::string& deviceName,
                                                                   const DeviceWorkflowSettings& settings);
 

@@ -112,7 +112,7 @@ bool reachAgain(const char* server)
 } // namespace
 
 boost::shared_ptr<VynWorkflow>
-VynConnectControl::createTemporaryWorkflow(boost::shared_ptr<VynConnectionModel> connection,
+VynConnectControl::makeTemporaryWorkflow(boost::shared_ptr<VynConnectionModel> connection,
                                            const std::string& deviceName, const DeviceWorkflowSettings& settings)
 {
     if (!connection)

@@ -106,7 +106,7 @@ InkBookModelPtr findInkBookOrPlaceholder(const std::string& name)
 std::string inkBookDisplayName(const std::string& storedName)
 {
     char buffer[1024] = {};
-    TIDB_ZQNameToGUINameOfBook(colorLibrary(), storedName.c_str(), buffer);
+    TIDB_BGNameToGUINameOfBook(colorLibrary(), storedName.c_str(), buffer);
     buffer[sizeof buffer - 1] = 0;
     return buffer;
 }
@@ -137,7 +137,7 @@ bool InkBookEntryModel::isCatalogued() const { return false; }
 InkBookModel::InkBookModel(const Keywords::ObjectKey& key, int bookType)
     : ColorObjectWithChildrenAsVectorModel(key),
       m_writeProtected(bookType == TCMS::LiveInkBook
-                       || TIDB_BookIsWriteProtected(colorLibrary(), key.name().c_str()) != 0),
+                       || TIDB_BookIsWriteProt(colorLibrary(), key.name().c_str()) != 0),
       m_bookType(bookType)
 {}
 
@@ -222,7 +222,7 @@ bool InkBookModel::libraryDisplayName(std::string& name) const
     const std::string stored = bookName();
     if (!m_displayNameKnown || m_displayNameOf != stored) {
         char buffer[1024] = {};
-        if (TIDB_ZQNameToGUINameOfBook(colorLibrary(), stored.c_str(), buffer) != 0)
+        if (TIDB_BGNameToGUINameOfBook(colorLibrary(), stored.c_str(), buffer) != 0)
             return false;
         buffer[sizeof buffer - 1] = 0;
         m_displayName = buffer;

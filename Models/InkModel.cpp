@@ -192,7 +192,7 @@ bool InkModel::libraryDisplayName(bool book, std::string& name) const
         } else {
             char buffer[1024] = {};
             const int failed =
-                book ? TIDB_ZQNameToGUINameOfBook(colorLibrary(), bookName().c_str(), buffer)
+                book ? TIDB_BGNameToGUINameOfBook(colorLibrary(), bookName().c_str(), buffer)
                      : TIDB_ZQNameToGUINameOfInk(colorLibrary(), bookName().c_str(), inkName().c_str(), buffer);
             if (failed != 0)
                 return false; // asked again next time: the book may come

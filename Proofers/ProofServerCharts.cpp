@@ -54,7 +54,7 @@ boost::shared_ptr<VynWorkflow> makeProoferTemporaryWorkflow(const boost::shared_
     settings.speedFactor = 1;
     settings.bidirectional = false;
     VynConnectControl::deviceWorkflowSettings(proofer->connectionModel(), proofer->prooferName(), &settings);
-    return VynConnectControl::createTemporaryWorkflow(proofer->connectionModel(), proofer->prooferName(), settings);
+    return VynConnectControl::makeTemporaryWorkflow(proofer->connectionModel(), proofer->prooferName(), settings);
 }
 
 bool sendChartToProofServer(ChartInstance& chart, const ProoferModel& proofer, const std::string& folder,

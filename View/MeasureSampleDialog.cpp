@@ -179,7 +179,7 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
     // Reconnecting from the dialog calibrates too: measuring needs both.
     m_actions = new SpectroActionsWidget(this, true, nullptr);
     m_actions->setActionMask(m_actions->actionMask() | SpectroActionsWidget::CalibrateOnReconnect);
-    m_actions->setConditionChangeGuard([this] { return confirmConditionChange(); });
+    m_actions->setConditionChangeGuard([this] { return mayChangeMeasurementCondition(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_instruction, 0, Qt::AlignTop);
@@ -272,7 +272,7 @@ void MeasureSampleDialog::resumeListening()
 
 void MeasureSampleDialog::takeReading(const Measure::Measurement& reading, const std::string& name)
 {
-    acceptMeasurement(makeMeasurement(reading), name);
+    takeMeasurement(makeMeasurement(reading), name);
 }
 
 Measure::Measurement MeasureSampleDialog::makeMeasurement(const Measure::Measurement& reading)
@@ -283,7 +283,7 @@ Measure::Measurement MeasureSampleDialog::makeMeasurement(const Measure::Measure
     return measurement;
 }
 
-void MeasureSampleDialog::acceptMeasurement(const Measure::Measurement& measurement, const std::string&)
+void MeasureSampleDialog::takeMeasurement(const Measure::Measurement& measurement, const std::string&)
 {
     const int condition = int(Measure::Meter::instance()->getMeasurementCondition());
     if (m_expectedMeasurementCondition >= 0 && m_expectedMeasurementCondition != condition)
@@ -306,7 +306,7 @@ void MeasureSampleDialog::acceptMeasurement(const Measure::Measurement& measurem
         m_ok->click();
 }
 
-bool MeasureSampleDialog::confirmConditionChange() { return true; }
+bool MeasureSampleDialog::mayChangeMeasurementCondition() { return true; }
 
 Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
 {

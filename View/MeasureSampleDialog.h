@@ -115,9 +115,9 @@ protected:
     virtual Measure::Measurement makeMeasurement(const Measure::Measurement& reading);
     // Warns about a changed measurement condition, keeps the measurement,
     // shows it and enables OK (pressing it unless confirmation is asked).
-    virtual void acceptMeasurement(const Measure::Measurement& measurement, const std::string& name);
+    virtual void takeMeasurement(const Measure::Measurement& measurement, const std::string& name);
     // Asked before the instrument menu switches the measurement condition.
-    virtual bool confirmConditionChange();
+    virtual bool mayChangeMeasurementCondition();
 
 private:
     // Grows (never shrinks) to what the layout needs at the dialog's width,

@@ -430,7 +430,7 @@ void WizardWithHistory::closeEvent(QCloseEvent* event)
 
 void WizardWithHistory::reject()
 {
-    if (m_cancelBlocked)
+    if (m_rejectBlocked)
         return;
     cancelWizard();
     // Cancel, Escape or the window's close, answered with leaving: the run

@@ -60,8 +60,8 @@ public:
     static void logEndedByTheUser(const QWidget& window);
 
     // While blocked a cancel (Escape, close box, Cancel button) does nothing.
-    void setCancelBlocked(bool blocked) { m_cancelBlocked = blocked; }
-    bool cancelBlocked() const { return m_cancelBlocked; }
+    void setRejectBlocked(bool blocked) { m_rejectBlocked = blocked; }
+    bool rejectBlocked() const { return m_rejectBlocked; }
 
     // Fit mode 1 enlarges the size to 95 % of the primary screen's height.
     void setDefaultSize(const QSize& size, int fitMode);
@@ -153,7 +153,7 @@ private:
     bool m_stepsVisible = true;
     bool m_stepsToggleOnCustomButton1 = true;
     std::map<int, CustomButton> m_customButtons;
-    bool m_cancelBlocked = false;
+    bool m_rejectBlocked = false;
     bool m_justResumed = false;
     QSize m_defaultSize{-1, -1};
     QSize m_userSize{-1, -1};

@@ -131,7 +131,7 @@ void PrintPage::printDone() {}
 void PrintPage::onPrintRequested()
 {
     if (auto* history = dynamic_cast<WizardWithHistory*>(wizard()))
-        history->setCancelBlocked(true);
+        history->setRejectBlocked(true);
     if (wizard()) {
         QAbstractButton* back = wizard()->button(QWizard::BackButton);
         QAbstractButton* next = wizard()->button(QWizard::NextButton);
@@ -151,7 +151,7 @@ void PrintPage::onPrintRequested()
 void PrintPage::onPrintFinished()
 {
     if (auto* history = dynamic_cast<WizardWithHistory*>(wizard()))
-        history->setCancelBlocked(false);
+        history->setRejectBlocked(false);
     if (wizard()) {
         wizard()->button(QWizard::BackButton)->setEnabled(m_backWasEnabled);
         wizard()->button(QWizard::NextButton)->setEnabled(m_nextWasEnabled);

@@ -101,14 +101,14 @@ Measure::Measurement RemeasurePatchDialog::makeMeasurement(const Measure::Measur
     return measurement;
 }
 
-void RemeasurePatchDialog::acceptMeasurement(const Measure::Measurement& measurement, const std::string& name)
+void RemeasurePatchDialog::takeMeasurement(const Measure::Measurement& measurement, const std::string& name)
 {
-    MeasureSampleDialog::acceptMeasurement(measurement, name);
+    MeasureSampleDialog::takeMeasurement(measurement, name);
     if (m_model)
         m_model->addMeasurement(m_sample, m_view->measurementType(), measurement, true, "");
 }
 
-bool RemeasurePatchDialog::confirmConditionChange()
+bool RemeasurePatchDialog::mayChangeMeasurementCondition()
 {
     const MessageDialogButton no(std::string("NO"), QMessageBox::RejectRole);
     const MessageDialogButton yes(std::string("YES"), QMessageBox::AcceptRole);

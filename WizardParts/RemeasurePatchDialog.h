@@ -37,8 +37,8 @@ public:
 
 protected:
     Measure::Measurement makeMeasurement(const Measure::Measurement& reading) override;
-    void acceptMeasurement(const Measure::Measurement& measurement, const std::string& name) override;
-    bool confirmConditionChange() override;
+    void takeMeasurement(const Measure::Measurement& measurement, const std::string& name) override;
+    bool mayChangeMeasurementCondition() override;
 
 private:
     Measure::View* m_view;

@@ -233,7 +233,7 @@ protected:
         VynJobTest::SetUp();
         server = std::make_unique<ProofServerPeer>(0, true);
         ASSERT_TRUE(VynConnectControl::create(server->name()));
-        workflow = VynConnectControl::createTemporaryWorkflow(VynConnectionModel::instance(), "Sim Proofer 24",
+        workflow = VynConnectControl::makeTemporaryWorkflow(VynConnectionModel::instance(), "Sim Proofer 24",
                                                               DeviceWorkflowSettings());
         ASSERT_TRUE(workflow);
         chart = (server->root() / "chart.tif").string();

@@ -59,7 +59,7 @@ class VynWorkflowTest : public ProofServerJobTest
 protected:
     boost::shared_ptr<VynWorkflow> temporaryWorkflow(const std::string& device)
     {
-        return VynConnectControl::createTemporaryWorkflow(VynConnectionModel::instance(), device,
+        return VynConnectControl::makeTemporaryWorkflow(VynConnectionModel::instance(), device,
                                                           DeviceWorkflowSettings());
     }
     // Prints on a worker, as the print pages do, while this (the GUI)
@@ -93,7 +93,7 @@ TEST_F(VynWorkflowTest, ATemporaryWorkflowCarriesTheDeviceSettingsUntilItIsRelea
     settings.speedFactor = 4;
     settings.bidirectional = true;
     auto workflow =
-        VynConnectControl::createTemporaryWorkflow(VynConnectionModel::instance(), "Sim Proofer 24", settings);
+        VynConnectControl::makeTemporaryWorkflow(VynConnectionModel::instance(), "Sim Proofer 24", settings);
     ASSERT_TRUE(workflow);
     const std::string name = workflow->name();
     EXPECT_EQ(name, "Sim Proofer 24-VantrelInternal");
@@ -113,7 +113,7 @@ TEST_F(VynWorkflowTest, ATemporaryWorkflowCarriesTheDeviceSettingsUntilItIsRelea
     workflow.reset();
     EXPECT_LT(VynConnect_getWorkflowID(name.c_str(), s.c_str()), 0);
 
-    EXPECT_FALSE(VynConnectControl::createTemporaryWorkflow(VynConnectionModelPtr(), "Sim Proofer 24", settings));
+    EXPECT_FALSE(VynConnectControl::makeTemporaryWorkflow(VynConnectionModelPtr(), "Sim Proofer 24", settings));
     EXPECT_FALSE(temporaryWorkflow("No Such Device"));
 }
 

@@ -427,7 +427,7 @@ int TIDB_GetTypeOfBook(const TCMSLibraryPtr& library, const char* book)
     return b.stored.empty() ? TCMS::NoInkBook : b.number("type");
 }
 
-int TIDB_BookIsWriteProtected(const TCMSLibraryPtr& library, const char* book)
+int TIDB_BookIsWriteProt(const TCMSLibraryPtr& library, const char* book)
 {
     const auto shared = sharedBook(library, book);
     const Book& b = *shared;
@@ -498,7 +498,7 @@ int TIDB_ZQNameToGUINameOfInk(const TCMSLibraryPtr& library, const char* book, c
     return 0;
 }
 
-int TIDB_ZQNameToGUINameOfBook(const TCMSLibraryPtr& library, const char* book, char* buffer)
+int TIDB_BGNameToGUINameOfBook(const TCMSLibraryPtr& library, const char* book, char* buffer)
 {
     const auto shared = sharedBook(library, book);
     const Book& b = *shared;

@@ -69,7 +69,7 @@ std::vector<std::string> TIDB_GetBookNames(const TCMSLibraryPtr& library);
 const char* TIDB_ListAllBooks(const TCMSLibraryPtr& library, int* cursor);
 int TIDB_BookExists(const TCMSLibraryPtr& library, const char* book);
 int TIDB_GetTypeOfBook(const TCMSLibraryPtr& library, const char* book);
-int TIDB_BookIsWriteProtected(const TCMSLibraryPtr& library, const char* book);
+int TIDB_BookIsWriteProt(const TCMSLibraryPtr& library, const char* book);
 int TIDB_GetNrOfPagesInBook(const TCMSLibraryPtr& library, const char* book);
 int TIDB_GetNrOfRowsInBook(const TCMSLibraryPtr& library, const char* book);
 int TIDB_GetNrOfColumnsInBook(const TCMSLibraryPtr& library, const char* book);
@@ -86,7 +86,7 @@ int TIDB_GetPositionOfInk(const TCMSLibraryPtr& library, const char* book, int* 
                           const char* ink);
 // The names the views show, into a buffer of 1024 bytes; 0 on success.
 int TIDB_ZQNameToGUINameOfInk(const TCMSLibraryPtr& library, const char* book, const char* ink, char* buffer);
-int TIDB_ZQNameToGUINameOfBook(const TCMSLibraryPtr& library, const char* book, char* buffer);
+int TIDB_BGNameToGUINameOfBook(const TCMSLibraryPtr& library, const char* book, char* buffer);
 // Changes of a book; 0 on success. Write-protected books refuse them.
 int TIDB_ChangeInkName(const TCMSLibraryPtr& library, const char* book, const char* oldName, const char* newName);
 int TIDB_RemoveInkFromBookAtPos(const TCMSLibraryPtr& library, const char* book, int page, int row, int column);

@@ -445,7 +445,7 @@ void expectEveryBookNamedApart(const TCMSLibraryPtr& library)
     std::map<std::string, std::string> owners;
     for (const std::string& stored : TIDB_GetBookNames(library)) {
         char shown[1024] = {};
-        ASSERT_EQ(TIDB_ZQNameToGUINameOfBook(library, stored.c_str(), shown), 0) << stored;
+        ASSERT_EQ(TIDB_BGNameToGUINameOfBook(library, stored.c_str(), shown), 0) << stored;
         for (const std::string& name : {stored, std::string(shown)}) {
             const auto [owner, fresh] = owners.emplace(folded(name), stored);
             EXPECT_TRUE(fresh || owner->second == stored)

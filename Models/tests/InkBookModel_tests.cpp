@@ -601,7 +601,7 @@ TEST_F(InkBookTest, ACorruptBookIsReportedProtectedAndLeftOnDiskUntouched)
                             [](const auto&) { return true; }),
               2);
     EXPECT_TRUE(broken->isWriteProtected());
-    EXPECT_TRUE(TIDB_BookIsWriteProtected(m_library, "Broken"));
+    EXPECT_TRUE(TIDB_BookIsWriteProt(m_library, "Broken"));
     // Already protected: the library is not asked again.
     EXPECT_FALSE(broken->checkCorruption(message));
     EXPECT_EQ(journalCount("TIDB_BookIsCorrupt Broken"), 1);

@@ -94,8 +94,8 @@ public:
         area.height = pageHeight - params.marginTop - frame.top - frame.bottom - params.marginBottom;
         return area;
     }
-    virtual Color stripStartColor(int32_t, int32_t) { return whiteColor<W>(); }
-    virtual Color stripEndColor(int32_t, int32_t) { return whiteColor<W>(); }
+    virtual Color getStripStartColor(int32_t, int32_t) { return whiteColor<W>(); }
+    virtual Color getStripEndColor(int32_t, int32_t) { return whiteColor<W>(); }
     // Records the chart size and widens a first page narrower than 29 mm,
     // keeping its old width in originalChartWidth (-1 when not widened).
     virtual void computePositions(ChartParams& params)

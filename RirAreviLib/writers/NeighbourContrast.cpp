@@ -44,9 +44,9 @@ void MeasureInstrument<W>::raiseNeighbourContrast(int32_t stripLength, std::vect
     for (std::size_t p = 0; p < n; ++p) {
         const int32_t position = static_cast<int32_t>(p);
         if (startsStrip(p))
-            leadIn[p] = estimateLab<W>(this->stripStartColor(stripLength, position));
+            leadIn[p] = estimateLab<W>(this->getStripStartColor(stripLength, position));
         if (endsStrip(p))
-            leadOut[p] = estimateLab<W>(this->stripEndColor(stripLength, position));
+            leadOut[p] = estimateLab<W>(this->getStripEndColor(stripLength, position));
     }
     auto before = [&](std::size_t p) -> const LabRecord& { return startsStrip(p) ? leadIn[p] : lab[p - 1]; };
     auto after = [&](std::size_t p) -> const LabRecord& { return endsStrip(p) ? leadOut[p] : lab[p + 1]; };

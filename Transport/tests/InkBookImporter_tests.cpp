@@ -87,7 +87,7 @@ TEST_F(InkBookImporterTest, ExportedBookImportsAsNewBookWithSameInksAndUnimports
     ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
     EXPECT_EQ(inkLines("Spot Copy"), inkLines("Spot"));
     EXPECT_EQ(TIDB_GetTypeOfBook(m_library, "Spot Copy"), 1);
-    EXPECT_EQ(TIDB_BookIsWriteProtected(m_library, "Spot Copy"), 0);
+    EXPECT_EQ(TIDB_BookIsWriteProt(m_library, "Spot Copy"), 0);
     EXPECT_EQ(importer->importedKeys().size(), 5u);
     EXPECT_TRUE(noTemporaryBook());
     for (const auto& key : importer->importedKeys())

@@ -312,10 +312,10 @@ TEST(WizardWithHistory, CancelButtonCancelsUnlessCancellingIsBlocked)
     wizard.show();
     QAbstractButton* cancel = wizard.button(QWizard::CancelButton);
     ASSERT_TRUE(cancel->isVisible());
-    wizard.setCancelBlocked(true);
+    wizard.setRejectBlocked(true);
     cancel->click();
     EXPECT_TRUE(wizard.isVisible());
-    wizard.setCancelBlocked(false);
+    wizard.setRejectBlocked(false);
     cancel->click();
     EXPECT_FALSE(wizard.isVisible());
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
@@ -358,7 +358,7 @@ TEST(WizardWithHistory, BlockedCancelKeepsTheWizardOpen)
     TestWizard wizard;
     wizard.show();
     wizard.next();
-    wizard.setCancelBlocked(true);
+    wizard.setRejectBlocked(true);
     QTest::keyClick(&wizard, Qt::Key_Escape);
     EXPECT_TRUE(wizard.isVisible());
     EXPECT_FALSE(wizard.close());
@@ -366,7 +366,7 @@ TEST(WizardWithHistory, BlockedCancelKeepsTheWizardOpen)
     // A refused close leaves the pages their cleanup hooks.
     wizard.back();
     EXPECT_EQ(wizard.pages[B]->cleanedUp, 1);
-    wizard.setCancelBlocked(false);
+    wizard.setRejectBlocked(false);
     QTest::keyClick(&wizard, Qt::Key_Escape);
     EXPECT_FALSE(wizard.isVisible());
     EXPECT_EQ(wizard.result(), QDialog::Rejected);

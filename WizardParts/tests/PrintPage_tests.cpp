@@ -101,7 +101,7 @@ TEST(PrintPage, APrintLocksTheWizardAndRestoresTheButtonsItFound)
     auto simple = boost::make_shared<SimplePrintImplementation>(1);
     simple->setPrintFunction(
         [&](Progress*, std::string&) {
-            lockedDuringRun = !back->isEnabled() && !next->isEnabled() && w.wizard.cancelBlocked();
+            lockedDuringRun = !back->isEnabled() && !next->isEnabled() && w.wizard.rejectBlocked();
             w.wizard.reject(); // ignored while printing
         },
         0, 1);
@@ -113,7 +113,7 @@ TEST(PrintPage, APrintLocksTheWizardAndRestoresTheButtonsItFound)
     EXPECT_TRUE(w.wizard.isVisible());
     EXPECT_FALSE(back->isEnabled());
     EXPECT_TRUE(next->isEnabled());
-    EXPECT_FALSE(w.wizard.cancelBlocked());
+    EXPECT_FALSE(w.wizard.rejectBlocked());
     EXPECT_EQ(w.page->calls, (std::vector<std::string>{"lock", "about", "unlock", "done"}));
 }
 

@@ -51,8 +51,8 @@ Measure::Measurement labMeasurement(double l, double a, double b)
 class Probe : public RemeasurePatchDialog
 {
 public:
-    using RemeasurePatchDialog::acceptMeasurement;
-    using RemeasurePatchDialog::confirmConditionChange;
+    using RemeasurePatchDialog::takeMeasurement;
+    using RemeasurePatchDialog::mayChangeMeasurementCondition;
     using RemeasurePatchDialog::makeMeasurement;
     using RemeasurePatchDialog::RemeasurePatchDialog;
     using RemeasurePatchDialog::simulatedMeasurement;
@@ -166,7 +166,7 @@ TEST(RemeasurePatchDialog, AcceptedReadingGoesIntoTheSharedModel)
 {
     RemeasureFixture f;
     Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
-    dialog.acceptMeasurement(labMeasurement(42.0, 3.0, 4.0), "");
+    dialog.takeMeasurement(labMeasurement(42.0, 3.0, 4.0), "");
     const double* lab = f.model->sample(4)->measurement(4)->measurement();
     ASSERT_NE(lab, nullptr);
     EXPECT_NEAR(lab[0], 42.0, 1e-9);
@@ -253,7 +253,7 @@ TEST(RemeasurePatchDialog, ConditionChangeNeedsAYes)
                 if (button->objectName() == answer)
                     button->click();
         });
-        EXPECT_EQ(dialog.confirmConditionChange(), std::string(answer) == "YES");
+        EXPECT_EQ(dialog.mayChangeMeasurementCondition(), std::string(answer) == "YES");
         EXPECT_EQ(title, "WARNING");
         EXPECT_EQ(text, "THE CHART WAS MEASURED USING A DIFFERENT MEASUREMENT CONDITION. ARE YOU SURE YOU WANT TO "
                         "CONTINUE?");

@@ -1016,7 +1016,7 @@ void stepWizard(QWizard* wizard)
     // that keeps refusing Next ends the walk of this wizard. While a print
     // runs the page refuses nothing: its time counts from the print's end,
     // however long a busy machine takes for it.
-    if (auto* history = dynamic_cast<WizardWithHistory*>(wizard); history && history->cancelBlocked())
+    if (auto* history = dynamic_cast<WizardWithHistory*>(wizard); history && history->rejectBlocked())
         g_walk.pageSince.start();
     if (g_walk.pageSince.elapsed() > 20000 || int(seen.size()) >= kMaxWizardPages) {
         report("WIZARD-END", QString("%1 after %2 pages").arg(wizard->windowTitle()).arg(seen.size()).toStdString());

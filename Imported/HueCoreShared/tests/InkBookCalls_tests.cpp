@@ -51,7 +51,7 @@ TEST_F(InkBookCalls, CreatesAnEmptyBookOfTheGivenLayoutFromThePitText)
     EXPECT_EQ(TIDB_GetNrOfRowsInBook(lib, "My Inks"), 4);
     EXPECT_EQ(TIDB_GetNrOfColumnsInBook(lib, "My Inks"), 4);
     EXPECT_EQ(TIDB_GetNumberOfInks(lib, "My Inks"), 0);
-    EXPECT_EQ(TIDB_BookIsWriteProtected(lib, "My Inks"), 0);
+    EXPECT_EQ(TIDB_BookIsWriteProt(lib, "My Inks"), 0);
     EXPECT_EQ(TIDB_FlushBook(lib, "My Inks", nullptr, nullptr), 0);
     EXPECT_EQ(TIDB_RemoveBook(lib, "My Inks"), 0);
     EXPECT_EQ(TIDB_BookExists(lib, "My Inks"), 0);

@@ -15,8 +15,8 @@ class BlackYellowStrips : public MeasureInstrument<W>
 public:
     using Color = typename W::Color;
     using MeasureInstrument<W>::MeasureInstrument;
-    Color stripStartColor(int32_t, int32_t) override { return blackColor<W>(); }
-    Color stripEndColor(int32_t, int32_t) override { return yellowColor<W>(); }
+    Color getStripStartColor(int32_t, int32_t) override { return blackColor<W>(); }
+    Color getStripEndColor(int32_t, int32_t) override { return yellowColor<W>(); }
 };
 
 // Instantiated once per colour writer, in BlackYellowStrips.cpp.

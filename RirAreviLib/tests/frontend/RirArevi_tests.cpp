@@ -111,14 +111,14 @@ TEST(InstrumentFactory, MembersAndStripColours)
     EXPECT_EQ(dtp20.colorCount, 0);
 
     EyeOnePro2<WriteLAB> eye("");
-    EXPECT_EQ(eye.stripStartColor(5, 0).L, 0);
-    EXPECT_EQ(eye.stripEndColor(5, 0).b, 127);
+    EXPECT_EQ(eye.getStripStartColor(5, 0).L, 0);
+    EXPECT_EQ(eye.getStripEndColor(5, 0).b, 127);
     Io<WriteRGB> io("");
-    EXPECT_EQ(io.stripStartColor(5, 0).R, 255);
+    EXPECT_EQ(io.getStripStartColor(5, 0).R, 255);
     Dtp70<WriteCMYK> dtp70("");
-    EXPECT_EQ(dtp70.stripStartColor(10, 5).K, 0);
-    EXPECT_EQ(dtp70.stripStartColor(10, 15).K, 255);
-    EXPECT_EQ(dtp70.stripEndColor(10, 25).K, 0);
+    EXPECT_EQ(dtp70.getStripStartColor(10, 5).K, 0);
+    EXPECT_EQ(dtp70.getStripStartColor(10, 15).K, 255);
+    EXPECT_EQ(dtp70.getStripEndColor(10, 25).K, 0);
     EXPECT_STREQ(instrumentDisplayName(13), "HaldenEye");
     EXPECT_STREQ(instrumentDisplayName(29), "SpectroLFP");
     EXPECT_EQ(instrumentDisplayName(3), nullptr);

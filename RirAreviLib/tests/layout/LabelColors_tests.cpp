@@ -118,8 +118,8 @@ TEST(LabelColors, ColoursBeyondTheEndsOfARow)
     Dtp70<WriteCMYK> dtp70("");
     for (int position = 0; position < 24; ++position) {
         const bool odd = (position / 8) % 2 != 0;
-        EXPECT_EQ(dtp70.stripStartColor(8, position), odd ? kBlack : kWhite) << position;
-        EXPECT_EQ(dtp70.stripEndColor(8, position), odd ? kBlack : kWhite) << position;
+        EXPECT_EQ(dtp70.getStripStartColor(8, position), odd ? kBlack : kWhite) << position;
+        EXPECT_EQ(dtp70.getStripEndColor(8, position), odd ? kBlack : kWhite) << position;
     }
     EyeOnePro2<WriteCMYK> pro2("");
     KM_FDx<WriteCMYK> km("");
@@ -127,15 +127,15 @@ TEST(LabelColors, ColoursBeyondTheEndsOfARow)
     EyeOneV<WriteCMYK> eyeOneV("");
     for (MeasureInstrument<WriteCMYK>* inst :
          std::initializer_list<MeasureInstrument<WriteCMYK>*>{&pro2, &km, &spyder, &eyeOneV}) {
-        EXPECT_EQ(inst->stripStartColor(5, 3), kBlack);
-        EXPECT_EQ(inst->stripEndColor(5, 3), kYellow);
+        EXPECT_EQ(inst->getStripStartColor(5, 3), kBlack);
+        EXPECT_EQ(inst->getStripEndColor(5, 3), kYellow);
     }
     HpZ<WriteLAB> hpz("");
-    EXPECT_EQ(hpz.stripStartColor(4, 9).L, 255);
-    EXPECT_EQ(hpz.stripEndColor(4, 9).a, 0);
+    EXPECT_EQ(hpz.getStripStartColor(4, 9).L, 255);
+    EXPECT_EQ(hpz.getStripEndColor(4, 9).a, 0);
     Canon<WriteSpotColor> canon("");
-    EXPECT_EQ(canon.stripEndColor(1, 1).count, 4);
-    EXPECT_EQ(canon.stripEndColor(1, 1).K, 0);
+    EXPECT_EQ(canon.getStripEndColor(1, 1).count, 4);
+    EXPECT_EQ(canon.getStripEndColor(1, 1).K, 0);
 }
 
 } // namespace

@@ -210,8 +210,8 @@ TEST(NeighbourContrast, JudgesNeighboursByTheEuclideanLabDistance)
     {
     public:
         GreyEnds() : TestLayoutBase<WriteLAB>("grey ends") {}
-        LabColor stripStartColor(int32_t, int32_t) override { return LabColor(128, 0, 0); }
-        LabColor stripEndColor(int32_t, int32_t) override { return LabColor(128, 0, 0); }
+        LabColor getStripStartColor(int32_t, int32_t) override { return LabColor(128, 0, 0); }
+        LabColor getStripEndColor(int32_t, int32_t) override { return LabColor(128, 0, 0); }
     };
     GreyEnds layout;
     std::vector<LabColor> colors{LabColor(55, -40, 20), LabColor(95, -95, 15), LabColor(130, -50, -55),
