@@ -63,8 +63,8 @@ public:
     // An internal workflow for the device with the settings written into
     // it; empty without a connection or when the server refuses.
     static boost::shared_ptr<VynWorkflow> makeTemporaryWorkflow(boost::shared_ptr<VynConnectionModel> connection,
-                                                                  const std::string& deviceName,
-                                                                  const DeviceWorkflowSettings& settings);
+                                                                const std::string& deviceName,
+                                                                const DeviceWorkflowSettings& settings);
 
     // How long connectAndLoadProofers waits for a stopping local proof
     // server before it goes on (the service may hang in that state).

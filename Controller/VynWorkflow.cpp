@@ -113,7 +113,7 @@ bool reachAgain(const char* server)
 
 boost::shared_ptr<VynWorkflow>
 VynConnectControl::makeTemporaryWorkflow(boost::shared_ptr<VynConnectionModel> connection,
-                                           const std::string& deviceName, const DeviceWorkflowSettings& settings)
+                                         const std::string& deviceName, const DeviceWorkflowSettings& settings)
 {
     if (!connection)
         return boost::shared_ptr<VynWorkflow>();

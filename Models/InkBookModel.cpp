@@ -136,8 +136,7 @@ bool InkBookEntryModel::isCatalogued() const { return false; }
 
 InkBookModel::InkBookModel(const Keywords::ObjectKey& key, int bookType)
     : ColorObjectWithChildrenAsVectorModel(key),
-      m_writeProtected(bookType == TCMS::LiveInkBook
-                       || TIDB_BookIsWriteProt(colorLibrary(), key.name().c_str()) != 0),
+      m_writeProtected(bookType == TCMS::LiveInkBook || TIDB_BookIsWriteProt(colorLibrary(), key.name().c_str()) != 0),
       m_bookType(bookType)
 {}
 

@@ -234,7 +234,7 @@ protected:
         server = std::make_unique<ProofServerPeer>(0, true);
         ASSERT_TRUE(VynConnectControl::create(server->name()));
         workflow = VynConnectControl::makeTemporaryWorkflow(VynConnectionModel::instance(), "Sim Proofer 24",
-                                                              DeviceWorkflowSettings());
+                                                            DeviceWorkflowSettings());
         ASSERT_TRUE(workflow);
         chart = (server->root() / "chart.tif").string();
         std::ofstream(chart, std::ios::binary) << "II*\0 a small file the server takes for a TIFF";

@@ -60,7 +60,7 @@ protected:
     boost::shared_ptr<VynWorkflow> temporaryWorkflow(const std::string& device)
     {
         return VynConnectControl::makeTemporaryWorkflow(VynConnectionModel::instance(), device,
-                                                          DeviceWorkflowSettings());
+                                                        DeviceWorkflowSettings());
     }
     // Prints on a worker, as the print pages do, while this (the GUI)
     // thread handles the announcements of the jobs' ends.

@@ -17,6 +17,7 @@
 // A dictionary fits when it holds every key that is not optional, each of
 // its type, and no key its description does not name.
 #include "Imported/XmlParseUtils/XmlParseUtils.h"
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/anydict/AnyDict.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -26,7 +27,7 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
-#include <fstream>
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 
@@ -165,11 +166,10 @@ struct CDictContainerFactory::Description
     void read(const std::string& path)
     {
         file = path;
-        std::ifstream in(path, std::ios::binary);
-        if (!in.is_open())
-            throw CUnivBaseException("Cannot read the dictionary description " + path);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
+        // A description is a few kilobytes; anything far larger is no description.
+        constexpr std::uint64_t kMaxDescriptionBytes = 4u << 20;
+        std::string bytes, reason;
+        if (WideFile::ReadRegularFile(path, kMaxDescriptionBytes, bytes, reason) != WideFile::RegularFileRead::Ok)
             throw CUnivBaseException("Cannot read the dictionary description " + path);
         initialiseXml();
         XercesDOMParser parser;

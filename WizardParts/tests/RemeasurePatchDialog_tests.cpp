@@ -51,11 +51,11 @@ Measure::Measurement labMeasurement(double l, double a, double b)
 class Probe : public RemeasurePatchDialog
 {
 public:
-    using RemeasurePatchDialog::takeMeasurement;
-    using RemeasurePatchDialog::mayChangeMeasurementCondition;
     using RemeasurePatchDialog::makeMeasurement;
+    using RemeasurePatchDialog::mayChangeMeasurementCondition;
     using RemeasurePatchDialog::RemeasurePatchDialog;
     using RemeasurePatchDialog::simulatedMeasurement;
+    using RemeasurePatchDialog::takeMeasurement;
 };
 
 struct RemeasureFixture

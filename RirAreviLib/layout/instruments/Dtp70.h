@@ -20,7 +20,10 @@ public:
     using MeasureInstrument<W>::MeasureInstrument;
     void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
     OneDocumentPages<typename W::Color> pendingPages;
-    Color getStripStartColor(int32_t stripLength, int32_t position) override { return alternate(stripLength, position); }
+    Color getStripStartColor(int32_t stripLength, int32_t position) override
+    {
+        return alternate(stripLength, position);
+    }
     Color getStripEndColor(int32_t stripLength, int32_t position) override { return alternate(stripLength, position); }
 
     BorderSizeInfo getBorderSizeInfo(ChartParams& params) override
