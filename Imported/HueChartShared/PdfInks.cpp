@@ -3,7 +3,9 @@
 // that names itself) are looked at once; the work is bounded by the limits.
 // The page tree is walked here, without recursion, since qpdf's own walk
 // recurses once per level; object and cross-reference streams are decoded
-// first into a counting sink, since qpdf decodes them whole into memory.
+// first into a counting sink, since qpdf decodes them whole into memory:
+// the cross-reference chain by a pre-scan before qpdf opens the file, which
+// refuses a chain it cannot follow as qpdf would.
 // Whatever qpdf had to warn about (a stream length it had to guess, data
 // nested past its parser's bound) refuses the file: a job read only in part
 // would answer with too few inks.
@@ -11,11 +13,14 @@
 
 #include "Imported/WideFileShared/RegularFile.h"
 
+#include <qpdf/FileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFXRefEntry.hh>
 #include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/QUtil.hh>
 
 #include <sys/stat.h>
 
@@ -23,6 +28,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -92,6 +99,25 @@ bool isUtf8(const std::string& text)
     return true;
 }
 
+// True when the UTF-8 text holds a C1 control (NEL among them), the line or
+// paragraph separator or a bidirectional control.
+bool holdsFormatControl(const std::string& text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned long code = *p++;
+        int follow = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
+        code &= follow == 3 ? 0x07 : follow == 2 ? 0x0F : follow == 1 ? 0x1F : 0x7F;
+        for (; follow > 0 && p < end; --follow)
+            code = (code << 6) | (*p++ & 0x3F);
+        if ((code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || code == 0x061C || code == 0x200E
+            || code == 0x200F || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+            return true;
+    }
+    return false;
+}
+
 // Counts what a stream decodes to and stops the decoding past the bound;
 // over tells why the decoding stopped.
 class BoundedSink : public Pipeline
@@ -125,13 +151,16 @@ class Expansion
 public:
     Expansion(const std::string& path, std::size_t limit) : m_path(path), m_limit(limit) {}
 
-    void decode(QPDFObjectHandle stream)
+    // The bytes the stream decodes to; false in decoded when it cannot be
+    // decoded whole (a filter qpdf does not know, damaged data).
+    std::size_t decode(QPDFObjectHandle stream, bool& decoded)
     {
         BoundedSink sink(m_limit - m_total);
+        decoded = false;
         // qpdf turns the sink's throw into a failed decode for a stream of
         // the file, not for one made in memory.
         try {
-            stream.pipeStreamData(&sink, 0, qpdf_dl_specialized, true);
+            decoded = stream.pipeStreamData(&sink, 0, qpdf_dl_specialized, true);
         } catch (const std::length_error&) {
             if (!sink.over())
                 throw;
@@ -140,6 +169,7 @@ public:
         if (sink.over())
             refuse(m_path,
                    "object and cross-reference streams expand to more than " + std::to_string(m_limit) + " bytes");
+        return sink.bytes();
     }
 
 private:
@@ -172,91 +202,231 @@ long long findFrom(std::FILE* file, long long from, const std::string& text)
     }
 }
 
-// The dictionary's indirect references (a trailer's /Root) point into the
-// scratch file, where they are null: only direct entries are read.
-QPDFObjectHandle parsedOrNull(QPDF& scratch, const std::string& text)
+// True when the object or anything inside it is an indirect reference:
+// before its cross-reference is read, qpdf may resolve one to what the
+// pre-scan cannot see.
+bool holdsIndirect(QPDFObjectHandle object, int depth = 0)
 {
-    try {
-        return QPDFObjectHandle::parse(&scratch, text, "cross-reference dictionary");
-    } catch (const std::exception&) {
-        return QPDFObjectHandle::newNull();
+    if (object.isIndirect() || depth > 8)
+        return true;
+    if (object.isArray()) {
+        for (int i = 0; i < object.getArrayNItems(); ++i)
+            if (holdsIndirect(object.getArrayItem(i), depth + 1))
+                return true;
+    } else if (object.isDictionary()) {
+        for (const std::string& key : object.getKeys())
+            if (holdsIndirect(object.getKey(key), depth + 1))
+                return true;
     }
+    return false;
 }
 
-// Decodes every cross-reference stream of the chain from the last
-// startxref (each /Prev, a classic table's /XRefStm) into the bound, before
-// qpdf decodes them whole. What this cannot follow qpdf reads or refuses.
-void boundCrossReferenceStreams(std::FILE* file, Expansion& expansion)
+// The cross-reference chain as qpdf follows it, read with qpdf's own
+// tokenizer and parser, each stream decoded into the bound before qpdf
+// decodes it whole. What qpdf would only warn about (and so refuse the
+// file after reading it) this refuses before: a chain that is not plainly
+// well formed is one whose streams the pre-scan could miss.
+class CrossReferenceChain
 {
-    struct stat st
-    {};
-    if (::fstat(::fileno(file), &st) != 0)
-        return;
-    const long long size = st.st_size;
-    const long long tailAt = std::max(0LL, size - 1024);
-    const std::string tail = readAt(file, tailAt, std::size_t(size - tailAt));
-    const std::size_t keyword = tail.rfind("startxref");
-    if (keyword == std::string::npos)
-        return;
-    std::vector<long long> todo{std::atoll(tail.c_str() + keyword + 9)};
-    std::set<long long> seen;
-    QPDF scratch;
-    scratch.emptyPDF();
-    scratch.setSuppressWarnings(true);
-    while (!todo.empty() && seen.size() < 4096) {
-        const long long at = todo.back();
-        todo.pop_back();
-        if (at <= 0 || at >= size || !seen.insert(at).second)
-            continue;
-        QPDFObjectHandle dictionary;
-        const std::string head = readAt(file, at, 1 << 16);
-        if (head.compare(0, 4, "xref") == 0) {
-            const long long trailer = findFrom(file, at, "trailer");
-            if (trailer < 0)
-                continue;
-            const std::string text = readAt(file, trailer + 7, 1 << 16);
-            dictionary = parsedOrNull(scratch, text.substr(0, text.find("startxref")));
-        } else {
-            const std::size_t obj = head.find("obj");
-            const std::size_t stream = obj == std::string::npos ? obj : head.find("stream", obj);
-            if (stream == std::string::npos)
-                continue;
-            dictionary = parsedOrNull(scratch, head.substr(obj + 3, stream - obj - 3));
-            if (!dictionary.isDictionary() || !dictionary.getKey("/Length").isInteger())
-                continue;
-            const long long length = dictionary.getKey("/Length").getIntValue();
-            long long dataAt = at + static_cast<long long>(stream) + 6;
-            if (head.compare(stream + 6, 2, "\r\n") == 0)
-                dataAt += 2;
-            else if (head.compare(stream + 6, 1, "\n") == 0 || head.compare(stream + 6, 1, "\r") == 0)
-                dataAt += 1;
-            if (length < 0 || length > size - dataAt)
-                continue;
-            QPDFObjectHandle data = QPDFObjectHandle::newStream(&scratch);
-            data.replaceStreamData(readAt(file, dataAt, std::size_t(length)), dictionary.getKey("/Filter"),
-                                   dictionary.getKey("/DecodeParms"));
-            expansion.decode(data);
-        }
-        if (!dictionary.isDictionary())
-            continue;
-        for (const char* key : {"/Prev", "/XRefStm"})
-            if (dictionary.getKey(key).isInteger())
-                todo.push_back(dictionary.getKey(key).getIntValue());
+public:
+    CrossReferenceChain(std::FILE* file, const std::string& path, const PdfInkLimits& limits, Expansion& expansion)
+        : m_file(file), m_path(path), m_limits(limits), m_expansion(expansion),
+          m_input(std::make_shared<FileInputSource>(path.c_str(), file, false))
+    {
+        m_scratch.emptyPDF();
+        m_scratch.setSuppressWarnings(true);
     }
-}
+
+    void bound()
+    {
+        struct stat st
+        {};
+        if (::fstat(::fileno(m_file), &st) != 0)
+            refuse(m_path, "cannot read its size");
+        m_size = st.st_size;
+        findHeader();
+        std::vector<long long> todo{startxref()};
+        std::set<long long> seen;
+        std::size_t sections = 0;
+        while (!todo.empty()) {
+            const long long at = todo.back();
+            todo.pop_back();
+            // qpdf ends a loop itself; each section is bounded once.
+            if (!seen.insert(at).second)
+                continue;
+            if (++sections > m_limits.maxCrossReferenceSections)
+                refuse(m_path,
+                       "more than " + std::to_string(m_limits.maxCrossReferenceSections) + " cross-reference sections");
+            if (at <= 0 || at >= m_size - m_header)
+                cannotFollow("a cross-reference section lies outside the file");
+            QPDFObjectHandle dictionary = section(m_header + at);
+            for (const char* key : {"/Prev", "/XRefStm"}) {
+                if (!dictionary.hasKey(key))
+                    continue;
+                QPDFObjectHandle next = dictionary.getKey(key);
+                if (next.isIndirect() || !next.isInteger())
+                    cannotFollow(std::string("its ") + (key + 1) + " is no offset");
+                todo.push_back(next.getIntValue());
+            }
+            if (m_entries > m_limits.maxObjects)
+                refuse(m_path, "more than " + std::to_string(m_limits.maxObjects) + " objects");
+        }
+    }
+
+private:
+    [[noreturn]] void cannotFollow(const std::string& why) const
+    {
+        refuse(m_path, "a cross-reference the reader cannot follow: " + why);
+    }
+
+    // qpdf counts offsets from the first "%PDF-" of the first kilobyte.
+    void findHeader()
+    {
+        const std::string head = readAt(m_file, 0, 1024 + 16);
+        const std::size_t at = head.find("%PDF-");
+        std::size_t digits = at + 5;
+        auto number = [&] {
+            const std::size_t from = digits;
+            while (digits < head.size() && head[digits] >= '0' && head[digits] <= '9')
+                ++digits;
+            return digits > from;
+        };
+        if (at == std::string::npos || at >= 1024 || !number() || digits >= head.size() || head[digits++] != '.'
+            || !number())
+            refuse(m_path, "no PDF header in its first kilobyte");
+        m_header = static_cast<long long>(at);
+    }
+
+    // The offset after the last "startxref" of the file's end that qpdf's
+    // tokenizer reads as the keyword and a number.
+    long long startxref()
+    {
+        const long long from = std::max(m_header, m_size - 2048);
+        const std::string tail = readAt(m_file, from, std::size_t(m_size - from));
+        for (std::size_t at = tail.rfind("startxref"); at != std::string::npos;
+             at = at == 0 ? std::string::npos : tail.rfind("startxref", at - 1)) {
+            m_input->seek(from + static_cast<long long>(at), SEEK_SET);
+            if (!m_tokenizer.readToken(m_input, m_path).isWord("startxref"))
+                continue;
+            const QPDFTokenizer::Token offset = m_tokenizer.readToken(m_input, m_path);
+            if (!offset.isInteger())
+                continue;
+            return QUtil::string_to_ll(offset.getValue().c_str());
+        }
+        cannotFollow("no startxref at its end");
+    }
+
+    QPDFObjectHandle parseAt(long long at, const char* what)
+    {
+        m_input->seek(at, SEEK_SET);
+        bool empty = false;
+        QPDFObjectHandle object;
+        try {
+            object = QPDFObjectHandle::parse(m_input, what, m_tokenizer, empty, nullptr, &m_scratch);
+        } catch (const std::exception&) {
+            cannotFollow(std::string("its ") + what + " does not parse");
+        }
+        if (empty || !object.isDictionary())
+            cannotFollow(std::string("its ") + what + " is no dictionary");
+        return object;
+    }
+
+    // The dictionary of the section at the offset (in the file), its
+    // stream decoded into the bound and its entries counted.
+    QPDFObjectHandle section(long long at)
+    {
+        const std::string head = readAt(m_file, at, 5);
+        if (head.size() == 5 && head.compare(0, 4, "xref") == 0 && QUtil::is_space(head[4])) {
+            const long long trailer = findFrom(m_file, at, "trailer");
+            if (trailer < 0)
+                cannotFollow("a table without a trailer");
+            // A table's entries are twenty bytes each.
+            m_entries += std::size_t(trailer - at) / 20;
+            return parseAt(trailer + 7, "trailer dictionary");
+        }
+        m_input->seek(at, SEEK_SET);
+        const QPDFTokenizer::Token number = m_tokenizer.readToken(m_input, m_path);
+        const QPDFTokenizer::Token generation = m_tokenizer.readToken(m_input, m_path);
+        const QPDFTokenizer::Token obj = m_tokenizer.readToken(m_input, m_path);
+        if (!number.isInteger() || !generation.isInteger() || !obj.isWord("obj"))
+            cannotFollow("a section that is neither a table nor a stream object");
+        QPDFObjectHandle dictionary = parseAt(m_input->tell(), "stream dictionary");
+        if (!m_tokenizer.readToken(m_input, m_path).isWord("stream"))
+            cannotFollow("a section that is neither a table nor a stream object");
+        long long dataAt = m_input->tell();
+        const std::string eol = readAt(m_file, dataAt, 2);
+        if (eol == "\r\n")
+            dataAt += 2;
+        else if (!eol.empty() && eol[0] == '\n')
+            dataAt += 1;
+        else
+            cannotFollow("its stream keyword is not followed by a line end");
+        QPDFObjectHandle length = dictionary.getKey("/Length");
+        if (length.isIndirect() || !length.isInteger() || length.getIntValue() < 0
+            || length.getIntValue() > m_size - dataAt)
+            cannotFollow("its stream length is no direct number within the file");
+        QPDFObjectHandle filter = dictionary.getKey("/Filter"), parameters = dictionary.getKey("/DecodeParms");
+        if (holdsIndirect(filter) || holdsIndirect(parameters))
+            cannotFollow("its stream's filters are not given directly");
+        QPDFObjectHandle widths = dictionary.getKey("/W");
+        long long entrySize = 0;
+        if (widths.isArray() && !widths.isIndirect())
+            for (int i = 0; i < widths.getArrayNItems(); ++i) {
+                QPDFObjectHandle w = widths.getArrayItem(i);
+                if (w.isIndirect() || !w.isInteger() || w.getIntValue() < 0 || w.getIntValue() > 8)
+                    cannotFollow("its entry widths are no small direct numbers");
+                entrySize += w.getIntValue();
+            }
+        if (entrySize == 0)
+            cannotFollow("its entry widths are no small direct numbers");
+        QPDFObjectHandle data = QPDFObjectHandle::newStream(&m_scratch);
+        data.replaceStreamData(readAt(m_file, dataAt, std::size_t(length.getIntValue())), filter, parameters);
+        bool decoded = false;
+        std::size_t bytes = 0;
+        try {
+            bytes = m_expansion.decode(data, decoded);
+        } catch (const Refused&) {
+            throw;
+        } catch (const std::exception&) {
+            decoded = false;
+        }
+        if (!decoded)
+            cannotFollow("its stream cannot be decoded");
+        m_entries += bytes / std::size_t(entrySize);
+        return dictionary;
+    }
+
+    std::FILE* m_file;
+    const std::string& m_path;
+    const PdfInkLimits& m_limits;
+    Expansion& m_expansion;
+    std::shared_ptr<InputSource> m_input;
+    QPDFTokenizer m_tokenizer;
+    QPDF m_scratch;
+    long long m_size = 0;
+    long long m_header = 0;
+    std::size_t m_entries = 0;
+};
 
 // Decodes every object stream the cross-reference names into the bound;
 // qpdf reads each whole when an object in it is first reached.
-void boundObjectStreams(QPDF& pdf, Expansion& expansion)
+void boundObjectStreams(QPDF& pdf, const std::string& path, const PdfInkLimits& limits, Expansion& expansion)
 {
+    const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
+    if (table.size() > limits.maxObjects)
+        refuse(path, "more than " + std::to_string(limits.maxObjects) + " objects");
     std::set<int> streams;
-    for (const auto& entry : pdf.getXRefTable())
+    for (const auto& entry : table)
         if (entry.second.getType() == 2)
             streams.insert(entry.second.getObjStreamNumber());
+    if (streams.size() > limits.maxObjectStreams)
+        refuse(path, "more than " + std::to_string(limits.maxObjectStreams) + " object streams");
     for (int number : streams) {
         QPDFObjectHandle stream = pdf.getObjectByID(number, 0);
+        bool decoded = false;
+        // One that cannot be decoded qpdf warns about when it reads it.
         if (stream.isStream())
-            expansion.decode(stream);
+            expansion.decode(stream, decoded);
     }
 }
 
@@ -341,6 +511,7 @@ public:
     // A page with the resources it names or inherits.
     void page(QPDFObjectHandle page, QPDFObjectHandle pageResources)
     {
+        contents(page.getKey("/Contents"));
         resources(pageResources, 0);
         transparencyGroup(page.getKey("/Group"), 0);
         QPDFObjectHandle annotations = page.getKey("/Annots");
@@ -372,6 +543,20 @@ public:
 private:
     [[noreturn]] void refuse(const std::string& why) const { throw Refused(m_path + ": " + why); }
 
+    // A page's content streams, each read as a form is, so that one whose
+    // length lies is told as a form's is: qpdf checks a stream's length
+    // when it reads the stream's object.
+    void contents(QPDFObjectHandle contents)
+    {
+        if (contents.isArray()) {
+            for (int i = 0; i < contents.getArrayNItems(); ++i)
+                if (enter(contents.getArrayItem(i), 1))
+                    contents.getArrayItem(i).isStream();
+        } else if (enter(contents, 0)) {
+            contents.isStream();
+        }
+    }
+
     // Counts the visit and checks the depth; false for an object seen before
     // (each indirect object is looked at once, which also ends cycles).
     bool enter(QPDFObjectHandle object, int depth)
@@ -391,12 +576,15 @@ private:
         if (!isSpotColourant(name))
             return;
         // A name is shown, stored in ink books and written to chart files
-        // line by line: none may carry a control character or bytes that
-        // are not UTF-8.
+        // line by line: none may carry a control character (nor one that
+        // breaks a line or turns the text around where it is shown) or
+        // bytes that are not UTF-8.
         if (std::any_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }))
             refuse("an ink name holds a control character: " + escaped(name));
         if (!isUtf8(name))
             refuse("an ink name is not UTF-8 text: " + escaped(name));
+        if (holdsFormatControl(name))
+            refuse("an ink name holds a control character: " + escaped(name));
         if (!m_names.insert(name).second)
             return;
         if (m_inks.size() >= m_limits.maxInks)
@@ -562,7 +750,11 @@ void walkPageTree(QPDF& pdf, const std::string& path, const PdfInkLimits& limits
         QPDFObjectHandle resources;
         int depth;
     };
-    std::vector<Node> todo{{pdf.getRoot().getKey("/Pages"), QPDFObjectHandle::newNull(), 0}};
+    QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    QPDFObjectHandle count = root.isDictionary() ? root.getKey("/Count") : QPDFObjectHandle::newNull();
+    if (count.isInteger() && (count.getIntValue() < 0 || std::size_t(count.getIntValue()) > limits.maxPageTreeNodes))
+        refuse(path, "the page tree counts more than " + std::to_string(limits.maxPageTreeNodes) + " pages");
+    std::vector<Node> todo{{root, QPDFObjectHandle::newNull(), 0}};
     std::set<QPDFObjGen> seen;
     std::size_t nodes = 0;
     while (!todo.empty()) {
@@ -608,7 +800,7 @@ std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const Pd
     bool handedOver = false;
     try {
         Expansion expansion(path, limits.maxExpandedBytes);
-        boundCrossReferenceStreams(file, expansion);
+        CrossReferenceChain(file, path, limits, expansion).bound();
         std::rewind(file);
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -616,7 +808,7 @@ std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const Pd
         pdf.setAttemptRecovery(false);
         handedOver = true;
         pdf.processFile(path.c_str(), file, true);
-        boundObjectStreams(pdf, expansion);
+        boundObjectStreams(pdf, path, limits, expansion);
         Walker walker(path, limits);
         walkPageTree(pdf, path, limits, walker);
         if (pdf.anyWarnings()) {

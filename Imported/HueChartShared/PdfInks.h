@@ -24,12 +24,19 @@ struct PdfInkLimits
     // Distinct spot inks of one file.
     std::size_t maxInks = 256;
     // Levels of the page tree below its root, and its nodes (pages and the
-    // nodes between them).
+    // nodes between them); a root that counts more pages is refused before
+    // its walk.
     int maxPageTreeDepth = 256;
-    std::size_t maxPageTreeNodes = 1000000;
+    std::size_t maxPageTreeNodes = 100000;
     // Bytes that the file's object and cross-reference streams decode to,
     // all together: a small file may decode to gigabytes.
     std::size_t maxExpandedBytes = std::size_t(256) << 20;
+    // Sections of the cross-reference chain (one per incremental update),
+    // the objects they name together, and the object streams among them:
+    // qpdf keeps each entry and each object stream it reads in memory.
+    std::size_t maxCrossReferenceSections = 4096;
+    std::size_t maxObjects = 1000000;
+    std::size_t maxObjectStreams = 10000;
 };
 
 // True when the first bytes of a file are those of a PDF ("%PDF-" in its
@@ -45,7 +52,8 @@ bool looksLikePdf(const std::string& head);
 // 0 for CMYK and grey, 1 for RGB). Throws std::runtime_error with the file
 // and the reason when the file cannot be read, is damaged (also when the
 // file could be read only by repairing it), names an ink that is no
-// printable UTF-8 text or passes a limit.
+// printable UTF-8 text (a control character, also NEL, a line or paragraph
+// separator or a bidirectional control) or passes a limit.
 std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const PdfInkLimits& limits = {});
 
 } // namespace huechart

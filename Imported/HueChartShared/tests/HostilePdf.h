@@ -6,6 +6,7 @@
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,13 +14,14 @@
 
 namespace hostilepdf {
 
-// Flate data that decodes to the bytes given, followed by padding spaces.
-inline std::string deflated(const std::string& bytes, std::size_t padding = 0)
+// Flate data that decodes to the bytes given, followed by padding bytes
+// (spaces unless told).
+inline std::string deflated(const std::string& bytes, std::size_t padding = 0, char fill = ' ')
 {
     Pl_Buffer out("deflated");
     Pl_Flate flate("deflate", &out, Pl_Flate::a_deflate);
     flate.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    const std::string spaces(1 << 20, ' ');
+    const std::string spaces(1 << 20, fill);
     for (std::size_t left = padding; left > 0;) {
         const std::size_t n = std::min(left, spaces.size());
         flate.write(reinterpret_cast<const unsigned char*>(spaces.data()), n);
@@ -29,6 +31,18 @@ inline std::string deflated(const std::string& bytes, std::size_t padding = 0)
     std::unique_ptr<Buffer> buffer(out.getBuffer());
     return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
+
+// Where a file with a cross-reference stream differs from the plain form:
+// bytes before its header (offsets count from the header), what stands
+// between "startxref" and its offset, more keys in the stream's dictionary,
+// and incremental updates after it.
+struct XrefLayout
+{
+    std::string beforeHeader;
+    std::string afterStartxref = "\n";
+    std::string extraDictionary;
+    int updates = 0;
+};
 
 // Objects numbered from 1 in the order added, each the text between
 // "N 0 obj" and "endobj".
@@ -74,13 +88,13 @@ public:
     // and the objects named in packed put into one Flate object stream
     // padded with spaces.
     std::string bytesWithStreams(int root, const std::vector<int>& packed, std::size_t streamPadding,
-                                 std::size_t freeEntries = 0)
+                                 std::size_t freeEntries = 0, const XrefLayout& layout = {})
     {
         std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
         m_decodedBytes = 0;
         const int objectStream = int(m_objects.size()) + 1;
         const int xrefStream = objectStream + 1;
-        std::vector<std::string> entries(std::size_t(xrefStream) + 1 + freeEntries, entry(0, 0, 0));
+        std::vector<std::string> entries(std::size_t(xrefStream) + 1, entry(0, 0, 0));
         entries[0] = entry(0, 0, 0xFFFF);
         std::string header, body;
         int index = 0;
@@ -109,19 +123,36 @@ public:
         std::string table;
         for (const std::string& e : entries)
             table += e;
-        m_decodedBytes += table.size();
+        // The free entries to spare: seven zero bytes each.
+        m_decodedBytes += table.size() + 7 * freeEntries;
+        const std::size_t size = entries.size() + freeEntries;
         out += std::to_string(xrefStream) + " 0 obj\n"
-               + stream("/Type /XRef /Size " + std::to_string(entries.size()) + " /W [1 4 2] /Root "
-                            + std::to_string(root) + " 0 R /Filter /FlateDecode",
-                        deflated(table))
-               + "\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-        return out;
+               + stream("/Type /XRef /Size " + std::to_string(size) + " /W [1 4 2] /Root " + std::to_string(root)
+                            + " 0 R /Filter /FlateDecode" + layout.extraDictionary,
+                        deflated(table, 7 * freeEntries, '\0'))
+               + "\nendobj\n";
+        // Each update: a cross-reference stream of its own entry alone,
+        // naming the section before it.
+        std::size_t last = xref;
+        for (int i = 0; i < layout.updates; ++i) {
+            const std::size_t number = size + std::size_t(i);
+            const std::size_t at = out.size();
+            out += std::to_string(number) + " 0 obj\n"
+                   + stream("/Type /XRef /Size " + std::to_string(number + 1) + " /Index [" + std::to_string(number)
+                                + " 1] /W [1 4 2] /Root " + std::to_string(root) + " 0 R /Prev " + std::to_string(last),
+                            entry(1, at, 0))
+                   + "\nendobj\n";
+            m_decodedBytes += 7;
+            last = at;
+        }
+        out += "startxref" + layout.afterStartxref + std::to_string(last) + "\n%%EOF\n";
+        return layout.beforeHeader + out;
     }
 
     // What the streams of the last bytesWithStreams decode to together.
     std::size_t decodedBytes() const { return m_decodedBytes; }
 
-private:
+    // A cross-reference stream entry: type, second and third field.
     static std::string entry(int type, std::size_t field2, int field3)
     {
         std::string e(7, '\0');
@@ -158,6 +189,75 @@ inline RawPdf pageTree(int levels, const std::string& space = separation("/Deep#
             + std::to_string(page + 1) + " 0 R /Resources << /ColorSpace << /CS0 " + space + " >> >> >>");
     pdf.add(RawPdf::stream("", "q Q"));
     return pdf;
+}
+
+// A page tree of pages distinct pages, fanOut kids a node, each page
+// painting with the space given through resources inherited from the root.
+inline RawPdf manyPages(int pages, int fanOut, const std::string& space = separation("/Many#20Ink"))
+{
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("");
+    const int contents = pdf.add(RawPdf::stream("", "q Q"));
+    std::vector<int> level;
+    for (int i = 0; i < pages; ++i)
+        level.push_back(
+            pdf.add("<< /Type /Page /MediaBox [0 0 100 100] /Contents " + std::to_string(contents) + " 0 R >>"));
+    while (level.size() > std::size_t(fanOut)) {
+        std::vector<int> up;
+        for (std::size_t i = 0; i < level.size(); i += std::size_t(fanOut)) {
+            std::string kids;
+            const std::size_t end = std::min(level.size(), i + std::size_t(fanOut));
+            for (std::size_t k = i; k < end; ++k)
+                kids += std::to_string(level[k]) + " 0 R ";
+            up.push_back(pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(end - i) + " >>"));
+        }
+        level = up;
+    }
+    std::string kids;
+    for (int kid : level)
+        kids += std::to_string(kid) + " 0 R ";
+    pdf.set(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages)
+                   + " /Resources << /ColorSpace << /CS0 " + space + " >> >> >>");
+    return pdf;
+}
+
+// A one-page job and count object streams of one object each, all named by
+// one cross-reference stream.
+inline std::string oneObjectStreams(int count)
+{
+    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::string> entries{RawPdf::entry(0, 0, 0xFFFF)};
+    const std::string plain[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << "
+                                 "/ColorSpace << /CS0 "
+                                     + separation("/Packed#20Ink") + " >> >> >>",
+                                 RawPdf::stream("", "q Q")};
+    for (const std::string& body : plain) {
+        entries.push_back(RawPdf::entry(1, out.size(), 0));
+        out += std::to_string(entries.size() - 1) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::size_t stream = entries.size();
+        entries.push_back(RawPdf::entry(1, out.size(), 0));
+        entries.push_back(RawPdf::entry(2, stream, 0));
+        const std::string data = std::to_string(stream + 1) + " 0 " + std::to_string(i);
+        out += std::to_string(stream) + " 0 obj\n"
+               + RawPdf::stream("/Type /ObjStm /N 1 /First " + std::to_string(data.find(' ', data.find(' ') + 1) + 1),
+                                data)
+               + "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    entries.push_back(RawPdf::entry(1, xref, 0));
+    std::string table;
+    for (const std::string& e : entries)
+        table += e;
+    out += std::to_string(entries.size() - 1) + " 0 obj\n"
+           + RawPdf::stream("/Type /XRef /Size " + std::to_string(entries.size())
+                                + " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode",
+                            deflated(table))
+           + "\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return out;
 }
 
 } // namespace hostilepdf

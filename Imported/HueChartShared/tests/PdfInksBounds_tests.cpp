@@ -159,6 +159,177 @@ TEST_F(PdfInksBounds, StreamsThatExpandPastTheBoundAreRefusedByName)
     EXPECT_EQ(inks, 0u);
 }
 
+// The forms of a cross-reference chain that a scan of its bytes alone
+// would miss: each one's streams are bounded before qpdf decodes them, the
+// valid file at the bound read.
+TEST_F(PdfInksBounds, EveryFormOfTheCrossReferenceChainIsBoundedBeforeItIsDecoded)
+{
+    const std::string bigDictionary = " /Pad (" + std::string(70000, 'x') + ")";
+    const struct
+    {
+        const char* name;
+        hostilepdf::XrefLayout layout;
+    } cases[] = {
+        {"plain.pdf", {}},
+        {"comment-after-startxref.pdf", {"", "\n% a comment\n", "", 0}},
+        {"bytes-before-header.pdf", {"garbage before the header\n", "\n", "", 0}},
+        {"stream-in-dictionary.pdf", {"", "\n", " /Note (stream endstream)", 0}},
+        {"dictionary-over-64k.pdf", {"", "\n", bigDictionary, 0}},
+        {"updates.pdf", {"", "\n", "", 3}},
+    };
+    for (const auto& c : cases) {
+        RawPdf job = hostilepdf::pageTree(1);
+        const fs::path path = file(c.name, job.bytesWithStreams(1, {}, 0, 5000, c.layout));
+        std::string refusal;
+        huechart::PdfInkLimits limits;
+        limits.maxExpandedBytes = job.decodedBytes();
+        EXPECT_EQ(names(path, refusal, limits), std::vector<std::string>{"Deep Ink"}) << c.name << ": " << refusal;
+        limits.maxExpandedBytes = job.decodedBytes() - 1;
+        EXPECT_TRUE(names(path, refusal, limits).empty()) << c.name;
+        // Only the pre-scan counts what streams decode to: this reason
+        // tells that qpdf decoded nothing past the bound.
+        EXPECT_NE(refusal.find(std::string(c.name) + ": object and cross-reference streams expand to more than "
+                               + std::to_string(job.decodedBytes() - 1) + " bytes"),
+                  std::string::npos)
+            << c.name << ": " << refusal;
+    }
+}
+
+TEST_F(PdfInksBounds, AChainOfMoreSectionsThanTheBoundIsRefusedWhole)
+{
+    huechart::PdfInkLimits limits;
+    limits.maxCrossReferenceSections = 4;
+    std::string refusal;
+    RawPdf inside = hostilepdf::pageTree(1);
+    const fs::path four = file("four.pdf", inside.bytesWithStreams(1, {}, 0, 0, {"", "\n", "", 3}));
+    EXPECT_EQ(names(four, refusal, limits), std::vector<std::string>{"Deep Ink"}) << refusal;
+    RawPdf past = hostilepdf::pageTree(1);
+    const fs::path five = file("five.pdf", past.bytesWithStreams(1, {}, 0, 0, {"", "\n", "", 4}));
+    EXPECT_TRUE(names(five, refusal, limits).empty());
+    EXPECT_NE(refusal.find("five.pdf: more than 4 cross-reference sections"), std::string::npos) << refusal;
+
+    // At the default bound, the oldest section a stream that expands past
+    // the bound on what streams decode to: refused by the chain's length.
+    RawPdf bomb = hostilepdf::pageTree(1);
+    const huechart::PdfInkLimits defaults;
+    const fs::path chain =
+        file("chain.pdf", bomb.bytesWithStreams(1, {}, 0, defaults.maxExpandedBytes / 7 + 1,
+                                                {"", "\n", "", int(defaults.maxCrossReferenceSections)}));
+    EXPECT_TRUE(names(chain, refusal).empty());
+    EXPECT_NE(refusal.find("chain.pdf: more than 4096 cross-reference sections"), std::string::npos) << refusal;
+}
+
+// What the pre-scan cannot follow as qpdf would is refused before qpdf
+// reads the file: qpdf could resolve a reference, or find a stream, that
+// the pre-scan does not see.
+TEST_F(PdfInksBounds, AChainThePreScanCannotFollowIsRefused)
+{
+    auto replaced = [](std::string bytes, const std::string& from, const std::string& to) {
+        const std::size_t at = bytes.rfind(from);
+        return at == std::string::npos ? std::string() : bytes.replace(at, from.size(), to);
+    };
+    auto streams = [](const hostilepdf::XrefLayout& layout) {
+        return hostilepdf::pageTree(1).bytesWithStreams(1, {}, 0, 100, layout);
+    };
+    const std::string plain = streams({});
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"indirect-prev.pdf", streams({"", "\n", " /Prev 1 0 R", 0}), "its Prev is no offset"},
+        {"prev-not-a-number.pdf", streams({"", "\n", " /Prev (12)", 0}), "its Prev is no offset"},
+        {"prev-nowhere.pdf", streams({"", "\n", " /Prev 3", 0}), "neither a table nor a stream object"},
+        {"prev-past-end.pdf", streams({"", "\n", " /Prev 99999999", 0}), "lies outside the file"},
+        {"indirect-length.pdf", replaced(plain, "/Length ", "/Length 4 0 R /Foo "),
+         "its stream length is no direct number"},
+        {"indirect-filter.pdf", replaced(plain, "/Filter /FlateDecode", "/Filter [4 0 R]"),
+         "its stream's filters are not given directly"},
+        {"indirect-widths.pdf", replaced(plain, "/W [1 4 2]", "/W 4 0 R"), "its entry widths"},
+        {"stream-then-cr.pdf", replaced(plain, ">>\nstream\n", ">>\nstream\r"), "not followed by a line end"},
+        {"undecodable.pdf", replaced(plain, "/Filter /FlateDecode", "/Filter /NoSuchDecode"),
+         "its stream cannot be decoded"},
+        {"no-startxref.pdf", replaced(plain, "startxref", "startxrex"), "no startxref at its end"},
+        {"startxref-no-number.pdf", replaced(plain, "startxref\n", "startxref\n/Name "), "no startxref at its end"},
+        {"header-past-first-kilobyte.pdf", streams({std::string(1024, ' '), "", "", 0}),
+         "no PDF header in its first kilobyte"},
+        {"header-without-version.pdf", replaced(plain, "%PDF-1.7", "%PDF-x.7"), "no PDF header"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        std::string refusal;
+        EXPECT_TRUE(names(file(c.name, c.bytes), refusal).empty()) << c.name;
+        EXPECT_NE(refusal.find(c.name), std::string::npos) << c.name << ": " << refusal;
+        EXPECT_NE(refusal.find(c.reason), std::string::npos) << c.name << ": [" << refusal << "]";
+    }
+    // The header that starts in the first kilobyte's last byte is still
+    // the header.
+    std::string refusal;
+    EXPECT_EQ(names(file("header-at-1023.pdf", streams({std::string(1023, ' '), "\n", "", 0})), refusal),
+              std::vector<std::string>{"Deep Ink"})
+        << refusal;
+}
+
+TEST_F(PdfInksBounds, AFileOfMoreObjectsOrObjectStreamsThanTheBoundsIsRefusedBeforeItsWalk)
+{
+    std::string refusal;
+    huechart::PdfInkLimits limits;
+    // Entries 0 to 6 of a stream's table (the catalogue, the node, the
+    // page, its contents, an object stream's number left free, the table
+    // itself), 0 to 4 of a classic table.
+    RawPdf job = hostilepdf::pageTree(1);
+    const fs::path streams = file("streams.pdf", job.bytesWithStreams(1, {}, 0));
+    const fs::path table = file("table.pdf", hostilepdf::pageTree(1).bytes(1));
+    for (const auto& [path, count] : {std::pair{streams, 7}, std::pair{table, 5}}) {
+        limits.maxObjects = std::size_t(count);
+        EXPECT_EQ(names(path, refusal, limits), std::vector<std::string>{"Deep Ink"})
+            << path << ": [" << refusal << "]";
+        limits.maxObjects = std::size_t(count - 1);
+        EXPECT_TRUE(names(path, refusal, limits).empty()) << path;
+        EXPECT_NE(refusal.find("more than " + std::to_string(count - 1) + " objects"), std::string::npos) << refusal;
+    }
+
+    // Object streams of one object each.
+    limits = {};
+    limits.maxObjectStreams = 11;
+    const fs::path eleven = file("eleven.pdf", hostilepdf::oneObjectStreams(11));
+    EXPECT_EQ(names(eleven, refusal, limits), std::vector<std::string>{"Packed Ink"}) << refusal;
+    limits.maxObjectStreams = 10;
+    EXPECT_TRUE(names(eleven, refusal, limits).empty());
+    EXPECT_NE(refusal.find("eleven.pdf: more than 10 object streams"), std::string::npos) << refusal;
+    const huechart::PdfInkLimits defaults;
+    const fs::path many = file("many.pdf", hostilepdf::oneObjectStreams(int(defaults.maxObjectStreams) + 1));
+    EXPECT_TRUE(names(many, refusal).empty());
+    EXPECT_NE(refusal.find("many.pdf: more than 10000 object streams"), std::string::npos) << refusal;
+}
+
+TEST_F(PdfInksBounds, APageTreeOfMorePagesThanTheBoundIsRefusedBeforeOrWhileItIsWalked)
+{
+    std::string refusal;
+    huechart::PdfInkLimits limits;
+    // Twenty pages under four nodes under the root: 25 nodes.
+    const fs::path twenty = file("twenty.pdf", hostilepdf::manyPages(20, 5).bytes(1));
+    limits.maxPageTreeNodes = 25;
+    EXPECT_EQ(names(twenty, refusal, limits), std::vector<std::string>{"Many Ink"}) << refusal;
+    limits.maxPageTreeNodes = 24;
+    EXPECT_TRUE(names(twenty, refusal, limits).empty());
+    EXPECT_NE(refusal.find("more than 24 page tree nodes"), std::string::npos) << refusal;
+    // A root that counts more pages than the bound is refused before a
+    // page is read.
+    limits.maxPageTreeNodes = 19;
+    EXPECT_TRUE(names(twenty, refusal, limits).empty());
+    EXPECT_NE(refusal.find("twenty.pdf: the page tree counts more than 19 pages"), std::string::npos) << refusal;
+    // One whose root undercounts is refused by its nodes.
+    RawPdf lying = hostilepdf::manyPages(20, 5);
+    std::string bytes = lying.bytes(1);
+    const std::size_t count = bytes.find("/Count 20");
+    ASSERT_NE(count, std::string::npos);
+    bytes.replace(count, 9, "/Count 1 ");
+    EXPECT_TRUE(names(file("undercounted.pdf", bytes), refusal, limits).empty());
+    EXPECT_NE(refusal.find("more than 19 page tree nodes"), std::string::npos) << refusal;
+}
+
 TEST_F(PdfInksBounds, AFileReadOnlyInPartIsRefusedNotAnsweredAsInkless)
 {
     // A form whose length is short of its data.
@@ -180,12 +351,19 @@ TEST_F(PdfInksBounds, AFileReadOnlyInPartIsRefusedNotAnsweredAsInkless)
     nested.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /ColorSpace "
                   "<< /CS0 "
                       + space + " >> >> >>");
+    // A page's content stream whose length is short of its data, told as
+    // a form's is.
+    RawPdf lyingContents = hostilepdf::pageTree(1);
+    lyingContents.set(4, "<< /Length 2 >>\nstream\n0 0 10 10 re f\nendstream");
     for (const auto& [name, bytes] :
-         {std::pair{"lying-length.pdf", lying.bytes(1)}, std::pair{"nested-indexed.pdf", nested.bytes(1)}}) {
+         {std::pair{"lying-length.pdf", lying.bytes(1)}, std::pair{"nested-indexed.pdf", nested.bytes(1)},
+          std::pair{"lying-contents-length.pdf", lyingContents.bytes(1)}}) {
         const fs::path path = file(name, bytes);
         std::string refusal;
         EXPECT_TRUE(names(path, refusal).empty()) << name;
         EXPECT_NE(refusal.find(std::string(name) + ": "), std::string::npos) << refusal;
+        if (std::string(name) != "nested-indexed.pdf")
+            EXPECT_NE(refusal.find(": the file is damaged: expected endstream"), std::string::npos) << refusal;
         std::size_t inks = 99;
         EXPECT_EQ(libraryError(path, inks), 1) << name;
         EXPECT_EQ(inks, 0u) << name;
@@ -222,6 +400,26 @@ TEST_F(PdfInksBounds, AnInkNameThatIsNoPrintableUtf8TextIsRefusedAndShownEscaped
         {"/Warm#C0#AFSand", "an ink name is not UTF-8 text", ""},
         {"/Warm#ED#A0#80Sand", "an ink name is not UTF-8 text", ""},
         {"/Warm#00Sand", "the file is damaged: null character not allowed in name token", ""},
+        // Controls past ASCII: C1 (NEL), the line and paragraph separators,
+        // the bidirectional marks, embeddings, overrides and isolates.
+        {"/Warm#C2#85Sand", "an ink name holds a control character: Warm\\xC2\\x85Sand", ""},
+        {"/Warm#C2#80Sand", "an ink name holds a control character: Warm\\xC2\\x80Sand", ""},
+        {"/Warm#C2#9FSand", "an ink name holds a control character: Warm\\xC2\\x9FSand", ""},
+        {"/Warm#E2#80#A8Sand", "an ink name holds a control character: Warm\\xE2\\x80\\xA8Sand", ""},
+        {"/Warm#E2#80#A9Sand", "an ink name holds a control character", ""},
+        {"/Warm#E2#80#AESand", "an ink name holds a control character: Warm\\xE2\\x80\\xAESand", ""},
+        {"/Warm#E2#80#AASand", "an ink name holds a control character", ""},
+        {"/Warm#E2#80#8ESand", "an ink name holds a control character", ""},
+        {"/Warm#E2#80#8FSand", "an ink name holds a control character", ""},
+        {"/Warm#D8#9CSand", "an ink name holds a control character", ""},
+        {"/Warm#E2#81#A6Sand", "an ink name holds a control character", ""},
+        {"/Warm#E2#81#A9Sand", "an ink name holds a control character", ""},
+        // Their neighbours are text.
+        {"/Warm#C2#A0Sand", "", "Warm\xC2\xA0Sand"},
+        {"/Warm#E2#80#A7Sand", "", "Warm\xE2\x80\xA7Sand"},
+        {"/Warm#E2#80#AFSand", "", "Warm\xE2\x80\xAFSand"},
+        {"/Warm#E2#80#8DSand", "", "Warm\xE2\x80\x8DSand"},
+        {"/Warm#E2#81#AASand", "", "Warm\xE2\x81\xAASand"},
         {"/Caf#C3#A9", "", "Caf\xC3\xA9"},
         {"/#E2#82#AC#20Ink", "", "\xE2\x82\xAC Ink"},
         {"/#F0#9F#8E#A8", "", "\xF0\x9F\x8E\xA8"},

@@ -453,11 +453,12 @@ TEST_F(PdfInks, AJobPastALimitIsRefusedAndOneAtItIsRead)
     limits.maxInks = 4;
     EXPECT_THROW(huechart::readPdfInks(many.string(), limits), std::runtime_error);
 
-    // Page resources, the colour-space category, five spaces.
+    // The page's contents, its resources, the colour-space category, five
+    // spaces.
     limits = {};
-    limits.maxVisits = 7;
+    limits.maxVisits = 8;
     EXPECT_EQ(huechart::readPdfInks(many.string(), limits).size(), 5u);
-    limits.maxVisits = 6;
+    limits.maxVisits = 7;
     EXPECT_THROW(huechart::readPdfInks(many.string(), limits), std::runtime_error);
 }
 
