@@ -3,6 +3,7 @@
 
 #include "AppServices/TextLookup.h"
 #include "Controller/ContextArea.h"
+#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/InkBookModel.h"
@@ -824,11 +825,20 @@ void StrategyGamutCheckWidget::addInksFromPdf()
     if (files.isEmpty() || files.front().isNull())
         return;
     std::vector<InkModelPtr> inks;
+    // The chart library leaves its reason for a refused file behind.
+    error_clear();
     try {
         inks = inksOfPdfFiles(files);
     } catch (const std::exception&) {
-        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
-                             translateToQString("THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, translateToQString("CHROMAPLAN"),
+                        translateToQString("THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."), QMessageBox::Ok, this);
+        const char* why = error_get();
+        QString reason = why ? QString::fromUtf8(why) : QString();
+        // A reason of a whole line of a file is cut short.
+        if (reason.size() > 1000)
+            reason = reason.left(1000) + QChar(0x2026);
+        box.setInformativeText(reason);
+        box.exec();
         return;
     }
     if (inks.empty()) {

@@ -40,6 +40,17 @@ QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& 
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
 }
 
+// Why the chart library refused a file (it names the file), for the box
+// under its own text; a reason of a whole line of a file is cut short.
+QString inkReadingReason()
+{
+    const char* why = error_get();
+    QString reason = why ? QString::fromUtf8(why) : QString();
+    if (reason.size() > 1000)
+        reason = reason.left(1000) + QChar(0x2026);
+    return reason;
+}
+
 } // namespace
 
 SelectInksPage::SelectInksPage(QWidget* parent)
@@ -255,6 +266,8 @@ void SelectInksPage::addInksFromFiles()
     if (files.isEmpty() || files.first().isNull())
         return;
     std::vector<boost::shared_ptr<ColorObjectModel>> found;
+    // The chart library leaves its reason for a refused file behind.
+    error_clear();
     try {
         for (const QString& file : files) {
             const std::string path = file.toUtf8().toStdString();
@@ -275,8 +288,10 @@ void SelectInksPage::addInksFromFiles()
             }
         }
     } catch (const std::exception&) {
-        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
-                             translateToQString("THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, translateToQString("CHROMAPLAN"),
+                        translateToQString("THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."), QMessageBox::Ok, this);
+        box.setInformativeText(inkReadingReason());
+        box.exec();
         return;
     }
     if (found.empty()) {

@@ -47,6 +47,7 @@ protected:
         QObject::connect(&m_boxCloser, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 warnings.push_back(box->text());
+                reasons.push_back(box->informativeText());
                 box->reject();
             }
         });
@@ -71,6 +72,8 @@ protected:
     StrategyModelPtr digital, classic;
     InkModelPtr sky, red;
     std::vector<QString> warnings;
+    // What each box tells under its text.
+    std::vector<QString> reasons;
 
 private:
     QTimer m_boxCloser;
@@ -328,6 +331,9 @@ TEST_F(GamutCheckToolTest, PdfInksAreOfferedOnceAndConfirmedBeforeTheyAreAdded)
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0], translateToQString("THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE."));
     EXPECT_EQ(warnings[1], translateToQString("THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."));
+    // The reason the file was refused, naming it, under the box's text.
+    EXPECT_TRUE(reasons[0].isEmpty()) << reasons[0].toStdString();
+    EXPECT_TRUE(reasons[1].startsWith(QString::fromStdString(broken + ":"))) << reasons[1].toStdString();
     EXPECT_EQ(tool.listModel()->count(), 1);
 
     // Two files: the label names the first; removing the first ink keeps the other.

@@ -281,14 +281,19 @@ TEST_F(SelectInksPageTest, UnreadableOrEmptyJobsWarnAndAddNothing)
     const std::string nested = writePdfJob("nested.pdf", {nestedSpace});
     const std::string lineEnd =
         writePdfJob("line-end.pdf", {"[/Separation /Le#0Aaf /DeviceGray << /FunctionType 4 >>]"});
+    const std::string nextLine =
+        writePdfJob("next-line.pdf", {"[/Separation /Le#C2#85af /DeviceGray << /FunctionType 4 >>]"});
+    // Under the box's text, the reason the file was refused, naming it.
+    const std::string error = "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB.";
     // clang-format off
-    const struct { std::vector<std::string> files; const char* text; } cases[] = {
-        {{good, (m_dir / "missing.txt").string()}, "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
-        {{good, truncated},                        "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
-        {{nested},                                 "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
-        {{lineEnd},                                "THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."},
-        {{processOnly},                            "THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE."},
-        {{empty},                                  "THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE."},
+    const struct { std::vector<std::string> files; std::string text, reason; } cases[] = {
+        {{good, (m_dir / "missing.txt").string()}, error, (m_dir / "missing.txt").string()},
+        {{good, truncated},                        error, truncated + ": "},
+        {{nested},                                 error, nested + ": the file is damaged: "},
+        {{lineEnd},                                error, "line-end.pdf: an ink name holds a control character: Le\\x0Aaf"},
+        {{nextLine},                               error, "next-line.pdf: an ink name holds a control character: Le\\xC2\\x85af"},
+        {{processOnly},                            "THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE.", ""},
+        {{empty},                                  "THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE.", ""},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -299,16 +304,21 @@ TEST_F(SelectInksPageTest, UnreadableOrEmptyJobsWarnAndAddNothing)
                 files << QString::fromStdString(f);
             return files;
         });
-        QString text, title;
+        QString text, title, reason;
         onNextModal([&](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 text = box->text();
                 title = box->windowTitle();
+                reason = box->informativeText();
             }
             modal->close();
         });
         page.addInksFromFiles();
-        EXPECT_EQ(text, QString::fromLatin1(c.text));
+        EXPECT_EQ(text, QString::fromStdString(c.text));
+        if (c.reason.empty())
+            EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+        else
+            EXPECT_TRUE(reason.contains(QString::fromStdString(c.reason))) << reason.toStdString();
         EXPECT_EQ(title, QStringLiteral("CHROMAPLAN"));
         EXPECT_TRUE(page.inks().empty());
     }
