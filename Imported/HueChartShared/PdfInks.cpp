@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -204,7 +205,9 @@ long long findFrom(std::FILE* file, long long from, const std::string& text)
 
 // True when the object or anything inside it is an indirect reference:
 // before its cross-reference is read, qpdf may resolve one to what the
-// pre-scan cannot see.
+// pre-scan cannot see. (A reference the scratch file resolves to null is
+// one that qpdf's key look-ups take as missing: the entries are read as
+// written.)
 bool holdsIndirect(QPDFObjectHandle object, int depth = 0)
 {
     if (object.isIndirect() || depth > 8)
@@ -214,12 +217,83 @@ bool holdsIndirect(QPDFObjectHandle object, int depth = 0)
             if (holdsIndirect(object.getArrayItem(i), depth + 1))
                 return true;
     } else if (object.isDictionary()) {
-        for (const std::string& key : object.getKeys())
-            if (holdsIndirect(object.getKey(key), depth + 1))
+        for (const auto& entry : object.getDictAsMap())
+            if (holdsIndirect(entry.second, depth + 1))
                 return true;
     }
     return false;
 }
+
+// Whether the dictionary holds the key as written, also with a value that
+// resolves to null.
+bool writtenWith(QPDFObjectHandle dictionary, const std::string& key)
+{
+    const std::map<std::string, QPDFObjectHandle> entries = dictionary.getDictAsMap();
+    return entries.find(key) != entries.end();
+}
+
+// Reads a cross-reference stream's entries as they are decoded, keeping
+// the type and second field (an offset, or an object stream's number) of
+// each entry of the objects watched.
+class EntrySink : public Pipeline
+{
+public:
+    struct Found
+    {
+        int number;
+        unsigned long long type, field;
+    };
+
+    EntrySink(const std::vector<long long>& widths, const std::vector<long long>& index, const std::set<int>& watched)
+        : Pipeline("entry sink", nullptr), m_widths(widths), m_index(index), m_watched(watched)
+    {
+        for (long long w : widths)
+            m_entrySize += std::size_t(w);
+    }
+
+    void write(unsigned char const* data, size_t len) override
+    {
+        for (size_t i = 0; i < len; ++i) {
+            m_entry.push_back(data[i]);
+            if (m_entry.size() == m_entrySize) {
+                entry();
+                m_entry.clear();
+            }
+        }
+    }
+    void finish() override {}
+
+    const std::vector<Found>& found() const { return m_found; }
+
+private:
+    void entry()
+    {
+        // The object the entry is of: subsections of (first, count).
+        while (m_pair + 1 < m_index.size() && m_inPair >= m_index[m_pair + 1]) {
+            m_pair += 2;
+            m_inPair = 0;
+        }
+        if (m_pair + 1 >= m_index.size())
+            return;
+        const long long number = m_index[m_pair] + m_inPair++;
+        if (!m_watched.count(int(number)))
+            return;
+        unsigned long long fields[3] = {m_widths[0] == 0 ? 1u : 0u, 0, 0};
+        std::size_t at = 0;
+        for (std::size_t f = 0; f < 3; ++f)
+            for (long long b = 0; b < m_widths[f]; ++b)
+                fields[f] = (fields[f] << 8) | m_entry[at++];
+        m_found.push_back({int(number), fields[0], fields[1]});
+    }
+
+    std::vector<long long> m_widths, m_index;
+    const std::set<int>& m_watched;
+    std::size_t m_entrySize = 0;
+    std::vector<unsigned char> m_entry;
+    std::size_t m_pair = 0;
+    long long m_inPair = 0;
+    std::vector<Found> m_found;
+};
 
 // The cross-reference chain as qpdf follows it, read with qpdf's own
 // tokenizer and parser, each stream decoded into the bound before qpdf
@@ -260,8 +334,9 @@ public:
             if (at <= 0 || at >= m_size - m_header)
                 cannotFollow("a cross-reference section lies outside the file");
             QPDFObjectHandle dictionary = section(m_header + at);
+            watchEncryption(dictionary);
             for (const char* key : {"/Prev", "/XRefStm"}) {
-                if (!dictionary.hasKey(key))
+                if (!writtenWith(dictionary, key))
                     continue;
                 QPDFObjectHandle next = dictionary.getKey(key);
                 if (next.isIndirect() || !next.isInteger())
@@ -271,12 +346,99 @@ public:
             if (m_entries > m_limits.maxObjects)
                 refuse(m_path, "more than " + std::to_string(m_limits.maxObjects) + " objects");
         }
+        if (!m_encryption.empty())
+            boundEncryption();
     }
 
 private:
+    struct Section
+    {
+        bool table;
+        long long at, end; // a table's "xref" and "trailer"; a stream's data
+        QPDFObjectHandle filter, parameters;
+        std::vector<long long> widths, index;
+    };
+
     [[noreturn]] void cannotFollow(const std::string& why) const
     {
         refuse(m_path, "a cross-reference the reader cannot follow: " + why);
+    }
+
+    // qpdf reads the encryption dictionary (and what it names) while it
+    // opens the file, before an object stream can be bounded: it must be a
+    // plain object that names no other.
+    void watchEncryption(QPDFObjectHandle dictionary)
+    {
+        if (writtenWith(dictionary, "/ID") && holdsIndirect(dictionary.getKey("/ID")))
+            cannotFollow("its file identifier is not given directly");
+        if (!writtenWith(dictionary, "/Encrypt"))
+            return;
+        QPDFObjectHandle encryption = dictionary.getKey("/Encrypt");
+        if (encryption.isIndirect())
+            m_encryption.insert(encryption.getObjectID());
+        else if (holdsIndirect(encryption))
+            cannotFollow("its encryption dictionary names other objects");
+    }
+
+    void boundEncryption()
+    {
+        std::vector<EntrySink::Found> found;
+        for (const Section& section : m_sections) {
+            const std::vector<EntrySink::Found> more = section.table ? tableEntries(section) : streamEntries(section);
+            found.insert(found.end(), more.begin(), more.end());
+        }
+        for (const EntrySink::Found& entry : found) {
+            if (entry.type == 2)
+                cannotFollow("its encryption dictionary lies in an object stream");
+            if (entry.type != 1)
+                continue;
+            if (entry.field >= static_cast<unsigned long long>(m_size - m_header))
+                cannotFollow("its encryption dictionary lies outside the file");
+            m_input->seek(m_header + static_cast<long long>(entry.field), SEEK_SET);
+            const QPDFTokenizer::Token number = m_tokenizer.readToken(m_input, m_path);
+            const QPDFTokenizer::Token generation = m_tokenizer.readToken(m_input, m_path);
+            if (!number.isInteger() || !generation.isInteger() || !m_tokenizer.readToken(m_input, m_path).isWord("obj"))
+                cannotFollow("its encryption dictionary is no object");
+            if (holdsIndirect(parseAt(m_input->tell(), "encryption dictionary")))
+                cannotFollow("its encryption dictionary names other objects");
+        }
+    }
+
+    // The entries of the objects watched in a classic table: subsections
+    // of a first number and a count, then an offset, a generation and n
+    // or f for each.
+    std::vector<EntrySink::Found> tableEntries(const Section& section)
+    {
+        std::istringstream in(readAt(m_file, section.at + 4, std::size_t(section.end - section.at - 4)));
+        std::vector<EntrySink::Found> found;
+        long long first = 0, count = 0;
+        while (in >> first >> count) {
+            if (first < 0 || count < 0)
+                cannotFollow("a table's subsection is no pair of numbers");
+            for (long long i = 0; i < count; ++i) {
+                unsigned long long offset = 0, generation = 0;
+                std::string kind;
+                if (!(in >> offset >> generation >> kind) || (kind != "n" && kind != "f"))
+                    cannotFollow("a table's entry is not an offset, a generation and n or f");
+                if (m_encryption.count(int(first + i)))
+                    found.push_back({int(first + i), kind == "n" ? 1u : 0u, offset});
+            }
+        }
+        return found;
+    }
+
+    std::vector<EntrySink::Found> streamEntries(const Section& section)
+    {
+        EntrySink sink(section.widths, section.index, m_encryption);
+        QPDFObjectHandle data = QPDFObjectHandle::newStream(&m_scratch);
+        data.replaceStreamData(readAt(m_file, section.at, std::size_t(section.end - section.at)), section.filter,
+                               section.parameters);
+        try {
+            data.pipeStreamData(&sink, 0, qpdf_dl_specialized, true);
+        } catch (const std::exception&) {
+            cannotFollow("its stream cannot be decoded");
+        }
+        return sink.found();
     }
 
     // qpdf counts offsets from the first "%PDF-" of the first kilobyte.
@@ -342,6 +504,7 @@ private:
                 cannotFollow("a table without a trailer");
             // A table's entries are twenty bytes each.
             m_entries += std::size_t(trailer - at) / 20;
+            m_sections.push_back({true, at, trailer, {}, {}, {}, {}});
             return parseAt(trailer + 7, "trailer dictionary");
         }
         m_input->seek(at, SEEK_SET);
@@ -368,17 +531,34 @@ private:
         QPDFObjectHandle filter = dictionary.getKey("/Filter"), parameters = dictionary.getKey("/DecodeParms");
         if (holdsIndirect(filter) || holdsIndirect(parameters))
             cannotFollow("its stream's filters are not given directly");
+        Section record{false, dataAt, dataAt + length.getIntValue(), filter, parameters, {}, {}};
         QPDFObjectHandle widths = dictionary.getKey("/W");
         long long entrySize = 0;
-        if (widths.isArray() && !widths.isIndirect())
+        if (widths.isArray() && !widths.isIndirect() && widths.getArrayNItems() == 3)
             for (int i = 0; i < widths.getArrayNItems(); ++i) {
                 QPDFObjectHandle w = widths.getArrayItem(i);
                 if (w.isIndirect() || !w.isInteger() || w.getIntValue() < 0 || w.getIntValue() > 8)
                     cannotFollow("its entry widths are no small direct numbers");
                 entrySize += w.getIntValue();
+                record.widths.push_back(w.getIntValue());
             }
         if (entrySize == 0)
             cannotFollow("its entry widths are no small direct numbers");
+        // Its subsections: a first object number and a count each, all
+        // the objects below its size when none are given.
+        QPDFObjectHandle index = dictionary.getKey("/Index"), size = dictionary.getKey("/Size");
+        if (!writtenWith(dictionary, "/Index") && !size.isIndirect() && size.isInteger())
+            record.index = {0, size.getIntValue()};
+        else if (index.isArray() && !index.isIndirect() && index.getArrayNItems() % 2 == 0)
+            for (int i = 0; i < index.getArrayNItems(); ++i) {
+                QPDFObjectHandle n = index.getArrayItem(i);
+                if (n.isIndirect() || !n.isInteger() || n.getIntValue() < 0)
+                    cannotFollow("its subsections are no direct numbers");
+                record.index.push_back(n.getIntValue());
+            }
+        else
+            cannotFollow("its subsections are no direct numbers");
+        m_sections.push_back(record);
         QPDFObjectHandle data = QPDFObjectHandle::newStream(&m_scratch);
         data.replaceStreamData(readAt(m_file, dataAt, std::size_t(length.getIntValue())), filter, parameters);
         bool decoded = false;
@@ -406,6 +586,9 @@ private:
     long long m_size = 0;
     long long m_header = 0;
     std::size_t m_entries = 0;
+    std::vector<Section> m_sections;
+    // Object numbers of the encryption dictionaries the trailers name.
+    std::set<int> m_encryption;
 };
 
 // Decodes every object stream the cross-reference names into the bound;

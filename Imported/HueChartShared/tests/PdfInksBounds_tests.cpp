@@ -239,6 +239,14 @@ TEST_F(PdfInksBounds, AChainThePreScanCannotFollowIsRefused)
         const char* reason;
     } cases[] = {
         {"indirect-prev.pdf", streams({"", "\n", " /Prev 1 0 R", 0}), "its Prev is no offset"},
+        // A reference to an object the pre-scan knows nothing of.
+        {"indirect-prev-unknown.pdf", streams({"", "\n", " /Prev 99 0 R", 0}), "its Prev is no offset"},
+        {"indirect-xrefstm-unknown.pdf", streams({"", "\n", " /XRefStm 99 0 R", 0}), "its XRefStm is no offset"},
+        {"indirect-filter-unknown.pdf", replaced(plain, "/Filter /FlateDecode", "/Filter 99 0 R"),
+         "its stream's filters are not given directly"},
+        {"indirect-parameters-unknown.pdf",
+         replaced(plain, "/Filter /FlateDecode", "/Filter /FlateDecode /DecodeParms << /Predictor 99 0 R >>"),
+         "its stream's filters are not given directly"},
         {"prev-not-a-number.pdf", streams({"", "\n", " /Prev (12)", 0}), "its Prev is no offset"},
         {"prev-nowhere.pdf", streams({"", "\n", " /Prev 3", 0}), "neither a table nor a stream object"},
         {"prev-past-end.pdf", streams({"", "\n", " /Prev 99999999", 0}), "lies outside the file"},
@@ -269,6 +277,62 @@ TEST_F(PdfInksBounds, AChainThePreScanCannotFollowIsRefused)
     EXPECT_EQ(names(file("header-at-1023.pdf", streams({std::string(1023, ' '), "\n", "", 0})), refusal),
               std::vector<std::string>{"Deep Ink"})
         << refusal;
+}
+
+// qpdf reads the encryption dictionary while it opens the file, before an
+// object stream can be bounded: one in an object stream, or naming other
+// objects, is refused; files qpdf encrypts are read.
+TEST_F(PdfInksBounds, AnEncryptionDictionaryIsAPlainObjectOrTheFileIsRefused)
+{
+    std::string refusal;
+    RawPdf packed = hostilepdf::pageTree(1);
+    // The catalogue, packed in an object stream that expands past the
+    // bound, named as the encryption dictionary.
+    const fs::path inStream =
+        file("in-object-stream.pdf", packed.bytesWithStreams(1, {1, 2, 3}, huechart::PdfInkLimits{}.maxExpandedBytes, 0,
+                                                             {"", "\n", " /Encrypt 1 0 R /ID [<00> <00>]", 0}));
+    EXPECT_TRUE(names(inStream, refusal).empty());
+    EXPECT_NE(refusal.find("in-object-stream.pdf: a cross-reference the reader cannot follow: its encryption "
+                           "dictionary lies in an object stream"),
+              std::string::npos)
+        << refusal;
+
+    auto encrypted = [](const std::string& encryption, const std::string& id) {
+        RawPdf pdf = hostilepdf::pageTree(1);
+        pdf.add(encryption);
+        std::string bytes = pdf.bytes(1);
+        const std::size_t trailer = bytes.find("trailer\n<< ");
+        return bytes.insert(trailer + 11, "/Encrypt 5 0 R /ID " + id + " ");
+    };
+    const std::string standard = "<< /Filter /Standard /V 1 /R 2 /O <00> /U <00> /P -4 >>";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"names-others.pdf", encrypted("<< /Filter /Standard /V 1 /R 2 /O 4 0 R /U <00> /P -4 >>", "[<00> <00>]"),
+         "its encryption dictionary names other objects"},
+        {"indirect-id.pdf", encrypted(standard, "4 0 R"), "its file identifier is not given directly"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(names(file(c.name, c.bytes), refusal).empty()) << c.name;
+        EXPECT_NE(refusal.find(std::string(c.name) + ": a cross-reference the reader cannot follow: " + c.reason),
+                  std::string::npos)
+            << c.name << ": " << refusal;
+    }
+
+    // Encrypted by qpdf's own program (no user password), with and
+    // without object streams.
+    const fs::path plain = file("plain.pdf", hostilepdf::pageTree(1).bytes(1));
+    for (const char* streams : {"preserve", "generate"}) {
+        const fs::path out = m_dir / (std::string("encrypted-") + streams + ".pdf");
+        ASSERT_EQ(std::system(("qpdf --object-streams=" + std::string(streams) + " --encrypt '' owner 256 -- '"
+                               + plain.string() + "' '" + out.string() + "' >/dev/null 2>&1")
+                                  .c_str()),
+                  0);
+        EXPECT_EQ(names(out, refusal), std::vector<std::string>{"Deep Ink"}) << out << ": " << refusal;
+    }
 }
 
 TEST_F(PdfInksBounds, AFileOfMoreObjectsOrObjectStreamsThanTheBoundsIsRefusedBeforeItsWalk)
