@@ -350,6 +350,23 @@ public:
             boundEncryption();
     }
 
+    // Before qpdf reads an object stream's own object: it must be a plain
+    // object whose length is a number (or a plain object holding one) and
+    // whose filters are given directly, so that reading it decodes no other
+    // object stream whole. offset is qpdf's, from the header.
+    void checkObjectStream(const std::map<QPDFObjGen, QPDFXRefEntry>& table, int number)
+    {
+        QPDFObjectHandle dictionary = objectAt(table, number, "object stream");
+        QPDFObjectHandle length = dictionary.getKey("/Length");
+        if (length.isIndirect()) {
+            QPDFObjectHandle value = objectAt(table, length.getObjectID(), "object stream's length", false);
+            if (!value.isInteger())
+                cannotFollow("an object stream's length is no number");
+        }
+        if (holdsIndirect(dictionary.getKey("/Filter")) || holdsIndirect(dictionary.getKey("/DecodeParms")))
+            cannotFollow("an object stream's filters are not given directly");
+    }
+
 private:
     struct Section
     {
@@ -362,6 +379,32 @@ private:
     [[noreturn]] void cannotFollow(const std::string& why) const
     {
         refuse(m_path, "a cross-reference the reader cannot follow: " + why);
+    }
+
+    // The object of the number as its plain entry in qpdf's table places
+    // it, parsed here; a dictionary unless told.
+    QPDFObjectHandle objectAt(const std::map<QPDFObjGen, QPDFXRefEntry>& table, int number, const char* what,
+                              bool dictionary = true)
+    {
+        const auto entry = table.find(QPDFObjGen(number, 0));
+        if (entry == table.end() || entry->second.getType() != 1)
+            cannotFollow(std::string("an ") + what + " is no plain object");
+        const long long at = entry->second.getOffset();
+        if (at <= 0 || at >= m_size - m_header)
+            cannotFollow(std::string("an ") + what + " lies outside the file");
+        m_input->seek(m_header + at, SEEK_SET);
+        const QPDFTokenizer::Token n = m_tokenizer.readToken(m_input, m_path);
+        const QPDFTokenizer::Token generation = m_tokenizer.readToken(m_input, m_path);
+        if (!n.isInteger() || !generation.isInteger() || !m_tokenizer.readToken(m_input, m_path).isWord("obj"))
+            cannotFollow(std::string("an ") + what + " is no object");
+        if (dictionary)
+            return parseAt(m_input->tell(), what);
+        bool empty = false;
+        try {
+            return QPDFObjectHandle::parse(m_input, what, m_tokenizer, empty, nullptr, &m_scratch);
+        } catch (const std::exception&) {
+            cannotFollow(std::string("an ") + what + " does not parse");
+        }
     }
 
     // qpdf reads the encryption dictionary (and what it names) while it
@@ -593,7 +636,8 @@ private:
 
 // Decodes every object stream the cross-reference names into the bound;
 // qpdf reads each whole when an object in it is first reached.
-void boundObjectStreams(QPDF& pdf, const std::string& path, const PdfInkLimits& limits, Expansion& expansion)
+void boundObjectStreams(QPDF& pdf, const std::string& path, const PdfInkLimits& limits, Expansion& expansion,
+                        CrossReferenceChain& chain)
 {
     const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
     if (table.size() > limits.maxObjects)
@@ -604,6 +648,8 @@ void boundObjectStreams(QPDF& pdf, const std::string& path, const PdfInkLimits& 
             streams.insert(entry.second.getObjStreamNumber());
     if (streams.size() > limits.maxObjectStreams)
         refuse(path, "more than " + std::to_string(limits.maxObjectStreams) + " object streams");
+    for (int number : streams)
+        chain.checkObjectStream(table, number);
     for (int number : streams) {
         QPDFObjectHandle stream = pdf.getObjectByID(number, 0);
         bool decoded = false;
@@ -982,16 +1028,26 @@ std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const Pd
     // qpdf closes the file once processFile has it; until then, this does.
     bool handedOver = false;
     try {
+        // The pre-scan reads the same file on its own: qpdf keeps its own
+        // place in the one it is handed.
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> scan(
+            std::fopen(("/proc/self/fd/" + std::to_string(::fileno(file))).c_str(), "rb"), &std::fclose);
+        struct stat opened
+        {
+        }, again{};
+        if (!scan || ::fstat(::fileno(file), &opened) != 0 || ::fstat(::fileno(scan.get()), &again) != 0
+            || opened.st_dev != again.st_dev || opened.st_ino != again.st_ino)
+            refuse(path, "cannot read it a second time");
         Expansion expansion(path, limits.maxExpandedBytes);
-        CrossReferenceChain(file, path, limits, expansion).bound();
-        std::rewind(file);
+        CrossReferenceChain chain(scan.get(), path, limits, expansion);
+        chain.bound();
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         // A damaged file is refused, not rebuilt by guessing at its objects.
         pdf.setAttemptRecovery(false);
         handedOver = true;
         pdf.processFile(path.c_str(), file, true);
-        boundObjectStreams(pdf, path, limits, expansion);
+        boundObjectStreams(pdf, path, limits, expansion, chain);
         Walker walker(path, limits);
         walkPageTree(pdf, path, limits, walker);
         if (pdf.anyWarnings()) {

@@ -304,7 +304,9 @@ TEST_F(InkLookupsTest, AnUnreadableJobRaisesAndLogsItsReason)
     FaultJournal::ErrorLogger::install(nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Error retrieving inks from " + path.string() + ": "), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("can't find startxref"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(path.string() + ": a cross-reference the reader cannot follow: no startxref at its end"),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST_F(InkLookupsTest, ColourInksFromLabAndMeasurementsCarryTheirColour)

@@ -223,8 +223,9 @@ inline RawPdf manyPages(int pages, int fanOut, const std::string& space = separa
 }
 
 // A one-page job and count object streams of one object each, all named by
-// one cross-reference stream.
-inline std::string oneObjectStreams(int count)
+// one cross-reference stream (not compressed); with lengthsApart each stream's length is a
+// plain object of its own, written before it.
+inline std::string oneObjectStreams(int count, bool lengthsApart = false)
 {
     std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::string> entries{RawPdf::entry(0, 0, 0xFFFF)};
@@ -238,13 +239,23 @@ inline std::string oneObjectStreams(int count)
         out += std::to_string(entries.size() - 1) + " 0 obj\n" + body + "\nendobj\n";
     }
     for (int i = 0; i < count; ++i) {
+        std::size_t length = 0;
+        if (lengthsApart) {
+            length = entries.size();
+            entries.push_back(RawPdf::entry(1, out.size(), 0));
+        }
         const std::size_t stream = entries.size();
+        const std::string data = std::to_string(stream + 1) + " 0 " + std::to_string(i);
+        if (lengthsApart)
+            out += std::to_string(length) + " 0 obj\n" + std::to_string(data.size()) + "\nendobj\n";
         entries.push_back(RawPdf::entry(1, out.size(), 0));
         entries.push_back(RawPdf::entry(2, stream, 0));
-        const std::string data = std::to_string(stream + 1) + " 0 " + std::to_string(i);
+        const std::string dictionary =
+            "/Type /ObjStm /N 1 /First " + std::to_string(data.find(' ', data.find(' ') + 1) + 1);
         out += std::to_string(stream) + " 0 obj\n"
-               + RawPdf::stream("/Type /ObjStm /N 1 /First " + std::to_string(data.find(' ', data.find(' ') + 1) + 1),
-                                data)
+               + (lengthsApart ? "<< " + dictionary + " /Length " + std::to_string(length) + " 0 R >>\nstream\n" + data
+                                     + "\nendstream"
+                               : RawPdf::stream(dictionary, data))
                + "\nendobj\n";
     }
     const std::size_t xref = out.size();
@@ -252,10 +263,9 @@ inline std::string oneObjectStreams(int count)
     std::string table;
     for (const std::string& e : entries)
         table += e;
+    // Not compressed, so that a test may change an entry.
     out += std::to_string(entries.size() - 1) + " 0 obj\n"
-           + RawPdf::stream("/Type /XRef /Size " + std::to_string(entries.size())
-                                + " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode",
-                            deflated(table))
+           + RawPdf::stream("/Type /XRef /Size " + std::to_string(entries.size()) + " /W [1 4 2] /Root 1 0 R", table)
            + "\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return out;
 }

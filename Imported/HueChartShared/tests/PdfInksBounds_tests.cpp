@@ -335,6 +335,51 @@ TEST_F(PdfInksBounds, AnEncryptionDictionaryIsAPlainObjectOrTheFileIsRefused)
     }
 }
 
+// Reading an object stream's own object must decode no other whole before
+// it is bounded: its length is a number or a plain object holding one, its
+// filters are given directly, and it is a plain object itself.
+TEST_F(PdfInksBounds, AnObjectStreamThatWouldDecodeAnotherFirstIsRefused)
+{
+    std::string refusal;
+    // Lengths in plain objects of their own: read.
+    EXPECT_EQ(names(file("lengths-apart.pdf", hostilepdf::oneObjectStreams(2, true)), refusal),
+              std::vector<std::string>{"Packed Ink"})
+        << refusal;
+    // Objects 1 to 4 plain, 5 a stream holding 6, 7 one holding 8.
+    const std::string two = hostilepdf::oneObjectStreams(2);
+    // Changed in place, so that every offset stays.
+    const std::string original = "/Type /ObjStm /N 1 /First 4 /Length 5";
+    auto replaced = [](std::string bytes, const std::string& from, const std::string& to) {
+        EXPECT_EQ(from.size(), to.size()) << to;
+        const std::size_t at = bytes.find(from);
+        return at == std::string::npos ? std::string() : bytes.replace(at, from.size(), to);
+    };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"length-in-object-stream.pdf", replaced(two, original, "/Type/ObjStm/N 1/First 4/Length 8 0 R"),
+         "an object stream's length is no plain object"},
+        {"length-not-a-number.pdf", replaced(two, original, "/Type/ObjStm/N 1/First 4/Length 2 0 R"),
+         "an object stream's length is no number"},
+        {"indirect-filter.pdf", replaced(two, original, "/N 1/First 4/Length 5/Filter 1 0 R   "),
+         "an object stream's filters are not given directly"},
+        // Object 6, packed in 5, named as the stream holding 8.
+        {"stream-in-stream.pdf",
+         replaced(two, std::string("\x02\x00\x00\x00\x07\x00\x00", 7), std::string("\x02\x00\x00\x00\x06\x00\x00", 7)),
+         "an object stream is no plain object"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        EXPECT_TRUE(names(file(c.name, c.bytes), refusal).empty()) << c.name;
+        EXPECT_NE(refusal.find(std::string(c.name) + ": a cross-reference the reader cannot follow: " + c.reason),
+                  std::string::npos)
+            << c.name << ": " << refusal;
+    }
+}
+
 TEST_F(PdfInksBounds, AFileOfMoreObjectsOrObjectStreamsThanTheBoundsIsRefusedBeforeItsWalk)
 {
     std::string refusal;
