@@ -35,7 +35,7 @@ struct PdfInkLimits
     // the objects they name together, and the object streams among them:
     // qpdf keeps each entry and each object stream it reads in memory.
     std::size_t maxCrossReferenceSections = 4096;
-    std::size_t maxObjects = 1000000;
+    std::size_t maxObjects = 500000;
     std::size_t maxObjectStreams = 10000;
 };
 
