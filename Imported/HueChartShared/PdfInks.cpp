@@ -119,20 +119,74 @@ bool holdsFormatControl(const std::string& text)
     return false;
 }
 
+// The values (numbers, names, keywords, strings, arrays and dictionaries)
+// of PDF object text as it streams past: qpdf keeps an object of a few
+// hundred bytes for each one it parses, so that a few kilobytes of packed
+// "0 0 0 ..." would take gigabytes.
+class ValueCount
+{
+public:
+    void scan(unsigned char const* data, size_t len)
+    {
+        for (size_t i = 0; i < len; ++i) {
+            const unsigned char c = data[i];
+            if (m_stringDepth > 0) {
+                if (m_escape)
+                    m_escape = false;
+                else if (c == '\\')
+                    m_escape = true;
+                else if (c == '(')
+                    ++m_stringDepth;
+                else if (c == ')')
+                    --m_stringDepth;
+                continue;
+            }
+            if (m_comment) {
+                m_comment = c != '\n' && c != '\r';
+                continue;
+            }
+            if (c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ') {
+                m_inRun = false;
+            } else if (std::strchr("()<>[]{}/%", c)) {
+                m_inRun = c == '/';
+                if (c == '%')
+                    m_comment = true;
+                else if (c != ')' && c != '>' && c != ']' && c != '}')
+                    ++m_values;
+                if (c == '(')
+                    m_stringDepth = 1;
+            } else if (!m_inRun) {
+                m_inRun = true;
+                ++m_values;
+            }
+        }
+    }
+    std::size_t values() const { return m_values; }
+
+private:
+    std::size_t m_values = 0;
+    int m_stringDepth = 0;
+    bool m_escape = false, m_comment = false, m_inRun = false;
+};
+
 // Counts what a stream decodes to and stops the decoding past the bound;
-// over tells why the decoding stopped.
+// over tells why the decoding stopped. With values, also counts those.
 class BoundedSink : public Pipeline
 {
 public:
-    explicit BoundedSink(std::size_t room) : Pipeline("bounded sink", nullptr), m_room(room) {}
+    BoundedSink(std::size_t room, ValueCount* values)
+        : Pipeline("bounded sink", nullptr), m_room(room), m_values(values)
+    {}
 
-    void write(unsigned char const*, size_t len) override
+    void write(unsigned char const* data, size_t len) override
     {
         m_bytes += len;
         if (m_bytes > m_room) {
             m_over = true;
             throw std::length_error("decoded stream past its bound");
         }
+        if (m_values)
+            m_values->scan(data, len);
     }
     void finish() override {}
 
@@ -141,6 +195,7 @@ public:
 
 private:
     std::size_t m_room;
+    ValueCount* m_values;
     std::size_t m_bytes = 0;
     bool m_over = false;
 };
@@ -154,9 +209,9 @@ public:
 
     // The bytes the stream decodes to; false in decoded when it cannot be
     // decoded whole (a filter qpdf does not know, damaged data).
-    std::size_t decode(QPDFObjectHandle stream, bool& decoded)
+    std::size_t decode(QPDFObjectHandle stream, bool& decoded, ValueCount* values = nullptr)
     {
-        BoundedSink sink(m_limit - m_total);
+        BoundedSink sink(m_limit - m_total, values);
         decoded = false;
         // qpdf turns the sink's throw into a failed decode for a stream of
         // the file, not for one made in memory.
@@ -349,6 +404,8 @@ public:
         if (!m_encryption.empty())
             boundEncryption();
     }
+
+    std::size_t fileSize() const { return std::size_t(m_size); }
 
     // Before qpdf reads an object stream's own object: it must be a plain
     // object whose length is a number (or a plain object holding one) and
@@ -650,13 +707,18 @@ void boundObjectStreams(QPDF& pdf, const std::string& path, const PdfInkLimits& 
         refuse(path, "more than " + std::to_string(limits.maxObjectStreams) + " object streams");
     for (int number : streams)
         chain.checkObjectStream(table, number);
+    ValueCount values;
     for (int number : streams) {
         QPDFObjectHandle stream = pdf.getObjectByID(number, 0);
         bool decoded = false;
         // One that cannot be decoded qpdf warns about when it reads it.
         if (stream.isStream())
-            expansion.decode(stream, decoded);
+            expansion.decode(stream, decoded, &values);
     }
+    // As many as the file could hold written out, and the bound besides.
+    const std::size_t room = limits.maxPackedValues + chain.fileSize() / 2;
+    if (values.values() > room)
+        refuse(path, "its object streams hold more than " + std::to_string(room) + " values");
 }
 
 // The array's item, null past its end: qpdf would warn about the access,

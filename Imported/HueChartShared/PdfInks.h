@@ -37,6 +37,11 @@ struct PdfInkLimits
     std::size_t maxCrossReferenceSections = 4096;
     std::size_t maxObjects = 500000;
     std::size_t maxObjectStreams = 10000;
+    // Values (numbers, names, strings, arrays, ...) that the object streams
+    // hold together, beyond one for every two bytes of the file: qpdf keeps
+    // a few hundred bytes for each value it parses, and packed values
+    // compress a thousandfold.
+    std::size_t maxPackedValues = 1000000;
 };
 
 // True when the first bytes of a file are those of a PDF ("%PDF-" in its

@@ -222,6 +222,22 @@ inline RawPdf manyPages(int pages, int fanOut, const std::string& space = separa
     return pdf;
 }
 
+// A one-page job whose page paints with a colour space of count zeros
+// after its Separation space, all packed in one object stream.
+inline std::string packedZeros(std::size_t count)
+{
+    RawPdf pdf = pageTree(1);
+    std::string zeros;
+    zeros.reserve(2 * count);
+    for (std::size_t i = 0; i < count; ++i)
+        zeros += "0 ";
+    pdf.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /ColorSpace << "
+               "/CS0 "
+                   + separation("/Deep#20Ink") + " /CS1 5 0 R >> >> >>");
+    pdf.add("[" + zeros + "]");
+    return pdf.bytesWithStreams(1, {1, 2, 3, 5}, 0);
+}
+
 // A one-page job and count object streams of one object each, all named by
 // one cross-reference stream (not compressed); with lengthsApart each stream's length is a
 // plain object of its own, written before it.

@@ -380,6 +380,30 @@ TEST_F(PdfInksBounds, AnObjectStreamThatWouldDecodeAnotherFirstIsRefused)
     }
 }
 
+// What qpdf would parse out of object streams is bounded by the values
+// they hold, not their bytes: a few kilobytes of packed zeros would take
+// gigabytes. The bound grows with the file, as written-out values would.
+TEST_F(PdfInksBounds, ObjectStreamsHoldingMoreValuesThanTheBoundAreRefusedBeforeTheyAreParsed)
+{
+    huechart::PdfInkLimits limits;
+    limits.maxPackedValues = 100000;
+    std::string refusal;
+    const fs::path fewer = file("fewer.pdf", hostilepdf::packedZeros(50000));
+    EXPECT_EQ(names(fewer, refusal, limits), std::vector<std::string>{"Deep Ink"}) << refusal;
+    const std::string bytes = hostilepdf::packedZeros(300000);
+    const fs::path more = file("more.pdf", bytes);
+    EXPECT_TRUE(names(more, refusal, limits).empty());
+    EXPECT_NE(refusal.find("more.pdf: its object streams hold more than " + std::to_string(100000 + bytes.size() / 2)
+                           + " values"),
+              std::string::npos)
+        << refusal;
+    // Past the default bound: a file of a few kilobytes.
+    const std::string bomb = hostilepdf::packedZeros(huechart::PdfInkLimits{}.maxPackedValues + 10000);
+    EXPECT_LT(bomb.size(), std::size_t(16) << 10);
+    EXPECT_TRUE(names(file("bomb.pdf", bomb), refusal).empty());
+    EXPECT_NE(refusal.find("bomb.pdf: its object streams hold more than"), std::string::npos) << refusal;
+}
+
 TEST_F(PdfInksBounds, AFileOfMoreObjectsOrObjectStreamsThanTheBoundsIsRefusedBeforeItsWalk)
 {
     std::string refusal;
