@@ -1090,13 +1090,11 @@ std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const Pd
     // qpdf closes the file once processFile has it; until then, this does.
     bool handedOver = false;
     try {
-        // The pre-scan reads the same file on its own: qpdf keeps its own
-        // place in the one it is handed.
+        // The pre-scan reads the same file on its own (the one opened
+        // twice): qpdf keeps its own place in the one it is handed.
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> scan(
-            std::fopen(("/proc/self/fd/" + std::to_string(::fileno(file))).c_str(), "rb"), &std::fclose);
-        struct stat opened
-        {
-        }, again{};
+            WideFile::OpenRegularFileStream(path, WideFile::kAnyFileSize, result, reason), &std::fclose);
+        struct stat opened = {}, again = {};
         if (!scan || ::fstat(::fileno(file), &opened) != 0 || ::fstat(::fileno(scan.get()), &again) != 0
             || opened.st_dev != again.st_dev || opened.st_ino != again.st_ino)
             refuse(path, "cannot read it a second time");
