@@ -1043,7 +1043,7 @@ void walkPageTree(QPDF& pdf, const std::string& path, const PdfInkLimits& limits
     };
     QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
     QPDFObjectHandle count = root.isDictionary() ? root.getKey("/Count") : QPDFObjectHandle::newNull();
-    if (count.isInteger() && (count.getIntValue() < 0 || std::size_t(count.getIntValue()) > limits.maxPageTreeNodes))
+    if (count.isInteger() && count.getIntValue() > static_cast<long long>(limits.maxPageTreeNodes))
         refuse(path, "the page tree counts more than " + std::to_string(limits.maxPageTreeNodes) + " pages");
     std::vector<Node> todo{{root, QPDFObjectHandle::newNull(), 0}};
     std::set<QPDFObjGen> seen;
