@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxCrossReferenceSections = 64;
     limits.maxObjects = 100000;
     limits.maxObjectStreams = 100;
+    limits.maxPackedValues = 100000;
     try {
         for (const auto& ink : huechart::readPdfInks("/proc/self/fd/" + std::to_string(fd), limits)) {
             // What is read is a name that may be shown and stored: no
