@@ -1282,6 +1282,12 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return newOverprintChartFlow(true);
     if (name == "refine-spot-colours-manually")
         return e2e::refineSpotColoursManuallyFlow();
+    if (name == "refine-spot-colours-manually-then-automatically")
+        return e2e::refineSpotColoursManuallyThenAutomaticallyFlow();
+    if (name == "refine-spot-colours-manually-then-quit")
+        return e2e::refineSpotColoursManuallyThenQuitFlow();
+    if (name == "refine-spot-colours-resumed-after-a-manual-cycle")
+        return e2e::refineSpotColoursResumedAfterAManualCycleFlow();
     if (name == "refine-spot-colours-by-sample")
         return e2e::refineSpotColoursBySampleFlow();
     if (name == "check-and-recalibrate")
@@ -1878,6 +1884,132 @@ void expectPressPrintsWithItsProfile(const QString& cms)
     EXPECT_FALSE(profile.isEmpty());
     EXPECT_EQ(QFileInfo(profile).canonicalFilePath(),
               QFileInfo(storedFile(cms + "/profiles", "Offset CMYK", ".icc")).canonicalFilePath());
+}
+
+// The test charts the press was sent, oldest first: the chart reference
+// the front end printed beside each page in the press's hot folder.
+std::vector<printworld::ChartTable> testChartsSent(const QString& home)
+{
+    std::vector<printworld::ChartTable> charts;
+    QFileInfoList files = QDir(home + "/hotfolder/pdf")
+                              .entryInfoList({"Refine Spot Colors Iteration Chart*.it8"}, QDir::Files, QDir::Name);
+    // The names end in the time they were sent.
+    for (const QFileInfo& file : files)
+        if (auto chart = printworld::readChartFile(file.filePath().toStdString(), nullptr))
+            charts.push_back(*chart);
+    return charts;
+}
+
+// The values of a chart's patch and the inks they are of, for the inks
+// given that the chart prints (device fields "CMYK_C", ... or the inks' own
+// names), in their order.
+struct PatchValues
+{
+    QStringList inks;
+    std::vector<double> values;
+};
+PatchValues patchValues(const printworld::ChartTable& chart, std::size_t patch, const QStringList& inks)
+{
+    PatchValues out;
+    if (patch >= chart.values.size())
+        return out;
+    for (const QString& ink : inks) {
+        const auto at = std::find_if(chart.inks.begin(), chart.inks.end(), [&](const std::string& name) {
+            return name == ink.toStdString() || name == "CMYK_" + ink.toStdString();
+        });
+        if (at == chart.inks.end())
+            continue;
+        out.inks << ink;
+        out.values.push_back(chart.values[patch][std::size_t(at - chart.inks.begin())]);
+    }
+    return out;
+}
+
+// What the user checks of a manual cycle followed by an automatic one: the
+// magenta typed is shown as the previous value on the next method page, and
+// the automatic cycle's first chart prints the typed recipe as its first
+// patch. The figures are printed.
+void expectTheTypedRecipeStartsTheTestCharts(const QString& err, const QString& home, const char* what)
+{
+    const QStringList typed = reportsOf(err, "MANUAL-TYPED");
+    ASSERT_EQ(typed.size(), 1) << err.right(3000).toStdString();
+    const QStringList inks = QRegularExpression("inks (\\S+)").match(typed[0]).captured(1).split(',');
+    const std::vector<double> entered = figuresAfter(typed[0], "values");
+    ASSERT_EQ(std::size_t(inks.size()), entered.size()) << typed[0].toStdString();
+    const qsizetype magenta = inks.indexOf("M");
+    ASSERT_GE(magenta, 0) << typed[0].toStdString();
+    EXPECT_DOUBLE_EQ(entered[std::size_t(magenta)], 30.5);
+    const QStringList shown = reportsOf(err, "METHOD-PAGE");
+    ASSERT_FALSE(shown.isEmpty()) << err.right(3000).toStdString();
+    EXPECT_EQ(figuresAfter(shown.last(), "values"), entered) << shown.last().toStdString();
+
+    const std::vector<printworld::ChartTable> charts = testChartsSent(home);
+    ASSERT_FALSE(charts.empty()) << QDir(home + "/hotfolder/pdf").entryList().join(", ").toStdString();
+    const PatchValues first = patchValues(charts.front(), 0, inks);
+    ASSERT_TRUE(first.inks.contains("M")) << ::testing::PrintToString(charts.front().inks);
+    std::printf("%s: typed %s; the first test chart's patch 1:", what, qPrintable(typed[0]));
+    for (qsizetype i = 0; i < first.inks.size(); ++i)
+        std::printf(" %s %.2f", qPrintable(first.inks[i]), first.values[std::size_t(i)]);
+    std::printf("\n");
+    for (qsizetype i = 0; i < first.inks.size(); ++i)
+        EXPECT_NEAR(first.values[std::size_t(i)], entered[std::size_t(inks.indexOf(first.inks[i]))], 0.051)
+            << first.inks[i].toStdString();
+    // The press printed it.
+    EXPECT_FALSE(printworld::World().sheets(charts.front().id).empty()) << charts.front().id;
+}
+
+// A value typed in a manual cycle is where the automatic cycle after it
+// starts: its first test chart prints the typed recipe, and the refined
+// values the strategy keeps come from there.
+TEST_F(LibraryFlows, TheAutomaticCycleAfterAManualOneStartsFromTheValuesTyped)
+{
+    QString err;
+    const e2e::WizardLog log = run("refine-spot-colours-manually-then-automatically", &err);
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = log.classesVisited();
+    const std::vector<std::string> first = {"RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage", "RSCRefineManuallyPage",
+                                            "RSCSelectRefiningMethodPage", "RSCChooseNumberOfChartPagesPage",
+                                            "RSCPrintTargetPage"};
+    ASSERT_GE(pages.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + std::ptrdiff_t(first.size())), first);
+    EXPECT_EQ(pages.back(), "RSCSummaryPage");
+    ASSERT_NO_FATAL_FAILURE(expectTheTypedRecipeStartsTheTestCharts(err, home.path(), "manual then automatic"));
+    // The iterations' delta E.
+    std::printf("manual then automatic, Dusty Rose:");
+    for (int i = 0; i < log.visits("RSCIterationResultPage"); ++i) {
+        const QStringList row = rowStarting(log.textsOf("RSCIterationResultPage", i), " ; Dusty Rose ; ");
+        if (row.size() >= 6)
+            std::printf(" %s", qPrintable(row[row.size() - 2]));
+    }
+    std::printf("\n");
+    const QRegularExpressionMatch initial =
+        QRegularExpression("\\| ([0-9.]+) \\| [0-9.]+ \\| (?:Previous|Initial) average")
+            .match(log.textsOf("RSCIterationResultPage"));
+    if (initial.hasMatch())
+        std::printf("manual then automatic: first measured average delta E %s\n", qPrintable(initial.captured(1)));
+    const QString summary = log.textsOf("RSCSummaryPage");
+    EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
+}
+
+// The same quit on the automatic cycle's first page (the spot colour lies in
+// the press's gamut: the number of chart pages) and resumed: the task
+// keeps the value typed, and the resumed cycle starts from it.
+TEST_F(LibraryFlows, AResumedAutomaticCycleAfterAManualOneStartsFromTheValuesTyped)
+{
+    QString err;
+    const e2e::WizardLog quit = run("refine-spot-colours-manually-then-quit", &err);
+    const std::vector<std::string> until = {"RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage", "RSCRefineManuallyPage",
+                                            "RSCSelectRefiningMethodPage", "RSCChooseNumberOfChartPagesPage"};
+    EXPECT_EQ(quit.classesVisited(), until);
+    EXPECT_TRUE(testChartsSent(home.path()).empty());
+    QString resumedErr;
+    const e2e::WizardLog resumed = run("refine-spot-colours-resumed-after-a-manual-cycle", &resumedErr);
+    EXPECT_EQ(resumed.result, 0);
+    EXPECT_EQ(resumed.classesVisited().back(), "RSCSummaryPage");
+    EXPECT_GE(resumed.visits("RSCPrintTargetPage"), 1);
+    ASSERT_NO_FATAL_FAILURE(expectTheTypedRecipeStartsTheTestCharts(err, home.path(), "manual, quit, resumed"));
 }
 
 TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
