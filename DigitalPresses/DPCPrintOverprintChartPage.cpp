@@ -14,7 +14,11 @@
 #include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueChartShared/MergedPdf.h"
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/PrintWorld/ChartSheets.h"
+#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -125,6 +129,25 @@ std::vector<int> pageCountsOf(const std::vector<std::string>& files)
         counts.push_back(pages);
     }
     return counts;
+}
+
+// The chart reference of the layout, carrying the chart's identity (its
+// CHART_ID, else the reference's name) as every print of the chart does;
+// empty when it cannot be read.
+std::string chartReferenceOfLayout(const std::string& layout)
+{
+    const std::string folder = huemeasure::layoutFolder();
+    if (folder.empty() || layout.empty())
+        return std::string();
+    const std::string path = appendPath(folder, layout + ".it8");
+    std::string text, why;
+    if (const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, 64 << 20, text, why);
+        read != WideFile::RegularFileRead::Ok) {
+        FaultJournal::ErrorLogger::instance().writeError("Could not read the chart reference "
+                                                         + WideFile::RegularFileProblem(path, read, why) + "\n");
+        return std::string();
+    }
+    return printworld::withChartId(text, printworld::chartId(text, path));
 }
 
 std::string noPrintFileText(const std::string& chartName)
@@ -277,15 +300,30 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
         const std::vector<int> counts = pageCountsOf(pages);
         const bool onePagePerFile =
             counts.empty() || std::all_of(counts.begin(), counts.end(), [](int n) { return n == 1; });
-        // A chart file of several pages: each page chosen goes as a file of
-        // its own, cut from the file that holds it.
+        // Each page chosen goes as a file of its own (cut from a chart file
+        // of several pages), with the reference of that page beside it: the
+        // press prints that page's patches alone, and the sheet is the
+        // page's.
         const MergedChartFolder pageFolder;
-        if (onePagePerFile) {
-            for (const std::int32_t page : selected)
-                if (page >= 0 && std::size_t(page) < pages.size())
-                    files.push_back(pages[std::size_t(page)]);
-        } else {
-            for (const std::int32_t page : selected) {
+        const std::string reference = chartReferenceOfLayout(layout);
+        const auto cannotPrint = [](const std::string& why) {
+            FaultJournal::ErrorLogger::instance().writeError(why + "\n");
+            return std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
+        };
+        for (const std::int32_t page : selected) {
+            std::string pageFile;
+            if (onePagePerFile) {
+                if (page < 0 || std::size_t(page) >= pages.size())
+                    continue;
+                const std::string& source = pages[std::size_t(page)];
+                pageFile = pageFolder.filePath(std::filesystem::path(source).filename().string());
+                std::error_code ec;
+                if (pageFile.empty()
+                    || !std::filesystem::copy_file(source, pageFile,
+                                                   std::filesystem::copy_options::overwrite_existing, ec))
+                    throw cannotPrint("Could not copy page " + std::to_string(page + 1) + " from " + source + ": "
+                                      + (pageFile.empty() ? std::string("no temporary folder") : ec.message()));
+            } else {
                 int first = 0;
                 for (std::size_t file = 0; file < pages.size(); first += counts[file], ++file) {
                     if (page < first || page >= first + counts[file])
@@ -297,15 +335,26 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
                         || TCMS_ChartMakePdfOfPages(cut.c_str(), {pages[file]}, {page - first}, &cutError) != 0
                         || cutError != MergedPdfOk) {
                         const char* why = error_get();
-                        FaultJournal::ErrorLogger::instance().writeError(
-                            "Could not cut page " + std::to_string(page + 1) + " from " + pages[file] + ": "
-                            + (why ? why : "no temporary folder") + "\n");
-                        throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
+                        throw cannotPrint("Could not cut page " + std::to_string(page + 1) + " from " + pages[file]
+                                          + ": " + (why ? why : "no temporary folder"));
                     }
-                    files.push_back(cut);
+                    pageFile = cut;
                     break;
                 }
+                if (pageFile.empty())
+                    continue;
             }
+            // A layout whose reference cannot be read sends its page alone,
+            // as before; the page then reads as paper when measured.
+            if (!reference.empty()) {
+                const std::string beside =
+                    (std::filesystem::path(pageFile).parent_path() / std::filesystem::path(pageFile).stem()).string()
+                    + ".it8";
+                if (!huecore::writeFileAtomically(beside, printworld::withChartPage(reference, page + 1)))
+                    throw cannotPrint("Could not write the reference of page " + std::to_string(page + 1) + ": "
+                                      + beside);
+            }
+            files.push_back(pageFile);
         }
         if (files.empty())
             throw noChosenPageInChart(chartName);
