@@ -319,8 +319,8 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
                 pageFile = pageFolder.filePath(std::filesystem::path(source).filename().string());
                 std::error_code ec;
                 if (pageFile.empty()
-                    || !std::filesystem::copy_file(source, pageFile,
-                                                   std::filesystem::copy_options::overwrite_existing, ec))
+                    || !std::filesystem::copy_file(source, pageFile, std::filesystem::copy_options::overwrite_existing,
+                                                   ec))
                     throw cannotPrint("Could not copy page " + std::to_string(page + 1) + " from " + source + ": "
                                       + (pageFile.empty() ? std::string("no temporary folder") : ec.message()));
             } else {

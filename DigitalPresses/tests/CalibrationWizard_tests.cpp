@@ -1473,8 +1473,7 @@ TEST_F(CalibrationChartTest, APageChosenIsPrintedAsThatPagesSheetAndMeasuredFrom
         wizard->restart();
         auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
         ASSERT_TRUE(print);
-        ASSERT_EQ(wizard->data()->chartPath().find(c.layout) != std::string::npos, true)
-            << wizard->data()->chartPath();
+        ASSERT_EQ(wizard->data()->chartPath().find(c.layout) != std::string::npos, true) << wizard->data()->chartPath();
         fs::remove_all(m_hot);
         fs::create_directories(m_hot);
         const auto prefs = wizard->data()->printingPreferences();
@@ -1488,9 +1487,8 @@ TEST_F(CalibrationChartTest, APageChosenIsPrintedAsThatPagesSheetAndMeasuredFrom
         ASSERT_TRUE(print->printChart(nullptr));
         const auto files = handedOver();
         ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files);
-        EXPECT_EQ(std::count_if(files.begin(), files.end(),
-                                [&](const std::string& f) { return f.rfind(c.sent, 0) == 0; }),
-                  1)
+        EXPECT_EQ(
+            std::count_if(files.begin(), files.end(), [&](const std::string& f) { return f.rfind(c.sent, 0) == 0; }), 1)
             << ::testing::PrintToString(files);
         // Beside the page, the reference of that page.
         std::string besidePage;

@@ -63,8 +63,8 @@ void printHandedOverPage(CMSDFE_Link* link, const std::string& pressId, const CM
     if (!chart) {
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::path(page).replace_extension(".it8"), ec))
-            std::fprintf(stderr, "The press '%s' could not read the chart of '%s': %s\n", pressId.c_str(),
-                         page.c_str(), error.c_str());
+            std::fprintf(stderr, "The press '%s' could not read the chart of '%s': %s\n", pressId.c_str(), page.c_str(),
+                         error.c_str());
         return;
     }
     CMSDFE_JoinPrintWorld(link, pressId, spec);
