@@ -15,10 +15,8 @@
 #include "Imported/HueChartShared/MergedPdf.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
-#include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/PrintWorld/ChartSheets.h"
-#include "Imported/WideFileShared/RegularFile.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -136,18 +134,14 @@ std::vector<int> pageCountsOf(const std::vector<std::string>& files)
 // empty when it cannot be read.
 std::string chartReferenceOfLayout(const std::string& layout)
 {
-    const std::string folder = huemeasure::layoutFolder();
-    if (folder.empty() || layout.empty())
-        return std::string();
-    const std::string path = appendPath(folder, layout + ".it8");
-    std::string text, why;
-    if (const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, 64 << 20, text, why);
-        read != WideFile::RegularFileRead::Ok) {
-        FaultJournal::ErrorLogger::instance().writeError("Could not read the chart reference "
-                                                         + WideFile::RegularFileProblem(path, read, why) + "\n");
+    const std::unique_ptr<TCgats> chart = layout.empty() ? nullptr : TCMS_LayoutGetCgats(layout.c_str());
+    if (!chart || !chart->IsValid() || chart->GetText().empty()) {
+        FaultJournal::ErrorLogger::instance().writeError("Could not read the chart reference of the layout " + layout
+                                                         + "\n");
         return std::string();
     }
-    return printworld::withChartId(text, printworld::chartId(text, path));
+    const std::string& text = chart->GetText();
+    return printworld::withChartId(text, printworld::chartId(text, layout + ".it8"));
 }
 
 std::string noPrintFileText(const std::string& chartName)
@@ -311,38 +305,36 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
             return std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
         };
         for (const std::int32_t page : selected) {
-            std::string pageFile;
-            if (onePagePerFile) {
-                if (page < 0 || std::size_t(page) >= pages.size())
+            // Pages whose files cannot be counted go as the layout's own files,
+            // a file a page, without a reference of their own.
+            if (counts.empty()) {
+                if (page >= 0 && std::size_t(page) < pages.size())
+                    files.push_back(pages[std::size_t(page)]);
+                continue;
+            }
+            // The file holding the page, the page's place in it, and the name
+            // it goes under: a file of one page keeps its own.
+            std::string source, name;
+            int inFile = 0;
+            int first = 0;
+            for (std::size_t file = 0; file < pages.size() && source.empty(); first += counts[file], ++file) {
+                if (page < first || page >= first + counts[file])
                     continue;
-                const std::string& source = pages[std::size_t(page)];
-                pageFile = pageFolder.filePath(std::filesystem::path(source).filename().string());
-                std::error_code ec;
-                if (pageFile.empty()
-                    || !std::filesystem::copy_file(source, pageFile, std::filesystem::copy_options::overwrite_existing,
-                                                   ec))
-                    throw cannotPrint("Could not copy page " + std::to_string(page + 1) + " from " + source + ": "
-                                      + (pageFile.empty() ? std::string("no temporary folder") : ec.message()));
-            } else {
-                int first = 0;
-                for (std::size_t file = 0; file < pages.size(); first += counts[file], ++file) {
-                    if (page < first || page >= first + counts[file])
-                        continue;
-                    const std::string cut = pageFolder.filePath(std::filesystem::path(pages[file]).stem().string()
-                                                                + " (page " + std::to_string(page + 1) + ").pdf");
-                    int cutError = MergedPdfOk;
-                    if (cut.empty()
-                        || TCMS_ChartMakePdfOfPages(cut.c_str(), {pages[file]}, {page - first}, &cutError) != 0
-                        || cutError != MergedPdfOk) {
-                        const char* why = error_get();
-                        throw cannotPrint("Could not cut page " + std::to_string(page + 1) + " from " + pages[file]
-                                          + ": " + (why ? why : "no temporary folder"));
-                    }
-                    pageFile = cut;
-                    break;
-                }
-                if (pageFile.empty())
-                    continue;
+                source = pages[file];
+                inFile = page - first;
+                name = onePagePerFile ? std::filesystem::path(source).filename().string()
+                                      : std::filesystem::path(source).stem().string() + " (page "
+                                            + std::to_string(page + 1) + ").pdf";
+            }
+            if (source.empty())
+                continue;
+            const std::string pageFile = pageFolder.filePath(name);
+            int cutError = MergedPdfOk;
+            if (pageFile.empty() || TCMS_ChartMakePdfOfPages(pageFile.c_str(), {source}, {inFile}, &cutError) != 0
+                || cutError != MergedPdfOk) {
+                const char* why = error_get();
+                throw cannotPrint("Could not cut page " + std::to_string(page + 1) + " from " + source + ": "
+                                  + (why ? why : "no temporary folder"));
             }
             // A layout whose reference cannot be read sends its page alone,
             // as before; the page then reads as paper when measured.

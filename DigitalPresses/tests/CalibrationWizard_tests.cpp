@@ -1447,10 +1447,11 @@ TEST_F(CalibrationChartTest, APageChosenIsPrintedAsThatPagesSheetAndMeasuredFrom
 {
     const std::string meter = Measure::Meter::instance()->meterName();
     // Six patches, two a page.
-    const std::string reference = "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 2\nNUMBER_OF_SETS 6\n"
-                                  "BEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\n"
-                                  "BEGIN_DATA\n1\t0\t0\t0\t0\n2\t100\t0\t0\t0\n3\t0\t100\t0\t0\n4\t0\t0\t100\t0\n"
-                                  "5\t0\t0\t0\t100\n6\t50\t50\t0\t0\nEND_DATA\n";
+    const std::string reference =
+        "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 2\nNUMBER_OF_FIELDS 5\nNUMBER_OF_SETS 6\n"
+        "BEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\n"
+        "BEGIN_DATA\n1\t0\t0\t0\t0\n2\t100\t0\t0\t0\n3\t0\t100\t0\t0\n4\t0\t0\t100\t0\n"
+        "5\t0\t0\t0\t100\n6\t50\t50\t0\t0\nEND_DATA\n";
     // clang-format off
     const struct { const char* layout; const char* gui; std::vector<std::string> pdfs; const char* sent; } cases[] = {
         {"chart_3", "Chart Three", {"three.pdf"},                   "three (page 2) "},
