@@ -14,7 +14,9 @@
 #include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueChartShared/MergedPdf.h"
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -125,6 +127,21 @@ std::vector<int> pageCountsOf(const std::vector<std::string>& files)
         counts.push_back(pages);
     }
     return counts;
+}
+
+// The chart reference of the layout, carrying the chart's identity (its
+// CHART_ID, else the reference's name) as every print of the chart does;
+// empty when it cannot be read.
+std::string chartReferenceOfLayout(const std::string& layout)
+{
+    const std::unique_ptr<TCgats> chart = layout.empty() ? nullptr : TCMS_LayoutGetCgats(layout.c_str());
+    if (!chart || !chart->IsValid() || chart->GetText().empty()) {
+        FaultJournal::ErrorLogger::instance().writeError("Could not read the chart reference of the layout " + layout
+                                                         + "\n");
+        return std::string();
+    }
+    const std::string& text = chart->GetText();
+    return printworld::withChartId(text, printworld::chartId(text, layout + ".it8"));
 }
 
 std::string noPrintFileText(const std::string& chartName)
@@ -277,35 +294,59 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
         const std::vector<int> counts = pageCountsOf(pages);
         const bool onePagePerFile =
             counts.empty() || std::all_of(counts.begin(), counts.end(), [](int n) { return n == 1; });
-        // A chart file of several pages: each page chosen goes as a file of
-        // its own, cut from the file that holds it.
+        // Each page chosen goes as a file of its own (cut from a chart file
+        // of several pages), with the reference of that page beside it: the
+        // press prints that page's patches alone, and the sheet is the
+        // page's.
         const MergedChartFolder pageFolder;
-        if (onePagePerFile) {
-            for (const std::int32_t page : selected)
+        const std::string reference = chartReferenceOfLayout(layout);
+        const auto cannotPrint = [](const std::string& why) {
+            FaultJournal::ErrorLogger::instance().writeError(why + "\n");
+            return std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
+        };
+        for (const std::int32_t page : selected) {
+            // Pages whose files cannot be counted go as the layout's own files,
+            // a file a page, without a reference of their own.
+            if (counts.empty()) {
                 if (page >= 0 && std::size_t(page) < pages.size())
                     files.push_back(pages[std::size_t(page)]);
-        } else {
-            for (const std::int32_t page : selected) {
-                int first = 0;
-                for (std::size_t file = 0; file < pages.size(); first += counts[file], ++file) {
-                    if (page < first || page >= first + counts[file])
-                        continue;
-                    const std::string cut = pageFolder.filePath(std::filesystem::path(pages[file]).stem().string()
-                                                                + " (page " + std::to_string(page + 1) + ").pdf");
-                    int cutError = MergedPdfOk;
-                    if (cut.empty()
-                        || TCMS_ChartMakePdfOfPages(cut.c_str(), {pages[file]}, {page - first}, &cutError) != 0
-                        || cutError != MergedPdfOk) {
-                        const char* why = error_get();
-                        FaultJournal::ErrorLogger::instance().writeError(
-                            "Could not cut page " + std::to_string(page + 1) + " from " + pages[file] + ": "
-                            + (why ? why : "no temporary folder") + "\n");
-                        throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
-                    }
-                    files.push_back(cut);
-                    break;
-                }
+                continue;
             }
+            // The file holding the page, the page's place in it, and the name
+            // it goes under: a file of one page keeps its own.
+            std::string source, name;
+            int inFile = 0;
+            int first = 0;
+            for (std::size_t file = 0; file < pages.size() && source.empty(); first += counts[file], ++file) {
+                if (page < first || page >= first + counts[file])
+                    continue;
+                source = pages[file];
+                inFile = page - first;
+                name = onePagePerFile ? std::filesystem::path(source).filename().string()
+                                      : std::filesystem::path(source).stem().string() + " (page "
+                                            + std::to_string(page + 1) + ").pdf";
+            }
+            if (source.empty())
+                continue;
+            const std::string pageFile = pageFolder.filePath(name);
+            int cutError = MergedPdfOk;
+            if (pageFile.empty() || TCMS_ChartMakePdfOfPages(pageFile.c_str(), {source}, {inFile}, &cutError) != 0
+                || cutError != MergedPdfOk) {
+                const char* why = error_get();
+                throw cannotPrint("Could not cut page " + std::to_string(page + 1) + " from " + source + ": "
+                                  + (why ? why : "no temporary folder"));
+            }
+            // A layout whose reference cannot be read sends its page alone,
+            // as before; the page then reads as paper when measured.
+            if (!reference.empty()) {
+                const std::string beside =
+                    (std::filesystem::path(pageFile).parent_path() / std::filesystem::path(pageFile).stem()).string()
+                    + ".it8";
+                if (!huecore::writeFileAtomically(beside, printworld::withChartPage(reference, page + 1)))
+                    throw cannotPrint("Could not write the reference of page " + std::to_string(page + 1) + ": "
+                                      + beside);
+            }
+            files.push_back(pageFile);
         }
         if (files.empty())
             throw noChosenPageInChart(chartName);

@@ -305,7 +305,12 @@ void RSCSelectRefiningMethodPage::initializePage()
                                      << (entry ? entry->InkName : std::string()) << "\n";
                     continue;
                 }
-                data->setInkData(ink, boost::make_shared<InkRefinementModel>(data, ink, entry->InitialValues));
+                auto item = boost::make_shared<InkRefinementModel>(data, ink, entry->InitialValues);
+                // The task's values are where the quit run stood: an earlier
+                // cycle's result the next refinement starts from.
+                if (item->solidModel() && !entry->InitialValues.empty())
+                    item->solidModel()->setValuesFromTask();
+                data->setInkData(ink, item);
             }
         }
     } else {

@@ -116,8 +116,9 @@ InkInitialValues InkRefinementModel::initialValues()
         const ColorValues& applied = m_solidModel->values(1);
         initial.values = applied.values;
         initial.flag = !applied.unset;
-        if (m_solidModel->conversionOption() != RefineSolidModel::AutomaticCycleOption
-            && !strategy->colorimetricConversion(m_ink, initial.values, nullptr))
+        // Values a cycle gave the colour (typed, chosen, measured or refined)
+        // are where the next cycle starts, whatever its method.
+        if (!m_solidModel->hasOwnValues() && !strategy->colorimetricConversion(m_ink, initial.values, nullptr))
             logErrorStream() << "Could not get initial values for spot color refinement\n";
     }
     return initial;

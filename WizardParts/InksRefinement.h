@@ -80,6 +80,12 @@ public:
     std::vector<int> freeChannels() const;
     bool isModified() const { return m_option != NoOption; }
     int conversionOption() const { return m_option; }
+    // Whether the applied values are the run's own: a cycle applied them, or
+    // they were read back from the saved task the run resumes. Only values
+    // fresh from the strategy give way to its conversion when a refinement
+    // starts.
+    bool hasOwnValues() const { return isModified() || m_fromTask; }
+    void setValuesFromTask() { m_fromTask = true; }
 
     void setVariationSettings(const boost::shared_ptr<VariationChartSettings>& settings) { m_variations = settings; }
     boost::shared_ptr<VariationChartSettings> variationSettings() const { return m_variations; }
@@ -101,6 +107,7 @@ private:
     ColorValues m_applied;
     ColorValues m_current;
     int m_option = NoOption;
+    bool m_fromTask = false;
     boost::shared_ptr<VariationChartSettings> m_variations;
     int m_variationsChoice = -1;
     int m_bestVariation = -1;

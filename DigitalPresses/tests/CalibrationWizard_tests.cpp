@@ -27,6 +27,7 @@
 #include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueChartShared/MergedPdf.h"
 #include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
@@ -1434,6 +1435,90 @@ TEST_F(CalibrationChartTest, APageChosenOfAChartFileOfSeveralPagesIsThePageSent)
             EXPECT_EQ(texts.find(std::string("(") + text + ")") != std::string::npos, chosen) << text;
         }
         EXPECT_TRUE(fs::exists(m_dir / "pdf" / "three.pdf"));
+    }
+}
+
+// A page chosen goes with the reference of that page beside it: the press
+// prints that page's patches alone, the print world records the sheet of
+// that page, and measuring the page reads it; the other pages read as they
+// were printed before. So for a chart of one file of several pages (the page
+// cut from it) and for a chart of a file a page.
+TEST_F(CalibrationChartTest, APageChosenIsPrintedAsThatPagesSheetAndMeasuredFromIt)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    // Six patches, two a page.
+    const std::string reference =
+        "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 2\nNUMBER_OF_FIELDS 5\nNUMBER_OF_SETS 6\n"
+        "BEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\n"
+        "BEGIN_DATA\n1\t0\t0\t0\t0\n2\t100\t0\t0\t0\n3\t0\t100\t0\t0\n4\t0\t0\t100\t0\n"
+        "5\t0\t0\t0\t100\n6\t50\t50\t0\t0\nEND_DATA\n";
+    // clang-format off
+    const struct { const char* layout; const char* gui; std::vector<std::string> pdfs; const char* sent; } cases[] = {
+        {"chart_3", "Chart Three", {"three.pdf"},                   "three (page 2) "},
+        {"chart_f", "Chart Files", {"f1.pdf", "f2.pdf", "f3.pdf"}, "f2 "},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        addLayout(c.layout, c.gui, meter, false, c.pdfs);
+        if (c.pdfs.size() == 1) {
+            std::vector<std::string> sheets;
+            for (const char* text : {"sheet-one", "sheet-two", "sheet-three"}) {
+                sheets.push_back((m_dir / (std::string(text) + ".pdf")).string());
+                std::ofstream(sheets.back(), std::ios::binary) << onePagePdf(text);
+            }
+            ASSERT_EQ(TCMS_ChartMakeMergedPdf((m_dir / "pdf" / c.pdfs[0]).c_str(), sheets, nullptr), 0);
+        }
+        std::ofstream(m_layouts / (std::string(c.layout) + ".it8"), std::ios::trunc) << reference;
+        const auto wizard = makeWizard(2);
+        wizard->restart();
+        auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+        ASSERT_TRUE(print);
+        ASSERT_EQ(wizard->data()->chartPath().find(c.layout) != std::string::npos, true) << wizard->data()->chartPath();
+        fs::remove_all(m_hot);
+        fs::create_directories(m_hot);
+        const auto prefs = wizard->data()->printingPreferences();
+
+        // The whole chart first, then page 2 alone.
+        prefs->setMode(0);
+        prefs->setValues({}, "");
+        ASSERT_TRUE(print->printChart(nullptr));
+        prefs->setMode(1);
+        prefs->setValues({1}, "2");
+        ASSERT_TRUE(print->printChart(nullptr));
+        const auto files = handedOver();
+        ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files);
+        EXPECT_EQ(
+            std::count_if(files.begin(), files.end(), [&](const std::string& f) { return f.rfind(c.sent, 0) == 0; }), 1)
+            << ::testing::PrintToString(files);
+        // Beside the page, the reference of that page.
+        std::string besidePage;
+        for (const auto& entry : fs::recursive_directory_iterator(m_hot))
+            if (entry.path().extension() == ".it8" && entry.path().filename().string().rfind(c.sent, 0) == 0)
+                besidePage = readText(entry.path());
+        const auto table = printworld::readChart(besidePage, "page.it8", nullptr);
+        ASSERT_TRUE(table) << besidePage;
+        EXPECT_EQ(table->id, c.layout);
+        EXPECT_EQ(table->page, 2);
+        EXPECT_EQ(table->samples, (std::vector<std::string>{"3", "4"}));
+
+        printworld::World world;
+        const auto sheets = world.sheets(c.layout);
+        ASSERT_EQ(sheets.size(), 2u);
+        EXPECT_EQ(sheets[0].page, 0);
+        EXPECT_EQ(sheets[0].samples.size(), 6u);
+        EXPECT_EQ(sheets[1].page, 2);
+        EXPECT_EQ(sheets[1].samples, (std::vector<std::string>{"3", "4"}));
+        // The instrument reads page 2 from its own sheet, the others from the
+        // whole chart's.
+        printworld::ChartReader reader(world, c.layout);
+        for (const char* sample : {"1", "2", "3", "4", "5", "6"}) {
+            const bool onPage = std::string(sample) == "3" || std::string(sample) == "4";
+            const printworld::PrintedSheet& from = onPage ? sheets[1] : sheets[0];
+            EXPECT_LT(printworld::deltaE76(reader.read(sample), world.measure(from, sample)), 1e-9) << sample;
+        }
+        EXPECT_GT(printworld::deltaE76(reader.read("3"), printworld::blankPaper()), 20.0);
+        fs::remove(m_layouts / (std::string(c.layout) + ".layout"));
     }
 }
 

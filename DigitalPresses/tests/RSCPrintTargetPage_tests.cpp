@@ -333,6 +333,76 @@ TEST_F(RSCPrintTargetPageTest, MakesTheRefinementAndChartThenHandsSelectedPagesT
     EXPECT_NE(data->refinement(), first);
 }
 
+// A colour's values given by a cycle of any method, or read back from the
+// task a run resumes, are where the next cycle's refinement starts and what
+// its chart prints; values fresh from the strategy give way to its
+// conversion of the colour.
+TEST_F(RSCPrintTargetPageTest, TheNextRefinementStartsFromTheValuesTheLastCycleGaveAColour)
+{
+    ConnectedStripReader meter;
+    const auto deepRed = findInk("Spot", "Deep Red");
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
+    ASSERT_TRUE(strategy);
+    std::vector<double> converted(std::size_t(strategy->numOutputInks()), 0.0);
+    ASSERT_TRUE(strategy->colorimetricConversion(deepRed, converted, nullptr));
+    ASSERT_GE(converted.size(), 2u);
+    std::vector<double> typed = converted;
+    typed[1] = std::min(1.0, typed[1] + 0.042);
+    const std::size_t channels = std::size_t(strategy->numProfileInks());
+    enum How {
+        FreshFromStrategy,
+        ManualCycle,
+        VisualCycle,
+        SampleCycle,
+        FromTask
+    };
+    // clang-format off
+    const struct { const char* what; How how; bool startsTyped; } cases[] = {
+        {"fresh from the strategy", FreshFromStrategy, false},
+        {"manual cycle",            ManualCycle,       true},
+        {"visual cycle",            VisualCycle,       true},
+        {"measured sample",         SampleCycle,       true},
+        {"resumed task",            FromTask,          true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = boost::make_shared<InkRefinementModel>(
+            data.get(), deepRed, c.how == FreshFromStrategy || c.how == FromTask ? typed : converted);
+        const auto solid = item->solidModel();
+        if (c.how == FromTask)
+            solid->setValuesFromTask();
+        if (c.how == ManualCycle || c.how == VisualCycle || c.how == SampleCycle) {
+            solid->setCurrentValues(ColorValues{typed, false});
+            data->setInkData(deepRed, item);
+            data->setCycleSpotColors({deepRed});
+            data->commitNewValues({deepRed}, c.how == SampleCycle ? 2 : 0);
+        }
+        data->setInkData(deepRed, item);
+        data->setCycleSpotColors({deepRed});
+        data->setPatchesPerInk(5);
+        data->setNumChartPages(1);
+        data->setRefinement(nullptr);
+        page->initializePage();
+        ASSERT_FALSE(page->hasWarning()) << warningText(*page);
+        ASSERT_TRUE(data->refinement());
+        std::vector<double> start = c.startsTyped ? typed : converted;
+        start.resize(channels);
+        const auto& entry = data->refinement()->entry(0);
+        ASSERT_EQ(entry.startValues.values.size(), channels);
+        for (std::size_t i = 0; i < channels; ++i)
+            EXPECT_NEAR(entry.startValues.values[i], start[i], 1e-9) << i;
+        // The chart's first patch is the recipe the cycle starts from.
+        const auto chart = data->refinement()->chart();
+        ASSERT_TRUE(chart);
+        ASSERT_GT(chart->patchCount(), 0);
+        const auto& first = chart->patch(0).values.values;
+        ASSERT_GE(first.size(), channels);
+        for (std::size_t i = 0; i < channels; ++i)
+            EXPECT_NEAR(first[i], start[i], 1e-6) << i;
+    }
+}
+
 // What the print shows while it hands the chart over: the steps' texts, then
 // for chosen pages the share of the pages done after each one, and at the
 // end a full bar without a text. (A progress's first value starts its bar

@@ -51,15 +51,22 @@ bool isInside(const std::string& path, const std::string& folder)
 
 // The simulated press prints a page once its ticket is there: the device
 // values of the chart reference beside the page reach the press's sheet in
-// the print world, as sent. A page without a reference prints nothing the
-// instrument could find, as a page of pictures would.
+// the print world, as sent (a reference of one page of its chart, the sheet
+// of that page). A page without a reference prints nothing the instrument
+// could find, as a page of pictures would; a reference that does not read
+// is said so.
 void printHandedOverPage(CMSDFE_Link* link, const std::string& pressId, const CMSDFEConfigSpec& spec,
                          const std::string& page)
 {
     std::string error;
     const auto chart = printworld::readChartFile(page, &error);
-    if (!chart)
+    if (!chart) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::path(page).replace_extension(".it8"), ec))
+            std::fprintf(stderr, "The press '%s' could not read the chart of '%s': %s\n", pressId.c_str(), page.c_str(),
+                         error.c_str());
         return;
+    }
     CMSDFE_JoinPrintWorld(link, pressId, spec);
     printworld::World world;
     if (!printworld::printChart(world, pressId, *chart, &error))

@@ -2,7 +2,9 @@
 
 #include "Imported/ComPanel/ComPanelFiles.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -75,10 +77,22 @@ bool deviceField(const std::string& name)
     return true;
 }
 
-bool isIdLine(const std::string& line)
+bool isKeywordLine(const std::string& line, const char* keyword)
 {
     const auto t = tokens(line);
-    return (t.size() >= 1 && t[0] == "CHART_ID") || (t.size() == 2 && t[0] == "KEYWORD" && t[1] == "CHART_ID");
+    return (t.size() >= 1 && t[0] == keyword) || (t.size() == 2 && t[0] == "KEYWORD" && t[1] == keyword);
+}
+
+bool isIdLine(const std::string& line) { return isKeywordLine(line, "CHART_ID"); }
+
+// A whole number of a header keyword; nothing for any other text.
+std::optional<long long> headerCount(const std::string& text)
+{
+    long long n = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n < 0)
+        return std::nullopt;
+    return n;
 }
 
 std::atomic<unsigned> gIds{0};
@@ -110,6 +124,23 @@ std::string withChartId(const std::string& text, const std::string& id)
         kept += line + "\n";
         if (first)
             kept += "KEYWORD \"CHART_ID\"\nCHART_ID \"" + safe + "\"\n";
+        first = false;
+    }
+    return kept;
+}
+
+std::string withChartPage(const std::string& text, int page)
+{
+    std::string kept;
+    std::istringstream in(text);
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+        if (!first && isKeywordLine(line, "CHART_PAGE"))
+            continue;
+        kept += line + "\n";
+        if (first)
+            kept += "KEYWORD \"CHART_PAGE\"\nCHART_PAGE " + std::to_string(page) + "\n";
         first = false;
     }
     return kept;
@@ -149,11 +180,17 @@ std::optional<ChartTable> readChart(const std::string& text, const std::string& 
     } state = Header;
     int idColumn = -1;
     std::vector<int> inkColumns;
+    std::optional<long long> page, perPage;
     while (state != Done && std::getline(in, line)) {
         const auto t = tokens(line);
         if (t.empty() || t[0][0] == '#')
             continue;
-        if (state == Header && t[0] == "BEGIN_DATA_FORMAT") {
+        if (state == Header && (t[0] == "CHART_PAGE" || t[0] == "PATCHES_PER_PAGE")) {
+            const auto n = t.size() == 2 ? headerCount(t[1]) : std::nullopt;
+            if (!n || *n < 1 || *n > 100000)
+                return fail(t[0] + " is not a whole number from 1 to 100000");
+            (t[0] == "CHART_PAGE" ? page : perPage) = n;
+        } else if (state == Header && t[0] == "BEGIN_DATA_FORMAT") {
             state = Format;
         } else if (state == Format) {
             if (t[0] == "END_DATA_FORMAT") {
@@ -199,6 +236,19 @@ std::optional<ChartTable> readChart(const std::string& text, const std::string& 
     }
     if (state != Done)
         return fail("no complete data section");
+    if (page) {
+        // The page's samples: the chart pages them PATCHES_PER_PAGE a page.
+        if (!perPage)
+            return fail("page " + std::to_string(*page) + " of a chart without PATCHES_PER_PAGE");
+        const long long first = (*page - 1) * *perPage;
+        if (first >= static_cast<long long>(chart.samples.size()))
+            return fail("the chart has no page " + std::to_string(*page));
+        const auto from = static_cast<std::ptrdiff_t>(first);
+        const auto to = static_cast<std::ptrdiff_t>(std::min<long long>(first + *perPage, chart.samples.size()));
+        chart.samples = std::vector<std::string>(chart.samples.begin() + from, chart.samples.begin() + to);
+        chart.values = std::vector<std::vector<double>>(chart.values.begin() + from, chart.values.begin() + to);
+        chart.page = static_cast<int>(*page);
+    }
     if (chart.inks.empty())
         return fail("no device values");
     if (chart.inks.size() > 15)
@@ -230,6 +280,7 @@ PrintedSheet unprinted(const std::string& device, const ChartTable& chart)
 {
     PrintedSheet sheet;
     sheet.chart = chart.id;
+    sheet.page = chart.page;
     sheet.device = device;
     sheet.inks = chart.inks;
     sheet.samples = chart.samples;
@@ -268,9 +319,44 @@ std::optional<PrintedSheet> printChartFile(World& world, const std::string& devi
 
 ChartReader::ChartReader(World& world, std::string chart) : m_world(world), m_chart(std::move(chart)) { refresh(); }
 
-void ChartReader::refresh() { m_sheet = m_world.latestSheet(m_chart); }
+void ChartReader::refresh()
+{
+    m_sheet = m_world.latestSheet(m_chart);
+    m_older.reset();
+}
 
 bool ChartReader::printed() { return m_sheet.has_value(); }
+
+namespace {
+
+bool holds(const PrintedSheet& sheet, const std::string& sample)
+{
+    return std::find(sheet.samples.begin(), sheet.samples.end(), sample) != sheet.samples.end();
+}
+
+} // namespace
+
+const PrintedSheet& ChartReader::sheetOf(const std::string& sample)
+{
+    if (m_sheet->page == 0 || holds(*m_sheet, sample))
+        return *m_sheet;
+    if (!m_older) {
+        std::vector<PrintedSheet> all = m_world.sheets(m_chart);
+        // The latest is the one read already; the rest newest first. A
+        // sheet printed after the reader was made plays no part.
+        const auto latest =
+            std::find_if(all.begin(), all.end(), [this](const PrintedSheet& s) { return s.stamp == m_sheet->stamp; });
+        m_older.emplace(std::make_reverse_iterator(latest), all.rend());
+    }
+    for (const PrintedSheet& older : *m_older) {
+        if (holds(older, sample))
+            return older;
+        // A whole chart holds every sample: nothing older is read.
+        if (older.page == 0)
+            break;
+    }
+    return *m_sheet;
+}
 
 Lab ChartReader::read(const std::string& sample)
 {
@@ -279,7 +365,7 @@ Lab ChartReader::read(const std::string& sample)
         const Lab n = instrumentNoise("blank " + m_chart, sample);
         return Lab{paper.L + n.L, paper.a + n.a, paper.b + n.b};
     }
-    return m_world.measure(*m_sheet, sample);
+    return m_world.measure(sheetOf(sample), sample);
 }
 
 namespace {

@@ -19,6 +19,8 @@ struct ChartTable
     std::vector<std::string> inks;
     std::vector<std::string> samples;
     std::vector<std::vector<double>> values;
+    // The page of the chart printed alone (from 1); 0 for the whole chart.
+    int page = 0;
 };
 
 // A new identity, unique across processes and runs.
@@ -27,9 +29,16 @@ std::string newChartId();
 // has).
 std::string withChartId(const std::string& cgatsText, const std::string& id);
 std::string chartId(const std::string& cgatsText, const std::string& path);
+// The text of a chart as the reference of one of its pages printed alone
+// (from 1): a CHART_PAGE keyword after its first line (replacing one it
+// has). Its reader takes the samples of that page, by the chart's
+// PATCHES_PER_PAGE.
+std::string withChartPage(const std::string& cgatsText, int page);
 
 // Device fields: every field but SAMPLE_ID, SAMPLE_NAME and the LAB_, XYZ_,
-// SPECTRAL_ and D_ fields. Nothing and a reason for a text that is no chart.
+// SPECTRAL_ and D_ fields. A chart naming a CHART_PAGE holds that page's
+// samples only. Nothing and a reason for a text that is no chart, or a page
+// the chart does not have or does not say how it pages.
 std::optional<ChartTable> readChart(const std::string& cgatsText, const std::string& path, std::string* error);
 // A chart file, or for a page image (any other extension) the chart's
 // reference file beside it: the same name with ".it8".
@@ -51,7 +60,9 @@ std::optional<PrintedSheet> printChartFile(World& world, const std::string& devi
 
 // What the instrument reads on one sample of a chart: the latest printed
 // sheet of it through its device's model, or blank paper when the chart was
-// never printed. The latest sheet is the one there when the reader was made
+// never printed. A page printed alone lies on a sheet of its own: a sample
+// of another page reads from the latest sheet that holds it (a whole chart
+// holds every sample). The sheets are those there when the reader was made
 // (one measuring run). Making it and reading throw WorldFileError for
 // damaged files of the world.
 class ChartReader
@@ -66,9 +77,15 @@ public:
 
 private:
     void refresh();
+    // The sheet a sample reads from: the latest that holds it, else the
+    // latest sheet (where it reads as paper).
+    const PrintedSheet& sheetOf(const std::string& sample);
     World& m_world;
     std::string m_chart;
     std::optional<PrintedSheet> m_sheet;
+    // The sheets before the latest, newest first; read once a sample is not
+    // on a latest sheet of one page.
+    std::optional<std::vector<PrintedSheet>> m_older;
 };
 
 // What the instrument reads on every sample of a chart file (the latest

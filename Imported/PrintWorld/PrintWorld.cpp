@@ -65,6 +65,8 @@ std::mutex gFolderLock;
 std::string gFolder;
 
 constexpr std::size_t kMaxFile = std::size_t(16) << 20;
+// The pages a chart may have (as many as a chart has samples).
+constexpr std::int64_t kMaxPage = 100000;
 // A device's print log: a line of some fifty bytes a print, so over a
 // million prints.
 constexpr std::size_t kMaxLog = std::size_t(64) << 20;
@@ -326,6 +328,9 @@ std::string sheetText(const PrintedSheet& s)
         out += "\nconfiguration\t" + field(s.configuration);
     if (!s.job.empty())
         out += "\njob\t" + field(s.job);
+    // A sheet of the whole chart is written as before pages printed alone.
+    if (s.page > 0)
+        out += "\npage\t" + std::to_string(s.page);
     out += "\ninks";
     for (const auto& ink : s.inks)
         out += "\t" + field(ink);
@@ -389,7 +394,12 @@ PrintedSheet sheetFrom(const std::string& text, const std::string& file)
             s.job = one();
         else if (k == "print")
             s.printNumber = count("print number");
-        else if (k == "inks") {
+        else if (k == "page") {
+            const auto n = wholeCount(one(), kMaxPage);
+            if (!n || *n < 1)
+                at.fail("the page '" + parts[1].substr(0, 40) + "' is not a whole number from 1 to 100000");
+            s.page = int(*n);
+        } else if (k == "inks") {
             if (parts.size() - 1 > kMaxChannels)
                 at.fail("more than 15 inks");
             s.inks.assign(parts.begin() + 1, parts.end());
@@ -436,6 +446,8 @@ std::string sheetProblem(const PrintedSheet& s)
                + " lists of ink values";
     if (s.inks.size() > kMaxChannels)
         return "more than 15 inks";
+    if (s.page < 0 || s.page > kMaxPage)
+        return "the page " + std::to_string(s.page) + " is not a whole number from 0 to 100000";
     std::set<std::string> names;
     for (std::size_t i = 0; i < s.samples.size(); ++i) {
         const std::string name = field(s.samples[i]);

@@ -58,6 +58,9 @@ struct PrintedSheet
     // system), empty for a sheet printed for no order.
     std::string job;
     std::string stamp; // the record's name, set when recorded or read
+    // The page of the chart printed alone on it (from 1), its samples those
+    // of the page; 0 for the whole chart.
+    int page = 0;
 };
 
 // What the simulated instrument reads from a blank sheet.

@@ -174,17 +174,28 @@ TEST_F(RefinementModelTest, InitialValuesOfTintAndSolidItems)
     ASSERT_TRUE(solid->solidModel());
     EXPECT_EQ(solid->solidModel()->extra(), 42);
     EXPECT_FALSE(solid->tintsModel());
-    // Values applied by an automatic cycle are the start of the next run;
-    // under any other option the strategy converts the ink again.
-    solid->solidModel()->setCurrentValues(ColorValues{std::vector<double>(std::size_t(outputs), 0.25), true});
-    solid->solidModel()->applyCurrentValues(RefineSolidModel::AutomaticCycleOption, ColorValues{});
+    // A solid item fresh from the strategy starts where the strategy
+    // converts the ink, whatever values it shows.
     InkInitialValues fromSolid = solid->initialValues();
-    EXPECT_EQ(fromSolid.values, std::vector<double>(std::size_t(outputs), 0.25));
-    EXPECT_FALSE(fromSolid.flag);
-    solid->solidModel()->applyCurrentValues(1, ColorValues{});
-    fromSolid = solid->initialValues();
     EXPECT_EQ(fromSolid.values, expected);
-    EXPECT_FALSE(fromSolid.flag);
+    EXPECT_FALSE(solid->solidModel()->hasOwnValues());
+    auto shown =
+        boost::make_shared<InkRefinementModel>(&model, ink("Sky Blue"), std::vector<double>(std::size_t(outputs), 0.4));
+    EXPECT_EQ(shown->initialValues().values, expected);
+    // Values a cycle applied, under any option (the automatic cycle's 2,
+    // a manual or visual cycle's 0, ...), are the start of the next one.
+    for (const int option : {int(RefineSolidModel::AutomaticCycleOption), 0, 1}) {
+        const std::vector<double> applied(std::size_t(outputs), 0.1 + 0.05 * option);
+        solid->solidModel()->setCurrentValues(ColorValues{applied, true});
+        solid->solidModel()->applyCurrentValues(option, ColorValues{});
+        fromSolid = solid->initialValues();
+        EXPECT_EQ(fromSolid.values, applied) << option;
+        EXPECT_FALSE(fromSolid.flag) << option;
+    }
+    // So are the values read back from a saved task.
+    shown->solidModel()->setValuesFromTask();
+    EXPECT_EQ(shown->initialValues().values, std::vector<double>(std::size_t(outputs), 0.4));
+    EXPECT_TRUE(shown->initialValues().flag);
     EXPECT_EQ(&solid->solidModel()->values(2), &solid->solidModel()->values(7));
 
     // The engine reads every item's starting values when it is built.

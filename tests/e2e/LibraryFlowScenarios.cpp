@@ -564,6 +564,122 @@ LibraryFlow refineSpotColoursManuallyFlow()
     return f;
 }
 
+// ---- A manual cycle, then an automatic one ------------------------------------------
+
+namespace {
+
+// The magenta the user types for the spot colour in the manual cycle.
+constexpr double kTypedMagenta = 30.5;
+
+// The answers to the wizard's questions: the quit saved, the unfinished
+// refinement resumed, no report.
+QString saveResumeOrNoReport(QMessageBox* box)
+{
+    for (QAbstractButton* b : box->buttons())
+        for (const char* wanted : {"Save and quit", "Resume"})
+            if (QString(b->text()).remove('&').compare(wanted, Qt::CaseInsensitive) == 0)
+                return QString(wanted);
+    return box->text().contains("save a report") ? QString("No") : QString();
+}
+
+// The method page of the first two cycles: the manual method, then the
+// automatic one with the values the manual cycle gave reported; after that
+// the wizard's finish.
+void manualThenAutomaticMethods(PageContext& c)
+{
+    if (c.visit > 2) {
+        if (c.ticks > 3)
+            c.done = c.click("Finish");
+        return;
+    }
+    if (c.ticks == 2 && !c.click(c.visit == 1 ? "Manually" : "Automatically, by measuring test chart iterations"))
+        report("FAIL", "no such method: " + buttonsIn(c.page));
+    if (c.ticks <= 4)
+        return;
+    if (const ConversionCells cells = conversionCells(c.page, "SPOT COLORS LIST VIEW", kManualInk, QString()); cells)
+        report("METHOD-PAGE", QString("visit %1 inks %2 values %3")
+                                  .arg(c.visit)
+                                  .arg(cells.inks.join(','))
+                                  .arg(valuesText(cells.values())));
+    if (c.next())
+        c.done = true;
+}
+
+// The manual cycle: the spot colour's magenta set to 30.5, the other values
+// as they are.
+void typeTheMagenta(PageContext& c)
+{
+    if (c.ticks == 3) {
+        const char* table = "SPOT CONVERSION LIST VIEW";
+        ConversionCells current = conversionCells(c.page, table, kManualInk, "Previous values");
+        if (!current)
+            current = conversionCells(c.page, table, kManualInk, "Original values");
+        const ConversionCells typed = conversionCells(c.page, table, kManualInk, "New values");
+        const int magenta = int(current.inks.indexOf("M"));
+        if (!current || !typed || magenta < 0) {
+            report("FAIL", "no conversion of " + QString(kManualInk) + " with magenta: " + c.texts());
+            c.done = true;
+            return;
+        }
+        std::vector<double> values = current.values();
+        values[std::size_t(magenta)] = kTypedMagenta;
+        if (!typeValues(typed, values))
+            report("FAIL", "the new values cannot be typed: " + c.texts());
+        report("MANUAL-TYPED", QString("inks %1 values %2").arg(typed.inks.join(',')).arg(valuesText(typed.values())));
+    }
+    if (c.ticks > 5 && c.next())
+        c.done = true;
+}
+
+} // namespace
+
+LibraryFlow refineSpotColoursManuallyThenAutomaticallyFlow()
+{
+    LibraryFlow f = refineSpotColoursOnDemoGloss("refine-spot-colours-manually-then-automatically", {kManualInk});
+    f.scenario.answerBox = saveResumeOrNoReport;
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = manualThenAutomaticMethods;
+    f.scenario.pages["RSCRefineManuallyPage"] = typeTheMagenta;
+    f.scenario.pages["RSCPrintTargetPage"] = printThenNext("Print test chart");
+    f.scenario.pages["RSCIterationResultPage"] = [](PageContext& c) {
+        if (c.ticks > 3 && c.next())
+            c.done = true;
+    };
+    f.scenario.pages["RSCSummaryPage"] = [](PageContext& c) {
+        if (c.ticks > 3 && c.finish())
+            c.done = true;
+    };
+    return f;
+}
+
+LibraryFlow refineSpotColoursManuallyThenQuitFlow()
+{
+    LibraryFlow f = refineSpotColoursManuallyThenAutomaticallyFlow();
+    f.scenario.name = "refine-spot-colours-manually-then-quit";
+    // The automatic cycle's first page (no colour is out of gamut): quit and
+    // continue later.
+    f.scenario.pages["RSCChooseNumberOfChartPagesPage"] = [](PageContext& c) {
+        if (c.ticks != 4)
+            return;
+        c.done = c.click("Quit now and continue later");
+        if (!c.done)
+            report("FAIL", "no way to quit: " + buttonsIn(c.wizard));
+    };
+    return f;
+}
+
+LibraryFlow refineSpotColoursResumedAfterAManualCycleFlow()
+{
+    LibraryFlow f = refineSpotColoursManuallyThenAutomaticallyFlow();
+    f.scenario.name = "refine-spot-colours-resumed-after-a-manual-cycle";
+    // The resume replays the cycles done: the method page the user sees is
+    // the automatic cycle's end.
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
+        if (c.ticks > 3)
+            c.done = c.click("Finish");
+    };
+    return f;
+}
+
 // ---- Refining a spot colour by measuring a printed sample ----------------------------
 
 namespace {

@@ -102,6 +102,13 @@ LibraryFlow layoutsMeasureFlow(const QString& chart = QStringLiteral("Demo Press
 // cycle the user prints a swatch of its values and a few variations on the
 // press, measures them and types corrected values.
 LibraryFlow refineSpotColoursManuallyFlow();
+// "Dusty Rose" refined by hand in its first cycle (its magenta typed as
+// 30.5), then automatically by test charts in the second, to the finish.
+LibraryFlow refineSpotColoursManuallyThenAutomaticallyFlow();
+// The same, quit on the automatic cycle's first page; that task resumed
+// and refined to the finish.
+LibraryFlow refineSpotColoursManuallyThenQuitFlow();
+LibraryFlow refineSpotColoursResumedAfterAManualCycleFlow();
 // A spot colour of the demo's gloss configuration refined by measuring a
 // sample the press printed of its values, with the simulated instrument of
 // the sample dialog, for three cycles.

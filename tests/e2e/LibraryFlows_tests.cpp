@@ -48,6 +48,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QDirIterator>
 #include <QDoubleSpinBox>
@@ -1084,6 +1085,114 @@ e2e::LibraryFlow pressCalibrationWithTheHotFolderAwayFlow()
     return f;
 }
 
+// The press calibration printing its pages alone: the print settings set
+// to one page per sheet and page 2, printed, and measured from page 1,
+// which reads as paper; Back to print page 1 alone, then pages 1 and 2
+// measured; page 3, never printed, reads as paper, and the wizard is quit
+// to go on later.
+e2e::LibraryFlow pressCalibrationPagesAloneFlow()
+{
+    e2e::LibraryFlow f = e2e::pressCalibrationFlow();
+    f.scenario.name = "press-calibration-pages-alone";
+    auto chosen = std::make_shared<QString>();
+    auto set = std::make_shared<bool>(false);
+    f.scenario.dialogs["DevicePreferencesWidget"] = [chosen, set](QWidget* dialog) {
+        static QPointer<QWidget> seen;
+        static int ticks = 0;
+        if (dialog != seen) {
+            seen = dialog;
+            ticks = 0;
+        }
+        ++ticks;
+        if (ticks == 2 && !e2e::clickButtonIn(dialog, "One page per sheet:"))
+            e2e::report("FAIL", "no page layout to choose: " + e2e::buttonsIn(dialog));
+        if (ticks == 4)
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                if (box->isVisible() && box->text().remove('&') == "All pages" && box->isChecked())
+                    box->click();
+        if (ticks == 6) {
+            auto* edit = dialog->findChild<QLineEdit*>("DIGITAL PRESS PREFERENCES PAGE SELECTOR EDIT");
+            if (!edit || !edit->isEnabled()) {
+                e2e::report("FAIL", "no page range to type: " + e2e::textsIn(dialog));
+            } else {
+                edit->setFocus();
+                edit->selectAll();
+                edit->setText(*chosen);
+                Q_EMIT edit->editingFinished();
+            }
+        }
+        if (ticks == 8) {
+            e2e::report("PRINT-SETTINGS", "page " + *chosen + " | " + e2e::textsIn(dialog));
+            *set = true;
+            if (!e2e::clickButtonIn(dialog, "OK"))
+                e2e::report("FAIL", "the settings cannot be taken: " + e2e::buttonsIn(dialog));
+        }
+        if (ticks == 40) {
+            e2e::report("FAIL", "the print settings stayed open: " + e2e::textsIn(dialog));
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+    };
+    auto printedAt = std::make_shared<int>(-1);
+    f.scenario.pages["DPCPrintOverprintChartPage"] = [chosen, set, printedAt](e2e::PageContext& c) {
+        if (c.ticks == 1) {
+            *chosen = c.visit == 1 ? "2" : "1";
+            *set = false;
+            *printedAt = -1;
+        }
+        if (c.ticks == 3) {
+            // The print control's "Settings..." link, as a click on it.
+            QLabel* link = nullptr;
+            for (QLabel* label : c.page->findChildren<QLabel*>())
+                if (label->isVisible() && label->text().contains("Settings..."))
+                    link = label;
+            if (!link)
+                e2e::report("FAIL", "no print settings link: " + c.texts());
+            else
+                QMetaObject::invokeMethod(
+                    link, [link] { Q_EMIT link->linkActivated(QStringLiteral("settings")); }, Qt::QueuedConnection);
+        }
+        if (!*set) {
+            if (c.ticks == 80) {
+                e2e::report("FAIL", "the print settings never opened: " + c.texts());
+                c.done = true;
+            }
+            return;
+        }
+        if (*printedAt < 0) {
+            if (c.click("Print overprint chart"))
+                *printedAt = c.ticks;
+            return;
+        }
+        if (c.ticks > *printedAt + 1 && c.texts().contains("The chart went to the press.")) {
+            e2e::report("PRINT-DONE", "page " + *chosen + " | " + c.texts());
+            c.done = c.next();
+        }
+    };
+    auto since = std::make_shared<int>(-1);
+    f.scenario.pages["MeasurePageWizardPage"] = [since](e2e::PageContext& c) {
+        if (c.ticks == 1)
+            *since = -1;
+        e2e::measureWithSimulatedInstrument(c);
+        if (!c.texts().contains("The sheet reads as blank paper"))
+            return;
+        if (*since < 0)
+            *since = c.ticks;
+        if (c.ticks - *since == 10) {
+            e2e::report("BLANK-PAGE", c.page->title() + " | " + c.texts());
+            if (c.page->title().startsWith("Measure page 1 ")) {
+                if (!c.click("< Back") && !c.click("Back"))
+                    e2e::report("FAIL", "no way back to print: " + e2e::buttonsIn(c.wizard));
+                c.done = true;
+            } else {
+                c.done = c.click("Quit now and continue later");
+                if (!c.done)
+                    e2e::report("FAIL", "no way to quit: " + e2e::buttonsIn(c.wizard));
+            }
+        }
+    };
+    return f;
+}
+
 // The press calibration's first page measured before the chart was
 // printed, then left with "Quit now and continue later" once refused.
 e2e::LibraryFlow pressCalibrationQuitOnABlankSheetFlow()
@@ -1282,6 +1391,14 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return newOverprintChartFlow(true);
     if (name == "refine-spot-colours-manually")
         return e2e::refineSpotColoursManuallyFlow();
+    if (name == "press-calibration-pages-alone")
+        return pressCalibrationPagesAloneFlow();
+    if (name == "refine-spot-colours-manually-then-automatically")
+        return e2e::refineSpotColoursManuallyThenAutomaticallyFlow();
+    if (name == "refine-spot-colours-manually-then-quit")
+        return e2e::refineSpotColoursManuallyThenQuitFlow();
+    if (name == "refine-spot-colours-resumed-after-a-manual-cycle")
+        return e2e::refineSpotColoursResumedAfterAManualCycleFlow();
     if (name == "refine-spot-colours-by-sample")
         return e2e::refineSpotColoursBySampleFlow();
     if (name == "check-and-recalibrate")
@@ -1878,6 +1995,193 @@ void expectPressPrintsWithItsProfile(const QString& cms)
     EXPECT_FALSE(profile.isEmpty());
     EXPECT_EQ(QFileInfo(profile).canonicalFilePath(),
               QFileInfo(storedFile(cms + "/profiles", "Offset CMYK", ".icc")).canonicalFilePath());
+}
+
+// A page printed alone is recorded as the sheet of that page, and its page
+// is measured from it: page 2 printed alone, page 1 refused as paper, page 1
+// printed alone, then pages 1 and 2 both read as printed; page 3, never
+// printed, is refused as paper. The hot folder got exactly the pages chosen.
+TEST_F(LibraryFlows, PressCalibrationMeasuresThePagesItPrintedAlone)
+{
+    // The last page is left with "Quit now and continue later", not measured
+    // to its end: the driven run less its check that every measure page was.
+    const QString err = runChild(QCoreApplication::applicationFilePath(),
+                                 {kRunOption, "press-calibration-pages-alone", writeDemoSettings(1), kMainWindowOption},
+                                 kChildLimitMs, {{"ZQ_PRINT_WORLD", printWorld()}, {"ZQ_PROOF_SHARES", shares}})
+                            .err;
+    expectNoSanitizerReport(err, false);
+    EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
+    const e2e::WizardLog log(err);
+    EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
+    EXPECT_EQ(log.result, 0);
+    const QStringList done = reportsOf(err, "PRINT-DONE");
+    ASSERT_EQ(done.size(), 2) << err.right(3000).toStdString();
+    EXPECT_TRUE(done[0].startsWith("page 2 | ")) << done[0].toStdString();
+    EXPECT_TRUE(done[1].startsWith("page 1 | ")) << done[1].toStdString();
+    const QStringList blank = reportsOf(err, "BLANK-PAGE");
+    ASSERT_EQ(blank.size(), 2) << err.right(3000).toStdString();
+    EXPECT_TRUE(blank[0].startsWith("Measure page 1 of chart 'Demo Press Chart' | ")) << blank[0].toStdString();
+    EXPECT_TRUE(blank[1].startsWith("Measure page 3 of chart 'Demo Press Chart' | ")) << blank[1].toStdString();
+    QStringList titles;
+    for (const auto& page : log.pages)
+        if (page.title.startsWith("Measure page"))
+            titles << page.title.section(' ', 0, 2);
+    EXPECT_EQ(titles, (QStringList{"Measure page 1", "Measure page 1", "Measure page 2", "Measure page 3"}))
+        << titles.join(", ").toStdString();
+
+    // The press was sent the pages chosen, each alone.
+    const QStringList sent = QDir(home.path() + "/hotfolder/pdf").entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(sent.size(), 2) << sent.join(", ").toStdString();
+    EXPECT_TRUE(sent[0].startsWith("Demo Press Chart (page 1) ")) << sent[0].toStdString();
+    EXPECT_TRUE(sent[1].startsWith("Demo Press Chart (page 2) ")) << sent[1].toStdString();
+    // Each print is the sheet of its page, with that page's patches.
+    printworld::World world;
+    const std::vector<printworld::PrintedSheet> sheets = world.sheets("Demo Press Chart");
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].page, 2);
+    EXPECT_EQ(sheets[1].page, 1);
+    for (const auto& sheet : sheets)
+        EXPECT_EQ(sheet.samples.size(), 625u) << sheet.page;
+    ASSERT_FALSE(sheets[0].samples.empty());
+    EXPECT_EQ(sheets[0].samples.front(), "626");
+    EXPECT_EQ(sheets[1].samples.front(), "1");
+    // What the instrument reads on page 2: the printed patches, not paper.
+    printworld::ChartReader reader(world, "Demo Press Chart");
+    double farthest = 0.0, nearest = 1e9;
+    for (const std::string& sample : sheets[0].samples) {
+        const double d = printworld::deltaE76(reader.read(sample), printworld::blankPaper());
+        farthest = std::max(farthest, d);
+        nearest = std::min(nearest, d);
+    }
+    std::printf("press calibration, page 2 printed alone: its 625 patches read %.1f to %.1f dE76 from paper\n", nearest,
+                farthest);
+    EXPECT_GT(farthest, 40.0);
+}
+
+// The test charts the press was sent, oldest first: the chart reference
+// the front end printed beside each page in the press's hot folder.
+std::vector<printworld::ChartTable> testChartsSent(const QString& home)
+{
+    std::vector<printworld::ChartTable> charts;
+    QFileInfoList files = QDir(home + "/hotfolder/pdf")
+                              .entryInfoList({"Refine Spot Colors Iteration Chart*.it8"}, QDir::Files, QDir::Name);
+    // The names end in the time they were sent.
+    for (const QFileInfo& file : files)
+        if (auto chart = printworld::readChartFile(file.filePath().toStdString(), nullptr))
+            charts.push_back(*chart);
+    return charts;
+}
+
+// The values of a chart's patch and the inks they are of, for the inks
+// given that the chart prints (device fields "CMYK_C", ... or the inks' own
+// names), in their order.
+struct PatchValues
+{
+    QStringList inks;
+    std::vector<double> values;
+};
+PatchValues patchValues(const printworld::ChartTable& chart, std::size_t patch, const QStringList& inks)
+{
+    PatchValues out;
+    if (patch >= chart.values.size())
+        return out;
+    for (const QString& ink : inks) {
+        const auto at = std::find_if(chart.inks.begin(), chart.inks.end(), [&](const std::string& name) {
+            return name == ink.toStdString() || name == "CMYK_" + ink.toStdString();
+        });
+        if (at == chart.inks.end())
+            continue;
+        out.inks << ink;
+        out.values.push_back(chart.values[patch][std::size_t(at - chart.inks.begin())]);
+    }
+    return out;
+}
+
+// What the user checks of a manual cycle followed by an automatic one: the
+// magenta typed is shown as the previous value on the next method page, and
+// the automatic cycle's first chart prints the typed recipe as its first
+// patch. The figures are printed.
+void expectTheTypedRecipeStartsTheTestCharts(const QString& err, const QString& home, const char* what)
+{
+    const QStringList typed = reportsOf(err, "MANUAL-TYPED");
+    ASSERT_EQ(typed.size(), 1) << err.right(3000).toStdString();
+    const QStringList inks = QRegularExpression("inks (\\S+)").match(typed[0]).captured(1).split(',');
+    const std::vector<double> entered = figuresAfter(typed[0], "values");
+    ASSERT_EQ(std::size_t(inks.size()), entered.size()) << typed[0].toStdString();
+    const qsizetype magenta = inks.indexOf("M");
+    ASSERT_GE(magenta, 0) << typed[0].toStdString();
+    EXPECT_DOUBLE_EQ(entered[std::size_t(magenta)], 30.5);
+    const QStringList shown = reportsOf(err, "METHOD-PAGE");
+    ASSERT_FALSE(shown.isEmpty()) << err.right(3000).toStdString();
+    EXPECT_EQ(figuresAfter(shown.last(), "values"), entered) << shown.last().toStdString();
+
+    const std::vector<printworld::ChartTable> charts = testChartsSent(home);
+    ASSERT_FALSE(charts.empty()) << QDir(home + "/hotfolder/pdf").entryList().join(", ").toStdString();
+    const PatchValues first = patchValues(charts.front(), 0, inks);
+    ASSERT_TRUE(first.inks.contains("M")) << ::testing::PrintToString(charts.front().inks);
+    std::printf("%s: typed %s; the first test chart's patch 1:", what, qPrintable(typed[0]));
+    for (qsizetype i = 0; i < first.inks.size(); ++i)
+        std::printf(" %s %.2f", qPrintable(first.inks[i]), first.values[std::size_t(i)]);
+    std::printf("\n");
+    for (qsizetype i = 0; i < first.inks.size(); ++i)
+        EXPECT_NEAR(first.values[std::size_t(i)], entered[std::size_t(inks.indexOf(first.inks[i]))], 0.051)
+            << first.inks[i].toStdString();
+    // The press printed it.
+    EXPECT_FALSE(printworld::World().sheets(charts.front().id).empty()) << charts.front().id;
+}
+
+// A value typed in a manual cycle is where the automatic cycle after it
+// starts: its first test chart prints the typed recipe, and the refined
+// values the strategy keeps come from there.
+TEST_F(LibraryFlows, TheAutomaticCycleAfterAManualOneStartsFromTheValuesTyped)
+{
+    QString err;
+    const e2e::WizardLog log = run("refine-spot-colours-manually-then-automatically", &err);
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = log.classesVisited();
+    const std::vector<std::string> first = {"RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage", "RSCRefineManuallyPage",
+                                            "RSCSelectRefiningMethodPage", "RSCChooseNumberOfChartPagesPage",
+                                            "RSCPrintTargetPage"};
+    ASSERT_GE(pages.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + std::ptrdiff_t(first.size())), first);
+    EXPECT_EQ(pages.back(), "RSCSummaryPage");
+    ASSERT_NO_FATAL_FAILURE(expectTheTypedRecipeStartsTheTestCharts(err, home.path(), "manual then automatic"));
+    // The iterations' delta E.
+    std::printf("manual then automatic, Dusty Rose:");
+    for (int i = 0; i < log.visits("RSCIterationResultPage"); ++i) {
+        const QStringList row = rowStarting(log.textsOf("RSCIterationResultPage", i), " ; Dusty Rose ; ");
+        if (row.size() >= 6)
+            std::printf(" %s", qPrintable(row[row.size() - 2]));
+    }
+    std::printf("\n");
+    const QRegularExpressionMatch initial =
+        QRegularExpression("\\| ([0-9.]+) \\| [0-9.]+ \\| (?:Previous|Initial) average")
+            .match(log.textsOf("RSCIterationResultPage"));
+    if (initial.hasMatch())
+        std::printf("manual then automatic: first measured average delta E %s\n", qPrintable(initial.captured(1)));
+    const QString summary = log.textsOf("RSCSummaryPage");
+    EXPECT_TRUE(summary.contains("The color strategy 'Gloss Spots' has been updated.")) << summary.toStdString();
+}
+
+// The same quit on the automatic cycle's first page (the spot colour lies in
+// the press's gamut: the number of chart pages) and resumed: the task
+// keeps the value typed, and the resumed cycle starts from it.
+TEST_F(LibraryFlows, AResumedAutomaticCycleAfterAManualOneStartsFromTheValuesTyped)
+{
+    QString err;
+    const e2e::WizardLog quit = run("refine-spot-colours-manually-then-quit", &err);
+    const std::vector<std::string> until = {"RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage", "RSCRefineManuallyPage",
+                                            "RSCSelectRefiningMethodPage", "RSCChooseNumberOfChartPagesPage"};
+    EXPECT_EQ(quit.classesVisited(), until);
+    EXPECT_TRUE(testChartsSent(home.path()).empty());
+    QString resumedErr;
+    const e2e::WizardLog resumed = run("refine-spot-colours-resumed-after-a-manual-cycle", &resumedErr);
+    EXPECT_EQ(resumed.result, 0);
+    EXPECT_EQ(resumed.classesVisited().back(), "RSCSummaryPage");
+    EXPECT_GE(resumed.visits("RSCPrintTargetPage"), 1);
+    ASSERT_NO_FATAL_FAILURE(expectTheTypedRecipeStartsTheTestCharts(err, home.path(), "manual, quit, resumed"));
 }
 
 TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)

@@ -204,3 +204,45 @@ TEST_F(SimulatedPress, AnOlderWorldOfThePressLoadsAndKeepsItsSheets)
 }
 
 } // namespace
+
+namespace {
+
+// A page handed over with its job ticket prints the chart reference beside
+// it: the whole chart as one sheet, a page's reference as the sheet of that
+// page alone; a page without a reference prints nothing anyone measures.
+TEST_F(SimulatedPress, AHandedOverPageIsPrintedAsTheSheetOfTheReferenceBesideIt)
+{
+    ASSERT_TRUE(CMSDFE_JoinPrintWorld(link_, kPress, 1));
+    const fs::path hot = world_ / "hot";
+    fs::create_directories(hot / "pdf");
+    const std::string chart = printworld::withChartId("CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 2\n"
+                                                      "BEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\n"
+                                                      "END_DATA_FORMAT\nBEGIN_DATA\n1 0 0 0 0\n2 100 0 0 0\n"
+                                                      "3 0 100 0 0\n4 0 0 100 0\nEND_DATA\n",
+                                                      "press chart");
+    // clang-format off
+    const struct { const char* name; std::string reference; std::size_t sheets; int page; std::vector<std::string> samples; } cases[] = {
+        {"Press Chart",          chart,                               1, 0, {"1", "2", "3", "4"}},
+        {"Press Chart (page 2)", printworld::withChartPage(chart, 2), 2, 2, {"3", "4"}},
+        {"Press Chart (page 1)", printworld::withChartPage(chart, 1), 3, 1, {"1", "2"}},
+        {"Pictures",             "",                                  3, 1, {"1", "2"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pdf = hot / "pdf" / (std::string(c.name) + ".pdf");
+        std::ofstream(pdf) << "%PDF-1.4\n";
+        if (!c.reference.empty())
+            std::ofstream(hot / "pdf" / (std::string(c.name) + ".it8")) << c.reference;
+        EXPECT_EQ(CMSDFE_WriteXML(link_, kPress, c.name, "Press Chart", pdf.string(), {},
+                                  CMSDFE_GetConfigSpec(link_, kPress, 1), 0.0, {}, hot.string(), {}, ""),
+                  0);
+        printworld::World world;
+        const auto sheets = world.sheets("press chart");
+        ASSERT_EQ(sheets.size(), c.sheets);
+        EXPECT_EQ(sheets.back().page, c.page);
+        EXPECT_EQ(sheets.back().samples, c.samples);
+    }
+}
+
+} // namespace

@@ -110,6 +110,126 @@ TEST_F(PrintWorldTest, BrokenChartsAreRefusedWithTheReason)
     EXPECT_FALSE(error.empty());
 }
 
+// A chart of five samples, two a page: pages 1 and 2 full, page 3 one sample.
+const char* kPagedChart = "CGATS.17\n"
+                          "KEYWORD \"PATCHES_PER_PAGE\"\n"
+                          "PATCHES_PER_PAGE 2\n"
+                          "BEGIN_DATA_FORMAT\n"
+                          "SAMPLE_ID CMYK_C CMYK_M\n"
+                          "END_DATA_FORMAT\n"
+                          "BEGIN_DATA\n"
+                          "P1 10 0\n"
+                          "P2 20 0\n"
+                          "P3 30 0\n"
+                          "P4 40 0\n"
+                          "P5 50 0\n"
+                          "END_DATA\n";
+
+TEST_F(PrintWorldTest, APagesReferenceHoldsThatPagesSamplesAndItsNumber)
+{
+    // clang-format off
+    const struct { int page; std::vector<std::string> samples; std::vector<double> cyan; } cases[] = {
+        {1, {"P1", "P2"}, {10, 20}},
+        {2, {"P3", "P4"}, {30, 40}},
+        {3, {"P5"},       {50}}, // the last page holds the rest
+    };
+    // clang-format on
+    const std::string identified = withChartId(kPagedChart, "paged-1");
+    for (const auto& c : cases) {
+        // A page named again replaces the page named before.
+        const std::string text = withChartPage(withChartPage(identified, 7), c.page);
+        const auto table = readChart(text, "Paged (page).it8", nullptr);
+        ASSERT_TRUE(table) << c.page;
+        EXPECT_EQ(table->id, "paged-1");
+        EXPECT_EQ(table->page, c.page);
+        EXPECT_EQ(table->samples, c.samples);
+        std::vector<double> cyan;
+        for (const auto& v : table->values)
+            cyan.push_back(v[0]);
+        EXPECT_EQ(cyan, c.cyan);
+    }
+    const auto whole = readChart(identified, "Paged.it8", nullptr);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->page, 0);
+    EXPECT_EQ(whole->samples.size(), 5u);
+
+    // A page the chart does not have, one of a chart that does not say how
+    // it pages, and page numbers that are none.
+    const std::string unpaged =
+        std::string(kPagedChart).replace(std::string(kPagedChart).find("PATCHES_PER_PAGE 2"), 18, "NUMBER_OF_SETS 5");
+    // clang-format off
+    const struct { std::string text; std::string reason; } refused[] = {
+        {withChartPage(kPagedChart, 4),      "the chart has no page 4"},
+        {withChartPage(kPagedChart, 100000), "the chart has no page 100000"},
+        {withChartPage(kPagedChart, 100001), "CHART_PAGE is not a whole number from 1 to 100000"},
+        {withChartPage(kPagedChart, 0),      "CHART_PAGE is not a whole number from 1 to 100000"},
+        {withChartPage(kPagedChart, -2),     "CHART_PAGE is not a whole number from 1 to 100000"},
+        {withChartPage(unpaged, 1),          "page 1 of a chart without PATCHES_PER_PAGE"},
+        {std::string(kPagedChart).replace(std::string(kPagedChart).find("PATCHES_PER_PAGE 2"), 18,
+                                          "PATCHES_PER_PAGE two"), "PATCHES_PER_PAGE is not a whole number from 1 to 100000"},
+    };
+    // clang-format on
+    for (const auto& r : refused) {
+        std::string error;
+        EXPECT_FALSE(readChart(r.text, "p.it8", &error)) << r.reason;
+        EXPECT_EQ(error, "'p.it8': " + r.reason);
+    }
+}
+
+// A page printed alone is recorded as the sheet of that page: its samples
+// read as printed there, the chart's other pages as they were printed
+// before (or as paper when they never were).
+TEST_F(PrintWorldTest, APagePrintedAloneIsReadWhereItLiesAndTheOtherPagesAsBefore)
+{
+    World world(m_dir.string());
+    DeviceSpec spec;
+    spec.name = "Press";
+    spec.drift = 0.0;
+    ASSERT_TRUE(world.setDevice(spec));
+    const std::string text = withChartId(kPagedChart, "paged-2");
+    std::string error;
+
+    // Page 2 alone, the chart never printed whole: the other pages are paper.
+    const auto alone = readChart(withChartPage(text, 2), "page 2.it8", &error);
+    ASSERT_TRUE(alone) << error;
+    const auto first = printChart(world, "Press", *alone, &error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(first->page, 2);
+    EXPECT_EQ(first->samples, (std::vector<std::string>{"P3", "P4"}));
+    {
+        ChartReader reader(world, "paged-2");
+        ASSERT_TRUE(reader.printed());
+        EXPECT_LT(deltaE76(reader.read("P3"), world.predict("Press", {30, 0})), 0.6);
+        EXPECT_LT(deltaE76(reader.read("P1"), Lab{95, 0, -2}), 0.6) << "a page never printed reads as paper";
+    }
+
+    // The whole chart, then page 2 again alone with other values.
+    const auto whole = readChart(text, "whole.it8", &error);
+    ASSERT_TRUE(whole) << error;
+    ASSERT_TRUE(printChart(world, "Press", *whole, &error)) << error;
+    ChartTable again = *alone;
+    again.values = {{0, 100}, {0, 50}};
+    const auto reprinted = printChart(world, "Press", again, &error);
+    ASSERT_TRUE(reprinted) << error;
+    ChartReader reader(world, "paged-2");
+    EXPECT_LT(deltaE76(reader.read("P3"), world.predict("Press", {0, 100})), 0.6) << "the page as reprinted";
+    EXPECT_LT(deltaE76(reader.read("P4"), world.predict("Press", {0, 50})), 0.6);
+    for (const auto& [sample, cyan] : std::vector<std::pair<std::string, double>>{{"P1", 10}, {"P2", 20}, {"P5", 50}})
+        EXPECT_LT(deltaE76(reader.read(sample), world.predict("Press", {cyan, 0})), 0.6) << sample;
+    // A sample of no page reads as the paper.
+    EXPECT_LT(deltaE76(reader.read("P9"), Lab{95, 0, -2}), 0.6);
+
+    // The sheets keep their pages in their files.
+    std::vector<int> pages;
+    for (const PrintedSheet& sheet : World(m_dir.string()).sheets("paged-2"))
+        pages.push_back(sheet.page);
+    EXPECT_EQ(pages, (std::vector<int>{2, 0, 2}));
+    // A sheet printed after the reader was made plays no part in its run.
+    again.values = {{100, 0}, {100, 0}};
+    ASSERT_TRUE(printChart(world, "Press", again, &error));
+    EXPECT_LT(deltaE76(reader.read("P3"), world.predict("Press", {0, 100})), 0.6);
+}
+
 TEST_F(PrintWorldTest, ANeverPrintedChartReadsAsBlankPaper)
 {
     World world(m_dir.string());
@@ -772,6 +892,10 @@ TEST_F(PrintWorldTest, AConfigurationOrSheetWithABadValueFailsTheReadingWithItsL
         {3, "device\tPress\ndevice\tPress", "'device' appears a second time"},
         {7, "inks\tC\ninks\tC", "'inks' appears a second time"},
         {5, "colour\tred",      "unknown entry 'colour'"},
+        {5, "print\t0\npage\t0",      "the page '0' is not a whole number from 1 to 100000"},
+        {5, "print\t0\npage\t100001", "the page '100001' is not a whole number from 1 to 100000"},
+        {5, "print\t0\npage\tone",    "the page 'one' is not a whole number from 1 to 100000"},
+        {5, "print\t0\npage\t1\npage\t1", "'page' appears a second time"},
         {1, "#another sheet",   "not a sheet of the print world"},
     };
     // clang-format on
@@ -788,6 +912,9 @@ TEST_F(PrintWorldTest, AConfigurationOrSheetWithABadValueFailsTheReadingWithItsL
         EXPECT_EQ(measuredCgats(world, chartFile, &error), "") << c.text;
         EXPECT_EQ(error, expected);
     }
+    // The highest page a sheet may be of reads.
+    std::ofstream(sheetFile, std::ios::trunc) << withLine(kept, 5, "print\t0\npage\t100000");
+    EXPECT_EQ(World(m_dir.string()).latestSheet("page")->page, 100000);
     std::ofstream(sheetFile, std::ios::trunc) << kept;
     EXPECT_NE(measuredCgats(world, chartFile, &error), "");
 }
