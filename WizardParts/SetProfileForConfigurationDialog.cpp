@@ -229,13 +229,12 @@ void SetProfileForConfigurationDialog::accept()
         if (!useExistingProfile(profile) || !self)
             return;
     } catch (const std::exception& e) {
-        // On this dialog, not at the screen's corner.
         QMessageBox box(QMessageBox::Warning, QString(),
                         translateToQString("ERROR ASSIGNING PROFILE '%1' TO CONFIGURATION '%2' (%3)")
                             .arg(QString::fromUtf8(profile ? profile->name().c_str() : ""),
                                  QString::fromUtf8(m_configuration ? m_configuration->name().c_str() : ""),
                                  QString::fromUtf8(e.what())),
-                        QMessageBox::NoButton, this);
+                        QMessageBox::NoButton);
         box.exec();
     }
     if (self)

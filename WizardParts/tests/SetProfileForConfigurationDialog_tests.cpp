@@ -238,8 +238,7 @@ TEST_F(SetProfileTest, AFailedAssignmentIsReportedAndCloses)
     dialog->findChild<QPushButton*>("CONTINUE")->click();
     EXPECT_EQ(text, "ERROR ASSIGNING PROFILE 'Offset CMYK' TO CONFIGURATION 'Proof Paper' (device busy)");
     EXPECT_TRUE(title.isEmpty());
-    // On the dialog, not at the screen's corner.
-    EXPECT_EQ(window, static_cast<QWidget*>(dialog.get()));
+    EXPECT_EQ(window, nullptr) << "a box of its own, over no window";
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
